@@ -32,7 +32,8 @@ bench: setup
 # libFuzzer targets; the tests replay their corpora without this.
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTARVIK_FUZZ=ON -DTARVIK_WERROR=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DTARVIK_FUZZ=ON -DTARVIK_WERROR=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@./tools/run-fuzzers.sh build-fuzz
 
