@@ -1,0 +1,52 @@
+#pragma once
+
+// An artwork store: "<name>.zybf", a gdbm file of records keyed by id, and "<name>.idx", the
+// index from record names to ids. Users open a store read-only, Get records, Free each one, and
+// Close the store.
+
+#include "rtzy/ZyBlock.h"
+#include "rtzy/ZyNameIndex.h"
+#include "rtzy/ZyRecordFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct gdbm_file_info;
+
+class ZyDataStore {
+public:
+    static constexpr std::size_t kMaxNameLength = 259;
+
+    ZyDataStore() = default;
+    ~ZyDataStore();
+    ZyDataStore(ZyDataStore const&) = delete;
+    ZyDataStore& operator=(ZyDataStore const&) = delete;
+
+    // 1 on success, 0 on failure (empty or over-long name, gdbm file not openable).
+    int Open(std::string_view name, bool readOnly);
+
+    // 0; 1 when a writable store's index could not be saved (its gdbm file is closed anyway).
+    int Close();
+
+    // 0 with data pointing at the record's payload and size its length in bytes; 1 on failure.
+    // Each successful Get is paired with one Free(data).
+    int Get(std::string_view name, std::uint8_t*& data, std::size_t& size);
+    void Free(std::uint8_t* data);
+
+    static ZyRecordKey MakeKey(std::uint32_t id) { return MakeZyRecordKey(id); }
+    static int Decompress(ZyBlock& block);
+
+    bool IsOpen() const { return m_database != nullptr; }
+    int GetNameCount() const { return m_nameCount; }
+    ZyNameIndex& Index() { return m_index; }
+    gdbm_file_info* Database() const { return m_database; }
+
+private:
+    std::string m_name;
+    gdbm_file_info* m_database { nullptr };
+    ZyNameIndex m_index;
+    int m_nameCount { 1 };
+    bool m_readOnly { true };
+};

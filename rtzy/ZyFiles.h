@@ -1,0 +1,16 @@
+#pragma once
+
+// Whole-file reads and atomic whole-file writes on host paths, for the store index and the
+// model files.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(std::string const& hostPath);
+
+// Writes to a temporary file in the same folder, flushes it and renames it over the target, so
+// the target is either the old file or the complete new one. False when any step failed.
+bool ZyWriteFileAtomically(std::string const& hostPath, std::span<std::uint8_t const> bytes);

@@ -1,0 +1,26 @@
+// Fuzz entry for the store index reader: any bytes either load completely or change nothing.
+#include "rtzy/ZyNameIndex.h"
+
+#include <cstdlib>
+
+int RtzyFuzzIndex(std::uint8_t const* data, std::size_t size)
+{
+    ZyNameIndex index;
+    if (!index.Deserialize({ data, size })) {
+        if (index.GetCount() != 0)
+            std::abort();
+        return 0;
+    }
+    // What was read writes back to an index that reads the same.
+    ZyNameIndex again;
+    if (!again.Deserialize(index.Serialize()) || again.Serialize() != index.Serialize())
+        std::abort();
+    return 0;
+}
+
+#ifndef RTZY_FUZZ_IN_TESTS
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    return RtzyFuzzIndex(data, size);
+}
+#endif

@@ -1,0 +1,65 @@
+#include "rtzy/rtzyLog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+rtzyLog& rtzyLog::Library()
+{
+    static rtzyLog* const log = new rtzyLog;
+    return *log;
+}
+
+void rtzyLog::SetFolder(std::string_view hostFolder)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_folder.assign(hostFolder);
+}
+
+void rtzyLog::Log(char const* format, ...)
+{
+    if (!m_logOn)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    Write(format, arguments);
+    va_end(arguments);
+}
+
+void rtzyLog::LogVerbose(char const* format, ...)
+{
+    if (!m_verboseOn)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    Write(format, arguments);
+    va_end(arguments);
+}
+
+void rtzyLog::Write(char const* format, va_list arguments)
+{
+    char line[kLineLimit];
+    int const length = std::vsnprintf(line, sizeof line, format, arguments);
+    if (length < 0)
+        return;
+    std::size_t const size = std::min<std::size_t>(std::size_t(length), sizeof line - 1);
+
+    std::lock_guard lock(m_mutex);
+    if (m_fd < 0) {
+        std::string const path = m_folder.empty() ? std::string(kFileName) : m_folder + "/" + kFileName;
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;
+    }
+    std::size_t written = 0;
+    while (written < size) {
+        ssize_t const n = ::write(m_fd, line + written, size - written);
+        if (n <= 0)
+            return;
+        written += std::size_t(n);
+    }
+}
