@@ -1,6 +1,7 @@
 #include "rtzy/ZyNameIndex.h"
 
-#include "rtzy/ZyArchive.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
 #include "rtzy/ZyFiles.h"
 #include "rtzy/ZyHostPath.h"
 
@@ -16,44 +17,50 @@ int ZyNameIndex::Load(std::string_view name)
     auto bytes = ZyReadWholeFile(ZyHostPath(name, ".idx"));
     if (!bytes)
         return 0;
-    return Deserialize(*bytes) ? 0 : 1;
+    return LoadFromBytes(*bytes) ? 0 : 1;
 }
 
-bool ZyNameIndex::Deserialize(std::span<std::uint8_t const> bytes)
+bool ZyNameIndex::LoadFromBytes(std::span<std::uint8_t const> bytes)
 {
-    ZyArchiveReader archive(bytes);
-    std::uint32_t const count = archive.ReadDword();
-    if (!archive.CanRead(count, kMinEntrySize))
-        return false;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    DWORD count = 0;
+    ar >> count;
+    ar.EnsureAvailable(ULONGLONG(count) * kMinEntrySize);
 
     std::map<std::string, std::uint32_t, std::less<>> entries;
-    for (std::uint32_t i = 0; i < count && archive.Ok(); ++i) {
-        std::string entryName = archive.ReadString();
-        std::uint32_t const id = archive.ReadDword();
-        if (archive.Ok())
-            entries.insert_or_assign(std::move(entryName), id); // a repeated name keeps the later id
+    for (DWORD i = 0; i < count && !ar.Failed(); ++i) {
+        CString entryName;
+        DWORD id = 0;
+        ar >> entryName >> id;
+        if (!ar.Failed())
+            entries.insert_or_assign(entryName.str(), id); // a repeated name keeps the later id
     }
-    if (!archive.Ok())
+    bool const ok = !ar.Failed();
+    ar.Close();
+    if (!ok)
         return false;
     for (auto& [entryName, id] : entries)
         m_entries.insert_or_assign(entryName, id);
     return true;
 }
 
-std::vector<std::uint8_t> ZyNameIndex::Serialize() const
+std::vector<std::uint8_t> ZyNameIndex::SaveToBytes() const
 {
-    ZyArchiveWriter archive;
-    archive.WriteDword(std::uint32_t(m_entries.size()));
-    for (auto const& [entryName, id] : m_entries) {
-        archive.WriteString(entryName);
-        archive.WriteDword(id);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << DWORD(m_entries.size());
+        for (auto const& [entryName, id] : m_entries)
+            ar << CString(entryName) << DWORD(id);
+        ar.Close();
     }
-    return archive.Take();
+    return file.Detach();
 }
 
 int ZyNameIndex::Save(std::string_view name) const
 {
-    auto const bytes = Serialize();
+    auto const bytes = SaveToBytes();
     return ZyWriteFileAtomically(ZyHostPath(name, ".idx"), bytes) ? 0 : 1;
 }
 

@@ -3,6 +3,9 @@
 // The in-memory index of an artwork store: record name -> record id, read from and written to
 // "<name>.idx". Names compare case-sensitively.
 
+#include "platform/core/CObject.h"
+#include "platform/core/Types.h"
+
 #include <cstdint>
 #include <map>
 #include <span>
@@ -10,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
-class ZyNameIndex {
+class ZyNameIndex : public CObject {
 public:
+    ZyNameIndex() = default;
+
     // Reads "<name>.idx". A missing or unreadable file leaves the index unchanged (result 0).
     // A file that ends early, or whose count or string lengths run past its end, changes
     // nothing either and gives 1.
@@ -30,9 +35,10 @@ public:
     void RemoveAll() { m_entries.clear(); }
     int GetCount() const { return int(m_entries.size()); }
 
-    // The index file's bytes, and their reading (all or nothing; false on malformed input).
-    std::vector<std::uint8_t> Serialize() const;
-    bool Deserialize(std::span<std::uint8_t const> bytes);
+    // The index file's bytes, and their reading (all or nothing; false on malformed input). The
+    // entries are written in name order.
+    std::vector<std::uint8_t> SaveToBytes() const;
+    bool LoadFromBytes(std::span<std::uint8_t const> bytes);
 
 private:
     std::map<std::string, std::uint32_t, std::less<>> m_entries;

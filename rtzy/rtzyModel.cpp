@@ -1,85 +1,118 @@
 #include "rtzy/rtzyModel.h"
 
-#include "rtzy/ZyFiles.h"
-#include "rtzy/ZyHostPath.h"
+#include "platform/core/CFile.h"
 #include "rtzy/rtzyLog.h"
 
 #include <algorithm>
 
+IMPLEMENT_SERIAL(rtzyMesh, CObject, 1)
+IMPLEMENT_DYNAMIC(rtzyMeshList, CObject)
+IMPLEMENT_DYNAMIC(rtzyModel, rtzyMeshList)
+
 namespace {
 
-// The smallest mesh record: header string, empty name, three zero counts, matrix, empty texture
-// name, trailing value.
-constexpr std::size_t kMinMeshSize = (1 + rtzyMesh::kHeader.size()) + 1 + 4 + 4 + 4 + 64 + 1 + 4;
+// The smallest mesh record: empty header text (it is not compared), empty name, three zero
+// counts, matrix, empty texture name, trailing value.
+constexpr ULONGLONG kMinMeshSize = 1 + 1 + 4 + 4 + 4 + 64 + 1 + 4;
+
+// Reads a count of items of itemSize bytes, failing the archive when the rest of the input
+// cannot hold them.
+DWORD ReadCount(CArchive& ar, ULONGLONG itemSize)
+{
+    DWORD count = 0;
+    ar >> count;
+    if (!ar.EnsureAvailable(count * itemSize))
+        return 0;
+    return count;
+}
+
+void ReadMesh(CArchive& ar, rtzyMesh& mesh)
+{
+    CString header;
+    CString name;
+    ar >> header >> name; // the header is not compared
+
+    std::vector<rtzyModelVertex> vertices(ReadCount(ar, 12));
+    for (auto& vertex : vertices)
+        ar >> vertex.x >> vertex.y >> vertex.z;
+
+    std::vector<rtzyModelTriangle> triangles(ReadCount(ar, 12));
+    for (auto& triangle : triangles) {
+        ar >> triangle.v0 >> triangle.v1 >> triangle.v2;
+        if (std::max({ triangle.v0, triangle.v1, triangle.v2 }) >= vertices.size())
+            ar.Fail(CArchive::badIndex);
+    }
+
+    std::vector<rtzyModelTexCoord> texCoords(ReadCount(ar, 8));
+    if (texCoords.size() > vertices.size())
+        ar.Fail(CArchive::tooLarge);
+    for (auto& texCoord : texCoords)
+        ar >> texCoord.u >> texCoord.v;
+
+    rtzyMatrix matrix {};
+    for (auto& element : matrix)
+        ar >> element;
+    CString textureName;
+    DWORD trailingValue = 0;
+    ar >> textureName >> trailingValue;
+
+    if (ar.Failed())
+        return;
+    mesh.m_name = std::move(name);
+    mesh.m_vertices = std::move(vertices);
+    mesh.m_triangles = std::move(triangles);
+    mesh.m_texCoords = std::move(texCoords);
+    mesh.m_matrix = matrix;
+    mesh.m_textureName = std::move(textureName);
+    mesh.m_trailingValue = trailingValue;
+}
+
+void WriteMesh(CArchive& ar, rtzyMesh const& mesh)
+{
+    ar << CString(rtzyMesh::kHeader) << mesh.m_name;
+    ar << DWORD(mesh.m_vertices.size());
+    for (auto const& vertex : mesh.m_vertices)
+        ar << vertex.x << vertex.y << vertex.z;
+    ar << DWORD(mesh.m_triangles.size());
+    for (auto const& triangle : mesh.m_triangles)
+        ar << triangle.v0 << triangle.v1 << triangle.v2;
+    ar << DWORD(mesh.m_texCoords.size());
+    for (auto const& texCoord : mesh.m_texCoords)
+        ar << texCoord.u << texCoord.v;
+    for (float element : mesh.m_matrix)
+        ar << element;
+    ar << mesh.m_textureName << mesh.m_trailingValue;
+}
+
+// Reads a mesh list's header, count and records into meshes; false when the archive failed.
+bool ReadMeshList(CArchive& ar, std::vector<std::unique_ptr<rtzyMesh>>& meshes)
+{
+    CString header;
+    ar >> header; // not compared
+    DWORD const count = ReadCount(ar, kMinMeshSize);
+    for (DWORD i = 0; i < count && !ar.Failed(); ++i) {
+        auto mesh = std::make_unique<rtzyMesh>();
+        ReadMesh(ar, *mesh);
+        meshes.push_back(std::move(mesh));
+    }
+    return !ar.Failed();
+}
+
+void WriteMeshList(CArchive& ar, std::vector<std::unique_ptr<rtzyMesh>> const& meshes)
+{
+    ar << CString(rtzyMeshList::kHeader) << DWORD(meshes.size());
+    for (auto const& mesh : meshes)
+        WriteMesh(ar, *mesh);
+}
 
 }
 
-bool rtzyMesh::Serialize(ZyArchiveReader& archive)
+void rtzyMesh::Serialize(CArchive& ar)
 {
-    rtzyMesh mesh;
-    archive.ReadString(); // header, not compared
-    mesh.m_name = archive.ReadString();
-
-    std::uint32_t const vertexCount = archive.ReadDword();
-    if (!archive.CanRead(vertexCount, 12))
-        return false;
-    mesh.m_vertices.resize(vertexCount);
-    for (auto& vertex : mesh.m_vertices)
-        vertex = { archive.ReadFloat(), archive.ReadFloat(), archive.ReadFloat() };
-
-    std::uint32_t const triangleCount = archive.ReadDword();
-    if (!archive.CanRead(triangleCount, 12))
-        return false;
-    mesh.m_triangles.resize(triangleCount);
-    for (auto& triangle : mesh.m_triangles) {
-        triangle = { archive.ReadDword(), archive.ReadDword(), archive.ReadDword() };
-        if (triangle.v0 >= vertexCount || triangle.v1 >= vertexCount || triangle.v2 >= vertexCount)
-            archive.Fail();
-    }
-
-    std::uint32_t const texCoordCount = archive.ReadDword();
-    if (texCoordCount > vertexCount || !archive.CanRead(texCoordCount, 8))
-        return false;
-    mesh.m_texCoords.resize(texCoordCount);
-    for (auto& texCoord : mesh.m_texCoords)
-        texCoord = { archive.ReadFloat(), archive.ReadFloat() };
-
-    for (auto& element : mesh.m_matrix)
-        element = archive.ReadFloat();
-    mesh.m_textureName = archive.ReadString();
-    mesh.m_trailingValue = archive.ReadDword();
-
-    if (!archive.Ok())
-        return false;
-    *this = std::move(mesh);
-    return true;
-}
-
-void rtzyMesh::Serialize(ZyArchiveWriter& archive) const
-{
-    archive.WriteString(kHeader);
-    archive.WriteString(m_name);
-    archive.WriteDword(std::uint32_t(m_vertices.size()));
-    for (auto const& vertex : m_vertices) {
-        archive.WriteFloat(vertex.x);
-        archive.WriteFloat(vertex.y);
-        archive.WriteFloat(vertex.z);
-    }
-    archive.WriteDword(std::uint32_t(m_triangles.size()));
-    for (auto const& triangle : m_triangles) {
-        archive.WriteDword(triangle.v0);
-        archive.WriteDword(triangle.v1);
-        archive.WriteDword(triangle.v2);
-    }
-    archive.WriteDword(std::uint32_t(m_texCoords.size()));
-    for (auto const& texCoord : m_texCoords) {
-        archive.WriteFloat(texCoord.u);
-        archive.WriteFloat(texCoord.v);
-    }
-    for (float element : m_matrix)
-        archive.WriteFloat(element);
-    archive.WriteString(m_textureName);
-    archive.WriteDword(m_trailingValue);
+    if (ar.IsLoading())
+        ReadMesh(ar, *this);
+    else
+        WriteMesh(ar, *this);
 }
 
 void rtzyMesh::GetMatrix(float matrix[16]) const
@@ -87,74 +120,70 @@ void rtzyMesh::GetMatrix(float matrix[16]) const
     std::copy(m_matrix.begin(), m_matrix.end(), matrix);
 }
 
-bool rtzyMeshList::Serialize(ZyArchiveReader& archive)
+void rtzyMeshList::Serialize(CArchive& ar)
 {
-    archive.ReadString(); // header, not compared
-    std::uint32_t const count = archive.ReadDword();
-    if (!archive.CanRead(count, kMinMeshSize))
-        return false;
-
-    std::vector<std::unique_ptr<rtzyMesh>> meshes;
-    meshes.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        auto mesh = std::make_unique<rtzyMesh>();
-        if (!mesh->Serialize(archive))
-            return false;
-        meshes.push_back(std::move(mesh));
+    if (ar.IsStoring()) {
+        WriteMeshList(ar, m_meshes);
+        return;
     }
-    for (auto& mesh : meshes)
-        m_meshes.push_back(std::move(mesh));
-    return true;
+    std::vector<std::unique_ptr<rtzyMesh>> meshes;
+    if (ReadMeshList(ar, meshes))
+        std::move(meshes.begin(), meshes.end(), std::back_inserter(m_meshes));
 }
 
-void rtzyMeshList::Serialize(ZyArchiveWriter& archive) const
+void rtzyModel::Serialize(CArchive& ar)
 {
-    archive.WriteString(kHeader);
-    archive.WriteDword(std::uint32_t(m_meshes.size()));
-    for (auto const& mesh : m_meshes)
-        mesh->Serialize(archive);
-}
-
-bool rtzyModel::Serialize(ZyArchiveReader& archive)
-{
-    archive.ReadString(); // header, not compared
-    std::string name = archive.ReadString();
-    rtzyMeshList list;
-    if (!archive.Ok() || !list.rtzyMeshList::Serialize(archive))
-        return false;
+    if (ar.IsStoring()) {
+        ar << CString(kHeader) << m_name;
+        WriteMeshList(ar, m_meshes);
+        return;
+    }
+    CString header;
+    CString name;
+    ar >> header >> name; // the header is not compared
+    std::vector<std::unique_ptr<rtzyMesh>> meshes;
+    if (ar.Failed() || !ReadMeshList(ar, meshes))
+        return;
     m_name = std::move(name);
-    for (auto& mesh : list.m_meshes)
-        m_meshes.push_back(std::move(mesh));
-    return true;
+    std::move(meshes.begin(), meshes.end(), std::back_inserter(m_meshes));
 }
 
-void rtzyModel::Serialize(ZyArchiveWriter& archive) const
+std::vector<BYTE> rtzyModel::Save()
 {
-    archive.WriteString(kHeader);
-    archive.WriteString(m_name);
-    rtzyMeshList::Serialize(archive);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
 }
 
-std::vector<std::uint8_t> rtzyModel::Save() const
+bool rtzyModel::LoadFromBytes(std::span<BYTE const> bytes)
 {
-    ZyArchiveWriter archive;
-    Serialize(archive);
-    return archive.Take();
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    Serialize(ar);
+    bool const ok = !ar.Failed();
+    ar.Close();
+    return ok;
 }
 
-bool rtzyModel::LoadFromBytes(std::span<std::uint8_t const> bytes)
+int rtzyModel::Load(char const* path)
 {
-    ZyArchiveReader archive(bytes);
-    return Serialize(archive);
-}
-
-int rtzyModel::Load(std::string_view path)
-{
-    auto const hostPath = ZyHostPath(path, "");
-    auto bytes = ZyReadWholeFile(hostPath);
-    if (!bytes || !LoadFromBytes(*bytes))
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return 0;
-    std::string const shownPath(path);
-    rtzyLog::Library().Log("\r\n --- loaded new model '%s'.", shownPath.c_str());
+    bool ok = false;
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        Serialize(ar);
+        ok = !ar.Failed();
+        ar.Close();
+    }
+    file.Close();
+    if (!ok)
+        return 0;
+    rtzyLog::Library().Log("\r\n --- loaded new model '%s'.", path);
     return 1;
 }

@@ -4,18 +4,24 @@
 // matrix and the name of its texture. The system reads them; the model writer tool writes them
 // with the same code.
 //
-// Layout (little-endian, no padding): string "TVK MODEL 1.0", string model name, string
-// "TVK MESHLIST", uint32 mesh count, then each mesh: string "TVK MESH 1.0", string name,
+// Layout (little-endian, no padding, strings in the archive's text encoding): "TVK MODEL 1.0",
+// model name, "TVK MESHLIST", uint32 mesh count, then each mesh: "TVK MESH 1.0", name,
 // uint32 V + V x (x, y, z) floats, uint32 T + T x three uint32 vertex indices, uint32 C (<= V)
-// + C x (u, v) floats, 16 matrix floats, string texture name, uint32 trailing value.
-// The header texts are written as shown and not compared when read.
+// + C x (u, v) floats, 16 matrix floats, texture name, uint32 trailing value. The header texts
+// are written as shown and not compared when read.
+//
+// Reading checks every count against the bytes left before allocating, every triangle index
+// against V and C against V; a record that fails any check fails the archive and changes
+// nothing.
 
-#include "rtzy/ZyArchive.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CObject.h"
+#include "platform/core/CString.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -38,52 +44,58 @@ using rtzyMatrix = std::array<float, 16>;
 
 inline constexpr rtzyMatrix kRtzyIdentityMatrix { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 
-class rtzyMesh {
+class rtzyMesh : public CObject {
+    DECLARE_SERIAL(rtzyMesh)
+
 public:
-    static constexpr std::string_view kHeader = "TVK MESH 1.0";
+    static constexpr char const* kHeader = "TVK MESH 1.0";
 
-    // Reads one mesh record; false (and the mesh unchanged) when the input ends early, a count
-    // needs more bytes than remain, an index is not below the vertex count or there are more
-    // texture coordinates than vertices.
-    bool Serialize(ZyArchiveReader& archive);
-    void Serialize(ZyArchiveWriter& archive) const;
+    rtzyMesh() = default;
 
+    void Serialize(CArchive& ar) override;
     void GetMatrix(float matrix[16]) const;
 
-    std::string m_name;
+    CString m_name;
     std::vector<rtzyModelVertex> m_vertices;
     std::vector<rtzyModelTriangle> m_triangles;
     std::vector<rtzyModelTexCoord> m_texCoords; // pair i belongs to vertex i
     rtzyMatrix m_matrix { kRtzyIdentityMatrix }; // elements 12, 13, 14: translation
-    std::string m_textureName;                  // empty: no texture
-    std::uint32_t m_trailingValue { 0 };        // carried with the record, used by nothing
+    CString m_textureName;                      // empty: no texture
+    DWORD m_trailingValue { 0 };                // carried with the record, used by nothing
 };
 
 // The meshes of a model in file order; owns them.
-class rtzyMeshList {
-public:
-    static constexpr std::string_view kHeader = "TVK MESHLIST";
+class rtzyMeshList : public CObject {
+    DECLARE_DYNAMIC(rtzyMeshList)
 
-    bool Serialize(ZyArchiveReader& archive);
-    void Serialize(ZyArchiveWriter& archive) const;
+public:
+    static constexpr char const* kHeader = "TVK MESHLIST";
+
+    rtzyMeshList() = default;
+
+    // Reading appends the file's meshes only when all of them were read.
+    void Serialize(CArchive& ar) override;
 
     std::vector<std::unique_ptr<rtzyMesh>> m_meshes;
 };
 
 class rtzyModel : public rtzyMeshList {
+    DECLARE_DYNAMIC(rtzyModel)
+
 public:
-    static constexpr std::string_view kHeader = "TVK MODEL 1.0";
+    static constexpr char const* kHeader = "TVK MODEL 1.0";
+
+    rtzyModel() = default;
 
     // 1 when the file was read; 0 when it cannot be opened or does not hold a whole model (the
-    // model is then left empty). Logs "\r\n --- loaded new model '%s'." on success.
-    int Load(std::string_view path);
+    // model is then left as it was). Logs "\r\n --- loaded new model '%s'." on success.
+    int Load(char const* path);
 
-    bool Serialize(ZyArchiveReader& archive);
-    void Serialize(ZyArchiveWriter& archive) const;
+    void Serialize(CArchive& ar) override;
 
-    // The file's bytes, and their reading (all or nothing).
-    std::vector<std::uint8_t> Save() const;
-    bool LoadFromBytes(std::span<std::uint8_t const> bytes);
+    // The file's bytes, and their reading (all or nothing) for tools and tests.
+    std::vector<BYTE> Save();
+    bool LoadFromBytes(std::span<BYTE const> bytes);
 
-    std::string m_name;
+    CString m_name;
 };

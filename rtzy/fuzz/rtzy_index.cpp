@@ -6,14 +6,14 @@
 int RtzyFuzzIndex(std::uint8_t const* data, std::size_t size)
 {
     ZyNameIndex index;
-    if (!index.Deserialize({ data, size })) {
+    if (!index.LoadFromBytes({ data, size })) {
         if (index.GetCount() != 0)
             std::abort();
         return 0;
     }
     // What was read writes back to an index that reads the same.
     ZyNameIndex again;
-    if (!again.Deserialize(index.Serialize()) || again.Serialize() != index.Serialize())
+    if (!again.LoadFromBytes(index.SaveToBytes()) || again.SaveToBytes() != index.SaveToBytes())
         std::abort();
     return 0;
 }

@@ -7,7 +7,7 @@ int RtzyFuzzModel(std::uint8_t const* data, std::size_t size)
 {
     rtzyModel model;
     bool const loaded = model.LoadFromBytes({ data, size });
-    if (!loaded && (!model.m_meshes.empty() || !model.m_name.empty()))
+    if (!loaded && (!model.m_meshes.empty() || !model.m_name.IsEmpty()))
         std::abort();
     if (loaded) {
         for (auto const& mesh : model.m_meshes) {

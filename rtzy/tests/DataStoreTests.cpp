@@ -43,10 +43,10 @@ TEST(ZyNameIndexFile, GoldenBytes)
     std::vector<std::uint8_t> const expected { 0x02, 0x00, 0x00, 0x00, // count
         0x01, 'a', 0x01, 0x00, 0x00, 0x00,                            // "a" -> 1
         0x05, 'w', 'a', 'l', 'l', '1', 0x1A, 0x00, 0x00, 0x00 };      // "wall1" -> 26
-    EXPECT_EQ(index.Serialize(), expected);
+    EXPECT_EQ(index.SaveToBytes(), expected);
 
     ZyNameIndex read;
-    ASSERT_TRUE(read.Deserialize(expected));
+    ASSERT_TRUE(read.LoadFromBytes(expected));
     std::uint32_t id = 0;
     EXPECT_EQ(read.Lookup("wall1", id), 0);
     EXPECT_EQ(id, 26u);
@@ -58,19 +58,19 @@ TEST(ZyNameIndexFile, MalformedFilesChangeNothing)
     ZyNameIndex good;
     good.SetAt("a", 1);
     good.SetAt("bb", 2);
-    auto const bytes = good.Serialize();
+    auto const bytes = good.SaveToBytes();
 
     // Every shorter prefix of a good file fails; so does a count larger than the entries.
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         ZyNameIndex index;
         index.SetAt("kept", 9);
-        EXPECT_FALSE(index.Deserialize(std::span(bytes).first(length))) << length;
+        EXPECT_FALSE(index.LoadFromBytes(std::span(bytes).first(length))) << length;
         EXPECT_EQ(index.GetCount(), 1);
     }
     auto huge = bytes;
     huge[3] = 0x7F;
     ZyNameIndex index;
-    EXPECT_FALSE(index.Deserialize(huge));
+    EXPECT_FALSE(index.LoadFromBytes(huge));
     EXPECT_EQ(index.GetCount(), 0);
 }
 
@@ -79,7 +79,7 @@ TEST(ZyNameIndexFile, RepeatedNameKeepsTheLaterId)
     std::vector<std::uint8_t> const bytes { 0x02, 0x00, 0x00, 0x00, 0x01, 'x', 0x05, 0x00, 0x00, 0x00, 0x01, 'x', 0x07,
         0x00, 0x00, 0x00 };
     ZyNameIndex index;
-    ASSERT_TRUE(index.Deserialize(bytes));
+    ASSERT_TRUE(index.LoadFromBytes(bytes));
     std::uint32_t id = 0;
     EXPECT_EQ(index.Lookup("x", id), 0);
     EXPECT_EQ(id, 7u);
@@ -276,7 +276,7 @@ TEST_F(DataStoreTest, CloseRewritesTheIndexOnlyWhenWritable)
         expected.SetAt("a", 1);
         expected.SetAt("b", 2);
         expected.SetAt("c", 3);
-        EXPECT_EQ(ReadFileBytes(Base() + ".idx"), expected.Serialize());
+        EXPECT_EQ(ReadFileBytes(Base() + ".idx"), expected.SaveToBytes());
     }
 }
 

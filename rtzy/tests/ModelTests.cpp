@@ -7,9 +7,8 @@
 
 namespace {
 
-rtzyModel SmallModel()
+void FillSmallModel(rtzyModel& model)
 {
-    rtzyModel model;
     model.m_name = "m";
     auto mesh = std::make_unique<rtzyMesh>();
     mesh->m_name = "a";
@@ -21,7 +20,6 @@ rtzyModel SmallModel()
     mesh->m_textureName = "t.bmp";
     mesh->m_trailingValue = 7;
     model.m_meshes.push_back(std::move(mesh));
-    return model;
 }
 
 std::vector<std::uint8_t> SmallModelBytes()
@@ -61,15 +59,16 @@ std::vector<std::uint8_t> SmallModelBytes()
 TEST(ModelFile, GoldenBytesWriteAndReadBack)
 {
     auto const expected = SmallModelBytes();
-    EXPECT_EQ(SmallModel().Save(), expected);
+    rtzyModel written;
+    FillSmallModel(written);
+    EXPECT_EQ(written.Save(), expected);
 
     rtzyModel model;
     ASSERT_TRUE(model.LoadFromBytes(expected));
     EXPECT_EQ(model.m_name, "m");
     ASSERT_EQ(model.m_meshes.size(), 1u);
     auto const& mesh = *model.m_meshes[0];
-    auto const originalModel = SmallModel();
-    auto const& original = *originalModel.m_meshes[0];
+    auto const& original = *written.m_meshes[0];
     EXPECT_EQ(mesh.m_name, original.m_name);
     EXPECT_EQ(mesh.m_vertices, original.m_vertices);
     EXPECT_EQ(mesh.m_triangles, original.m_triangles);
@@ -107,9 +106,9 @@ TEST(ModelFile, EdgeShapesRoundTrip)
     EXPECT_EQ(bytes[nameAt + 2], 0x01);
     rtzyModel back;
     ASSERT_TRUE(back.LoadFromBytes(bytes));
-    EXPECT_EQ(back.m_meshes[0]->m_name, std::string(300, 'n'));
+    EXPECT_EQ(back.m_meshes[0]->m_name.str(), std::string(300, 'n'));
     EXPECT_EQ(back.m_meshes[0]->m_texCoords.size(), 1u);
-    EXPECT_EQ(back.m_meshes[0]->m_textureName, "");
+    EXPECT_TRUE(back.m_meshes[0]->m_textureName.IsEmpty());
 }
 
 TEST(ModelFile, OtherHeaderTextsStillLoad)
@@ -129,7 +128,7 @@ TEST(ModelFile, EveryTruncationFailsAndLeavesTheModelEmpty)
         rtzyModel model;
         EXPECT_FALSE(model.LoadFromBytes(std::span(bytes).first(length))) << length;
         EXPECT_TRUE(model.m_meshes.empty());
-        EXPECT_EQ(model.m_name, "");
+        EXPECT_TRUE(model.m_name.IsEmpty());
     }
 }
 
@@ -174,13 +173,13 @@ TEST(ModelFile, LoadReadsAFileAndLogsIt)
 
     WriteFileBytes(folder / "door.model", SmallModelBytes());
     rtzyModel model;
-    EXPECT_EQ(model.Load(folder / "door.model"), 1);
+    EXPECT_EQ(model.Load((folder / "door.model").c_str()), 1);
     EXPECT_EQ(model.m_meshes.size(), 1u);
 
     rtzyModel missing;
-    EXPECT_EQ(missing.Load(folder / "none.model"), 0);
+    EXPECT_EQ(missing.Load((folder / "none.model").c_str()), 0);
     WriteFileBytes(folder / "short.model", { 13, 'T' });
-    EXPECT_EQ(missing.Load(folder / "short.model"), 0);
+    EXPECT_EQ(missing.Load((folder / "short.model").c_str()), 0);
 
     log.SetLogOn(false);
     auto const text = ReadFileBytes(folder / "rtZy.log");
