@@ -191,7 +191,7 @@ UINT CArchive::Read(void* buffer, UINT count) {
 bool CArchive::ReadExact(void* buffer, UINT count) {
   UINT got = Read(buffer, count);
   if (got == count) return true;
-  std::memset(static_cast<BYTE*>(buffer) + got, 0, count - got);
+  std::memset(buffer, 0, count);  // a failed read gives zero, not a half value
   Fail(m_loading ? endOfFile : writeOnly);
   return false;
 }
@@ -295,6 +295,12 @@ CArchive& CArchive::operator>>(CString& text) {
   ULONGLONG length = ReadTextLength(wide);
   if (Failed() || length == 0) return *this;
   ULONGLONG bytes = length * (wide ? 2 : 1);
+  if (!wide && bytes <= static_cast<ULONGLONG>(m_end - m_cur)) {
+    // The whole text is buffered (always so for memory files).
+    text = std::string_view(reinterpret_cast<const char*>(m_cur), static_cast<size_t>(bytes));
+    m_cur += bytes;
+    return *this;
+  }
   if (bytes > Remaining()) {
     Fail(endOfFile);
     return *this;
@@ -544,6 +550,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     return nullptr;
   }
   return object;
+}
+
+std::vector<CObject*> CArchive::GetLoadedObjects() const {
+  std::vector<CObject*> objects;
+  for (const LoadEntry& entry : m_loadArray) {
+    if (entry.object) objects.push_back(entry.object);
+  }
+  return objects;
 }
 
 UINT CArchive::GetObjectSchema() {

@@ -135,6 +135,9 @@ class CArchive {
   // read again by reference is the same pointer as before.
   void WriteObject(const CObject* object);
   CObject* ReadObject(const CRuntimeClass* requested);
+  // Every object this loading archive created and did not delete again, in the order read.
+  // A loader whose objects do not own one another can delete these after a failed read.
+  std::vector<CObject*> GetLoadedObjects() const;
   void WriteClass(const CRuntimeClass* cls);
   const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, UINT* schema = nullptr,
                                  DWORD* objectTag = nullptr);

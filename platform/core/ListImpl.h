@@ -5,6 +5,8 @@
 
 #include "platform/core/Types.h"
 
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace tarvik::detail {
@@ -56,6 +58,9 @@ class ListImpl {
 
   POSITION AddHead(ArgT value) { return InsertBefore(ToPos(m_head), value); }
   POSITION AddTail(ArgT value) { return InsertAfter(ToPos(m_tail), value); }
+  // A null element (not a null list) for lists of pointers.
+  POSITION AddHead(std::nullptr_t) requires std::is_pointer_v<T> { return AddHead(T(nullptr)); }
+  POSITION AddTail(std::nullptr_t) requires std::is_pointer_v<T> { return AddTail(T(nullptr)); }
   void AddHead(const ListImpl* other) {
     for (POSITION pos = other->GetTailPosition(); pos;) AddHead(other->GetPrev(pos));
   }
