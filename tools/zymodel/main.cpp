@@ -1,0 +1,19 @@
+// zymodel: writes a model file from a text description (see ModelDescription.h).
+//   zymodel <description> <model file>
+#include "tools/zymodel/ModelDescription.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zymodel <description> <model file>\n");
+        return 2;
+    }
+    std::string error;
+    if (!WriteModelFromDescription(argv[1], argv[2], error)) {
+        std::fprintf(stderr, "zymodel: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

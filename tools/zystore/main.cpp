@@ -1,0 +1,23 @@
+// zystore: builds an artwork store from a folder of BMP, PNG and WAV files.
+//   zystore <input folder> <store base>     writes <store base>.zybf and <store base>.idx
+#include "tools/zystore/ZyStoreBuilder.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zystore <input folder> <store base>\n"
+                             "  writes <store base>.zybf and <store base>.idx from the folder's BMP, PNG and WAV files\n");
+        return 2;
+    }
+    auto const result = BuildZyStore(argv[1], argv[2]);
+    if (!result.ok) {
+        std::fprintf(stderr, "zystore: %s\n", result.error.c_str());
+        return 1;
+    }
+    for (auto const& entry : result.entries)
+        std::printf("%08x %s %zu%s\n", unsigned(entry.id), entry.recordName.c_str(), entry.payloadSize,
+            entry.compressed ? " compressed" : "");
+    return 0;
+}
