@@ -1,0 +1,50 @@
+#include "platform/win32/FileFaults.h"
+
+#include <mutex>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+struct Fault {
+    FileOperation operation;
+    unsigned remaining;  // calls to let through before failing
+    int hostErrno;
+};
+
+std::mutex g_faultMutex;
+std::vector<Fault> g_faults;
+
+}
+
+void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno)
+{
+    std::lock_guard lock(g_faultMutex);
+    g_faults.push_back(Fault { operation, nthCall == 0 ? 0 : nthCall - 1, hostErrno });
+}
+
+void ClearFileFaults()
+{
+    std::lock_guard lock(g_faultMutex);
+    g_faults.clear();
+}
+
+bool TakeFileFault(FileOperation operation, int& hostErrno)
+{
+    std::lock_guard lock(g_faultMutex);
+    for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
+        if (it->operation != FileOperation::Any && it->operation != operation)
+            continue;
+        if (it->remaining > 0) {
+            --it->remaining;
+            continue;
+        }
+        hostErrno = it->hostErrno;
+        g_faults.erase(it);
+        return true;
+    }
+    return false;
+}
+
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/win32/Files.h"
+
+namespace win32 {
+
+// Counts one call of the operation; true (with the errno to report) when an
+// injected fault is due on this call.
+bool TakeFileFault(FileOperation operation, int& hostErrno);
+
+}

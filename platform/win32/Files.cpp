@@ -1,0 +1,491 @@
+// Attributes, folders, move, copy and delete on the mapped drives.
+
+#include "platform/win32/Files.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/FileFaults.h"
+#include "platform/win32/FileInfo.h"
+#include "platform/win32/HostFile.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/TextUtil.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win32 {
+
+namespace {
+
+std::string ParentOf(const std::string& hostPath)
+{
+    auto slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string NameOf(const std::string& hostPath)
+{
+    auto slash = hostPath.find_last_of('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+// ENOENT means "file not found" when the folder exists, else "path not found".
+DWORD MissingError(const std::string& hostPath)
+{
+    struct stat info {};
+    if (stat(ParentOf(hostPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return ERROR_FILE_NOT_FOUND;
+    return ERROR_PATH_NOT_FOUND;
+}
+
+BOOL Fail(int hostErrno, const std::string& hostPath)
+{
+    SetLastError(hostErrno == ENOENT ? MissingError(hostPath) : ErrorFromErrno(hostErrno));
+    return FALSE;
+}
+
+BOOL FailWith(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
+bool InjectedFault(FileOperation operation, int& hostErrno) { return TakeFileFault(operation, hostErrno); }
+
+bool IsDriveRootEntry(const ResolvedPath& path)
+{
+    return !path.isRoot && path.windowsPath.find('\\', 3) == std::string::npos;
+}
+
+std::optional<FileInfo> InfoOf(const ResolvedPath& path, int& hostErrno)
+{
+    FileInfo info;
+    std::string name = NameOf(path.hostPath);
+    hostErrno = ReadFileInfo(AT_FDCWD, path.hostPath.c_str(), path.isRoot ? std::string_view() : name,
+                             IsDriveRootEntry(path), info);
+    if (hostErrno != 0)
+        return std::nullopt;
+    return info;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Copies the bytes, in the kernel where it can.
+int CopyContents(int from, int to, off_t size)
+{
+    bool kernelCopy = true;
+    off_t copied = 0;
+    while (kernelCopy && copied < size) {
+        ssize_t moved = copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(size - copied), 0);
+        if (moved < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+                kernelCopy = false;
+                break;
+            }
+            return errno;
+        }
+        if (moved == 0)
+            break;
+        copied += moved;
+    }
+    // Whatever is left (the kernel copy was refused, or the file grew) is copied by hand.
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        if (!WriteAll(to, buffer, static_cast<size_t>(got)))
+            return errno;
+    }
+}
+
+int RenameNoReplace(const char* from, const char* to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without the flag: a link for files, a checked rename for folders.
+    struct stat info {};
+    if (lstat(from, &info) != 0)
+        return errno;
+    if (lstat(to, &info) == 0)
+        return EEXIST;
+    if (!S_ISDIR(info.st_mode) && link(from, to) == 0) {
+        unlink(from);
+        return 0;
+    }
+    return rename(from, to) == 0 ? 0 : errno;
+}
+
+}
+
+}
+
+using namespace win32;
+
+DWORD GetFileAttributes(LPCSTR path)
+{
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    auto resolved = ResolvePath(path);
+    if (!resolved)
+        return INVALID_FILE_ATTRIBUTES;
+    int hostErrno = 0;
+    auto info = InfoOf(*resolved, hostErrno);
+    if (!info) {
+        Fail(hostErrno, resolved->hostPath);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return info->attributes;
+}
+
+BOOL GetFileAttributesEx(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID out)
+{
+    if (path == nullptr || out == nullptr || level != GetFileExInfoStandard)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto resolved = ResolvePath(path);
+    if (!resolved)
+        return FALSE;
+    int hostErrno = 0;
+    auto info = InfoOf(*resolved, hostErrno);
+    if (!info)
+        return Fail(hostErrno, resolved->hostPath);
+    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(out);
+    data->dwFileAttributes = info->attributes;
+    data->ftCreationTime = info->creation;
+    data->ftLastAccessTime = info->lastAccess;
+    data->ftLastWriteTime = info->lastWrite;
+    data->nFileSizeHigh = HighPart(info->size);
+    data->nFileSizeLow = LowPart(info->size);
+    return TRUE;
+}
+
+BOOL SetFileAttributes(LPCSTR path, DWORD attributes)
+{
+    if (path == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto resolved = ResolvePath(path, PathAccess::WriteThrough);
+    if (!resolved)
+        return FALSE;
+    int hostErrno = 0;
+    if (InjectedFault(FileOperation::SetAttributes, hostErrno))
+        return Fail(hostErrno, resolved->hostPath);
+    struct stat info {};
+    if (stat(resolved->hostPath.c_str(), &info) != 0)
+        return Fail(errno, resolved->hostPath);
+    mode_t mode = info.st_mode & 07777;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    if (mode != (info.st_mode & 07777) && chmod(resolved->hostPath.c_str(), mode) != 0)
+        return Fail(errno, resolved->hostPath);
+    return TRUE;
+}
+
+BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES)
+{
+    if (path == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto resolved = ResolvePath(path, PathAccess::Write);
+    if (!resolved)
+        return FALSE;
+    int hostErrno = 0;
+    if (InjectedFault(FileOperation::CreateFolder, hostErrno))
+        return Fail(hostErrno, resolved->hostPath);
+    if (mkdir(resolved->hostPath.c_str(), 0777) != 0) {
+        if (errno == ENOENT)
+            return FailWith(ERROR_PATH_NOT_FOUND);
+        return Fail(errno, resolved->hostPath);
+    }
+    return TRUE;
+}
+
+BOOL CreateDirectoryEx(LPCSTR templatePath, LPCSTR path, LPSECURITY_ATTRIBUTES security)
+{
+    if (templatePath == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto from = ResolvePath(templatePath);
+    if (!from)
+        return FALSE;
+    struct stat info {};
+    if (stat(from->hostPath.c_str(), &info) != 0)
+        return Fail(errno, from->hostPath);
+    if (!CreateDirectory(path, security))
+        return FALSE;
+    if (auto created = HostPathOf(path, PathAccess::WriteThrough))
+        chmod(created->c_str(), info.st_mode & 07777);
+    return TRUE;
+}
+
+BOOL RemoveDirectory(LPCSTR path)
+{
+    if (path == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto resolved = ResolvePath(path, PathAccess::Write);
+    if (!resolved)
+        return FALSE;
+    int hostErrno = 0;
+    if (InjectedFault(FileOperation::RemoveFolder, hostErrno))
+        return Fail(hostErrno, resolved->hostPath);
+    struct stat info {};
+    if (lstat(resolved->hostPath.c_str(), &info) != 0)
+        return Fail(errno, resolved->hostPath);
+    if (S_ISLNK(info.st_mode)) {
+        // A link to a folder is removed as the link itself.
+        struct stat target {};
+        if (stat(resolved->hostPath.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
+            return FailWith(ERROR_DIRECTORY);
+        return unlink(resolved->hostPath.c_str()) == 0 ? TRUE : Fail(errno, resolved->hostPath);
+    }
+    if (!S_ISDIR(info.st_mode))
+        return FailWith(ERROR_DIRECTORY);
+    if (rmdir(resolved->hostPath.c_str()) != 0)
+        return Fail(errno == EEXIST ? ENOTEMPTY : errno, resolved->hostPath);
+    return TRUE;
+}
+
+BOOL DeleteFile(LPCSTR path)
+{
+    if (path == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto resolved = ResolvePath(path, PathAccess::Write);
+    if (!resolved)
+        return FALSE;
+    int hostErrno = 0;
+    if (InjectedFault(FileOperation::Delete, hostErrno))
+        return Fail(hostErrno, resolved->hostPath);
+    struct stat info {};
+    if (lstat(resolved->hostPath.c_str(), &info) != 0)
+        return Fail(errno, resolved->hostPath);
+    if (S_ISDIR(info.st_mode))
+        return FailWith(ERROR_ACCESS_DENIED);
+    // As on Windows, a read-only file must be made writable before it is deleted.
+    if (S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))
+        return FailWith(ERROR_ACCESS_DENIED);
+    if (unlink(resolved->hostPath.c_str()) != 0)
+        return Fail(errno, resolved->hostPath);
+    return TRUE;
+}
+
+BOOL MoveFile(LPCSTR existing, LPCSTR target) { return MoveFileEx(existing, target, 0); }
+
+BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
+{
+    if (existing == nullptr || target == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto from = ResolvePath(existing, PathAccess::Write);
+    if (!from)
+        return FALSE;
+    auto to = ResolvePath(target, PathAccess::Write);
+    if (!to)
+        return FALSE;
+    int hostErrno = 0;
+    if (InjectedFault(FileOperation::Move, hostErrno)) {
+    } else if (flags & MOVEFILE_REPLACE_EXISTING) {
+        struct stat info {};
+        if (lstat(to->hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return FailWith(ERROR_ACCESS_DENIED);
+        hostErrno = rename(from->hostPath.c_str(), to->hostPath.c_str()) == 0 ? 0 : errno;
+    } else {
+        hostErrno = RenameNoReplace(from->hostPath.c_str(), to->hostPath.c_str());
+    }
+    if (hostErrno == 0)
+        return TRUE;
+    if (hostErrno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
+        struct stat info {};
+        if (lstat(from->hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return FailWith(ERROR_NOT_SAME_DEVICE);
+        if (!CopyFile(existing, target, (flags & MOVEFILE_REPLACE_EXISTING) ? FALSE : TRUE))
+            return FALSE;
+        // Both copies stay when the source cannot go: nothing is lost.
+        return DeleteFile(existing);
+    }
+    if (hostErrno == ENOENT) {
+        struct stat info {};
+        return FailWith(lstat(from->hostPath.c_str(), &info) != 0 ? MissingError(from->hostPath)
+                                                                  : ERROR_PATH_NOT_FOUND);
+    }
+    return Fail(hostErrno, to->hostPath);
+}
+
+BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)
+{
+    if (existing == nullptr || target == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto from = ResolvePath(existing);
+    if (!from)
+        return FALSE;
+    auto to = ResolvePath(target, PathAccess::Write);
+    if (!to)
+        return FALSE;
+    int source = open(from->hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (source < 0)
+        return Fail(errno, from->hostPath);
+    struct stat sourceInfo {};
+    if (fstat(source, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+        close(source);
+        return FailWith(ERROR_ACCESS_DENIED);
+    }
+    fcntl(source, F_SETFL, 0);
+    struct stat targetInfo {};
+    if (lstat(to->hostPath.c_str(), &targetInfo) == 0) {
+        DWORD refusal = ERROR_SUCCESS;
+        if (failIfExists)
+            refusal = ERROR_FILE_EXISTS;
+        else if (S_ISDIR(targetInfo.st_mode) || (S_ISREG(targetInfo.st_mode) && !(targetInfo.st_mode & S_IWUSR)))
+            refusal = ERROR_ACCESS_DENIED;
+        else if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
+            refusal = ERROR_SHARING_VIOLATION;
+        if (refusal != ERROR_SUCCESS) {
+            close(source);
+            return FailWith(refusal);
+        }
+    }
+    // The copy is built under a hidden name and renamed into place, so the target
+    // is either the old file or the whole new one.
+    std::string temporary = TemporaryNameBeside(to->hostPath);
+    int copy = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (copy < 0) {
+        int error = errno;
+        close(source);
+        return error == ENOENT ? FailWith(ERROR_PATH_NOT_FOUND) : Fail(error, to->hostPath);
+    }
+    int failure = CopyContents(source, copy, sourceInfo.st_size);
+    int injected = 0;
+    if (failure == 0 && InjectedFault(FileOperation::Copy, injected))
+        failure = injected;
+    if (failure == 0 && fchmod(copy, sourceInfo.st_mode & 07777) != 0)
+        failure = errno;
+    if (failure == 0) {
+        const timespec times[2] = { sourceInfo.st_atim, sourceInfo.st_mtim };
+        if (futimens(copy, times) != 0)
+            failure = errno;
+    }
+    if (close(copy) != 0 && failure == 0)
+        failure = errno;
+    close(source);
+    if (failure == 0) {
+        if (failIfExists)
+            failure = RenameNoReplace(temporary.c_str(), to->hostPath.c_str());
+        else if (rename(temporary.c_str(), to->hostPath.c_str()) != 0)
+            failure = errno;
+    }
+    if (failure != 0) {
+        unlink(temporary.c_str());
+        if (failure == EEXIST)
+            return FailWith(ERROR_FILE_EXISTS);
+        return Fail(failure, to->hostPath);
+    }
+    return TRUE;
+}
+
+BOOL GetFileSizeOf(LPCSTR path, ULONGLONG* size)
+{
+    if (path == nullptr || size == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto resolved = ResolvePath(path);
+    if (!resolved)
+        return FALSE;
+    struct stat info {};
+    if (stat(resolved->hostPath.c_str(), &info) != 0)
+        return Fail(errno, resolved->hostPath);
+    *size = S_ISREG(info.st_mode) ? static_cast<ULONGLONG>(info.st_size) : 0;
+    return TRUE;
+}
+
+std::FILE* OpenFile(LPCSTR path, const char* mode)
+{
+    if (path == nullptr || mode == nullptr || mode[0] == '\0') {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    int flags = 0;
+    switch (mode[0]) {
+    case 'r': flags = 0; break;
+    case 'w': flags = O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_CREAT | O_APPEND; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    }
+    bool update = std::strchr(mode, '+') != nullptr;
+    bool writes = mode[0] != 'r' || update;
+    flags |= update ? O_RDWR : (writes ? O_WRONLY : O_RDONLY);
+    if (std::strchr(mode, 'x') != nullptr)
+        flags |= O_EXCL;
+    auto resolved = ResolvePath(path, writes ? PathAccess::WriteThrough : PathAccess::Read);
+    if (!resolved)
+        return nullptr;
+    if (writes) {
+        int hostErrno = 0;
+        if (InjectedFault(FileOperation::Write, hostErrno)) {
+            Fail(hostErrno, resolved->hostPath);
+            return nullptr;
+        }
+    }
+    // Open without blocking, and refuse anything that is not a plain file before
+    // touching it: a FIFO would block a reader for ever.
+    int fd = open(resolved->hostPath.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        Fail(errno, resolved->hostPath);
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, flags & O_APPEND);
+    if ((flags & O_TRUNC) && ftruncate(fd, 0) != 0) {
+        Fail(errno, resolved->hostPath);
+        close(fd);
+        return nullptr;
+    }
+    std::string fdMode = mode[0] == 'r' ? (update ? "r+" : "r") : (mode[0] == 'w' ? (update ? "w+" : "w") : (update ? "a+" : "a"));
+    // "w" through fdopen does not truncate again; the file was truncated above.
+    std::FILE* file = fdopen(fd, fdMode.c_str());
+    if (file == nullptr) {
+        Fail(errno, resolved->hostPath);
+        close(fd);
+    }
+    return file;
+}
+
+BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size)
+{
+    if (path == nullptr || (data == nullptr && size > 0))
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto resolved = ResolvePath(path, PathAccess::Write);
+    if (!resolved)
+        return FALSE;
+    return ReplaceHostFile(resolved->hostPath, data, size) ? TRUE : FALSE;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// Files and folders on the mapped drives: listing, attributes, create, remove,
+// move, copy and delete, with Windows results and last-error codes.
+//
+// Host rules behind the Windows view:
+// - attributes: DIRECTORY for folders; READONLY when the owner cannot write;
+//   HIDDEN for names starting with "." and for the "Scrapyard" folder in a drive
+//   root, which is also SYSTEM; ARCHIVE for plain files; symbolic links carry
+//   REPARSE_POINT on top of their target's attributes (or none when dangling), so
+//   walks can leave them alone; FIFOs, sockets and devices are SYSTEM | DEVICE and
+//   are never opened.
+// - times: creation is the birth time when the file system keeps one, else the
+//   older of the modify and change times; exact to 100 ns.
+// - MoveFile never replaces an existing target; across devices it fails with
+//   ERROR_NOT_SAME_DEVICE (17).
+// - CopyFile keeps the mode and the times; the target appears whole or not at all.
+// - Deleting a link deletes the link. A read-only file is not deleted.
+
+#include "platform/win32/Types.h"
+
+#include <cstdio>
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
+inline constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x00000004;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+inline constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x00000040;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x00000100;
+inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;
+inline constexpr DWORD FILE_ATTRIBUTE_COMPRESSED = 0x00000800;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+inline constexpr DWORD IO_REPARSE_TAG_SYMLINK = 0xA000000C;
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+inline constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x00000002;
+
+struct WIN32_FIND_DATA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;  // IO_REPARSE_TAG_SYMLINK for a symbolic link
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+};
+using WIN32_FIND_DATAA = WIN32_FIND_DATA;
+using LPWIN32_FIND_DATA = WIN32_FIND_DATA*;
+
+struct WIN32_FILE_ATTRIBUTE_DATA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+};
+enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
+
+// The pattern's final name may hold "*" and "?" ("C:\docs\*.*" lists everything,
+// "." and ".." included, as Windows does). A name whose Windows form is longer
+// than MAX_PATH - 1 bytes is left out.
+HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data);
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data);
+BOOL FindClose(HANDLE find);
+
+DWORD GetFileAttributes(LPCSTR path);
+BOOL GetFileAttributesEx(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info);
+// READONLY changes the owner's write bit; HIDDEN, SYSTEM and ARCHIVE are derived
+// from the name and cannot be set (accepted and ignored); the rest is ignored.
+BOOL SetFileAttributes(LPCSTR path, DWORD attributes);
+
+BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security);
+// The new folder takes the template folder's mode.
+BOOL CreateDirectoryEx(LPCSTR templatePath, LPCSTR path, LPSECURITY_ATTRIBUTES security);
+BOOL RemoveDirectory(LPCSTR path);
+BOOL MoveFile(LPCSTR existing, LPCSTR target);
+// MOVEFILE_COPY_ALLOWED copies then deletes across devices (files only);
+// MOVEFILE_REPLACE_EXISTING replaces a file target (never a folder).
+BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags);
+BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
+BOOL DeleteFile(LPCSTR path);
+
+// The 64-bit size of a file, or false.
+BOOL GetFileSizeOf(LPCSTR path, ULONGLONG* size);
+
+// fopen on a Windows path ("Exclusion.txt", "..\Common Files\Share.txt"). Modes
+// that write check that the file stays inside its drive. Never opens a FIFO or
+// device. nullptr on failure, with the last error set.
+std::FILE* OpenFile(LPCSTR path, const char* mode);
+
+// Writes a whole file atomically: a temporary file in the same folder, flushed
+// and renamed over the old one. A failure leaves the old file as it was.
+BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size);
+
+namespace win32 {
+
+// Fault injection for tests: the n-th call (counting from 1, from now) of an
+// operation fails with the given host errno, as if the host had reported it.
+enum class FileOperation { Any, Move, Copy, Delete, CreateFolder, RemoveFolder, SetAttributes, Write };
+void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno);
+void ClearFileFaults();
+
+}

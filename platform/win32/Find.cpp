@@ -1,0 +1,199 @@
+// FindFirstFile / FindNextFile over a host folder read lazily with readdir.
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/FileInfo.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/TextUtil.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win32 {
+
+namespace {
+
+// Windows wildcard match without regard to case: "*" any run, "?" one byte;
+// "name.*" also matches "name".
+bool MatchesPattern(std::string_view pattern, std::string_view name)
+{
+    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    if (p == pattern.size())
+        return true;
+    return pattern.substr(p) == ".*";
+}
+
+bool MatchesAll(std::string_view pattern) { return pattern == "*" || pattern == "*.*"; }
+
+class FindSearch final : public KernelObject {
+public:
+    ~FindSearch() override
+    {
+        if (m_folder != nullptr)
+            closedir(m_folder);
+    }
+
+    bool Open(const std::string& hostFolder, std::string pattern, bool driveRoot)
+    {
+        int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        m_folder = fdopendir(fd);
+        if (m_folder == nullptr) {
+            close(fd);
+            return false;
+        }
+        m_pattern = std::move(pattern);
+        m_matchAll = MatchesAll(m_pattern);
+        m_driveRoot = driveRoot;
+        return true;
+    }
+
+    // A pattern without wildcards names one entry: no need to read the folder.
+    bool OpenSingle(const std::string& hostFolder, const std::string& hostName, const std::string& windowsName,
+                    bool driveRoot)
+    {
+        std::string hostPath = hostFolder == "/" ? "/" + hostName : hostFolder + "/" + hostName;
+        FileInfo info;
+        int error = ReadFileInfo(AT_FDCWD, hostPath.c_str(), hostName, driveRoot, info);
+        if (error != 0 || windowsName.size() >= MAX_PATH) {
+            errno = error == ENOENT ? 0 : error;
+            struct stat folder {};
+            if (error == ENOENT && stat(hostFolder.c_str(), &folder) != 0)
+                errno = ENOENT;
+            return false;
+        }
+        m_single = true;
+        FillFindData(info, m_singleData);
+        std::memcpy(m_singleData.cFileName, windowsName.c_str(), windowsName.size() + 1);
+        return true;
+    }
+
+    // The next matching entry; false at the end (errno 0) or on an error.
+    bool Next(WIN32_FIND_DATA& data)
+    {
+        if (m_single) {
+            errno = 0;
+            if (m_singleUsed)
+                return false;
+            m_singleUsed = true;
+            data = m_singleData;
+            return true;
+        }
+        for (;;) {
+            errno = 0;
+            dirent* entry = readdir(m_folder);
+            if (entry == nullptr)
+                return false;
+            const char* hostName = entry->d_name;
+            bool dots = std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0;
+            // A drive root has no "." and ".." entries, as on Windows.
+            if (dots && m_driveRoot)
+                continue;
+            std::string windowsName = HostNameToWindows(hostName);
+            if (windowsName.size() >= MAX_PATH)
+                continue;
+            if (!m_matchAll && !MatchesPattern(m_pattern, windowsName))
+                continue;
+            FileInfo info;
+            if (ReadFileInfo(dirfd(m_folder), hostName, hostName, m_driveRoot, info) != 0)
+                continue;  // vanished meanwhile
+            FillFindData(info, data);
+            std::memcpy(data.cFileName, windowsName.c_str(), windowsName.size() + 1);
+            return true;
+        }
+    }
+
+private:
+    DIR* m_folder { nullptr };
+    std::string m_pattern;
+    bool m_matchAll { false };
+    bool m_driveRoot { false };
+    bool m_single { false };
+    bool m_singleUsed { false };
+    WIN32_FIND_DATA m_singleData {};
+};
+
+}
+
+}
+
+HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data)
+{
+    if (pattern == nullptr || data == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto resolved = win32::ResolvePattern(pattern);
+    if (!resolved)
+        return INVALID_HANDLE_VALUE;
+    if (resolved->isRoot) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto slash = resolved->windowsPath.find_last_of('\\');
+    std::string windowsFolder = resolved->windowsPath.substr(0, slash);
+    std::string windowsPattern = resolved->windowsPath.substr(slash + 1);
+    bool driveRoot = windowsFolder.size() == 2;
+    auto hostSlash = resolved->hostPath.find_last_of('/');
+    std::string hostFolder(resolved->hostPath, 0, hostSlash == 0 ? 1 : hostSlash);
+
+    auto search = std::make_shared<win32::FindSearch>();
+    bool opened = windowsPattern.find_first_of("*?") == std::string::npos
+        ? search->OpenSingle(hostFolder, resolved->hostPath.substr(hostSlash + 1), windowsPattern, driveRoot)
+        : search->Open(hostFolder, windowsPattern, driveRoot);
+    if (!opened) {
+        SetLastError(errno == 0 ? ERROR_FILE_NOT_FOUND
+                                : (errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno)));
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!search->Next(*data)) {
+        SetLastError(errno == 0 ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
+        return INVALID_HANDLE_VALUE;
+    }
+    return win32::NewHandle(std::move(search));
+}
+
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data)
+{
+    auto search = win32::LookupHandleAs<win32::FindSearch>(find);
+    if (!search || data == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!search->Next(*data)) {
+        SetLastError(errno == 0 ? ERROR_NO_MORE_FILES : ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL FindClose(HANDLE find)
+{
+    if (!win32::LookupHandleAs<win32::FindSearch>(find)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return CloseHandle(find);
+}

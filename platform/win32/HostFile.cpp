@@ -1,0 +1,106 @@
+#include "platform/win32/HostFile.h"
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/FileFaults.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win32 {
+
+namespace {
+
+std::atomic<unsigned> g_tempCounter { 0 };
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}
+
+std::string TemporaryNameBeside(const std::string& hostPath)
+{
+    auto slash = hostPath.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+    return folder + "/.~tarvik-" + std::to_string(getpid()) + "-" + std::to_string(++g_tempCounter);
+}
+
+bool ReadHostFile(const std::string& hostPath, std::string& contents)
+{
+    contents.clear();
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            SetLastError(ErrorFromErrno(errno));
+            close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return true;
+}
+
+bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size)
+{
+    std::string temporary = TemporaryNameBeside(hostPath);
+    struct stat old {};
+    bool hadOld = stat(hostPath.c_str(), &old) == 0;
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    int failure = 0;
+    if (TakeFileFault(FileOperation::Write, failure)) {
+    } else if (!WriteAll(fd, static_cast<const char*>(data), size) || fsync(fd) != 0) {
+        failure = errno;
+    } else if (hadOld && S_ISREG(old.st_mode) && fchmod(fd, old.st_mode & 07777) != 0) {
+        failure = errno;
+    }
+    if (close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && rename(temporary.c_str(), hostPath.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        unlink(temporary.c_str());
+        SetLastError(ErrorFromErrno(failure));
+        return false;
+    }
+    return true;
+}
+
+}

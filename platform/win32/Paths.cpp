@@ -1,0 +1,404 @@
+#include "platform/win32/Paths.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/TextUtil.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+std::mutex g_currentMutex;
+std::string g_currentFolder;  // Windows form; empty until first used
+
+constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Characters a Windows name cannot hold but a host name can.
+constexpr bool IsMappedCharacter(unsigned char c)
+{
+    return c < 0x20 || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>'
+        || c == '|';
+}
+
+constexpr unsigned kPrivateUseBase = 0xF000;
+
+struct ParsedPath {
+    char drive { 0 };
+    std::vector<std::string> names;  // Windows names, normalised
+};
+
+std::string CurrentFolderLocked();
+
+std::vector<std::string> SplitNames(std::string_view text)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = start;
+        while (end < text.size() && !IsSeparator(text[end]))
+            ++end;
+        if (end > start)
+            names.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+void AppendNormalised(std::vector<std::string>& stack, const std::vector<std::string>& names)
+{
+    for (const auto& name : names) {
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            // ".." at a drive root stays at the root.
+            if (!stack.empty())
+                stack.pop_back();
+            continue;
+        }
+        stack.push_back(name);
+    }
+}
+
+// Parses without touching the disk. `wildcardLast` lets the final name hold "*"
+// and "?".
+std::optional<ParsedPath> Parse(std::string_view path, bool wildcardLast = false)
+{
+    if (path.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+        // Network and device paths do not exist here.
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    ParsedPath parsed;
+    std::string_view rest = path;
+    bool absolute = false;
+    if (path.size() >= 2 && path[1] == ':') {
+        char letter = AsciiUpper(path[0]);
+        if (letter < 'A' || letter > 'Z') {
+            SetLastError(ERROR_INVALID_NAME);
+            return std::nullopt;
+        }
+        parsed.drive = letter;
+        rest = path.substr(2);
+        absolute = !rest.empty() && IsSeparator(rest[0]);
+    } else if (IsSeparator(path[0])) {
+        absolute = true;
+    }
+    std::string current;
+    {
+        std::lock_guard lock(g_currentMutex);
+        current = CurrentFolderLocked();
+    }
+    if (parsed.drive == 0)
+        parsed.drive = current[0];
+    if (!absolute && parsed.drive == current[0])
+        AppendNormalised(parsed.names, SplitNames(std::string_view(current).substr(2)));
+    std::vector<std::string> names = SplitNames(rest);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (name == "." || name == "..")
+            continue;
+        bool last = i + 1 == names.size();
+        for (unsigned char c : name) {
+            bool wildcard = c == '*' || c == '?';
+            if (IsMappedCharacter(c) && !(wildcard && last && wildcardLast)) {
+                SetLastError(ERROR_INVALID_NAME);
+                return std::nullopt;
+            }
+        }
+    }
+    AppendNormalised(parsed.names, names);
+    return parsed;
+}
+
+std::string JoinWindows(char drive, const std::vector<std::string>& names)
+{
+    std::string path { drive, ':', '\\' };
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            path += '\\';
+        path += names[i];
+    }
+    return path;
+}
+
+std::string RealPathOf(const std::string& hostPath)
+{
+    char resolved[PATH_MAX];
+    if (realpath(hostPath.c_str(), resolved) == nullptr)
+        return {};
+    return resolved;
+}
+
+std::string ParentOf(const std::string& hostPath)
+{
+    auto slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string CurrentFolderLocked()
+{
+    if (!g_currentFolder.empty())
+        return g_currentFolder;
+    char host[PATH_MAX];
+    if (getcwd(host, sizeof host) != nullptr) {
+        if (auto windows = WindowsPathOfHost(host)) {
+            g_currentFolder = *windows;
+            return g_currentFolder;
+        }
+    }
+    auto drives = DriveTable();
+    for (const auto& drive : drives) {
+        if (drive.letter == 'C')
+            return "C:\\";
+    }
+    return drives.empty() ? std::string("C:\\") : std::string { drives.front().letter, ':', '\\' };
+}
+
+}
+
+std::string HostNameToWindows(std::string_view hostName)
+{
+    std::string name;
+    name.reserve(hostName.size());
+    for (unsigned char c : hostName) {
+        if (!IsMappedCharacter(c)) {
+            name += static_cast<char>(c);
+            continue;
+        }
+        unsigned codePoint = kPrivateUseBase + c;
+        name += static_cast<char>(0xE0 | (codePoint >> 12));
+        name += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        name += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return name;
+}
+
+std::string WindowsNameToHost(std::string_view windowsName)
+{
+    std::string name;
+    name.reserve(windowsName.size());
+    for (size_t i = 0; i < windowsName.size(); ++i) {
+        auto c = static_cast<unsigned char>(windowsName[i]);
+        if (c == 0xEF && i + 2 < windowsName.size()) {
+            auto b1 = static_cast<unsigned char>(windowsName[i + 1]);
+            auto b2 = static_cast<unsigned char>(windowsName[i + 2]);
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+                unsigned codePoint = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+                if (codePoint >= kPrivateUseBase && codePoint < kPrivateUseBase + 0x80
+                    && IsMappedCharacter(static_cast<unsigned char>(codePoint - kPrivateUseBase))) {
+                    name += static_cast<char>(codePoint - kPrivateUseBase);
+                    i += 2;
+                    continue;
+                }
+            }
+        }
+        name += static_cast<char>(c);
+    }
+    return name;
+}
+
+bool IsValidWindowsName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name) {
+        if (c == '/' || IsMappedCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+bool HostPathIsInside(std::string_view inner, std::string_view outer)
+{
+    if (outer == "/")
+        return !inner.empty() && inner[0] == '/';
+    if (!inner.starts_with(outer))
+        return false;
+    return inner.size() == outer.size() || inner[outer.size()] == '/';
+}
+
+namespace {
+
+std::optional<ResolvedPath> ResolveParsed(const ParsedPath& parsed, PathAccess access)
+{
+    auto drive = FindDrive(parsed.drive);
+    if (!drive) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    ResolvedPath resolved;
+    resolved.drive = parsed.drive;
+    resolved.windowsPath = JoinWindows(parsed.drive, parsed.names);
+    resolved.isRoot = parsed.names.empty();
+    resolved.hostPath = drive->hostRoot;
+    for (const auto& name : parsed.names) {
+        if (resolved.hostPath.back() != '/')
+            resolved.hostPath += '/';
+        resolved.hostPath += WindowsNameToHost(name);
+    }
+    if (access == PathAccess::Read)
+        return resolved;
+
+    // Writing: the folder holding the final name (and, when the write goes
+    // through it, the final name itself) must lie inside the drive's folder once
+    // links are followed.
+    if (resolved.isRoot && access == PathAccess::Write) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    std::string root = RealPathOf(drive->hostRoot);
+    if (root.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    auto checkInside = [&](const std::string& hostPath) {
+        std::string real = RealPathOf(hostPath);
+        if (real.empty())
+            return errno == ENOENT || errno == ENOTDIR;  // the operation itself will fail
+        return HostPathIsInside(real, root);
+    };
+    std::string folder = resolved.isRoot ? resolved.hostPath : ParentOf(resolved.hostPath);
+    if (!checkInside(folder) || (access == PathAccess::WriteThrough && !checkInside(resolved.hostPath))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    return resolved;
+}
+
+}
+
+std::optional<ResolvedPath> ResolvePath(std::string_view windowsPath, PathAccess access)
+{
+    auto parsed = Parse(windowsPath);
+    if (!parsed)
+        return std::nullopt;
+    return ResolveParsed(*parsed, access);
+}
+
+std::optional<ResolvedPath> ResolvePattern(std::string_view windowsPattern)
+{
+    auto parsed = Parse(windowsPattern, true);
+    if (!parsed)
+        return std::nullopt;
+    return ResolveParsed(*parsed, PathAccess::Read);
+}
+
+std::optional<std::string> HostPathOf(std::string_view windowsPath, PathAccess access)
+{
+    auto resolved = ResolvePath(windowsPath, access);
+    if (!resolved)
+        return std::nullopt;
+    return std::move(resolved->hostPath);
+}
+
+std::optional<std::string> WindowsPathOfHost(std::string_view hostPath)
+{
+    const DriveInfo* best = nullptr;
+    auto drives = DriveTable();
+    for (const auto& drive : drives) {
+        if (HostPathIsInside(hostPath, drive.hostRoot) && (!best || drive.hostRoot.size() > best->hostRoot.size()))
+            best = &drive;
+    }
+    if (!best)
+        return std::nullopt;
+    std::string_view rest = hostPath.substr(best->hostRoot == "/" ? 0 : best->hostRoot.size());
+    std::vector<std::string> names;
+    for (auto& name : SplitNames(rest))
+        names.push_back(HostNameToWindows(name));
+    std::vector<std::string> normalised;
+    AppendNormalised(normalised, names);
+    return JoinWindows(best->letter, normalised);
+}
+
+std::optional<std::string> FullWindowsPath(std::string_view windowsPath)
+{
+    auto parsed = Parse(windowsPath, true);
+    if (!parsed)
+        return std::nullopt;
+    return JoinWindows(parsed->drive, parsed->names);
+}
+
+std::string CurrentWindowsFolder()
+{
+    std::lock_guard lock(g_currentMutex);
+    return CurrentFolderLocked();
+}
+
+void ResetCurrentFolder()
+{
+    std::lock_guard lock(g_currentMutex);
+    g_currentFolder.clear();
+}
+
+}
+
+DWORD GetCurrentDirectory(DWORD size, LPSTR buffer)
+{
+    std::string current = win32::CurrentWindowsFolder();
+    if (buffer == nullptr || current.size() + 1 > size)
+        return static_cast<DWORD>(current.size() + 1);
+    std::memcpy(buffer, current.c_str(), current.size() + 1);
+    return static_cast<DWORD>(current.size());
+}
+
+BOOL SetCurrentDirectory(LPCSTR path)
+{
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto resolved = win32::ResolvePath(path);
+    if (!resolved)
+        return FALSE;
+    struct stat info {};
+    if (stat(resolved->hostPath.c_str(), &info) != 0) {
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
+        return FALSE;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        SetLastError(ERROR_DIRECTORY);
+        return FALSE;
+    }
+    {
+        std::lock_guard lock(win32::g_currentMutex);
+        win32::g_currentFolder = resolved->windowsPath;
+    }
+    // Best effort: programs started from here inherit the folder.
+    if (chdir(resolved->hostPath.c_str()) != 0) {
+    }
+    return TRUE;
+}
+
+DWORD GetFullPathName(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart)
+{
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto full = win32::FullWindowsPath(path);
+    if (!full)
+        return 0;
+    if (buffer == nullptr || full->size() + 1 > size)
+        return static_cast<DWORD>(full->size() + 1);
+    std::memcpy(buffer, full->c_str(), full->size() + 1);
+    if (filePart != nullptr) {
+        auto slash = full->find_last_of('\\');
+        *filePart = (slash + 1 < full->size()) ? buffer + slash + 1 : nullptr;
+    }
+    return static_cast<DWORD>(full->size());
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// Windows paths ("C:\Program Files\Tarvik", "..\Common Files\Share.txt") and their
+// host paths. This is the one place where the two meet.
+//
+// - Both "\" and "/" separate components; drive letters ignore case; names keep
+//   their case (the host's file identity is exact-case).
+// - Relative paths are taken from the process's current folder.
+// - ".." stops at the drive root.
+// - Host names holding characters a Windows name cannot hold (\ : * ? " < > | and
+//   control characters) show those characters as private-use code points
+//   U+F000 + character, and are mapped back on the way in.
+// - A path resolved for writing must stay inside its drive's host folder, also
+//   after following links in the folders above the final name.
+
+#include "platform/win32/Types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+enum class PathAccess {
+    Read,
+    Write,         // changes the folder entry (create, delete, rename): the final name itself is not followed
+    WriteThrough,  // changes what the final name points at (attributes, contents)
+};
+
+struct ResolvedPath {
+    std::string windowsPath;  // full, normalised: "C:\a\b"
+    std::string hostPath;
+    char drive { 0 };
+    bool isRoot { false };
+};
+
+// Resolves a Windows path. On failure sets the last error (ERROR_INVALID_NAME,
+// ERROR_PATH_NOT_FOUND, ERROR_INVALID_DRIVE, ERROR_ACCESS_DENIED for a write that
+// would leave its drive) and returns nothing.
+std::optional<ResolvedPath> ResolvePath(std::string_view windowsPath, PathAccess access = PathAccess::Read);
+
+// The host path of a Windows path, or nothing (last error set).
+std::optional<std::string> HostPathOf(std::string_view windowsPath, PathAccess access = PathAccess::Read);
+
+// The Windows path of a host path inside one of the drives, or nothing.
+std::optional<std::string> WindowsPathOfHost(std::string_view hostPath);
+
+// "C:\a\b" for any absolute or relative Windows path, without touching the disk.
+std::optional<std::string> FullWindowsPath(std::string_view windowsPath);
+
+// Like ResolvePath for reading, but the final name may hold "*" and "?".
+std::optional<ResolvedPath> ResolvePattern(std::string_view windowsPattern);
+
+// The current folder, Windows form; and a reset to the host's folder (tests).
+std::string CurrentWindowsFolder();
+void ResetCurrentFolder();
+
+// One name, host form <-> Windows form.
+std::string HostNameToWindows(std::string_view hostName);
+std::string WindowsNameToHost(std::string_view windowsName);
+
+// True for a name that can be a Windows file name: not empty, not "." or "..",
+// none of \ / : * ? " < > | or control characters.
+bool IsValidWindowsName(std::string_view name);
+
+// True when `inner` is `outer` or lies below it (host paths, already resolved).
+bool HostPathIsInside(std::string_view inner, std::string_view outer);
+
+}
+
+// The current folder as a Windows path. Returns the length, or the size needed
+// (with the terminator) when the buffer is too small.
+DWORD GetCurrentDirectory(DWORD size, LPSTR buffer);
+// Also changes the host process's folder, so started programs inherit it.
+BOOL SetCurrentDirectory(LPCSTR path);
+// The full Windows form of a path; filePart points at the final name when given.
+DWORD GetFullPathName(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart);

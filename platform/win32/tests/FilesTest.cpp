@@ -1,0 +1,327 @@
+#include "TempDrive.h"
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Time.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace win32;
+using win32::test::TempDrive;
+
+namespace {
+
+// 3 May 2001 12:00:00.1234567 UTC.
+constexpr timespec kStamp { 988891200, 123456789 };
+
+void SetHostTimes(const std::string& path, timespec modified)
+{
+    const timespec times[2] = { modified, modified };
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+std::map<std::string, WIN32_FIND_DATA> List(const char* pattern)
+{
+    std::map<std::string, WIN32_FIND_DATA> entries;
+    WIN32_FIND_DATA data {};
+    HANDLE find = FindFirstFile(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return entries;
+    do {
+        entries[data.cFileName] = data;
+    } while (FindNextFile(find, &data));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    EXPECT_TRUE(FindClose(find));
+    return entries;
+}
+
+std::set<std::string> HostNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class Files : public ::testing::Test {
+protected:
+    void TearDown() override { ClearFileFaults(); }
+    TempDrive drive;
+};
+
+TEST_F(Files, ListingShowsAttributesTimesAndSizesByTheHostRules)
+{
+    const std::string c = drive.C();
+    TempDrive::WriteHostFile(c + "/a.txt", "hello");
+    SetHostTimes(c + "/a.txt", kStamp);
+    TempDrive::WriteHostFile(c + "/.hidden", "");
+    TempDrive::WriteHostFile(c + "/ro.txt", "");
+    chmod((c + "/ro.txt").c_str(), 0444);
+    mkdir((c + "/Scrapyard").c_str(), 0700);
+    mkdir((c + "/folder").c_str(), 0700);
+    mkfifo((c + "/pipe").c_str(), 0600);
+    symlink("folder", (c + "/folder-link").c_str());
+    symlink("missing", (c + "/dangling").c_str());
+    int big = open((c + "/big.bin").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(ftruncate(big, 5'000'000'000LL), 0);
+    close(big);
+
+    auto entries = List("C:\\*.*");
+    EXPECT_FALSE(entries.contains(".")) << "a drive root lists no dot entries";
+    EXPECT_FALSE(entries.contains(".."));
+
+    const std::pair<const char*, DWORD> expected[] = {
+        { "a.txt", FILE_ATTRIBUTE_ARCHIVE },
+        { ".hidden", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN },
+        { "ro.txt", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY },
+        { "Scrapyard", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM },
+        { "folder", FILE_ATTRIBUTE_DIRECTORY },
+        { "pipe", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE },
+        { "folder-link", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT },
+        { "dangling", FILE_ATTRIBUTE_REPARSE_POINT },
+        { "big.bin", FILE_ATTRIBUTE_ARCHIVE },
+        { "Windows", FILE_ATTRIBUTE_DIRECTORY },
+    };
+    for (const auto& [name, attributes] : expected) {
+        ASSERT_TRUE(entries.contains(name)) << name;
+        EXPECT_EQ(entries[name].dwFileAttributes, attributes) << name;
+        EXPECT_EQ(GetFileAttributes((std::string("C:\\") + name).c_str()), attributes) << name;
+    }
+    EXPECT_EQ(entries["folder-link"].dwReserved0, IO_REPARSE_TAG_SYMLINK);
+
+    const auto& file = entries["a.txt"];
+    EXPECT_EQ(file.nFileSizeLow, 5u);
+    EXPECT_EQ(file.nFileSizeHigh, 0u);
+    // 100 ns ticks since 1601: the nanoseconds are cut to whole ticks.
+    EXPECT_EQ(FileTimeValue(file.ftLastWriteTime), (988891200ull + 11644473600ull) * 10'000'000 + 1234567);
+    EXPECT_NE(FileTimeValue(file.ftCreationTime), 0u);
+    ULONGLONG size = (static_cast<ULONGLONG>(entries["big.bin"].nFileSizeHigh) << 32) | entries["big.bin"].nFileSizeLow;
+    EXPECT_EQ(size, 5'000'000'000ull);
+}
+
+TEST_F(Files, SubfoldersListDotEntriesAndPatternsIgnoreCase)
+{
+    mkdir((drive.C() + "/docs").c_str(), 0700);
+    for (const char* name : { "one.txt", "TWO.TXT", "three.doc", "noext" })
+        TempDrive::WriteHostFile(drive.C() + "/docs/" + name, "x");
+    auto all = List("C:\\docs\\*.*");
+    EXPECT_EQ(all.size(), 6u);
+    EXPECT_TRUE(all.contains(".") && all.contains(".."));
+    EXPECT_EQ(all["."].dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+
+    auto texts = List("C:\\docs\\*.txt");
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts.contains("TWO.TXT"));
+    EXPECT_EQ(List("C:\\docs\\t?o.*").size(), 1u);
+    EXPECT_EQ(List("C:\\docs\\noext.*").size(), 1u);
+
+    WIN32_FIND_DATA data {};
+    EXPECT_NE(FindFirstFile("C:\\docs\\three.doc", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFile("C:\\docs\\absent.doc", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(FindFirstFile("C:\\docs\\*.xyz", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(FindFirstFile("C:\\nowhere\\*.*", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(FindNextFile(reinterpret_cast<HANDLE>(12345), &data));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Files, MoveNeverReplaces)
+{
+    TempDrive::WriteHostFile(drive.C() + "/a.txt", "source");
+    TempDrive::WriteHostFile(drive.C() + "/b.txt", "target");
+    mkdir((drive.C() + "/dir").c_str(), 0700);
+    EXPECT_FALSE(MoveFile("C:\\a.txt", "C:\\b.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(MoveFile("C:\\a.txt", "C:\\dir"));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(MoveFile("C:\\dir", "C:\\b.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/a.txt"), "source");
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/b.txt"), "target");
+
+    EXPECT_FALSE(MoveFile("C:\\missing.txt", "C:\\c.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(MoveFile("C:\\a.txt", "C:\\nofolder\\c.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+
+    EXPECT_TRUE(MoveFile("C:\\a.txt", "C:\\dir\\a.txt"));
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/dir/a.txt"), "source");
+    EXPECT_TRUE(MoveFile("C:\\dir", "E:\\dir") || GetLastError() == ERROR_NOT_SAME_DEVICE);
+}
+
+TEST_F(Files, MoveAcrossDevicesReportsErrorSeventeenAndKeepsTheSource)
+{
+    TempDrive::WriteHostFile(drive.C() + "/a.txt", "source");
+    SetHostTimes(drive.C() + "/a.txt", kStamp);
+    InjectFileFault(FileOperation::Move, 1, EXDEV);
+    EXPECT_FALSE(MoveFile("C:\\a.txt", "E:\\a.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/a.txt"), "source");
+    EXPECT_FALSE(TempDrive::HostExists(drive.E() + "/a.txt"));
+
+    // With copying allowed the move goes through as copy and delete.
+    InjectFileFault(FileOperation::Move, 1, EXDEV);
+    EXPECT_TRUE(MoveFileEx("C:\\a.txt", "E:\\a.txt", MOVEFILE_COPY_ALLOWED));
+    EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/a.txt"));
+    struct stat info {};
+    ASSERT_EQ(stat((drive.E() + "/a.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, kStamp.tv_sec);
+
+    // A failed copy keeps the source.
+    TempDrive::WriteHostFile(drive.C() + "/b.txt", "second");
+    InjectFileFault(FileOperation::Move, 1, EXDEV);
+    InjectFileFault(FileOperation::Copy, 1, ENOSPC);
+    EXPECT_FALSE(MoveFileEx("C:\\b.txt", "E:\\b.txt", MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/b.txt"), "second");
+    EXPECT_FALSE(TempDrive::HostExists(drive.E() + "/b.txt"));
+}
+
+TEST_F(Files, CopyKeepsModeAndTimesAndNeverLeavesHalfAFile)
+{
+    TempDrive::WriteHostFile(drive.C() + "/a.txt", std::string(300'000, 'x'));
+    chmod((drive.C() + "/a.txt").c_str(), 0640);
+    SetHostTimes(drive.C() + "/a.txt", kStamp);
+    ASSERT_TRUE(CopyFile("C:\\a.txt", "C:\\b.txt", TRUE));
+    struct stat info {};
+    ASSERT_EQ(stat((drive.C() + "/b.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_mtim.tv_sec, kStamp.tv_sec);
+    EXPECT_EQ(info.st_mtim.tv_nsec, kStamp.tv_nsec);
+    EXPECT_EQ(info.st_size, 300'000);
+
+    TempDrive::WriteHostFile(drive.C() + "/c.txt", "old");
+    EXPECT_FALSE(CopyFile("C:\\a.txt", "C:\\c.txt", TRUE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/c.txt"), "old");
+
+    InjectFileFault(FileOperation::Copy, 1, ENOSPC);
+    EXPECT_FALSE(CopyFile("C:\\a.txt", "C:\\c.txt", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/c.txt"), "old");
+    EXPECT_EQ(HostNames(drive.C()), (std::set<std::string> { "a.txt", "b.txt", "c.txt", "Windows", "Program Files",
+                                                             "QUIB Users" }))
+        << "no temporary file is left behind";
+
+    EXPECT_TRUE(CopyFile("C:\\a.txt", "C:\\c.txt", FALSE));
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/c.txt").size(), 300'000u);
+
+    chmod((drive.C() + "/c.txt").c_str(), 0444);
+    EXPECT_FALSE(CopyFile("C:\\b.txt", "C:\\c.txt", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(CopyFile("C:\\a.txt", "C:\\a.txt", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(CopyFile("C:\\Windows", "C:\\w", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(CopyFile("C:\\missing", "C:\\w", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Files, FifosAreNeverOpened)
+{
+    ASSERT_EQ(mkfifo((drive.C() + "/pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(CopyFile("C:\\pipe", "C:\\copy", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(OpenFile("C:\\pipe", "rb"), nullptr);
+    EXPECT_EQ(OpenFile("C:\\pipe", "wb"), nullptr);
+    EXPECT_TRUE(DeleteFile("C:\\pipe"));
+}
+
+TEST_F(Files, DeletingFollowsTheWindowsRulesAndNeverTheLink)
+{
+    const std::string c = drive.C();
+    TempDrive::WriteHostFile(c + "/a.txt", "");
+    TempDrive::WriteHostFile(c + "/ro.txt", "");
+    chmod((c + "/ro.txt").c_str(), 0444);
+    mkdir((c + "/full").c_str(), 0700);
+    TempDrive::WriteHostFile(c + "/full/inside.txt", "keep");
+    symlink("full", (c + "/full-link").c_str());
+    symlink("full/inside.txt", (c + "/file-link").c_str());
+
+    // In order: each step sees the state the earlier ones left.
+    struct Step {
+        const char* what;
+        std::function<BOOL()> call;
+        DWORD error;  // 0: succeeds
+    };
+    const Step steps[] = {
+        { "file", [] { return DeleteFile("C:\\a.txt"); }, 0 },
+        { "missing file", [] { return DeleteFile("C:\\a.txt"); }, ERROR_FILE_NOT_FOUND },
+        { "missing folder", [] { return DeleteFile("C:\\nowhere\\a.txt"); }, ERROR_PATH_NOT_FOUND },
+        { "read-only file", [] { return DeleteFile("C:\\ro.txt"); }, ERROR_ACCESS_DENIED },
+        { "folder as a file", [] { return DeleteFile("C:\\full"); }, ERROR_ACCESS_DENIED },
+        { "link to a file", [] { return DeleteFile("C:\\file-link"); }, 0 },
+        { "folder not empty", [] { return RemoveDirectory("C:\\full"); }, ERROR_DIR_NOT_EMPTY },
+        { "file as a folder", [] { return RemoveDirectory("C:\\ro.txt"); }, ERROR_DIRECTORY },
+        { "link to a folder", [] { return RemoveDirectory("C:\\full-link"); }, 0 },
+        { "link already gone", [] { return RemoveDirectory("C:\\full-link"); }, ERROR_FILE_NOT_FOUND },
+        { "existing folder", [] { return CreateDirectory("C:\\full", nullptr); }, ERROR_ALREADY_EXISTS },
+        { "folder in a missing folder", [] { return CreateDirectory("C:\\no\\such", nullptr); }, ERROR_PATH_NOT_FOUND },
+    };
+    for (const auto& step : steps) {
+        SetLastError(0);
+        EXPECT_EQ(step.call(), step.error == 0 ? TRUE : FALSE) << step.what;
+        if (step.error != 0) {
+            EXPECT_EQ(GetLastError(), step.error) << step.what;
+        }
+    }
+    EXPECT_TRUE(TempDrive::HostExists(c + "/ro.txt"));
+    EXPECT_EQ(TempDrive::ReadHostFile(c + "/full/inside.txt"), "keep");
+    EXPECT_FALSE(TempDrive::HostExists(c + "/full-link"));
+    EXPECT_FALSE(TempDrive::HostExists(c + "/file-link"));
+}
+
+TEST_F(Files, InjectedFaultsReachTheCallerAsWindowsErrors)
+{
+    TempDrive::WriteHostFile(drive.C() + "/a.txt", "x");
+    InjectFileFault(FileOperation::Delete, 2, EACCES);
+    TempDrive::WriteHostFile(drive.C() + "/b.txt", "x");
+    EXPECT_TRUE(DeleteFile("C:\\a.txt"));
+    EXPECT_FALSE(DeleteFile("C:\\b.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(TempDrive::HostExists(drive.C() + "/b.txt"));
+    EXPECT_TRUE(DeleteFile("C:\\b.txt"));
+
+    InjectFileFault(FileOperation::Any, 1, ENOSPC);
+    EXPECT_FALSE(CreateDirectory("C:\\new", nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_TRUE(CreateDirectory("C:\\new", nullptr));
+}
+
+TEST_F(Files, AttributesAndWholeFileReplacement)
+{
+    TempDrive::WriteHostFile(drive.C() + "/a.txt", "old");
+    ASSERT_TRUE(SetFileAttributes("C:\\a.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(GetFileAttributes("C:\\a.txt"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(SetFileAttributes("C:\\a.txt", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(GetFileAttributes("C:\\a.txt"), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(GetFileAttributes("C:\\missing"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(GetFileAttributes("C:\\"), FILE_ATTRIBUTE_DIRECTORY);
+
+    InjectFileFault(FileOperation::Write, 1, ENOSPC);
+    EXPECT_FALSE(ReplaceFileContents("C:\\a.txt", "new", 3));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/a.txt"), "old");
+    EXPECT_TRUE(ReplaceFileContents("C:\\a.txt", "new", 3));
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/a.txt"), "new");
+
+    ULONGLONG size = 0;
+    EXPECT_TRUE(GetFileSizeOf("C:\\a.txt", &size));
+    EXPECT_EQ(size, 3u);
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+    EXPECT_TRUE(GetFileAttributesEx("C:\\a.txt", GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, 3u);
+}
+
+}

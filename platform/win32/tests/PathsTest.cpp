@@ -1,0 +1,187 @@
+#include "TempDrive.h"
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace win32;
+using win32::test::TempDrive;
+
+namespace {
+
+struct FullPathCase {
+    const char* input;
+    const char* expected;
+};
+
+TEST(Paths, FullPathsResolveAgainstTheCurrentFolderAndStopAtTheRoot)
+{
+    TempDrive drive;
+    ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt"));
+    const FullPathCase cases[] = {
+        { "..\\Common Files\\Share.txt", "C:\\Program Files\\Tarvik\\Common Files\\Share.txt" },
+        { "zolt.log", "C:\\Program Files\\Tarvik\\Zolt\\zolt.log" },
+        { ".\\a\\.\\b", "C:\\Program Files\\Tarvik\\Zolt\\a\\b" },
+        { "c:\\a\\..\\..\\..\\b", "C:\\b" },
+        { "..\\..\\..\\..\\..\\..\\x", "C:\\x" },
+        { "\\Windows\\zolt.ini", "C:\\Windows\\zolt.ini" },
+        { "C:/a//b/./c/", "C:\\a\\b\\c" },
+        { "e:", "E:\\" },
+        { "E:y\\z", "E:\\y\\z" },
+        { "C:", "C:\\Program Files\\Tarvik\\Zolt" },
+    };
+    for (const auto& c : cases) {
+        auto full = FullWindowsPath(c.input);
+        ASSERT_TRUE(full.has_value()) << c.input;
+        EXPECT_EQ(*full, c.expected) << c.input;
+    }
+}
+
+TEST(Paths, BadPathsAreRefusedWithWindowsErrors)
+{
+    TempDrive drive;
+    const std::pair<const char*, DWORD> cases[] = {
+        { "C:\\a:b", ERROR_INVALID_NAME },
+        { "C:\\a*b\\c", ERROR_INVALID_NAME },
+        { "C:\\a\"b", ERROR_INVALID_NAME },
+        { "Q:\\x", ERROR_PATH_NOT_FOUND },
+        { "\\\\server\\share\\x", ERROR_PATH_NOT_FOUND },
+        { "", ERROR_PATH_NOT_FOUND },
+    };
+    for (const auto& [path, error] : cases) {
+        SetLastError(0);
+        EXPECT_FALSE(ResolvePath(path).has_value()) << path;
+        EXPECT_EQ(GetLastError(), error) << path;
+    }
+}
+
+TEST(Paths, HostNamesThatCannotBeWindowsNamesRoundTrip)
+{
+    const char* names[] = { "a\\b", "what?", "x:y*z", "\"quoted\" <tag> |pipe|", "tab\there", "plain.txt",
+                            "caf\xC3\xA9" };
+    for (const char* name : names) {
+        std::string windows = HostNameToWindows(name);
+        EXPECT_TRUE(IsValidWindowsName(windows)) << name;
+        EXPECT_EQ(WindowsNameToHost(windows), name);
+    }
+    EXPECT_EQ(HostNameToWindows("a\\b"), "a\xEF\x81\x9C" "b");
+}
+
+TEST(Paths, FilesWithBackslashesInTheirNamesCanBeListedCopiedAndDeleted)
+{
+    TempDrive drive;
+    TempDrive::WriteHostFile(drive.C() + "/back\\slash?.txt", "data");
+    WIN32_FIND_DATA data {};
+    HANDLE find = FindFirstFile("C:\\back*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    std::string shown = data.cFileName;
+    EXPECT_EQ(shown, HostNameToWindows("back\\slash?.txt"));
+    EXPECT_EQ(shown.find('\\'), std::string::npos);
+
+    ASSERT_TRUE(CopyFile(("C:\\" + shown).c_str(), ("C:\\Windows\\" + shown).c_str(), TRUE));
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/Windows/back\\slash?.txt"), "data");
+    ASSERT_TRUE(DeleteFile(("C:\\" + shown).c_str()));
+    EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/back\\slash?.txt"));
+}
+
+TEST(Paths, WritesNeverLeaveTheDrive)
+{
+    TempDrive drive;
+    ASSERT_EQ(symlink(drive.Outside().c_str(), (drive.C() + "/away").c_str()), 0);
+    TempDrive::WriteHostFile(drive.Outside() + "/victim.txt", "keep");
+    ASSERT_EQ(symlink((drive.Outside() + "/victim.txt").c_str(), (drive.C() + "/victim-link").c_str()), 0);
+    TempDrive::WriteHostFile(drive.C() + "/source.txt", "new");
+
+    struct Refusal {
+        const char* what;
+        std::function<BOOL()> call;
+    };
+    const Refusal refusals[] = {
+        { "create folder through a link", [] { return CreateDirectory("C:\\away\\made", nullptr); } },
+        { "delete through a link", [] { return DeleteFile("C:\\away\\victim.txt"); } },
+        { "copy into a link", [] { return CopyFile("C:\\source.txt", "C:\\away\\victim.txt", FALSE); } },
+        { "move into a link", [] { return MoveFile("C:\\source.txt", "C:\\away\\moved.txt"); } },
+        { "attributes through a final link", [] { return SetFileAttributes("C:\\victim-link", FILE_ATTRIBUTE_READONLY); } },
+        { "open for writing through a link", [] {
+              std::FILE* file = OpenFile("C:\\away\\victim.txt", "w");
+              if (file)
+                  std::fclose(file);
+              return file ? TRUE : FALSE;
+          } },
+        { "open for writing a final link", [] {
+              std::FILE* file = OpenFile("C:\\victim-link", "a");
+              if (file)
+                  std::fclose(file);
+              return file ? TRUE : FALSE;
+          } },
+        { "delete the drive root", [] { return RemoveDirectory("C:\\"); } },
+    };
+    for (const auto& refusal : refusals) {
+        SetLastError(0);
+        EXPECT_FALSE(refusal.call()) << refusal.what;
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << refusal.what;
+    }
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.Outside() + "/victim.txt"), "keep");
+    EXPECT_FALSE(TempDrive::HostExists(drive.Outside() + "/made"));
+    EXPECT_FALSE(TempDrive::HostExists(drive.Outside() + "/moved.txt"));
+    struct stat info {};
+    ASSERT_EQ(stat((drive.Outside() + "/victim.txt").c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IWUSR);
+
+    // Reading through the link is allowed, and so is deleting the link itself.
+    EXPECT_NE(GetFileAttributes("C:\\away\\victim.txt"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(DeleteFile("C:\\victim-link"));
+    EXPECT_TRUE(TempDrive::HostExists(drive.Outside() + "/victim.txt"));
+
+    // ".." stops at the root, so this lands inside C:.
+    EXPECT_TRUE(CreateDirectory("C:\\..\\..\\escape", nullptr));
+    EXPECT_TRUE(TempDrive::HostExists(drive.C() + "/escape"));
+}
+
+TEST(Paths, CurrentFolder)
+{
+    TempDrive drive;
+    ASSERT_TRUE(CreateDirectory("C:\\work", nullptr));
+    ASSERT_TRUE(SetCurrentDirectory("C:\\work"));
+    char buffer[MAX_PATH];
+    EXPECT_EQ(GetCurrentDirectory(sizeof buffer, buffer), 7u);
+    EXPECT_STREQ(buffer, "C:\\work");
+    EXPECT_EQ(GetCurrentDirectory(5, buffer), 8u);  // needed size with the terminator
+
+    std::FILE* file = OpenFile("notes.txt", "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("hello", file);
+    std::fclose(file);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/work/notes.txt"), "hello");
+
+    EXPECT_FALSE(SetCurrentDirectory("C:\\missing"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(SetCurrentDirectory("C:\\work\\notes.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_DIRECTORY);
+    GetCurrentDirectory(sizeof buffer, buffer);
+    EXPECT_STREQ(buffer, "C:\\work");
+
+    LPSTR name = nullptr;
+    char full[MAX_PATH];
+    EXPECT_EQ(GetFullPathName("..\\x\\y.txt", sizeof full, full, &name), 10u);
+    EXPECT_STREQ(full, "C:\\x\\y.txt");
+    EXPECT_STREQ(name, "y.txt");
+}
+
+TEST(Paths, HostPathsMapBackToTheirDrive)
+{
+    TempDrive drive;
+    EXPECT_EQ(WindowsPathOfHost(drive.C() + "/Windows/zolt.ini"), "C:\\Windows\\zolt.ini");
+    EXPECT_EQ(WindowsPathOfHost(drive.E()), "E:\\");
+    EXPECT_EQ(WindowsPathOfHost(drive.C() + "/a:b"), "C:\\a\xEF\x80\xBA" "b");
+    EXPECT_FALSE(WindowsPathOfHost(drive.Outside()).has_value());
+    EXPECT_FALSE(WindowsPathOfHost(drive.C() + "x").has_value());
+}
+
+}

@@ -1,0 +1,124 @@
+#include "TempDrive.h"
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/Profile.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace win32;
+using win32::test::TempDrive;
+
+namespace {
+
+constexpr const char* kSettings =
+    "; settings written by hand\r\n"
+    "[Debug]\r\n"
+    "Brightness=255;\r\n"
+    "Offset = -5 \r\n"
+    "Altitude=1.5\r\n"
+    "Quoted=\"  spaced  \"\r\n"
+    "Empty=\r\n"
+    "Junk=abc\r\n"
+    "Huge=99999999999\r\n"
+    "\r\n"
+    "[ render ]\r\n"
+    "DisplayWidth=800\r\n"
+    "displaywidth=1024\r\n"
+    "[Render]\r\n"
+    "DisplayHeight=600\r\n";
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* text;   // expected string read (default "dflt  ")
+    INT number;         // expected integer read (default 7)
+};
+
+TEST(Profile, ReadsFollowTheWindowsParsingRules)
+{
+    TempDrive drive;
+    TempDrive::WriteHostFile(drive.C() + "/Windows/zolt.ini", kSettings);
+    const ReadCase cases[] = {
+        { "Debug", "Brightness", "255;", 255 },
+        { "DEBUG", "brightness", "255;", 255 },
+        { "Debug", "Offset", "-5", -5 },
+        { "Debug", "Altitude", "1.5", 1 },
+        { "Debug", "Quoted", "  spaced  ", 0 },
+        { "Debug", "Empty", "", 0 },
+        { "Debug", "Junk", "abc", 0 },
+        { "Debug", "Huge", "99999999999", 2147483647 },
+        { "Debug", "Missing", "dflt", 7 },
+        { "Nowhere", "Brightness", "dflt", 7 },
+        { "Render", "DisplayWidth", "800", 800 },    // first of two same keys, section name trimmed
+        { "Render", "DisplayHeight", "dflt", 7 },    // a second [Render] is not read
+    };
+    for (const auto& c : cases) {
+        char buffer[64];
+        DWORD length = GetPrivateProfileString(c.section, c.key, "dflt  ", buffer, sizeof buffer, "zolt.ini");
+        EXPECT_STREQ(buffer, c.text) << c.section << "/" << c.key;
+        EXPECT_EQ(length, std::string(c.text).size());
+        EXPECT_EQ(static_cast<INT>(GetPrivateProfileInt(c.section, c.key, 7, "zolt.ini")), c.number)
+            << c.section << "/" << c.key;
+    }
+}
+
+TEST(Profile, BuffersListsAndMissingFiles)
+{
+    TempDrive drive;
+    TempDrive::WriteHostFile(drive.C() + "/Windows/zolt.ini", kSettings);
+    char small[4];
+    EXPECT_EQ(GetPrivateProfileString("Render", "DisplayWidth", "", small, sizeof small, "zolt.ini"), 3u);
+    EXPECT_STREQ(small, "800");
+    EXPECT_EQ(GetPrivateProfileString("Debug", "Quoted", "", small, sizeof small, "zolt.ini"), 3u);
+    EXPECT_STREQ(small, "  s");
+
+    char list[256];
+    DWORD length = GetPrivateProfileString(nullptr, nullptr, "", list, sizeof list, "zolt.ini");
+    EXPECT_EQ(std::string(list, length), std::string("Debug\0render\0Render\0", 20));
+    length = GetPrivateProfileString("render", nullptr, "", list, sizeof list, "zolt.ini");
+    EXPECT_EQ(std::string(list, length), std::string("DisplayWidth\0displaywidth\0", 26));
+    char cut[8];
+    EXPECT_EQ(GetPrivateProfileString("render", nullptr, "", cut, sizeof cut, "zolt.ini"), 6u);
+    EXPECT_EQ(std::string(cut, 8), std::string("Display\0", 8).substr(0, 6) + std::string("\0\0", 2));
+
+    EXPECT_EQ(GetPrivateProfileInt("Debug", "Brightness", 3, "absent.ini"), 3u);
+    EXPECT_EQ(GetPrivateProfileString("Debug", "Brightness", "none", list, sizeof list, "C:\\nowhere\\x.ini"), 4u);
+    EXPECT_STREQ(list, "none");
+}
+
+TEST(Profile, WritesKeepTheRestOfTheFile)
+{
+    TempDrive drive;
+    TempDrive::WriteHostFile(drive.C() + "/Windows/zolt.ini", kSettings);
+    ASSERT_TRUE(WritePrivateProfileString("render", "DISPLAYWIDTH", "640", "zolt.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("Debug", "NewKey", "1", "zolt.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("Browser", "Speed1", "2.5", "zolt.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("Debug", "Junk", nullptr, "zolt.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("Render", "DisplayWidth", 0, "zolt.ini"), 640u);
+    EXPECT_EQ(GetPrivateProfileInt("Debug", "NewKey", 0, "zolt.ini"), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("Debug", "Junk", 9, "zolt.ini"), 9u);
+    char buffer[32];
+    GetPrivateProfileString("Browser", "Speed1", "", buffer, sizeof buffer, "zolt.ini");
+    EXPECT_STREQ(buffer, "2.5");
+
+    std::string text = TempDrive::ReadHostFile(drive.C() + "/Windows/zolt.ini");
+    EXPECT_NE(text.find("; settings written by hand\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Altitude=1.5\r\nQuoted=\"  spaced  \"\r\nEmpty=\r\nHuge=99999999999\r\nNewKey=1\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\r\n[Browser]\r\nSpeed1=2.5\r\n"), std::string::npos);
+
+    ASSERT_TRUE(WritePrivateProfileString("Debug", nullptr, nullptr, "zolt.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("Debug", "Brightness", -1, "zolt.ini"), static_cast<UINT>(-1));
+    EXPECT_EQ(GetPrivateProfileInt("Render", "DisplayWidth", 0, "zolt.ini"), 640u);
+
+    // A new file is made in the Windows folder; a path names its own place.
+    ASSERT_TRUE(WritePrivateProfileString("A", "b", "c", "fresh.ini"));
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/Windows/fresh.ini"), "[A]\r\nb=c\r\n");
+    ASSERT_TRUE(WritePrivateProfileString("A", "b", "c", "C:\\QUIB Users\\mine.ini"));
+    EXPECT_TRUE(TempDrive::HostExists(drive.C() + "/QUIB Users/mine.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "C:\\nowhere\\x.ini"));
+    EXPECT_FALSE(WritePrivateProfileString(nullptr, "b", "c", "zolt.ini"));
+}
+
+}
