@@ -1,0 +1,45 @@
+#pragma once
+// The triangle rasteriser: screen-space triangles with depth, perspective-correct texture
+// coordinates and Gouraud colours, drawn into a RenderTarget inside a clip rectangle. A frame can be
+// split into horizontal bands (one clip rectangle each) and the bands drawn on separate cores: the
+// triangles are read only and every band writes its own rows.
+
+#include <cstdint>
+#include <span>
+
+#include "platform/d3drm/RenderTarget.h"
+
+class IDirect3DRMTexture;
+
+namespace d3drm::raster {
+
+struct Vertex {
+  float x = 0, y = 0;     // pixel coordinates; pixel centres at +0.5
+  float z = 0;            // depth in [0, 1], linear in screen space
+  float w = 1;            // 1 / camera depth (1 for orthographic views)
+  float uw = 0, vw = 0;   // texture coordinates times w
+  float r = 0, g = 0, b = 0;  // lit colour, 0 to 255
+};
+
+struct State {
+  const IDirect3DRMTexture* texture = nullptr;
+  bool bilinear = false;
+  bool keyed = false;   // skip texels of the transparent colour
+  bool zTest = true;
+  bool zWrite = true;
+};
+
+struct Triangle {
+  Vertex v[3];
+  std::uint32_t state = 0;  // index into the state table
+};
+
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // right and bottom exclusive
+};
+
+// Draws the triangles in order; pixels outside clip are never touched.
+void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
+          std::span<const State> states, bool dither);
+
+}  // namespace d3drm::raster
