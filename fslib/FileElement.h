@@ -1,0 +1,177 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
+
+// One node of the file tree: a drive, a folder, a file, a clipboard entry, or (through its
+// subclasses) an entry of a virtual or categorised drive. Every element belongs to one root, is
+// registered there under its key, finds its parent through the parent's key, and owns an
+// optional children container.
+
+#include "fslib/FileElementConfig.h"
+
+#include "platform/core/CObject.h"
+#include "platform/core/CString.h"
+#include "platform/core/Types.h"
+#include "platform/win32/Files.h"
+
+#include <cstdint>
+
+class CArchive;
+class CFileFilter;
+class FileElementList;
+class FileSystemRoot;
+class ZyArchive;
+
+// Element kinds (GetKind).
+enum FileElementKind : int {
+    kKindDrive = 1,
+    kKindFile = 2,
+    kKindCopyClip = 3,
+    kKindCategorised = 4,
+    kKindVirtual = 5,
+    kKindMoveClip = 6,
+};
+
+class CFileElement : public CObject {
+    DECLARE_SERIAL(CFileElement)
+
+public:
+    // Empty names, kind 0, parent key -1, no container; the key is set when the record loads.
+    CFileElement();
+    // From a directory entry: kind 2, registered under the root's next free key.
+    CFileElement(const WIN32_FIND_DATA& find, CFileElement* parent, FileSystemRoot* root);
+    // Of a kind, named by the text (a drive root for kind 1, a name for 2, 4 and 5, a full path
+    // for the clipboard kinds), registered under the root's next free key.
+    CFileElement(int kind, const CString& text, CFileElement* parent, FileSystemRoot* root);
+    ~CFileElement() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // The tree-facing virtual operations.
+    virtual FileElementList* GetChildList() const { return m_children; }
+    virtual FileElementList* GetChildren();
+    virtual int ExpandChildren();
+    virtual int Refresh();
+    virtual int AlwaysTrue() { return 1; }
+    virtual void MarkForRefresh() { m_refresh = true; }
+    virtual int RemoveAndDelete();
+    virtual const CString& GetDisplayNameRef() const { return m_displayName.IsEmpty() ? m_name : m_displayName; }
+    virtual const CString& GetNameRef() const { return m_name; }
+    virtual CString GetDisplayName() const { return GetDisplayNameRef(); }
+    // Icons: the host's own for virtual and categorised folders, else the association cache's.
+    virtual std::uintptr_t GetLargeIcon();
+    virtual std::uintptr_t GetSmallIcon();
+    virtual void ReleaseIcon(std::uintptr_t icon);
+    virtual int GetDepth() const;
+    virtual CFileElement* GetParent() const;
+    virtual CString GetPath(bool trailingBackslash = false, const CFileElement* start = nullptr) const;
+    virtual CString GetExtension() const;
+    virtual LONG GetKey() const { return m_key; }
+    virtual CString GetAccessDateText() const;
+    virtual CString GetCreationTimeText() const;
+    virtual CString GetWriteTimeText() const;
+    virtual FILETIME GetAccessTime() const { return m_access; }
+    virtual FILETIME GetCreationTime() const { return m_creation; }
+    virtual FILETIME GetWriteTime() const { return m_write; }
+    virtual FILETIME GetFileTime(int selector) const;
+    virtual ULONGLONG GetSize() const { return (ULONGLONG(m_sizeHigh) << 32) | m_sizeLow; }
+    virtual int GetKind() const { return m_kind; }
+    virtual UINT GetDriveType() const;
+    virtual CFileFilter* GetFilter() const;
+    virtual DWORD GetKindColour(int unused = 0) const;
+    virtual BOOL IsDirectory() const { return (m_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    virtual BOOL IsHidden() const { return (m_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0; }
+    virtual BOOL IsArchive() const { return (m_attributes & FILE_ATTRIBUTE_ARCHIVE) != 0; }
+    virtual BOOL IsCompressed() const { return (m_attributes & FILE_ATTRIBUTE_COMPRESSED) != 0; }
+    virtual BOOL IsReadOnly() const { return (m_attributes & FILE_ATTRIBUTE_READONLY) != 0; }
+    virtual BOOL IsSystem() const { return (m_attributes & FILE_ATTRIBUTE_SYSTEM) != 0; }
+    virtual BOOL PathStartsWith(const CString& text) const;
+    virtual BOOL IsInside(const CFileElement* ancestor) const;
+    virtual BOOL HasSubfolders();
+    virtual BOOL HasChildList() const { return m_children != nullptr; }
+    // The four-character commands; see FileElementList.
+    virtual int Command(DWORD code, INT_PTR first, INT_PTR second);
+    virtual POSITION GetFirstChildPosition() const;
+    virtual POSITION GetLastChildPosition() const;
+    virtual POSITION NextPosition(POSITION position) const;
+    virtual POSITION PrevPosition(POSITION position) const;
+    virtual int CopyElementAt(POSITION position, CFileElement* into);
+    virtual CFileElement* AddChild(CFileElement* element);
+
+    // Copies another element's fields (not its configuration) without owning anything.
+    void ShallowCopy(const CFileElement& other);
+    // Replaces attributes, times and size with what the disk reports for the path, if found.
+    void ReadFindData(const CString& path);
+    void MakeDisplayName();
+    FileSystemRoot* GetRoot() const { return m_root; }
+
+    DWORD GetAttributes() const { return m_attributes; }
+    int GetSubfolderState() const { return m_subfolderState; }
+    LONG GetParentKey() const { return m_parentKey; }
+    bool IsShallowCopy() const { return m_shallowCopy; }
+    bool IsMarkedForRefresh() const { return m_refresh; }
+    CFileElementConfig& GetConfig() { return m_config; }
+    const CFileElementConfig& GetConfig() const { return m_config; }
+    // The container whose children list holds this element, or none.
+    FileElementList* GetOwningList() const { return m_list; }
+
+    // An empty children container without scanning the disk (builders of trees that are not
+    // read from disk: tests, benchmarks, the library's own entries). Answers the container.
+    FileElementList* MakeChildList(int kind = 2);
+
+    // Direct setters for the library's own builders (drives, tests, benchmarks).
+    void SetKind(int kind) { m_kind = kind; }
+    void SetAttributes(DWORD attributes) { m_attributes = attributes; }
+    void SetTimes(FILETIME creation, FILETIME access, FILETIME write);
+    void SetSize(ULONGLONG size);
+    void SetName(const CString& name);
+    void SetParentKey(LONG key) { m_parentKey = key; }
+
+    // The class tag that stands before this element's record in a container record.
+    virtual DWORD GetRecordTag() const { return 0; }
+
+    // Reading a record through the root's archive (also used by the subclasses' records).
+    virtual void Load(ZyArchive& ar);
+    virtual void Store(CArchive& ar) const;
+
+protected:
+    // Registers this element in its root under a new key.
+    void RegisterNew();
+    // Loads the part of the record common to every element class.
+    void LoadBase(ZyArchive& ar);
+    void StoreBase(CArchive& ar) const;
+    // The display-name rule for names that are not drives.
+    static CString TitleCaseName(const CString& name);
+
+    DWORD m_attributes = 0;
+    FILETIME m_creation {};
+    FILETIME m_access {};
+    FILETIME m_write {};
+    DWORD m_sizeLow = 0;
+    DWORD m_sizeHigh = 0;
+    CString m_displayName; // empty when it equals the name
+    CString m_name;
+    int m_subfolderState = 0;
+    bool m_shallowCopy = false;
+    bool m_refresh = false;
+    FileSystemRoot* m_root = nullptr;
+    LONG m_key = -1;
+    LONG m_parentKey = -1;
+    int m_kind = 0;
+    FileElementList* m_children = nullptr;
+    CFileElementConfig m_config;
+
+private:
+    friend class FileElementList;
+    friend class FileSystemRoot;
+    // The children list this element is linked into.
+    FileElementList* m_list = nullptr;
+    CFileElement* m_prev = nullptr;
+    CFileElement* m_next = nullptr;
+};
+
+// The key of an element, -1 when there is none.
+inline LONG GetKeyOf(const CFileElement* element)
+{
+    return element ? element->GetKey() : -1;
+}

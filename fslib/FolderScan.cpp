@@ -1,0 +1,152 @@
+#include "fslib/PlatformTypes.h"
+// Filling a children container from disk: the first scan of a folder and later rescans, with the
+// rules that decide which directory entries the tree shows.
+
+#include "fslib/CommandCodes.h"
+#include "fslib/FileElement.h"
+#include "fslib/FileElementList.h"
+#include "fslib/FileFilter.h"
+#include "fslib/FileSystemRoot.h"
+#include "fslib/TextCase.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/Registry.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+CString ShellFolder(const char* value)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+            KEY_READ, &key)
+        != LONG(ERROR_SUCCESS))
+        return {};
+    char data[500] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    LONG result = ::RegQueryValueEx(key, value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    ::RegCloseKey(key);
+    if (result != LONG(ERROR_SUCCESS))
+        return {};
+    data[sizeof data - 1] = 0;
+    return CString(data);
+}
+
+CString WindowsFolder()
+{
+    static CString folder = [] {
+        char buffer[260] = {};
+        UINT length = ::GetWindowsDirectory(buffer, sizeof buffer);
+        return length < sizeof buffer ? CString(buffer) : CString();
+    }();
+    return folder;
+}
+
+// What a scan of one folder needs to know, read once per scan.
+struct EntryRules {
+    CFileFilter* filter = nullptr;
+    int userLevel = 1;
+    CString favorites = ShellFolder("Favorites");
+    CString recent = ShellFolder("Recent");
+    std::string startMenu = fslib::ToUpperAscii((WindowsFolder() + "\\Start Menu\\").view());
+    std::string programs = fslib::ToUpperAscii((WindowsFolder() + "\\Start Menu\\Programs").view());
+
+    bool Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const
+    {
+        std::string_view name = find.cFileName;
+        if (name == "." || name == "..")
+            return false;
+        // FIFOs, sockets and devices are never part of the tree.
+        if (find.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+            return false;
+        bool directory = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!directory && filter && !filter->Accepts(find.cFileName))
+            return false;
+        CString path = folderPath + find.cFileName;
+        bool hidden = (find.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        bool system = (find.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+        bool recentFolder = hidden && !system && !recent.IsEmpty() && fslib::EqualsNoCase(path.view(), recent.view());
+        if ((hidden || system) && !recentFolder) {
+            bool favoritesFolder = !favorites.IsEmpty() && fslib::EqualsNoCase(path.view(), favorites.view());
+            if (!favoritesFolder && userLevel != 0)
+                return false;
+        }
+        if (directory) {
+            std::string upper = fslib::ToUpperAscii(path.view());
+            if (upper.starts_with(startMenu) && !upper.starts_with(programs))
+                return false;
+        }
+        return true;
+    }
+};
+
+EntryRules RulesFor(const FileElementList& list)
+{
+    EntryRules rules;
+    rules.filter = list.GetFilter();
+    if (FileSystemRoot* root = list.GetRoot())
+        rules.userLevel = root->GetUserLevel();
+    return rules;
+}
+
+} // namespace
+
+int FileElementList::ScanFolder(const CString& folderPath)
+{
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(folderPath + "*.*", &find);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    EntryRules rules = RulesFor(*this);
+    CFileElement* owner = GetOwner();
+    do {
+        if (rules.Takes(find, folderPath))
+            Append(new CFileElement(find, owner, m_root));
+    } while (::FindNextFile(search, &find));
+    ::FindClose(search);
+    Sort(kSortByName);
+    return 0;
+}
+
+int FileElementList::RescanFolder(const CString& folderPath)
+{
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(folderPath + "*.*", &find);
+    if (search == INVALID_HANDLE_VALUE) {
+        DeleteAllChildren();
+        return 0;
+    }
+    // The first child of each display name (without regard to case), as '?Nam' finds it; an
+    // index keeps a rescan of a large folder linear.
+    std::unordered_map<std::string, CFileElement*> byName;
+    std::unordered_set<CFileElement*> candidates;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        CFileElement* child = GetNext(pos);
+        byName.try_emplace(fslib::ToLowerAscii(child->GetDisplayNameRef().view()), child);
+        candidates.insert(child);
+    }
+    EntryRules rules = RulesFor(*this);
+    CFileElement* owner = GetOwner();
+    do {
+        if (!rules.Takes(find, folderPath))
+            continue;
+        auto found = byName.find(fslib::ToLowerAscii(find.cFileName));
+        if (found == byName.end()) {
+            auto* element = new CFileElement(find, owner, m_root);
+            Append(element);
+            byName.try_emplace(fslib::ToLowerAscii(element->GetDisplayNameRef().view()), element);
+        } else {
+            candidates.erase(found->second);
+        }
+    } while (::FindNextFile(search, &find));
+    ::FindClose(search);
+    for (CFileElement* gone : candidates)
+        delete gone; // leaves the list and the key map
+    Sort(m_sortMode);
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "fslib/PlatformTypes.h"
+
+#include "fslib/BlockPool.h"
+#include "fslib/CommandCodes.h"
+#include "fslib/HostServices.h"
+#include "fslib/KeyMap.h"
+#include "fslib/PathText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+
+namespace {
+
+TEST(PathText, SplitsPaths)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* extension;
+        const char* folder;
+        const char* drive;
+    };
+    const Case cases[] = {
+        { "C:\\a\\b\\c.txt", "c.txt", ".txt", "\\a\\b", "C:" },
+        { "C:\\c.txt", "c.txt", ".txt", "", "C:" }, // directly in a drive root: no folder
+        { "C:\\a.d\\readme", "readme", "", "\\a.d", "C:" }, // the dot of a folder is no extension
+        { "readme", "readme", "", "", "readme" },
+        { "C:\\a\\b.tar.gz", "b.tar.gz", ".gz", "\\a", "C:" },
+        { "\\\\server\\share\\x.doc", "x.doc", ".doc", "\\\\server\\share", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(GetFileNameFromPath(c.path), c.name);
+        EXPECT_EQ(GetExtensionFromPath(c.path), c.extension);
+        EXPECT_EQ(GetFolderFromPath(c.path), c.folder);
+        EXPECT_EQ(GetDriveFromPath(c.path), c.drive);
+    }
+}
+
+// Megabytes are 1,024,000 bytes: the size text belongs to the utilities, which fix that divisor.
+TEST(PathText, FormatsSizes)
+{
+    const std::pair<LONGLONG, const char*> cases[] = {
+        { 0, "0 bytes" },
+        { 999, "999 bytes" },
+        { 1000, "1.0kb" },
+        { 999999, "976.6kb" },
+        { 1000000, "1.0Mb" },
+        { 1048576, "1.0Mb" },
+        { 10240000, "10.0Mb" }, // 9.8Mb with a divisor of 1,048,576
+        { 5000000000LL, "4882.8Mb" },
+        { -5, "-5 bytes" },
+    };
+    for (auto [size, text] : cases)
+        EXPECT_EQ(FormatFileSize(size), text) << size;
+}
+
+TEST(PathText, FileLengthKeepsThePosition)
+{
+    EXPECT_EQ(GetFileLength(nullptr), 0);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("hello world", file);
+    std::fseek(file, 3, SEEK_SET);
+    EXPECT_EQ(GetFileLength(file), 11);
+    EXPECT_EQ(std::ftell(file), 3);
+    std::fclose(file);
+}
+
+TEST(CommandCodes, PackFirstCharacterHighest)
+{
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        { fslib::Cmd::AddFolder, 0x2B446972 },
+        { fslib::Cmd::PruneEmpty, 0x2D446564 },
+        { fslib::Cmd::DoIt, 0x446F4974 },
+        { fslib::Cmd::Update, 0x55706443 },
+        { fslib::Cmd::FindByDisplayName, 0x3F4E616D },
+        { fslib::Cmd::GetReferredKey, 0x3F526B79 },
+        { fslib::Cmd::SetSort, 0x3E537274 },
+    };
+    for (auto [code, value] : cases)
+        EXPECT_EQ(code, value) << fslib::FourCCText(code);
+    EXPECT_EQ(fslib::FourCCText(fslib::Cmd::ToMoveClipboard), "Mpin");
+}
+
+TEST(BlockPool, HandsOutBlocksAndFreesThemTogether)
+{
+    BlockPool pool;
+    char* copy = pool.StrDup("abc");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy, "abc");
+    EXPECT_EQ(copy[4], 0); // length + 2 bytes, zero-filled
+    auto* zeros = static_cast<unsigned char*>(pool.Calloc(4, 8));
+    ASSERT_NE(zeros, nullptr);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(zeros[i], 0);
+    EXPECT_NE(pool.Malloc(10), nullptr);
+    EXPECT_EQ(pool.Calloc(SIZE_MAX / 2, 4), nullptr); // an overflowing request gets nothing
+    EXPECT_EQ(pool.GetCount(), 3u);
+    pool.FreeAll();
+    EXPECT_EQ(pool.GetCount(), 0u);
+}
+
+TEST(KeyMap, AgreesWithAnOrderedMapUnderChurn)
+{
+    fslib::KeyMap map;
+    std::map<std::int32_t, CFileElement*> model;
+    std::mt19937 random(7);
+    for (int step = 0; step < 200000; ++step) {
+        std::int32_t key = std::int32_t(random() % 5000);
+        auto* value = reinterpret_cast<CFileElement*>(std::uintptr_t(step + 1) * 8);
+        switch (random() % 3) {
+        case 0:
+            map.Set(key, value);
+            model[key] = value;
+            break;
+        case 1:
+            EXPECT_EQ(map.Remove(key), model.erase(key) == 1);
+            break;
+        default: {
+            auto found = model.find(key);
+            EXPECT_EQ(map.Find(key), found == model.end() ? nullptr : found->second);
+        }
+        }
+    }
+    EXPECT_EQ(map.GetCount(), model.size());
+    EXPECT_EQ(map.Find(-1), nullptr);
+}
+
+TEST(HostServices, SilentHostAsksNobody)
+{
+    CConfirmAnswers answers;
+    EXPECT_EQ(answers.ConfirmFileOperation(5, "a", "b", 0, 0), 0);
+    EXPECT_EQ(LibraryMessageBox("text", 0x15, 0), 7);
+    CDialogProtectedFolderInt dialog("Windows", 1, 1, nullptr);
+    EXPECT_EQ(dialog.DoModal(), 0);
+    CDialogProgressInt progress;
+    EXPECT_TRUE(progress.Create(nullptr));
+    EXPECT_FALSE(progress.IsCancelled());
+    TraceStream() << "goes nowhere" << std::flush;
+    EXPECT_NE(RaiseOutOfDateNotice(), nullptr);
+}
+
+} // namespace
