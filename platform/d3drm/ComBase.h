@@ -1,67 +1,73 @@
 #pragma once
-// The small part of the component object model that the scene and sound libraries rely on: 16-byte
-// interface ids, reference counting, and QueryInterface from one object to the interfaces it has.
+// The small part of the component object model that the scene library relies on: result codes,
+// 16-byte interface ids, reference counting, and QueryInterface from one object to the interfaces
+// it has. The DirectX substitutes share one definition (platform/ddraw/Com.h); this header falls
+// back to an identical one of its own when that is not part of the build.
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
-#include "platform/d3drm/D3DRMTypes.h"
-
-#ifndef TARVIK_GUID_DEFINED
-#define TARVIK_GUID_DEFINED
-struct GUID {
-  std::uint32_t Data1 = 0;
-  std::uint16_t Data2 = 0;
-  std::uint16_t Data3 = 0;
-  std::uint8_t Data4[8] = {};
-};
-inline bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-using IID = GUID;
-using REFIID = const GUID&;
-using REFCLSID = const GUID&;
-using LPGUID = GUID*;
+#if __has_include("platform/ddraw/Com.h")
+#include "platform/ddraw/Com.h"
+#else
+#ifndef TARVIK_HRESULT_DEFINED
+#define TARVIK_HRESULT_DEFINED
+using HRESULT = std::int32_t;
+inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 #endif
-
-#ifndef TARVIK_IUNKNOWN_DEFINED
-#define TARVIK_IUNKNOWN_DEFINED
-inline constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-
-// Reference-counted base of every platform object. A new object starts with one reference, owned by
-// whoever created it; Release deletes the object when the last reference goes.
-class IUnknown {
- public:
-  IUnknown() = default;
-  IUnknown(const IUnknown&) = delete;
-  IUnknown& operator=(const IUnknown&) = delete;
-
-  std::uint32_t AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
-  std::uint32_t Release() {
-    std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) delete this;
-    return left;
-  }
-  // Hands out another interface of the same object, with a reference added.
-  virtual HRESULT QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown) {
-      *out = this;
-      AddRef();
-      return 0;
-    }
-    return E_NOINTERFACE;
-  }
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+using ULONG = std::uint32_t;
+struct GUID {
+  std::uint32_t Data1;
+  std::uint16_t Data2;
+  std::uint16_t Data3;
+  std::uint8_t Data4[8];
+  bool operator==(const GUID& other) const { return std::memcmp(this, &other, sizeof(GUID)) == 0; }
+};
+using IID = GUID;
+using REFIID = const IID&;
+using REFGUID = const GUID&;
+using LPGUID = GUID*;
+inline constexpr IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+struct IUnknown {
+  virtual HRESULT QueryInterface(REFIID iid, void** out) = 0;
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
 
  protected:
   virtual ~IUnknown() = default;
-
- private:
-  std::atomic<std::uint32_t> refs_{1};
 };
 #endif
 
 namespace d3drm {
+
+// Reference counting for the library's objects: a new object starts with one reference, owned by
+// whoever created it; the last Release deletes it.
+class CountedObject : public IUnknown {
+ public:
+  CountedObject() = default;
+  CountedObject(const CountedObject&) = delete;
+  CountedObject& operator=(const CountedObject&) = delete;
+
+  ULONG AddRef() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  ULONG Release() override {
+    ULONG left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
 
 // A reference that releases itself; for the library's own bookkeeping.
 template <class T>
@@ -86,11 +92,6 @@ class Ref {
   T* operator->() const { return p_; }
   T& operator*() const { return *p_; }
   explicit operator bool() const { return p_ != nullptr; }
-  T* Detach() {
-    T* p = p_;
-    p_ = nullptr;
-    return p;
-  }
 
  private:
   T* p_ = nullptr;

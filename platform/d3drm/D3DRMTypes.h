@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
-using HRESULT = std::int32_t;
+#include "platform/d3drm/ComBase.h"
+
 using D3DVALUE = float;
 using D3DCOLOR = std::uint32_t;  // 0xAARRGGBB
 using D3DRMGROUPINDEX = std::int32_t;
 using D3DRMRENDERQUALITY = std::uint32_t;
-
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 // Result codes (facility 0x876, as the DirectX family numbers them).
 inline constexpr HRESULT MakeDDHResult(std::uint32_t code) { return static_cast<HRESULT>(0x88760000u | code); }
@@ -33,8 +31,6 @@ inline constexpr HRESULT D3DRMERR_BADMINORVERSION = MakeDDHResult(792);
 inline constexpr HRESULT D3DRMERR_UNABLETOEXECUTE = MakeDDHResult(793);
 inline constexpr HRESULT D3DERR_INVALID_DEVICE = MakeDDHResult(705);
 inline constexpr HRESULT D3DERR_INITFAILED = MakeDDHResult(706);
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 
 struct D3DVECTOR {
   D3DVALUE x = 0, y = 0, z = 0;

@@ -29,7 +29,7 @@ inline constexpr GUID IID_IDirect3DRMFrameArray = {0x7a3c0010, 0x7e1d, 0x4a01, {
 inline constexpr GUID IID_IDirect3DRM = {0x7a3c0011, 0x7e1d, 0x4a01, {0x9b, 0x10, 0, 0, 0, 0, 0, 0x11}};
 inline constexpr GUID IID_IDirect3DRM3 = {0x7a3c0012, 0x7e1d, 0x4a01, {0x9b, 0x10, 0, 0, 0, 0, 0, 0x12}};
 
-class IDirect3DRMObject : public IUnknown {
+class IDirect3DRMObject : public d3drm::CountedObject {
  public:
   HRESULT QueryInterface(REFIID iid, void** out) override;
 
