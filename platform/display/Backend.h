@@ -1,0 +1,38 @@
+#pragma once
+// What a display back end does: show frames in a window of a mode, deliver raw input and window
+// events, and move or hide the pointer. Two back ends exist: a real window and a headless one.
+
+#include "platform/display/Events.h"
+#include "platform/gdi/PixelFormat.h"
+
+#include <optional>
+#include <vector>
+
+namespace display {
+
+struct Mode {
+    int width { 640 };
+    int height { 480 };
+    int bitsPerPixel { 16 };
+    bool operator==(const Mode&) const = default;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the window, or changes its size, for a mode; full screen or windowed.
+    virtual bool SetMode(const Mode& mode, bool fullScreen) = 0;
+    virtual void RestoreMode() = 0;
+    // Shows a frame (any pixel format); scaled to the window when sizes differ.
+    virtual void Present(const gdi::PixelView& frame) = 0;
+    // The next raw event (mouse buttons as ButtonDown; the display makes double clicks).
+    virtual std::optional<Event> NextEvent() = 0;
+    virtual std::vector<Mode> Modes() const = 0;
+    virtual Mode DesktopMode() const = 0;
+    virtual void ShowPointer(bool visible) = 0;
+    virtual void WarpPointer(int x, int y) = 0;
+    virtual void ConfinePointer(const RECT* area) = 0;  // null frees it
+    virtual DWORD Milliseconds() const = 0;
+};
+
+}  // namespace display

@@ -1,0 +1,229 @@
+#include "platform/display/Display.h"
+
+#include "platform/display/Headless.h"
+#include "platform/display/Png.h"
+#include "platform/display/VirtualKeys.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace display {
+
+std::unique_ptr<Backend> MakeWindowBackend();  // WindowBackend.cpp; null when no screen can be opened
+
+namespace {
+
+std::unique_ptr<Display>& Slot()
+{
+    static std::unique_ptr<Display> display;
+    return display;
+}
+
+bool WantsHeadless()
+{
+    const char* choice = std::getenv("TARVIK_DISPLAY");
+    if (choice != nullptr && std::strcmp(choice, "headless") == 0)
+        return true;
+    if (choice != nullptr && std::strcmp(choice, "window") == 0)
+        return false;
+    return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+}
+
+}  // namespace
+
+Display& Get()
+{
+    auto& slot = Slot();
+    if (!slot) {
+        std::unique_ptr<Backend> backend;
+        if (!WantsHeadless())
+            backend = MakeWindowBackend();
+        if (!backend)
+            backend = std::make_unique<HeadlessBackend>();
+        slot = std::make_unique<Display>(std::move(backend));
+    }
+    return *slot;
+}
+
+void Install(std::unique_ptr<Backend> backend) { Slot() = std::make_unique<Display>(std::move(backend)); }
+
+Display::Display(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)), m_mode(m_backend->DesktopMode()) {}
+
+bool Display::SetMode(const Mode& mode, bool fullScreen)
+{
+    if (!m_backend->SetMode(mode, fullScreen))
+        return false;
+    m_mode = mode;
+    m_modeSet = true;
+    return true;
+}
+
+void Display::RestoreMode()
+{
+    m_backend->RestoreMode();
+    m_mode = m_backend->DesktopMode();
+    m_modeSet = false;
+}
+
+void Display::Present(const gdi::PixelView& frame)
+{
+    if (frame.Empty())
+        return;
+    m_lastWidth = frame.width;
+    m_lastHeight = frame.height;
+    m_lastFrame.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    std::uint32_t* out = m_lastFrame.data();
+    if (frame.format == gdi::PixelFormat::Xrgb8888() || frame.format == gdi::PixelFormat::Argb8888()) {
+        for (int y = 0; y < frame.height; ++y, out += frame.width) {
+            std::memcpy(out, frame.Row(y), static_cast<std::size_t>(frame.width) * 4);
+            for (int x = 0; x < frame.width; ++x)
+                out[x] &= 0xFFFFFF;
+        }
+    } else {
+        for (int y = 0; y < frame.height; ++y, out += frame.width)
+            for (int x = 0; x < frame.width; ++x) {
+                const COLORREF c = gdi::ColorFromPixel(frame.format, frame.palette, gdi::ReadPixel(frame, x, y));
+                out[x] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            }
+    }
+    ++m_presents;
+    gdi::PixelView copy;
+    copy.bits = reinterpret_cast<std::uint8_t*>(m_lastFrame.data());
+    copy.width = m_lastWidth;
+    copy.height = m_lastHeight;
+    copy.pitch = static_cast<std::ptrdiff_t>(m_lastWidth) * 4;
+    copy.format = gdi::PixelFormat::Xrgb8888();
+    m_backend->Present(copy);
+}
+
+bool Display::Screenshot(const std::string& path) const
+{
+    if (m_lastFrame.empty())
+        return false;
+    return WritePng(path, m_lastFrame.data(), m_lastWidth, m_lastHeight);
+}
+
+bool Display::KeyPressedSince(UINT virtualKey)
+{
+    if (virtualKey >= m_pressedSince.size())
+        return false;
+    const bool pressed = m_pressedSince[virtualKey];
+    m_pressedSince[virtualKey] = false;
+    return pressed;
+}
+
+void Display::SetPointerPosition(int x, int y)
+{
+    m_pointer = Confined({ x, y });
+    m_backend->WarpPointer(m_pointer.x, m_pointer.y);
+}
+
+int Display::ShowPointer(bool show)
+{
+    m_showCount += show ? 1 : -1;
+    m_backend->ShowPointer(m_showCount >= 0);
+    return m_showCount;
+}
+
+void Display::ConfinePointer(const RECT* area)
+{
+    if (area == nullptr)
+        m_confine.reset();
+    else
+        m_confine = *area;
+    m_backend->ConfinePointer(area);
+    m_pointer = Confined(m_pointer);
+}
+
+POINT Display::Confined(POINT p) const
+{
+    if (!m_confine)
+        return p;
+    // The confining rectangle's right and bottom edges are outside it.
+    p.x = std::max<LONG>(m_confine->left, std::min<LONG>(p.x, m_confine->right - 1));
+    p.y = std::max<LONG>(m_confine->top, std::min<LONG>(p.y, m_confine->bottom - 1));
+    return p;
+}
+
+void Display::Track(const Event& e)
+{
+    switch (e.type) {
+    case EventType::KeyDown:
+        if (e.virtualKey < m_keys.size()) {
+            m_keys[e.virtualKey] = true;
+            m_pressedSince[e.virtualKey] = true;
+        }
+        break;
+    case EventType::KeyUp:
+        if (e.virtualKey < m_keys.size())
+            m_keys[e.virtualKey] = false;
+        break;
+    case EventType::ButtonDown:
+    case EventType::DoubleClick:
+    case EventType::ButtonUp: {
+        const UINT vk = e.button == Button::Left ? VK_LBUTTON : e.button == Button::Right ? VK_RBUTTON : VK_MBUTTON;
+        m_keys[vk] = e.type != EventType::ButtonUp;
+        if (e.type != EventType::ButtonUp)
+            m_pressedSince[vk] = true;
+        m_pointer = { e.x, e.y };
+        break;
+    }
+    case EventType::MouseMove:
+    case EventType::Wheel:
+        m_pointer = { e.x, e.y };
+        break;
+    case EventType::Deactivate:
+    case EventType::Minimise:
+        // Keys held while the window lost the focus are released.
+        m_keys.fill(false);
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<Event> Display::NextEvent()
+{
+    std::optional<Event> next = m_backend->NextEvent();
+    if (!next)
+        return next;
+    Event& e = *next;
+    if (e.type == EventType::MouseMove || e.type == EventType::ButtonDown || e.type == EventType::ButtonUp
+        || e.type == EventType::Wheel) {
+        const POINT p = Confined({ e.x, e.y });
+        e.x = p.x;
+        e.y = p.y;
+    }
+    if (e.type == EventType::ButtonDown) {
+        const bool quick = e.button == m_lastButton && !m_lastWasDouble
+            && e.time - m_lastClickTime <= doubleClickTime
+            && std::abs(e.x - m_lastClick.x) <= doubleClickWidth / 2
+            && std::abs(e.y - m_lastClick.y) <= doubleClickHeight / 2;
+        if (quick) {
+            e.type = EventType::DoubleClick;
+            m_lastWasDouble = true;
+        } else {
+            m_lastWasDouble = false;
+        }
+        m_lastButton = e.button;
+        m_lastClickTime = e.time;
+        m_lastClick = { e.x, e.y };
+    }
+    Track(e);
+    UINT flags = 0;
+    if (KeyDown(VK_LBUTTON))
+        flags |= MK_LBUTTON;
+    if (KeyDown(VK_RBUTTON))
+        flags |= MK_RBUTTON;
+    if (KeyDown(VK_MBUTTON))
+        flags |= MK_MBUTTON;
+    if (KeyDown(VK_SHIFT))
+        flags |= MK_SHIFT;
+    if (KeyDown(VK_CONTROL))
+        flags |= MK_CONTROL;
+    e.keyFlags = flags;
+    return next;
+}
+
+}  // namespace display

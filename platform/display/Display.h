@@ -1,0 +1,85 @@
+#pragma once
+// The one display of the process: the mode, the last frame shown, the pointer and the keyboard.
+// Everything that reaches the screen or comes from the user passes here; only the back ends
+// behind it know how (a real window through SDL2, or a headless one that tests script).
+
+#include "platform/display/Backend.h"
+#include "platform/gdi/GdiTypes.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace display {
+
+class Display {
+public:
+    explicit Display(std::unique_ptr<Backend> backend);
+
+    Backend& backend() { return *m_backend; }
+
+    bool SetMode(const Mode& mode, bool fullScreen);
+    void RestoreMode();
+    const Mode& CurrentMode() const { return m_mode; }
+    bool ModeChanged() const { return m_modeSet; }
+    std::vector<Mode> Modes() const { return m_backend->Modes(); }
+
+    // Shows a frame and keeps a copy of it for screenshots.
+    void Present(const gdi::PixelView& frame);
+    // The last frame shown, as 32-bit pixels (0x00RRGGBB); empty before the first.
+    const std::vector<std::uint32_t>& LastFrame() const { return m_lastFrame; }
+    int LastFrameWidth() const { return m_lastWidth; }
+    int LastFrameHeight() const { return m_lastHeight; }
+    int PresentCount() const { return m_presents; }
+    // Writes the last frame shown as a PNG file.
+    bool Screenshot(const std::string& path) const;
+
+    // Takes the back end's events, keeps the key and button state, makes double clicks.
+    std::optional<Event> NextEvent();
+
+    bool KeyDown(UINT virtualKey) const { return virtualKey < m_keys.size() && m_keys[virtualKey]; }
+    // True when the key went down since the last call for it (the low bit of the key state).
+    bool KeyPressedSince(UINT virtualKey);
+    POINT PointerPosition() const { return m_pointer; }
+    void SetPointerPosition(int x, int y);
+    int ShowPointer(bool show);  // the show count, as ShowCursor keeps it
+    void ConfinePointer(const RECT* area);
+    std::optional<RECT> PointerArea() const { return m_confine; }
+    DWORD Milliseconds() const { return m_backend->Milliseconds(); }
+
+    UINT doubleClickTime { 500 };
+    int doubleClickWidth { 4 };
+    int doubleClickHeight { 4 };
+
+private:
+    void Track(const Event& event);
+    POINT Confined(POINT p) const;
+
+    std::unique_ptr<Backend> m_backend;
+    Mode m_mode {};
+    bool m_modeSet { false };
+    std::vector<std::uint32_t> m_lastFrame;
+    int m_lastWidth { 0 };
+    int m_lastHeight { 0 };
+    int m_presents { 0 };
+    std::array<bool, 256> m_keys {};
+    std::array<bool, 256> m_pressedSince {};
+    POINT m_pointer { 0, 0 };
+    int m_showCount { 0 };
+    std::optional<RECT> m_confine;
+    // The last button press, for double clicks.
+    Button m_lastButton { Button::None };
+    DWORD m_lastClickTime { 0 };
+    POINT m_lastClick { 0, 0 };
+    bool m_lastWasDouble { false };
+};
+
+// The process's display. Made on first use: headless when TARVIK_DISPLAY is "headless" or no
+// graphical session exists, else a window.
+Display& Get();
+// Replaces the process's display (tests install a headless one).
+void Install(std::unique_ptr<Backend> backend);
+
+}  // namespace display

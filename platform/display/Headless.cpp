@@ -1,0 +1,121 @@
+#include "platform/display/Headless.h"
+
+namespace display {
+
+std::vector<Mode> StandardModes(int maxWidth, int maxHeight)
+{
+    static const int sizes[][2] = { { 640, 480 }, { 800, 600 }, { 1024, 768 }, { 1152, 864 }, { 1280, 960 },
+        { 1280, 1024 }, { 1600, 1200 } };
+    std::vector<Mode> modes;
+    for (int depth : { 8, 16, 24, 32 })
+        for (const auto& size : sizes)
+            if (size[0] <= maxWidth && size[1] <= maxHeight)
+                modes.push_back({ size[0], size[1], depth });
+    return modes;
+}
+
+HeadlessBackend::HeadlessBackend() : m_modes(StandardModes(1600, 1200)) {}
+
+bool HeadlessBackend::SetMode(const Mode& mode, bool fullScreen)
+{
+    m_mode = mode;
+    m_fullScreen = fullScreen;
+    return true;
+}
+
+void HeadlessBackend::RestoreMode()
+{
+    m_mode = m_desktop;
+    m_fullScreen = false;
+}
+
+std::optional<Event> HeadlessBackend::NextEvent()
+{
+    if (m_script.empty())
+        return std::nullopt;
+    Event e = m_script.front();
+    m_script.pop_front();
+    return e;
+}
+
+void HeadlessBackend::WarpPointer(int x, int y) { m_mouse = { x, y }; }
+
+void HeadlessBackend::Push(Event event)
+{
+    if (event.time == 0)
+        event.time = m_now;
+    m_script.push_back(event);
+}
+
+void HeadlessBackend::MoveMouse(int x, int y)
+{
+    m_mouse = { x, y };
+    Event e;
+    e.type = EventType::MouseMove;
+    e.x = x;
+    e.y = y;
+    Push(e);
+}
+
+void HeadlessBackend::Press(Button button, int x, int y)
+{
+    m_mouse = { x, y };
+    Event e;
+    e.type = EventType::ButtonDown;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    Push(e);
+}
+
+void HeadlessBackend::ReleaseButton(Button button, int x, int y)
+{
+    m_mouse = { x, y };
+    Event e;
+    e.type = EventType::ButtonUp;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    Push(e);
+}
+
+void HeadlessBackend::Click(Button button, int x, int y)
+{
+    Press(button, x, y);
+    ReleaseButton(button, x, y);
+}
+
+void HeadlessBackend::KeyDown(UINT virtualKey, bool repeat)
+{
+    Event e;
+    e.type = EventType::KeyDown;
+    e.virtualKey = virtualKey;
+    e.repeat = repeat;
+    Push(e);
+}
+
+void HeadlessBackend::KeyUp(UINT virtualKey)
+{
+    Event e;
+    e.type = EventType::KeyUp;
+    e.virtualKey = virtualKey;
+    Push(e);
+}
+
+void HeadlessBackend::Key(UINT virtualKey)
+{
+    KeyDown(virtualKey);
+    KeyUp(virtualKey);
+}
+
+void HeadlessBackend::Type(std::string_view text)
+{
+    for (char c : text) {
+        Event e;
+        e.type = EventType::Char;
+        e.character = static_cast<unsigned char>(c);
+        Push(e);
+    }
+}
+
+}  // namespace display

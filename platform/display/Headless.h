@@ -1,0 +1,63 @@
+#pragma once
+// A display without a screen: frames are kept (the Display keeps a copy), input comes from a
+// script that tests fill, and the clock is the test's.
+
+#include "platform/display/Backend.h"
+
+#include <deque>
+#include <string_view>
+
+namespace display {
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend();
+
+    bool SetMode(const Mode& mode, bool fullScreen) override;
+    void RestoreMode() override;
+    void Present(const gdi::PixelView&) override {}
+    std::optional<Event> NextEvent() override;
+    std::vector<Mode> Modes() const override { return m_modes; }
+    Mode DesktopMode() const override { return m_desktop; }
+    void ShowPointer(bool visible) override { m_pointerVisible = visible; }
+    void WarpPointer(int x, int y) override;
+    void ConfinePointer(const RECT*) override {}
+    DWORD Milliseconds() const override { return m_now; }
+
+    // ---- the script ----
+    void SetTime(DWORD milliseconds) { m_now = milliseconds; }
+    void Advance(DWORD milliseconds) { m_now += milliseconds; }
+    void Push(Event event);  // stamped with the current time when its time is 0
+    void MoveMouse(int x, int y);
+    void Press(Button button, int x, int y);
+    void ReleaseButton(Button button, int x, int y);
+    void Click(Button button, int x, int y);
+    void Key(UINT virtualKey);             // down and up
+    void KeyDown(UINT virtualKey, bool repeat = false);
+    void KeyUp(UINT virtualKey);
+    void Type(std::string_view text);      // characters, as WM_CHAR would carry them
+    bool HasPendingEvents() const { return !m_script.empty(); }
+
+    bool fullScreen() const { return m_fullScreen; }
+    bool pointerVisible() const { return m_pointerVisible; }
+    Mode mode() const { return m_mode; }
+    void SetModes(std::vector<Mode> modes) { m_modes = std::move(modes); }
+    // The last mouse position the script gave.
+    POINT mouse() const { return m_mouse; }
+
+private:
+    std::deque<Event> m_script;
+    std::vector<Mode> m_modes;
+    Mode m_desktop { 1024, 768, 32 };
+    Mode m_mode { 1024, 768, 32 };
+    bool m_fullScreen { false };
+    bool m_pointerVisible { true };
+    POINT m_mouse { 0, 0 };
+    DWORD m_now { 0 };
+    UINT m_buttons { 0 };
+};
+
+// The screen modes both back ends offer: the usual sizes at 8, 16, 24 and 32 bits.
+std::vector<Mode> StandardModes(int maxWidth, int maxHeight);
+
+}  // namespace display

@@ -1,0 +1,304 @@
+// The real screen: an SDL2 window, full screen or windowed, that shows frames scaled to fit and
+// turns SDL's input into virtual-key events.
+
+#include "platform/display/Backend.h"
+#include "platform/display/Headless.h"
+#include "platform/display/VirtualKeys.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+
+namespace display {
+namespace {
+
+UINT VirtualKeyOf(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<UINT>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<UINT>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + static_cast<UINT>(key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return VK_NUMPAD1 + static_cast<UINT>(key - SDLK_KP_1);
+    switch (key) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    default: return 0;
+    }
+}
+
+// Control characters that SDL reports as keys only; WM_CHAR carries them as codes.
+UINT ControlCharacterOf(UINT vk)
+{
+    switch (vk) {
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_RETURN: return 13;
+    case VK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+// Characters of a UTF-8 text as Windows-1252 codes; others are dropped.
+void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
+{
+    static const char16_t high[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+        0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+        0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        char32_t cp = 0;
+        int extra = 0;
+        if (*p < 0x80) cp = *p;
+        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
+        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
+        else { cp = *p & 0x07; extra = 3; }
+        ++p;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
+            cp = (cp << 6) | (*p & 0x3F);
+        UINT code = 0;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+            code = static_cast<UINT>(cp);
+        else
+            for (UINT i = 0; i < 32; ++i)
+                if (high[i] == cp)
+                    code = 0x80 + i;
+        if (code != 0) {
+            Event e;
+            e.type = EventType::Char;
+            e.character = code;
+            e.time = time;
+            out.push_back(e);
+        }
+    }
+}
+
+class WindowBackend final : public Backend {
+public:
+    bool Start()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+            m_desktop = { desktop.w, desktop.h, 32 };
+        return true;
+    }
+
+    ~WindowBackend() override
+    {
+        if (m_texture) SDL_DestroyTexture(m_texture);
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_window) SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool SetMode(const Mode& mode, bool fullScreen) override
+    {
+        if (m_window == nullptr) {
+            const Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+            m_window = SDL_CreateWindow("Tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
+                mode.height, flags);
+            if (m_window == nullptr)
+                return false;
+            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+            if (m_renderer == nullptr)
+                return false;
+            SDL_StartTextInput();
+        } else {
+            SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (!fullScreen)
+                SDL_SetWindowSize(m_window, mode.width, mode.height);
+        }
+        SDL_RenderSetLogicalSize(m_renderer, mode.width, mode.height);
+        m_mode = mode;
+        return true;
+    }
+
+    void RestoreMode() override
+    {
+        if (m_window)
+            SDL_SetWindowFullscreen(m_window, 0);
+    }
+
+    void Present(const gdi::PixelView& frame) override
+    {
+        if (m_renderer == nullptr && !SetMode({ frame.width, frame.height, 32 }, false))
+            return;
+        if (m_texture == nullptr || m_textureWidth != frame.width || m_textureHeight != frame.height) {
+            if (m_texture) SDL_DestroyTexture(m_texture);
+            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                frame.height);
+            m_textureWidth = frame.width;
+            m_textureHeight = frame.height;
+            SDL_RenderSetLogicalSize(m_renderer, frame.width, frame.height);
+        }
+        if (m_texture == nullptr)
+            return;
+        // The display hands frames over as 32-bit 0x00RRGGBB.
+        SDL_UpdateTexture(m_texture, nullptr, frame.bits, static_cast<int>(frame.pitch));
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        SDL_RenderPresent(m_renderer);
+    }
+
+    std::optional<Event> NextEvent() override
+    {
+        SDL_Event sdl;
+        while (m_pending.empty() && SDL_PollEvent(&sdl))
+            Translate(sdl);
+        if (m_pending.empty())
+            return std::nullopt;
+        Event e = m_pending.front();
+        m_pending.pop_front();
+        return e;
+    }
+
+    std::vector<Mode> Modes() const override { return StandardModes(4096, 4096); }
+    Mode DesktopMode() const override { return m_desktop; }
+    void ShowPointer(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    void WarpPointer(int x, int y) override
+    {
+        if (m_window == nullptr)
+            return;
+        // Window pixels differ from mode pixels when the frame is scaled.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        const int wx = m_mode.width ? x * ww / m_mode.width : x;
+        const int wy = m_mode.height ? y * wh / m_mode.height : y;
+        SDL_WarpMouseInWindow(m_window, wx, wy);
+    }
+
+    void ConfinePointer(const RECT* area) override
+    {
+        if (m_window)
+            SDL_SetWindowMouseGrab(m_window, area != nullptr ? SDL_TRUE : SDL_FALSE);
+    }
+
+    DWORD Milliseconds() const override { return SDL_GetTicks(); }
+
+private:
+    void Translate(const SDL_Event& sdl)
+    {
+        Event e;
+        e.time = SDL_GetTicks();
+        switch (sdl.type) {
+        case SDL_QUIT:
+            e.type = EventType::Close;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (sdl.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = EventType::Activate; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: e.type = EventType::Deactivate; break;
+            case SDL_WINDOWEVENT_MINIMIZED: e.type = EventType::Minimise; break;
+            case SDL_WINDOWEVENT_RESTORED: e.type = EventType::Restore; break;
+            case SDL_WINDOWEVENT_CLOSE: e.type = EventType::Close; break;
+            default: return;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            e.type = EventType::MouseMove;
+            e.x = sdl.motion.x;
+            e.y = sdl.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            e.type = sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
+            e.button = sdl.button.button == SDL_BUTTON_LEFT ? Button::Left
+                : sdl.button.button == SDL_BUTTON_RIGHT     ? Button::Right
+                                                            : Button::Middle;
+            e.x = sdl.button.x;
+            e.y = sdl.button.y;
+            break;
+        case SDL_MOUSEWHEEL:
+            e.type = EventType::Wheel;
+            e.wheelDelta = sdl.wheel.y * 120;
+            SDL_GetMouseState(&e.x, &e.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            e.type = sdl.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+            e.virtualKey = VirtualKeyOf(sdl.key.keysym.sym);
+            e.repeat = sdl.key.repeat != 0;
+            if (e.virtualKey == 0)
+                return;
+            m_pending.push_back(e);
+            if (e.type == EventType::KeyDown)
+                if (const UINT c = ControlCharacterOf(e.virtualKey)) {
+                    Event ch;
+                    ch.type = EventType::Char;
+                    ch.character = c;
+                    ch.time = e.time;
+                    m_pending.push_back(ch);
+                }
+            return;
+        }
+        case SDL_TEXTINPUT:
+            AppendCharacters(sdl.text.text, m_pending, e.time);
+            return;
+        default:
+            return;
+        }
+        m_pending.push_back(e);
+    }
+
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_renderer { nullptr };
+    SDL_Texture* m_texture { nullptr };
+    int m_textureWidth { 0 };
+    int m_textureHeight { 0 };
+    Mode m_mode {};
+    Mode m_desktop { 1024, 768, 32 };
+    std::deque<Event> m_pending;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend()
+{
+    auto backend = std::make_unique<WindowBackend>();
+    if (!backend->Start())
+        return nullptr;
+    return backend;
+}
+
+}  // namespace display

@@ -1,0 +1,127 @@
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/display/Png.h"
+#include "platform/display/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class DisplayTest : public testing::Test {
+protected:
+    DisplayTest()
+    {
+        auto backend = std::make_unique<display::HeadlessBackend>();
+        script = backend.get();
+        display::Install(std::move(backend));
+    }
+    display::Display& screen() { return display::Get(); }
+    std::vector<display::Event> Drain()
+    {
+        std::vector<display::Event> events;
+        while (auto e = screen().NextEvent())
+            events.push_back(*e);
+        return events;
+    }
+    display::HeadlessBackend* script;
+};
+
+TEST_F(DisplayTest, SecondQuickClickBecomesADoubleClick)
+{
+    struct Case {
+        DWORD gap;
+        int dx;
+        bool doubled;
+    } cases[] = { { 100, 0, true }, { 500, 2, true }, { 501, 0, false }, { 100, 3, false } };
+    for (const Case& c : cases) {
+        script->Advance(10000);  // far from any earlier click
+        script->Click(display::Button::Left, 100, 100);
+        script->Advance(c.gap);
+        script->Click(display::Button::Left, 100 + c.dx, 100);
+        const auto events = Drain();
+        ASSERT_EQ(events.size(), 4u);
+        EXPECT_EQ(events[0].type, display::EventType::ButtonDown);
+        EXPECT_EQ(events[2].type, c.doubled ? display::EventType::DoubleClick : display::EventType::ButtonDown)
+            << "gap " << c.gap << " dx " << c.dx;
+    }
+}
+
+TEST_F(DisplayTest, ThirdClickStartsANewPair)
+{
+    for (int i = 0; i < 3; ++i) {
+        script->Click(display::Button::Left, 5, 5);
+        script->Advance(50);
+    }
+    const auto events = Drain();
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[2].type, display::EventType::DoubleClick);
+    EXPECT_EQ(events[4].type, display::EventType::ButtonDown);
+}
+
+TEST_F(DisplayTest, KeyStateFollowsEventsAndRemembersPresses)
+{
+    script->KeyDown(VK_SHIFT);
+    script->KeyDown(VK_ESCAPE);
+    script->KeyUp(VK_ESCAPE);
+    Drain();
+    EXPECT_TRUE(screen().KeyDown(VK_SHIFT));
+    EXPECT_FALSE(screen().KeyDown(VK_ESCAPE));
+    EXPECT_TRUE(screen().KeyPressedSince(VK_ESCAPE));
+    EXPECT_FALSE(screen().KeyPressedSince(VK_ESCAPE));
+    script->Push({ display::EventType::Deactivate });
+    Drain();
+    EXPECT_FALSE(screen().KeyDown(VK_SHIFT));  // nothing stays held across a deactivation
+}
+
+TEST_F(DisplayTest, MouseFlagsAndConfinedPointer)
+{
+    const RECT area { 0, 0, 640, 480 };
+    screen().ConfinePointer(&area);
+    script->KeyDown(VK_CONTROL);
+    script->Press(display::Button::Right, 900, -5);
+    const auto events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].x, 639);
+    EXPECT_EQ(events[1].y, 0);
+    EXPECT_EQ(events[1].keyFlags, display::MK_RBUTTON | display::MK_CONTROL);
+    screen().SetPointerPosition(1000, 1000);
+    EXPECT_EQ(screen().PointerPosition().x, 639);
+    EXPECT_EQ(script->mouse().y, 479);
+    EXPECT_EQ(screen().ShowPointer(false), -1);
+    EXPECT_FALSE(script->pointerVisible());
+    EXPECT_EQ(screen().ShowPointer(true), 0);
+    EXPECT_TRUE(script->pointerVisible());
+}
+
+TEST_F(DisplayTest, PresentedFramesConvertAndSaveAsPng)
+{
+    std::vector<std::uint16_t> pixels { 0xF800, 0x07E0, 0x001F, 0xFFFF };
+    gdi::PixelView frame { reinterpret_cast<std::uint8_t*>(pixels.data()), 2, 2, 4, gdi::PixelFormat::Rgb565(), {} };
+    screen().Present(frame);
+    ASSERT_EQ(screen().LastFrame().size(), 4u);
+    EXPECT_EQ(screen().LastFrame()[0], 0xFF0000u);
+    EXPECT_EQ(screen().LastFrame()[3], 0xFFFFFFu);
+    const auto path = std::filesystem::path(testing::TempDir()) / "display_frame.png";
+    ASSERT_TRUE(screen().Screenshot(path.string()));
+    display::PngImage image;
+    ASSERT_TRUE(display::ReadPng(path.string(), image));
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.pixels, screen().LastFrame());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(display::ReadPng(path.string(), image));
+}
+
+TEST_F(DisplayTest, ModesComeFromTheBackEnd)
+{
+    EXPECT_FALSE(screen().ModeChanged());
+    ASSERT_TRUE(screen().SetMode({ 640, 480, 16 }, true));
+    EXPECT_TRUE(script->fullScreen());
+    screen().RestoreMode();
+    EXPECT_FALSE(script->fullScreen());
+    EXPECT_EQ(screen().CurrentMode(), (display::Mode { 1024, 768, 32 }));
+}
+
+}  // namespace
