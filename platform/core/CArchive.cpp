@@ -56,6 +56,8 @@ std::string WideToUtf8(std::span<const BYTE> bytes) {
 
 }  // namespace
 
+void CArchive::CopyBytes(void* to, const void* from, size_t count) { std::memcpy(to, from, count); }
+
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* buffer)
     : m_file(file), m_loading((mode & load) != 0), m_flushOnDelete((mode & bNoFlushOnDelete) == 0) {
   if (!m_file) {
@@ -244,7 +246,7 @@ CArchive& CArchive::operator>>(bool& v) {
 
 // ---- Texts ----
 
-CArchive& CArchive::operator<<(const CString& text) {
+CArchive& CArchive::WriteText(const CString& text) {
   size_t length = text.str().size();
   if (length < 255) {
     Put(static_cast<BYTE>(length));
@@ -285,7 +287,7 @@ ULONGLONG CArchive::ReadTextLength(bool& wide) {
   return 0;
 }
 
-CArchive& CArchive::operator>>(CString& text) {
+CArchive& CArchive::ReadText(CString& text) {
   text.Empty();
   if (!m_loading) {
     Fail(writeOnly);

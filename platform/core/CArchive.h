@@ -97,7 +97,17 @@ class CArchive {
   CArchive& operator<<(float v) { return Put(v); }
   CArchive& operator<<(double v) { return Put(v); }
   CArchive& operator<<(bool v) { return Put(static_cast<BYTE>(v ? 1 : 0)); }
-  CArchive& operator<<(const CString& text);
+  CArchive& operator<<(const CString& text) {
+    // Short texts that fit the buffer take the inline path; the rest WriteText.
+    size_t n = text.str().size();
+    if (n < 255 && !m_loading && static_cast<size_t>(m_end - m_cur) > n) {
+      *m_cur = static_cast<BYTE>(n);
+      std::memcpy(m_cur + 1, text.c_str(), n);
+      m_cur += n + 1;
+      return *this;
+    }
+    return WriteText(text);
+  }
   CArchive& operator<<(const char* text) { return *this << CString(text); }
   CArchive& operator<<(const CObject* object) {
     WriteObject(object);
@@ -118,7 +128,15 @@ class CArchive {
   CArchive& operator>>(float& v) { return Get(v); }
   CArchive& operator>>(double& v) { return Get(v); }
   CArchive& operator>>(bool& v);
-  CArchive& operator>>(CString& text);
+  CArchive& operator>>(CString& text) {
+    if (m_loading && m_cur < m_end && *m_cur < 255 && static_cast<size_t>(m_end - m_cur) > *m_cur) {
+      size_t n = *m_cur;
+      text = std::string_view(reinterpret_cast<const char*>(m_cur + 1), n);
+      m_cur += n + 1;
+      return *this;
+    }
+    return ReadText(text);
+  }
   // Any stored object (null for a stored null). Typed reads come from DECLARE_SERIAL.
   CArchive& operator>>(CObject*& object) {
     object = ReadObject(nullptr);
@@ -184,6 +202,10 @@ class CArchive {
     return *this;
   }
 
+  // Out of line on purpose: faster than the inline expansion for short texts of varying length.
+  static void CopyBytes(void* to, const void* from, size_t count);
+  CArchive& WriteText(const CString& text);
+  CArchive& ReadText(CString& text);
   bool FillBuffer(size_t wanted);
   bool FlushBuffer();
   void ReadTextBytes(std::string& out, ULONGLONG length, bool wide);

@@ -32,6 +32,8 @@ void AppendVFormat(std::string& out, const char* format, va_list args) {
 
 }  // namespace
 
+void CString::CopyBytes(char* to, const char* from, size_t count) { std::memcpy(to, from, count); }
+
 CString::CString(const char* text, int length) {
   if (text && length > 0) m_text.assign(text, static_cast<size_t>(length));
 }
@@ -51,11 +53,6 @@ void CString::SetAt(int index, char ch) {
 
 CString& CString::operator=(const char* text) {
   m_text = text ? text : "";
-  return *this;
-}
-
-CString& CString::operator=(std::string_view text) {
-  m_text = text;
   return *this;
 }
 

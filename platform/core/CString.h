@@ -31,7 +31,11 @@ class CString {
 
   // Assignment and concatenation.
   CString& operator=(const char* text);
-  CString& operator=(std::string_view text);
+  CString& operator=(std::string_view text) {
+    m_text.resize(text.size());
+    if (!text.empty()) CopyBytes(m_text.data(), text.data(), text.size());
+    return *this;
+  }
   CString& operator=(std::string text) {
     m_text = std::move(text);
     return *this;
@@ -101,6 +105,10 @@ class CString {
   void ReleaseBuffer(int newLength = -1);
 
  private:
+  // An out-of-line copy: for short texts of varying length it is faster than the inline
+  // expansion, which branches on every length.
+  static void CopyBytes(char* to, const char* from, size_t count);
+
   std::string m_text;
 };
 
