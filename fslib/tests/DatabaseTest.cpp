@@ -1,0 +1,397 @@
+#include "fslib/PlatformTypes.h"
+
+#include "ByteWriter.h"
+#include "TreeFixture.h"
+
+#include "fslib/FileCategoriser.h"
+#include "fslib/FileConfigElement.h"
+#include "fslib/FileElement.h"
+#include "fslib/FileFilter.h"
+#include "fslib/FileSystemRoot.h"
+#include "fslib/LinkFileElement.h"
+
+#include "platform/win32/Files.h"
+#include "testkit/Golden.h"
+
+#include <cerrno>
+#include <fstream>
+
+namespace fslib::test {
+namespace {
+
+constexpr ULONGLONG kDocsTime = 0x01C0000000000001ULL;
+constexpr ULONGLONG kReadmeTime = 0x01C0000000000004ULL;
+
+// Where the golden file's fields that the damage cases change begin.
+struct GoldenMarks {
+    std::size_t nextFreeKey = 0;
+    std::size_t rootCount = 0;
+    std::size_t firstTag = 0;
+    std::size_t docsChildren = 0;
+    std::size_t readmeKey = 0;
+    std::size_t readmeParent = 0;
+    std::size_t readmeName = 0;
+    std::size_t firstBlockFlag = 0;
+    std::size_t firstBlockSize = 0;
+    std::size_t secondBlockTag = 0;
+    std::size_t categoriserFlag = 0;
+    std::size_t filterCount = 0;
+    std::size_t folderCount = 0;
+};
+
+// The drives database of a tree with one drive, a folder, a file, two configuration blocks, a
+// filter of two types and one program folder.
+std::vector<std::uint8_t> GoldenDatabase(GoldenMarks* marks = nullptr)
+{
+    GoldenMarks m;
+    ByteWriter w;
+    m.nextFreeKey = w.Mark();
+    w.U32(3); // next free key
+    m.rootCount = w.Mark();
+    w.Count(1);
+    m.firstTag = w.Mark();
+    w.U32(0); // a plain element
+    // The drive: kind 1, key 0, a directory, no times or size.
+    w.U32(1).I32(0).U32(0x10).U64(0).U64(0).U64(0).U64(0);
+    w.Text("C:\\").U32(0).I32(-1);
+    w.U32(1).U32(7).U32(9).I32(3).I32(-1).I32(-1).I32(-1).I32(-1); // configuration: 7 -> 9, slot 1 = 3
+    w.U32(1); // children follow
+    w.Count(1).U32(0);
+    // Docs: kind 2, key 1.
+    w.U32(2).I32(1).U32(0x10).U64(kDocsTime).U64(kDocsTime + 1).U64(kDocsTime + 2).U64(0);
+    w.Text("Docs").U32(0).I32(0).EmptyConfig();
+    m.docsChildren = w.Mark();
+    w.U32(1);
+    w.Count(1).U32(0);
+    // README.TXT: kind 2, key 2, 1234 bytes.
+    w.U32(2);
+    m.readmeKey = w.Mark();
+    w.I32(2).U32(0x20).U64(kReadmeTime).U64(kReadmeTime + 1).U64(kReadmeTime + 2).U64(1234);
+    m.readmeName = w.Mark();
+    w.Text("README.TXT").U32(0);
+    m.readmeParent = w.Mark();
+    w.I32(1).EmptyConfig().U32(0);
+    w.Count(0).U32(0); // Docs: no blocks, no categoriser
+    w.Count(0).U32(0); // the drive: no blocks, no categoriser
+    // The root's blocks: the first with the full class header, the second with the class tag.
+    w.Count(2);
+    w.U16(0xFFFF).U16(1).U16(18).Raw("CFileConfigElement");
+    w.Text("QUIB_MAIN_CONFIG_V1").U32(1);
+    m.firstBlockSize = w.Mark();
+    w.U32(4);
+    m.firstBlockFlag = w.Mark();
+    w.U32(1).U8(1).U8(2).U8(3).U8(4);
+    m.secondBlockTag = w.Mark();
+    w.U16(0x8001).Text("Empty").U32(2).U32(0).U32(0);
+    m.categoriserFlag = w.Mark();
+    w.U32(0);
+    // The filter: accept-all off, two entries.
+    w.U32(0);
+    m.filterCount = w.Mark();
+    w.U32(2).Text(".TXT").Text("Text Document").Text(".BMP").Text("Bitmap Image");
+    w.U32(0); // user level: expert
+    m.folderCount = w.Mark();
+    w.U32(1).Text("C:\\Program Files\\Tarvik").U32(1);
+    if (marks)
+        *marks = m;
+    return w.bytes;
+}
+
+class Database : public TreeFixture {
+protected:
+    // Fills a new drives root with the golden tree.
+    static void BuildGoldenTree(FileSystemRoot& root)
+    {
+        ASSERT_EQ(root.GetCount(), 1);
+        CFileElement* drive = root.GetAt(root.GetHeadPosition());
+        drive->GetConfig().SetAt(7, 9);
+        drive->GetConfig().SetSlot1(3);
+        auto* docs = new CFileElement(FindData("Docs", FILE_ATTRIBUTE_DIRECTORY, 0, kDocsTime), drive, &root);
+        drive->MakeChildList()->Append(docs);
+        auto* readme = new CFileElement(FindData("README.TXT", FILE_ATTRIBUTE_ARCHIVE, 1234, kReadmeTime), docs, &root);
+        docs->MakeChildList()->Append(readme);
+
+        CFileConfigElement main("QUIB_MAIN_CONFIG_V1", 1, 4);
+        const BYTE data[] = { 1, 2, 3, 4 };
+        ASSERT_EQ(main.SetData(data), 0);
+        root.StoreConfig(main);
+        root.StoreConfig(CFileConfigElement("Empty", 2, 0));
+
+        CFileFilter* filter = root.GetFilter();
+        ASSERT_NE(filter, nullptr);
+        filter->RemoveAll();
+        EXPECT_EQ(filter->AddExtension(".txt", "Text Document"), 0);
+        EXPECT_EQ(filter->AddExtension("picture.bmp", "Bitmap Image"), 0);
+        root.SetUserLevel(0);
+        root.GetProgramFolders().push_back({ "C:\\Program Files\\Tarvik", 0, 1 });
+    }
+
+    void WriteDatabase(std::span<const std::uint8_t> bytes)
+    {
+        std::ofstream out(HostPath("Work\\FileSystem.zydb"), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    std::vector<std::uint8_t> ReadBack(std::string_view relative)
+    {
+        return testkit::ReadFileBytes(HostPath(relative)).value_or(std::vector<std::uint8_t> {});
+    }
+
+    // A root made over damaged bytes: kept aside, a new tree, the host told.
+    void ExpectDamaged(std::span<const std::uint8_t> bytes, const char* what)
+    {
+        SCOPED_TRACE(what);
+        WriteDatabase(bytes);
+        m_host.calls.clear();
+        FileSystemRoot::ForgetFirstRoot();
+        {
+            FileSystemRoot root(kListDrives, "FileSystem");
+            EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
+            EXPECT_FALSE(root.GetProblem().IsEmpty());
+            EXPECT_EQ(root.GetCount(), 1); // the drives of the system again
+            EXPECT_EQ(root.GetRegisteredCount(), 1u);
+            EXPECT_EQ(root.GetNextFreeKey(), 1);
+            EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+        }
+        auto kept = ReadBack("Work\\FileSystem.zydb.bad");
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), bytes.begin(), bytes.end()));
+    }
+};
+
+TEST_F(Database, GoldenTreeIsWrittenAndReadBackByteForByte)
+{
+    std::vector<std::uint8_t> golden = GoldenDatabase();
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::NoFile);
+        BuildGoldenTree(root);
+        EXPECT_BYTES_EQ(golden, root.DatabaseBytes());
+    }
+    EXPECT_BYTES_EQ(golden, ReadBack("Work\\FileSystem.zydb"));
+
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot root(kListDrives, "FileSystem");
+    ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded) << root.GetProblem().str();
+    EXPECT_EQ(root.GetNextFreeKey(), 3);
+    EXPECT_EQ(root.GetRegisteredCount(), 3u);
+    CFileElement* readme = nullptr;
+    ASSERT_TRUE(root.Lookup(2, readme));
+    EXPECT_EQ(readme->GetNameRef(), "README.TXT");
+    EXPECT_EQ(readme->GetDisplayNameRef(), "Readme.txt");
+    EXPECT_EQ(readme->GetSize(), 1234u);
+    EXPECT_EQ(readme->GetPath(), "C:\\Docs\\README.TXT");
+    EXPECT_EQ(readme->GetDepth(), 2);
+    CFileElement* drive = nullptr;
+    ASSERT_TRUE(root.Lookup(0, drive));
+    EXPECT_EQ(drive->GetDisplayNameRef(), "C: Hard disk");
+    EXPECT_EQ(drive->GetConfig().GetSlot1(), 3);
+    DWORD value = 0;
+    EXPECT_TRUE(drive->GetConfig().Lookup(7, value));
+    EXPECT_EQ(value, 9u);
+
+    CFileConfigElement main("QUIB_MAIN_CONFIG_V1", 0, 0);
+    ASSERT_EQ(root.LoadConfig(main), 0);
+    EXPECT_EQ(main.GetVersion(), 1);
+    ASSERT_EQ(main.GetBytes().size(), 4u);
+    EXPECT_EQ(main.GetBytes()[3], 4);
+    CFileConfigElement empty("Empty", 0, 0);
+    ASSERT_EQ(root.LoadConfig(empty), 0);
+    EXPECT_EQ(empty.GetData(), nullptr);
+    CFileConfigElement missing("Nope", 0, 0);
+    EXPECT_EQ(root.LoadConfig(missing), 1);
+
+    EXPECT_EQ(root.GetFilter()->GetCount(), 2); // the stored entries, not the defaults
+    EXPECT_TRUE(root.GetFilter()->Accepts("notes.txt"));
+    EXPECT_FALSE(root.GetFilter()->Accepts("letter.doc"));
+    EXPECT_EQ(root.GetUserLevel(), 0);
+    ASSERT_EQ(root.GetStoredProgramFolders().size(), 1u);
+    EXPECT_EQ(root.GetStoredProgramFolders()[0].lastingMarker, 1);
+
+    EXPECT_BYTES_EQ(golden, root.DatabaseBytes());
+    // Keys go on after the highest one ever given.
+    auto* extra = new CFileElement(FindData("NEW.TXT", FILE_ATTRIBUTE_ARCHIVE), drive, &root);
+    EXPECT_EQ(extra->GetKey(), 3);
+    delete extra;
+}
+
+TEST_F(Database, EveryTruncationFailsCleanly)
+{
+    std::vector<std::uint8_t> golden = GoldenDatabase();
+    for (std::size_t length = 0; length < golden.size(); ++length) {
+        std::span<const std::uint8_t> cut(golden.data(), length);
+        ExpectDamaged(cut, ("cut at " + std::to_string(length)).c_str());
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(Database, DamagedAndHostileFilesFailCleanly)
+{
+    GoldenMarks m;
+    const std::vector<std::uint8_t> golden = GoldenDatabase(&m);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+    };
+    auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    const Case cases[] = {
+        { "a child count far beyond the file",
+            [&](auto& b) {
+                b[m.rootCount] = 0xFF;
+                b[m.rootCount + 1] = 0xFF;
+                std::uint8_t big[] = { 0xFF, 0xFF, 0xFF, 0x7F };
+                b.insert(b.begin() + std::ptrdiff_t(m.rootCount + 2), big, big + 4);
+            } },
+        { "an unknown class tag", [&](auto& b) { put32(b, m.firstTag, 7); } },
+        { "two elements with one key",
+            [&](auto& b) {
+                put32(b, m.readmeKey, 0);
+                put32(b, m.readmeParent, 0xFFFFFFFF);
+            } },
+        { "a key that was never given out", [&](auto& b) { put32(b, m.nextFreeKey, 2); } },
+        { "a negative next free key", [&](auto& b) { put32(b, m.nextFreeKey, 0x80000000u); } },
+        { "a parent key that is not below the key", [&](auto& b) { put32(b, m.readmeParent, 2); } },
+        { "a children flag of 5", [&](auto& b) { put32(b, m.docsChildren, 5); } },
+        { "a name longer than the file",
+            [&](auto& b) {
+                std::uint8_t huge[] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F };
+                b.erase(b.begin() + std::ptrdiff_t(m.readmeName));
+                b.insert(b.begin() + std::ptrdiff_t(m.readmeName), huge, huge + 7);
+            } },
+        { "a data flag of 2", [&](auto& b) { put32(b, m.firstBlockFlag, 2); } },
+        { "a block size far beyond the file", [&](auto& b) { put32(b, m.firstBlockSize, 0x7FFFFFFF); } },
+        { "a negative block size with data", [&](auto& b) { put32(b, m.firstBlockSize, 0xFFFFFFFF); } },
+        { "a block stored as a reference to the first one",
+            [&](auto& b) {
+                // Index 2 is the first block itself: the second block would share it.
+                b.erase(b.begin() + std::ptrdiff_t(m.secondBlockTag), b.begin() + std::ptrdiff_t(m.categoriserFlag));
+                b.insert(b.begin() + std::ptrdiff_t(m.secondBlockTag), { 0x02, 0x00 });
+            } },
+        { "an unknown class name for a block",
+            [&](auto& b) {
+                auto at = std::search(b.begin(), b.end(), std::begin("CFileConfigElement"), std::end("CFileConfigElement") - 1);
+                (*at) = 'X';
+            } },
+        { "a categoriser flag of 2", [&](auto& b) { put32(b, m.categoriserFlag, 2); } },
+        { "a filter count far beyond the file", [&](auto& b) { put32(b, m.filterCount, 0x40000000); } },
+        { "a program folder count far beyond the file", [&](auto& b) { put32(b, m.folderCount, 0xFFFFFFFF); } },
+        { "bytes after the end", [&](auto& b) { b.push_back(0); } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = golden;
+        c.damage(bytes);
+        ExpectDamaged(bytes, c.what);
+    }
+}
+
+TEST_F(Database, NestingBeyondAnyRealTreeFailsWithoutExhaustingTheStack)
+{
+    const int levels = 5000;
+    ByteWriter w;
+    w.U32(levels + 1);
+    for (int level = 0; level < levels; ++level) {
+        w.Count(1).U32(0);
+        w.U32(2).I32(level).U32(0x10).U64(0).U64(0).U64(0).U64(0).Text("d").U32(0).I32(level - 1).EmptyConfig();
+        w.U32(1);
+    }
+    ExpectDamaged(w.bytes, "deep nesting");
+}
+
+TEST_F(Database, CategoryFoldersSavedTwiceRegisterTheirKeysOnce)
+{
+    std::vector<std::uint8_t> saved;
+    std::size_t registered = 0;
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        auto* category = new CFileElement(kKindCategorised, "TXT", nullptr, &root);
+        category->SetAttributes(FILE_ATTRIBUTE_DIRECTORY);
+        root.Append(category);
+        auto* link = new CLinkFileElement;
+        link->SetKind(kKindCategorised);
+        link->SetName("notes.txt");
+        root.RegisterElement(link, -1);
+        link->SetParentKey(category->GetKey());
+        link->SetTargetKey(0);
+        category->MakeChildList(kListCategorised)->Append(link);
+        auto* categoriser = new FileCategoriser(1);
+        categoriser->AddDriveType(3);
+        categoriser->AddCategory("TXT", category->GetKey());
+        EXPECT_EQ(root.Attach(categoriser), 0);
+        registered = root.GetRegisteredCount();
+        saved = root.DatabaseBytes();
+    }
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot root(kListDrives, "FileSystem");
+    ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded) << root.GetProblem().str();
+    EXPECT_EQ(root.GetRegisteredCount(), registered);
+    FileCategoriser* categoriser = root.GetAttachment();
+    ASSERT_NE(categoriser, nullptr);
+    EXPECT_EQ(categoriser->GetMode(), 1);
+    EXPECT_EQ(categoriser->GetDriveTypes(), std::set<UINT> { 3 });
+    ASSERT_EQ(categoriser->GetCategories().size(), 1u);
+    // The category refers to the folder that the tree shows, and Lookup finds that one.
+    CFileElement* folder = nullptr;
+    ASSERT_TRUE(root.Lookup(categoriser->GetCategories()[0].second, folder));
+    EXPECT_EQ(folder->GetOwningList(), &root);
+    CFileElement* link = nullptr;
+    ASSERT_TRUE(root.Lookup(folder->GetKey() + 1, link));
+    EXPECT_EQ(link->GetOwningList(), folder->GetChildList());
+    // Saved again, the file is the same: the folders still appear twice in it.
+    EXPECT_BYTES_EQ(saved, root.DatabaseBytes());
+}
+
+TEST_F(Database, ClipboardRootStoresNoFilterAndLaterRootsNoProgramFolders)
+{
+    {
+        FileSystemRoot drives(kListDrives, "FileSystem");
+        drives.GetProgramFolders().push_back({ "C:\\Program Files\\Tarvik", 0, 1 });
+        FileSystemRoot clips(kListClipboard, "PinBoard");
+        EXPECT_EQ(clips.GetFilter(), nullptr);
+        EXPECT_EQ(clips.GetCount(), 0);
+        clips.GetProgramFolders().push_back({ "C:\\Elsewhere", 0, 1 });
+        auto* entry = new CFileElement(kKindCopyClip, "C:\\Work", nullptr, &clips);
+        EXPECT_EQ(clips.InsertChild(-1, entry), 0);
+    }
+    ByteWriter w;
+    w.U32(1).Count(1).U32(0);
+    // The entry reads its attributes from the disk: C:\Work is a folder.
+    auto clip = ReadBack("Work\\PinBoard.zydb");
+    ASSERT_GE(clip.size(), 20u);
+    // Next free key, one child, and at the very end: no blocks, no categoriser, no filter,
+    // user level 1, no program folders.
+    EXPECT_EQ(std::vector<std::uint8_t>(clip.begin(), clip.begin() + 10), w.bytes);
+    ByteWriter tail;
+    tail.Count(0).U32(0).U32(1).U32(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(clip.end() - 14, clip.end()), tail.bytes);
+}
+
+TEST_F(Database, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    std::vector<std::uint8_t> golden = GoldenDatabase();
+    WriteDatabase(golden);
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        root.SetUserLevel(1);
+        m_host.calls.clear();
+        win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+        EXPECT_FALSE(root.SaveDatabase());
+        win32::ClearFileFaults();
+        EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+        EXPECT_BYTES_EQ(golden, ReadBack("Work\\FileSystem.zydb"));
+        // The same change saved when the disk lets it.
+        EXPECT_TRUE(root.SaveDatabase());
+    }
+    EXPECT_NE(ReadBack("Work\\FileSystem.zydb"), golden);
+
+    FileSystemRoot elsewhere(kListClipboard, "No Such Folder\\PinBoard");
+    m_host.calls.clear();
+    EXPECT_FALSE(elsewhere.SaveDatabase());
+    EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+}
+
+} // namespace
+} // namespace fslib::test
