@@ -11,6 +11,11 @@ class CObList : public CObject, public tarvik::detail::ListImpl<CObject*, CObjec
 
  public:
   explicit CObList(int blockSize = 10) : ListImpl(blockSize) {}
+  using ListImpl::AddHead;
+  using ListImpl::AddTail;
+  // Another list's elements, in order.
+  void AddHead(const CObList* other) { ListImpl::AddHead(static_cast<const ListImpl*>(other)); }
+  void AddTail(const CObList* other) { ListImpl::AddTail(static_cast<const ListImpl*>(other)); }
   // Count, then each object with its tag (a repeated object as a reference). Loading appends.
   void Serialize(CArchive& ar) override;
 };
@@ -20,6 +25,11 @@ class CPtrList : public CObject, public tarvik::detail::ListImpl<void*, void*> {
 
  public:
   explicit CPtrList(int blockSize = 10) : ListImpl(blockSize) {}
+  using ListImpl::AddHead;
+  using ListImpl::AddTail;
+  // Another list's elements, in order.
+  void AddHead(const CPtrList* other) { ListImpl::AddHead(static_cast<const ListImpl*>(other)); }
+  void AddTail(const CPtrList* other) { ListImpl::AddTail(static_cast<const ListImpl*>(other)); }
 };
 
 class CStringList : public CObject, public tarvik::detail::ListImpl<CString, const CString&> {
@@ -27,6 +37,11 @@ class CStringList : public CObject, public tarvik::detail::ListImpl<CString, con
 
  public:
   explicit CStringList(int blockSize = 10) : ListImpl(blockSize) {}
+  using ListImpl::AddHead;
+  using ListImpl::AddTail;
+  // Another list's elements, in order.
+  void AddHead(const CStringList* other) { ListImpl::AddHead(static_cast<const ListImpl*>(other)); }
+  void AddTail(const CStringList* other) { ListImpl::AddTail(static_cast<const ListImpl*>(other)); }
   // Count, then each text. Loading appends.
   void Serialize(CArchive& ar) override;
 };
