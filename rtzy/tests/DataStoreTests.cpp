@@ -247,6 +247,8 @@ TEST_F(DataStoreTest, OpenRejectsBadNamesAndMissingFiles)
     EXPECT_EQ(store.Open("", true), 0);
     EXPECT_EQ(store.Open(std::string(260, 'a'), true), 0);
     EXPECT_EQ(store.Open(Base(), true), 0); // read-only open of a store that does not exist
+    WriteFileBytes(Base() + ".zybf", std::vector<std::uint8_t>(1024, 0x5A));
+    EXPECT_EQ(store.Open(Base(), true), 0); // not a gdbm file
     EXPECT_FALSE(store.IsOpen());
     EXPECT_EQ(store.GetNameCount(), 1);
     EXPECT_EQ(store.Close(), 0);
