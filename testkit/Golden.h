@@ -1,7 +1,7 @@
 #pragma once
 // Golden bytes: a stored format is checked against bytes kept with the test, either as a fixture
-// file (<folder>/tests/fixtures/<name>.bin, found from the test's working folder, which CTest
-// sets to the library's source folder) or as hex text in the test source (Hex("ff 01 0a")).
+// file (<folder>/tests/fixtures/<name>.bin, named "fixtures/<name>.bin": CTest runs each test in
+// its <folder>/tests/ source folder) or as hex text in the test source (Hex("ff 01 0a")).
 // A mismatch reports the first differing offset and a hexdump of both sides around it.
 //
 // TARVIK_UPDATE_GOLDEN=1 in the environment makes CompareGolden write the actual bytes into the

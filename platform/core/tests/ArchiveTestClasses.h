@@ -4,6 +4,8 @@
 
 #include "platform/core/CArchive.h"
 
+#include <vector>
+
 class TestNode : public CObject {
   DECLARE_SERIAL(TestNode)
 
@@ -34,4 +36,16 @@ class TestVersioned : public CObject {
 // A class with a creator but no schema: it must never load from a stream.
 class TestDynamic : public CObject {
   DECLARE_DYNCREATE(TestDynamic)
+};
+
+// A named block of bytes: name, version, size, a data flag, then the bytes when the flag is 1.
+class TestBlock : public CObject {
+  DECLARE_SERIAL(TestBlock)
+
+ public:
+  CString name;
+  DWORD version = 0;
+  std::vector<BYTE> data;
+  bool hasData = false;
+  void Serialize(CArchive& ar) override;
 };

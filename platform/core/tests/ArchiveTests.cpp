@@ -502,3 +502,49 @@ TEST(ArchiveRoundTrip, RandomValuesThroughFilesAndMemory) {
   ar.Close();
   EXPECT_EQ(memory.GetPosition(), memoryBytes.size() - 1);
 }
+
+// Named configuration blocks kept as a list of objects, as a database keeps them: the first block
+// carries the class header, the second only 0x8001. The bytes are a fixture file.
+TEST(ArchiveObjects, TwoBlocksFixture) {
+  TestBlock first;
+  first.name = "QUIB_MAIN_CONFIG_V1";
+  first.version = 1;
+  first.hasData = true;
+  for (int i = 0; i < 24; ++i) first.data.push_back(static_cast<BYTE>(i * 11));
+  TestBlock second;
+  second.name = "EMPTY";
+  second.version = 7;
+  CObList blocks;
+  blocks.AddTail(&first);
+  blocks.AddTail(&second);
+  auto bytes = Stored([&](CArchive& ar) { blocks.Serialize(ar); });
+  EXPECT_GOLDEN("fixtures/two_blocks.bin", bytes);
+  // The tags, checked here as well so the fixture cannot drift unnoticed.
+  EXPECT_BYTES_EQ(Hex("02 00 ff ff 01 00 09 00 54 65 73 74 42 6c 6f 63 6b"), std::span(bytes).first(17));
+  EXPECT_BYTES_EQ(Hex("01 80 05 45 4d 50 54 59 07 00 00 00 00 00 00 00 00 00 00 00"), std::span(bytes).last(20));
+
+  CMemFile file(bytes);
+  CArchive ar(&file, CArchive::load);
+  CObList back;
+  back.Serialize(ar);
+  LoadedObjects owned{ar.GetLoadedObjects()};
+  ASSERT_FALSE(ar.Failed());
+  ASSERT_EQ(back.GetCount(), 2);
+  auto* b1 = static_cast<TestBlock*>(back.GetHead());
+  auto* b2 = static_cast<TestBlock*>(back.GetTail());
+  EXPECT_EQ(b1->name, "QUIB_MAIN_CONFIG_V1");
+  EXPECT_EQ(b1->data, first.data);
+  EXPECT_FALSE(b2->hasData);
+
+  // A block whose size claims more bytes than the file holds fails before allocating.
+  auto damaged = bytes;
+  damaged[17 + 20 + 4] = 0xFF;  // the first block's size becomes 0x7F0000FF
+  damaged[17 + 20 + 4 + 3] = 0x7F;
+  CMemFile bad(damaged);
+  CArchive ar2(&bad, CArchive::load);
+  CObList none;
+  none.Serialize(ar2);
+  LoadedObjects owned2{ar2.GetLoadedObjects()};
+  EXPECT_EQ(ar2.GetError(), CArchive::tooLarge);
+  EXPECT_EQ(none.GetCount(), 0);
+}
