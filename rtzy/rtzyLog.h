@@ -6,6 +6,7 @@
 // Safe to call from any thread. The object is never destroyed, so the library object can still
 // log its last line from the exit handlers.
 
+#include <atomic>
 #include <cstdarg>
 #include <mutex>
 #include <string>
@@ -39,6 +40,6 @@ private:
     std::mutex m_mutex;
     std::string m_folder;
     int m_fd { -1 };
-    bool m_logOn { false };
-    bool m_verboseOn { false };
+    std::atomic<bool> m_logOn { false };
+    std::atomic<bool> m_verboseOn { false };
 };
