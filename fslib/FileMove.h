@@ -1,0 +1,19 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
+
+// A move that may fall back to copy and delete across drives, and the retry prompt for a failed
+// disk step.
+
+#include "platform/core/CString.h"
+
+// Flag of MoveFileCopyAllowed: copying (then deleting the source) is allowed across drives.
+inline constexpr DWORD kMoveCopyAllowed = 2;
+
+// Moves a file; across drives with kMoveCopyAllowed it copies and then deletes the source, but
+// only when the copy worked. Non-zero on success; the last error tells why not.
+BOOL MoveFileCopyAllowed(const char* existing, const char* newName, DWORD flags);
+
+// Shows the system's text for the last error followed by the given text, with Retry and Cancel.
+// Answers the button (IDRETRY 4, IDCANCEL 2; 7 from hosts that ask nobody).
+int ShowSystemErrorRetry(const CString& text);

@@ -1,0 +1,175 @@
+#include "fslib/PlatformTypes.h"
+
+#include "TreeFixture.h"
+
+#include "fslib/FileAssociation.h"
+#include "fslib/FileFilter.h"
+#include "fslib/FileMove.h"
+#include "fslib/FileTypeRegistry.h"
+
+#include "platform/core/CArchive.h"
+#include "platform/win32/Errors.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+
+namespace fslib::test {
+namespace {
+
+using FileTypes = TreeFixture;
+
+TEST_F(FileTypes, RegistryDescribesAndListsExtensions)
+{
+    FileTypeRegistry registry;
+    registry.Open();
+    EXPECT_EQ(registry.GetDescription(".txt"), "Text Document");
+    EXPECT_EQ(registry.GetDescription(".xyz"), "A .xyz File");
+    std::vector<std::string> extensions;
+    char name[64];
+    for (int index = 0; registry.NextExtension(index, name, sizeof name);)
+        extensions.push_back(name);
+    EXPECT_EQ(extensions.size(), 3u);
+    EXPECT_NE(std::find(extensions.begin(), extensions.end(), ".bmp"), extensions.end());
+}
+
+TEST_F(FileTypes, FilterAcceptsListedExtensionsWithoutRegardToCase)
+{
+    CFileFilter filter;
+    EXPECT_EQ(filter.GetCount(), 37);
+    CFileFilterElement* first = filter.GetElementAt(filter.GetStartPosition());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetExtensionRef(), ".BMP"); // entries are made upper-case
+    EXPECT_EQ(first->GetDescription(), "Bitmap Image");
+    const std::pair<const char*, int> cases[] = {
+        { "notes.txt", 1 }, { "NOTES.TXT", 1 }, { "C:\\a.b\\x.Doc", 1 }, { "readme", 0 }, { "archive.xyz", 0 },
+        { "C:\\folder.txt\\readme", 0 },
+    };
+    for (auto [name, accepted] : cases)
+        EXPECT_EQ(filter.Accepts(name), accepted) << name;
+    EXPECT_EQ(filter.AddExtension(".xyz", ""), 0);
+    EXPECT_EQ(filter.AddExtension("other.XYZ", "ignored"), 1);
+    EXPECT_EQ(filter.Accepts("archive.xyz"), 1);
+    filter.SetAcceptAll(1);
+    EXPECT_EQ(filter.Accepts("readme"), 1);
+    EXPECT_EQ(filter.RemoveAll(), 1);
+    EXPECT_EQ(filter.GetStartPosition(), nullptr);
+    auto entry = std::make_unique<CFileFilterElement>(".Q", "Q things");
+    EXPECT_EQ(filter.AddElement(entry), 0);
+    EXPECT_EQ(entry, nullptr);
+    auto again = std::make_unique<CFileFilterElement>(".q", "again");
+    EXPECT_EQ(filter.AddElement(again), 1);
+    EXPECT_NE(again, nullptr); // stays with the caller
+}
+
+TEST_F(FileTypes, FilterRecordRoundTripsExactlyTheStoredEntries)
+{
+    CFileFilter filter;
+    filter.RemoveAll();
+    filter.AddExtension(".txt", "Text");
+    filter.AddExtension(".doc", "");
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        filter.Serialize(ar);
+        ASSERT_TRUE(ar.Close());
+    }
+    auto bytes = file.Detach();
+    CMemFile input { std::span<const BYTE>(bytes) };
+    CArchive ar(&input, CArchive::load);
+    CFileFilter loaded;
+    loaded.Serialize(ar);
+    ASSERT_FALSE(ar.Failed());
+    ASSERT_EQ(loaded.GetCount(), 2);
+    POSITION pos = loaded.GetStartPosition();
+    EXPECT_EQ(loaded.GetElementAt(pos)->GetDescription(), "Text");
+    pos = loaded.GetNextPosition(pos);
+    EXPECT_EQ(loaded.GetElementAt(pos)->GetExtensionRef(), ".DOC");
+    EXPECT_EQ(loaded.GetElementAt(pos)->GetDescription(), "Document");
+    EXPECT_EQ(loaded.GetNextPosition(pos), nullptr);
+}
+
+class CountingExtractor : public IconExtractor {
+public:
+    IconHandle ExtractSmall(const CString& path) override { return Make(path, "small"); }
+    IconHandle ExtractAssociated(const CString& path) override { return Make(path, "large"); }
+    void Destroy(IconHandle icon) override { live.erase(icon); }
+    std::map<IconHandle, std::string> live;
+    int extracted = 0;
+
+private:
+    IconHandle Make(const CString& path, const char* size)
+    {
+        if (path.Find("noicon") >= 0)
+            return 0;
+        IconHandle icon = IconHandle(++extracted);
+        live[icon] = path.str() + " " + size;
+        return icon;
+    }
+};
+
+TEST_F(FileTypes, AssociationCacheKeepsOneIconPerExtension)
+{
+    CountingExtractor extractor;
+    {
+        CFileAssociation cache;
+        cache.SetExtractor(&extractor);
+        IconHandle doc = cache.GetIcon("C:\\a.doc", false, false);
+        EXPECT_EQ(cache.GetIcon("C:\\b.doc", false, true), doc); // shared whatever size is asked
+        EXPECT_NE(cache.GetIcon("C:\\c.DOC", false, false), doc); // cached as written
+        IconHandle exe1 = cache.GetIcon("C:\\one.exe", false, false);
+        IconHandle exe2 = cache.GetIcon("C:\\two.EXE", false, false);
+        EXPECT_NE(exe1, exe2);
+        EXPECT_EQ(cache.GetIcon("C:\\readme", false, false), 0u);
+        EXPECT_NE(cache.GetIcon("C:\\Folder", true, false), 0u);
+        EXPECT_EQ(cache.GetIcon("C:\\noicon.txt", false, false), 0u);
+        EXPECT_EQ(extractor.extracted, 5);
+        EXPECT_EQ(cache.ReleaseIcon("C:\\one.exe", false), 1);
+        EXPECT_EQ(cache.ReleaseIcon("C:\\a.doc", false), 0);
+        EXPECT_EQ(cache.ReleaseIcon("C:\\Folder", true), 0);
+        EXPECT_EQ(extractor.live.size(), 4u);
+        EXPECT_TRUE(CFileAssociation::HasOwnIcon(".Lnk"));
+        EXPECT_FALSE(CFileAssociation::HasOwnIcon(".txt"));
+    }
+    EXPECT_TRUE(extractor.live.empty()); // the cache destroys what it holds
+}
+
+TEST_F(FileTypes, MoveFallsBackToCopyOnlyAcrossDrivesAndNeverReplaces)
+{
+    MakeFile("Work\\a.txt", "one");
+    MakeFile("Work\\b.txt", "two");
+    win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+    EXPECT_TRUE(MoveFileCopyAllowed("C:\\Work\\a.txt", "C:\\Work\\moved.txt", kMoveCopyAllowed));
+    EXPECT_FALSE(std::filesystem::exists(HostPath("Work\\a.txt")));
+    EXPECT_TRUE(std::filesystem::exists(HostPath("Work\\moved.txt")));
+
+    win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+    EXPECT_FALSE(MoveFileCopyAllowed("C:\\Work\\b.txt", "C:\\Work\\other.txt", 0));
+    EXPECT_EQ(::GetLastError(), ERROR_NOT_SAME_DEVICE);
+
+    // A target that exists is not replaced by the copy either; the source stays.
+    win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+    EXPECT_FALSE(MoveFileCopyAllowed("C:\\Work\\b.txt", "C:\\Work\\moved.txt", kMoveCopyAllowed));
+    EXPECT_TRUE(std::filesystem::exists(HostPath("Work\\b.txt")));
+
+    // A failed copy leaves the source.
+    win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+    win32::InjectFileFault(win32::FileOperation::Copy, 1, ENOSPC);
+    EXPECT_FALSE(MoveFileCopyAllowed("C:\\Work\\b.txt", "C:\\Work\\c.txt", kMoveCopyAllowed));
+    EXPECT_TRUE(std::filesystem::exists(HostPath("Work\\b.txt")));
+    win32::ClearFileFaults();
+}
+
+TEST_F(FileTypes, RetryPromptShowsTheSystemTextThroughTheHost)
+{
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    m_host.messageBoxAnswers.push_back(4);
+    EXPECT_EQ(ShowSystemErrorRetry("Copying C:\\a.txt"), 4);
+    ASSERT_EQ(m_host.calls.size(), 1u);
+    EXPECT_TRUE(m_host.calls[0].starts_with("MessageBox 21 ")) << m_host.calls[0];
+    EXPECT_TRUE(m_host.calls[0].ends_with("Copying C:\\a.txt"));
+    EXPECT_EQ(ShowSystemErrorRetry("again"), 7); // the default: passed over
+}
+
+} // namespace
+} // namespace fslib::test
