@@ -89,6 +89,16 @@ std::string TempDrive::ReadHostFile(const std::string& path)
     return text.str();
 }
 
+bool TempDrive::WaitForHostFile(const std::string& path, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 5) {
+        if (HostExists(path))
+            return true;
+        usleep(5000);
+    }
+    return HostExists(path);
+}
+
 bool TempDrive::HostExists(const std::string& path)
 {
     struct stat info {};

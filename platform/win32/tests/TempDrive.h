@@ -23,6 +23,8 @@ public:
     static void WriteHostFile(const std::string& path, const std::string& contents);
     static std::string ReadHostFile(const std::string& path);
     static bool HostExists(const std::string& path);
+    // Polls for a file for at most `milliseconds`.
+    static bool WaitForHostFile(const std::string& path, int milliseconds = 10000);
 
 private:
     std::string m_base;

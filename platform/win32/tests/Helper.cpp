@@ -1,0 +1,128 @@
+// A second process for the two-process tests. Modes:
+//   exit <code>                         exits with the code
+//   sleep <ms>                          sleeps, then exits 0
+//   args <file> <arguments...>          writes its arguments, one per line
+//   pwd <file>                          writes its host folder
+//   hold-mapping <name> <ready>         holds a 512-byte mapping holding "child"
+//   watchdog <name> <ready>             opens a 4096-byte block, beats, waits for "closed"
+//   window <class> <title> <ready>      registers a window, waits for WM_CLOSE
+// Anything else (an opened document) is appended to $WIN32_TEST_OPENED.
+// Every wait is bounded; the ready file appears once the process is set up.
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/SharedMemory.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/WindowRegistry.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Whole files appear at once (written aside, then renamed), so a waiting test
+// never reads half of one.
+void WriteFile(const std::string& path, const std::string& text, const char* mode = "w")
+{
+    bool append = mode[0] == 'a';
+    std::string written = append ? path : path + ".part";
+    std::FILE* file = std::fopen(written.c_str(), mode);
+    if (file == nullptr)
+        std::exit(90);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    if (!append && std::rename(written.c_str(), path.c_str()) != 0)
+        std::exit(91);
+}
+
+std::int32_t& Field(void* block, std::size_t offset)
+{
+    return *reinterpret_cast<std::int32_t*>(static_cast<char*>(block) + offset);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 64;
+    std::string mode = argv[1];
+    if (mode == "exit" && argc == 3)
+        return std::atoi(argv[2]);
+    if (mode == "sleep" && argc == 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
+        return 0;
+    }
+    if (mode == "args" && argc >= 3) {
+        std::string text;
+        for (int i = 3; i < argc; ++i)
+            text += std::string(argv[i]) + "\n";
+        WriteFile(argv[2], text);
+        return 0;
+    }
+    if (mode == "pwd" && argc == 3) {
+        char folder[4096];
+        WriteFile(argv[2], getcwd(folder, sizeof folder) ? folder : "?");
+        return 0;
+    }
+    if (mode == "hold-mapping" && argc == 4) {
+        HANDLE mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 512, argv[2]);
+        if (mapping == nullptr)
+            return 10;
+        auto* block = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        if (block == nullptr)
+            return 11;
+        std::strcpy(block, "child");
+        WriteFile(argv[3], "ready");
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        return 0;
+    }
+    if (mode == "watchdog" && argc == 4) {
+        HANDLE mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, argv[2]);
+        bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+        void* block = mapping ? MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+        if (block == nullptr)
+            return 10;
+        std::atomic_ref<std::int32_t>(Field(block, 0)).fetch_add(1);
+        std::atomic_ref<std::int32_t>(Field(block, 4 + 120)).store(static_cast<std::int32_t>(getpid()));
+        std::atomic_ref<std::int32_t>(Field(block, 4 + 124)).store(1);
+        WriteFile(argv[3], existed ? "existing" : "new");
+        for (int i = 0; i < 1000; ++i) {
+            if (std::atomic_ref<std::int32_t>(Field(block, 4 + 116)).load() == 1)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 3;
+    }
+    if (mode == "window" && argc == 5) {
+        HWND window = win32::NewWindowHandle();
+        if (!win32::RegisterTopLevelWindow(window, argv[2], argv[3]))
+            return 10;
+        WriteFile(argv[4], "ready");
+        win32::WindowMessage message;
+        while (win32::ReceiveWindowMessage(message, 10000)) {
+            if (message.window != window)
+                return 12;
+            if (message.message == WM_BRING_FORWARD_REQUEST)
+                WriteFile(std::string(argv[4]) + ".forward", "forward");
+            if (message.message == WM_CLOSE) {
+                win32::UnregisterTopLevelWindow(window);
+                return 0;
+            }
+        }
+        return 3;
+    }
+    const char* opened = std::getenv("WIN32_TEST_OPENED");
+    if (opened == nullptr)
+        return 65;
+    std::string text;
+    for (int i = 1; i < argc; ++i)
+        text += std::string(argv[i]) + "\n";
+    WriteFile(opened, text, "a");
+    return 0;
+}
