@@ -6,6 +6,8 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Objects.h"
 
+using ULONG_PTR = std::uintptr_t;
+
 using HGDIOBJ = gdi::Object*;
 using HBITMAP = gdi::Bitmap*;
 using HPEN = gdi::Pen*;
@@ -196,6 +198,16 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, 
     const void* bits, const BITMAPINFO* info, UINT usage);
 
 // ---- pixels, pens, brushes, shapes ----
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+};
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+};
 COLORREF GetPixel(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetNearestColor(HDC hdc, COLORREF color);
@@ -244,3 +256,5 @@ PixelView ViewOf(HBITMAP bitmap);
 HBITMAP CreateBitmapOfFormat(int width, int height, const PixelFormat& format, bool dibSection, bool topDown);
 
 }  // namespace gdi
+
+#include "platform/gdi/Text.h"

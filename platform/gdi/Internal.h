@@ -39,3 +39,8 @@ void LetGo(Object* object);
 Font* DefaultFont();
 
 }  // namespace gdi
+
+namespace gdi {
+// GetObject for pens, brushes and fonts.
+int GetObjectOfDrawingTool(HGDIOBJ object, int size, void* out);
+}  // namespace gdi
