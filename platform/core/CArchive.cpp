@@ -56,8 +56,6 @@ std::string WideToUtf8(std::span<const BYTE> bytes) {
 
 }  // namespace
 
-void CArchive::CopyBytes(void* to, const void* from, size_t count) { std::memcpy(to, from, count); }
-
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* buffer)
     : m_file(file), m_loading((mode & load) != 0), m_flushOnDelete((mode & bNoFlushOnDelete) == 0) {
   if (!m_file) {

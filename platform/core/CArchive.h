@@ -22,6 +22,7 @@
 #include "platform/core/CFile.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
+#include "platform/core/CopyBytes.h"
 
 #include <cstring>
 #include <span>
@@ -102,7 +103,7 @@ class CArchive {
     size_t n = text.str().size();
     if (n < 255 && !m_loading && static_cast<size_t>(m_end - m_cur) > n) {
       *m_cur = static_cast<BYTE>(n);
-      std::memcpy(m_cur + 1, text.c_str(), n);
+      tarvik::detail::CopyBytes(m_cur + 1, text.c_str(), n);
       m_cur += n + 1;
       return *this;
     }
@@ -202,8 +203,6 @@ class CArchive {
     return *this;
   }
 
-  // Out of line on purpose: faster than the inline expansion for short texts of varying length.
-  static void CopyBytes(void* to, const void* from, size_t count);
   CArchive& WriteText(const CString& text);
   CArchive& ReadText(CString& text);
   bool FillBuffer(size_t wanted);

@@ -32,8 +32,6 @@ void AppendVFormat(std::string& out, const char* format, va_list args) {
 
 }  // namespace
 
-void CString::CopyBytes(char* to, const char* from, size_t count) { std::memcpy(to, from, count); }
-
 CString::CString(const char* text, int length) {
   if (text && length > 0) m_text.assign(text, static_cast<size_t>(length));
 }

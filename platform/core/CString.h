@@ -2,6 +2,7 @@
 // A text value: UTF-8 bytes, lengths and positions in bytes. Mirrors the operations the
 // system's code calls on the class library's string (Find, Mid, Format, case changes, ...).
 
+#include "platform/core/CopyBytes.h"
 #include "platform/core/Types.h"
 
 #include <compare>
@@ -33,7 +34,7 @@ class CString {
   CString& operator=(const char* text);
   CString& operator=(std::string_view text) {
     m_text.resize(text.size());
-    if (!text.empty()) CopyBytes(m_text.data(), text.data(), text.size());
+    tarvik::detail::CopyBytes(m_text.data(), text.data(), text.size());
     return *this;
   }
   CString& operator=(std::string text) {
@@ -105,10 +106,6 @@ class CString {
   void ReleaseBuffer(int newLength = -1);
 
  private:
-  // An out-of-line copy: for short texts of varying length it is faster than the inline
-  // expansion, which branches on every length.
-  static void CopyBytes(char* to, const char* from, size_t count);
-
   std::string m_text;
 };
 

@@ -143,3 +143,12 @@ TEST(CString, GetBufferAndReleaseBuffer) {
   s.ReleaseBuffer(3);
   EXPECT_EQ(s, "C:x");
 }
+
+TEST(CString, AssignEveryShortLength) {
+  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+  for (size_t n = 0; n <= source.size(); ++n) {
+    CString s("previous text that is longer than the new one");
+    s = std::string_view(source.data(), n);
+    EXPECT_EQ(s.str(), source.substr(0, n));
+  }
+}
