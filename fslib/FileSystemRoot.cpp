@@ -80,9 +80,31 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
         ScanUserFolder(nullptr, this);
 }
 
+FileSystemRoot::FileSystemRoot(int kind, std::span<const BYTE> bytes, Detached)
+    : m_filter(std::make_unique<CFileFilter>())
+    , m_givenKind(kind)
+    , m_bound(false)
+{
+    m_root = this;
+    if (LoadBytes(bytes)) {
+        m_loadState = LoadState::Loaded;
+        m_kind = kind;
+    } else {
+        Init(kind, this, nullptr);
+    }
+    m_firstRoot = true;
+    m_programFolders = m_storedProgramFolders;
+}
+
+std::unique_ptr<FileSystemRoot> FileSystemRoot::FromBytes(int kind, std::span<const BYTE> bytes)
+{
+    return std::unique_ptr<FileSystemRoot>(new FileSystemRoot(kind, bytes, Detached {}));
+}
+
 FileSystemRoot::~FileSystemRoot()
 {
-    SaveDatabase();
+    if (m_bound)
+        SaveDatabase();
     DeleteAllChildren();
     m_attachment.reset();
 }
@@ -92,7 +114,12 @@ bool FileSystemRoot::LoadDatabase(const CString& path)
     auto bytes = ReadWholeFile(path);
     if (!bytes)
         return false;
-    CMemFile file { std::span<const BYTE>(*bytes) };
+    return LoadBytes(*bytes);
+}
+
+bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
+{
+    CMemFile file { bytes };
     CArchive archive(&file, CArchive::load);
     ZyArchive zar(archive, this);
     ReadDatabase(zar, m_givenKind);

@@ -14,6 +14,7 @@
 #include "platform/core/CString.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CArchive;
@@ -53,6 +54,10 @@ public:
     FileSystemRoot& operator=(const FileSystemRoot&) = delete;
     // Saves the database, then destroys the tree.
     ~FileSystemRoot() override;
+
+    // A root read from database bytes and bound to no file (it saves nothing when destroyed):
+    // checking and converting databases.
+    static std::unique_ptr<FileSystemRoot> FromBytes(int kind, std::span<const BYTE> bytes);
 
     int Command(DWORD code, INT_PTR first, INT_PTR second) override;
 
@@ -113,7 +118,10 @@ public:
     static void ForgetFirstRoot();
 
 private:
+    struct Detached { };
+    FileSystemRoot(int kind, std::span<const BYTE> bytes, Detached);
     bool LoadDatabase(const CString& path);
+    bool LoadBytes(std::span<const BYTE> bytes);
     void ReadDatabase(ZyArchive& ar, int kind);
     void StartOver();
     void KeepAside(const CString& path);
@@ -132,4 +140,5 @@ private:
     LoadState m_loadState = LoadState::NoFile;
     CString m_problem;
     int m_givenKind;
+    bool m_bound = true; // saved to "<name>.zydb" when destroyed
 };

@@ -14,6 +14,8 @@
 #include "testkit/Golden.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace fslib::test {
@@ -218,11 +220,15 @@ TEST_F(Database, EveryTruncationFailsCleanly)
 {
     std::vector<std::uint8_t> golden = GoldenDatabase();
     for (std::size_t length = 0; length < golden.size(); ++length) {
-        std::span<const std::uint8_t> cut(golden.data(), length);
-        ExpectDamaged(cut, ("cut at " + std::to_string(length)).c_str());
-        if (HasFailure())
-            break;
+        auto root = FileSystemRoot::FromBytes(kListDrives, std::span<const BYTE>(golden.data(), length));
+        ASSERT_EQ(root->GetLoadState(), FileSystemRoot::LoadState::Damaged) << "cut at " << length;
+        EXPECT_EQ(root->GetCount(), 1);
+        EXPECT_EQ(root->GetRegisteredCount(), 1u);
+        EXPECT_EQ(root->GetConfigBlocks().size(), 0u);
     }
+    // Through the file as the programs open it: kept aside, a new tree, the host told.
+    for (std::size_t length : { std::size_t(0), std::size_t(3), golden.size() / 2, golden.size() - 1 })
+        ExpectDamaged(std::span<const std::uint8_t>(golden.data(), length), ("cut at " + std::to_string(length)).c_str());
 }
 
 TEST_F(Database, DamagedAndHostileFilesFailCleanly)
@@ -341,6 +347,8 @@ TEST_F(Database, CategoryFoldersSavedTwiceRegisterTheirKeysOnce)
     EXPECT_EQ(link->GetOwningList(), folder->GetChildList());
     // Saved again, the file is the same: the folders still appear twice in it.
     EXPECT_BYTES_EQ(saved, root.DatabaseBytes());
+    const char* source = std::getenv("TARVIK_SOURCE_DIR");
+    EXPECT_GOLDEN(std::filesystem::path(source ? source : "..") / "fuzz/corpus/fslib_database/categorised.zydb", saved);
 }
 
 TEST_F(Database, ClipboardRootStoresNoFilterAndLaterRootsNoProgramFolders)
@@ -391,6 +399,39 @@ TEST_F(Database, FailedSaveIsReportedAndKeepsTheOldFile)
     m_host.calls.clear();
     EXPECT_FALSE(elsewhere.SaveDatabase());
     EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+}
+
+} // namespace
+} // namespace fslib::test
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace fslib::test {
+namespace {
+
+// The fuzzer's corpus, replayed: every file is read without a crash, and a file that loads
+// writes itself back to bytes that load again.
+TEST_F(Database, FuzzCorpusReplays)
+{
+    const char* source = std::getenv("TARVIK_SOURCE_DIR");
+    std::filesystem::path corpus = std::filesystem::path(source ? source : "..") / "fuzz/corpus/fslib_database";
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        auto bytes = testkit::ReadFileBytes(entry.path());
+        ASSERT_TRUE(bytes.has_value()) << entry.path();
+        LLVMFuzzerTestOneInput(bytes->data(), bytes->size());
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// The seeds of the corpus: the golden database and a categorised tree.
+TEST_F(Database, CorpusSeedsAreCurrent)
+{
+    const char* source = std::getenv("TARVIK_SOURCE_DIR");
+    std::filesystem::path corpus = std::filesystem::path(source ? source : "..") / "fuzz/corpus/fslib_database";
+    EXPECT_GOLDEN(corpus / "golden.zydb", GoldenDatabase());
 }
 
 } // namespace
