@@ -29,8 +29,13 @@ using LPVOID = void*;
 using LPCVOID = const void*;
 using LPDWORD = DWORD*;
 
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
+// Macros, as the class library's header has them, so either may come first.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
 // A kernel object handle (file search, event, thread, process, mapping). Handles
 // are small numbers handed out by this layer; CloseHandle on a stale one fails
@@ -47,10 +52,14 @@ using HWND = WindowHandleTag*;
 inline constexpr DWORD MAX_PATH = 260;
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
 
+// Shared with the class library's header, which stands back when this one came first.
+#ifndef TARVIK_FILETIME_DEFINED
+#define TARVIK_FILETIME_DEFINED
 struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
 };
+#endif
 
 struct SYSTEMTIME {
     WORD wYear;
