@@ -148,7 +148,10 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
     if (header < 0) {
         if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
             m_lines.push_back(Line { "" });
-        m_lines.push_back(Line { "[" + std::string(Trim(section)) + "]" });
+        std::string header(1, '[');
+        header.append(Trim(section));
+        header.push_back(']');
+        m_lines.push_back(Line { std::move(header) });
         m_lines.push_back(Line { newLine });
         return;
     }
