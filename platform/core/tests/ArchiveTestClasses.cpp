@@ -50,3 +50,5 @@ void TestBlock::Serialize(CArchive& ar) {
     ar.ReadExact(data.data(), size);
   }
 }
+
+IMPLEMENT_SERIAL(TestNodeChild, TestNode, 1)

@@ -49,3 +49,8 @@ class TestBlock : public CObject {
   bool hasData = false;
   void Serialize(CArchive& ar) override;
 };
+
+// A class two levels below CObject.
+class TestNodeChild : public TestNode {
+  DECLARE_SERIAL(TestNodeChild)
+};
