@@ -16,11 +16,6 @@ struct TexView {
   float fw = 1, fh = 1;
 };
 
-inline int FastFloor(float f) {
-  int i = static_cast<int>(f);
-  return i - (f < static_cast<float>(i));
-}
-
 inline int Wrap(int i, int n, bool pow2) {
   if (pow2) return i & (n - 1);
   if (static_cast<unsigned>(i) < static_cast<unsigned>(n)) return i;
@@ -35,17 +30,20 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   return rb | ag;
 }
 
+// Texel coordinates in 16.16 fixed point; coordinates beyond +-32768 texels are clamped there.
+inline int Fixed(float texels) { return static_cast<int>(std::clamp(texels, -32767.0f, 32767.0f) * 65536.0f); }
+
 template <int Tex>
 inline std::uint32_t Sample(const TexView& t, float u, float v) {
   if constexpr (Tex == 1) {
-    int x = Wrap(FastFloor(u * t.fw), t.w, t.pow2);
-    int y = Wrap(FastFloor(v * t.fh), t.h, t.pow2);
+    int x = Wrap(Fixed(u * t.fw) >> 16, t.w, t.pow2);
+    int y = Wrap(Fixed(v * t.fh) >> 16, t.h, t.pow2);
     return t.texels[y * t.w + x];
   } else {
-    float fx = u * t.fw - 0.5f, fy = v * t.fh - 0.5f;
-    int ix = FastFloor(fx), iy = FastFloor(fy);
-    std::uint32_t wx = static_cast<std::uint32_t>((fx - ix) * 256.0f);
-    std::uint32_t wy = static_cast<std::uint32_t>((fy - iy) * 256.0f);
+    const int fx = Fixed(u * t.fw - 0.5f), fy = Fixed(v * t.fh - 0.5f);
+    const int ix = fx >> 16, iy = fy >> 16;
+    const std::uint32_t wx = (static_cast<std::uint32_t>(fx) >> 8) & 255;
+    const std::uint32_t wy = (static_cast<std::uint32_t>(fy) >> 8) & 255;
     int x0 = Wrap(ix, t.w, t.pow2), x1 = Wrap(ix + 1, t.w, t.pow2);
     int y0 = Wrap(iy, t.h, t.pow2) * t.w, y1 = Wrap(iy + 1, t.h, t.pow2) * t.w;
     std::uint32_t top = Lerp(t.texels[y0 + x0], t.texels[y0 + x1], wx);
@@ -132,35 +130,47 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
     if (x0 >= x1) continue;
 
     const float px = x0 + 0.5f - a.x, py = yc - a.y;
-    float z = gz.a0 + px * gz.dx + py * gz.dy;
+    const int n = x1 - x0;
+    const float last = static_cast<float>(n - 1);
     float w = gw.a0 + px * gw.dx + py * gw.dy;
     float uw = gu.a0 + px * gu.dx + py * gu.dy;
     float vw = gv.a0 + px * gv.dx + py * gv.dy;
-    // colours in 16.16 fixed point
-    int r = static_cast<int>((gr.a0 + px * gr.dx + py * gr.dy) * 65536.0f);
-    int g = static_cast<int>((gg.a0 + px * gg.dx + py * gg.dy) * 65536.0f);
-    int bl = static_cast<int>((gb.a0 + px * gb.dx + py * gb.dy) * 65536.0f);
-    const int dr = static_cast<int>(gr.dx * 65536.0f), dg = static_cast<int>(gg.dx * 65536.0f),
-              db = static_cast<int>(gb.dx * 65536.0f);
+    // depth and colours step in fixed point; both ends of the span are clamped, so every pixel
+    // between them is in range too
+    const float zs = gz.a0 + px * gz.dx + py * gz.dy;
+    const std::int64_t z0 = static_cast<std::int64_t>(std::clamp(zs, 0.0f, 1.0f) * 4294967295.0);
+    const std::int64_t z1 = static_cast<std::int64_t>(std::clamp(zs + gz.dx * last, 0.0f, 1.0f) * 4294967295.0);
+    const std::int64_t dz = n > 1 ? (z1 - z0) / (n - 1) : 0;
+    auto channel = [&](const Gradient& gc, int& start, int& step) {
+      const float c0 = std::clamp(gc.a0 + px * gc.dx + py * gc.dy, 0.0f, 255.0f);
+      const float c1 = std::clamp(gc.a0 + px * gc.dx + py * gc.dy + gc.dx * last, 0.0f, 255.0f);
+      start = static_cast<int>(c0 * 65536.0f);
+      step = n > 1 ? static_cast<int>((c1 - c0) * 65536.0f / last) : 0;
+    };
+    int r, g, bl, dr, dg, db;
+    channel(gr, r, dr);
+    channel(gg, g, dg);
+    channel(gb, bl, db);
+    std::int64_t zf = z0;
 
     std::uint8_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch;
     std::uint8_t* zrow = ZBits ? t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch : nullptr;
-    for (int x = x0; x < x1; ++x, z += gz.dx, w += gw.dx, uw += gu.dx, vw += gv.dx, r += dr, g += dg, bl += db) {
+    for (int x = x0; x < x1; ++x, zf += dz, w += gw.dx, uw += gu.dx, vw += gv.dx, r += dr, g += dg, bl += db) {
       std::uint32_t zq = 0;
       if constexpr (ZBits == 16) {
-        zq = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 1.0f) * 65535.0f);
+        zq = static_cast<std::uint32_t>(zf >> 16);
         std::uint16_t old;
         std::memcpy(&old, zrow + 2 * x, 2);
         if (zTest && zq > old) continue;
       } else if constexpr (ZBits == 32) {
-        zq = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 1.0f) * 16777215.0f) << 8;
+        zq = static_cast<std::uint32_t>(zf);
         std::uint32_t old;
         std::memcpy(&old, zrow + 4 * x, 4);
         if (zTest && zq > old) continue;
       }
-      std::uint32_t cr = static_cast<std::uint32_t>(std::clamp(r >> 16, 0, 255));
-      std::uint32_t cg = static_cast<std::uint32_t>(std::clamp(g >> 16, 0, 255));
-      std::uint32_t cb = static_cast<std::uint32_t>(std::clamp(bl >> 16, 0, 255));
+      std::uint32_t cr = static_cast<std::uint32_t>(r) >> 16;
+      std::uint32_t cg = static_cast<std::uint32_t>(g) >> 16;
+      std::uint32_t cb = static_cast<std::uint32_t>(bl) >> 16;
       if constexpr (Tex != 0) {
         const float iw = 1.0f / w;
         std::uint32_t texel = Sample<Tex>(tex, uw * iw, vw * iw);

@@ -14,6 +14,18 @@
 using d3drm::Matrix;
 using d3drm::Vec3;
 
+namespace d3drm {
+struct RenderScratch {
+  std::vector<raster::Triangle> depthTris, sortedTris;
+  std::vector<float> sortKeys;
+  std::vector<raster::State> states;
+  std::vector<Vec3> cam;
+  std::vector<float> lightCache;
+  std::vector<char> lightDone;
+  std::vector<std::size_t> order;
+};
+}  // namespace d3drm
+
 IDirect3DRMViewport2::IDirect3DRMViewport2(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, int x, int y,
                                            int width, int height)
     : device_(device), camera_(camera), x_(x), y_(y), width_(width), height_(height) {
@@ -22,6 +34,7 @@ IDirect3DRMViewport2::IDirect3DRMViewport2(IDirect3DRMDevice3* device, IDirect3D
 }
 
 IDirect3DRMViewport2::~IDirect3DRMViewport2() {
+  scratch_.reset();
   if (lastScene_) lastScene_->Release();
   camera_->Release();
   device_->Release();
@@ -132,23 +145,30 @@ struct RenderPass {
   const IDirect3DRMViewport2& vp;
   const IDirect3DRMDevice3& device;
   bool hasDepth;
+  d3drm::RenderScratch& scratch;
+  std::vector<d3drm::raster::Triangle>& depthTris;
+  std::vector<d3drm::raster::Triangle>& sortedTris;
+  std::vector<float>& sortKeys;
+  std::vector<d3drm::raster::State>& states;
+
   bool perspective;
   float scale, cx, cy, front, back;
   float cullSign = 1;
   std::vector<Plane> planes;
   std::vector<CameraLight> lights;
   float ambient[3] = {0, 0, 0};
-  std::vector<d3drm::raster::Triangle> depthTris, sortedTris;
-  std::vector<float> sortKeys;
-  std::vector<d3drm::raster::State> states;
-
-  RenderPass(const IDirect3DRMViewport2& v, const IDirect3DRMDevice3& d, bool depth)
-      : vp(v), device(d), hasDepth(depth), perspective(v.Perspective()), scale(v.Scale()),
+  RenderPass(const IDirect3DRMViewport2& v, const IDirect3DRMDevice3& d, bool depth, d3drm::RenderScratch& s)
+      : vp(v), device(d), hasDepth(depth), scratch(s), depthTris(s.depthTris), sortedTris(s.sortedTris),
+        sortKeys(s.sortKeys), states(s.states), perspective(v.Perspective()), scale(v.Scale()),
         cx(v.x_ + v.width_ * 0.5f), cy(v.y_ + v.height_ * 0.5f), front(v.front_), back(v.back_) {
     if (v.projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || v.projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
       cullSign = -1;
     const float guard = 2.0f;
     const float hw = guard * v.width_ * 0.5f, hh = guard * v.height_ * 0.5f;
+    depthTris.clear();
+    sortedTris.clear();
+    sortKeys.clear();
+    states.clear();
     planes.push_back({0, 0, 1, -front});
     planes.push_back({0, 0, -1, back});
     if (perspective) {
@@ -246,7 +266,27 @@ struct RenderPass {
     return v;
   }
 
+  void Push(const d3drm::raster::Triangle& t, float far, bool z) {
+    if (z) {
+      depthTris.push_back(t);
+    } else {
+      sortedTris.push_back(t);
+      sortKeys.push_back(far);
+    }
+  }
+
   void Emit(ClipVertex in[3], std::uint32_t state, bool z) {
+    bool inside = true;
+    for (const Plane& pl : planes)
+      for (int i = 0; i < 3; ++i)
+        if (pl.Eval(in[i].p) < 0) inside = false;
+    if (inside) {
+      d3drm::raster::Triangle t;
+      for (int i = 0; i < 3; ++i) t.v[i] = Project(in[i]);
+      t.state = state;
+      Push(t, std::max({in[0].p.z, in[1].p.z, in[2].p.z}), z);
+      return;
+    }
     ClipVertex bufA[16], bufB[16];
     int n = 3;
     for (int i = 0; i < 3; ++i) bufA[i] = in[i];
@@ -289,12 +329,7 @@ struct RenderPass {
       d3drm::raster::Triangle t;
       t.v[0] = pv[0], t.v[1] = pv[i], t.v[2] = pv[i + 1];
       t.state = state;
-      if (z) {
-        depthTris.push_back(t);
-      } else {
-        sortedTris.push_back(t);
-        sortKeys.push_back(far);
-      }
+      Push(t, far, z);
     }
   }
 
@@ -312,10 +347,11 @@ struct RenderPass {
     const bool z = site.zbuffered && hasDepth;
     const std::uint32_t state = StateFor(texture, z);
 
-    std::vector<Vec3> cam(g.vertices.size());
+    std::vector<Vec3>& cam = scratch.cam;
+    cam.resize(g.vertices.size());
     for (std::size_t i = 0; i < cam.size(); ++i) cam[i] = m.TransformPoint(g.vertices[i].position);
-    std::vector<float> lightCache;
-    std::vector<char> lightDone;
+    std::vector<float>& lightCache = scratch.lightCache;
+    std::vector<char>& lightDone = scratch.lightDone;
     if (gouraud) {
       lightCache.resize(cam.size() * 3);
       lightDone.assign(cam.size(), 0);
@@ -362,13 +398,15 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame) {
   d3drm::RenderTarget target;
   if (!device_->Surface().Lock(target)) return D3DRMERR_BADDEVICE;
   const Matrix view = View();
-  RenderPass pass(*this, *device_, target.depth != nullptr);
+  if (!scratch_) scratch_ = std::make_unique<d3drm::RenderScratch>();
+  RenderPass pass(*this, *device_, target.depth != nullptr, *scratch_);
   pass.SetLights(d3drm::CollectLights(frame->Root()), view);
   d3drm::WalkMeshes(frame, [&](const d3drm::VisualSite& site, IDirect3DRMMesh* mesh, IDirect3DRMVisual*) {
     for (const auto& g : mesh->Groups()) pass.AddGroup(g, site, view);
   });
   // triangles without depth buffering go last, farthest first
-  std::vector<std::size_t> order(pass.sortedTris.size());
+  std::vector<std::size_t>& order = scratch_->order;
+  order.resize(pass.sortedTris.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pass.sortKeys[a] > pass.sortKeys[b]; });
   for (std::size_t i : order) pass.depthTris.push_back(pass.sortedTris[i]);

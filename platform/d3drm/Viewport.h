@@ -3,8 +3,14 @@
 // Pick finds what lies under a device pixel; Transform and InverseTransform convert between world
 // and screen coordinates.
 
+#include <memory>
+
 #include "platform/d3drm/Math3D.h"
 #include "platform/d3drm/RMObject.h"
+
+namespace d3drm {
+struct RenderScratch;
+}
 
 class IDirect3DRMDevice3;
 class IDirect3DRMFrame3;
@@ -65,6 +71,7 @@ class IDirect3DRMViewport2 : public IDirect3DRMObject {
   D3DVALUE front_ = 1.0f, back_ = 100.0f, field_ = 0.5f;
   D3DRMPROJECTIONTYPE projection_ = D3DRMPROJECT_PERSPECTIVE;
   std::uint32_t lastTriangles_ = 0;
+  std::unique_ptr<d3drm::RenderScratch> scratch_;  // kept from frame to frame to spare allocations
 };
 
 using IDirect3DRMViewport = IDirect3DRMViewport2;
