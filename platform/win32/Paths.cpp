@@ -272,8 +272,14 @@ std::optional<ResolvedPath> ResolveParsed(const ParsedPath& parsed, PathAccess a
             return errno == ENOENT || errno == ENOTDIR;  // the operation itself will fail
         return HostPathIsInside(real, root);
     };
+    // A dangling link as the final name would be created wherever it points.
+    auto danglingLink = [](const std::string& hostPath) {
+        struct stat info {};
+        return lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && RealPathOf(hostPath).empty();
+    };
     std::string folder = resolved.isRoot ? resolved.hostPath : ParentOf(resolved.hostPath);
-    if (!checkInside(folder) || (access == PathAccess::WriteThrough && !checkInside(resolved.hostPath))) {
+    if (!checkInside(folder)
+        || (access == PathAccess::WriteThrough && (!checkInside(resolved.hostPath) || danglingLink(resolved.hostPath)))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
@@ -304,6 +310,11 @@ std::optional<std::string> HostPathOf(std::string_view windowsPath, PathAccess a
     if (!resolved)
         return std::nullopt;
     return std::move(resolved->hostPath);
+}
+
+std::optional<std::string> HostPathForOpen(std::string_view windowsPath, bool forWriting)
+{
+    return HostPathOf(windowsPath, forWriting ? PathAccess::WriteThrough : PathAccess::Read);
 }
 
 std::optional<std::string> WindowsPathOfHost(std::string_view hostPath)

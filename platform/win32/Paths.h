@@ -42,6 +42,11 @@ std::optional<ResolvedPath> ResolvePath(std::string_view windowsPath, PathAccess
 // The host path of a Windows path, or nothing (last error set).
 std::optional<std::string> HostPathOf(std::string_view windowsPath, PathAccess access = PathAccess::Read);
 
+// The same for a file about to be opened, in the shape of the class library's
+// CFile::PathMapper, so a program installs it with
+// CFile::SetPathMapper(win32::HostPathForOpen).
+std::optional<std::string> HostPathForOpen(std::string_view windowsPath, bool forWriting);
+
 // The Windows path of a host path inside one of the drives, or nothing.
 std::optional<std::string> WindowsPathOfHost(std::string_view hostPath);
 

@@ -16,7 +16,7 @@ namespace {
 TEST(FuzzCorpus, ProfileInputsReplay)
 {
     const char* source = std::getenv("TARVIK_SOURCE_DIR");
-    std::filesystem::path corpus = std::filesystem::path(source ? source : "../../..") / "fuzz/corpus/win32_profile";
+    std::filesystem::path corpus = std::filesystem::path(source ? source : WIN32_SOURCE_ROOT) / "fuzz/corpus/win32_profile";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     int replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {

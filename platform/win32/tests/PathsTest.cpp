@@ -97,6 +97,7 @@ TEST(Paths, WritesNeverLeaveTheDrive)
     TempDrive::WriteHostFile(drive.Outside() + "/victim.txt", "keep");
     ASSERT_EQ(symlink((drive.Outside() + "/victim.txt").c_str(), (drive.C() + "/victim-link").c_str()), 0);
     TempDrive::WriteHostFile(drive.C() + "/source.txt", "new");
+    ASSERT_EQ(symlink((drive.Outside() + "/planted.txt").c_str(), (drive.C() + "/dangling").c_str()), 0);
 
     struct Refusal {
         const char* what;
@@ -120,6 +121,12 @@ TEST(Paths, WritesNeverLeaveTheDrive)
                   std::fclose(file);
               return file ? TRUE : FALSE;
           } },
+        { "create through a dangling link", [] {
+              std::FILE* file = OpenFile("C:\\dangling", "w");
+              if (file)
+                  std::fclose(file);
+              return file ? TRUE : FALSE;
+          } },
         { "delete the drive root", [] { return RemoveDirectory("C:\\"); } },
     };
     for (const auto& refusal : refusals) {
@@ -130,6 +137,9 @@ TEST(Paths, WritesNeverLeaveTheDrive)
     EXPECT_EQ(TempDrive::ReadHostFile(drive.Outside() + "/victim.txt"), "keep");
     EXPECT_FALSE(TempDrive::HostExists(drive.Outside() + "/made"));
     EXPECT_FALSE(TempDrive::HostExists(drive.Outside() + "/moved.txt"));
+    EXPECT_FALSE(TempDrive::HostExists(drive.Outside() + "/planted.txt"));
+    EXPECT_FALSE(HostPathForOpen("C:\\away\\victim.txt", true).has_value());
+    EXPECT_EQ(HostPathForOpen("C:\\away\\victim.txt", false), drive.C() + "/away/victim.txt");
     struct stat info {};
     ASSERT_EQ(stat((drive.Outside() + "/victim.txt").c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IWUSR);
