@@ -48,6 +48,7 @@ constexpr ErrorText kErrorTexts[] = {
     { ERROR_NO_MORE_ITEMS, "No more data is available." },
     { ERROR_DIRECTORY, "The directory name is invalid." },
     { ERROR_NOT_OWNER, "Attempt to release mutex not owned by caller." },
+    { ERROR_NOT_LOCKED, "The segment is already unlocked." },
     { ERROR_FILE_INVALID, "The volume for a file has been externally altered so that the opened file is no longer valid." },
     { ERROR_PROCESS_ABORTED, "The process terminated unexpectedly." },
     { ERROR_NOT_FOUND, "Element not found." },
