@@ -281,6 +281,25 @@ bool ProcessRunsProgram(DWORD processId, std::string_view program)
     return host && SameIdentity(IdentityOfProcess(static_cast<pid_t>(processId)), IdentityOfFile(*host));
 }
 
+HANDLE OpenProgramProcess(DWORD processId, std::string_view program)
+{
+    auto host = ProgramHostPath(program);
+    if (!host) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+    if (process == nullptr)
+        return nullptr;
+    // Checked after the handle exists: from here on it stays the same process.
+    if (!SameIdentity(IdentityOfProcess(static_cast<pid_t>(processId)), IdentityOfFile(*host))) {
+        CloseHandle(process);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return process;
+}
+
 HANDLE StartProcess(std::span<const std::string> arguments, std::string_view workingFolder, DWORD* processId)
 {
     if (arguments.empty()) {

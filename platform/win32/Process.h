@@ -52,6 +52,11 @@ std::optional<std::string> ProgramHostPath(std::string_view program);
 // True when the process runs the given program (Windows or host path).
 bool ProcessRunsProgram(DWORD processId, std::string_view program);
 
+// A handle to a process only while it runs the given program; NULL with
+// ERROR_ACCESS_DENIED otherwise. A process id read from shared memory may by
+// now belong to anything, so this is the way to get one for ending it.
+HANDLE OpenProgramProcess(DWORD processId, std::string_view program);
+
 // Opens a document (a Windows path) or a web address (http, https, ftp, mailto
 // or file only) with the desktop's opener. Returns the opener's process handle.
 HANDLE OpenDocument(std::string_view windowsPathOrAddress, std::string_view workingFolder = {});

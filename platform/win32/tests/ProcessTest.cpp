@@ -73,8 +73,10 @@ TEST(Process, ExitCodesBoundedWaitsAndTermination)
     EXPECT_TRUE(ProcessRunsProgram(id, WIN32_TEST_HELPER));
     EXPECT_FALSE(ProcessRunsProgram(id, "/bin/sh"));
 
-    // Another handle by process id, as the watchdog gets one.
-    HANDLE opened = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
+    // Another handle by process id, as the watchdog gets one: only for the program it expects.
+    EXPECT_EQ(OpenProgramProcess(id, "/bin/sh"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    HANDLE opened = OpenProgramProcess(id, WIN32_TEST_HELPER);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(TerminateProcess(opened, 1));
     EXPECT_EQ(WaitForSingleObject(opened, 10000), WAIT_OBJECT_0);
