@@ -344,7 +344,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     // whole, so a reader never sees half of it.
     int fd = -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fd = open(hostPath->c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        fd = open(hostPath->c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd < 0) {
             SetLastError(ErrorFromErrno(errno));
             return FALSE;
