@@ -1,4 +1,5 @@
 #include "platform/win32/Errors.h"
+#include "platform/win32/System.h"
 #include "platform/win32/Time.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,24 @@ TEST(Time, ClocksCanBeReplaced)
     FILETIME real {};
     GetSystemTimeAsFileTime(&real);
     EXPECT_GT(FileTimeValue(real), 132000000000000000ull);
+}
+
+}
+
+namespace {
+
+TEST(System, VersionIsTheSuitesOwnPlatform)
+{
+    OSVERSIONINFO info {};
+    EXPECT_FALSE(GetVersionEx(&info));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    info.dwOSVersionInfoSize = sizeof info;
+    ASSERT_TRUE(GetVersionEx(&info));
+    EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_WINDOWS);
+    EXPECT_EQ(info.dwMajorVersion, 4u);
+    EXPECT_EQ(info.dwMinorVersion, 10u);
+    EXPECT_EQ(info.dwBuildNumber & 0xFFFF, 1998u);
+    EXPECT_STREQ(info.szCSDVersion, "");
 }
 
 }
