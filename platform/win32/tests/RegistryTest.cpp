@@ -106,6 +106,21 @@ TEST(Registry, AFreshStoreHoldsTheInstallPathsAndShellFolders)
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Tarvik\\Zolt", 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_TRUE(TempDrive::HostExists(drive.C() + "/Windows/Registry.ini"));
+
+    // File types come from the host's MIME database when it has one.
+    if (TempDrive::HostExists("/usr/share/mime/globs2")) {
+        LONG length = sizeof data;
+        ASSERT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, ".png", data, &length), ERROR_SUCCESS);
+        EXPECT_STREQ(data, "pngfile");
+        length = sizeof data;
+        ASSERT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, "pngfile", data, &length), ERROR_SUCCESS);
+        EXPECT_GT(std::string(data).size(), 0u);
+        char name[64];
+        bool sawExtension = false;
+        for (DWORD i = 0; RegEnumKey(HKEY_CLASSES_ROOT, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+            sawExtension = sawExtension || name[0] == '.';
+        EXPECT_TRUE(sawExtension);
+    }
 }
 
 }
