@@ -46,6 +46,7 @@ std::function<void(const WindowMessage&)> g_sink;
 std::mutex g_listenMutex;
 bool g_listening = false;
 pid_t g_listeningPid = 0;
+std::string g_listenPath;
 
 std::string Folder() { return RuntimeSubfolder("windows"); }
 
@@ -97,16 +98,23 @@ void Deliver(const WindowMessage& message)
     sink(message);
 }
 
+// The socket currently listened on; a listener whose socket has been replaced
+// (the runtime folder moved, as between tests) ends.
+std::atomic<int> g_listenFd { -1 };
+
 void Listen(int fd)
 {
     for (;;) {
         Packet packet {};
         ssize_t got = recv(fd, &packet, sizeof packet, 0);
+        if (g_listenFd.load() != fd)
+            break;
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             break;
-        if (got != sizeof packet || packet.magic != kMagic || WindowOwnerProcess(WindowFromId(packet.window)) != static_cast<DWORD>(getpid()))
+        if (got != sizeof packet || packet.magic != kMagic
+            || WindowOwnerProcess(WindowFromId(packet.window)) != static_cast<DWORD>(getpid()))
             continue;
         Deliver(WindowMessage { WindowFromId(packet.window), packet.message, static_cast<WPARAM>(packet.wParam),
                                 static_cast<LPARAM>(packet.lParam) });
@@ -114,16 +122,17 @@ void Listen(int fd)
     close(fd);
 }
 
-// Binds this process's endpoint once (again in a forked child).
+// Binds this process's endpoint in the current runtime folder (again after a
+// fork, or when the folder changed).
 bool EnsureListening()
 {
     std::lock_guard lock(g_listenMutex);
-    if (g_listening && g_listeningPid == getpid())
-        return true;
     std::string folder = Folder();
     if (folder.empty())
         return false;
     std::string path = SocketPath(folder, static_cast<DWORD>(getpid()));
+    if (g_listening && g_listeningPid == getpid() && g_listenPath == path)
+        return true;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
@@ -138,9 +147,13 @@ bool EnsureListening()
         return false;
     }
     chmod(path.c_str(), 0600);
+    int old = g_listenFd.exchange(fd);
+    if (old >= 0 && g_listeningPid == getpid())
+        shutdown(old, SHUT_RDWR);  // wakes the old listener, which then ends
     std::thread(Listen, fd).detach();
     g_listening = true;
     g_listeningPid = getpid();
+    g_listenPath = path;
     return true;
 }
 

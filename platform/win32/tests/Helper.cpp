@@ -6,6 +6,7 @@
 //   hold-mapping <name> <ready>         holds a 512-byte mapping holding "child"
 //   watchdog <name> <ready>             opens a 4096-byte block, beats, waits for "closed"
 //   window <class> <title> <ready>      registers a window, waits for WM_CLOSE
+//   post <class>                        posts WM_CLOSE to the window of that class
 // Anything else (an opened document) is appended to $WIN32_TEST_OPENED.
 // Every wait is bounded; the ready file appears once the process is set up.
 
@@ -116,6 +117,12 @@ int main(int argc, char** argv)
             }
         }
         return 3;
+    }
+    if (mode == "post" && argc == 3) {
+        HWND window = win32::FindRegisteredWindow(argv[2], nullptr);
+        if (window == nullptr)
+            return 20;
+        return win32::PostWindowMessage(window, WM_CLOSE, 5, 6) ? 0 : 21;
     }
     const char* opened = std::getenv("WIN32_TEST_OPENED");
     if (opened == nullptr)

@@ -69,6 +69,32 @@ TEST(WindowRegistry, AnotherProgramsWindowComesForwardAndClosesOnWmClose)
     EXPECT_EQ(FindRegisteredWindow("Pixmill_class", nullptr), nullptr);
 }
 
+TEST(WindowRegistry, AnotherProgramReachesUsAlsoAfterTheRuntimeFolderMoved)
+{
+    {
+        TempDrive first;
+        ASSERT_TRUE(RegisterTopLevelWindow(NewWindowHandle(), "Earlier", ""));
+    }
+    TempDrive drive;
+    HWND window = NewWindowHandle();
+    ASSERT_TRUE(RegisterTopLevelWindow(window, "The Zolt App class", "QUIB Zolt"));
+    std::vector<std::string> arguments { WIN32_TEST_HELPER, "post", "the zolt app CLASS" };
+    HANDLE child = StartProcess(arguments);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(child, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(child);
+    WindowMessage message;
+    ASSERT_TRUE(ReceiveWindowMessage(message, 5000));
+    EXPECT_EQ(message.window, window);
+    EXPECT_EQ(message.message, WM_CLOSE);
+    EXPECT_EQ(message.wParam, 5u);
+    EXPECT_EQ(message.lParam, 6);
+    UnregisterTopLevelWindow(window);
+}
+
 TEST(WindowRegistry, WindowsOfDeadProcessesAreIgnored)
 {
     TempDrive drive;
