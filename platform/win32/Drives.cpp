@@ -150,10 +150,17 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size)
 
 }
 
+// A new table invalidates the current folder, which is found again from the
+// host's folder on its next use.
 bool LoadDriveTable(const std::string& drivesIniHostPath)
 {
-    std::lock_guard lock(g_tableMutex);
-    return LoadLocked(drivesIniHostPath);
+    bool ok;
+    {
+        std::lock_guard lock(g_tableMutex);
+        ok = LoadLocked(drivesIniHostPath);
+    }
+    ResetCurrentFolder();
+    return ok;
 }
 
 void SetDriveTable(std::vector<DriveInfo> drives)
@@ -163,16 +170,22 @@ void SetDriveTable(std::vector<DriveInfo> drives)
         drive.hostRoot = StripTrailingSlashes(drive.hostRoot);
     }
     SortAndFillSerials(drives);
-    std::lock_guard lock(g_tableMutex);
-    g_table = std::move(drives);
-    g_loaded = true;
+    {
+        std::lock_guard lock(g_tableMutex);
+        g_table = std::move(drives);
+        g_loaded = true;
+    }
+    ResetCurrentFolder();
 }
 
 void ResetDriveTable()
 {
-    std::lock_guard lock(g_tableMutex);
-    g_table.clear();
-    g_loaded = false;
+    {
+        std::lock_guard lock(g_tableMutex);
+        g_table.clear();
+        g_loaded = false;
+    }
+    ResetCurrentFolder();
 }
 
 std::vector<DriveInfo> DriveTable()

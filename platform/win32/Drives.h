@@ -50,6 +50,7 @@ struct DriveInfo {
 bool LoadDriveTable(const std::string& drivesIniHostPath);
 
 // Replaces the table with exactly these drives (tests use temporary folders).
+// Changing the table also forgets the current folder.
 void SetDriveTable(std::vector<DriveInfo> drives);
 
 // Forgets the table; the next use loads the defaults and <data root>/drives.ini.
