@@ -134,9 +134,13 @@ public:
     bool SetMode(const Mode& mode, bool fullScreen) override
     {
         if (m_window == nullptr) {
-            const Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
-            m_window = SDL_CreateWindow("Tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
-                mode.height, flags);
+            // Full screen covers the desktop at its own size (also without a window manager) and
+            // shows the mode's frame scaled, with bars where the shapes differ.
+            const Uint32 flags = SDL_WINDOW_SHOWN
+                | (fullScreen ? (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS) : SDL_WINDOW_RESIZABLE);
+            m_window = fullScreen
+                ? SDL_CreateWindow("Tarvik", 0, 0, m_desktop.width, m_desktop.height, flags)
+                : SDL_CreateWindow("Tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width, mode.height, flags);
             if (m_window == nullptr)
                 return false;
             m_renderer = SDL_CreateRenderer(m_window, -1, 0);
