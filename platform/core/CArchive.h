@@ -33,8 +33,8 @@ class CArchive {
  public:
   enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
 
-  // Why an archive failed; the first three values beyond none follow the class library's
-  // archive error causes, fileError and tooLarge are this archive's own.
+  // Why an archive failed: the values up to badSchema are the class library's archive error
+  // causes; fileError and tooLarge are this archive's own.
   enum Error {
     none = 0,
     genericException = 1,
@@ -114,6 +114,8 @@ class CArchive {
     WriteObject(object);
     return *this;
   }
+  // A raw pointer would otherwise be written as a bool.
+  CArchive& operator<<(const void*) = delete;
 
   CArchive& operator>>(BYTE& v) { return Get(v); }
   CArchive& operator>>(char& v) { return Get(v); }
