@@ -1,0 +1,88 @@
+#pragma once
+
+// The library object: enumerates the display and sound devices, creates the DirectDraw and
+// DirectSound objects of a chosen device, owns the retained-mode interface, and writes the
+// library log "rtZy.log" (through rtzyLog, whose folder tests point elsewhere).
+//
+// The programs use the one global object `theDirectX`, constructed during static
+// initialisation and destroyed by the exit handlers, when it writes the log's closing line.
+
+#include "rtzy/rtzyDeviceInfo.h"
+#include "rtzy/rtzyObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IDirect3DRM3;
+class IDirect3DRMFrame3;
+class rtzyDirectDraw4;
+class rtzyDirectDrawSurface4;
+class rtzyDirectSound;
+class rtzySurface;
+struct DDSURFACEDESC2;
+
+class rtzyDirectX : public rtzyObject {
+public:
+    rtzyDirectX();
+    ~rtzyDirectX() override;
+    rtzyDirectX(rtzyDirectX const&) = delete;
+    rtzyDirectX& operator=(rtzyDirectX const&) = delete;
+
+    // Starts the log, enumerates the DirectDraw and DirectSound devices and creates the
+    // retained-mode interface. False after logging the step that failed; earlier steps stay done.
+    bool Initialise();
+
+    rtzyDirectDrawDeviceInfo const* GetDirectDrawDevice(int index) const;
+    rtzyDirectSoundDeviceInfo const* GetDirectSoundDevice(int index) const;
+    void AddDirectDrawDevice(std::unique_ptr<rtzyDirectDrawDeviceInfo> device);
+    void AddDirectSoundDevice(std::unique_ptr<rtzyDirectSoundDeviceInfo> device);
+    int GetDirectDrawDeviceCount() const { return m_ddDeviceCount; }
+    // Negative until the sound devices have been enumerated.
+    int GetDirectSoundDeviceCount() const { return m_dsDeviceCount; }
+
+    std::unique_ptr<rtzyDirectDraw4> CreateDirectDraw(int deviceIndex);
+    std::unique_ptr<rtzyDirectSound> CreateDirectSound(int deviceIndex);
+
+    // A new owning surface, or null after logging.
+    std::unique_ptr<rtzySurface> CreateSurface(rtzyDirectDraw4& directDraw, DDSURFACEDESC2& desc);
+    // A bare frame (the caller owns the reference), or null after logging.
+    IDirect3DRMFrame3* CreateFrameInterface(IDirect3DRMFrame3* parent);
+
+    IDirect3DRM3* GetRetainedMode() const { return m_pD3DRM; }
+    GUID const& GetClientGuid() const { return m_clientGuid; }
+    std::uint32_t GetClientId() const { return m_clientId; }
+
+    // The log flag is switched on by Initialise (and by the destructor); the verbose flag by the
+    // program. Log writes while the log flag is on; LogVerbose while the verbose flag is on.
+    void Log(char const* format, ...) __attribute__((format(printf, 2, 3)));
+    void LogVerbose(char const* format, ...) __attribute__((format(printf, 2, 3)));
+    void SetLogOn(bool on);
+    void SetVerboseLogOn(bool on);
+    bool IsLogOn() const;
+    bool IsVerboseLogOn() const;
+
+    // The name of a result code, kept in the object until the next call.
+    char const* GetErrorString(HRESULT code);
+
+private:
+    static BOOL DirectDrawCallback(GUID* guid, char* description, char* driverName, void* context);
+    static BOOL DirectSoundCallback(GUID* guid, char const* description, char const* module, void* context);
+
+    IDirect3DRM3* m_pD3DRM { nullptr };
+    GUID m_clientGuid {};
+    std::uint32_t m_clientId { 0 };
+    int m_ddDeviceCount { 0 };
+    std::vector<std::unique_ptr<rtzyDirectDrawDeviceInfo>> m_ddDevices;
+    int m_dsDeviceCount { -1 };
+    std::vector<std::unique_ptr<rtzyDirectSoundDeviceInfo>> m_dsDevices;
+    std::string m_errorText;
+};
+
+extern rtzyDirectX theDirectX;
+
+// The local time as asctime writes it, without its line feed (24 characters).
+std::string RtzyTimeText();
+// The name of a result code, for a log line.
+std::string RtzyErrorName(HRESULT code);

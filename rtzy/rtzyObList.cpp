@@ -1,0 +1,20 @@
+#include "rtzy/rtzyObList.h"
+
+rtzyObList::~rtzyObList() { DeleteAll(); }
+
+void rtzyObList::DeleteAll()
+{
+    while (!IsEmpty())
+        delete RemoveHead();
+}
+
+bool rtzyObList::Remove(CObject* object)
+{
+    if (object == nullptr)
+        return false;
+    POSITION const position = Find(object);
+    if (position == nullptr)
+        return false;
+    RemoveAt(position);
+    return true;
+}

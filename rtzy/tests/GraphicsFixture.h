@@ -1,0 +1,70 @@
+#pragma once
+
+// Shared set-up for the library object, surface, sprite and sound tests: a headless display,
+// the library log in a temporary folder, the platform entry points restored after each test,
+// bitmap makers and surface read-back.
+
+#include "TempFolder.h"
+
+#include "rtzy/rtzyDirectDraw4.h"
+#include "rtzy/rtzyDirectDrawSurface4.h"
+#include "rtzy/rtzyDirectX.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The library log of one test, read back as text.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::string Text() const;
+    std::string const& Folder() const { return m_folder.Path(); }
+
+private:
+    TempFolder m_folder;
+};
+
+class GraphicsTest : public testing::Test {
+protected:
+    GraphicsTest();
+    ~GraphicsTest() override;
+
+    // An initialised library object and the DirectDraw object of device 0.
+    rtzyDirectX& Library();
+    rtzyDirectDraw4& DirectDraw();
+    // An off-screen surface in system memory at the display's format or the given 16/24/32-bit one.
+    std::unique_ptr<rtzyDirectDrawSurface4> MakeSurface(int width, int height, int bitCount = 0);
+
+    LogCapture m_log;
+    std::unique_ptr<rtzyDirectX> m_library;
+    std::unique_ptr<rtzyDirectDraw4> m_directDraw;
+};
+
+// A 24-bit bottom-up bitmap file whose pixels are rgb(x, y) as 0xRRGGBB.
+std::vector<std::uint8_t> Bmp24File(int width, int height, std::function<std::uint32_t(int, int)> const& rgb);
+// A packed DIB: a 40-byte header, the colour table, then pixels given top row first as raw
+// pixel values of the depth (1, 4, 8, 16, 24 or 32 bits), stored bottom-up.
+struct DibSpec {
+    int width { 1 };
+    int height { 1 };
+    int bitCount { 24 };
+    std::uint32_t compression { 0 };
+    std::vector<std::uint32_t> colors;   // table entries as 0xRRGGBB; biClrUsed = its size
+    std::vector<std::uint32_t> masks;    // three masks for bit fields
+    std::function<std::uint32_t(int, int)> pixel;
+};
+std::vector<std::uint8_t> PackedDib(DibSpec const& spec);
+std::vector<std::uint8_t> BmpFileOf(std::vector<std::uint8_t> const& packedDib);
+
+// The pixels of a surface as 0xRRGGBB, rows top-down.
+std::vector<std::uint32_t> SurfaceColors(rtzyDirectDrawSurface4& surface, int& width, int& height);
+std::uint32_t SurfaceColorAt(rtzyDirectDrawSurface4& surface, int x, int y);
+bool SaveSurfacePng(rtzyDirectDrawSurface4& surface, std::string const& path);
+// Where tests put pictures for a person to look at: $RTZY_PICTURES when set, else nothing.
+std::string PictureFolder();
