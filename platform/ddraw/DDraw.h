@@ -115,7 +115,8 @@ struct IDirectDraw4 : IUnknown {
     HRESULT WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
 
     // ---- for the other substitutes and tests ----
-    // Marks every video-memory surface lost, as a mode change or losing the screen does.
+    // Marks every video-memory surface lost, as a mode change does, or losing the screen in
+    // exclusive mode (the display's deactivation and minimise events).
     void LoseSurfaces();
     // The pixel format of the current display mode.
     gdi::PixelFormat DisplayFormat() const;
@@ -127,6 +128,8 @@ private:
 
     std::shared_ptr<ddraw::Device> m_device;
     ULONG m_references { 1 };
+    void* m_watchedDisplay { nullptr };
+    int m_watch { 0 };
 };
 using IDirectDraw = IDirectDraw4;
 using IDirectDraw2 = IDirectDraw4;

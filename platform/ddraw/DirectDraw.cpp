@@ -56,10 +56,17 @@ IDirectDraw4::IDirectDraw4() : m_device(std::make_shared<ddraw::Device>())
     m_device->width = desktop.width;
     m_device->height = desktop.height;
     m_device->format = ddraw::FormatForDepth(desktop.bitsPerPixel);
+    m_watchedDisplay = &display::Get();
+    m_watch = display::Get().Watch([this](const display::Event& e) {
+        if ((e.type == display::EventType::Deactivate || e.type == display::EventType::Minimise) && m_device->Exclusive())
+            LoseSurfaces();
+    });
 }
 
 IDirectDraw4::~IDirectDraw4()
 {
+    if (m_watchedDisplay == &display::Get())
+        display::Get().Unwatch(m_watch);
     if (m_device->modeSet)
         display::Get().RestoreMode();
 }

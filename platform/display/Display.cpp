@@ -117,6 +117,25 @@ void Display::SetPointerPosition(int x, int y)
 {
     m_pointer = Confined({ x, y });
     m_backend->WarpPointer(m_pointer.x, m_pointer.y);
+    // Moving the pointer is a mouse move like any other.
+    Event move;
+    move.type = EventType::MouseMove;
+    move.x = m_pointer.x;
+    move.y = m_pointer.y;
+    move.time = m_backend->Milliseconds();
+    m_synthetic.push_back(move);
+}
+
+int Display::Watch(std::function<void(const Event&)> watcher)
+{
+    const int id = m_nextWatcher++;
+    m_watchers.emplace_back(id, std::move(watcher));
+    return id;
+}
+
+void Display::Unwatch(int id)
+{
+    std::erase_if(m_watchers, [id](const auto& w) { return w.first == id; });
 }
 
 int Display::ShowPointer(bool show)
@@ -185,7 +204,13 @@ void Display::Track(const Event& e)
 
 std::optional<Event> Display::NextEvent()
 {
-    std::optional<Event> next = m_backend->NextEvent();
+    std::optional<Event> next;
+    if (!m_synthetic.empty()) {
+        next = m_synthetic.front();
+        m_synthetic.pop_front();
+    } else {
+        next = m_backend->NextEvent();
+    }
     if (!next)
         return next;
     Event& e = *next;
@@ -223,6 +248,9 @@ std::optional<Event> Display::NextEvent()
     if (KeyDown(VK_CONTROL))
         flags |= MK_CONTROL;
     e.keyFlags = flags;
+    const auto watchers = m_watchers;  // a watcher may unwatch
+    for (const auto& [id, watcher] : watchers)
+        watcher(e);
     return next;
 }
 

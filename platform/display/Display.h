@@ -8,6 +8,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     std::optional<RECT> PointerArea() const { return m_confine; }
     DWORD Milliseconds() const { return m_backend->Milliseconds(); }
 
+    // Calls `watcher` with every event NextEvent hands out (DirectDraw loses its surfaces when
+    // the window loses the screen). Returns an id for Unwatch.
+    int Watch(std::function<void(const Event&)> watcher);
+    void Unwatch(int id);
+
     UINT doubleClickTime { 500 };
     int doubleClickWidth { 4 };
     int doubleClickHeight { 4 };
@@ -74,6 +80,9 @@ private:
     DWORD m_lastClickTime { 0 };
     POINT m_lastClick { 0, 0 };
     bool m_lastWasDouble { false };
+    std::deque<Event> m_synthetic;  // moves made by SetPointerPosition
+    std::vector<std::pair<int, std::function<void(const Event&)>>> m_watchers;
+    int m_nextWatcher { 1 };
 };
 
 // The process's display. Made on first use: headless when TARVIK_DISPLAY is "headless" or no

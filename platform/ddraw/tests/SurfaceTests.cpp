@@ -368,3 +368,21 @@ TEST_F(DirectDrawTest, SurfaceDcDrawsIntoTheSurface)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectDrawTest, LosingTheScreenInExclusiveModeLosesSurfaces)
+{
+    FullScreen();
+    headless->Push({ display::EventType::Deactivate });
+    while (display::Get().NextEvent()) {
+    }
+    EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
+    DDSURFACEDESC2 lock {};
+    lock.dwSize = sizeof(lock);
+    EXPECT_EQ(back->Lock(nullptr, &lock, 0, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Restore(), DD_OK);
+    EXPECT_EQ(back->IsLost(), DD_OK);
+}
+
+}  // namespace

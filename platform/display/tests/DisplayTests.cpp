@@ -125,3 +125,33 @@ TEST_F(DisplayTest, ModesComeFromTheBackEnd)
 }
 
 }  // namespace
+
+#include "platform/display/Input.h"
+
+namespace {
+
+TEST_F(DisplayTest, Win32KeyAndPointerCalls)
+{
+    script->KeyDown(VK_F1);
+    Drain();
+    EXPECT_EQ(GetAsyncKeyState(VK_F1) & 0xFFFF, 0x8001);
+    EXPECT_EQ(GetAsyncKeyState(VK_F1) & 0xFFFF, 0x8000);  // the pressed bit is read once
+    EXPECT_EQ(GetKeyState(VK_ESCAPE), 0);
+    ASSERT_TRUE(SetCursorPos(30, 40));
+    const auto events = Drain();
+    ASSERT_EQ(events.size(), 1u);  // the move comes back as a mouse move
+    EXPECT_EQ(events[0].type, display::EventType::MouseMove);
+    POINT p {};
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 30);
+    RECT area { 0, 0, 100, 100 };
+    ClipCursor(&area);
+    RECT got {};
+    GetClipCursor(&got);
+    EXPECT_EQ(got.right, 100);
+    ClipCursor(nullptr);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+}
+
+}  // namespace
