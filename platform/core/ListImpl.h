@@ -6,6 +6,8 @@
 #include "platform/core/Types.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 #include <utility>
 
@@ -23,38 +25,39 @@ class ListImpl {
   int GetSize() const { return m_count; }
   bool IsEmpty() const { return m_count == 0; }
 
-  T& GetHead() { return m_head->data; }
-  const T& GetHead() const { return m_head->data; }
-  T& GetTail() { return m_tail->data; }
-  const T& GetTail() const { return m_tail->data; }
+  // The list must not be empty (a programming error, reported and stopped).
+  T& GetHead() { return Checked(m_head, "GetHead of an empty list")->data; }
+  const T& GetHead() const { return Checked(m_head, "GetHead of an empty list")->data; }
+  T& GetTail() { return Checked(m_tail, "GetTail of an empty list")->data; }
+  const T& GetTail() const { return Checked(m_tail, "GetTail of an empty list")->data; }
 
   POSITION GetHeadPosition() const { return ToPos(m_head); }
   POSITION GetTailPosition() const { return ToPos(m_tail); }
 
   // The element at pos; pos moves to the next (or previous) node, null after the last.
   T& GetNext(POSITION& pos) {
-    Node* node = FromPos(pos);
+    Node* node = Checked(FromPos(pos), "GetNext at a null position");
     pos = ToPos(node->next);
     return node->data;
   }
   const T& GetNext(POSITION& pos) const {
-    Node* node = FromPos(pos);
+    Node* node = Checked(FromPos(pos), "GetNext at a null position");
     pos = ToPos(node->next);
     return node->data;
   }
   T& GetPrev(POSITION& pos) {
-    Node* node = FromPos(pos);
+    Node* node = Checked(FromPos(pos), "GetPrev at a null position");
     pos = ToPos(node->prev);
     return node->data;
   }
   const T& GetPrev(POSITION& pos) const {
-    Node* node = FromPos(pos);
+    Node* node = Checked(FromPos(pos), "GetPrev at a null position");
     pos = ToPos(node->prev);
     return node->data;
   }
-  T& GetAt(POSITION pos) { return FromPos(pos)->data; }
-  const T& GetAt(POSITION pos) const { return FromPos(pos)->data; }
-  void SetAt(POSITION pos, ArgT value) { FromPos(pos)->data = value; }
+  T& GetAt(POSITION pos) { return Checked(FromPos(pos), "GetAt a null position")->data; }
+  const T& GetAt(POSITION pos) const { return Checked(FromPos(pos), "GetAt a null position")->data; }
+  void SetAt(POSITION pos, ArgT value) { Checked(FromPos(pos), "SetAt a null position")->data = value; }
 
   POSITION AddHead(ArgT value) { return InsertBefore(ToPos(m_head), value); }
   POSITION AddTail(ArgT value) { return InsertAfter(ToPos(m_tail), value); }
@@ -89,12 +92,12 @@ class ListImpl {
   }
 
   T RemoveHead() {
-    T value = std::move(m_head->data);
+    T value = std::move(Checked(m_head, "RemoveHead of an empty list")->data);
     RemoveAt(ToPos(m_head));
     return value;
   }
   T RemoveTail() {
-    T value = std::move(m_tail->data);
+    T value = std::move(Checked(m_tail, "RemoveTail of an empty list")->data);
     RemoveAt(ToPos(m_tail));
     return value;
   }
@@ -141,6 +144,13 @@ class ListImpl {
   };
   static POSITION ToPos(Node* node) { return reinterpret_cast<POSITION>(node); }
   static Node* FromPos(POSITION pos) { return reinterpret_cast<Node*>(pos); }
+  static Node* Checked(Node* node, const char* what) {
+    if (!node) {
+      std::fprintf(stderr, "list misuse: %s\n", what);
+      std::abort();
+    }
+    return node;
+  }
 
   void Link(Node* node) {
     (node->prev ? node->prev->next : m_head) = node;

@@ -222,3 +222,11 @@ TEST(CollectionRecords, GoldenBytesAndRoundTrip) {
   ASSERT_TRUE(map2.Lookup("k", value));
   EXPECT_EQ(static_cast<TestLeaf*>(value)->word, 3);
 }
+
+TEST(ListsDeathTest, EmptyListAndNullPositionAreProgrammingErrors) {
+  CStringList list;
+  EXPECT_DEATH(list.GetHead(), "empty list");
+  EXPECT_DEATH(list.RemoveTail(), "empty list");
+  POSITION pos = nullptr;
+  EXPECT_DEATH(list.GetNext(pos), "null position");
+}
