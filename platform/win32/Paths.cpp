@@ -199,7 +199,8 @@ std::string WindowsNameToHost(std::string_view windowsName)
             auto b2 = static_cast<unsigned char>(windowsName[i + 2]);
             if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
                 unsigned codePoint = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-                if (codePoint >= kPrivateUseBase && codePoint < kPrivateUseBase + 0x80
+                // Never to NUL: a name must not be cut short into another file's name.
+                if (codePoint > kPrivateUseBase && codePoint < kPrivateUseBase + 0x80
                     && IsMappedCharacter(static_cast<unsigned char>(codePoint - kPrivateUseBase))) {
                     name += static_cast<char>(codePoint - kPrivateUseBase);
                     i += 2;

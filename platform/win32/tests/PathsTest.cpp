@@ -70,6 +70,8 @@ TEST(Paths, HostNamesThatCannotBeWindowsNamesRoundTrip)
         EXPECT_EQ(WindowsNameToHost(windows), name);
     }
     EXPECT_EQ(HostNameToWindows("a\\b"), "a\xEF\x81\x9C" "b");
+    // U+F000 would stand for NUL, which no host name holds: it stays as it is.
+    EXPECT_EQ(WindowsNameToHost("a\xEF\x80\x80" "b"), "a\xEF\x80\x80" "b");
 }
 
 TEST(Paths, FilesWithBackslashesInTheirNamesCanBeListedCopiedAndDeleted)
