@@ -54,6 +54,12 @@ void MakeFiles(const std::string& folder, Tree& tree)
     }
 }
 
+// The tree's folder, kept apart from the tree so it can still be removed while the program
+// ends (after the tree object itself is gone).
+char g_treeRoot[4096];
+
+void RemoveTree() { nftw(g_treeRoot, RemoveEntry, 32, FTW_DEPTH | FTW_PHYS); }
+
 const Tree& TheTree()
 {
     static Tree tree = [] {
@@ -76,7 +82,8 @@ const Tree& TheTree()
             }
         }
         win32::SetDriveTable({ win32::DriveInfo { 'C', t.root, DRIVE_FIXED, "", 0 } });
-        std::atexit([] { nftw(TheTree().root.c_str(), RemoveEntry, 32, FTW_DEPTH | FTW_PHYS); });
+        std::snprintf(g_treeRoot, sizeof g_treeRoot, "%s", t.root.c_str());
+        std::atexit(RemoveTree);
         return t;
     }();
     return tree;
