@@ -38,13 +38,23 @@ void KeyedRow16(std::uint16_t* d, const std::uint16_t* s, int w, std::uint16_t k
 {
     int x = 0;
 #if defined(__SSE2__)
+    // Branch-free: the edges of sprites make per-block branches mispredict.
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    for (; x + 16 <= w; x += 16) {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 8));
+        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x + 8));
+        const __m128i k0 = _mm_cmpeq_epi16(s0, k);
+        const __m128i k1 = _mm_cmpeq_epi16(s1, k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(k0, d0), _mm_andnot_si128(k0, s0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 8), _mm_or_si128(_mm_and_si128(k1, d1), _mm_andnot_si128(k1, s1)));
+    }
     for (; x + 8 <= w; x += 8) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
         const __m128i isKey = _mm_cmpeq_epi16(sv, k);
-        const __m128i out = _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, sv));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, sv)));
     }
 #endif
     for (; x < w; ++x)
@@ -59,8 +69,11 @@ void KeyedRow32(std::uint32_t* d, const std::uint32_t* s, int w, std::uint32_t k
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
     for (; x + 4 <= w; x += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
         const __m128i isKey = _mm_cmpeq_epi32(sv, k);
+        const int keyed = _mm_movemask_epi8(isKey);
+        if (keyed == 0xFFFF)
+            continue;
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
         const __m128i out = _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, sv));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
     }

@@ -107,15 +107,17 @@ void Wrap(const Layout& layout, const std::vector<Char>& para, int maxWidth, boo
         // Furthest end that fits, at a gap between words.
         std::size_t end = start, fitEnd = start, nextStart = start;
         bool found = false;
+        int width = 0;  // of para[start, end)
         while (end < para.size()) {
             std::size_t wordEnd = end;
+            int wordWidth = width;
             while (wordEnd < para.size() && IsSpace(para[wordEnd].code))
-                ++wordEnd;
+                wordWidth = layout.Advance(wordWidth, para[wordEnd++].code);
             while (wordEnd < para.size() && !IsSpace(para[wordEnd].code))
-                ++wordEnd;
-            if (layout.Width(para, start, wordEnd) > maxWidth && found)
+                wordWidth = layout.Advance(wordWidth, para[wordEnd++].code);
+            if (wordWidth > maxWidth && found)
                 break;
-            if (layout.Width(para, start, wordEnd) > maxWidth) {
+            if (wordWidth > maxWidth) {
                 // The first word alone is too wide.
                 if (keepLongWords) {
                     fitEnd = wordEnd;
@@ -133,6 +135,7 @@ void Wrap(const Layout& layout, const std::vector<Char>& para, int maxWidth, boo
             nextStart = wordEnd;
             found = true;
             end = wordEnd;
+            width = wordWidth;
         }
         // Spaces at the break belong to neither line.
         std::size_t shownEnd = fitEnd;
@@ -302,24 +305,41 @@ int DrawTextCore(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format, DRAW
             if (IntersectRect(&cell, &cell, &clip))
                 FillDeviceRect(*dc, cell, dc->state.bkColor);
         }
-        // Draw piece by piece so that tabs and the ellipsis land where they were measured.
+        // Draw runs between tabs and the ellipsis so that each lands where it was measured.
         const int baseline = origin.y + face->ascent();
+        std::u32string codes;
+        codes.reserve(line.chars.size());
+        for (const Char& c : line.chars)
+            codes.push_back(c.code);
         int pen = 0;
+        std::size_t runStart = 0;
+        int runPen = 0;
+        auto flushRun = [&](std::size_t end) {
+            if (end > runStart)
+                DrawRun(*dc, *face, std::u32string_view(codes).substr(runStart, end - runStart), origin.x + runPen,
+                    baseline, clip);
+        };
         for (std::size_t i = 0; i <= line.chars.size(); ++i) {
-            if (static_cast<int>(i) == line.ellipsisAt)
+            if (static_cast<int>(i) == line.ellipsisAt) {
+                flushRun(i);
                 pen += DrawRun(*dc, *face, U"...", origin.x + pen, baseline, clip);
-            if (i == line.chars.size())
+                runStart = i;
+                runPen = pen;
+            }
+            if (i == line.chars.size()) {
+                flushRun(i);
                 break;
+            }
             const char32_t c = line.chars[i].code;
             const int next = layout.Advance(pen, c);
-            if (!(c == U'\t' && (format & DT_EXPANDTABS))) {
-                const char32_t one[1] = { c };
-                DrawRun(*dc, *face, std::u32string_view(one, 1), origin.x + pen, baseline, clip);
-                if (line.chars[i].underlined) {
-                    RECT under { origin.x + pen, baseline + 1, origin.x + next, baseline + 2 };
-                    if (IntersectRect(&under, &under, &clip))
-                        FillDeviceRect(*dc, under, dc->state.textColor);
-                }
+            if (c == U'\t' && (format & DT_EXPANDTABS)) {
+                flushRun(i);
+                runStart = i + 1;
+                runPen = next;
+            } else if (line.chars[i].underlined) {
+                RECT under { origin.x + pen, baseline + 1, origin.x + next, baseline + 2 };
+                if (IntersectRect(&under, &under, &clip))
+                    FillDeviceRect(*dc, under, dc->state.textColor);
             }
             pen = next;
         }
