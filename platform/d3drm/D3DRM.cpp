@@ -12,6 +12,7 @@ void* IDirect3DRM3::FindInterface(REFIID iid) {
 
 HRESULT Direct3DRMCreate(IDirect3DRM** out) {
   if (!out) return D3DRMERR_BADVALUE;
+  d3drm::RegisterDirect3D();
   *out = new IDirect3DRM3;
   return D3DRM_OK;
 }
@@ -108,4 +109,11 @@ HRESULT IDirect3DRM3::RegisterClient(REFIID, std::uint32_t* id) {
   if (!id) return D3DRMERR_BADVALUE;
   *id = nextClient_++;
   return D3DRM_OK;
+}
+
+HRESULT IDirect3DRM3::CreateDeviceFromD3D(IDirect3D2* direct3D, IDirect3DDevice2* device, IDirect3DRMDevice3** out) {
+  if (!out) return D3DRMERR_BADVALUE;
+  *out = nullptr;
+  if (!direct3D || !device) return D3DRMERR_BADOBJECT;
+  return CreateDeviceFromRenderSurface(d3drm::MakeDirectDrawRenderSurface(device->Surface()), out);
 }

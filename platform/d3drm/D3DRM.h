@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/d3drm/D3D.h"
 #include "platform/d3drm/Device.h"
 #include "platform/d3drm/Frame.h"
 #include "platform/d3drm/Light.h"
@@ -36,6 +37,8 @@ class IDirect3DRM3 : public IDirect3DRM {
                      D3DVALUE ov, D3DVALUE su, D3DVALUE sv, IDirect3DRMWrap** wrap);
   HRESULT CreateViewport(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, std::uint32_t x, std::uint32_t y,
                          std::uint32_t width, std::uint32_t height, IDirect3DRMViewport2** viewport);
+  // The retained-mode device over a Direct3D device (and so over its DirectDraw surface).
+  HRESULT CreateDeviceFromD3D(IDirect3D2* direct3D, IDirect3DDevice2* device, IDirect3DRMDevice3** out);
   // A device drawing into the given surface (the back buffer with its depth buffer).
   HRESULT CreateDeviceFromRenderSurface(std::shared_ptr<d3drm::RenderSurface> surface, IDirect3DRMDevice3** device);
   HRESULT RegisterClient(REFIID guid, std::uint32_t* id);
