@@ -8,6 +8,7 @@
 #include "fslib/FileElementList.h"
 #include "fslib/FileSystemRoot.h"
 #include "fslib/HostServices.h"
+#include "fslib/LargeBlocks.h"
 #include "fslib/TextCase.h"
 #include "fslib/ZyArchive.h"
 
@@ -20,6 +21,16 @@
 #include <vector>
 
 IMPLEMENT_SERIAL(CFileElement, CObject, 1)
+
+void* CFileElement::operator new(std::size_t bytes)
+{
+    return fslib::AllocateElement(bytes);
+}
+
+void CFileElement::operator delete(void* block, std::size_t bytes) noexcept
+{
+    fslib::FreeElement(block, bytes);
+}
 
 CFileElement::CFileElement() = default;
 

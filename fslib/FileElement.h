@@ -45,6 +45,10 @@ public:
     CFileElement(int kind, const CString& text, CFileElement* parent, FileSystemRoot* root);
     ~CFileElement() override;
 
+    // Elements come from a pool: a tree holds a great many of them.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+
     void Serialize(CArchive& ar) override;
 
     // The tree-facing virtual operations.

@@ -7,6 +7,7 @@
 #include "fslib/FileElement.h"
 #include "fslib/FileFilter.h"
 #include "fslib/HostServices.h"
+#include "fslib/LargeBlocks.h"
 #include "fslib/TextCase.h"
 #include "fslib/VirtualFileElement.h"
 #include "fslib/ZyArchive.h"
@@ -24,12 +25,18 @@ namespace {
 bool g_firstRootMade = false;
 
 // The whole file, or nothing when it cannot be opened.
-std::optional<std::vector<BYTE>> ReadWholeFile(const CString& path)
+std::optional<fslib::LargeBytes> ReadWholeFile(const CString& path)
 {
     std::FILE* file = ::OpenFile(path, "rb");
     if (!file)
         return std::nullopt;
-    std::vector<BYTE> bytes;
+    fslib::LargeBytes bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long length = std::ftell(file);
+        if (length > 0)
+            bytes.reserve(std::size_t(length));
+        std::fseek(file, 0, SEEK_SET);
+    }
     BYTE buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
@@ -119,6 +126,8 @@ bool FileSystemRoot::LoadDatabase(const CString& path)
 
 bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
 {
+    // Every element record takes well over fifty bytes.
+    m_keys.Reserve(bytes.size() / 64);
     CMemFile file { bytes };
     CArchive archive(&file, CArchive::load);
     ZyArchive zar(archive, this);
@@ -188,21 +197,55 @@ void FileSystemRoot::KeepAside(const CString& path)
     ::MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
 }
 
+namespace {
+
+// Collects what an archive writes in one growing block that is handed over without a copy.
+class ByteSink : public CFile {
+public:
+    explicit ByteSink(std::size_t expected) { m_bytes.reserve(expected); }
+    bool IsOpen() const override { return true; }
+    BOOL Write(const void* buffer, UINT count) override
+    {
+        auto* bytes = static_cast<const BYTE*>(buffer);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+        return TRUE;
+    }
+    BOOL Flush() override { return TRUE; }
+    void Close() override { }
+    void Abort() override { }
+    ULONGLONG GetPosition() const override { return m_bytes.size(); }
+    ULONGLONG GetLength() const override { return m_bytes.size(); }
+    const fslib::LargeBytes& Bytes() const { return m_bytes; }
+
+private:
+    fslib::LargeBytes m_bytes;
+};
+
+} // namespace
+
+// The database written into memory: about a hundred bytes an element, so the block rarely
+// moves while it fills. False when the archive failed.
+static bool WriteToSink(FileSystemRoot& root, ByteSink& sink)
+{
+    CArchive archive(&sink, CArchive::store);
+    root.WriteDatabase(archive);
+    return archive.Close();
+}
+
 std::vector<BYTE> FileSystemRoot::DatabaseBytes()
 {
-    CMemFile file(1 << 16);
-    CArchive archive(&file, CArchive::store);
-    WriteDatabase(archive);
-    if (!archive.Close())
+    ByteSink sink(m_keys.GetCount() * 110 + 4096);
+    if (!WriteToSink(*this, sink))
         return {};
-    return file.Detach();
+    return std::vector<BYTE>(sink.Bytes().begin(), sink.Bytes().end());
 }
 
 bool FileSystemRoot::SaveDatabase()
 {
     CString path = GetDatabasePath();
-    std::vector<BYTE> bytes = DatabaseBytes();
-    if (bytes.empty() || !::ReplaceFileContents(path, bytes.data(), bytes.size())) {
+    ByteSink sink(m_keys.GetCount() * 110 + 4096);
+    bool written = WriteToSink(*this, sink);
+    if (!written || !::ReplaceFileContents(path, sink.Bytes().data(), sink.Bytes().size())) {
         m_problem = "it could not be written";
         fslib::Host().DatabaseProblem("The file-system database \"" + path
             + "\" could not be saved; the previous copy was kept.");

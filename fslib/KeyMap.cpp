@@ -88,7 +88,7 @@ void KeyMap::Grow(std::size_t minimumSlots)
     std::size_t size = 16;
     while (size < minimumSlots)
         size *= 2;
-    std::vector<Slot> old = std::move(m_slots);
+    std::vector<Slot, LargeAllocator<Slot>> old = std::move(m_slots);
     m_slots.assign(size, Slot {});
     m_count = 0;
     m_used = 0;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <cstddef>
+#include "fslib/LargeBlocks.h"
+
 #include <vector>
 
 class CFileElement;
@@ -39,7 +41,7 @@ private:
     std::size_t SlotOf(std::int32_t key) const;
     void Grow(std::size_t minimumSlots);
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, LargeAllocator<Slot>> m_slots;
     std::size_t m_count = 0;
     std::size_t m_used = 0; // filled or removed slots
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
+
+// Memory for the big blocks of a whole-tree load or save (the file's bytes, the key table) and
+// for the elements themselves. Large blocks and the element pool ask the system for huge pages,
+// so a million-element tree costs a few hundred page faults instead of a hundred thousand.
+
+#include <cstddef>
+#include <vector>
+
+namespace fslib {
+
+void* AllocateLarge(std::size_t bytes);
+void FreeLarge(void* block, std::size_t bytes);
+
+template<typename T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template<typename U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateLarge(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { FreeLarge(block, count * sizeof(T)); }
+    template<typename U>
+    bool operator==(const LargeAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+using LargeBytes = std::vector<BYTE, LargeAllocator<BYTE>>;
+
+// Fixed-size blocks for the elements, kept in a free list and never handed back to the system.
+void* AllocateElement(std::size_t bytes);
+void FreeElement(void* block, std::size_t bytes) noexcept;
+
+} // namespace fslib
