@@ -2,6 +2,7 @@
 
 #include "fslib/FileElement.h"
 #include "fslib/FileSystemRoot.h"
+#include "fslib/LargeBlocks.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
@@ -87,12 +88,17 @@ void BM_Build(benchmark::State& state)
         state.PauseTiming();
         auto root = NewRoot("BuildTree");
         std::size_t before = mallinfo2().uordblks;
+        std::size_t elementsBefore = fslib::ElementBytesInUse();
         state.ResumeTiming();
         FillTree(*root, fanout);
         state.PauseTiming();
         std::size_t elements = root->GetRegisteredCount();
         state.counters["elements"] = double(elements);
-        state.counters["heap_bytes_per_element"] = double(mallinfo2().uordblks - before) / double(elements);
+        // The elements' blocks, the key table, and what else the tree took from the heap
+        // (children containers, names too long to be kept inside their text objects).
+        double bytes = double(fslib::ElementBytesInUse() - elementsBefore) + double(root->GetKeyTableBytes())
+            + double(mallinfo2().uordblks - before);
+        state.counters["bytes_per_element"] = bytes / double(elements);
         state.counters["elements_per_s"] = benchmark::Counter(double(elements), benchmark::Counter::kIsRate);
         root.reset();
         std::remove("BuildTree.zydb");

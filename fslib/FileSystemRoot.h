@@ -70,6 +70,7 @@ public:
     void RemoveKey(LONG key) { m_keys.Remove(key); }
     std::size_t GetRegisteredCount() const { return m_keys.GetCount(); }
     LONG GetNextFreeKey() const { return m_nextFreeKey; }
+    std::size_t GetKeyTableBytes() const { return m_keys.GetTableBytes(); }
 
     CFileFilter* GetFilter() const;
     // 0 and the element when the path leads to an element of this tree; 1 and none when not.

@@ -27,6 +27,7 @@ public:
     // True when the key was registered.
     bool Remove(std::int32_t key);
     std::size_t GetCount() const { return m_count; }
+    std::size_t GetTableBytes() const { return m_slots.capacity() * sizeof(Slot); }
     void Reserve(std::size_t count);
     void Clear();
 

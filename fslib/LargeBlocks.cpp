@@ -50,6 +50,7 @@ public:
     void* Take(std::size_t size)
     {
         std::lock_guard lock(m_mutex);
+        inUse += size;
         if (!m_free) {
             if (m_carved + size > m_chunkEnd) {
                 void* chunk = nullptr;
@@ -67,9 +68,10 @@ public:
         m_free = node->next;
         return node;
     }
-    void Give(void* block)
+    void Give(void* block, std::size_t size)
     {
         std::lock_guard lock(m_mutex);
+        inUse -= size;
         auto* node = static_cast<Node*>(block);
         node->next = m_free;
         m_free = node;
@@ -79,6 +81,10 @@ private:
     struct Node {
         Node* next;
     };
+public:
+    std::size_t inUse = 0;
+
+private:
     std::mutex m_mutex;
     Node* m_free = nullptr;
     char* m_carved = nullptr;
@@ -112,7 +118,15 @@ void FreeElement(void* block, std::size_t bytes) noexcept
     if (!kPooled || sizeClass >= kClasses)
         ::operator delete(block);
     else
-        PoolFor(sizeClass).Give(block);
+        PoolFor(sizeClass).Give(block, sizeClass * kClassStep);
 }
 
 } // namespace fslib
+
+std::size_t fslib::ElementBytesInUse()
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < kClasses; ++i)
+        total += PoolFor(i).inUse;
+    return total;
+}

@@ -36,5 +36,7 @@ using LargeBytes = std::vector<BYTE, LargeAllocator<BYTE>>;
 // Fixed-size blocks for the elements, kept in a free list and never handed back to the system.
 void* AllocateElement(std::size_t bytes);
 void FreeElement(void* block, std::size_t bytes) noexcept;
+// Bytes of pooled blocks now in use (for measurements).
+std::size_t ElementBytesInUse();
 
 } // namespace fslib
