@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/dsound/tests/SoundFixture.h"
+#include "platform/win32/Threads.h"
 
 namespace dsound::test {
 namespace {
@@ -282,6 +283,34 @@ TEST_F(DSoundTest, AWaitingThreadSeesEveryNotification) {
   EXPECT_EQ(seen, 4);
   n->Release();
   b->Release();
+}
+
+// The default signal sets kernel events, which a notification thread waits for as the 3D browser's
+// does: any one of its events, then the owner of that slot is told.
+TEST_F(DSoundTest, KernelEventsWakeANotificationThread) {
+  SetEventSignal(nullptr);
+  HANDLE events[2] = {CreateEvent(nullptr, FALSE, FALSE, nullptr), CreateEvent(nullptr, FALSE, FALSE, nullptr)};
+  IDirectSoundBuffer* b = MakeBuffer(kNotifyFlags, 0.1);
+  IDirectSoundNotify* n = NotifyOf(b);
+  const DSBPOSITIONNOTIFY marks[] = {{100, events[0]}, {DSBPN_OFFSETSTOP, events[1]}};
+  n->SetNotificationPositions(2, marks);
+  std::vector<int> woken;
+  std::thread waiter([&] {
+    while (woken.size() < 2) {
+      DWORD r = WaitForMultipleObjects(2, events, FALSE, 5000);
+      if (r == WAIT_TIMEOUT || r > WAIT_OBJECT_0 + 1) break;
+      woken.push_back(static_cast<int>(r - WAIT_OBJECT_0));
+    }
+  });
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  Advance(50);  // 2,205 bytes: past the mark at byte 100
+  b->Stop();    // with both events set, the wait reports the lower index first
+  waiter.join();
+  EXPECT_EQ(woken, (std::vector<int>{0, 1}));
+  n->Release();
+  b->Release();
+  CloseHandle(events[0]);
+  CloseHandle(events[1]);
 }
 
 }  // namespace
