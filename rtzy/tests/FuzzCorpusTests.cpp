@@ -8,6 +8,8 @@
 int RtzyFuzzModel(std::uint8_t const* data, std::size_t size);
 int RtzyFuzzRecord(std::uint8_t const* data, std::size_t size);
 int RtzyFuzzIndex(std::uint8_t const* data, std::size_t size);
+int RtzyFuzzDib(std::uint8_t const* data, std::size_t size);
+int RtzyFuzzWave(std::uint8_t const* data, std::size_t size);
 
 namespace {
 
@@ -37,7 +39,8 @@ TEST_P(FuzzCorpus, EveryInputRunsCleanly)
 
 INSTANTIATE_TEST_SUITE_P(Rtzy, FuzzCorpus,
     testing::Values(Corpus { "rtzy_model", RtzyFuzzModel }, Corpus { "rtzy_record", RtzyFuzzRecord },
-        Corpus { "rtzy_index", RtzyFuzzIndex }),
+        Corpus { "rtzy_index", RtzyFuzzIndex }, Corpus { "rtzy_dib", RtzyFuzzDib },
+        Corpus { "rtzy_wave", RtzyFuzzWave }),
     [](auto const& info) { return std::string(info.param.name); });
 
 }

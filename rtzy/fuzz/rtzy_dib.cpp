@@ -1,0 +1,35 @@
+// Fuzz entry for bitmap records: the bytes are taken as a packed DIB and loaded into a surface of
+// a headless DirectDraw object.
+#include "rtzy/rtzyDirectDraw4.h"
+#include "rtzy/rtzyDirectDrawSurface4.h"
+
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+
+int RtzyFuzzDib(std::uint8_t const* data, std::size_t size)
+{
+    static bool const installed = [] {
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        return true;
+    }();
+    (void)installed;
+    IDirectDraw4* object = nullptr;
+    if (DirectDrawCreate(nullptr, &object, nullptr) != DD_OK)
+        return 0;
+    rtzyDirectDraw4 directDraw(object);
+    DDSURFACEDESC2 desc {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    auto surface = directDraw.CreateSurfaceFromDIB({ data, size }, desc);
+    if (surface)
+        surface->MatchColor(0x0000FF);
+    return 0;
+}
+
+#ifndef RTZY_FUZZ_IN_TESTS
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    return RtzyFuzzDib(data, size);
+}
+#endif
