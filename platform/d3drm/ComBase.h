@@ -1,52 +1,13 @@
 #pragma once
-// The small part of the component object model that the scene library relies on: result codes,
-// 16-byte interface ids, reference counting, and QueryInterface from one object to the interfaces
-// it has. The DirectX substitutes share one definition (platform/ddraw/Com.h); this header falls
-// back to an identical one of its own when that is not part of the build.
+// Reference counting for the scene library's objects, on the component-object basics that the
+// DirectX substitutes share (platform/ddraw/Com.h: result codes, interface ids, IUnknown).
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#if __has_include("platform/ddraw/Com.h")
 #include "platform/ddraw/Com.h"
-#else
-#ifndef TARVIK_HRESULT_DEFINED
-#define TARVIK_HRESULT_DEFINED
-using HRESULT = std::int32_t;
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-#endif
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-using ULONG = std::uint32_t;
-struct GUID {
-  std::uint32_t Data1;
-  std::uint16_t Data2;
-  std::uint16_t Data3;
-  std::uint8_t Data4[8];
-  bool operator==(const GUID& other) const { return std::memcmp(this, &other, sizeof(GUID)) == 0; }
-};
-using IID = GUID;
-using REFIID = const IID&;
-using REFGUID = const GUID&;
-using LPGUID = GUID*;
-inline constexpr IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-struct IUnknown {
-  virtual HRESULT QueryInterface(REFIID iid, void** out) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
- protected:
-  virtual ~IUnknown() = default;
-};
-#endif
 
 namespace d3drm {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/d3drm/ComBase.h"
+#include "platform/ddraw/Com.h"
 #include "platform/win32/Types.h"
 
 inline constexpr HRESULT MakeDSHResult(std::uint32_t code) { return static_cast<HRESULT>(0x88780000u | code); }

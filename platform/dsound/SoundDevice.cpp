@@ -5,11 +5,8 @@
 #include <algorithm>
 
 #include "platform/dsound/SoundBuffer.h"
-#include "platform/win32/Time.h"
-#if __has_include("platform/win32/Threads.h")
 #include "platform/win32/Threads.h"
-#define TARVIK_DSOUND_HAVE_EVENTS 1
-#endif
+#include "platform/win32/Time.h"
 
 namespace dsound {
 namespace {
@@ -61,9 +58,7 @@ void SoundDevice::Signal(const std::vector<HANDLE>& events) {
   }
   for (HANDLE h : events) {
     if (signal) signal(h);
-#ifdef TARVIK_DSOUND_HAVE_EVENTS
     else if (h) SetEvent(h);
-#endif
   }
 }
 
