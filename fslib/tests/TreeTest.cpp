@@ -114,6 +114,24 @@ TEST_F(Tree, PathsWalkUpTheParents)
     EXPECT_EQ(orphan.GetDepth(), 0);
 }
 
+// The size is the full 64 bits the disk reported.
+TEST_F(Tree, SizesKeepAllSixtyFourBits)
+{
+    CFileElement big(FindData("video.avi", FILE_ATTRIBUTE_ARCHIVE, 5'000'000'000ULL), nullptr, m_root.get());
+    EXPECT_EQ(big.GetSize(), 5'000'000'000ULL);
+}
+
+// On a disk where names differ only in case, the exact spelling is found first.
+TEST_F(Tree, NameLookupPrefersTheExactSpelling)
+{
+    CFileElement* docs = Add(m_drive, "Docs", FILE_ATTRIBUTE_DIRECTORY);
+    CFileElement* lower = Add(docs, "notes.txt", FILE_ATTRIBUTE_ARCHIVE);
+    CFileElement* upper = Add(docs, "Notes.txt", FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(docs->GetChildList()->FindChildByName("notes.txt"), lower);
+    EXPECT_EQ(docs->GetChildList()->FindChildByName("Notes.txt"), upper);
+    EXPECT_EQ(docs->GetChildList()->FindChildByName("NOTES.TXT"), lower);
+}
+
 TEST_F(Tree, AttributesKindsAndColours)
 {
     CFileElement system(FindData("io.sys", FILE_ATTRIBUTE_SYSTEM), nullptr, m_root.get());
