@@ -11,6 +11,7 @@ namespace gdi {
 namespace {
 
 constexpr int kMaxSide = 32768;
+constexpr std::size_t kMaxBitmapBytes = 256u * 1024 * 1024;
 
 std::vector<RGBQUAD> DefaultPalette(int bitCount)
 {
@@ -58,6 +59,8 @@ void PutRows(const DibPixels& dib, Bitmap& bitmap, int firstRow, int rowCount)
 HBITMAP CreateBitmapOfFormat(int width, int height, const PixelFormat& format, bool dibSection, bool topDown)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return nullptr;
+    if (StrideFor(width, format.bitCount) * static_cast<std::size_t>(height) > kMaxBitmapBytes)
         return nullptr;
     auto* bitmap = new Bitmap();
     bitmap->format = format;

@@ -8,8 +8,10 @@
 namespace gdi {
 namespace {
 
-constexpr int kMaxSide = 32768;
-constexpr std::size_t kMaxImageBytes = 512u * 1024 * 1024;
+// Far above any picture the programs use, low enough that a damaged header cannot ask for a
+// huge allocation.
+constexpr int kMaxSide = 16384;
+constexpr std::size_t kMaxImageBytes = 64u * 1024 * 1024;
 
 template <typename T>
 T Read(std::span<const std::uint8_t> data, std::size_t offset)
@@ -256,8 +258,14 @@ std::optional<DibPixels> DecodeDib(const DibLayout& layout, std::span<const std:
 {
     DibPixels out;
     out.layout = layout;
-    out.rows.assign(layout.stride * static_cast<std::size_t>(layout.height), 0);
-    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
+    const std::size_t bytes = layout.stride * static_cast<std::size_t>(layout.height);
+    const bool runLength = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
+    if (!runLength && pixels.size() < bytes) {
+        Fail(error, "bitmap pixels truncated");
+        return std::nullopt;
+    }
+    out.rows.assign(bytes, 0);
+    if (runLength) {
         const std::size_t stored = layout.imageBytes ? std::min(layout.imageBytes, pixels.size()) : pixels.size();
         if (!DecodeRle(layout, pixels.first(stored), out.rows, error))
             return std::nullopt;
