@@ -54,7 +54,9 @@ bool rtzyDirectX::Initialise()
     Log("\r\n\r\n");
 
     rtzyPlatformCalls const& platform = RtzyPlatform();
+    // A second Initialise enumerates afresh instead of appending to the earlier records.
     m_ddDeviceCount = 0;
+    m_ddDevices.clear();
     if (!Record(platform.directDrawEnumerate(DirectDrawCallback, this))) {
         Log("\r\nFATAL ERROR: Problem enumerating DirectDraw devices!");
         return false;
@@ -62,6 +64,7 @@ bool rtzyDirectX::Initialise()
     Log("\r\nDirectDraw enumeration completed okay.\r\n");
 
     m_dsDeviceCount = 0;
+    m_dsDevices.clear();
     if (!Record(platform.directSoundEnumerate(DirectSoundCallback, this))) {
         Log("\r\nFATAL ERROR: Problem enumerating DirectSound devices!");
         return false;

@@ -29,6 +29,7 @@ TEST_F(LibraryObject, InitialiseLogsTheStartAndEnumeratesTheHeadlessDevices)
     EXPECT_EQ(library.GetDirectSoundDevice(library.GetDirectSoundDeviceCount()), nullptr);
     EXPECT_TRUE(library.GetRetainedMode());
     EXPECT_NE(library.GetClientId(), 0u);
+    int const soundDevices = library.GetDirectSoundDeviceCount();
 
     std::string const text = m_log.Text();
     std::regex const expected("rtZy library version 1\\.1 \\(dx6 build\\) \\*\\*DEBUG LOG\\*\\* started: "
@@ -39,6 +40,13 @@ TEST_F(LibraryObject, InitialiseLogsTheStartAndEnumeratesTheHeadlessDevices)
                               "\r\nDirectSound enumeration completed okay\\.\r\n"
                               "\r\nrtZy library Initialisation successful\\. \r\n\r\n");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
+
+    // Initialising again lists each device once.
+    ASSERT_TRUE(library.Initialise());
+    EXPECT_EQ(library.GetDirectDrawDeviceCount(), 1);
+    EXPECT_EQ(library.GetDirectDrawDevice(1), nullptr);
+    EXPECT_EQ(library.GetDirectSoundDeviceCount(), soundDevices);
+    EXPECT_EQ(library.GetDirectSoundDevice(soundDevices), nullptr);
 }
 
 TEST_F(LibraryObject, DestructionWritesTheClosingLineEvenWithoutInitialise)

@@ -5,6 +5,8 @@
 
 #include "rtzy/rtzySprite.h"
 
+#include "platform/display/Display.h"
+
 namespace {
 
 constexpr int kSheetWidth = 64;
@@ -231,5 +233,69 @@ INSTANTIATE_TEST_SUITE_P(Rtzy, SpriteAnimation,
         AnimationCase { "BackwardOnce", true, -1, 0, false, { 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0 }, false },
         AnimationCase { "BackwardLooping", true, 4, 2, true, { 4, 3, 2, 4, 3 }, true }),
     [](auto const& info) { return std::string(info.param.name); });
+
+}
+
+namespace {
+
+// The way the 3D browser draws its overlays: a 16-bit full-screen chain, sprites drawn keyed and
+// clipped on the back buffer, then a flip to the display.
+TEST_F(GraphicsTest, SpritesOnASixteenBitBackBufferReachTheScreen)
+{
+    ArtworkStore art({ { "Stack.bmp", Bmp24File(kSheetWidth, kFrameHeight * kFrames, Sheet) } });
+    ASSERT_TRUE(art.Built()) << art.Error();
+    rtzyDirectDraw4& directDraw = DirectDraw();
+    ASSERT_TRUE(directDraw.SetCooperativeLevel(reinterpret_cast<HWND>(std::uintptr_t(0x1000)),
+        DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN));
+    ASSERT_TRUE(directDraw.SetDisplayMode(640, 480, 16, 0, 0));
+    DDSURFACEDESC2 desc {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwBackBufferCount = 1;
+    auto primary = directDraw.CreateSurface(desc);
+    ASSERT_TRUE(primary);
+    DDSCAPS2 caps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
+    auto back = primary->GetAttachedSurface(caps);
+    ASSERT_TRUE(back);
+
+    rtzySprite sprite;
+    ASSERT_TRUE(sprite.CreateFromBMP(directDraw, art.Store(), "stack.bmp", kFrames, kKey, true));
+    EXPECT_EQ(sprite.GetSurface()->MatchColor(kKey), 0x001Fu); // pure blue at 5:6:5
+
+    ASSERT_TRUE(back->Fill(0x404040, nullptr));
+    for (int frame = 0; frame < kFrames; ++frame) {
+        sprite.m_currentFrame = frame;
+        sprite.SetPosition(-20 + frame * 60, 40 + frame * 20);
+        ASSERT_TRUE(sprite.Draw(*back, true)) << frame;
+    }
+    sprite.m_currentFrame = 10;
+    sprite.SetPosition(600, 460); // clipped at the right and bottom edges
+    ASSERT_TRUE(sprite.Draw(*back, true));
+    sprite.SetPosition(200, 0);
+    ASSERT_TRUE(sprite.DrawScaled(*back, 3, 3, true));
+    ASSERT_TRUE(primary->Flip(nullptr, DDFLIP_WAIT));
+
+    display::Display& screen = display::Get();
+    ASSERT_EQ(screen.LastFrameWidth(), 640);
+    auto at = [&](int x, int y) { return screen.LastFrame()[std::size_t(y * 640 + x)]; };
+    auto as565 = [](std::uint32_t rgb) {
+        // The colour after a trip through 5:6:5, widened again as the screen shows it.
+        std::uint32_t const r = (rgb >> 19) & 0x1F, g = (rgb >> 10) & 0x3F, b = (rgb >> 3) & 0x1F;
+        return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+    };
+    EXPECT_EQ(at(0, 40 + 4), as565(Sheet(20, 4)));    // frame 0 drawn from column 20 at the left edge
+    EXPECT_EQ(at(0, 40), as565(Sheet(20, 0)));        // its keyed corner lies past the edge
+    EXPECT_EQ(at(40 + 1, 60 + 1), as565(Sheet(61, 21))); // frame 1's keyed corner shows frame 0 beneath
+    EXPECT_EQ(at(40 + 4, 60), as565(Sheet(4, 32)));
+    EXPECT_EQ(at(600 + 39, 479), as565(Sheet(39, 10 * 32 + 19)));
+    EXPECT_EQ(at(200 + 3 * 10, 3 * 10), as565(Sheet(10, 10 * 32 + 10)));
+
+    TempFolder folder;
+    EXPECT_TRUE(screen.Screenshot(folder / "screen.png"));
+    if (!PictureFolder().empty())
+        screen.Screenshot(PictureFolder() + "/sprites-on-screen.png");
+    EXPECT_TRUE(directDraw.RestoreDisplayMode());
+}
 
 }
