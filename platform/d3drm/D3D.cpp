@@ -2,8 +2,18 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
+
+d3drm::SimulatedDrivers& Simulated() {
+  static d3drm::SimulatedDrivers drivers;
+  return drivers;
+}
+
+bool KnownDevice(const GUID& device) {
+  return device == IID_IDirect3DRGBDevice || (Simulated().hardwareDevice && device == IID_IDirect3DHALDevice);
+}
 
 D3DDEVICEDESC SoftwareDescription() {
   D3DDEVICEDESC d;
@@ -34,7 +44,7 @@ DDPIXELFORMAT DepthFormat(DWORD bits, DWORD stencilBits) {
   f.dwZBufferBitDepth = bits;
   f.dwStencilBitDepth = stencilBits;
   f.dwZBitMask = bits - stencilBits >= 32 ? 0xFFFFFFFFu : ((1u << (bits - stencilBits)) - 1);
-  f.dwStencilBitMask = stencilBits ? 0xFF000000u : 0;
+  f.dwStencilBitMask = stencilBits ? ((1u << stencilBits) - 1) << (bits - stencilBits) : 0;
   return f;
 }
 
@@ -164,14 +174,27 @@ HRESULT IDirect3D3::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, void* context
   GUID id = IID_IDirect3DRGBDevice;
   char description[] = "Software rasteriser";
   char name[] = "RGB Emulation";
-  callback(&id, description, name, &hardware, &software, context);
+  if (callback(&id, description, name, &hardware, &software, context) == D3DENUMRET_CANCEL) return D3D_OK;
+  if (Simulated().hardwareDevice) {
+    D3DDEVICEDESC none;
+    std::memset(&none, 0, sizeof none);
+    none.dwSize = sizeof none;
+    GUID hal = IID_IDirect3DHALDevice;
+    char halDescription[] = "Simulated accelerator";
+    char halName[] = "Direct3D HAL";
+    callback(&hal, halDescription, halName, &software, &none, context);
+  }
   return D3D_OK;
 }
 
 HRESULT IDirect3D3::EnumZBufferFormats(REFGUID device, LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) {
   if (!callback) return DDERR_INVALIDPARAMS;
-  if (!(device == IID_IDirect3DRGBDevice)) return DDERR_INVALIDPARAMS;
-  DDPIXELFORMAT formats[] = {DepthFormat(16, 0), DepthFormat(32, 0), DepthFormat(32, 8)};
+  if (!KnownDevice(device)) return DDERR_INVALIDPARAMS;
+  std::vector<DDPIXELFORMAT> formats;
+  if (Simulated().stencilOnlyDepthFormats)
+    formats = {DepthFormat(16, 1), DepthFormat(32, 8)};
+  else
+    formats = {DepthFormat(16, 0), DepthFormat(32, 0), DepthFormat(32, 8)};
   for (DDPIXELFORMAT& f : formats)
     if (callback(&f, context) == D3DENUMRET_CANCEL) break;
   return D3D_OK;
@@ -182,7 +205,7 @@ HRESULT IDirect3D3::CreateDevice(REFGUID device, IDirectDrawSurface4* surface, I
   if (!out) return DDERR_INVALIDPARAMS;
   *out = nullptr;
   if (outer) return E_NOINTERFACE;
-  if (!(device == IID_IDirect3DRGBDevice) || !surface) return DDERR_INVALIDPARAMS;
+  if (!KnownDevice(device) || !surface) return DDERR_INVALIDPARAMS;
   DDPIXELFORMAT format{};
   format.dwSize = sizeof format;
   d3drm::PixelLayout layout;
@@ -192,6 +215,8 @@ HRESULT IDirect3D3::CreateDevice(REFGUID device, IDirectDrawSurface4* surface, I
 }
 
 namespace d3drm {
+
+void SetSimulatedDrivers(const SimulatedDrivers& drivers) { Simulated() = drivers; }
 
 void RegisterDirect3D() {
   static std::once_flag once;

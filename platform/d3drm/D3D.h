@@ -14,8 +14,9 @@ inline constexpr IID IID_IDirect3D2 = {0x6AAE1EC1, 0x662A, 0x11D0, {0x88, 0x9D, 
 inline constexpr IID IID_IDirect3D3 = {0xBB223240, 0xE72B, 0x11D0, {0xA9, 0xB4, 0x00, 0xAA, 0x00, 0xC0, 0x99, 0x3E}};
 inline constexpr IID IID_IDirect3DDevice2 = {0x93281501, 0x8CF8, 0x11D0, {0x89, 0xAB, 0x00, 0xA0, 0xC9, 0x05, 0x41, 0x29}};
 inline constexpr IID IID_IDirect3DDevice3 = {0xB0AB3B60, 0x33D7, 0x11D1, {0xA9, 0x81, 0x00, 0xC0, 0x4F, 0xD7, 0xB1, 0x74}};
-// The software rasteriser's device id.
+// The software rasteriser's device id, and that of a simulated hardware device (see below).
 inline constexpr GUID IID_IDirect3DRGBDevice = {0xA4665C60, 0x2673, 0x11CF, {0xA3, 0x1A, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
+inline constexpr GUID IID_IDirect3DHALDevice = {0x84E63DE0, 0x46AA, 0x11CF, {0x81, 0x6F, 0x00, 0x00, 0xC0, 0x20, 0x15, 0x6E}};
 
 inline constexpr DWORD D3DCOLOR_MONO = 1;
 inline constexpr DWORD D3DCOLOR_RGB = 2;
@@ -132,6 +133,14 @@ namespace d3drm {
 // Makes IDirectDraw4::QueryInterface(IID_IDirect3D3) answer with a Direct3D object. Done once;
 // Direct3DRMCreate does it too.
 void RegisterDirect3D();
+
+// Other drivers to simulate, for the tests of programs: a hardware device listed after the software
+// one (it draws with the same rasteriser), and a driver whose depth formats all carry stencil.
+struct SimulatedDrivers {
+  bool hardwareDevice = false;
+  bool stencilOnlyDepthFormats = false;
+};
+void SetSimulatedDrivers(const SimulatedDrivers& drivers);
 
 // A render surface over a DirectDraw surface and the depth buffer attached to it.
 std::shared_ptr<RenderSurface> MakeDirectDrawRenderSurface(IDirectDrawSurface4* surface);

@@ -66,7 +66,7 @@ struct Chain {
 
 struct Found {
   int devices = 0;
-  bool hardware = false;
+  bool hardware = false;  // of the last device listed
   GUID guid{};
   std::vector<DDPIXELFORMAT> plainDepth;  // formats whose flags are exactly DDPF_ZBUFFER
 };
@@ -99,6 +99,35 @@ TEST(DeviceChainTest, EnumeratesTheSoftwareDeviceAndItsDepthFormats) {
             D3D_OK);
   ASSERT_EQ(found.plainDepth.size(), 2u);  // the format with stencil is passed over
   EXPECT_EQ(found.plainDepth[0].dwZBufferBitDepth, 16u);
+}
+
+TEST(DeviceChainTest, SimulatedDriversListAHardwareDeviceAndStencilOnlyFormats) {
+  Chain c(16);
+  SetSimulatedDrivers({.hardwareDevice = true, .stencilOnlyDepthFormats = true});
+  Found found;
+  c.d3d->EnumDevices(
+      [](GUID* guid, char*, char*, D3DDEVICEDESC* hw, D3DDEVICEDESC*, void* ctx) -> HRESULT {
+        auto* f = static_cast<Found*>(ctx);
+        ++f->devices;
+        f->hardware = hw->dcmColorModel != 0;
+        f->guid = *guid;
+        return D3DENUMRET_OK;
+      },
+      &found);
+  EXPECT_EQ(found.devices, 2);
+  EXPECT_TRUE(found.hardware);
+  c.d3d->EnumZBufferFormats(
+      found.guid,
+      [](DDPIXELFORMAT* f, void* ctx) -> HRESULT {
+        if (f->dwFlags == DDPF_ZBUFFER) static_cast<Found*>(ctx)->plainDepth.push_back(*f);
+        return D3DENUMRET_OK;
+      },
+      &found);
+  EXPECT_TRUE(found.plainDepth.empty());
+  IDirect3DDevice3* dev = nullptr;
+  EXPECT_EQ(c.d3d->CreateDevice(found.guid, c.back.get(), &dev, nullptr), D3D_OK);
+  dev->Release();
+  SetSimulatedDrivers({});
 }
 
 TEST(DeviceChainTest, RendersIntoTheBackBufferWithItsDepthBuffer) {
