@@ -77,7 +77,8 @@ std::unique_ptr<FileSystemRoot> NewRoot(const char* name)
 {
     Drive();
     FileSystemRoot::ForgetFirstRoot();
-    std::filesystem::path database = std::string(name) + ".zydb";
+    // A new tree each time: a file left by an earlier run would be loaded and added to.
+    std::remove((std::string(name) + ".zydb").c_str());
     return std::make_unique<FileSystemRoot>(kListDrives, name);
 }
 
@@ -171,8 +172,8 @@ void BM_Insert100k(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Build)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Save)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Load)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Save)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Load)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Insert100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
