@@ -47,6 +47,21 @@ TEST_F(Surfaces, MatchColorGivesThePixelValueOfEachFormatAndKeepsThePixelThere)
     }
 }
 
+TEST_F(Surfaces, MatchColorWithoutADeviceContextEncodesFromThePixelFormat)
+{
+    // While someone holds the surface's DC, the pixel at (0, 0) cannot be set through one; the
+    // value then comes from the pixel format instead of whatever (0, 0) holds.
+    auto surface = MakeSurface(2, 2, 16);
+    ASSERT_TRUE(surface);
+    ASSERT_TRUE(surface->Fill(0x00FF00, nullptr));
+    HDC held = nullptr;
+    ASSERT_TRUE(surface->GetDC(&held));
+    EXPECT_EQ(surface->MatchColor(0xFF0000), 0xF800u);
+    EXPECT_EQ(surface->MatchColor(0x0000FF), 0x001Fu);
+    ASSERT_TRUE(surface->ReleaseDC(held));
+    EXPECT_EQ(SurfaceColorAt(*surface, 0, 0), 0x00FF00u);
+}
+
 TEST_F(Surfaces, FillCoversTheWholeSurfaceOrTheRectangleAndRefusesABadOne)
 {
     auto surface = MakeSurface(8, 6, 16);
