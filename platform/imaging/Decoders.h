@@ -1,0 +1,27 @@
+#pragma once
+// The file readers. Each takes the whole file, checks every size against the bytes given, and
+// fills a 24-bit picture or answers a negative result code. `fitWidth`/`fitHeight` (0: none) let
+// a reader decode at a reduced scale that still covers that size.
+
+#include "platform/imaging/Picture.h"
+
+namespace imaging {
+
+using Bytes = std::span<const std::uint8_t>;
+
+int DecodeBmp(Bytes file, Picture& out);         // "BM" files
+int DecodePackedDibFile(Bytes file, Picture& out);  // a packed DIB stored as a file (.dib without "BM")
+int DecodePng(Bytes file, Picture& out);
+int DecodeJpeg(Bytes file, Picture& out, int fitWidth, int fitHeight);
+int DecodeGif(Bytes file, Picture& out);
+int DecodeTiff(Bytes file, Picture& out);
+int DecodePcx(Bytes file, Picture& out);
+int DecodeTga(Bytes file, Picture& out);
+int DecodePpm(Bytes file, Picture& out);
+
+// The format of a file from its first bytes (and, for TGA, which has no signature, its name).
+int DetectFormat(Bytes file, std::string_view name);
+// Decodes whatever DetectFormat recognised.
+int DecodeAny(Bytes file, std::string_view name, Picture& out, int fitWidth, int fitHeight);
+
+}  // namespace imaging

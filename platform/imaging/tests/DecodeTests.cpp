@@ -1,0 +1,232 @@
+// Every format read back from fixtures made in code; damaged, truncated and hostile files fail
+// cleanly with a result code.
+
+#include "platform/imaging/Decoders.h"
+#include "platform/imaging/tests/Fixtures.h"
+#include "testkit/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace imaging {
+namespace {
+
+using fixtures::Rgb;
+
+struct FormatCase {
+    const char* name;  // also the file's extension
+    std::function<std::vector<std::uint8_t>(const Rgb&, const std::string& scratch)> encode;
+    int format;
+    int tolerance;  // per channel; lossy formats only
+    bool ownReader;  // the kit's own code: every truncation must fail
+};
+
+const FormatCase kFormats[] = {
+    { "bmp", [](const Rgb& p, const std::string&) { return fixtures::Bmp24(p); }, FILE_FORMAT_BMP, 0, true },
+    { "png", [](const Rgb& p, const std::string&) { return fixtures::Png(p); }, FILE_FORMAT_PNG, 0, false },
+    { "jpg", [](const Rgb& p, const std::string&) { return fixtures::Jpeg(p, 98, 1, 1); }, FILE_FORMAT_JPEG_444, 24, false },
+    { "jpeg", [](const Rgb& p, const std::string&) { return fixtures::Jpeg(p, 98, 2, 2); }, FILE_FORMAT_JPEG_411, 48, false },
+    { "gif", [](const Rgb& p, const std::string&) { return fixtures::Gif(p); }, FILE_FORMAT_GIF, 0, false },
+    { "tif", [](const Rgb& p, const std::string& s) { return fixtures::Tiff(p, fixtures::TiffCompression::None, s); }, FILE_FORMAT_TIF, 0, false },
+    { "tiff", [](const Rgb& p, const std::string& s) { return fixtures::Tiff(p, fixtures::TiffCompression::Lzw, s); }, FILE_FORMAT_TIF_LZW, 0, false },
+    { "TIF", [](const Rgb& p, const std::string& s) { return fixtures::Tiff(p, fixtures::TiffCompression::PackBits, s); }, FILE_FORMAT_TIF_PACKBITS, 0, false },
+    { "pcx", [](const Rgb& p, const std::string&) { return fixtures::Pcx24(p); }, FILE_FORMAT_PCX, 0, true },
+    { "PCX", [](const Rgb& p, const std::string&) { return fixtures::Pcx8(p); }, FILE_FORMAT_PCX, 0, true },
+    { "tga", [](const Rgb& p, const std::string&) { return fixtures::Tga24(p, false, false); }, FILE_FORMAT_TGA, 0, true },
+    { "TGA", [](const Rgb& p, const std::string&) { return fixtures::Tga24(p, true, true); }, FILE_FORMAT_TGA, 0, true },
+    { "Tga", [](const Rgb& p, const std::string&) { return fixtures::TgaMapped(p); }, FILE_FORMAT_TGA, 0, true },
+    { "ppm", [](const Rgb& p, const std::string&) { return fixtures::PpmBinary(p); }, FILE_FORMAT_PPM, 0, true },
+    // A text pixmap cut inside its last number still reads as a whole (smaller) number.
+    { "pnm", [](const Rgb& p, const std::string&) { return fixtures::PpmText(p); }, FILE_FORMAT_PPM, 0, false },
+};
+
+class Formats : public ::testing::TestWithParam<FormatCase> {
+protected:
+    testkit::TempFolder folder { "imaging" };
+    std::vector<std::uint8_t> Encode(const Rgb& picture)
+    {
+        return GetParam().encode(picture, (folder / "scratch.tif").string());
+    }
+};
+
+TEST_P(Formats, LoadsThePictureThroughTheKit)
+{
+    const Rgb reference = fixtures::Reference();
+    const auto bytes = Encode(reference);
+    const std::string path = (folder / (std::string("picture.") + GetParam().name)).string();
+    ASSERT_TRUE(folder.WriteFile(std::string("picture.") + GetParam().name, bytes));
+
+    BITMAPHANDLE bitmap {};
+    ASSERT_EQ(L_LoadBitmap(path.c_str(), &bitmap, 24, ORDER_BGR), IMG_SUCCESS);
+    ASSERT_EQ(bitmap.width, reference.width);
+    ASSERT_EQ(bitmap.height, reference.height);
+    ASSERT_EQ(bitmap.bitsPerPixel, 24);
+    std::vector<std::uint8_t> row(bitmap.bytesPerLine);
+    int worst = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+        ASSERT_EQ(L_GetBitmapRow(&bitmap, row.data(), y, static_cast<std::uint32_t>(row.size())), bitmap.bytesPerLine);
+        for (int x = 0; x < bitmap.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(row[3 * x + 2 - c] - reference.At(x, y)[c]));
+    }
+    EXPECT_LE(worst, GetParam().tolerance);
+    L_FreeBitmap(&bitmap);
+
+    FILEINFO info {};
+    ASSERT_EQ(L_FileInfo(path.c_str(), &info), IMG_SUCCESS);
+    EXPECT_EQ(info.format, GetParam().format);
+    EXPECT_EQ(info.width, reference.width);
+    EXPECT_EQ(info.height, reference.height);
+    EXPECT_EQ(info.sizeDisk, static_cast<std::int64_t>(bytes.size()));
+}
+
+TEST_P(Formats, TruncatedFilesFailCleanly)
+{
+    const auto bytes = Encode(fixtures::Reference());
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        // A copy of exactly that length, so any read past it is seen by the sanitizers.
+        const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        Picture picture;
+        const int result = DecodeAny(cut, std::string("x.") + GetParam().name, picture, 0, 0);
+        if (result == IMG_SUCCESS) {
+            // Only a reader of a library that accepts a short last strip may answer with a picture.
+            EXPECT_FALSE(GetParam().ownReader) << "length " << length;
+            EXPECT_EQ(picture.bgr.size(), static_cast<std::size_t>(picture.width) * picture.height * 3);
+        }
+    }
+}
+
+TEST_P(Formats, DamagedBytesNeverReadOutside)
+{
+    auto bytes = Encode(fixtures::Reference());
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::uint8_t> damaged = bytes;
+        for (int k = 0; k < 3; ++k) {
+            state = state * 1103515245u + 12345u;
+            damaged[(state >> 8) % damaged.size()] = static_cast<std::uint8_t>(state >> 24);
+        }
+        Picture picture;
+        if (DecodeAny(damaged, std::string("x.") + GetParam().name, picture, 0, 0) == IMG_SUCCESS) {
+            EXPECT_EQ(picture.bgr.size(), static_cast<std::size_t>(picture.width) * picture.height * 3);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, Formats, ::testing::ValuesIn(kFormats),
+    [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
+
+std::vector<std::uint8_t> Text(std::string_view text) { return { text.begin(), text.end() }; }
+
+TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        int expected;
+    };
+    std::vector<Case> cases {
+        { "ppm larger than its data", "a.ppm", Text("P6 60000 60000 255\n\x01\x02\x03"), IMG_ERROR_TOO_LARGE },
+        { "ppm within the limit but short", "a.ppm", Text("P6 4000 4000 255\n\x01\x02\x03"), IMG_ERROR_CORRUPT },
+        { "ppm text with too few samples", "a.ppm", Text("P3 9000 9000 255 1 2 3"), IMG_ERROR_CORRUPT },
+        { "ppm without a size", "a.ppm", Text("P6 # nothing\n"), IMG_ERROR_CORRUPT },
+        { "ppm maximum of zero", "a.ppm", Text("P6 1 1 0\n\x01\x02\x03"), IMG_ERROR_CORRUPT },
+        { "ppm number overflow", "a.ppm", Text("P6 99999999999999999999 1 255\n"), IMG_ERROR_CORRUPT },
+        { "wmf cannot be loaded", "a.wmf", fixtures::Png(fixtures::Reference()), IMG_SUCCESS },
+        { "unknown bytes", "a.xyz", Text("hello, world"), IMG_ERROR_FILE_FORMAT },
+        { "empty file", "a.bmp", {}, IMG_ERROR_FILE_FORMAT },
+    };
+    // A metafile header: the kit knows the format but draws no vector pictures.
+    cases[6].bytes = { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0 };
+    cases[6].expected = IMG_ERROR_FILE_FORMAT;
+
+    // TGA of 65535 x 1024 with four bytes of pixels.
+    std::vector<std::uint8_t> tga { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x00, 0x04, 24, 0, 1, 2, 3, 4 };
+    cases.push_back({ "tga larger than its data", "a.tga", tga, IMG_ERROR_CORRUPT });
+    std::vector<std::uint8_t> tgaRle = tga;
+    tgaRle[2] = 10;
+    cases.push_back({ "tga runs shorter than claimed", "a.tga", tgaRle, IMG_ERROR_CORRUPT });
+    // A colour-mapped TGA whose index lies past its two-entry table.
+    std::vector<std::uint8_t> mapped { 0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0, 1, 2, 3, 4, 5, 6, 9 };
+    cases.push_back({ "tga index past its table", "a.tga", mapped, IMG_ERROR_CORRUPT });
+    std::vector<std::uint8_t> tgaDepth = tga;
+    tgaDepth[16] = 7;
+    cases.push_back({ "tga depth of 7 bits", "a.tga", tgaDepth, IMG_ERROR_CORRUPT });
+
+    // PCX of 65535 x 65535 with a few bytes of runs; and one whose plane is narrower than a row.
+    std::vector<std::uint8_t> pcx = fixtures::Pcx24(fixtures::Reference());
+    std::vector<std::uint8_t> huge(pcx.begin(), pcx.begin() + 140);
+    huge[8] = huge[9] = huge[10] = huge[11] = 0xFF;
+    huge[66] = huge[67] = 0xFF;
+    cases.push_back({ "pcx larger than its data", "a.pcx", huge, IMG_ERROR_CORRUPT });
+    std::vector<std::uint8_t> narrow = pcx;
+    narrow[66] = 2;
+    cases.push_back({ "pcx plane narrower than a row", "a.pcx", narrow, IMG_ERROR_CORRUPT });
+    std::vector<std::uint8_t> planes = pcx;
+    planes[65] = 2;
+    cases.push_back({ "pcx with two 8-bit planes", "a.pcx", planes, IMG_ERROR_CORRUPT });
+    std::vector<std::uint8_t> noPalette = fixtures::Pcx8(fixtures::Reference());
+    noPalette[noPalette.size() - 769] = 0;
+    cases.push_back({ "pcx without its palette marker", "a.pcx", noPalette, IMG_ERROR_CORRUPT });
+
+    // BMP claiming 100000 x 100000 at 24 bits.
+    std::vector<std::uint8_t> bmp = fixtures::Bmp24(fixtures::Reference());
+    bmp[18] = 0xA0, bmp[19] = 0x86, bmp[20] = 0x01;
+    bmp[22] = 0xA0, bmp[23] = 0x86, bmp[24] = 0x01;
+    cases.push_back({ "bmp larger than its data", "a.bmp", bmp, IMG_ERROR_CORRUPT });
+
+    for (const Case& c : cases) {
+        Picture picture;
+        EXPECT_EQ(DecodeAny(c.bytes, c.name, picture, 0, 0), c.expected) << c.what;
+    }
+}
+
+TEST(HostileFiles, MetafilesAreKnownButNotLoaded)
+{
+    testkit::TempFolder folder("imaging");
+    ASSERT_TRUE(folder.WriteFile("drawing.wmf", std::vector<std::uint8_t> { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0 }));
+    const std::string path = (folder / "drawing.wmf").string();
+    BITMAPHANDLE bitmap {};
+    EXPECT_EQ(L_LoadBitmap(path.c_str(), &bitmap, 24, ORDER_BGR), IMG_ERROR_FILE_FORMAT);
+    EXPECT_EQ(bitmap.store, nullptr);
+    FILEINFO info {};
+    EXPECT_EQ(L_FileInfo(path.c_str(), &info), IMG_SUCCESS);
+    EXPECT_EQ(info.format, FILE_FORMAT_WMF);
+    const std::string missing = (folder / "missing.png").string();
+    EXPECT_EQ(L_LoadBitmap(missing.c_str(), &bitmap, 24, ORDER_BGR), IMG_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(L_FileInfo(missing.c_str(), &info), IMG_ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Jpeg, ScaledDecodeForSmallPicturesStillCoversTheSize)
+{
+    const Rgb photo = fixtures::Photo(800, 600, 7);
+    const auto bytes = fixtures::Jpeg(photo, 90, 2, 2);
+    struct Case {
+        int fitWidth, fitHeight, decodedWidth;
+    } cases[] = { { 0, 0, 800 }, { 100, 100, 100 }, { 99, 99, 100 }, { 101, 100, 200 }, { 256, 256, 400 }, { 500, 500, 800 } };
+    for (const Case& c : cases) {
+        Picture picture;
+        ASSERT_EQ(DecodeJpeg(bytes, picture, c.fitWidth, c.fitHeight), IMG_SUCCESS);
+        EXPECT_EQ(picture.width, c.decodedWidth) << c.fitWidth;
+    }
+    testkit::TempFolder folder("imaging");
+    ASSERT_TRUE(folder.WriteFile("photo.jpg", bytes));
+    BITMAPHANDLE bitmap {};
+    ASSERT_EQ(L_LoadBitmapFit((folder / "photo.jpg").string().c_str(), &bitmap, 256, 256, 24, ORDER_BGR), IMG_SUCCESS);
+    EXPECT_EQ(bitmap.width, 256);
+    EXPECT_EQ(bitmap.height, 192);
+    // The middle of the sky keeps its colour through the scaled decode and the shrink.
+    std::vector<std::uint8_t> row(bitmap.bytesPerLine);
+    L_GetBitmapRow(&bitmap, row.data(), 20, static_cast<std::uint32_t>(row.size()));
+    const std::uint8_t* expected = photo.At(400, 62);
+    EXPECT_NEAR(row[3 * 128 + 2], expected[0], 24);
+    EXPECT_NEAR(row[3 * 128 + 1], expected[1], 24);
+    EXPECT_NEAR(row[3 * 128], expected[2], 24);
+    L_FreeBitmap(&bitmap);
+}
+
+}  // namespace
+}  // namespace imaging
