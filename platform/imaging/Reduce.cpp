@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
+#include <unordered_set>
 
 namespace imaging {
 namespace {
@@ -41,11 +43,35 @@ void Shrink(Box& box, const std::vector<std::uint32_t>& histogram)
         }
 }
 
+// The picture's own colours when it has no more than `colors` of them.
+std::optional<std::vector<RGBQUAD>> ExactColours(const Picture& picture, int colors)
+{
+    std::unordered_set<std::uint32_t> seen;
+    std::vector<RGBQUAD> palette;
+    for (std::size_t i = 0; i + 2 < picture.bgr.size(); i += 3) {
+        const std::uint32_t c = picture.bgr[i] | (picture.bgr[i + 1] << 8) | (picture.bgr[i + 2] << 16);
+        if (seen.insert(c).second) {
+            if (static_cast<int>(palette.size()) == colors)
+                return std::nullopt;
+            palette.push_back(RGBQUAD { picture.bgr[i], picture.bgr[i + 1], picture.bgr[i + 2], 0 });
+        }
+    }
+    return palette;
+}
+
 std::vector<RGBQUAD> MedianCut(const Picture& picture, int colors)
 {
+    if (auto exact = ExactColours(picture, colors))
+        return *exact;
     std::vector<std::uint32_t> histogram(1 << 15, 0);
-    for (std::size_t i = 0; i + 2 < picture.bgr.size(); i += 3)
-        ++histogram[Bin(picture.bgr[i] >> 3, picture.bgr[i + 1] >> 3, picture.bgr[i + 2] >> 3)];
+    // Sums of the real colours in each bin, so palette entries are true averages.
+    std::vector<std::array<std::uint64_t, 3>> sums(1 << 15, { 0, 0, 0 });
+    for (std::size_t i = 0; i + 2 < picture.bgr.size(); i += 3) {
+        const int bin = Bin(picture.bgr[i] >> 3, picture.bgr[i + 1] >> 3, picture.bgr[i + 2] >> 3);
+        ++histogram[bin];
+        for (int c = 0; c < 3; ++c)
+            sums[bin][c] += picture.bgr[i + c];
+    }
     std::vector<Box> boxes { Box { { 0, 0, 0 }, { 31, 31, 31 } } };
     Shrink(boxes[0], histogram);
     while (static_cast<int>(boxes.size()) < colors) {
@@ -98,9 +124,8 @@ std::vector<RGBQUAD> MedianCut(const Picture& picture, int colors)
             for (int g = box.lo[1]; g <= box.hi[1]; ++g)
                 for (int r = box.lo[2]; r <= box.hi[2]; ++r)
                     if (const std::uint32_t n = histogram[Bin(b, g, r)]) {
-                        sum[0] += n * (b * 8 + 4);
-                        sum[1] += n * (g * 8 + 4);
-                        sum[2] += n * (r * 8 + 4);
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += sums[Bin(b, g, r)][c];
                         count += n;
                     }
         if (!count)
@@ -164,12 +189,18 @@ Indexed Reduce(const Picture& picture, int bits, std::uint32_t flags, std::span<
         out.palette = FixedPalette(bits);
     else
         out.palette = MedianCut(picture, colors);
+    const bool exactPalette = !(flags & (COLORRES_USER_PALETTE | COLORRES_FIXED_PALETTE))
+        && ExactColours(picture, colors).has_value();
     if (out.palette.empty())
         out.palette.push_back(RGBQUAD { 0, 0, 0, 0 });
 
     // Nearest palette entry for each 15-bit colour, filled on first use.
     std::vector<std::int16_t> lookup(1 << 15, -1);
-    auto nearest = [&](int b, int g, int r) {
+    // With few colours (or exact ones) the search is direct, so exact colours map to themselves.
+    const bool direct = out.palette.size() <= 16 || exactPalette;
+    auto nearest = [&](int b, int g, int r) -> int {
+        if (direct)
+            return Nearest(out.palette, b, g, r);
         const int bin = Bin(b >> 3, g >> 3, r >> 3);
         if (lookup[bin] < 0)
             lookup[bin] = static_cast<std::int16_t>(Nearest(out.palette, (b & ~7) | 4, (g & ~7) | 4, (r & ~7) | 4));
