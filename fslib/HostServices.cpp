@@ -1,6 +1,8 @@
 #include "fslib/PlatformTypes.h"
 #include "fslib/HostServices.h"
 
+#include "fslib/GashBucket.h"
+
 #include <streambuf>
 #include <vector>
 
@@ -79,6 +81,11 @@ COVHelp& SilentLibraryHost::Help()
 {
     static COVHelp help;
     return help;
+}
+
+void SilentLibraryHost::DeleteFolderContents(const CString& folder)
+{
+    DeleteFolderContentsOnDisk(folder);
 }
 
 std::ostream& SilentLibraryHost::TraceStream()

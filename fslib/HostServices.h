@@ -6,7 +6,8 @@
 // window: wherever it needs the user (a confirmation, a retry prompt, progress, a protected-folder
 // warning) it calls the program's `fslib::LibraryHost`, which each program installs at start.
 // Without an installed host the library uses a silent one that asks nobody (confirmations 0,
-// message boxes IDNO, protected folders refused, progress never cancelled).
+// message boxes IDNO, protected folders refused, progress never cancelled, scrapyards emptied
+// on disk when the user's Empty command asks).
 //
 // The classes below keep the names the library's call sites use; each forwards to the host.
 
@@ -195,7 +196,8 @@ public:
     std::unique_ptr<CDialogOutOfDateInt> NewOutOfDateNotice() override;
     std::unique_ptr<CDialogProgressInt::Impl> NewProgressDialog(UINT) override;
     COVHelp& Help() override;
-    void DeleteFolderContents(const CString&) override { }
+    // Empties the folder on disk (links removed, never followed).
+    void DeleteFolderContents(const CString& folder) override;
     std::ostream& TraceStream() override;
 };
 
