@@ -126,6 +126,10 @@ int Execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, HANDL
             std::vector<std::string> argv { path };
             argv.insert(argv.end(), arguments.begin(), arguments.end());
             *process = win32::StartProcess(argv, folder);
+            if (!*process && attributes != INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+                SetLastError(ERROR_BAD_EXE_FORMAT);  // there, but not a program this system can run
+                return SE_ERR_BADFORMAT;
+            }
         } else if (attributes == INVALID_FILE_ATTRIBUTES) {
             if (GetLastError() == ERROR_SUCCESS)
                 SetLastError(ERROR_FILE_NOT_FOUND);

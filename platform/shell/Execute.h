@@ -43,6 +43,7 @@ inline constexpr int SE_ERR_FNF = 2;
 inline constexpr int SE_ERR_PNF = 3;
 inline constexpr int SE_ERR_ACCESSDENIED = 5;
 inline constexpr int SE_ERR_OOM = 8;
+inline constexpr int SE_ERR_BADFORMAT = 11;
 inline constexpr int SE_ERR_NOASSOC = 31;
 
 inline constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;

@@ -151,6 +151,9 @@ TEST_F(ExecuteTest, Errors)
         { "open", "C:\\Program Files\\Tarvik\\Missing\\Missing.exe", SE_ERR_FNF },
         { "open", "Q:\\nodrive\\file.txt", SE_ERR_PNF },
     };
+    TempDrive::WriteHostFile(m_drive.C() + "/docs/setup.exe", "MZ not for this system");
+    const auto notRunnable = ShellExecute(nullptr, "open", "C:\\docs\\setup.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(notRunnable), SE_ERR_BADFORMAT);
     for (const auto& c : cases) {
         const auto result = ShellExecute(nullptr, c.verb, c.file, nullptr, nullptr, SW_SHOWNORMAL);
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(result), c.code) << (c.file ? c.file : "(null)");
