@@ -93,20 +93,20 @@ int Execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, HANDL
     const auto arguments = SplitParameters(parameters ? parameters : "");
 
     if (name == kDesktopOpener) {
-        if (arguments.empty()) {
+        // The parameters are one address or path, as they stand (spaces and all).
+        std::string_view target = parameters ? parameters : "";
+        while (!target.empty() && (target.front() == ' ' || target.front() == '\t'))
+            target.remove_prefix(1);
+        while (!target.empty() && (target.back() == ' ' || target.back() == '\t'))
+            target.remove_suffix(1);
+        if (target.size() >= 2 && target.front() == '"' && target.back() == '"')
+            target = target.substr(1, target.size() - 2);
+        if (target.empty()) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return SE_ERR_FNF;
         }
-        for (const auto& argument : arguments) {
-            HANDLE opened = win32::OpenDocument(argument, folder);
-            if (!opened)
-                return ErrorCode();
-            if (*process)
-                CloseHandle(opened);
-            else
-                *process = opened;
-        }
-        return kStarted;
+        *process = win32::OpenDocument(target, folder);
+        return *process ? kStarted : ErrorCode();
     }
     if (IsAddress(name))
         *process = win32::OpenDocument(name, folder);

@@ -8,8 +8,8 @@
 //   command-line rules (quotes group, no other meaning). "calc", "mspaint" and "wordpad" are the
 //   host programs set up for them, with the first parameter as the document.
 // - Any other existing file, or a web address, is opened as a document.
-// - FindExecutable answers kDesktopOpener for an existing document; "opening" that name with
-//   parameters opens each parameter (a web address or a document) as a document.
+// - FindExecutable answers kDesktopOpener for an existing document; "opening" that name opens
+//   its parameters, taken whole as one web address or document path, as a document.
 
 #include "platform/win32/Types.h"
 

@@ -129,11 +129,12 @@ TEST_F(ExecuteTest, InternetShortcutsOpenThroughTheFoundProgram)
     EXPECT_STREQ(program, "");
 
     EXPECT_GT(Open(std::string(shell::kDesktopOpener).c_str(), "https://www.example.com/page"), 32);
+    EXPECT_GT(Open(std::string(shell::kDesktopOpener).c_str(), " \"C:\\docs\\q3d_Index.htm\" "), 32);
     // Only known schemes reach the opener, as one argument.
     EXPECT_LE(Open(std::string(shell::kDesktopOpener).c_str(), "javascript:alert(1)"), 32);
     EXPECT_LE(Open(std::string(shell::kDesktopOpener).c_str(), "--help"), 32);
     EXPECT_LE(Open(std::string(shell::kDesktopOpener).c_str(), ""), 32);
-    EXPECT_EQ(Record(), "open:https://www.example.com/page\n");
+    EXPECT_EQ(Record(), "open:https://www.example.com/page\nopen:" + m_drive.C() + "/docs/q3d_Index.htm\n");
 }
 
 TEST_F(ExecuteTest, Errors)
