@@ -102,6 +102,18 @@ public:
     virtual int CopyElementAt(POSITION position, CFileElement* into);
     virtual CFileElement* AddChild(CFileElement* element);
 
+    // Disk actions through the file-operation engine, keeping the tree in step with the disk.
+    // Copies or moves the item at the source path into this folder (or this file's folder):
+    // the new element, or none when nothing was copied (a source that is not in the tree is a
+    // failure too). A cancel sets the answer state to -1.
+    virtual CFileElement* CopyHere(int* answerState, const CString& sourcePath, INT_PTR extra1, INT_PTR extra2);
+    virtual CFileElement* MoveHere(int* answerState, const CString& sourcePath, INT_PTR extra1, INT_PTR extra2);
+    // Moves the item into its drive's scrapyard and destroys this element: 0 when done, else
+    // the engine's result (the element stays).
+    virtual int Delete(int* answerState, INT_PTR extra1, INT_PTR extra2);
+    // 1 after a successful rename, 0 when it was refused or failed (the names stay).
+    virtual int Rename(const CString& newName);
+
     // Copies another element's fields (not its configuration) without owning anything.
     void ShallowCopy(const CFileElement& other);
     // Replaces attributes, times and size with what the disk reports for the path, if found.
@@ -111,6 +123,7 @@ public:
 
     DWORD GetAttributes() const { return m_attributes; }
     int GetSubfolderState() const { return m_subfolderState; }
+    void ResetSubfolderState() { m_subfolderState = 0; }
     LONG GetParentKey() const { return m_parentKey; }
     bool IsShallowCopy() const { return m_shallowCopy; }
     bool IsMarkedForRefresh() const { return m_refresh; }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
+
+// Copy, move, delete and rename of real files and folders, each request recorded step by step so
+// that a whole group of requests can be undone as one step. Deleted and replaced items go into
+// the scrapyard of their drive (CZyGashBucket), from where Undo moves them back.
+//
+// Hosts: BeginFileOperationGroup(count >= 1), one PerformFileOperation per item with one answer
+// state for the whole group, EndFileOperationGroup. A request that answers 2 was cancelled:
+// the host stops the group there.
+
+#include "platform/core/CObject.h"
+#include "platform/core/CString.h"
+
+#include <memory>
+#include <vector>
+
+class CFileElement;
+
+// Request codes and the types of recorded steps.
+enum FileOperationType : int {
+    kOpCopy = 1,
+    kOpMove = 2,
+    kOpDelete = 3, // as a recorded step: moved into a scrapyard
+    kOpFolder = 5, // a folder was met at the destination
+    kOpRename = 6,
+};
+
+// Results of a request.
+inline constexpr int kOpDone = 0;
+inline constexpr int kOpFailed = 1; // the source could not be read, or the request was refused
+inline constexpr int kOpCancelled = 2;
+inline constexpr int kOpSkipped = 6;
+
+// Answer state of a group: 0 ask, 1 do not ask, 2 inside a confirmed folder delete, -1 the user
+// cancelled (set by the element operations; hosts stop the group).
+inline constexpr int kAnswerStateAsk = 0;
+inline constexpr int kAnswerStateDontAsk = 1;
+inline constexpr int kAnswerStateInFolderDelete = 2;
+inline constexpr int kAnswerStateCancelled = -1;
+
+// One disk step that was done (a value).
+class CZyDoneOperation {
+public:
+    CZyDoneOperation() = default;
+    CZyDoneOperation(int type, const CString& path, const CString& fromPath)
+        : path(path)
+        , fromPath(fromPath)
+        , type(type)
+    {
+    }
+    CString path; // the destination, the new name or the scrapyard name
+    CString fromPath; // the source or the old path
+    int type = 0;
+};
+
+// One undoable step: a caption and the operations in the order done.
+class CZyDoneStream : public CObject {
+public:
+    explicit CZyDoneStream(const CString& caption = {})
+        : caption(caption)
+    {
+    }
+    // Reverses the operations (oldest first), then removes the folders met (newest first).
+    // `firstFolder` receives the destination of the first folder record. 0 when the whole step
+    // was undone, 1 when a prompt was cancelled.
+    int Undo(CString& firstFolder);
+    bool CanUndo() const;
+
+    CString caption;
+    std::vector<CZyDoneOperation> operations;
+};
+
+// The manager: the open step and a history one step deep.
+class CZyFileOperation : public CObject {
+public:
+    explicit CZyFileOperation(int historyLimit = 1)
+        : m_historyLimit(historyLimit)
+    {
+    }
+
+    // `target`: the destination folder element (copy, move), a CString* with the new name
+    // (rename), ignored for delete.
+    int Perform(int* answerState, int type, CFileElement* element, void* target);
+    int BeginGroup(int count);
+    int EndGroup();
+    void NewStep(const CString& caption);
+    void TrimHistory();
+    BOOL CanUndo() const;
+    const CString& GetUndoCaption() const;
+    int Undo(CString* firstFolder);
+
+    // Appends to the open step; nothing when none is open.
+    void Record(int type, const CString& path, const CString& fromPath);
+    // Forgets every step. A step still open stays alive (it is shared) but is no longer
+    // undoable.
+    void DiscardHistory() { m_history.clear(); }
+    bool OpenStepIsEmpty() const { return !m_openStep || m_openStep->operations.empty(); }
+    const CZyDoneStream* GetOpenStep() const { return m_openStep.get(); }
+    std::size_t GetHistoryCount() const { return m_history.size(); }
+
+private:
+    int PerformRename(CFileElement* element, const CString& newName);
+
+    std::shared_ptr<CZyDoneStream> m_openStep;
+    int m_groupCount = 0;
+    std::vector<std::shared_ptr<CZyDoneStream>> m_history; // oldest first
+    int m_historyLimit;
+};
+
+// The program's manager.
+CZyFileOperation& TheFileOperations();
+
+// Runs the request, then sends 'UpdC' to the target (not for a rename) and to the element.
+int PerformFileOperation(int* answerState, int type, CFileElement* element, void* target);
+int BeginFileOperationGroup(int count);
+int EndFileOperationGroup();
+BOOL CanUndoFileOperation();
+// Empty when nothing can be undone.
+const char* GetUndoFileOperationCaption();
+// Reverses the last step; `firstFolder` gets the destination of its first folder record.
+int UndoFileOperation(CString* firstFolder);
