@@ -144,11 +144,16 @@ bool ReadLinkInfo(const Reader& info, LinkData& link, std::string* error)
     if (!headerSize || !flags || !localOffset || !networkOffset || !suffixOffset || *headerSize < 0x1C
         || *headerSize > info.Size())
         return Fail(error, "link information header damaged");
+    // Strings lie after the header; an offset into the header is damage.
+    const auto outsideHeader = [&](std::uint32_t offset) { return offset == 0 || offset >= *headerSize; };
+    if (!outsideHeader(*localOffset) || !outsideHeader(*networkOffset) || !outsideHeader(*suffixOffset))
+        return Fail(error, "link information offset inside its header");
     const bool unicodeOffsets = *headerSize >= 0x24;
     std::optional<std::string> suffix;
     if (unicodeOffsets) {
         const auto suffixUnicode = info.U32(0x20);
-        if (!suffixUnicode)
+        const auto baseUnicode = info.U32(0x1C);
+        if (!suffixUnicode || !baseUnicode || !outsideHeader(*suffixUnicode) || !outsideHeader(*baseUnicode))
             return Fail(error, "link information header damaged");
         if (*suffixUnicode)
             suffix = info.WString(*suffixUnicode);

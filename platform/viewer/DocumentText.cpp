@@ -267,6 +267,8 @@ private:
             Emit(state, U'\u201C');
         else if (word == "rdblquote")
             Emit(state, U'\u201D');
+        else if (word == "bin" && hasNumber && number > 0)
+            m_pos += std::min(static_cast<std::size_t>(number), m_in.size() - m_pos);  // raw bytes, never text
         else if (word == "uc" && hasNumber)
             state.unicodeSkip = static_cast<int>(std::clamp(number, 0L, 16L));
         else if (word == "u" && hasNumber) {

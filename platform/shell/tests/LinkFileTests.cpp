@@ -135,6 +135,8 @@ TEST(LinkFile, HostileLinksFailCleanly)
         { "InfoHeaderTooSmall", info + 4, 0x08, 4 },
         { "BasePathOffsetOutside", info + 0x10, 0xFFFFFFF0, 4 },
         { "SuffixOffsetOutside", info + 0x18, 0x10000, 4 },
+        { "BasePathOffsetInTheHeader", info + 0x10, 0x04, 4 },
+        { "NetworkOffsetInTheHeader", info + 0x14, 0x08, 4 },
     };
     for (const auto& c : cases) {
         Bytes bytes = good;

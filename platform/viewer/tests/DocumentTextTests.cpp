@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentTextTest, testing::Values(
         "{\\rtf1{\\*\\generator Writer;}\\uc1\\u8364?5 \\u-3913?\\ldblquote q\\rdblquote}",
         "\xE2\x82\xAC" "5 \xEF\x82\xB7\xE2\x80\x9Cq\xE2\x80\x9D" },
     TextCase { "RtfPictureHidden", DocumentKind::Rtf, "{\\rtf1 a{\\pict\\wmetafile8 0102ff}b}", "ab" },
+    TextCase { "RtfBinaryDataSkipped", DocumentKind::Rtf, "{\\rtf1 a\\bin5 \\}{xyb}", "ab" },
     TextCase { "NotRtfShownAsText", DocumentKind::Rtf, "plain words", "plain words" },
     TextCase { "HtmlTagsEntitiesBlocks", DocumentKind::Html,
         "<html><head><title>T</title><style>p{color:red}</style><script>if (a<b) x();</script></head>"
