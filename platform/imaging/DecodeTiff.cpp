@@ -65,8 +65,13 @@ int FormatOf(TIFF* tiff)
 
 int DecodeTiff(Bytes file, Picture& out)
 {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
+    // Once for the process: the handlers are global to libtiff.
+    static const bool quiet = [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    (void)quiet;
     Reader reader { file };
     TIFF* tiff = TIFFClientOpen("memory", "rm", &reader, Read, Write, Seek, Close, Size, Map, Unmap);
     if (!tiff)
