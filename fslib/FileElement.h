@@ -113,6 +113,9 @@ public:
     virtual int Delete(int* answerState, INT_PTR extra1, INT_PTR extra2);
     // 1 after a successful rename, 0 when it was refused or failed (the names stay).
     virtual int Rename(const CString& newName);
+    // Asks before this item is changed when it is, or lies in, a protected folder (with
+    // `inside`, also when one lies inside it): 0 go on, 1 refused.
+    int CheckProtected(int inside);
 
     // Copies another element's fields (not its configuration) without owning anything.
     void ShallowCopy(const CFileElement& other);

@@ -23,6 +23,7 @@
 namespace {
 
 bool g_firstRootMade = false;
+FileSystemRoot* g_protectionRoot = nullptr;
 
 // The whole file, or nothing when it cannot be opened.
 std::optional<fslib::LargeBytes> ReadWholeFile(const CString& path)
@@ -80,8 +81,9 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
     if (!g_firstRootMade) {
         g_firstRootMade = true;
         m_firstRoot = true;
-        // The program folder table starts from what the file remembered.
-        m_programFolders = m_storedProgramFolders;
+        g_protectionRoot = this;
+        BuildProgramTable();
+        ReadExclusions("Exclusion.txt");
     }
     if (kind != kListClipboard)
         ScanUserFolder(nullptr, this);
@@ -108,8 +110,15 @@ std::unique_ptr<FileSystemRoot> FileSystemRoot::FromBytes(int kind, std::span<co
     return std::unique_ptr<FileSystemRoot>(new FileSystemRoot(kind, bytes, Detached {}));
 }
 
+FileSystemRoot* FileSystemRoot::ProtectionRoot()
+{
+    return g_protectionRoot;
+}
+
 FileSystemRoot::~FileSystemRoot()
 {
+    if (g_protectionRoot == this)
+        g_protectionRoot = nullptr;
     if (m_bound)
         SaveDatabase();
     DeleteAllChildren();
@@ -391,16 +400,4 @@ void FileSystemRoot::WriteProgress(const CString& path)
         std::fwrite(path.c_str(), 1, std::size_t(path.GetLength()), progress);
         std::fclose(progress);
     }
-}
-
-int FileSystemRoot::PassesExclusion(CFileElement* element)
-{
-    if (m_exclusions.empty() || !element)
-        return 1;
-    CString path = element->GetPath();
-    for (auto& entry : m_exclusions) {
-        if (!entry->m_path.IsEmpty() && entry->m_path == path)
-            return 0;
-    }
-    return 1;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
+#include "platform/win32/Registry.h"
 
 #include <memory>
 #include <span>
@@ -110,6 +111,20 @@ public:
     void WriteProgress(const CString& path);
     // 1 when a walk may visit the element, 0 when it is excluded.
     int PassesExclusion(CFileElement* element);
+
+    // The exclusion list ("Exclusion.txt" in the current folder at every call site).
+    void ReadExclusions(const char* fileName);
+    void WriteExclusions(const char* fileName);
+
+    // The protected-folder tables: program folders named by the registry (with the markers
+    // the database remembered) and the fixed system folders.
+    void BuildProgramTable();
+    static void ReadProgramKeys(HKEY key, std::vector<CString>& paths);
+    const std::vector<ProgramFolderEntry>& GetFixedFolders() const { return m_fixedFolders; }
+    static CString GetFavoritesFolder();
+    static CString GetRecentFolder();
+    // The root whose tables guard the whole program (its first root), or none.
+    static FileSystemRoot* ProtectionRoot();
 
     // Enters an element read from the database under its stored key, after checking it.
     bool RegisterLoaded(CFileElement* element, ZyArchive& ar);

@@ -1,0 +1,188 @@
+#include "fslib/PlatformTypes.h"
+
+#include "TreeFixture.h"
+
+#include "fslib/CommandCodes.h"
+#include "fslib/FileElement.h"
+#include "fslib/FileSystemRoot.h"
+#include "fslib/ProtectedFolders.h"
+
+#include "platform/win32/Registry.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fslib::test {
+namespace {
+
+class Scanning : public TreeFixture {
+protected:
+    void TearDown() override
+    {
+        m_root.reset();
+        TreeFixture::TearDown();
+    }
+    void MakeRoot() { m_root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem"); }
+    CFileElement* Element(const char* path)
+    {
+        CFileElement* element = nullptr;
+        return m_root->FindPath(path, element) == 0 ? element : nullptr;
+    }
+    std::string Read(std::string_view relative) const
+    {
+        std::ifstream in(HostPath(relative));
+        if (!in)
+            return "<none>";
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void AddRegistry(std::string_view text)
+    {
+        std::ofstream(HostPath("Windows\\Registry.ini"), std::ios::app) << text;
+        win32::ReloadRegistry();
+    }
+
+    std::unique_ptr<FileSystemRoot> m_root;
+};
+
+TEST_F(Scanning, FoldersAreReadAtFirstExpansionAndRefreshKeepsAddsAndRemoves)
+{
+    MakeFile("Docs\\keep.txt", "1");
+    MakeFile("Docs\\gone.txt", "2");
+    MakeRoot();
+    CFileElement* docs = Element("C:\\Docs");
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->GetChildList(), nullptr); // nothing read before it is opened
+    ASSERT_EQ(docs->GetChildren()->GetCount(), 2);
+    CFileElement* keep = Element("C:\\Docs\\keep.txt");
+    LONG keepKey = keep->GetKey();
+    LONG goneKey = Element("C:\\Docs\\gone.txt")->GetKey();
+    ULONGLONG oldSize = keep->GetSize();
+
+    MakeFile("Docs\\keep.txt", "changed and longer");
+    std::filesystem::remove(HostPath("Docs\\gone.txt"));
+    MakeFile("Docs\\added.txt", "3");
+    docs->Command(Cmd::Update, 0, 0);
+
+    std::vector<std::string> names;
+    for (POSITION pos = docs->GetChildList()->GetHeadPosition(); pos;)
+        names.push_back(docs->GetChildList()->GetNext(pos)->GetNameRef().str());
+    EXPECT_EQ(names, (std::vector<std::string> { "added.txt", "keep.txt" }));
+    EXPECT_EQ(Element("C:\\Docs\\keep.txt")->GetKey(), keepKey);
+    EXPECT_EQ(Element("C:\\Docs\\keep.txt")->GetSize(), oldSize); // kept unchanged
+    EXPECT_EQ(m_root->FindRegistered(goneKey), nullptr);
+}
+
+TEST_F(Scanning, ExclusionsAreReadWithoutLineEndsAndLapseWhenTheFileChanges)
+{
+    MakeFile("Docs\\crash.txt", "bad");
+    MakeFile("Docs\\other.txt", "fine");
+    MakeFile("Work\\Exclusion.txt", "C:\\Docs\\crash.txt\r\n\nx\nC:\\Docs\\missing.txt\n");
+    MakeRoot();
+    ASSERT_EQ(m_root->GetExclusions().size(), 2u);
+    EXPECT_EQ(m_root->GetExclusions()[0]->m_path, "C:\\Docs\\crash.txt");
+
+    CFileElement* crash = Element("C:\\Docs\\crash.txt");
+    ASSERT_NE(crash, nullptr);
+    EXPECT_EQ(m_root->PassesExclusion(crash), 0);
+    EXPECT_EQ(m_root->PassesExclusion(Element("C:\\Docs\\other.txt")), 1);
+
+    // A walk with the progress flag passes over the excluded file and leaves "Progress" empty.
+    m_root->SetProgressFlag(true);
+    m_root->Command(Cmd::Sort, 0, 0);
+    EXPECT_EQ(Read("Work\\Progress"), "");
+
+    // Rewritten since: tried again, and the line leaves the file.
+    std::filesystem::last_write_time(HostPath("Docs\\crash.txt"),
+        std::filesystem::last_write_time(HostPath("Docs\\crash.txt")) + std::chrono::seconds(5));
+    EXPECT_EQ(m_root->PassesExclusion(crash), 1);
+    EXPECT_EQ(Read("Work\\Exclusion.txt"), "C:\\Docs\\missing.txt\n");
+    EXPECT_EQ(m_root->PassesExclusion(crash), 1);
+}
+
+TEST_F(Scanning, RegistryValuesNameProgramFoldersOnce)
+{
+    MakeFile("Apps\\Tool\\tool.exe", "x");
+    MakeFile("Apps\\Other\\other.dll", "x");
+    AddRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\\Tool]\n"
+                "Command=\"C:\\Apps\\Tool\\tool.exe\" -open %1\n"
+                "Again=C:\\APPS\\Tool\\tool.exe /x\n"
+                "Icon=C:\\Apps\\Other\\other.dll,3\n"
+                "Drive=C:\\\n"
+                "Gone=C:\\Apps\\Missing\\x.exe\n"
+                "Word=not a path\n");
+    MakeRoot();
+    std::vector<std::string> folders;
+    for (const auto& entry : m_root->GetProgramFolders())
+        folders.push_back(entry.path.str());
+    EXPECT_EQ(folders, (std::vector<std::string> { "C:\\Apps\\Other", "C:\\Apps\\Tool" }));
+    ASSERT_EQ(m_root->GetFixedFolders().size(), 4u);
+    EXPECT_EQ(m_root->GetFixedFolders()[3].path, GetWindowsFolder());
+}
+
+TEST_F(Scanning, ProtectedFoldersAskBeforeTheyChange)
+{
+    MakeFile("Apps\\Tool\\tool.exe", "x");
+    MakeFile("Program Files\\Thing\\a.txt", "x");
+    AddRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\\Tool]\nPath=C:\\Apps\\Tool\\tool.exe\n");
+    MakeRoot();
+    m_root->SetUserLevel(1);
+    struct Case {
+        const char* path;
+        int inside;
+        std::vector<int> answers;
+        int result;
+        const char* asked; // the question, or "" for none
+    };
+    const Case cases[] = {
+        { "C:\\Program Files\\Thing\\a.txt", 0, { 5 }, 0, "Protected Program Files 1 1" },
+        { "C:\\Program Files\\Thing\\a.txt", 0, { 6 }, 1, "Protected Program Files 1 1" },
+        { "C:\\Program Files\\Thing\\a.txt", 0, { 3 }, 0, "Protected Program Files 1 1" },
+        // A "do not ask again" is not remembered for the fixed folders.
+        { "C:\\Program Files", 0, { 2 }, 1, "Protected Program Files 1 1" },
+        { "C:\\Apps\\Tool\\tool.exe", 0, { 6 }, 1, "Protected Tool 0 1" },
+        { "C:\\Apps\\Tool\\tool.exe", 0, { 3 }, 0, "Protected Tool 0 1" },
+        { "C:\\Apps\\Tool\\tool.exe", 0, {}, 0, "" }, // marked for this run
+        { "C:\\Docs\\a.txt", 1, {}, 0, "" },
+        // A drive root holds protected folders, whatever their case.
+        { "C:\\", 1, { 6 }, 1, "Protected C: 1 1" },
+        { "C:\\", 0, {}, 0, "" },
+    };
+    for (const Case& c : cases) {
+        m_host.calls.clear();
+        m_host.protectedAnswers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(CheckProtectedPath(c.path, m_root.get(), c.inside), c.result) << c.path;
+        std::string asked = m_host.calls.empty() ? "" : m_host.calls.front();
+        EXPECT_EQ(asked, c.asked) << c.path;
+    }
+    // Another root of the program is guarded by the same tables.
+    FileSystemRoot clips(kListClipboard, "PinBoard");
+    m_host.calls.clear();
+    EXPECT_EQ(CheckProtectedPath("C:\\Program Files\\Thing", &clips, 0), 1);
+    EXPECT_TRUE(m_host.Called("Protected Program Files"));
+}
+
+TEST_F(Scanning, ExpertMarksLastAcrossARestart)
+{
+    MakeFile("Apps\\Tool\\tool.exe", "x");
+    AddRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\\Tool]\nPath=C:\\Apps\\Tool\\tool.exe\n");
+    MakeRoot();
+    m_root->SetUserLevel(0);
+    m_host.protectedAnswers = { 3 };
+    EXPECT_EQ(Element("C:\\Apps\\Tool")->CheckProtected(0), 0);
+    m_root.reset();
+    FileSystemRoot::ForgetFirstRoot();
+    MakeRoot();
+    m_host.calls.clear();
+    EXPECT_EQ(CheckProtectedPath("C:\\Apps\\Tool", m_root.get(), 0), 0);
+    EXPECT_FALSE(m_host.Called("Protected"));
+    // At the beginner level the same folder is asked about again.
+    m_root->SetUserLevel(1);
+    EXPECT_EQ(CheckProtectedPath("C:\\Apps\\Tool", m_root.get(), 0), 1);
+    EXPECT_TRUE(m_host.Called("Protected Tool 0 1"));
+}
+
+} // namespace
+} // namespace fslib::test
