@@ -3,39 +3,15 @@
 // The basic integer, handle and record types of the kernel interface, with the
 // sizes the suite's stored and shared layouts rely on.
 
-#include <cstddef>
-#include <cstdint>
+#include "platform/core/Types.h"
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using UINT = std::uint32_t;
-using LONG = std::int32_t;
-using ULONG = std::uint32_t;
-using INT = std::int32_t;
-using BOOL = std::int32_t;
-using LONGLONG = std::int64_t;
-using ULONGLONG = std::uint64_t;
-using DWORD_PTR = std::uintptr_t;
-using UINT_PTR = std::uintptr_t;
+// The integer types beyond the class library's own.
 using LONG_PTR = std::intptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using CHAR = char;
-using LPSTR = char*;
-using LPCSTR = const char*;
-using LPVOID = void*;
-using LPCVOID = const void*;
 using LPDWORD = DWORD*;
-
-// Macros, as the class library's header has them, so either may come first.
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
 
 // A kernel object handle (file search, event, thread, process, mapping). Handles
 // are small numbers handed out by this layer; CloseHandle on a stale one fails
@@ -51,15 +27,6 @@ using HWND = WindowHandleTag*;
 
 inline constexpr DWORD MAX_PATH = 260;
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
-
-// Shared with the class library's header, which stands back when this one came first.
-#ifndef TARVIK_FILETIME_DEFINED
-#define TARVIK_FILETIME_DEFINED
-struct FILETIME {
-    DWORD dwLowDateTime = 0;
-    DWORD dwHighDateTime = 0;
-};
-#endif
 
 struct SYSTEMTIME {
     WORD wYear;
