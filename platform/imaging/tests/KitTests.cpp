@@ -301,3 +301,41 @@ TEST(Kit, ColourReductionOfAPhotoForAPersonToLookAt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Kit, LoadsAtTheDepthAndOrderAsked)
+{
+    testkit::TempFolder folder("imaging");
+    const Rgb reference = imaging::fixtures::Reference();
+    ASSERT_TRUE(folder.WriteFile("a.png", imaging::fixtures::Png(reference)));
+    const std::string path = (folder / "a.png").string();
+    struct Case {
+        int bits, order, expected, colours;
+    } cases[] = { { 24, ORDER_RGB, IMG_SUCCESS, 0 }, { 32, ORDER_BGR, IMG_SUCCESS, 0 }, { 16, ORDER_BGR, IMG_SUCCESS, 0 },
+        { 8, ORDER_BGR, IMG_SUCCESS, 35 }, { 4, ORDER_BGR, IMG_SUCCESS, 16 }, { 0, ORDER_BGR, IMG_SUCCESS, 0 },
+        { 12, ORDER_BGR, IMG_ERROR_INVALID_PARAMETER, 0 }, { 24, 5, IMG_ERROR_INVALID_PARAMETER, 0 } };
+    for (const Case& c : cases) {
+        BITMAPHANDLE bitmap {};
+        ASSERT_EQ(L_LoadBitmap(path.c_str(), &bitmap, c.bits, c.order), c.expected) << c.bits;
+        if (c.expected != IMG_SUCCESS)
+            continue;
+        EXPECT_EQ(bitmap.bitsPerPixel, c.bits ? c.bits : 24);
+        EXPECT_EQ(bitmap.colors, c.colours) << c.bits;
+        std::vector<std::uint8_t> row(bitmap.bytesPerLine);
+        L_GetBitmapRow(&bitmap, row.data(), 4, static_cast<std::uint32_t>(row.size()));
+        if (c.bits == 24 && c.order == ORDER_RGB) {
+            EXPECT_EQ(row[18], 240);  // pixel (6, 4) is red 240, green 210, blue 55
+            EXPECT_EQ(row[20], 55);
+        }
+        if (c.bits == 8) {  // the picture's own 35 colours, kept exactly
+            BITMAPHANDLE wide {};
+            ASSERT_EQ(L_ColorResBitmap(&bitmap, &wide, 24, 0, nullptr, nullptr, 0, nullptr), IMG_SUCCESS);
+            EXPECT_EQ(PixelOf(wide, 6, 4), (std::array<int, 3> { 240, 210, 55 }));
+            L_FreeBitmap(&wide);
+        }
+        L_FreeBitmap(&bitmap);
+    }
+}
+
+}  // namespace
