@@ -209,8 +209,8 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, 
     auto layout = LayoutOfInfo(info);
     if (dc == nullptr || !layout || bits == nullptr)
         return 0;
-    const std::size_t size = layout->imageBytes ? layout->imageBytes : layout->stride * layout->height;
-    auto pixels = DecodeDib(*layout, { static_cast<const std::uint8_t*>(bits), size });
+    const auto size = CallerImageBytes(*layout);
+    auto pixels = size ? DecodeDib(*layout, { static_cast<const std::uint8_t*>(bits), *size }) : std::nullopt;
     if (!pixels)
         return 0;
     Source src;

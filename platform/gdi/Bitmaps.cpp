@@ -148,8 +148,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
         return nullptr;
     }
     // The caller vouches that the bits hold the whole image.
-    const std::size_t size = layout->imageBytes ? layout->imageBytes : layout->stride * layout->height;
-    auto pixels = DecodeDib(*layout, { static_cast<const std::uint8_t*>(bits), size });
+    const auto size = CallerImageBytes(*layout);
+    auto pixels = size ? DecodeDib(*layout, { static_cast<const std::uint8_t*>(bits), *size }) : std::nullopt;
     if (!pixels) {
         DeleteObject(bitmap);
         return nullptr;
@@ -165,8 +165,8 @@ int SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits, con
     if (bitmap == nullptr || !layout || bits == nullptr || start >= static_cast<UINT>(layout->height))
         return 0;
     lines = std::min<UINT>(lines, static_cast<UINT>(layout->height) - start);
-    const std::size_t size = layout->imageBytes ? layout->imageBytes : layout->stride * layout->height;
-    auto pixels = DecodeDib(*layout, { static_cast<const std::uint8_t*>(bits), size });
+    const auto size = CallerImageBytes(*layout);
+    auto pixels = size ? DecodeDib(*layout, { static_cast<const std::uint8_t*>(bits), *size }) : std::nullopt;
     if (!pixels)
         return 0;
     // Scan lines count from the bottom of the picture.

@@ -312,6 +312,15 @@ std::optional<DibPixels> DecodeBmpFile(std::span<const std::uint8_t> file, std::
     return DecodeDib(*layout, file.subspan(at), error);
 }
 
+std::optional<std::size_t> CallerImageBytes(const DibLayout& layout)
+{
+    if (layout.imageBytes)
+        return layout.imageBytes;
+    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4)
+        return std::nullopt;
+    return layout.stride * layout.height;
+}
+
 std::optional<DibLayout> LayoutOfInfo(const BITMAPINFO* info)
 {
     if (info == nullptr)
@@ -326,8 +335,6 @@ std::optional<DibLayout> LayoutOfInfo(const BITMAPINFO* info)
         span += core->bcBitCount <= 8 ? (std::size_t { 3 } << core->bcBitCount) : 0;
     } else {
         const auto& h = info->bmiHeader;
-        if (h.biCompression == BI_BITFIELDS || h.biCompression == BI_ALPHABITFIELDS)
-            span = std::max<std::size_t>(span, 40 + 16);
         const std::size_t entries = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (std::size_t { 1 } << h.biBitCount))
                                                       : h.biClrUsed;
         span += std::min<std::size_t>(entries, 256) * 4 + (size == 40 && h.biCompression == BI_BITFIELDS ? 12 : 0)

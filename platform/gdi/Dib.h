@@ -46,4 +46,9 @@ std::optional<DibPixels> DecodeBmpFile(std::span<const std::uint8_t> file, std::
 // trusted as the interface requires; the colour table is read after it.
 std::optional<DibLayout> LayoutOfInfo(const BITMAPINFO* info);
 
+// The bytes a caller's bits pointer must hold for a layout from LayoutOfInfo: the header's image
+// size, else whole rows. Run-length data without an image size has no length of its own, so it is
+// refused rather than read to an unknown end.
+std::optional<std::size_t> CallerImageBytes(const DibLayout& layout);
+
 }  // namespace gdi

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using gdi_test::Bytes;
 
@@ -178,6 +179,32 @@ TEST(Dib, PackedDibPixelsStartAfterTableAndMasks)
         ASSERT_TRUE(layout) << c.bits;
         EXPECT_EQ(layout->headerBytes, c.offset) << c.bits << " bits, " << c.clrUsed << " colours";
     }
+}
+
+// A caller's BITMAPINFO is read only as far as it reaches: a 40-byte header with its three masks
+// is 52 bytes, and run-length bits without an image size are refused, never read to a guessed end.
+TEST(Dib, CallerInfoIsReadOnlyAsFarAsItReaches)
+{
+    Bytes b = gdi_test::InfoHeader(40, 2, 1, 16, BI_BITFIELDS, 0);
+    b.u32(0xF800).u32(0x07E0).u32(0x001F);
+    ASSERT_EQ(b.data.size(), 52u);
+    auto exact = std::make_unique<std::uint8_t[]>(b.data.size());  // the sanitizer build sees any overrun
+    std::copy(b.data.begin(), b.data.end(), exact.get());
+    auto layout = gdi::LayoutOfInfo(reinterpret_cast<const BITMAPINFO*>(exact.get()));
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->format.greenMask, 0x07E0u);
+    EXPECT_EQ(gdi::CallerImageBytes(*layout), std::optional<std::size_t>(4));
+
+    BITMAPINFO rle {};
+    rle.bmiHeader = { sizeof(BITMAPINFOHEADER), 4, 4, 1, 8, BI_RLE8, 0, 0, 0, 1, 0 };
+    const std::uint8_t bits[] = { 4, 0, 0, 1 };  // one run, then the end of the picture
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(CreateDIBitmap(dc, &rle.bmiHeader, CBM_INIT, bits, &rle, DIB_RGB_COLORS), nullptr);
+    rle.bmiHeader.biSizeImage = sizeof(bits);
+    HBITMAP made = CreateDIBitmap(dc, &rle.bmiHeader, CBM_INIT, bits, &rle, DIB_RGB_COLORS);
+    EXPECT_NE(made, nullptr);
+    DeleteObject(made);
+    DeleteDC(dc);
 }
 
 TEST(Bitmaps, LoadImageReadsFilesAndReportsMissingOnes)
