@@ -13,6 +13,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Memory.h"
 
 #include <cstdint>
 
@@ -116,6 +117,15 @@ public:
     // Asks before this item is changed when it is, or lies in, a protected folder (with
     // `inside`, also when one lies inside it): 0 go on, 1 refused.
     int CheckProtected(int inside);
+    // Opens the item with the desktop's opener, in its folder: greater than 32 on success, else
+    // the error (2 not found, 31 no opener could start).
+    virtual INT_PTR Open();
+    // 1 when the item's display name holds ".doc" and the file holds "Microsoft Word 8".
+    virtual int IsWord8Document();
+    // Drop-file lists (a 20-byte header, NUL-ended names, one more NUL).
+    static HGLOBAL NewDropFiles();
+    // Appends this element's path: the grown list, or the old one when it could not grow.
+    virtual HGLOBAL AddToDropFiles(HGLOBAL list);
 
     // Copies another element's fields (not its configuration) without owning anything.
     void ShallowCopy(const CFileElement& other);
