@@ -36,7 +36,9 @@ function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
+  # Test sources are compiled for speed of building, not of running; the libraries they test keep
+  # the build's own optimisation.
+  target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS} -O0 -g1)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES

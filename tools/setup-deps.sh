@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libgdbm-dev
   libsdl2-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libtiff-dev
-  xdg-utils
+  xdg-utils libvips-tools
 )
 
 missing=()
