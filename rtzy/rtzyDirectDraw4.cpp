@@ -1,6 +1,7 @@
 #include "rtzy/rtzyDirectDraw4.h"
 
 #include "rtzy/ZyDataStore.h"
+#include "rtzy/rtzyDirect3D3.h"
 #include "rtzy/rtzyDirectDrawSurface4.h"
 #include "rtzy/rtzyDirectX.h"
 #include "rtzy/rtzyLog.h"
@@ -243,4 +244,15 @@ std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CopyBitmapToSurface(HBI
         return nullptr;
     }
     return surface;
+}
+
+std::unique_ptr<rtzyDirect3D3> rtzyDirectDraw4::CreateDirect3D3()
+{
+    void* queried = nullptr;
+    if (!Record(m_pIDD4->QueryInterface(IID_IDirect3D3, &queried)) || queried == nullptr) {
+        rtzyLog::Library().Log("\r\nrtzyDirectDraw4::CreateDirect3D3 couldn't query for IDirect3D3 (%s)",
+            RtzyErrorName(m_lastResult).c_str());
+        return nullptr;
+    }
+    return std::make_unique<rtzyDirect3D3>(static_cast<IDirect3D3*>(queried));
 }

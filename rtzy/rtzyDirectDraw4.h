@@ -14,6 +14,7 @@
 #include <string_view>
 
 class ZyDataStore;
+class rtzyDirect3D3;
 class rtzyDirectDrawSurface4;
 
 class rtzyDirectDraw4 : public rtzyObject {
@@ -47,6 +48,10 @@ public:
     // The same from the bytes of a packed DIB.
     std::unique_ptr<rtzyDirectDrawSurface4> CreateSurfaceFromDIB(std::span<std::uint8_t const> dib,
         DDSURFACEDESC2& desc);
+
+    // The Direct3D object of this DirectDraw object, its devices listed; null (logged) when the
+    // platform has none.
+    std::unique_ptr<rtzyDirect3D3> CreateDirect3D3();
 
     // The raw interface, for callers that enumerate display modes themselves.
     IDirectDraw4* GetInterface() const { return m_pIDD4; }

@@ -34,10 +34,20 @@ std::string RtzyErrorName(HRESULT code)
     return name;
 }
 
+namespace {
+
+rtzyDirectX* g_current = nullptr;
+
+}
+
+rtzyDirectX* rtzyDirectX::Current() { return g_current; }
+
 rtzyDirectX::rtzyDirectX() = default;
 
 rtzyDirectX::~rtzyDirectX()
 {
+    if (g_current == this)
+        g_current = nullptr;
     if (m_pD3DRM)
         m_pD3DRM->Release();
     m_pD3DRM = nullptr;
@@ -86,6 +96,7 @@ bool rtzyDirectX::Initialise()
     if (m_pD3DRM)
         m_pD3DRM->Release();
     m_pD3DRM = static_cast<IDirect3DRM3*>(queried);
+    g_current = this;
 
     if (!Record(platform.coCreateGuid(&m_clientGuid))) {
         Log("\r\nFATAL ERROR: CoCreateGuid failure!");

@@ -13,10 +13,30 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/d3drm/D3DRMTypes.h"
 
 class IDirect3DRM3;
 class IDirect3DRMFrame3;
+class IDirect3DRMTexture3;
+class ZyDataStore;
+class rtzyCamera;
+class rtzyD3DRMIMAGE;
+class rtzyDirect3D3;
+class rtzyDirect3DDevice3;
+class rtzyDirect3DRMDevice3;
+class rtzyDirect3DRMFrame3;
+class rtzyDirect3DRMLight;
+class rtzyDirect3DRMMesh;
+class rtzyDirect3DRMMeshBuilder3;
+class rtzyDirect3DRMTexture3;
+class rtzyDirect3DRMWrap;
+class rtzyProp;
+class rtzyScene;
+class rtzyTexture;
+class rtzyViewport;
 class rtzyDirectDraw4;
 class rtzyDirectDrawSurface4;
 class rtzyDirectSound;
@@ -49,6 +69,32 @@ public:
     std::unique_ptr<rtzySurface> CreateSurface(rtzyDirectDraw4& directDraw, DDSURFACEDESC2& desc);
     // A bare frame (the caller owns the reference), or null after logging.
     IDirect3DRMFrame3* CreateFrameInterface(IDirect3DRMFrame3* parent);
+
+    // Retained-mode factory: each product is a new wrapper the caller owns, or null after
+    // logging the error name of the failing call (kept as the last result).
+    std::unique_ptr<rtzyDirect3DRMDevice3> CreateDeviceFromD3D(rtzyDirect3D3& direct3D, rtzyDirect3DDevice3& device);
+    std::unique_ptr<rtzyDirect3DRMLight> CreateLight(D3DRMLIGHTTYPE type, D3DCOLOR color);
+    std::unique_ptr<rtzyDirect3DRMMesh> CreateMesh();
+    std::unique_ptr<rtzyDirect3DRMMeshBuilder3> CreateMeshBuilder();
+    // A bare texture reading the image's pixels (the caller owns the reference; the image must
+    // outlive the texture).
+    IDirect3DRMTexture3* CreateTextureInterface(rtzyD3DRMIMAGE& image);
+    std::unique_ptr<rtzyDirect3DRMWrap> CreateWrap(D3DRMWRAPTYPE type, rtzyDirect3DRMFrame3* reference, float ox,
+        float oy, float oz, float dx, float dy, float dz, float ux, float uy, float uz, float ou, float ov, float su,
+        float sv);
+    // A prop on a new frame, child of the parent's frame (or parentless), owned by the prop.
+    std::unique_ptr<rtzyProp> CreateProp(rtzyDirect3DRMFrame3* parent);
+    std::unique_ptr<rtzyScene> CreateScene();
+    std::unique_ptr<rtzyCamera> CreateCamera(rtzyDirect3DRMFrame3& parent);
+    std::unique_ptr<rtzyTexture> CreateTextureFromFile(std::string_view path, bool imageBased);
+    std::unique_ptr<rtzyTexture> CreateTextureFromDataStore(ZyDataStore& store, std::string_view name,
+        bool imageBased);
+    std::unique_ptr<rtzyViewport> CreateViewport(rtzyDirect3DRMDevice3& device, rtzyDirect3DRMFrame3& camera,
+        int x, int y, int width, int height);
+
+    // The library object the wrappers make their objects through: the one initialised last that
+    // still lives (the program's global object; a test's own).
+    static rtzyDirectX* Current();
 
     IDirect3DRM3* GetRetainedMode() const { return m_pD3DRM; }
     GUID const& GetClientGuid() const { return m_clientGuid; }

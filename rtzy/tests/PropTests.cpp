@@ -1,0 +1,201 @@
+// Meshes, props, prop sets and their lists.
+#include "SceneFixture.h"
+
+#include "rtzy/rtzyModel.h"
+#include "rtzy/rtzyProp.h"
+#include "rtzy/rtzyPropSet.h"
+#include "rtzy/rtzyTexture.h"
+
+namespace {
+
+class Props : public SceneTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(BuildChain()); }
+};
+
+// A unit square in the x-y plane (two triangles), placed at the translation.
+std::unique_ptr<rtzyMesh> Square(char const* name, float tx, float ty, float tz, char const* texture = "")
+{
+    auto mesh = std::make_unique<rtzyMesh>();
+    mesh->m_name = name;
+    mesh->m_vertices = { { 0, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, 0, 0 } };
+    mesh->m_triangles = { { 0, 1, 2 }, { 0, 2, 3 } };
+    mesh->m_texCoords = { { 0, 1 }, { 0, 0 }, { 1, 0 }, { 1, 1 } };
+    mesh->m_matrix[12] = tx;
+    mesh->m_matrix[13] = ty;
+    mesh->m_matrix[14] = tz;
+    mesh->m_textureName = texture;
+    return mesh;
+}
+
+void ExpectBox(rtzyBox const& box, D3DVECTOR min, D3DVECTOR max)
+{
+    EXPECT_FLOAT_EQ(box.min.x, min.x);
+    EXPECT_FLOAT_EQ(box.min.y, min.y);
+    EXPECT_FLOAT_EQ(box.min.z, min.z);
+    EXPECT_FLOAT_EQ(box.max.x, max.x);
+    EXPECT_FLOAT_EQ(box.max.y, max.y);
+    EXPECT_FLOAT_EQ(box.max.z, max.z);
+}
+
+TEST_F(Props, BoxExtentsAndCollisionBoxesFollowTheFrame)
+{
+    rtzyProp prop;
+    ASSERT_TRUE(prop.CreateBox(2, 4, 6, 0xFFFF0000));
+    EXPECT_TRUE(prop.OwnsMesh());
+    D3DRMBOX box {};
+    ASSERT_TRUE(prop.GetMesh()->GetBox(&box));
+    ExpectBox(box, { -1, -2, -3 }, { 1, 2, 3 });
+    EXPECT_FLOAT_EQ(prop.GetWidth(), 2);
+    EXPECT_FLOAT_EQ(prop.GetDepth(), 6);
+
+    ASSERT_TRUE(m_scene->AddChild(&prop));
+    ASSERT_TRUE(prop.SetPosition(10, 0, 0));
+    ASSERT_TRUE(prop.SetDefaultCollisionBox());
+    rtzyBox collision {};
+    prop.GetCollisionBox(collision);
+    ExpectBox(collision, { 9, -2, -3 }, { 11, 2, 3 });
+
+    // Scaling moves the position and the mesh; the box waits for the next computation.
+    ASSERT_TRUE(prop.Scale(2, 1, 1));
+    prop.GetCollisionBox(collision);
+    EXPECT_FLOAT_EQ(collision.min.x, 9);
+    ASSERT_TRUE(prop.SetDefaultCollisionBox());
+    prop.GetCollisionBox(collision);
+    ExpectBox(collision, { 18, -2, -3 }, { 22, 2, 3 });
+
+    rtzyProp empty;
+    EXPECT_FLOAT_EQ(empty.GetWidth(), 0);
+    EXPECT_TRUE(empty.SetDefaultCollisionBox());
+}
+
+TEST_F(Props, FromAMeshRecordThePropSitsAtItsTranslationWithoutAskingForATexture)
+{
+    rtzyTextureList textures;
+    textures.SetStoreName("/nonexistent/store"); // any lookup would log
+    rtzyProp prop;
+    ASSERT_TRUE(m_scene->AddChild(&prop));
+    ASSERT_TRUE(prop.CreateFromMesh(*Square("sign", 5, 0, -2), &textures, true));
+    D3DVECTOR position {};
+    prop.GetPosition(&position);
+    EXPECT_FLOAT_EQ(position.x, 5);
+    EXPECT_FLOAT_EQ(position.z, -2);
+    EXPECT_EQ(prop.GetName(), "sign");
+    EXPECT_TRUE(prop.GetTextureName().empty());
+    EXPECT_EQ(m_log.Text().find("rtzyTextureList::Find"), std::string::npos);
+
+    // A triangle naming a vertex the record lacks is refused, not read.
+    auto bad = Square("bad", 0, 0, 0);
+    bad->m_triangles.push_back({ 0, 1, 9 });
+    rtzyProp refused;
+    EXPECT_FALSE(refused.CreateFromMesh(*bad, nullptr, false));
+    EXPECT_EQ(refused.GetMesh(), nullptr);
+    EXPECT_NE(m_log.Text().find("\r\nrtzyProp::CreateFromMesh couldn't add faces."), std::string::npos);
+}
+
+TEST_F(Props, ClonesShareTheMeshSafelyWhicheverGoesFirst)
+{
+    auto original = std::make_unique<rtzyProp>();
+    ASSERT_TRUE(original->CreateBox(1, 1, 1, 0xFFFFFFFF));
+    original->SetName("crate");
+    original->SetPosition(3, 0, 0);
+    rtzyProp clone;
+    ASSERT_TRUE(clone.CreateBox(9, 9, 9, 0xFFFFFFFF)); // replaced by the shared mesh
+    ASSERT_TRUE(clone.Clone(*original, nullptr));
+    EXPECT_EQ(clone.GetMesh(), original->GetMesh());
+    EXPECT_FALSE(clone.OwnsMesh());
+    EXPECT_EQ(clone.GetName(), "crate");
+    EXPECT_EQ(clone.GetFrame()->GetColor(), 0xFF000000u);
+    D3DVECTOR position {};
+    clone.GetPosition(&position);
+    EXPECT_FLOAT_EQ(position.x, 3);
+    original.reset(); // the clone keeps the mesh alive
+    EXPECT_FLOAT_EQ(clone.GetWidth(), 1);
+    ASSERT_EQ(clone.GetFrame()->Visuals().size(), 1u);
+
+    rtzyProp meshless;
+    EXPECT_FALSE(clone.Clone(meshless, nullptr));
+    EXPECT_EQ(clone.GetMesh(), nullptr);
+    EXPECT_TRUE(clone.GetFrame()->Visuals().empty());
+}
+
+TEST_F(Props, ListsFindByExactNameAndLogAMiss)
+{
+    rtzyMeshList meshes;
+    meshes.m_meshes.push_back(Square("Door", 0, 0, 0));
+    meshes.m_meshes.push_back(Square("sign", 0, 0, 0));
+    rtzyPropList props;
+    ASSERT_TRUE(props.CreateFromMeshList(meshes, nullptr, false));
+    ASSERT_EQ(props.GetCount(), 2);
+    EXPECT_NE(props.Find("Door"), nullptr);
+    EXPECT_EQ(props.Find("door"), nullptr);
+    EXPECT_NE(m_log.Text().find("\r\nrtzyPropList::Find error -- couldn't find prop 'door'"), std::string::npos);
+    rtzyProp outsider;
+    EXPECT_FALSE(props.Remove(&outsider));
+    EXPECT_FALSE(props.Remove(nullptr));
+    EXPECT_EQ(props.GetCount(), 2);
+}
+
+TEST_F(Props, PropSetGroupsAreNumberedPastTheirPlaceholders)
+{
+    rtzyMeshList meshes;
+    meshes.m_meshes.push_back(Square("a", 0, 0, 0));
+    meshes.m_meshes.push_back(Square("b", 0, 1, 0));
+    meshes.m_meshes.push_back(Square("c", 2, 0, 0));
+    rtzyPropSet set;
+    set.SetName("panel");
+    EXPECT_TRUE(set.IsPropSet());
+    ASSERT_TRUE(set.CreateMesh());
+    ASSERT_TRUE(set.CreateFromMeshList(meshes, nullptr, false));
+    EXPECT_EQ(set.GetMesh()->GetMesh()->GetGroupCount(), 6u);
+    rtzyPropElementList& elements = set.GetElements();
+    ASSERT_EQ(elements.GetCount(), 3);
+    EXPECT_EQ(elements.Find("a")->GetGroup(), 1);
+    EXPECT_EQ(elements.Find("b")->GetGroup(), 3);
+    EXPECT_EQ(elements.Find("c")->GetGroup(), 5);
+    EXPECT_EQ(elements.Find(D3DRMGROUPINDEX(2)), nullptr);
+    EXPECT_NE(m_log.Text().find("\r\nrtzyPropElementList::Find error -- couldn't find prop element with id 2"),
+        std::string::npos);
+
+    // The translation moves the group's vertices and is kept as the element's position.
+    rtzyPropElement* b = elements.Find("b");
+    D3DVECTOR position {};
+    b->GetPosition(position);
+    EXPECT_FLOAT_EQ(position.y, 1);
+    rtzyBox box {};
+    b->GetCollisionBox(box);
+    ExpectBox(box, { 0, 1, 0 }, { 1, 2, 0 });
+
+    // Moving the set keeps the element boxes in world coordinates.
+    ASSERT_TRUE(m_scene->AddChild(&set));
+    ASSERT_TRUE(set.SetPosition(0, 0, 5));
+    b->GetCollisionBox(box);
+    ExpectBox(box, { 0, 1, 5 }, { 1, 2, 5 });
+
+    rtzyPropSet empty;
+    EXPECT_TRUE(empty.SetPosition(1, 1, 1));
+    EXPECT_FALSE(empty.Clone(rtzyPropSet()));
+}
+
+TEST_F(Props, ClonedSetsShareTheMeshAndClonedElementsTheirGroups)
+{
+    rtzyMeshList meshes;
+    meshes.m_meshes.push_back(Square("plain", 0, 0, 0));
+    auto set = std::make_unique<rtzyPropSet>();
+    ASSERT_TRUE(set->CreateMesh());
+    ASSERT_TRUE(set->CreateFromMeshList(meshes, nullptr, false));
+    set->SetName("original");
+    rtzyPropSet copy;
+    ASSERT_TRUE(copy.Clone(*set));
+    EXPECT_FALSE(copy.OwnsMesh());
+    auto element = std::make_unique<rtzyPropElement>();
+    ASSERT_TRUE(element->Clone(*set->GetElements().Find("plain"), &copy, nullptr));
+    copy.AddElement(std::move(element));
+    EXPECT_EQ(copy.GetMesh()->GetMesh()->GetGroupColor(1), 0xFF000000u);
+    set.reset();
+    EXPECT_EQ(copy.GetName(), "original");
+    EXPECT_EQ(copy.GetElements().Find(D3DRMGROUPINDEX(1))->GetName(), "plain");
+    EXPECT_TRUE(copy.GetElements().Find(D3DRMGROUPINDEX(1))->SetDefaultCollisionBox());
+}
+
+}
