@@ -37,6 +37,11 @@ std::string HostOf(const CString& path)
     return resolved ? resolved->hostPath : std::string();
 }
 
+bool IsDrivePath(const CString& path)
+{
+    return path.GetLength() >= 3 && path.GetAt(1) == ':' && (path.GetAt(2) == '\\' || path.GetAt(2) == '/');
+}
+
 // The folder that receives a copy or move onto an element: the element itself when it is a
 // folder, else the folder that holds it.
 CFileElement* ReceivingFolder(CFileElement* target)
@@ -118,6 +123,12 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
     if (type != kOpCopy && type != kOpMove && type != kOpDelete)
         return kOpDone;
 
+    // Only items named by a full drive path are real files: an entry of a virtual or
+    // categorised drive names a path relative to nothing, which must never reach the disk.
+    if (!IsDrivePath(source) || element->GetKind() == kKindVirtual || element->GetKind() == kKindCategorised) {
+        Refuse("\"" + source + "\" is not a file or folder on a drive.");
+        return kOpFailed;
+    }
     CString destination;
     CString caption;
     if (type == kOpDelete) {
@@ -133,6 +144,10 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
         if (!folder)
             return kOpFailed;
         destination = folder->GetPath();
+        if (!IsDrivePath(destination) || folder->GetKind() == kKindVirtual || folder->GetKind() == kKindCategorised) {
+            Refuse("\"" + destination + "\" is not a folder on a drive.");
+            return kOpFailed;
+        }
         if (LandsInsideItself(source, destination)) {
             Refuse("\"" + source + "\" cannot be " + (type == kOpCopy ? "copied" : "moved")
                 + " onto itself or into a folder inside it.");
@@ -168,6 +183,8 @@ int CZyFileOperation::PerformRename(CFileElement* element, const CString& newNam
         return kOpFailed;
     }
     CString oldPath = element->GetPath();
+    if (!IsDrivePath(oldPath) || element->GetKind() == kKindVirtual || element->GetKind() == kKindCategorised)
+        return kOpFailed;
     CString newPath = GetDriveFromPath(oldPath) + GetFolderFromPath(oldPath) + "\\" + newName;
     CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
     if (m_groupCount != 0) {

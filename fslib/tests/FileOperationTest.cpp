@@ -8,6 +8,7 @@
 #include "fslib/FileSystemRoot.h"
 #include "fslib/GashBucket.h"
 #include "fslib/PathText.h"
+#include "fslib/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
 
@@ -289,6 +290,19 @@ TEST_F(FileOperations, RefusedRequestsChangeNothing)
         EXPECT_EQ(ScrapyardItems(), 0) << c.what;
         EXPECT_FALSE(CanUndoFileOperation()) << c.what;
     }
+    // A virtual drive's entry names a relative path ("Stuff"): it never reaches the disk, even
+    // when the current folder holds a folder of that name.
+    MakeFile("Work\\Stuff\\keep.txt", "kept");
+    CFileElement* stuff = m_root->AddVirtualDrive("Stuff");
+    ASSERT_NE(stuff, nullptr);
+    BeginFileOperationGroup(1);
+    EXPECT_EQ(PerformFileOperation(&state, kOpDelete, stuff, nullptr), kOpFailed);
+    EXPECT_EQ(PerformFileOperation(&state, kOpCopy, Element("C:\\Src\\a.txt"), stuff), kOpFailed);
+    EndFileOperationGroup();
+    EXPECT_EQ(Read("Work\\Stuff\\keep.txt"), "kept");
+    EXPECT_EQ(Read("Work\\Stuff\\a.txt"), "<none>");
+    EXPECT_EQ(ScrapyardItems(), 0);
+
     // Folder operations never empty a scrapyard on the side.
     MakeFile("Scrapyard\\DC9.txt", "kept from before");
     BeginFileOperationGroup(1);
