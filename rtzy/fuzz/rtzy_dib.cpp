@@ -1,7 +1,8 @@
 // Fuzz entry for bitmap records: the bytes are taken as a packed DIB and loaded into a surface of
-// a headless DirectDraw object.
+// a headless DirectDraw object, and into a texture image read by a texture.
 #include "rtzy/rtzyDirectDraw4.h"
 #include "rtzy/rtzyDirectDrawSurface4.h"
+#include "rtzy/rtzyTexture.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -13,6 +14,12 @@ int RtzyFuzzDib(std::uint8_t const* data, std::size_t size)
         return true;
     }();
     (void)installed;
+    rtzyD3DRMIMAGE image;
+    if (image.CreateFromBITMAPINFO({ data, size })) {
+        IDirect3DRMTexture3* texture = nullptr;
+        if (IDirect3DRMTexture3::Create(&image, &texture) == D3DRM_OK)
+            texture->Release();
+    }
     IDirectDraw4* object = nullptr;
     if (DirectDrawCreate(nullptr, &object, nullptr) != DD_OK)
         return 0;
