@@ -5,6 +5,10 @@
 #include "rtzy/rtzyProp.h"
 #include "rtzy/rtzyTexture.h"
 
+#include "platform/gdi/Gdi.h"
+
+#include <cstring>
+
 // Bitmap specs name only the fields a case needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -56,6 +60,48 @@ TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
     truncated.resize(truncated.size() - 10);
     rtzyD3DRMIMAGE damaged;
     EXPECT_FALSE(damaged.CreateFromBITMAPINFO(truncated));
+}
+
+TEST_F(Textures, DibSectionsOfEveryDepthBecomeTextures)
+{
+    struct Case {
+        int bitCount;
+        std::uint32_t rgb; // of pixel (0, 0)
+    };
+    for (Case const test : { Case { 32, 0x204080 }, Case { 24, 0x204080 }, Case { 8, 0x204080 } }) {
+        SCOPED_TRACE(test.bitCount);
+        std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+        BITMAPINFOHEADER header {};
+        header.biSize = sizeof header;
+        header.biWidth = 2;
+        header.biHeight = 2;
+        header.biPlanes = 1;
+        header.biBitCount = WORD(test.bitCount);
+        header.biClrUsed = test.bitCount == 8 ? 2 : 0;
+        std::memcpy(info.data(), &header, sizeof header);
+        RGBQUAD const entry { 0x80, 0x40, 0x20, 0 };
+        std::memcpy(info.data() + sizeof header + sizeof(RGBQUAD), &entry, sizeof entry);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits,
+            nullptr, 0);
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_NE(bits, nullptr);
+        std::size_t const stride = ((std::size_t(2 * test.bitCount) + 31) / 32) * 4;
+        auto* bottomRow = static_cast<std::uint8_t*>(bits); // bottom-up: row 0 in memory is the bottom row
+        std::uint8_t* topRow = bottomRow + stride;
+        if (test.bitCount == 8)
+            topRow[0] = 1;
+        else
+            topRow[0] = 0x80, topRow[1] = 0x40, topRow[2] = 0x20;
+        rtzyTexture texture;
+        EXPECT_TRUE(texture.CreateFromDIB(bitmap));
+        ASSERT_NE(texture.GetTexture(), nullptr);
+        EXPECT_EQ(texture.GetTexture()->Texel(0, 0) & 0xFFFFFF, test.rgb);
+        EXPECT_TRUE(texture.GetName().empty());
+        DeleteObject(bitmap);
+    }
+    rtzyTexture none;
+    EXPECT_FALSE(none.CreateFromDIB(HBITMAP(nullptr)));
 }
 
 TEST_F(Textures, ListFindsLoadedNamesAndLoadsMissesFromTheStoreOnce)
