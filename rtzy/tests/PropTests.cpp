@@ -119,6 +119,23 @@ TEST_F(Props, ClonesShareTheMeshSafelyWhicheverGoesFirst)
     EXPECT_TRUE(clone.GetFrame()->Visuals().empty());
 }
 
+TEST_F(Props, AFlatWrapMapsThePropsVerticesAlongItsAxes)
+{
+    rtzyProp prop;
+    ASSERT_TRUE(prop.CreateFromMesh(*Square("poster", 0, 0, 0), nullptr, false));
+    auto wrap = Library().CreateWrap(D3DRMWRAP_FLAT, nullptr, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 1);
+    ASSERT_TRUE(wrap);
+    ASSERT_TRUE(prop.ApplyWrap(*wrap));
+    unsigned count = 0;
+    ASSERT_TRUE(prop.GetMesh()->GetGroup(0, &count, nullptr, nullptr, nullptr, nullptr));
+    std::vector<D3DRMVERTEX> vertices(count);
+    ASSERT_TRUE(prop.GetMesh()->GetVertices(0, 0, count, vertices.data()));
+    for (D3DRMVERTEX const& v : vertices) {
+        EXPECT_FLOAT_EQ(v.tu, v.position.x);  // tu = ou + su * x
+        EXPECT_FLOAT_EQ(v.tv, -v.position.y); // tv = ov - sv * y: the picture stands upright
+    }
+}
+
 TEST_F(Props, ListsFindByExactNameAndLogAMiss)
 {
     rtzyMeshList meshes;
