@@ -1,8 +1,6 @@
 // Replays the fuzzers' corpora through their entry points.
-#include "TempFolder.h"
+#include "testkit/FuzzCorpus.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 int RtzyFuzzModel(std::uint8_t const* data, std::size_t size);
@@ -22,19 +20,7 @@ class FuzzCorpus : public testing::TestWithParam<Corpus> { };
 
 TEST_P(FuzzCorpus, EveryInputRunsCleanly)
 {
-    char const* sourceDir = std::getenv("TARVIK_SOURCE_DIR");
-    std::filesystem::path const root = sourceDir ? sourceDir : "../..";
-    auto const folder = root / "fuzz" / "corpus" / GetParam().name;
-    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
-    int count = 0;
-    for (auto const& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        auto const bytes = ReadFileBytes(entry.path().string());
-        EXPECT_EQ(GetParam().entry(bytes.data(), bytes.size()), 0) << entry.path();
-        ++count;
-    }
-    EXPECT_GT(count, 0);
+    testkit::ExpectCorpusReplays(GetParam().name, GetParam().entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtzy, FuzzCorpus,

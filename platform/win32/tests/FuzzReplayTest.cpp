@@ -1,34 +1,12 @@
-// Replays the profile fuzzer's corpus: every input that once mattered still parses and edits
-// cleanly.
+// Replays the profile fuzzer's corpus: every input that once mattered still parses and edits cleanly.
+
+#include "testkit/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-
-namespace {
 
 TEST(FuzzCorpus, ProfileInputsReplay)
 {
-    const char* source = std::getenv("TARVIK_SOURCE_DIR");
-    std::filesystem::path corpus = std::filesystem::path(source ? source : WIN32_SOURCE_ROOT) / "fuzz/corpus/win32_profile";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0);
-        ++replayed;
-    }
-    EXPECT_GT(replayed, 0);
-}
-
+    testkit::ExpectCorpusReplays("win32_profile", LLVMFuzzerTestOneInput);
 }
