@@ -1,5 +1,7 @@
 #include "platform/core/CArchive.h"
 
+#include "platform/core/TextEncoding.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,23 +17,6 @@ constexpr WORD kMaxClassNameLength = 64;
 // Objects nest through their own records; a damaged stream must not nest without end.
 constexpr int kMaxObjectDepth = 1024;
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // UTF-16LE code units to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string WideToUtf8(std::span<const BYTE> bytes) {
@@ -43,13 +28,13 @@ std::string WideToUtf8(std::span<const BYTE> bytes) {
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
       std::uint32_t low = bytes[2 * i + 2] | (static_cast<std::uint32_t>(bytes[2 * i + 3]) << 8);
       if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        tarvik::AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
     if (u >= 0xD800 && u < 0xE000) u = 0xFFFD;
-    AppendUtf8(out, u);
+    tarvik::AppendUtf8(out, u);
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Headless.h"
 #include "platform/display/VirtualKeys.h"
+#include "platform/core/TextEncoding.h"
 
 #include <SDL.h>
 
@@ -80,9 +81,6 @@ UINT ControlCharacterOf(UINT vk)
 // Characters of a UTF-8 text as Windows-1252 codes; others are dropped.
 void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
 {
-    static const char16_t high[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-        0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
-        0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         char32_t cp = 0;
@@ -94,14 +92,8 @@ void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
         ++p;
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
             cp = (cp << 6) | (*p & 0x3F);
-        UINT code = 0;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-            code = static_cast<UINT>(cp);
-        else
-            for (UINT i = 0; i < 32; ++i)
-                if (high[i] == cp)
-                    code = 0x80 + i;
-        if (code != 0) {
+        const int code = tarvik::ToWindows1252(cp);
+        if (code > 0) {
             Event e;
             e.type = EventType::Char;
             e.character = code;

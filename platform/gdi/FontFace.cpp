@@ -1,5 +1,6 @@
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/core/TextEncoding.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -85,9 +86,6 @@ std::mutex& FaceLock()
     return lock;
 }
 
-constexpr char16_t kWindows1252[32] = { 0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
-    0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178 };
 
 // Length of the valid UTF-8 sequence at the start of s, or 0.
 std::size_t Utf8Length(std::string_view s, char32_t& out)
@@ -122,7 +120,7 @@ std::u32string DecodeText(std::string_view text)
         std::size_t n = Utf8Length(text, cp);
         if (n == 0) {
             const auto b = static_cast<unsigned char>(text[0]);
-            cp = b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : b;
+            cp = tarvik::FromWindows1252(b);
             n = 1;
         }
         out.push_back(cp);

@@ -1,5 +1,7 @@
 #include "platform/shell/LinkFile.h"
 
+#include "platform/core/TextEncoding.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,38 +14,13 @@ constexpr std::array<std::uint8_t, 16> kLinkClassId {
     0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46,
 };
 
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD,
-    0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0xFFFD, 0x017E, 0x0178,
-};
 
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 std::string FromSingleByte(std::span<const std::uint8_t> bytes)
 {
     std::string out;
     for (std::uint8_t b : bytes)
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b);
+        tarvik::AppendUtf8(out, tarvik::FromWindows1252(b));
     return out;
 }
 
@@ -59,7 +36,7 @@ std::string FromUtf16(std::span<const std::uint8_t> bytes)
                 i += 2;
             }
         }
-        AppendUtf8(out, unit);
+        tarvik::AppendUtf8(out, unit);
     }
     return out;
 }

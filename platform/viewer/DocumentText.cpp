@@ -64,18 +64,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
            });
 }
 
-// Windows-1252 characters 0x80-0x9F (0 where the code page has none).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
-char32_t FromCp1252(std::uint8_t byte)
-{
-    if (byte >= 0x80 && byte < 0xA0)
-        return kCp1252High[byte - 0x80] ? kCp1252High[byte - 0x80] : U'\uFFFD';
-    return byte;
-}
 
 bool Full(const std::string& out) { return out.size() >= kMaxDocumentText; }
 
@@ -170,7 +158,7 @@ public:
             }
             if (c == '\r' || c == '\n')
                 continue;
-            Emit(stack.back(), FromCp1252(c));
+            Emit(stack.back(), tarvik::FromWindows1252(c));
         }
         return std::move(m_out);
     }
@@ -240,7 +228,7 @@ private:
             const int c = std::tolower(m_in[m_pos++]);
             value = value * 16 + (std::isdigit(c) ? c - '0' : c - 'a' + 10);
         }
-        return FromCp1252(static_cast<std::uint8_t>(value));
+        return tarvik::FromWindows1252(static_cast<std::uint8_t>(value));
     }
 
     void Word(RtfState& state, const std::string& word, bool hasNumber, long number, bool atGroupStart)
@@ -483,26 +471,6 @@ private:
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 std::optional<DocumentKind> KindOfPath(std::string_view path)
 {

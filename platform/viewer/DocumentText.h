@@ -4,6 +4,8 @@
 // Results are UTF-8 with "\n" line ends. Only the start of a document is converted (a page never
 // shows more), so hostile or huge inputs cost bounded time and memory.
 
+#include "platform/core/TextEncoding.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,6 @@ std::string TextFromRtf(std::span<const std::uint8_t> bytes);
 std::string TextFromHtml(std::span<const std::uint8_t> bytes);
 std::string TextOfDocument(DocumentKind kind, std::span<const std::uint8_t> bytes);
 
-// Appends a code point as UTF-8 (invalid ones as U+FFFD).
-void AppendUtf8(std::string& out, char32_t code);
+using tarvik::AppendUtf8;
 
 }  // namespace viewer

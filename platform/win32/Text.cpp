@@ -1,5 +1,7 @@
 #include "platform/win32/Text.h"
 
+#include "platform/core/TextEncoding.h"
+
 #include "platform/win32/Errors.h"
 #include "platform/win32/TextUtil.h"
 
@@ -51,24 +53,6 @@ bool DecodeUtf8(const unsigned char* text, std::size_t length, std::size_t& used
     return codePoint >= minimum && codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 }
 
@@ -162,7 +146,7 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int length, LPSTR text, int t
             c = kReplacement;
             replaced = true;
         }
-        AppendUtf8(out, c);
+        tarvik::AppendUtf8(out, c);
     }
     if (usedDefaultChar)
         *usedDefaultChar = replaced ? TRUE : FALSE;
