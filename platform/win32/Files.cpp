@@ -58,6 +58,26 @@ BOOL FailWith(DWORD error)
 
 bool InjectedFault(FileOperation operation, int& hostErrno) { return TakeFileFault(operation, hostErrno); }
 
+// The start of every call that changes one entry: the path resolved for the change, unless the
+// path is missing or refused, or the tests injected a fault for this operation (the last error
+// then says why).
+std::optional<ResolvedPath> ResolveForChange(LPCSTR path, PathAccess access, FileOperation operation)
+{
+    if (path == nullptr) {
+        FailWith(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    auto resolved = ResolvePath(path, access);
+    if (!resolved)
+        return std::nullopt;
+    int hostErrno = 0;
+    if (InjectedFault(operation, hostErrno)) {
+        Fail(hostErrno, resolved->hostPath);
+        return std::nullopt;
+    }
+    return resolved;
+}
+
 bool IsDriveRootEntry(const ResolvedPath& path)
 {
     return !path.isRoot && path.windowsPath.find('\\', 3) == std::string::npos;
@@ -191,14 +211,9 @@ BOOL GetFileAttributesEx(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID out)
 
 BOOL SetFileAttributes(LPCSTR path, DWORD attributes)
 {
-    if (path == nullptr)
-        return FailWith(ERROR_INVALID_PARAMETER);
-    auto resolved = ResolvePath(path, PathAccess::WriteThrough);
+    auto resolved = ResolveForChange(path, PathAccess::WriteThrough, FileOperation::SetAttributes);
     if (!resolved)
         return FALSE;
-    int hostErrno = 0;
-    if (InjectedFault(FileOperation::SetAttributes, hostErrno))
-        return Fail(hostErrno, resolved->hostPath);
     struct stat info {};
     if (stat(resolved->hostPath.c_str(), &info) != 0)
         return Fail(errno, resolved->hostPath);
@@ -214,14 +229,9 @@ BOOL SetFileAttributes(LPCSTR path, DWORD attributes)
 
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES)
 {
-    if (path == nullptr)
-        return FailWith(ERROR_INVALID_PARAMETER);
-    auto resolved = ResolvePath(path, PathAccess::Write);
+    auto resolved = ResolveForChange(path, PathAccess::Write, FileOperation::CreateFolder);
     if (!resolved)
         return FALSE;
-    int hostErrno = 0;
-    if (InjectedFault(FileOperation::CreateFolder, hostErrno))
-        return Fail(hostErrno, resolved->hostPath);
     if (mkdir(resolved->hostPath.c_str(), 0777) != 0) {
         if (errno == ENOENT)
             return FailWith(ERROR_PATH_NOT_FOUND);
@@ -249,14 +259,9 @@ BOOL CreateDirectoryEx(LPCSTR templatePath, LPCSTR path, LPSECURITY_ATTRIBUTES s
 
 BOOL RemoveDirectory(LPCSTR path)
 {
-    if (path == nullptr)
-        return FailWith(ERROR_INVALID_PARAMETER);
-    auto resolved = ResolvePath(path, PathAccess::Write);
+    auto resolved = ResolveForChange(path, PathAccess::Write, FileOperation::RemoveFolder);
     if (!resolved)
         return FALSE;
-    int hostErrno = 0;
-    if (InjectedFault(FileOperation::RemoveFolder, hostErrno))
-        return Fail(hostErrno, resolved->hostPath);
     struct stat info {};
     if (lstat(resolved->hostPath.c_str(), &info) != 0)
         return Fail(errno, resolved->hostPath);
@@ -276,14 +281,9 @@ BOOL RemoveDirectory(LPCSTR path)
 
 BOOL DeleteFile(LPCSTR path)
 {
-    if (path == nullptr)
-        return FailWith(ERROR_INVALID_PARAMETER);
-    auto resolved = ResolvePath(path, PathAccess::Write);
+    auto resolved = ResolveForChange(path, PathAccess::Write, FileOperation::Delete);
     if (!resolved)
         return FALSE;
-    int hostErrno = 0;
-    if (InjectedFault(FileOperation::Delete, hostErrno))
-        return Fail(hostErrno, resolved->hostPath);
     struct stat info {};
     if (lstat(resolved->hostPath.c_str(), &info) != 0)
         return Fail(errno, resolved->hostPath);
