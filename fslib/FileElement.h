@@ -12,6 +12,7 @@
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
+#include "platform/imaging/Kit.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Memory.h"
 
@@ -122,6 +123,9 @@ public:
     virtual INT_PTR Open();
     // 1 when the item's display name holds ".doc" and the file holds "Microsoft Word 8".
     virtual int IsWord8Document();
+    // Draws a preview of the file into the rectangle: a picture through the imaging kit (copied
+    // into `picture`), else a document through the viewer (`viewerShowing` set). 0 when shown.
+    virtual int DrawPreview(HDC dc, HWND window, const RECT& rect, BITMAPHANDLE* picture, int* viewerShowing);
     // Drop-file lists (a 20-byte header, NUL-ended names, one more NUL).
     static HGLOBAL NewDropFiles();
     // Appends this element's path: the grown list, or the old one when it could not grow.
