@@ -7,6 +7,7 @@
 #include "fslib/FileElementList.h"
 #include "fslib/FileFilter.h"
 #include "fslib/FileSystemRoot.h"
+#include "fslib/ProtectedFolders.h"
 #include "fslib/TextCase.h"
 
 #include "platform/win32/Drives.h"
@@ -19,42 +20,14 @@
 
 namespace {
 
-CString ShellFolder(const char* value)
-{
-    HKEY key = nullptr;
-    if (::RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
-            KEY_READ, &key)
-        != LONG(ERROR_SUCCESS))
-        return {};
-    char data[500] = {};
-    DWORD size = sizeof data;
-    DWORD type = 0;
-    LONG result = ::RegQueryValueEx(key, value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-    ::RegCloseKey(key);
-    if (result != LONG(ERROR_SUCCESS))
-        return {};
-    data[sizeof data - 1] = 0;
-    return CString(data);
-}
-
-CString WindowsFolder()
-{
-    static CString folder = [] {
-        char buffer[260] = {};
-        UINT length = ::GetWindowsDirectory(buffer, sizeof buffer);
-        return length < sizeof buffer ? CString(buffer) : CString();
-    }();
-    return folder;
-}
-
 // What a scan of one folder needs to know, read once per scan.
 struct EntryRules {
     CFileFilter* filter = nullptr;
     int userLevel = 1;
-    CString favorites = ShellFolder("Favorites");
-    CString recent = ShellFolder("Recent");
-    std::string startMenu = fslib::ToUpperAscii((WindowsFolder() + "\\Start Menu\\").view());
-    std::string programs = fslib::ToUpperAscii((WindowsFolder() + "\\Start Menu\\Programs").view());
+    CString favorites = FileSystemRoot::GetFavoritesFolder();
+    CString recent = FileSystemRoot::GetRecentFolder();
+    std::string startMenu = fslib::ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\").view());
+    std::string programs = fslib::ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\Programs").view());
 
     bool Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const
     {
