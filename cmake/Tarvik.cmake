@@ -1,6 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 set(TARVIK_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# g++ 12 reports overlapping copies inside std::string at -O3 that cannot happen (a known false
+# positive of its -Wrestrict), which would stop the optimised benchmark build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TARVIK_WARNINGS -Wno-restrict)
+endif()
 if(TARVIK_WERROR)
   list(APPEND TARVIK_WARNINGS -Werror)
 endif()
