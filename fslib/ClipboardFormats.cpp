@@ -1,0 +1,1 @@
+#include "fslib/PlatformTypes.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
