@@ -9,6 +9,7 @@
 #include "fslib/FileSystemRoot.h"
 #include "fslib/HostServices.h"
 #include "fslib/PathText.h"
+#include "fslib/PreviewBindings.h"
 
 #include "platform/win32/Files.h"
 
@@ -70,6 +71,8 @@ CFileElement* CFileElement::CopyHere(int* answerState, const CString& sourcePath
 
 CFileElement* CFileElement::MoveHere(int* answerState, const CString& sourcePath, INT_PTR, INT_PTR)
 {
+    // The viewer lets go of what it shows before anything on disk moves.
+    ViewerHost().ShowBlank();
     return TransferHere(this, kOpMove, answerState, sourcePath);
 }
 
@@ -81,6 +84,7 @@ int CFileElement::Delete(int* answerState, INT_PTR, INT_PTR)
     FileSystemRoot* root = m_root;
     LONG key = m_key;
     CString path = GetPath();
+    ViewerHost().ShowBlank();
     int result = PerformFileOperation(answerState, kOpDelete, this, nullptr);
     if (result == kOpCancelled && answerState)
         *answerState = kAnswerStateCancelled;

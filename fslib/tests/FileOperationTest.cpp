@@ -8,6 +8,7 @@
 #include "fslib/FileSystemRoot.h"
 #include "fslib/GashBucket.h"
 #include "fslib/PathText.h"
+#include "fslib/PreviewBindings.h"
 #include "fslib/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
@@ -324,6 +325,26 @@ TEST_F(FileOperations, ACopyOfAnItemOutsideTheTreeReportsFailureAndAddsNothing)
     EXPECT_EQ(dest->CopyHere(&state, "C:\\Src\\hidden.zzz", 0, 0), nullptr);
     EXPECT_EQ(dest->GetChildren()->GetCount(), before);
     EXPECT_EQ(Read("Dest\\hidden.zzz"), "<none>");
+}
+
+TEST_F(FileOperations, TheViewerLetsGoOfItsFileBeforeAMoveOrADelete)
+{
+    QuickViewHost& viewer = ViewerHost();
+    const std::pair<const char*, bool> cases[] = { { "move", true }, { "delete", false } };
+    for (auto [what, move] : cases) {
+        ASSERT_EQ(viewer.View("C:\\Src\\b.txt", nullptr, 0, 0, 200, 100), 0) << what;
+        ASSERT_TRUE(viewer.Viewer().HasDocument()) << what;
+        int state = kAnswerStateDontAsk;
+        if (move) {
+            ASSERT_NE(Element("C:\\Dest")->MoveHere(&state, "C:\\Src\\b.txt", 0, 0), nullptr);
+            MakeFile("Src\\b.txt", "b");
+            Element("C:\\Src")->Command(Cmd::Update, 0, 0);
+        } else {
+            ASSERT_EQ(Element("C:\\Src\\b.txt")->Delete(&state, 0, 0), 0);
+        }
+        EXPECT_FALSE(viewer.Viewer().HasDocument()) << what;
+        EXPECT_TRUE(viewer.Viewer().Path().empty()) << what;
+    }
 }
 
 TEST_F(FileOperations, RenameIsValidatedAndRecordedOnlyWhenItHappened)
