@@ -136,6 +136,9 @@ public:
     // Replaces attributes, times and size with what the disk reports for the path, if found.
     void ReadFindData(const CString& path);
     void MakeDisplayName();
+    // On a virtual entry: makes the folders of its path below the user folder and enters them
+    // in the drives tree. 0, or 1 when a level cannot be entered in the tree.
+    int MakeUserFolders();
     FileSystemRoot* GetRoot() const { return m_root; }
 
     DWORD GetAttributes() const { return m_attributes; }

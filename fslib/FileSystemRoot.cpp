@@ -377,7 +377,7 @@ CVirtualFileElement* FileSystemRoot::AddVirtualDrive(const CString& name)
     // The name becomes a folder of the user's own files; only a plain name can.
     if (!win32::IsValidWindowsName(name.view()))
         return nullptr;
-    CVirtualFileElement* drive = CVirtualFileElement::NewNamed(name, nullptr, this);
+    CVirtualFileElement* drive = CVirtualFileElement::CVirtualFileElementNamed(name, nullptr, this);
     for (POSITION pos = GetHeadPosition(); pos;) {
         CFileElement* child = GetNext(pos);
         if (child != drive && fslib::EqualsNoCase(child->GetDisplayNameRef().view(), name.view())) {
@@ -387,11 +387,6 @@ CVirtualFileElement* FileSystemRoot::AddVirtualDrive(const CString& name)
     }
     Append(drive);
     return drive;
-}
-
-void FileSystemRoot::ScanUserFolder(CFileElement*, FileElementList*)
-{
-    // Refilling the virtual drives from "c:\QUIB Users\" comes with the virtual drives.
 }
 
 void FileSystemRoot::WriteProgress(const CString& path)
