@@ -1,13 +1,16 @@
 #include "fslib/PlatformTypes.h"
 #include "fslib/FileCategoriser.h"
 
+#include "fslib/CommandCodes.h"
 #include "fslib/FileElement.h"
 #include "fslib/FileElementList.h"
 #include "fslib/FileSystemRoot.h"
+#include "fslib/HostServices.h"
 #include "fslib/ZyArchive.h"
 
 #include "platform/core/CArchive.h"
 
+#include <algorithm>
 #include <memory>
 
 FileCategoriser::FileCategoriser(int mode)
@@ -15,15 +18,74 @@ FileCategoriser::FileCategoriser(int mode)
 {
 }
 
-int FileCategoriser::Command(DWORD, INT_PTR, INT_PTR)
+FileCategoriser::~FileCategoriser()
 {
-    return 1;
+    Command(fslib::Cmd::DeleteCategories, 0, 0);
 }
 
-int FileCategoriser::Bind(FileElementList* list)
+bool FileCategoriser::Cancelled() const
 {
-    m_list = list;
-    return 0;
+    return m_progress && m_progress->IsCancelled();
+}
+
+void FileCategoriser::ReportFolder(CFileElement* folder, const CString& counter)
+{
+    if (m_progress)
+        m_progress->SetStatus(folder->GetPath(true), counter);
+    // A link to a folder is not walked into: it may lead outside the drive or back up the tree.
+    // Its listing is dropped before the walk reaches it and read again at its next expansion.
+    if (folder->GetKind() == kKindFile && (folder->GetAttributes() & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (FileElementList* children = folder->GetChildList())
+            children->DeleteAllChildren();
+        folder->MarkForRefresh();
+    }
+}
+
+int FileCategoriser::Command(DWORD code, INT_PTR element, INT_PTR)
+{
+    using namespace fslib;
+    auto* item = reinterpret_cast<CFileElement*>(element);
+    switch (code) {
+    case Cmd::CategoriseFolders:
+        if (item && item->IsDirectory()) {
+            ++m_folderCount;
+            CString counter;
+            counter.Format("Number of Folders in List : %d", m_folderCount);
+            ReportFolder(item, counter);
+        }
+        return Cancelled() ? WalkStop : WalkGoOn;
+    case Cmd::AddToCategory:
+        if (!item)
+            return WalkGoOn;
+        if (item->IsDirectory()) {
+            CString counter;
+            counter.Format("Completed %d of %d folders", m_doneCount, m_folderCount);
+            ReportFolder(item, counter);
+            int position = m_doneCount++;
+            if (m_progress)
+                m_progress->SetPos(position);
+            return WalkGoOn;
+        }
+        if (item->GetKind() == kKindFile) {
+            Categorise(item);
+            return Cancelled() ? WalkStop : WalkGoOn;
+        }
+        return WalkGoOn;
+    case Cmd::DeleteCategories:
+        if (m_list) {
+            for (POSITION pos = m_list->GetHeadPosition(); pos;) {
+                CFileElement* child = m_list->GetNext(pos);
+                // Leaves the list and the key map with its whole subtree.
+                if (child->Command(Cmd::IsCategorised, 0, 0) != 0)
+                    delete child;
+            }
+            m_list = nullptr;
+        }
+        m_categories.clear();
+        return WalkGoOn;
+    default:
+        return WalkNotHandled;
+    }
 }
 
 void FileCategoriser::AddCategory(const CString& name, LONG key)
@@ -35,6 +97,26 @@ void FileCategoriser::AddCategory(const CString& name, LONG key)
         }
     }
     m_categories.emplace_back(name, key);
+}
+
+BOOL FileCategoriser::RemoveName(const CString& name)
+{
+    auto found = std::find_if(m_categories.begin(), m_categories.end(),
+        [&](const auto& entry) { return entry.first == name; });
+    if (found == m_categories.end())
+        return FALSE;
+    m_categories.erase(found);
+    return TRUE;
+}
+
+CFileElement* FileCategoriser::FindCategory(const CString& name) const
+{
+    FileSystemRoot* root = m_list ? m_list->GetRoot() : nullptr;
+    for (const auto& [known, key] : m_categories) {
+        if (known == name)
+            return root ? root->FindRegistered(key) : nullptr;
+    }
+    return nullptr;
 }
 
 void FileCategoriser::Store(CArchive& ar) const
