@@ -284,6 +284,9 @@ VirtualTransfer TransferInto(CVirtualFileElement* self, bool move, int* answerSt
     } else if (go) {
         ProgressOf(progress).Increment(move ? "Moving" : "Copying", source->GetDisplayNameRef());
         result = self->AddChild(source);
+        // A file meeting a folder of its name is not added: the folder is no entry for it.
+        if (result && result->IsDirectory() && !source->IsDirectory())
+            result = nullptr;
         if (move && result && oldFileKey != -1)
             DropOldCopy(*root, oldFileKey, result);
     }

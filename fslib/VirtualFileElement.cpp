@@ -91,11 +91,9 @@ void CVirtualFileElement::Load(ZyArchive& ar)
 int CVirtualFileElement::RemoveAndDelete()
 {
     if (m_parentKey != -1 && !m_shallowCopy) {
-        if (int going = CountOwnFiles(this)) {
-            CVirtualFileElement* drive = GetDriveEntry();
-            if (drive && drive != this && drive->m_parentKey == -1)
-                drive->m_hasRealFile = std::max(0, drive->m_hasRealFile - going);
-        }
+        CVirtualFileElement* drive = GetDriveEntry();
+        if (drive && drive != this && drive->m_parentKey == -1 && drive->m_hasRealFile > 0)
+            drive->m_hasRealFile = std::max(0, drive->m_hasRealFile - CountOwnFiles(this));
     }
     return CFileElement::RemoveAndDelete();
 }

@@ -504,6 +504,14 @@ TEST_F(VirtualDrives, CopyAndMoveOntoThemselvesAreRefused)
     }
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(work->GetHasRealFile(), 1);
+
+    // A file moved onto a folder of its name is not taken in, so it stays where it was.
+    ASSERT_NE(Folder(inner, "mine.txt"), nullptr);
+    int state = kAnswerStateDontAsk;
+    EXPECT_EQ(inner->MoveInto(&state, "Work\\Outer\\mine.txt", nullptr, nullptr).outcome,
+        VirtualTransfer::Outcome::NothingAdded);
+    EXPECT_EQ(At("Work\\Outer\\mine.txt"), mine);
+    EXPECT_EQ(Read("QUIB Users\\Work\\Outer\\mine.txt"), "mine");
 }
 
 TEST_F(VirtualDrives, AMovedFolderTakesItsEntriesAndLeavesNoFolderBehind)
