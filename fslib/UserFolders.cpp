@@ -134,6 +134,7 @@ void FileSystemRoot::ScanUserFolder(CFileElement* entry, FileElementList* list)
     ::FindClose(search);
 
     bool drives = list == this || !entry;
+    bool foldersMade = false;
     for (const WIN32_FIND_DATA& item : found) {
         bool directory = (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!Takes(item, *this) || HasChildNamed(*list, item.cFileName))
@@ -146,7 +147,10 @@ void FileSystemRoot::ScanUserFolder(CFileElement* entry, FileElementList* list)
                 drive->MarkForRefresh(); // its entries come at its first expansion
             continue;
         }
-        folderEntry->MakeUserFolders();
+        if (!foldersMade) {
+            folderEntry->MakeUserFolders();
+            foldersMade = true;
+        }
         CFileElement* holder = nullptr;
         if (FindPath(folder, holder) != 0 || !holder)
             return; // the folder is not in the tree: nothing is removed either

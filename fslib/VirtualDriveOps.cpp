@@ -275,9 +275,10 @@ VirtualTransfer TransferInto(CVirtualFileElement* self, bool move, int* answerSt
     auto* sourceEntry = dynamic_cast<CVirtualFileElement*>(source);
     bool sourceIsVirtual = sourceEntry != nullptr;
     LONG oldFileKey = sourceEntry && sourceEntry->HoldsRealFile() ? sourceEntry->GetTargetKey() : -1;
+    bool sourceIsFolder = source->IsDirectory() != FALSE;
     bool go = state == kAnswerStateDontAsk || answer == AnswerYes;
     CFileElement* result = nullptr;
-    if (existing && existing->IsDirectory() && source->IsDirectory()) {
+    if (existing && existing->IsDirectory() && sourceIsFolder) {
         // A folder of the name is merged into, also when nobody was asked (answer 0).
         if (answer != AnswerNo)
             result = existing;
@@ -285,7 +286,7 @@ VirtualTransfer TransferInto(CVirtualFileElement* self, bool move, int* answerSt
         ProgressOf(progress).Increment(move ? "Moving" : "Copying", source->GetDisplayNameRef());
         result = self->AddChild(source);
         // A file meeting a folder of its name is not added: the folder is no entry for it.
-        if (result && result->IsDirectory() && !source->IsDirectory())
+        if (result && result->IsDirectory() && !sourceIsFolder)
             result = nullptr;
         if (move && result && oldFileKey != -1)
             DropOldCopy(*root, oldFileKey, result);
