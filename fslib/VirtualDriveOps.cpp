@@ -203,6 +203,7 @@ void DropOldCopy(FileSystemRoot& root, LONG oldFileKey, CFileElement* added)
     if (!InUserFolder(oldPath) || SameFile(oldPath, newPath) || !::GetFileSizeOf(newPath, &newSize)
         || !::GetFileSizeOf(oldPath, &oldSize) || newSize != oldSize)
         return;
+    ViewerHost().ShowBlank();
     if (::DeleteFile(oldPath) || !Exists(oldPath))
         old->RemoveAndDelete();
 }

@@ -229,7 +229,9 @@ TEST_F(VirtualDrives, AMovedOwnFileLeavesItsOldPlaceOnlyOnceTheNewCopyIsWhole)
     EXPECT_EQ(work->GetHasRealFile(), 1);
     EXPECT_EQ(home->GetHasRealFile(), 0);
 
-    // Now it works: one file, in its new place, and the counts follow it.
+    // Now it works: one file, in its new place, and the counts follow it; the viewer has let
+    // go of the old one first.
+    ASSERT_EQ(ViewerHost().View("C:\\QUIB Users\\Work\\mine.txt", nullptr, 0, 0, 100, 100), 0);
     VirtualTransfer moved = inbox->MoveInto(&state, "Work\\mine.txt", nullptr, nullptr);
     ASSERT_EQ(moved.outcome, VirtualTransfer::Outcome::Added);
     EXPECT_EQ(moved.entry->GetPath(), "Home\\Inbox\\mine.txt");
@@ -240,6 +242,7 @@ TEST_F(VirtualDrives, AMovedOwnFileLeavesItsOldPlaceOnlyOnceTheNewCopyIsWhole)
     EXPECT_EQ(work->GetHasRealFile(), 0);
     EXPECT_EQ(home->GetHasRealFile(), 1);
     EXPECT_TRUE(m_host.Called("Increment Moving|mine.txt"));
+    EXPECT_FALSE(ViewerHost().Viewer().HasDocument());
     EXPECT_TRUE(Scrapyard().empty());
 }
 
