@@ -85,8 +85,12 @@ int CLinkFileElement::RemoveAndDelete()
 
 CString CLinkFileElement::GetPath(bool trailingBackslash, const CFileElement* start) const
 {
+    // An entry is always made after what it stands for, so its target has the smaller key; a
+    // stored entry that says otherwise could lead round in a circle of entries.
+    if (m_targetKey < 0 || m_targetKey >= m_key)
+        return {};
     CFileElement* target = m_root ? m_root->FindRegistered(m_targetKey) : nullptr;
-    if (!target || target == this)
+    if (!target)
         return {};
     return target->GetPath(trailingBackslash, start);
 }
@@ -120,6 +124,7 @@ CFileElement* CLinkFileElement::MoveHere(int*, const CString&, INT_PTR, INT_PTR)
     return nullptr;
 }
 
+// The asking view redraws itself from the tree after the call: the library holds no windows.
 int CLinkFileElement::Delete(int* answerState, INT_PTR, INT_PTR progress)
 {
     int ownState = 0;

@@ -491,6 +491,21 @@ TEST_F(CategorisedDrive, EntriesNeverChangeTheDiskThemselves)
     EXPECT_EQ(Find("D:\\Pics\\sun.bmp"), sun);
 }
 
+TEST_F(CategorisedDrive, EntriesThatReferToEachOtherHaveNoPath)
+{
+    // As a damaged database could hold them: neither may send the path lookup round in circles.
+    CFileElement* notes = Find("D:\\Docs\\notes.txt");
+    ASSERT_NE(notes, nullptr);
+    std::unique_ptr<CLinkFileElement> first(CLinkFileElement::CLinkFileElementFrom(*notes));
+    std::unique_ptr<CLinkFileElement> second(CLinkFileElement::CLinkFileElementFrom(*first));
+    EXPECT_EQ(second->GetPath(), "D:\\Docs\\notes.txt");
+    first->SetTargetKey(second->GetKey());
+    EXPECT_EQ(second->GetPath(), "");
+    EXPECT_EQ(first->GetPath(), "");
+    second->SetTargetKey(second->GetKey());
+    EXPECT_EQ(second->GetPath(), "");
+}
+
 TEST_F(CategorisedDrive, DatabaseRoundTripKeepsOneElementPerKey)
 {
     std::vector<BYTE> saved;
