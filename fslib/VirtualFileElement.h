@@ -97,8 +97,12 @@ public:
     int Rename(const CString& newName) override;
     // A folder or an entry with its own file adds its own path, a reference its item's path.
     HGLOBAL AddToDropFiles(HGLOBAL list) override;
-    // Adds an entry standing for the element (which stays the caller's; see the rules in
-    // VirtualDriveOps.cpp): the entry now in the children, or none.
+    // Adds an entry standing for the element. Unlike the base, the element is not taken: it
+    // stays where it is. A folder made in a drive (or a category folder) gives a folder of its
+    // name, without its contents; an entry with its own file gives a copy of that file in this
+    // folder's user folder and an entry owning it; anything else a reference. A child of the
+    // same name is replaced, a folder of the name kept. Answers the entry now in the children
+    // (that folder), or none when nothing was added (only folders of virtual drives take any).
     CFileElement* AddChild(CFileElement* element) override;
 
     // Marks the entry as holding its own real file; answers the name.

@@ -600,5 +600,34 @@ TEST_F(VirtualDrives, DropFilesNameTheEntryOrTheItem)
     EXPECT_EQ(names, (std::vector<std::string> { "Work", "C:\\Docs\\a.txt", "Work\\mine.txt" }));
 }
 
+TEST_F(VirtualDrives, TheRecordIsTheElementsFollowedByTargetAndOwnFileWords)
+{
+    CVirtualFileElement* work = Drive("Work");
+    int state = kAnswerStateDontAsk;
+    CFileElement* reference = work->CopyHere(&state, "C:\\Docs\\a.txt", 0, 0);
+    ASSERT_NE(reference, nullptr);
+    ASSERT_EQ(reference->Rename("unique.txt"), 1);
+    std::vector<BYTE> bytes = m_root->DatabaseBytes();
+    const std::string name = "\x0Aunique.txt";
+    auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    std::size_t nameAt = std::size_t(at - bytes.begin());
+    auto word = [&](std::size_t offset) {
+        return DWORD(bytes[offset]) | DWORD(bytes[offset + 1]) << 8 | DWORD(bytes[offset + 2]) << 16
+            | DWORD(bytes[offset + 3]) << 24;
+    };
+    ASSERT_GE(nameAt, 48u);
+    EXPECT_EQ(word(nameAt - 48), 1u); // the class tag of a virtual entry
+    EXPECT_EQ(word(nameAt - 44), DWORD(kKindVirtual));
+    EXPECT_EQ(LONG(word(nameAt - 40)), reference->GetKey());
+    // After the name: sub-folder state, parent key, an empty configuration (a count and five
+    // words), the children flag; then the target key and the own-file word.
+    std::size_t after = nameAt + name.size();
+    EXPECT_EQ(LONG(word(after + 4)), work->GetKey());
+    EXPECT_EQ(word(after + 32), 0u);
+    EXPECT_EQ(LONG(word(after + 36)), At("C:\\Docs\\a.txt")->GetKey());
+    EXPECT_EQ(word(after + 40), 0u);
+}
+
 } // namespace
 } // namespace fslib::test
