@@ -169,33 +169,35 @@ TEST_F(VirtualDrives, EntriesWithOwnFilesCopyAndDeleteOnlyTheirOwnFile)
 {
     CVirtualFileElement* work = Drive("Work");
     CVirtualFileElement* home = Drive("Home");
-    CVirtualFileElement* mine = OwnFile(work, "Mine.TXT", "mine");
+    CVirtualFileElement* mine = OwnFile(work, "MINE.TXT", "mine");
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(mine->HoldsRealFile());
-    EXPECT_EQ(mine->GetTargetPath(), "C:\\QUIB Users\\Work\\Mine.TXT");
+    EXPECT_EQ(mine->GetTargetPath(), "C:\\QUIB Users\\Work\\MINE.TXT");
     EXPECT_EQ(mine->GetKindColour(), 0x282828u);
     EXPECT_EQ(work->GetHasRealFile(), 1);
     EXPECT_EQ(work->GetKindColour(), 0xFF0000u); // a drive's word is a count
 
-    // A copy into another drive is a second file of its own, under the file's own spelling.
+    // A copy into another drive is a second file of its own, under the file's own spelling
+    // (not the capitals rule's "Mine.txt").
     int state = kAnswerStateAsk;
-    auto* copy = dynamic_cast<CVirtualFileElement*>(home->CopyHere(&state, "Work\\Mine.TXT", 0, 0));
+    auto* copy = dynamic_cast<CVirtualFileElement*>(home->CopyHere(&state, "Work\\MINE.TXT", 0, 0));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->HoldsRealFile());
-    EXPECT_EQ(Read("QUIB Users\\Home\\Mine.TXT"), "mine");
-    EXPECT_EQ(copy->GetTargetPath(), "C:\\QUIB Users\\Home\\Mine.TXT");
+    EXPECT_EQ(Read("QUIB Users\\Home\\MINE.TXT"), "mine");
+    EXPECT_EQ(Read("QUIB Users\\Home\\Mine.txt"), "<none>");
+    EXPECT_EQ(copy->GetTargetPath(), "C:\\QUIB Users\\Home\\MINE.TXT");
     EXPECT_EQ(home->GetHasRealFile(), 1);
 
     // Deleting one puts its file into the scrapyard and leaves the other's alone.
-    ASSERT_TRUE(ViewerHost().View("C:\\QUIB Users\\Home\\Mine.TXT", nullptr, 0, 0, 100, 100) == 0);
+    ASSERT_TRUE(ViewerHost().View("C:\\QUIB Users\\Home\\MINE.TXT", nullptr, 0, 0, 100, 100) == 0);
     state = kAnswerStateAsk;
     EXPECT_EQ(copy->Delete(&state, 0, 0), 0);
     EXPECT_FALSE(ViewerHost().Viewer().HasDocument());
-    EXPECT_TRUE(m_host.Called("Confirm 2 Home\\Mine.TXT|"));
-    EXPECT_EQ(Read("QUIB Users\\Home\\Mine.TXT"), "<none>");
+    EXPECT_TRUE(m_host.Called("Confirm 2 Home\\MINE.TXT|"));
+    EXPECT_EQ(Read("QUIB Users\\Home\\MINE.TXT"), "<none>");
     EXPECT_EQ(Scrapyard(), std::vector<std::string> { "mine" });
-    EXPECT_EQ(At("C:\\QUIB Users\\Home\\Mine.TXT"), nullptr);
-    EXPECT_EQ(Read("QUIB Users\\Work\\Mine.TXT"), "mine");
+    EXPECT_EQ(At("C:\\QUIB Users\\Home\\MINE.TXT"), nullptr);
+    EXPECT_EQ(Read("QUIB Users\\Work\\MINE.TXT"), "mine");
     EXPECT_EQ(home->GetHasRealFile(), 0);
     EXPECT_EQ(work->GetHasRealFile(), 1);
 
