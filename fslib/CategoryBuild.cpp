@@ -256,12 +256,6 @@ bool FileCategoriser::IsChosenDrive(const CFileElement& element) const
 
 int FileCategoriser::Bind(FileElementList* list)
 {
-    m_list = list;
-    return 0;
-}
-
-int FileCategoriser::Build(FileElementList* list)
-{
     using namespace fslib;
     if (m_mode == kCategoryNone || !list) {
         m_list = list;

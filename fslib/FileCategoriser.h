@@ -44,13 +44,10 @@ public:
     // '+Cat' and 'Cdir' from the walks of a build, '-Del' (removes the category folders); 1 for
     // anything else.
     virtual int Command(DWORD code, INT_PTR element, INT_PTR data);
-    // Binds the categoriser to the container it is attached to. For now it only remembers the
-    // container: building on attach waits for the database test that attaches a hand-made
-    // categoriser to attach it without building.
+    // Binds the categoriser to the container it is attached to and builds the categorised drive
+    // into it behind a progress window: 2 when the user cancelled (no category folders remain),
+    // else 0. Mode 0 only remembers the container.
     virtual int Bind(FileElementList* list);
-    // Builds the categorised drive into the container behind a progress window: 2 when the user
-    // cancelled (no category folders remain), else 0.
-    int Build(FileElementList* list);
 
     int GetMode() const { return m_mode; }
     int GetSubMode() const { return m_subMode; }
@@ -62,7 +59,6 @@ public:
     FileElementList* GetList() const { return m_list; }
     // The container the categoriser belongs to, without building anything (loading).
     void SetOwnerList(FileElementList* list) { m_list = list; }
-    void SetList(FileElementList* list) { m_list = list; }
 
     // The top-level category folders by name, as element keys (the container owns the folders).
     const std::vector<std::pair<CString, LONG>>& GetCategories() const { return m_categories; }

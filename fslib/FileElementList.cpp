@@ -262,6 +262,13 @@ int FileElementList::Attach(FileCategoriser* categoriser)
     return categoriser->Bind(this);
 }
 
+void FileElementList::KeepAttachment(std::unique_ptr<FileCategoriser> categoriser)
+{
+    if (categoriser)
+        categoriser->SetOwnerList(this);
+    m_attachment = std::move(categoriser);
+}
+
 int FileElementList::StoreConfig(const CFileConfigElement& block)
 {
     CFileConfigElement* last = nullptr;
@@ -542,8 +549,6 @@ void FileElementList::Load(ZyArchive& zar)
         categoriser->Load(zar, this);
         if (zar.Failed())
             return;
-        // Owned by this container but not bound: no category list is built on loading.
-        categoriser->SetList(this);
-        m_attachment = std::move(categoriser);
+        KeepAttachment(std::move(categoriser));
     }
 }

@@ -59,6 +59,9 @@ public:
 
     virtual int Attach(FileCategoriser* categoriser);
     virtual FileCategoriser* GetAttachment() const { return m_attachment.get(); }
+    // Keeps a categoriser as the attachment without building anything (a loaded database shows
+    // the category folders it saved).
+    void KeepAttachment(std::unique_ptr<FileCategoriser> categoriser);
     virtual int Command(DWORD code, INT_PTR first, INT_PTR second);
     virtual void Serialize(CArchive& ar);
     virtual int StoreConfig(const CFileConfigElement& block);

@@ -98,8 +98,7 @@ protected:
         categoriser->SetDateSelector(dateSelector);
         for (UINT type : types)
             categoriser->AddDriveType(type);
-        Root().Attach(categoriser);
-        m_built = categoriser->Build(&Root());
+        m_built = Root().Attach(categoriser);
         return *categoriser;
     }
     std::vector<CFileElement*> CategoryFolders()
@@ -319,7 +318,7 @@ TEST_F(CategorisedDrive, CancellingEitherPassLeavesNoCategoryFolders)
         m_host.cancelAnswers.push_back(true);
         m_host.calls.clear();
         FileCategoriser& categoriser = *Root().GetAttachment();
-        EXPECT_EQ(categoriser.Build(&Root()), 2);
+        EXPECT_EQ(categoriser.Bind(&Root()), 2);
         EXPECT_TRUE(m_host.cancelAnswers.empty());
         EXPECT_TRUE(CategoryFolders().empty());
         EXPECT_TRUE(categoriser.GetCategories().empty());
@@ -554,7 +553,7 @@ TEST_F(CategorisedDrive, DatabaseRoundTripKeepsOneElementPerKey)
     EXPECT_EQ(entry->GetPath(), "D:\\Docs\\notes.txt");
     EXPECT_EQ(root->DatabaseBytes(), saved);
     // A rebuild after loading replaces the loaded folders.
-    EXPECT_EQ(categoriser->Build(root.get()), 0);
+    EXPECT_EQ(categoriser->Bind(root.get()), 0);
     EXPECT_EQ(categoriser->GetCategories().size(), 2u);
 }
 

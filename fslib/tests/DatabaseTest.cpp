@@ -322,10 +322,10 @@ TEST_F(Database, CategoryFoldersSavedTwiceRegisterTheirKeysOnce)
         link->SetParentKey(category->GetKey());
         link->SetTargetKey(0);
         category->MakeChildList(kListCategorised)->Append(link);
-        auto* categoriser = new FileCategoriser(1);
+        auto categoriser = std::make_unique<FileCategoriser>(1);
         categoriser->AddDriveType(3);
         categoriser->AddCategory("TXT", category->GetKey());
-        EXPECT_EQ(root.Attach(categoriser), 0);
+        root.KeepAttachment(std::move(categoriser));
         registered = root.GetRegisteredCount();
         saved = root.DatabaseBytes();
     }
