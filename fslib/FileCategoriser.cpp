@@ -32,13 +32,6 @@ void FileCategoriser::ReportFolder(CFileElement* folder, const CString& counter)
 {
     if (m_progress)
         m_progress->SetStatus(folder->GetPath(true), counter);
-    // A link to a folder is not walked into: it may lead outside the drive or back up the tree.
-    // Its listing is dropped before the walk reaches it and read again at its next expansion.
-    if (folder->GetKind() == kKindFile && (folder->GetAttributes() & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (FileElementList* children = folder->GetChildList())
-            children->DeleteAllChildren();
-        folder->MarkForRefresh();
-    }
 }
 
 int FileCategoriser::Command(DWORD code, INT_PTR element, INT_PTR)

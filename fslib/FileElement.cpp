@@ -407,7 +407,9 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
         auto* categoriser = reinterpret_cast<FileCategoriser*>(first);
         if (!categoriser)
             return 1;
-        if (!IsDirectory())
+        // A link to a folder is reported but not walked into: it may lead off the drive or back
+        // up the tree.
+        if (!IsDirectory() || IsFolderLink(m_attributes))
             return categoriser->Command(Cmd::AddToCategory, reinterpret_cast<INT_PTR>(this), 0);
         ExpandChildren();
         categoriser->Command(Cmd::AddToCategory, reinterpret_cast<INT_PTR>(this), 0);
@@ -417,6 +419,8 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
         auto* categoriser = reinterpret_cast<FileCategoriser*>(first);
         if (!IsDirectory() || !categoriser)
             return 0;
+        if (IsFolderLink(m_attributes))
+            return categoriser->Command(Cmd::CategoriseFolders, reinterpret_cast<INT_PTR>(this), 0) == WalkStop ? WalkStop : 0;
         MarkForRefresh();
         ExpandChildren();
         if (categoriser->Command(Cmd::CategoriseFolders, reinterpret_cast<INT_PTR>(this), 0) == WalkStop)

@@ -212,3 +212,10 @@ inline LONG GetKeyOf(const CFileElement* element)
 {
     return element ? element->GetKey() : -1;
 }
+
+// A link to a folder: listed, but never walked into (it may lead off the drive or back up the
+// tree) and moved or deleted as the link itself.
+inline bool IsFolderLink(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
