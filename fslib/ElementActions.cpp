@@ -3,11 +3,13 @@
 // the file-operation engine with its undo record.
 
 #include "fslib/CommandCodes.h"
+#include "fslib/FileCategoriser.h"
 #include "fslib/FileElement.h"
 #include "fslib/FileElementList.h"
 #include "fslib/FileOperation.h"
 #include "fslib/FileSystemRoot.h"
 #include "fslib/HostServices.h"
+#include "fslib/LinkFileElement.h"
 #include "fslib/PathText.h"
 #include "fslib/PreviewBindings.h"
 
@@ -76,11 +78,32 @@ CFileElement* CFileElement::MoveHere(int* answerState, const CString& sourcePath
     return TransferHere(this, kOpMove, answerState, sourcePath);
 }
 
-int CFileElement::Delete(int* answerState, INT_PTR, INT_PTR)
+// A category folder goes through an entry made for it, which asks and reports as every
+// categorised entry does; nothing on disk changes.
+static int DeleteCategoryFolder(CFileElement* folder, int* answerState, INT_PTR view, INT_PTR progress)
 {
-    // Category folders are deleted through their own entries.
+    FileSystemRoot* root = folder->GetRoot();
+    CLinkFileElement* entry = CLinkFileElement::CLinkFileElementFrom(*folder);
+    const LONG entryKey = entry->GetKey();
+    const int result = entry->Delete(answerState, view, progress);
+    // The entry belongs to no folder: when it could not take itself out, it goes here.
+    if (root && root->FindRegistered(entryKey) == entry)
+        delete entry;
+    if (result != 0)
+        return result;
+    if (root) {
+        if (FileCategoriser* categoriser = root->GetAttachment())
+            categoriser->RemoveName(folder->GetNameRef());
+    }
+    folder->RemoveAndDelete();
+    fslib::Host().Help().ClearCurrentElement();
+    return 0;
+}
+
+int CFileElement::Delete(int* answerState, INT_PTR view, INT_PTR progress)
+{
     if (m_kind == kKindCategorised)
-        return kOpFailed;
+        return DeleteCategoryFolder(this, answerState, view, progress);
     FileSystemRoot* root = m_root;
     LONG key = m_key;
     CString path = GetPath();

@@ -451,6 +451,34 @@ TEST_F(CategorisedDrive, DeletingEntriesLeavesTheDiskAlone)
     EXPECT_NE(Find("D:\\Docs\\Sub\\plan.txt"), nullptr);
 }
 
+TEST_F(CategorisedDrive, DeletingACategoryFolderRemovesItAndItsNameOnly)
+{
+    FileCategoriser& categoriser = Build(1, 0);
+    ASSERT_EQ(m_built, 0);
+    const std::size_t registered = Root().GetRegisteredCount();
+    int answerState = 0;
+
+    // Answered no: the folder stays, and the entry made to ask is gone again.
+    m_host.confirmAnswers = { AnswerNo };
+    EXPECT_EQ(Find(".BMP")->Delete(&answerState, 0, 0), 1);
+    EXPECT_NE(Find(".BMP"), nullptr);
+    EXPECT_EQ(Root().GetRegisteredCount(), registered);
+
+    m_host.calls.clear();
+    m_host.confirmAnswers = { AnswerYes };
+    CFileElement* folder = Find(".BMP");
+    const std::size_t below = 4; // the folder, then D:, Pics and sun.bmp mirrored under it
+    EXPECT_EQ(folder->Delete(&answerState, 0, 0), 0);
+    EXPECT_EQ(Find(".BMP"), nullptr);
+    EXPECT_EQ(Root().GetRegisteredCount(), registered - below);
+    EXPECT_TRUE(m_host.Called("Confirm 2 .BMP|"));
+    EXPECT_TRUE(m_host.Called("Increment Deleting|"));
+    for (const auto& [name, key] : categoriser.GetCategories())
+        EXPECT_NE(name, CString(".BMP"));
+    EXPECT_TRUE(std::filesystem::exists(OnDrive("D\\Pics\\sun.bmp")));
+    EXPECT_NE(Find("D:\\Pics\\sun.bmp"), nullptr);
+}
+
 TEST_F(CategorisedDrive, EntriesNeverChangeTheDiskThemselves)
 {
     Build(1, 0);
