@@ -163,3 +163,26 @@ TEST(LeadToolsLib, CanLoadComparesTheTypeWithCase)
 }
 
 } // namespace
+
+#include "fslib/ClipboardFormats.h"
+#include "fslib/FileElement.h"
+#include "platform/ui/Clipboard.h"
+
+TEST(ClipboardFormats, DriveEntriesAreDraggedUnderTheSuitesOwnFormats)
+{
+    fslib::RegisterClipboardFormats();
+    const std::pair<int, const char*> kinds[] = { { kKindVirtual, "TVK_Virtual_Drive" },
+        { kKindCategorised, "TVK_Categorised_Drive" }, { kKindFile, nullptr }, { kKindDrive, nullptr } };
+    for (auto [kind, name] : kinds) {
+        const UINT format = fslib::ClipboardFormatForKind(kind);
+        if (!name) {
+            EXPECT_EQ(format, fslib::kDropFilesFormat) << kind;
+            continue;
+        }
+        EXPECT_GE(format, 0xC000u) << name;
+        char buffer[64] = {};
+        ASSERT_GT(GetClipboardFormatNameA(format, buffer, sizeof buffer), 0) << name;
+        EXPECT_STREQ(buffer, name);
+    }
+    EXPECT_NE(fslib::VirtualDriveClipboardFormat(), fslib::CategorisedDriveClipboardFormat());
+}
