@@ -62,6 +62,17 @@ int CFileAssociation::ReleaseIcon(const CString& path, bool folder)
     return m_cache.erase(path.str()) ? 1 : 0;
 }
 
+bool CFileAssociation::Holds(fslib::IconHandle icon) const
+{
+    if (!icon)
+        return false;
+    for (const auto& [path, element] : m_cache) {
+        if (element->GetIcon() == icon)
+            return true;
+    }
+    return false;
+}
+
 void CFileAssociation::RemoveAll()
 {
     m_cache.clear();

@@ -66,6 +66,8 @@ public:
     // the icon stays with the cache.
     int ReleaseIcon(const CString& path, bool folder);
     static int HasOwnIcon(const CString& extension);
+    // True when the icon is one the cache keeps (it must not be destroyed by its user).
+    bool Holds(fslib::IconHandle icon) const;
     void RemoveAll();
     std::size_t GetCount() const { return m_cache.size(); }
 

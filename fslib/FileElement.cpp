@@ -215,7 +215,9 @@ std::uintptr_t CFileElement::GetSmallIcon()
 
 void CFileElement::ReleaseIcon(std::uintptr_t icon)
 {
-    if (IsDirectory() && m_kind == kKindCategorised)
+    // Drive folders show the host's own icon when large and the cache's folder icon when small:
+    // only the host's is destroyed, what the cache keeps stays with it.
+    if (IsDirectory() && (m_kind == kKindCategorised || m_kind == kKindVirtual) && !TheFileAssociation().Holds(icon))
         fslib::Host().DestroyHostIcon(icon);
     else
         TheFileAssociation().ReleaseIcon(GetPath(), IsDirectory());

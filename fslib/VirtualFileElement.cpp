@@ -1,6 +1,8 @@
 #include "fslib/PlatformTypes.h"
 #include "fslib/VirtualFileElement.h"
 
+#include "fslib/FileAssociation.h"
+
 #include "fslib/CommandCodes.h"
 #include "fslib/FileElementList.h"
 #include "fslib/FileSystemRoot.h"
@@ -122,7 +124,8 @@ std::uintptr_t CVirtualFileElement::GetLargeIcon()
 
 void CVirtualFileElement::ReleaseIcon(std::uintptr_t icon)
 {
-    if (IsDirectory())
+    // A folder's small icon belongs to the association cache and is not destroyed.
+    if (IsDirectory() && !TheFileAssociation().Holds(icon))
         fslib::Host().DestroyHostIcon(icon);
     else
         CFileElement::ReleaseIcon(icon);

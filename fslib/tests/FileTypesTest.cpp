@@ -1,11 +1,15 @@
 #include "fslib/PlatformTypes.h"
 
+#include "ScriptedHost.h"
 #include "TreeFixture.h"
 
 #include "fslib/FileAssociation.h"
 #include "fslib/FileFilter.h"
 #include "fslib/FileMove.h"
 #include "fslib/FileTypeRegistry.h"
+#include "fslib/FileSystemRoot.h"
+#include "fslib/HostServices.h"
+#include "fslib/VirtualFileElement.h"
 
 #include "platform/core/CArchive.h"
 #include "platform/win32/Errors.h"
@@ -132,6 +136,43 @@ TEST_F(FileTypes, AssociationCacheKeepsOneIconPerExtension)
         EXPECT_FALSE(CFileAssociation::HasOwnIcon(".txt"));
     }
     EXPECT_TRUE(extractor.live.empty()); // the cache destroys what it holds
+}
+
+TEST_F(FileTypes, DriveFoldersDestroyOnlyTheHostsOwnIcons)
+{
+    class IconHost : public ScriptedHost {
+    public:
+        std::uintptr_t LoadHostIcon(int id) override { return std::uintptr_t(1000 + id); }
+        void DestroyHostIcon(std::uintptr_t icon) override { destroyed.push_back(icon); }
+        std::vector<std::uintptr_t> destroyed;
+    } host;
+    ScopedLibraryHost installed(host);
+    CountingExtractor extractor;
+    TheFileAssociation().SetExtractor(&extractor);
+    FileSystemRoot root(kListDrives, "FileSystem");
+    CVirtualFileElement* drive = root.AddVirtualDrive("Work");
+    ASSERT_NE(drive, nullptr);
+    auto* category = new CFileElement(kKindCategorised, ".TXT", nullptr, &root);
+    category->SetAttributes(FILE_ATTRIBUTE_DIRECTORY);
+    root.Append(category);
+
+    const std::pair<CFileElement*, std::uintptr_t> folders[] = { { drive, 1156 }, { category, 1157 } };
+    for (auto [folder, hostIcon] : folders) {
+        host.destroyed.clear();
+        std::uintptr_t large = folder->GetLargeIcon();
+        EXPECT_EQ(large, hostIcon);
+        folder->ReleaseIcon(large);
+        EXPECT_EQ(host.destroyed, std::vector<std::uintptr_t> { hostIcon });
+        std::uintptr_t small = folder->GetSmallIcon();
+        folder->ReleaseIcon(small);
+        if (small != hostIcon) {
+            // The cache's folder icon is still alive: the cache destroys it in its own time.
+            EXPECT_EQ(host.destroyed.size(), 1u);
+            EXPECT_TRUE(extractor.live.count(small));
+        }
+    }
+    TheFileAssociation().RemoveAll();
+    TheFileAssociation().SetExtractor(nullptr);
 }
 
 TEST_F(FileTypes, MoveFallsBackToCopyOnlyAcrossDrivesAndNeverReplaces)
