@@ -4,6 +4,7 @@
 
 #include "fslib/CommandCodes.h"
 #include "fslib/FileCategoriser.h"
+#include "fslib/FileFilter.h"
 #include "fslib/FileElement.h"
 #include "fslib/FileSystemRoot.h"
 #include "fslib/LinkFileElement.h"
@@ -477,6 +478,35 @@ TEST_F(CategorisedDrive, DeletingACategoryFolderRemovesItAndItsNameOnly)
         EXPECT_NE(name, CString(".BMP"));
     EXPECT_TRUE(std::filesystem::exists(OnDrive("D\\Pics\\sun.bmp")));
     EXPECT_NE(Find("D:\\Pics\\sun.bmp"), nullptr);
+}
+
+TEST_F(CategorisedDrive, AnEntryInTheCategoryOfNoExtensionCanBeDeleted)
+{
+    MakeDated("D\\Docs\\README", k7May2001);
+    Root().GetFilter()->SetAcceptAll(1); // the user shows every file
+    Build(1, 0);
+    CFileElement* category = nullptr;
+    for (CFileElement* folder : CategoryFolders()) {
+        if (folder->GetNameRef().IsEmpty())
+            category = folder;
+    }
+    ASSERT_NE(category, nullptr);
+    // Down the mirror: D:\, Docs, README.
+    CFileElement* entry = category;
+    for (int depth = 0; depth < 3; ++depth) {
+        ASSERT_TRUE(entry->GetChildList() && entry->GetChildList()->GetCount() == 1) << depth;
+        POSITION pos = entry->GetChildList()->GetHeadPosition();
+        entry = entry->GetChildList()->GetNext(pos);
+    }
+    ASSERT_EQ(entry->GetNameRef(), "README");
+    const LONG key = entry->GetKey();
+    FileElementList* docs = entry->GetOwningList();
+    int answerState = 0;
+    m_host.confirmAnswers = { AnswerYes };
+    EXPECT_EQ(entry->Delete(&answerState, 0, 0), 0);
+    EXPECT_EQ(Root().FindRegistered(key), nullptr);
+    EXPECT_EQ(docs->GetCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(OnDrive("D\\Docs\\README")));
 }
 
 TEST_F(CategorisedDrive, EntriesNeverChangeTheDiskThemselves)
