@@ -66,13 +66,17 @@ CString CLinkFileElement::GetOwnPath(bool trailingBackslash) const
 
 int CLinkFileElement::RemoveAndDelete()
 {
-    // The entry leaves the folder that holds it, found by the list it is linked into rather than
-    // by its own path: a category named by an empty extension gives a path that leads nowhere.
-    // An entry in no folder stays (1).
-    FileElementList* children = GetOwningList();
-    if (!children || !m_root)
+    // The folder that holds the entry, by the entry's own path. A drive entry's own path ends
+    // with its backslash, which is not the cut.
+    CString path = GetOwnPath();
+    if (path.GetLength() > 1 && path.GetAt(path.GetLength() - 1) == '\\')
+        path = path.Left(path.GetLength() - 1);
+    int cut = path.ReverseFind('\\');
+    CFileElement* parent = nullptr;
+    if (cut < 0 || !m_root || m_root->FindPath(path.Left(cut), parent) != 0 || !parent)
         return 1;
-    int removed = children->RemoveChild(m_key);
+    FileElementList* children = parent->GetChildList();
+    int removed = children ? children->RemoveChild(m_key) : 0;
     m_root->RemoveKey(m_key);
     // Destroying the entry also takes it out of any other list that still holds it.
     delete this;

@@ -27,8 +27,8 @@ public:
     int ExpandChildren() override;
     // The out-of-date check of a mirrored folder; always 0.
     int Refresh() override;
-    // Takes the entry out of the folder that holds it and destroys it: what the removal
-    // answered, or 1 (and the entry stays) when it is in no folder.
+    // Takes the entry out of the folder its own path names and destroys it: what the removal
+    // answered, or 1 (and the entry stays) when that folder is not found.
     int RemoveAndDelete() override;
     // The real item's path; empty when the real item is not in the tree.
     CString GetPath(bool trailingBackslash = false, const CFileElement* start = nullptr) const override;
