@@ -73,18 +73,30 @@ HGLOBAL CFileElement::NewDropFiles()
 
 HGLOBAL CFileElement::AddToDropFiles(HGLOBAL list)
 {
+    return AppendToDropFiles(list, GetPath());
+}
+
+HGLOBAL CFileElement::AppendToDropFiles(HGLOBAL list, const CString& path)
+{
     if (!list)
         return list;
     SIZE_T size = ::GlobalSize(list);
     auto* bytes = static_cast<BYTE*>(::GlobalLock(list));
-    if (!bytes || size <= kDropHeaderBytes)
+    if (!bytes)
         return list;
+    // The header's first word is where the names start.
+    DWORD offset = 0;
+    if (size >= sizeof offset)
+        std::memcpy(&offset, bytes, sizeof offset);
+    if (offset < sizeof offset || size <= offset) {
+        ::GlobalUnlock(list);
+        return list;
+    }
     // The final zero: after the last name.
-    SIZE_T end = kDropHeaderBytes;
+    SIZE_T end = offset;
     while (end < size && bytes[end] != 0)
-        end += std::strlen(reinterpret_cast<const char*>(bytes + end)) + 1;
+        end += strnlen(reinterpret_cast<const char*>(bytes + end), size - end) + 1;
     ::GlobalUnlock(list);
-    CString path = GetPath();
     SIZE_T needed = end + SIZE_T(path.GetLength()) + 2;
     HGLOBAL grown = ::GlobalReAlloc(list, needed, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!grown)

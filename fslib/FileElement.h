@@ -130,6 +130,9 @@ public:
     static HGLOBAL NewDropFiles();
     // Appends this element's path: the grown list, or the old one when it could not grow.
     virtual HGLOBAL AddToDropFiles(HGLOBAL list);
+    // Appends a path to a drop-file list: the grown list, or the old one when it could not grow
+    // or is no list.
+    static HGLOBAL AppendToDropFiles(HGLOBAL list, const CString& path);
 
     // Copies another element's fields (not its configuration) without owning anything.
     void ShallowCopy(const CFileElement& other);

@@ -170,36 +170,7 @@ HGLOBAL CLinkFileElement::AddToDropFiles(HGLOBAL list)
 {
     if (!IsDirectory())
         return CFileElement::AddToDropFiles(list);
-    if (!list)
-        return list;
-    // The list: a header whose first word is the offset of the names, then NUL-ended names and
-    // one more NUL.
-    SIZE_T size = ::GlobalSize(list);
-    auto* bytes = static_cast<BYTE*>(::GlobalLock(list));
-    if (!bytes)
-        return list;
-    DWORD offset = 0;
-    if (size >= sizeof offset)
-        std::memcpy(&offset, bytes, sizeof offset);
-    if (offset < sizeof offset || size <= offset) {
-        ::GlobalUnlock(list);
-        return list;
-    }
-    SIZE_T end = offset;
-    while (end < size && bytes[end] != 0)
-        end += strnlen(reinterpret_cast<const char*>(bytes + end), size - end) + 1;
-    ::GlobalUnlock(list);
-    CString path = GetOwnPath();
-    SIZE_T needed = end + SIZE_T(path.GetLength()) + 2;
-    HGLOBAL grown = ::GlobalReAlloc(list, needed, GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (!grown)
-        return list;
-    bytes = static_cast<BYTE*>(::GlobalLock(grown));
-    std::memcpy(bytes + end, path.c_str(), std::size_t(path.GetLength()));
-    bytes[end + path.GetLength()] = 0;
-    bytes[end + path.GetLength() + 1] = 0;
-    ::GlobalUnlock(grown);
-    return grown;
+    return AppendToDropFiles(list, GetOwnPath());
 }
 
 CFileElement* CLinkFileElement::AddChild(CFileElement* element)
