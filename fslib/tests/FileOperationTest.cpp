@@ -87,16 +87,6 @@ protected:
         return count;
     }
 
-    std::string Read(std::string_view relative) const
-    {
-        std::ifstream in(HostPath(relative));
-        if (!in)
-            return "<none>";
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::unique_ptr<FileSystemRoot> m_root;
 };
 

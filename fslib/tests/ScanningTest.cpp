@@ -29,15 +29,6 @@ protected:
         CFileElement* element = nullptr;
         return m_root->FindPath(path, element) == 0 ? element : nullptr;
     }
-    std::string Read(std::string_view relative) const
-    {
-        std::ifstream in(HostPath(relative));
-        if (!in)
-            return "<none>";
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     void AddRegistry(std::string_view text)
     {
         std::ofstream(HostPath("Windows\\Registry.ini"), std::ios::app) << text;

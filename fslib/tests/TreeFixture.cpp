@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace fslib::test {
 
@@ -91,6 +92,16 @@ WIN32_FIND_DATA TreeFixture::FindData(const char* name, DWORD attributes, ULONGL
     find.nFileSizeHigh = DWORD(size >> 32);
     std::strncpy(find.cFileName, name, sizeof find.cFileName - 1);
     return find;
+}
+
+std::string TreeFixture::Read(std::string_view relative) const
+{
+    std::ifstream in(HostPath(relative));
+    if (!in)
+        return "<none>";
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace fslib::test

@@ -29,6 +29,8 @@ protected:
     // Creates a file (and its folders) on C:.
     void MakeFile(std::string_view relative, std::string_view text = "x");
     void MakeFolder(std::string_view relative);
+    // The contents of a file on C:, or "<none>" when it cannot be read.
+    std::string Read(std::string_view relative) const;
 
     // A find record as a directory listing gives it, with fixed times.
     static WIN32_FIND_DATA FindData(const char* name, DWORD attributes, ULONGLONG size = 0, ULONGLONG time = 0);

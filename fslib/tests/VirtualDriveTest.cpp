@@ -78,15 +78,6 @@ protected:
         return dynamic_cast<CVirtualFileElement*>(At((folder->GetPath() + "\\" + name).c_str()));
     }
 
-    std::string Read(std::string_view relative) const
-    {
-        std::ifstream in(HostPath(relative));
-        if (!in)
-            return "<none>";
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // Every file below the drive's root folders that tests touch, with its contents.
     Snapshot Disk() const
     {
