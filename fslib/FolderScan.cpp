@@ -8,6 +8,7 @@
 #include "fslib/FileFilter.h"
 #include "fslib/FileSystemRoot.h"
 #include "fslib/ProtectedFolders.h"
+#include "fslib/ScanRules.h"
 #include "fslib/TextCase.h"
 
 #include "platform/win32/Drives.h"
@@ -18,56 +19,50 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace {
+namespace fslib {
 
-// What a scan of one folder needs to know, read once per scan.
-struct EntryRules {
-    CFileFilter* filter = nullptr;
-    int userLevel = 1;
-    CString favorites = FileSystemRoot::GetFavoritesFolder();
-    CString recent = FileSystemRoot::GetRecentFolder();
-    std::string startMenu = fslib::ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\").view());
-    std::string programs = fslib::ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\Programs").view());
-
-    bool Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const
-    {
-        std::string_view name = find.cFileName;
-        if (name == "." || name == "..")
-            return false;
-        // FIFOs, sockets and devices are never part of the tree.
-        if (find.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
-            return false;
-        bool directory = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!directory && filter && !filter->Accepts(find.cFileName))
-            return false;
-        CString path = folderPath + find.cFileName;
-        bool hidden = (find.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-        bool system = (find.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-        bool recentFolder = hidden && !system && !recent.IsEmpty() && fslib::EqualsNoCase(path.view(), recent.view());
-        if ((hidden || system) && !recentFolder) {
-            bool favoritesFolder = !favorites.IsEmpty() && fslib::EqualsNoCase(path.view(), favorites.view());
-            if (!favoritesFolder && userLevel != 0)
-                return false;
-        }
-        if (directory) {
-            std::string upper = fslib::ToUpperAscii(path.view());
-            if (upper.starts_with(startMenu) && !upper.starts_with(programs))
-                return false;
-        }
-        return true;
-    }
-};
-
-EntryRules RulesFor(const FileElementList& list)
+EntryRules EntryRules::For(const FileElementList& list)
 {
     EntryRules rules;
     rules.filter = list.GetFilter();
     if (FileSystemRoot* root = list.GetRoot())
         rules.userLevel = root->GetUserLevel();
+    rules.favorites = FileSystemRoot::GetFavoritesFolder();
+    rules.recent = FileSystemRoot::GetRecentFolder();
+    rules.startMenu = ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\").view());
+    rules.programs = ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\Programs").view());
     return rules;
 }
 
-} // namespace
+bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const
+{
+    std::string_view name = find.cFileName;
+    if (name == "." || name == "..")
+        return false;
+    // FIFOs, sockets and devices are never part of the tree.
+    if (find.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+        return false;
+    bool directory = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!directory && filter && !filter->Accepts(find.cFileName))
+        return false;
+    CString path = folderPath + find.cFileName;
+    bool hidden = (find.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    bool system = (find.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    bool recentFolder = hidden && !system && !recent.IsEmpty() && EqualsNoCase(path.view(), recent.view());
+    if ((hidden || system) && !recentFolder) {
+        bool favoritesFolder = !favorites.IsEmpty() && EqualsNoCase(path.view(), favorites.view());
+        if (!favoritesFolder && userLevel != 0)
+            return false;
+    }
+    if (directory) {
+        std::string upper = ToUpperAscii(path.view());
+        if (upper.starts_with(startMenu) && !upper.starts_with(programs))
+            return false;
+    }
+    return true;
+}
+
+} // namespace fslib
 
 int FileElementList::ScanFolder(const CString& folderPath)
 {
@@ -75,7 +70,7 @@ int FileElementList::ScanFolder(const CString& folderPath)
     HANDLE search = ::FindFirstFile(folderPath + "*.*", &find);
     if (search == INVALID_HANDLE_VALUE)
         return 0;
-    EntryRules rules = RulesFor(*this);
+    fslib::EntryRules rules = fslib::EntryRules::For(*this);
     CFileElement* owner = GetOwner();
     do {
         if (rules.Takes(find, folderPath))
@@ -103,7 +98,7 @@ int FileElementList::RescanFolder(const CString& folderPath)
         byName.try_emplace(fslib::ToLowerAscii(child->GetDisplayNameRef().view()), child);
         candidates.insert(child);
     }
-    EntryRules rules = RulesFor(*this);
+    fslib::EntryRules rules = fslib::EntryRules::For(*this);
     CFileElement* owner = GetOwner();
     do {
         if (!rules.Takes(find, folderPath))

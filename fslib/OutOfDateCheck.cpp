@@ -6,10 +6,10 @@
 #include "fslib/CommandCodes.h"
 #include "fslib/FileCategoriser.h"
 #include "fslib/FileElementList.h"
-#include "fslib/FileFilter.h"
 #include "fslib/FileSystemRoot.h"
 #include "fslib/HostServices.h"
 #include "fslib/LinkFileElement.h"
+#include "fslib/ScanRules.h"
 #include "fslib/TextCase.h"
 
 #include "platform/win32/Files.h"
@@ -66,15 +66,11 @@ int CLinkFileElement::Refresh()
     HANDLE search = ::FindFirstFile(pattern, &find);
     if (search == INVALID_HANDLE_VALUE)
         return 0;
-    CFileFilter* filter = root->GetFilter();
-    bool showsHidden = root->GetUserLevel() == 0;
+    // Only files the drives tree would show count.
+    const fslib::EntryRules rules = fslib::EntryRules::For(*root);
+    const CString folder = pattern.Left(pattern.GetLength() - 3);
     do {
-        std::string_view name = find.cFileName;
-        if (name == "." || name == ".." || (find.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
-            continue;
-        if (filter && !filter->Accepts(find.cFileName))
-            continue;
-        if (!showsHidden && (find.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+        if ((find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !rules.Takes(find, folder))
             continue;
         CFileElement* listed = nullptr;
         m_children->Command(fslib::Cmd::FindByDisplayName, reinterpret_cast<INT_PTR>(&listed),

@@ -7,8 +7,8 @@
 #include "fslib/CommandCodes.h"
 #include "fslib/FileElement.h"
 #include "fslib/FileElementList.h"
-#include "fslib/FileFilter.h"
 #include "fslib/FileSystemRoot.h"
+#include "fslib/ScanRules.h"
 #include "fslib/TextCase.h"
 #include "fslib/VirtualFileElement.h"
 
@@ -21,23 +21,6 @@ namespace {
 
 // Set while a refill runs: adding folders expands them, which must not start another refill.
 bool g_refilling = false;
-
-// The scan's rules for an entry of the user folder: no devices, files of the included types
-// only, hidden and system entries for experts only. (A path within a virtual drive is never
-// the Favorites or Recent folder nor inside the Start Menu.)
-bool Takes(const WIN32_FIND_DATA& find, const FileSystemRoot& root)
-{
-    if (find.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
-        return false;
-    bool directory = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!directory) {
-        if (CFileFilter* filter = root.GetFilter(); filter && !filter->Accepts(find.cFileName))
-            return false;
-    }
-    if ((find.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) && root.GetUserLevel() != 0)
-        return false;
-    return true;
-}
 
 bool HasChildNamed(FileElementList& list, const char* name)
 {
@@ -135,9 +118,10 @@ void FileSystemRoot::ScanUserFolder(CFileElement* entry, FileElementList* list)
 
     bool drives = list == this || !entry;
     bool foldersMade = false;
+    const fslib::EntryRules rules = fslib::EntryRules::For(*this);
     for (const WIN32_FIND_DATA& item : found) {
         bool directory = (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!Takes(item, *this) || HasChildNamed(*list, item.cFileName))
+        if (!rules.Takes(item, folder) || HasChildNamed(*list, item.cFileName))
             continue;
         if (drives) {
             // The folders of the user folder are the drives; a file there is none.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
+
+// The rules that decide which directory entries the tree shows: no devices, files of the
+// included types only, hidden and system entries for experts only (the Favorites and Recent
+// folders aside), nothing of the Start Menu but its Programs. Read once per folder listing.
+
+#include "platform/core/CString.h"
+#include "platform/win32/Files.h"
+
+#include <string>
+
+class CFileFilter;
+class FileElementList;
+
+namespace fslib {
+
+struct EntryRules {
+    // The rules of the container's tree: its filter and its root's user level.
+    static EntryRules For(const FileElementList& list);
+
+    // Whether the tree shows the entry found in the folder (whose path ends with a backslash).
+    bool Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const;
+
+    CFileFilter* filter = nullptr;
+    int userLevel = 1;
+    CString favorites;
+    CString recent;
+    std::string startMenu;
+    std::string programs;
+};
+
+} // namespace fslib
