@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test check bench fuzz run clean
+.PHONY: all setup build test check bench fuzz run clean format
 
 all: build
 
@@ -39,6 +39,10 @@ fuzz: setup
 
 run: build
 	@./tools/run-suite.sh build
+
+# The house style (.clang-format) applied to every C++ file of the project.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build build-check build-bench build-fuzz
