@@ -45,7 +45,10 @@ int RemoveEntry(const char* path, const struct stat*, int flag, FTW*)
     return flag == FTW_DP ? rmdir(path) : unlink(path);
 }
 
-void RemoveBase() { nftw(g_base, RemoveEntry, 32, FTW_DEPTH | FTW_PHYS); }
+void RemoveBase()
+{
+    nftw(g_base, RemoveEntry, 32, FTW_DEPTH | FTW_PHYS);
+}
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {

@@ -26,8 +26,8 @@ extern char** environ;
 namespace {
 
 constexpr int kTopFolders = 50;
-constexpr int kSubFolders = 99;  // 50 + 50 * 99 = 5,000 folders
-constexpr int kFilesPerFolder = 20;  // 5,000 * 20 = 100,000 files
+constexpr int kSubFolders = 99; // 50 + 50 * 99 = 5,000 folders
+constexpr int kFilesPerFolder = 20; // 5,000 * 20 = 100,000 files
 
 struct Tree {
     std::string root;
@@ -58,7 +58,10 @@ void MakeFiles(const std::string& folder, Tree& tree)
 // ends (after the tree object itself is gone).
 char g_treeRoot[4096];
 
-void RemoveTree() { nftw(g_treeRoot, RemoveEntry, 32, FTW_DEPTH | FTW_PHYS); }
+void RemoveTree()
+{
+    nftw(g_treeRoot, RemoveEntry, 32, FTW_DEPTH | FTW_PHYS);
+}
 
 const Tree& TheTree()
 {
@@ -127,7 +130,7 @@ double FindSeconds()
     std::string root = tree.root;
     std::string format = "%y %m %s %A@ %T@ %B@ %f\\n";
     char* argv[] = { const_cast<char*>("find"), root.data(), const_cast<char*>("-mindepth"), const_cast<char*>("1"),
-                     const_cast<char*>("-printf"), format.data(), nullptr };
+        const_cast<char*>("-printf"), format.data(), nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -88,7 +88,8 @@ CFileElement* NewCategoryFolder(const CString& name, CFileElement* parent, FileS
 
 std::time_t FileCategoriser::TimeOf(FILETIME creation, FILETIME access, FILETIME write, int selector)
 {
-    FILETIME chosen = selector == 1 ? write : selector == 2 ? access : creation;
+    FILETIME chosen = selector == 1 ? write : selector == 2 ? access
+                                                            : creation;
     return UnixFromFileTime(chosen).tv_sec;
 }
 

@@ -19,21 +19,33 @@ const Formats& Registered()
     return formats;
 }
 
-}  // namespace
+} // namespace
 
-void RegisterClipboardFormats() { Registered(); }
+void RegisterClipboardFormats()
+{
+    Registered();
+}
 
-UINT VirtualDriveClipboardFormat() { return Registered().virtualDrive; }
+UINT VirtualDriveClipboardFormat()
+{
+    return Registered().virtualDrive;
+}
 
-UINT CategorisedDriveClipboardFormat() { return Registered().categorisedDrive; }
+UINT CategorisedDriveClipboardFormat()
+{
+    return Registered().categorisedDrive;
+}
 
 UINT ClipboardFormatForKind(int kind)
 {
     switch (kind) {
-    case kKindVirtual: return VirtualDriveClipboardFormat();
-    case kKindCategorised: return CategorisedDriveClipboardFormat();
-    default: return kDropFilesFormat;
+    case kKindVirtual:
+        return VirtualDriveClipboardFormat();
+    case kKindCategorised:
+        return CategorisedDriveClipboardFormat();
+    default:
+        return kDropFilesFormat;
     }
 }
 
-}  // namespace fslib
+} // namespace fslib

@@ -10,7 +10,7 @@
 
 namespace fslib {
 
-inline constexpr UINT kDropFilesFormat = 15;  // CF_HDROP
+inline constexpr UINT kDropFilesFormat = 15; // CF_HDROP
 
 // Registers the suite's two formats (done once, at program start; later calls only answer).
 void RegisterClipboardFormats();
@@ -22,4 +22,4 @@ UINT CategorisedDriveClipboardFormat();
 // The format that an element of this kind is dragged under.
 UINT ClipboardFormatForKind(int kind);
 
-}  // namespace fslib
+} // namespace fslib

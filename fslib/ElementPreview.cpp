@@ -41,7 +41,7 @@ CString ExtensionOf(const CString& path)
     return path.Mid(dot);
 }
 
-}  // namespace
+} // namespace
 
 int CFileElement::DrawPreview(HDC dc, HWND window, const RECT& rect, BITMAPHANDLE* picture, int* viewerShowing)
 {

@@ -116,7 +116,10 @@ CDialogProgressInt::CDialogProgressInt(UINT captionId)
 
 CDialogProgressInt::~CDialogProgressInt() = default;
 
-BOOL CDialogProgressInt::Create(void* parent) { return m_impl ? m_impl->Create(parent) : FALSE; }
+BOOL CDialogProgressInt::Create(void* parent)
+{
+    return m_impl ? m_impl->Create(parent) : FALSE;
+}
 void CDialogProgressInt::SetStatus(const CString& status, const char* second)
 {
     if (m_impl)
@@ -132,8 +135,14 @@ void CDialogProgressInt::SetWindowText(const CString& caption)
     if (m_impl)
         m_impl->SetWindowText(caption);
 }
-int CDialogProgressInt::SetPos(int position) { return m_impl ? m_impl->SetPos(position) : 0; }
-BOOL CDialogProgressInt::IsCancelled() { return m_impl ? m_impl->IsCancelled() : FALSE; }
+int CDialogProgressInt::SetPos(int position)
+{
+    return m_impl ? m_impl->SetPos(position) : 0;
+}
+BOOL CDialogProgressInt::IsCancelled()
+{
+    return m_impl ? m_impl->IsCancelled() : FALSE;
+}
 
 CDialogProtectedFolderInt::CDialogProtectedFolderInt(const CString& folder, int caseFlag, int userLevel, void*)
     : m_folder(folder)

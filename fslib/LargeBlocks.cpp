@@ -81,6 +81,7 @@ private:
     struct Node {
         Node* next;
     };
+
 public:
     std::size_t inUse = 0;
 

@@ -38,7 +38,7 @@ bool ReadHeader(std::FILE* file, int& width, int& height)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int LoadPortablePixmap(LeadToolsLib& kit, const char* path, BITMAPHANDLE* picture)
 {

@@ -21,7 +21,7 @@ std::string ExtensionOf(std::string_view path)
         return {};
     return std::string(path.substr(dot));
 }
-}  // namespace
+} // namespace
 
 void QuickViewHost::SimulateMissingViewer(bool missing)
 {
@@ -49,7 +49,11 @@ int QuickViewHost::View(const char* path, HWND /*parent*/, int left, int top, in
 {
     struct Busy {
         int& count;
-        explicit Busy(int& c) : count(c) { ++count; }
+        explicit Busy(int& c)
+            : count(c)
+        {
+            ++count;
+        }
         ~Busy() { --count; }
     } busyWhileViewing(busy);
 

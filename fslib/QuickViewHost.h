@@ -13,8 +13,8 @@ public:
     QuickViewHost();
     virtual ~QuickViewHost() = default;
 
-    int notShown { 1 };  // 1 until the first document has been shown
-    int busy { 0 };      // raised while a view request runs
+    int notShown { 1 }; // 1 until the first document has been shown
+    int busy { 0 }; // raised while a view request runs
 
     BOOL IsReady() const { return m_ready; }
     // 1 when the viewer is registered for the path's extension; without the registration, when

@@ -33,7 +33,7 @@ void MapToSystemColours(HBITMAP bitmap)
     DeleteDC(dc);
 }
 
-}  // namespace
+} // namespace
 
 ResourceBitmap::ResourceBitmap(UINT resourceId)
 {

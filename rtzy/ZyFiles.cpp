@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(std::string const& host
     FileDescriptor file(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
         return std::nullopt;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
 

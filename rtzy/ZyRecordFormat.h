@@ -18,8 +18,8 @@ using ZyRecordKey = std::array<char, kZyRecordKeySize>;
 
 struct ZyRecordHeader {
     std::uint32_t magic { kZyRecordMagic };
-    std::uint32_t spare { 0 };      // not interpreted by readers; free for the store builder
-    std::uint32_t fullSize { 0 };   // inflated record size, header included
+    std::uint32_t spare { 0 }; // not interpreted by readers; free for the store builder
+    std::uint32_t fullSize { 0 }; // inflated record size, header included
     std::uint32_t storedSize { 0 }; // bytes of the zlib stream after the header
     std::uint32_t compressed { 0 }; // 0: payload stored plain
 };

@@ -24,7 +24,7 @@ struct ZyWaveFormat {
     std::uint32_t avgBytesPerSec { 0 };
     std::uint16_t blockAlign { 0 };
     std::uint16_t bitsPerSample { 0 }; // 0 when the chunk stops after 14 bytes
-    std::uint16_t extraSize { 0 };     // 0 when the chunk stops before it
+    std::uint16_t extraSize { 0 }; // 0 when the chunk stops before it
     bool operator==(ZyWaveFormat const&) const = default;
 };
 

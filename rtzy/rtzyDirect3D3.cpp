@@ -161,8 +161,14 @@ rtzyDirect3DRMDevice3::~rtzyDirect3DRMDevice3()
     m_pObject = nullptr;
 }
 
-int rtzyDirect3DRMDevice3::GetWidth() { return m_pDevice ? int(m_pDevice->GetWidth()) : 0; }
-int rtzyDirect3DRMDevice3::GetHeight() { return m_pDevice ? int(m_pDevice->GetHeight()) : 0; }
+int rtzyDirect3DRMDevice3::GetWidth()
+{
+    return m_pDevice ? int(m_pDevice->GetWidth()) : 0;
+}
+int rtzyDirect3DRMDevice3::GetHeight()
+{
+    return m_pDevice ? int(m_pDevice->GetHeight()) : 0;
+}
 
 bool rtzyDirect3DRMDevice3::SetBufferCount(int count)
 {

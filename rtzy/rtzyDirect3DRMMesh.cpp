@@ -6,7 +6,10 @@
 
 namespace {
 
-std::uintptr_t AppDataOf(rtzyDirect3DRMObject const* wrapper) { return reinterpret_cast<std::uintptr_t>(wrapper); }
+std::uintptr_t AppDataOf(rtzyDirect3DRMObject const* wrapper)
+{
+    return reinterpret_cast<std::uintptr_t>(wrapper);
+}
 
 }
 

@@ -33,7 +33,10 @@ void rtzyDirect3DRMObject::Bind(IDirect3DRMObject* object)
         SetAppData(AppDataOf(this));
 }
 
-rtzyDirect3DRMFrame3::rtzyDirect3DRMFrame3(IDirect3DRMFrame3* frame, bool owns) { TakeFrame(frame, owns); }
+rtzyDirect3DRMFrame3::rtzyDirect3DRMFrame3(IDirect3DRMFrame3* frame, bool owns)
+{
+    TakeFrame(frame, owns);
+}
 
 void rtzyDirect3DRMFrame3::TakeFrame(IDirect3DRMFrame3* frame, bool owns)
 {

@@ -117,7 +117,10 @@ bool rtzyDirectDraw4::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPix
     return Record(m_pIDD4->SetDisplayMode(width, height, bitsPerPixel, refreshRate, flags));
 }
 
-bool rtzyDirectDraw4::RestoreDisplayMode() { return Record(m_pIDD4->RestoreDisplayMode()); }
+bool rtzyDirectDraw4::RestoreDisplayMode()
+{
+    return Record(m_pIDD4->RestoreDisplayMode());
+}
 
 bool rtzyDirectDraw4::GetAvailableVidMem(DDSCAPS2* caps, DWORD* total, DWORD* free)
 {

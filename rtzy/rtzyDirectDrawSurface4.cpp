@@ -67,22 +67,40 @@ std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDrawSurface4::GetAttachedSurfa
     return std::make_unique<rtzyDirectDrawSurface4>(attached, false);
 }
 
-bool rtzyDirectDrawSurface4::GetDC(HDC* dc) { return Record(m_pIDDS4->GetDC(dc)); }
+bool rtzyDirectDrawSurface4::GetDC(HDC* dc)
+{
+    return Record(m_pIDDS4->GetDC(dc));
+}
 
-bool rtzyDirectDrawSurface4::ReleaseDC(HDC dc) { return Record(m_pIDDS4->ReleaseDC(dc)); }
+bool rtzyDirectDrawSurface4::ReleaseDC(HDC dc)
+{
+    return Record(m_pIDDS4->ReleaseDC(dc));
+}
 
-bool rtzyDirectDrawSurface4::GetSurfaceDesc(DDSURFACEDESC2* desc) { return Record(m_pIDDS4->GetSurfaceDesc(desc)); }
+bool rtzyDirectDrawSurface4::GetSurfaceDesc(DDSURFACEDESC2* desc)
+{
+    return Record(m_pIDDS4->GetSurfaceDesc(desc));
+}
 
-bool rtzyDirectDrawSurface4::IsLost() { return !Record(m_pIDDS4->IsLost()); }
+bool rtzyDirectDrawSurface4::IsLost()
+{
+    return !Record(m_pIDDS4->IsLost());
+}
 
 bool rtzyDirectDrawSurface4::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE event)
 {
     return Record(m_pIDDS4->Lock(rect, desc, flags, event));
 }
 
-bool rtzyDirectDrawSurface4::Unlock(RECT* rect) { return Record(m_pIDDS4->Unlock(rect)); }
+bool rtzyDirectDrawSurface4::Unlock(RECT* rect)
+{
+    return Record(m_pIDDS4->Unlock(rect));
+}
 
-bool rtzyDirectDrawSurface4::Restore() { return Record(m_pIDDS4->Restore()); }
+bool rtzyDirectDrawSurface4::Restore()
+{
+    return Record(m_pIDDS4->Restore());
+}
 
 bool rtzyDirectDrawSurface4::SetColorKey(DWORD flags, DDCOLORKEY* key)
 {

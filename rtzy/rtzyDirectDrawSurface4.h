@@ -57,5 +57,8 @@ protected:
 // A surface made by the library object: always owning.
 class rtzySurface : public rtzyDirectDrawSurface4 {
 public:
-    explicit rtzySurface(IDirectDrawSurface4* surface) : rtzyDirectDrawSurface4(surface, true) { }
+    explicit rtzySurface(IDirectDrawSurface4* surface)
+        : rtzyDirectDrawSurface4(surface, true)
+    {
+    }
 };

@@ -100,7 +100,10 @@ bool rtzyDirectSoundBuffer::QueryBuffer(REFIID iid, void** out)
     return Record(m_pDSB->QueryInterface(iid, out)) && *out != nullptr;
 }
 
-bool rtzyDirectSoundBuffer::GetStatus(DWORD* status) { return Record(m_pDSB->GetStatus(status)); }
+bool rtzyDirectSoundBuffer::GetStatus(DWORD* status)
+{
+    return Record(m_pDSB->GetStatus(status));
+}
 
 bool rtzyDirectSoundBuffer::Lock(DWORD offset, DWORD bytes, void** first, DWORD* firstBytes, void** second,
     DWORD* secondBytes, DWORD flags)
@@ -118,13 +121,25 @@ bool rtzyDirectSoundBuffer::Play(DWORD reserved, DWORD priority, DWORD flags)
     return Record(m_pDSB->Play(reserved, priority, flags));
 }
 
-bool rtzyDirectSoundBuffer::Stop() { return Record(m_pDSB->Stop()); }
+bool rtzyDirectSoundBuffer::Stop()
+{
+    return Record(m_pDSB->Stop());
+}
 
-bool rtzyDirectSoundBuffer::SetCurrentPosition(DWORD offset) { return Record(m_pDSB->SetCurrentPosition(offset)); }
+bool rtzyDirectSoundBuffer::SetCurrentPosition(DWORD offset)
+{
+    return Record(m_pDSB->SetCurrentPosition(offset));
+}
 
-bool rtzyDirectSoundBuffer::SetFormat(WAVEFORMATEX const* format) { return Record(m_pDSB->SetFormat(format)); }
+bool rtzyDirectSoundBuffer::SetFormat(WAVEFORMATEX const* format)
+{
+    return Record(m_pDSB->SetFormat(format));
+}
 
-bool rtzyDirectSoundBuffer::SetVolume(LONG volume) { return Record(m_pDSB->SetVolume(volume)); }
+bool rtzyDirectSoundBuffer::SetVolume(LONG volume)
+{
+    return Record(m_pDSB->SetVolume(volume));
+}
 
 bool rtzyDirectSoundBuffer::SetNotificationPositions(DWORD count, DSBPOSITIONNOTIFY const* positions)
 {
@@ -174,7 +189,10 @@ bool rtzyDirectSound3DBuffer::SetMaxDistance(float distance, DWORD apply)
     return Record(m_p3D->SetMaxDistance(distance, apply));
 }
 
-bool rtzyDirectSound3DBuffer::SetMode(DWORD mode, DWORD apply) { return Record(m_p3D->SetMode(mode, apply)); }
+bool rtzyDirectSound3DBuffer::SetMode(DWORD mode, DWORD apply)
+{
+    return Record(m_p3D->SetMode(mode, apply));
+}
 
 bool rtzyDirectSound3DBuffer::SetConeAngles(DWORD inside, DWORD outside, DWORD apply)
 {

@@ -40,7 +40,10 @@ rtzyDirectX* g_current = nullptr;
 
 }
 
-rtzyDirectX* rtzyDirectX::Current() { return g_current; }
+rtzyDirectX* rtzyDirectX::Current()
+{
+    return g_current;
+}
 
 rtzyDirectX::rtzyDirectX() = default;
 
@@ -241,10 +244,22 @@ void rtzyDirectX::LogVerbose(char const* format, ...)
     va_end(arguments);
 }
 
-void rtzyDirectX::SetLogOn(bool on) { rtzyLog::Library().SetLogOn(on); }
-void rtzyDirectX::SetVerboseLogOn(bool on) { rtzyLog::Library().SetVerboseOn(on); }
-bool rtzyDirectX::IsLogOn() const { return rtzyLog::Library().LogOn(); }
-bool rtzyDirectX::IsVerboseLogOn() const { return rtzyLog::Library().VerboseOn(); }
+void rtzyDirectX::SetLogOn(bool on)
+{
+    rtzyLog::Library().SetLogOn(on);
+}
+void rtzyDirectX::SetVerboseLogOn(bool on)
+{
+    rtzyLog::Library().SetVerboseOn(on);
+}
+bool rtzyDirectX::IsLogOn() const
+{
+    return rtzyLog::Library().LogOn();
+}
+bool rtzyDirectX::IsVerboseLogOn() const
+{
+    return rtzyLog::Library().VerboseOn();
+}
 
 char const* rtzyDirectX::GetErrorString(HRESULT code)
 {

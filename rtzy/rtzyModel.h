@@ -60,8 +60,8 @@ public:
     std::vector<rtzyModelTriangle> m_triangles;
     std::vector<rtzyModelTexCoord> m_texCoords; // pair i belongs to vertex i
     rtzyMatrix m_matrix { kRtzyIdentityMatrix }; // elements 12, 13, 14: translation
-    CString m_textureName;                      // empty: no texture
-    DWORD m_trailingValue { 0 };                // carried with the record, used by nothing
+    CString m_textureName; // empty: no texture
+    DWORD m_trailingValue { 0 }; // carried with the record, used by nothing
 };
 
 // The meshes of a model in file order; owns them.

@@ -1,6 +1,9 @@
 #include "rtzy/rtzyObList.h"
 
-rtzyObList::~rtzyObList() { DeleteAll(); }
+rtzyObList::~rtzyObList()
+{
+    DeleteAll();
+}
 
 void rtzyObList::DeleteAll()
 {

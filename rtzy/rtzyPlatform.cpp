@@ -10,7 +10,10 @@ namespace {
 
 #if !RTZY_HAVE_DSOUND
 // Without the sound substitute in the build: no sound device.
-HRESULT NoSoundEnumerate(RtzySoundEnumerateCallback, void*) { return 0; }
+HRESULT NoSoundEnumerate(RtzySoundEnumerateCallback, void*)
+{
+    return 0;
+}
 HRESULT NoSoundCreate(GUID const*, IDirectSound** out, IUnknown*)
 {
     if (out)
@@ -65,4 +68,7 @@ rtzyPlatformCalls& RtzyPlatform()
     return calls;
 }
 
-void RtzyResetPlatform() { RtzyPlatform() = rtzyPlatformCalls::Defaults(); }
+void RtzyResetPlatform()
+{
+    RtzyPlatform() = rtzyPlatformCalls::Defaults();
+}

@@ -10,12 +10,18 @@ struct IDirectSound;
 using RtzySoundEnumerateCallback = BOOL (*)(GUID* guid, char const* description, char const* module, void* context);
 
 struct rtzyPlatformCalls {
-    HRESULT (*directDrawEnumerate)(LPDDENUMCALLBACKA callback, void* context);
-    HRESULT (*directDrawCreate)(GUID* guid, IDirectDraw4** out, IUnknown* outer);
-    HRESULT (*directSoundEnumerate)(RtzySoundEnumerateCallback callback, void* context);
-    HRESULT (*directSoundCreate)(GUID const* guid, IDirectSound** out, IUnknown* outer);
-    HRESULT (*direct3DRMCreate)(IDirect3DRM** out);
-    HRESULT (*coCreateGuid)(GUID* guid);
+    HRESULT(*directDrawEnumerate)
+    (LPDDENUMCALLBACKA callback, void* context);
+    HRESULT(*directDrawCreate)
+    (GUID* guid, IDirectDraw4** out, IUnknown* outer);
+    HRESULT(*directSoundEnumerate)
+    (RtzySoundEnumerateCallback callback, void* context);
+    HRESULT(*directSoundCreate)
+    (GUID const* guid, IDirectSound** out, IUnknown* outer);
+    HRESULT(*direct3DRMCreate)
+    (IDirect3DRM** out);
+    HRESULT(*coCreateGuid)
+    (GUID* guid);
 
     // The substitutes' own entry points.
     static rtzyPlatformCalls Defaults();

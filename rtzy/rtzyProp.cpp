@@ -64,7 +64,10 @@ rtzyProp::rtzyProp()
     SetMaterialMode(D3DRMMATERIAL_FROMFRAME);
 }
 
-rtzyProp::~rtzyProp() { m_mesh.reset(); }
+rtzyProp::~rtzyProp()
+{
+    m_mesh.reset();
+}
 
 void rtzyProp::DropMesh()
 {
@@ -93,12 +96,60 @@ bool rtzyProp::CreateBox(float width, float height, float depth, D3DCOLOR color)
     D3DVECTOR const normals[6] = { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, -1 } };
     // Bottom, right, top, left, front, back: four (vertex, normal) pairs each.
     std::uint32_t const faces[] = {
-        4, 0, 4, 3, 4, 2, 4, 1, 4,
-        4, 3, 0, 7, 0, 6, 0, 2, 0,
-        4, 4, 1, 5, 1, 6, 1, 7, 1,
-        4, 0, 3, 1, 3, 5, 3, 4, 3,
-        4, 0, 5, 4, 5, 7, 5, 3, 5,
-        4, 2, 2, 6, 2, 5, 2, 1, 2,
+        4,
+        0,
+        4,
+        3,
+        4,
+        2,
+        4,
+        1,
+        4,
+        4,
+        3,
+        0,
+        7,
+        0,
+        6,
+        0,
+        2,
+        0,
+        4,
+        4,
+        1,
+        5,
+        1,
+        6,
+        1,
+        7,
+        1,
+        4,
+        0,
+        3,
+        1,
+        3,
+        5,
+        3,
+        4,
+        3,
+        4,
+        0,
+        5,
+        4,
+        5,
+        7,
+        5,
+        3,
+        5,
+        4,
+        2,
+        2,
+        6,
+        2,
+        5,
+        2,
+        1,
+        2,
         0,
     };
     bool const added = builder->AddFaces(8, vertices, 6, normals, faces);

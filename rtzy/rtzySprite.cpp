@@ -48,7 +48,10 @@ void rtzySprite::GetPosition(int& x, int& y) const
     y = m_y;
 }
 
-POINT rtzySprite::GetPosition() const { return POINT { m_x, m_y }; }
+POINT rtzySprite::GetPosition() const
+{
+    return POINT { m_x, m_y };
+}
 
 bool rtzySprite::Draw(rtzyDirectDrawSurface4& destination, bool colorKeyed)
 {

@@ -150,7 +150,10 @@ rtzyDirect3DRMTexture3::rtzyDirect3DRMTexture3(IDirect3DRMTexture3* texture, std
     SetInterface(texture, std::move(image));
 }
 
-rtzyDirect3DRMTexture3::~rtzyDirect3DRMTexture3() { Drop(); }
+rtzyDirect3DRMTexture3::~rtzyDirect3DRMTexture3()
+{
+    Drop();
+}
 
 void rtzyDirect3DRMTexture3::Drop()
 {

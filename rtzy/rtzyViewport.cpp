@@ -73,7 +73,10 @@ bool rtzyDirect3DRMViewport::SetField(float field)
     return Record(m_pViewport->SetField(field));
 }
 
-float rtzyDirect3DRMViewport::GetFront() { return m_pViewport ? m_pViewport->GetFront() : 0.0f; }
+float rtzyDirect3DRMViewport::GetFront()
+{
+    return m_pViewport ? m_pViewport->GetFront() : 0.0f;
+}
 
 bool rtzyDirect3DRMViewport::Pick(int x, int y, IDirect3DRMPickedArray** picked)
 {

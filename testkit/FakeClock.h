@@ -8,22 +8,26 @@
 namespace testkit {
 
 class FakeClock {
- public:
-  explicit FakeClock(std::uint32_t startMs = 0) : m_now(startMs) {}
+public:
+    explicit FakeClock(std::uint32_t startMs = 0)
+        : m_now(startMs)
+    {
+    }
 
-  std::uint32_t Now() const { return m_now; }
-  // Wraps at 2^32 like the system's millisecond counter.
-  void Advance(std::uint32_t ms) { m_now += ms; }
-  void Set(std::uint32_t ms) { m_now = ms; }
+    std::uint32_t Now() const { return m_now; }
+    // Wraps at 2^32 like the system's millisecond counter.
+    void Advance(std::uint32_t ms) { m_now += ms; }
+    void Set(std::uint32_t ms) { m_now = ms; }
 
-  // A source that reads this clock; the clock must outlive it.
-  std::function<std::uint32_t()> Source() const {
-    return [this] { return m_now; };
-  }
-  operator std::function<std::uint32_t()>() const { return Source(); }  // NOLINT: meant to convert
+    // A source that reads this clock; the clock must outlive it.
+    std::function<std::uint32_t()> Source() const
+    {
+        return [this] { return m_now; };
+    }
+    operator std::function<std::uint32_t()>() const { return Source(); } // NOLINT: meant to convert
 
- private:
-  std::uint32_t m_now;
+private:
+    std::uint32_t m_now;
 };
 
-}  // namespace testkit
+} // namespace testkit

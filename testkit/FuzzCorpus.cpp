@@ -34,4 +34,4 @@ void ExpectCorpusReplays(std::string_view name, FuzzEntry entry)
     }
 }
 
-}  // namespace testkit
+} // namespace testkit

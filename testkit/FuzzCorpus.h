@@ -19,4 +19,4 @@ std::vector<std::filesystem::path> FuzzCorpusFiles(std::string_view name);
 // did not answer 0, and an empty or missing corpus fails too.
 void ExpectCorpusReplays(std::string_view name, FuzzEntry entry);
 
-}  // namespace testkit
+} // namespace testkit

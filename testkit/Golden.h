@@ -17,9 +17,9 @@
 namespace testkit {
 
 struct BytesResult {
-  bool ok = false;
-  std::string message;  // empty when ok
-  explicit operator bool() const { return ok; }
+    bool ok = false;
+    std::string message; // empty when ok
+    explicit operator bool() const { return ok; }
 };
 
 // Hex text to bytes: pairs of hex digits; blanks, line breaks, ',' and ':' are ignored, and
@@ -36,17 +36,17 @@ BytesResult CompareGolden(const std::filesystem::path& fixture, std::span<const 
 
 bool UpdatingGolden();
 
-}  // namespace testkit
+} // namespace testkit
 
 // For GoogleTest users; expands to EXPECT_TRUE, so the test kit itself needs no GoogleTest.
-#define EXPECT_BYTES_EQ(expected, actual)                                  \
-  do {                                                                     \
-    ::testkit::BytesResult tarvikResult_ = ::testkit::CompareBytes(expected, actual); \
-    EXPECT_TRUE(tarvikResult_.ok) << tarvikResult_.message;                \
-  } while (0)
+#define EXPECT_BYTES_EQ(expected, actual)                                                 \
+    do {                                                                                  \
+        ::testkit::BytesResult tarvikResult_ = ::testkit::CompareBytes(expected, actual); \
+        EXPECT_TRUE(tarvikResult_.ok) << tarvikResult_.message;                           \
+    } while (0)
 
-#define EXPECT_GOLDEN(fixture, actual)                                     \
-  do {                                                                     \
-    ::testkit::BytesResult tarvikResult_ = ::testkit::CompareGolden(fixture, actual); \
-    EXPECT_TRUE(tarvikResult_.ok) << tarvikResult_.message;                \
-  } while (0)
+#define EXPECT_GOLDEN(fixture, actual)                                                    \
+    do {                                                                                  \
+        ::testkit::BytesResult tarvikResult_ = ::testkit::CompareGolden(fixture, actual); \
+        EXPECT_TRUE(tarvikResult_.ok) << tarvikResult_.message;                           \
+    } while (0)

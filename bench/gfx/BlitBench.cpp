@@ -111,4 +111,4 @@ void BM_PlainBltFast640x480x16(benchmark::State& state)
 }
 BENCHMARK(BM_PlainBltFast640x480x16);
 
-}  // namespace
+} // namespace

@@ -12,9 +12,8 @@
 
 namespace {
 
-const char kParagraph[] =
-    "Each folder is a corridor and each file a room behind a door, with signs and posters on the walls. "
-    "The mascot guides the user through the lobby, the lift and the floors of the hotel, one per drive.";
+const char kParagraph[] = "Each folder is a corridor and each file a room behind a door, with signs and posters on the walls. "
+                          "The mascot guides the user through the lobby, the lift and the floors of the hotel, one per drive.";
 static_assert(sizeof(kParagraph) - 1 >= 195 && sizeof(kParagraph) - 1 <= 205);
 
 void BM_DrawTextParagraph(benchmark::State& state)
@@ -43,7 +42,7 @@ void BM_DrawTextParagraph(benchmark::State& state)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     RECT box { 10, 10, 250, 200 };
-    DrawText(dc, kParagraph, -1, &box, DT_WORDBREAK);  // warms the glyph cache
+    DrawText(dc, kParagraph, -1, &box, DT_WORDBREAK); // warms the glyph cache
     for (auto _ : state) {
         RECT r = box;
         benchmark::DoNotOptimize(DrawText(dc, kParagraph, -1, &r, DT_WORDBREAK));
@@ -55,4 +54,4 @@ void BM_DrawTextParagraph(benchmark::State& state)
 }
 BENCHMARK(BM_DrawTextParagraph)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -208,4 +208,4 @@ BENCHMARK(BM_KitThumbnailsOneCore)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_KitThumbnailsAllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Vipsthumbnail)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-}  // namespace
+} // namespace

@@ -39,8 +39,21 @@ std::vector<std::uint8_t> SmallBmp()
     auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
     b.push_back('B');
     b.push_back('M');
-    u32(54 + 16); u16(0); u16(0); u32(54);
-    u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(2835); u32(2835); u32(0); u32(0);
+    u32(54 + 16);
+    u16(0);
+    u16(0);
+    u32(54);
+    u32(40);
+    u32(2);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(16);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
     const std::uint8_t rows[] = { 0, 255, 0, 255, 255, 255, 0, 0, /* bottom: green, white */
         0, 0, 255, 255, 0, 0, 0, 0 /* top: red, blue */ };
     b.insert(b.end(), std::begin(rows), std::end(rows));
@@ -117,7 +130,7 @@ TEST_F(Bindings, WithoutTheKitEveryCallAnswersNothing)
     EXPECT_EQ(picture.store, nullptr);
     FILEINFO info {};
     EXPECT_EQ(kit.FileInfo("C:\\pic.bmp", &info), 0);
-    EXPECT_TRUE(kit.CanLoad("C:\\pic.bmp"));  // the type test does not depend on the kit
+    EXPECT_TRUE(kit.CanLoad("C:\\pic.bmp")); // the type test does not depend on the kit
 }
 
 TEST_F(Bindings, ViewerShowsTextRefusesPicturesAndShowBlankReleasesTheFile)
@@ -126,7 +139,7 @@ TEST_F(Bindings, ViewerShowsTextRefusesPicturesAndShowBlankReleasesTheFile)
     ASSERT_TRUE(m_folder.WriteFile("photo.jpg", std::string_view("not text")));
     QuickViewHost host;
     ASSERT_TRUE(host.IsReady());
-    EXPECT_EQ(host.ShowBlank(), 0);  // nothing shown yet
+    EXPECT_EQ(host.ShowBlank(), 0); // nothing shown yet
 
     const std::pair<const char*, int> cases[] = { { "C:\\photo.jpg", 1 }, { "C:\\missing.txt", 1 },
         { "C:\\notes.txt", 0 } };
@@ -161,7 +174,7 @@ TEST(MaskedBitmap, TransparentDrawKeepsTheBackgroundWhereTheKeyColourWas)
     Canvas image(3, 2, key);
     SetPixel(image.dc, 1, 0, ink);
     SetPixel(image.dc, 2, 1, ink);
-    SelectObject(image.dc, image.old);  // the bitmap goes to the MaskedBitmap
+    SelectObject(image.dc, image.old); // the bitmap goes to the MaskedBitmap
 
     MaskedBitmap masked;
     masked.Attach(image.bitmap);

@@ -46,7 +46,11 @@ TEST_F(FileTypes, FilterAcceptsListedExtensionsWithoutRegardToCase)
     EXPECT_EQ(first->GetExtensionRef(), ".BMP"); // entries are made upper-case
     EXPECT_EQ(first->GetDescription(), "Bitmap Image");
     const std::pair<const char*, int> cases[] = {
-        { "notes.txt", 1 }, { "NOTES.TXT", 1 }, { "C:\\a.b\\x.Doc", 1 }, { "readme", 0 }, { "archive.xyz", 0 },
+        { "notes.txt", 1 },
+        { "NOTES.TXT", 1 },
+        { "C:\\a.b\\x.Doc", 1 },
+        { "readme", 0 },
+        { "archive.xyz", 0 },
         { "C:\\folder.txt\\readme", 0 },
     };
     for (auto [name, accepted] : cases)

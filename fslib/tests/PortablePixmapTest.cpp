@@ -49,7 +49,7 @@ TEST_F(PortablePixmap, RefusesWhatItCannotRead)
     const std::pair<const char*, std::string> files[] = {
         { "gray.ppm", "P5\n2 1\n255\n" + kPixels },
         { "nowidth.ppm", "P6\n0 1\n255\n" + kPixels },
-        { "wraps.ppm", "P6\n65536 1\n255\n" + kPixels },  // 0 as a 16-bit value
+        { "wraps.ppm", "P6\n65536 1\n255\n" + kPixels }, // 0 as a 16-bit value
         { "negative.ppm", "P6\n-2 1\n255\n" + kPixels },
         { "huge.ppm", "P6\n65535 65535\n255\n" + kPixels },
         { "header.ppm", "P6\n" },

@@ -61,7 +61,7 @@ TEST_F(Preview, PictureIsFittedIntoTheRectangleOnWhiteAndCopiedToTheCaller)
     EXPECT_EQ(showing, 0);
     EXPECT_EQ(GetPixel(m_dc, 5, 5), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(m_dc, 35, 15), RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(m_dc, 5, 30), RGB(255, 255, 255));  // 40 x 20 fits: white below
+    EXPECT_EQ(GetPixel(m_dc, 5, 30), RGB(255, 255, 255)); // 40 x 20 fits: white below
     EXPECT_EQ(copy.width, 2);
     EXPECT_EQ(copy.height, 1);
     EXPECT_TRUE(m_host.Called("SetPreviewActive 0"));
@@ -80,7 +80,7 @@ TEST_F(Preview, DocumentsGoToTheViewerWhichKeepsShowingThem)
     EXPECT_EQ(ViewerHost().Viewer().Path(), "C:\\Docs\\notes.txt");
     m_host.calls.clear();
     EXPECT_EQ(element->DrawPreview(m_dc, nullptr, m_rect, nullptr, &showing), 0);
-    EXPECT_TRUE(m_host.calls.empty());  // already on show: only shown again
+    EXPECT_TRUE(m_host.calls.empty()); // already on show: only shown again
     EXPECT_EQ(showing, 1);
     // Without a context the viewer lets go.
     EXPECT_EQ(element->DrawPreview(nullptr, nullptr, m_rect, nullptr, nullptr), 0);

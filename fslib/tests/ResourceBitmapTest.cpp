@@ -17,8 +17,21 @@ std::vector<std::uint8_t> TileFile()
     auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
     b.push_back('B');
     b.push_back('M');
-    u32(54 + 16); u16(0); u16(0); u32(54);
-    u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(2835); u32(2835); u32(0); u32(0);
+    u32(54 + 16);
+    u16(0);
+    u16(0);
+    u32(54);
+    u32(40);
+    u32(2);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(16);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
     const std::uint8_t rows[] = { 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 192, 192, 192, 0, 0 };
     b.insert(b.end(), std::begin(rows), std::end(rows));
     return b;
@@ -44,7 +57,7 @@ TEST(ResourceBitmap, BackgroundTilesCoverTheRectangleInSystemColours)
     HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(dc, target);
 
-    const RECT rect { 1, 1, 6, 4 };  // 5 x 3: not a multiple of the tile
+    const RECT rect { 1, 1, 6, 4 }; // 5 x 3: not a multiple of the tile
     DrawTiledBitmap(dc, rect, kTileId);
     const COLORREF tile[2][2] = { { RGB(255, 0, 0), GetSysColor(COLOR_BTNFACE) }, { RGB(0, 0, 255), RGB(0, 255, 0) } };
     for (int y = 1; y < 5; ++y)

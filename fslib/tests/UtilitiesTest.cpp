@@ -155,8 +155,13 @@ TEST(LeadToolsLib, CanLoadComparesTheTypeWithCase)
 {
     LeadToolsLib kit;
     const std::pair<const char*, BOOL> cases[] = {
-        { "C:\\a\\photo.jpeg", TRUE }, { "C:\\a\\photo.jpg", TRUE }, { "C:\\a\\PHOTO.JPG", FALSE },
-        { "picture.Png", FALSE }, { "C:\\a.bmp\\readme", FALSE }, { "noextension", FALSE }, { "x.ppm", TRUE },
+        { "C:\\a\\photo.jpeg", TRUE },
+        { "C:\\a\\photo.jpg", TRUE },
+        { "C:\\a\\PHOTO.JPG", FALSE },
+        { "picture.Png", FALSE },
+        { "C:\\a.bmp\\readme", FALSE },
+        { "noextension", FALSE },
+        { "x.ppm", TRUE },
     };
     for (auto [name, loads] : cases)
         EXPECT_EQ(kit.CanLoad(name), loads) << name;

@@ -7,29 +7,29 @@
 #include "platform/core/CString.h"
 
 class CObArray : public CObject, public tarvik::detail::ArrayImpl<CObject*> {
-  DECLARE_SERIAL(CObArray)
+    DECLARE_SERIAL(CObArray)
 
- public:
-  // Count, then each object with its tag.
-  void Serialize(CArchive& ar) override;
+public:
+    // Count, then each object with its tag.
+    void Serialize(CArchive& ar) override;
 };
 
 class CPtrArray : public CObject, public tarvik::detail::ArrayImpl<void*> {
-  DECLARE_DYNAMIC(CPtrArray)
+    DECLARE_DYNAMIC(CPtrArray)
 };
 
 class CDWordArray : public CObject, public tarvik::detail::ArrayImpl<DWORD> {
-  DECLARE_SERIAL(CDWordArray)
+    DECLARE_SERIAL(CDWordArray)
 
- public:
-  // Count, then the 32-bit values.
-  void Serialize(CArchive& ar) override;
+public:
+    // Count, then the 32-bit values.
+    void Serialize(CArchive& ar) override;
 };
 
 class CStringArray : public CObject, public tarvik::detail::ArrayImpl<CString, const CString&> {
-  DECLARE_SERIAL(CStringArray)
+    DECLARE_SERIAL(CStringArray)
 
- public:
-  // Count, then each text.
-  void Serialize(CArchive& ar) override;
+public:
+    // Count, then each text.
+    void Serialize(CArchive& ar) override;
 };

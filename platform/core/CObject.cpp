@@ -5,46 +5,64 @@
 
 namespace {
 
-std::map<std::string, const CRuntimeClass*, std::less<>>& Registry() {
-  static std::map<std::string, const CRuntimeClass*, std::less<>> registry;
-  return registry;
+std::map<std::string, const CRuntimeClass*, std::less<>>& Registry()
+{
+    static std::map<std::string, const CRuntimeClass*, std::less<>> registry;
+    return registry;
 }
 
-}  // namespace
+} // namespace
 
-const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), kNoSchema,
-                                             nullptr, nullptr};
+const CRuntimeClass CObject::classCObject = { "CObject", static_cast<int>(sizeof(CObject)), kNoSchema,
+    nullptr, nullptr };
 
 static const CRuntimeClassRegistrar tarvikRegistrarCObject(&CObject::classCObject);
 
-CRuntimeClassRegistrar::CRuntimeClassRegistrar(const CRuntimeClass* record) {
-  Registry().emplace(record->m_lpszClassName, record);
+CRuntimeClassRegistrar::CRuntimeClassRegistrar(const CRuntimeClass* record)
+{
+    Registry().emplace(record->m_lpszClassName, record);
 }
 
-CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
-
-bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
-  for (const CRuntimeClass* cls = this; cls; cls = cls->m_pBaseClass) {
-    if (cls == base) return true;
-  }
-  return false;
+CObject* CRuntimeClass::CreateObject() const
+{
+    return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
 }
 
-const CRuntimeClass* CRuntimeClass::FromName(std::string_view className) {
-  auto& registry = Registry();
-  auto it = registry.find(className);
-  return it == registry.end() ? nullptr : it->second;
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
+{
+    for (const CRuntimeClass* cls = this; cls; cls = cls->m_pBaseClass) {
+        if (cls == base)
+            return true;
+    }
+    return false;
 }
 
-CObject* CRuntimeClass::CreateObject(std::string_view className) {
-  const CRuntimeClass* cls = FromName(className);
-  return cls ? cls->CreateObject() : nullptr;
+const CRuntimeClass* CRuntimeClass::FromName(std::string_view className)
+{
+    auto& registry = Registry();
+    auto it = registry.find(className);
+    return it == registry.end() ? nullptr : it->second;
 }
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+CObject* CRuntimeClass::CreateObject(std::string_view className)
+{
+    const CRuntimeClass* cls = FromName(className);
+    return cls ? cls->CreateObject() : nullptr;
+}
 
-void CObject::Serialize(CArchive&) {}
+const CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return &classCObject;
+}
 
-bool CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+void CObject::Serialize(CArchive&) { }
 
-bool CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != kNoSchema; }
+bool CObject::IsKindOf(const CRuntimeClass* cls) const
+{
+    return GetRuntimeClass()->IsDerivedFrom(cls);
+}
+
+bool CObject::IsSerializable() const
+{
+    return GetRuntimeClass()->m_wSchema != kNoSchema;
+}

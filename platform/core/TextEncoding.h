@@ -32,8 +32,38 @@ inline void AppendUtf8(std::string& out, char32_t code)
 // The characters of Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has none. The other
 // bytes are the Unicode characters of the same number.
 inline constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC,
+    0,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0,
+    0x017D,
+    0,
+    0,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0,
+    0x017E,
+    0x0178,
 };
 
 // The character of a Windows-1252 byte; U+FFFD for the five bytes the code page leaves undefined.
@@ -56,4 +86,4 @@ inline int ToWindows1252(char32_t code)
     return -1;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

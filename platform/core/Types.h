@@ -44,7 +44,7 @@ using POSITION = PositionTag*;
 #ifndef TARVIK_FILETIME_DEFINED
 #define TARVIK_FILETIME_DEFINED
 struct FILETIME {
-  DWORD dwLowDateTime = 0;
-  DWORD dwHighDateTime = 0;
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
 };
 #endif

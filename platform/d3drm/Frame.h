@@ -12,104 +12,107 @@ class IDirect3DRMTexture3;
 class IDirect3DRMMaterial2;
 
 class IDirect3DRMFrame3 : public IDirect3DRMVisual {
- public:
-  IDirect3DRMFrame3() = default;
-  ~IDirect3DRMFrame3() override;
+public:
+    IDirect3DRMFrame3() = default;
+    ~IDirect3DRMFrame3() override;
 
-  // Hierarchy. A child belongs to one parent; adding it elsewhere moves it and keeps its transform
-  // relative to the parent. The parent holds a reference to each child.
-  HRESULT AddChild(IDirect3DRMFrame3* child);
-  HRESULT DeleteChild(IDirect3DRMFrame3* child);
-  HRESULT GetParent(IDirect3DRMFrame3** parent) const;
-  HRESULT GetScene(IDirect3DRMFrame3** scene);
-  HRESULT GetChildren(IDirect3DRMFrameArray** children) const;
+    // Hierarchy. A child belongs to one parent; adding it elsewhere moves it and keeps its transform
+    // relative to the parent. The parent holds a reference to each child.
+    HRESULT AddChild(IDirect3DRMFrame3* child);
+    HRESULT DeleteChild(IDirect3DRMFrame3* child);
+    HRESULT GetParent(IDirect3DRMFrame3** parent) const;
+    HRESULT GetScene(IDirect3DRMFrame3** scene);
+    HRESULT GetChildren(IDirect3DRMFrameArray** children) const;
 
-  HRESULT AddVisual(IUnknown* visual);
-  HRESULT DeleteVisual(IUnknown* visual);
-  HRESULT GetVisuals(std::uint32_t* count, IUnknown** visuals) const;
-  HRESULT AddLight(IDirect3DRMLight* light);
-  HRESULT DeleteLight(IDirect3DRMLight* light);
+    HRESULT AddVisual(IUnknown* visual);
+    HRESULT DeleteVisual(IUnknown* visual);
+    HRESULT GetVisuals(std::uint32_t* count, IUnknown** visuals) const;
+    HRESULT AddLight(IDirect3DRMLight* light);
+    HRESULT DeleteLight(IDirect3DRMLight* light);
 
-  // Transforms. A null reference frame means world coordinates.
-  HRESULT AddTransform(D3DRMCOMBINETYPE type, const D3DRMMATRIX4D matrix);
-  HRESULT AddTranslation(D3DRMCOMBINETYPE type, D3DVALUE x, D3DVALUE y, D3DVALUE z);
-  HRESULT AddScale(D3DRMCOMBINETYPE type, D3DVALUE sx, D3DVALUE sy, D3DVALUE sz);
-  HRESULT AddRotation(D3DRMCOMBINETYPE type, D3DVALUE x, D3DVALUE y, D3DVALUE z, D3DVALUE theta);
-  HRESULT GetTransform(IDirect3DRMFrame3* reference, D3DRMMATRIX4D matrix);
-  HRESULT SetPosition(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z);
-  HRESULT GetPosition(IDirect3DRMFrame3* reference, D3DVECTOR* position);
-  HRESULT SetOrientation(IDirect3DRMFrame3* reference, D3DVALUE dx, D3DVALUE dy, D3DVALUE dz, D3DVALUE ux,
-                         D3DVALUE uy, D3DVALUE uz);
-  HRESULT GetOrientation(IDirect3DRMFrame3* reference, D3DVECTOR* dir, D3DVECTOR* up);
-  HRESULT Transform(D3DVECTOR* world, const D3DVECTOR* local);
-  HRESULT InverseTransform(D3DVECTOR* local, const D3DVECTOR* world);
+    // Transforms. A null reference frame means world coordinates.
+    HRESULT AddTransform(D3DRMCOMBINETYPE type, const D3DRMMATRIX4D matrix);
+    HRESULT AddTranslation(D3DRMCOMBINETYPE type, D3DVALUE x, D3DVALUE y, D3DVALUE z);
+    HRESULT AddScale(D3DRMCOMBINETYPE type, D3DVALUE sx, D3DVALUE sy, D3DVALUE sz);
+    HRESULT AddRotation(D3DRMCOMBINETYPE type, D3DVALUE x, D3DVALUE y, D3DVALUE z, D3DVALUE theta);
+    HRESULT GetTransform(IDirect3DRMFrame3* reference, D3DRMMATRIX4D matrix);
+    HRESULT SetPosition(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z);
+    HRESULT GetPosition(IDirect3DRMFrame3* reference, D3DVECTOR* position);
+    HRESULT SetOrientation(IDirect3DRMFrame3* reference, D3DVALUE dx, D3DVALUE dy, D3DVALUE dz, D3DVALUE ux,
+        D3DVALUE uy, D3DVALUE uz);
+    HRESULT GetOrientation(IDirect3DRMFrame3* reference, D3DVECTOR* dir, D3DVECTOR* up);
+    HRESULT Transform(D3DVECTOR* world, const D3DVECTOR* local);
+    HRESULT InverseTransform(D3DVECTOR* local, const D3DVECTOR* world);
 
-  // Motion applied by Move: a velocity and a rotation (radians per unit of time), both given in the
-  // reference frame's axes and taken over at the time they are set.
-  HRESULT SetVelocity(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z, int withRotation);
-  HRESULT GetVelocity(IDirect3DRMFrame3* reference, D3DVECTOR* velocity, int withRotation);
-  HRESULT SetRotation(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z, D3DVALUE theta);
-  HRESULT GetRotation(IDirect3DRMFrame3* reference, D3DVECTOR* axis, D3DVALUE* theta);
-  HRESULT Move(D3DVALUE delta);
+    // Motion applied by Move: a velocity and a rotation (radians per unit of time), both given in the
+    // reference frame's axes and taken over at the time they are set.
+    HRESULT SetVelocity(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z, int withRotation);
+    HRESULT GetVelocity(IDirect3DRMFrame3* reference, D3DVECTOR* velocity, int withRotation);
+    HRESULT SetRotation(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z, D3DVALUE theta);
+    HRESULT GetRotation(IDirect3DRMFrame3* reference, D3DVECTOR* axis, D3DVALUE* theta);
+    HRESULT Move(D3DVALUE delta);
 
-  // Appearance.
-  HRESULT SetColor(D3DCOLOR color) {
-    color_ = color;
-    return D3DRM_OK;
-  }
-  HRESULT SetColorRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b) { return SetColor(D3DRMCreateColorRGB(r, g, b)); }
-  D3DCOLOR GetColor() const { return color_; }
-  HRESULT SetMaterialMode(D3DRMMATERIALMODE mode);
-  D3DRMMATERIALMODE GetMaterialMode() const { return materialMode_; }
-  HRESULT SetTexture(IDirect3DRMTexture3* texture);
-  HRESULT GetTexture(IDirect3DRMTexture3** texture) const;
-  HRESULT SetMaterial(IDirect3DRMMaterial2* material);
-  HRESULT SetZbufferMode(D3DRMZBUFFERMODE mode);
-  D3DRMZBUFFERMODE GetZbufferMode() const { return zbufferMode_; }
-  HRESULT SetSortMode(D3DRMSORTMODE mode);
-  D3DRMSORTMODE GetSortMode() const { return sortMode_; }
-  HRESULT SetSceneBackground(D3DCOLOR color) {
-    background_ = color;
-    return D3DRM_OK;
-  }
-  HRESULT SetSceneBackgroundRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b) {
-    return SetSceneBackground(D3DRMCreateColorRGB(r, g, b));
-  }
-  D3DCOLOR GetSceneBackground() const { return background_; }
+    // Appearance.
+    HRESULT SetColor(D3DCOLOR color)
+    {
+        color_ = color;
+        return D3DRM_OK;
+    }
+    HRESULT SetColorRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b) { return SetColor(D3DRMCreateColorRGB(r, g, b)); }
+    D3DCOLOR GetColor() const { return color_; }
+    HRESULT SetMaterialMode(D3DRMMATERIALMODE mode);
+    D3DRMMATERIALMODE GetMaterialMode() const { return materialMode_; }
+    HRESULT SetTexture(IDirect3DRMTexture3* texture);
+    HRESULT GetTexture(IDirect3DRMTexture3** texture) const;
+    HRESULT SetMaterial(IDirect3DRMMaterial2* material);
+    HRESULT SetZbufferMode(D3DRMZBUFFERMODE mode);
+    D3DRMZBUFFERMODE GetZbufferMode() const { return zbufferMode_; }
+    HRESULT SetSortMode(D3DRMSORTMODE mode);
+    D3DRMSORTMODE GetSortMode() const { return sortMode_; }
+    HRESULT SetSceneBackground(D3DCOLOR color)
+    {
+        background_ = color;
+        return D3DRM_OK;
+    }
+    HRESULT SetSceneBackgroundRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b)
+    {
+        return SetSceneBackground(D3DRMCreateColorRGB(r, g, b));
+    }
+    D3DCOLOR GetSceneBackground() const { return background_; }
 
-  // Library side.
-  IDirect3DRMFrame3* Parent() const { return parent_; }
-  IDirect3DRMFrame3* Root();
-  const d3drm::Matrix& Local() const { return local_; }
-  d3drm::Matrix World() const;
-  const std::vector<IDirect3DRMFrame3*>& Children() const { return children_; }
-  const std::vector<IUnknown*>& Visuals() const { return visuals_; }
-  const std::vector<IDirect3DRMLight*>& Lights() const { return lights_; }
-  IDirect3DRMTexture3* Texture() const { return texture_; }
-  IDirect3DRMMaterial2* Material() const { return material_; }
+    // Library side.
+    IDirect3DRMFrame3* Parent() const { return parent_; }
+    IDirect3DRMFrame3* Root();
+    const d3drm::Matrix& Local() const { return local_; }
+    d3drm::Matrix World() const;
+    const std::vector<IDirect3DRMFrame3*>& Children() const { return children_; }
+    const std::vector<IUnknown*>& Visuals() const { return visuals_; }
+    const std::vector<IDirect3DRMLight*>& Lights() const { return lights_; }
+    IDirect3DRMTexture3* Texture() const { return texture_; }
+    IDirect3DRMMaterial2* Material() const { return material_; }
 
- protected:
-  void* FindInterface(REFIID iid) override;
+protected:
+    void* FindInterface(REFIID iid) override;
 
- private:
-  bool IsAncestorOf(const IDirect3DRMFrame3* frame) const;
-  d3drm::Matrix ReferenceWorld(IDirect3DRMFrame3* reference) const;
-  void Combine(D3DRMCOMBINETYPE type, const d3drm::Matrix& m);
-  void MoveTree(float delta);
+private:
+    bool IsAncestorOf(const IDirect3DRMFrame3* frame) const;
+    d3drm::Matrix ReferenceWorld(IDirect3DRMFrame3* reference) const;
+    void Combine(D3DRMCOMBINETYPE type, const d3drm::Matrix& m);
+    void MoveTree(float delta);
 
-  IDirect3DRMFrame3* parent_ = nullptr;  // not counted: the parent counts its children
-  std::vector<IDirect3DRMFrame3*> children_;
-  std::vector<IUnknown*> visuals_;
-  std::vector<IDirect3DRMLight*> lights_;
-  d3drm::Matrix local_;
-  D3DCOLOR color_ = 0xFFFFFFFF;
-  D3DCOLOR background_ = 0xFF000000;
-  D3DRMMATERIALMODE materialMode_ = D3DRMMATERIAL_FROMMESH;
-  D3DRMZBUFFERMODE zbufferMode_ = D3DRMZBUFFER_FROMPARENT;
-  D3DRMSORTMODE sortMode_ = D3DRMSORT_FROMPARENT;
-  IDirect3DRMTexture3* texture_ = nullptr;
-  IDirect3DRMMaterial2* material_ = nullptr;
-  d3drm::Vec3 velocity_;        // in the parent's axes
-  d3drm::Vec3 rotationAxis_{0, 1, 0};  // in the parent's axes
-  float rotationSpeed_ = 0;
+    IDirect3DRMFrame3* parent_ = nullptr; // not counted: the parent counts its children
+    std::vector<IDirect3DRMFrame3*> children_;
+    std::vector<IUnknown*> visuals_;
+    std::vector<IDirect3DRMLight*> lights_;
+    d3drm::Matrix local_;
+    D3DCOLOR color_ = 0xFFFFFFFF;
+    D3DCOLOR background_ = 0xFF000000;
+    D3DRMMATERIALMODE materialMode_ = D3DRMMATERIAL_FROMMESH;
+    D3DRMZBUFFERMODE zbufferMode_ = D3DRMZBUFFER_FROMPARENT;
+    D3DRMSORTMODE sortMode_ = D3DRMSORT_FROMPARENT;
+    IDirect3DRMTexture3* texture_ = nullptr;
+    IDirect3DRMMaterial2* material_ = nullptr;
+    d3drm::Vec3 velocity_; // in the parent's axes
+    d3drm::Vec3 rotationAxis_ { 0, 1, 0 }; // in the parent's axes
+    float rotationSpeed_ = 0;
 };

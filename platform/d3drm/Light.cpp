@@ -1,65 +1,87 @@
 #include "platform/d3drm/Light.h"
 
-HRESULT IDirect3DRMLight::SetType(D3DRMLIGHTTYPE type) {
-  if (type > D3DRMLIGHT_PARALLELPOINT) return D3DRMERR_BADVALUE;
-  type_ = type;
-  return D3DRM_OK;
+HRESULT IDirect3DRMLight::SetType(D3DRMLIGHTTYPE type)
+{
+    if (type > D3DRMLIGHT_PARALLELPOINT)
+        return D3DRMERR_BADVALUE;
+    type_ = type;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMLight::SetRange(D3DVALUE range) {
-  if (!(range >= 0)) return D3DRMERR_BADVALUE;
-  range_ = range;
-  return D3DRM_OK;
+HRESULT IDirect3DRMLight::SetRange(D3DVALUE range)
+{
+    if (!(range >= 0))
+        return D3DRMERR_BADVALUE;
+    range_ = range;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMLight::SetUmbra(D3DVALUE angle) {
-  if (!(angle >= 0)) return D3DRMERR_BADVALUE;
-  umbra_ = angle;
-  return D3DRM_OK;
+HRESULT IDirect3DRMLight::SetUmbra(D3DVALUE angle)
+{
+    if (!(angle >= 0))
+        return D3DRMERR_BADVALUE;
+    umbra_ = angle;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMLight::SetPenumbra(D3DVALUE angle) {
-  if (!(angle >= 0)) return D3DRMERR_BADVALUE;
-  penumbra_ = angle;
-  return D3DRM_OK;
+HRESULT IDirect3DRMLight::SetPenumbra(D3DVALUE angle)
+{
+    if (!(angle >= 0))
+        return D3DRMERR_BADVALUE;
+    penumbra_ = angle;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMLight::SetConstantAttenuation(D3DVALUE v) {
-  if (!(v >= 0)) return D3DRMERR_BADVALUE;
-  constant_ = v;
-  return D3DRM_OK;
+HRESULT IDirect3DRMLight::SetConstantAttenuation(D3DVALUE v)
+{
+    if (!(v >= 0))
+        return D3DRMERR_BADVALUE;
+    constant_ = v;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMLight::SetLinearAttenuation(D3DVALUE v) {
-  if (!(v >= 0)) return D3DRMERR_BADVALUE;
-  linear_ = v;
-  return D3DRM_OK;
+HRESULT IDirect3DRMLight::SetLinearAttenuation(D3DVALUE v)
+{
+    if (!(v >= 0))
+        return D3DRMERR_BADVALUE;
+    linear_ = v;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMLight::SetQuadraticAttenuation(D3DVALUE v) {
-  if (!(v >= 0)) return D3DRMERR_BADVALUE;
-  quadratic_ = v;
-  return D3DRM_OK;
+HRESULT IDirect3DRMLight::SetQuadraticAttenuation(D3DVALUE v)
+{
+    if (!(v >= 0))
+        return D3DRMERR_BADVALUE;
+    quadratic_ = v;
+    return D3DRM_OK;
 }
 
-void* IDirect3DRMLight::FindInterface(REFIID iid) {
-  if (iid == IID_IDirect3DRMLight) return this;
-  return IDirect3DRMObject::FindInterface(iid);
+void* IDirect3DRMLight::FindInterface(REFIID iid)
+{
+    if (iid == IID_IDirect3DRMLight)
+        return this;
+    return IDirect3DRMObject::FindInterface(iid);
 }
 
-HRESULT IDirect3DRMMaterial2::GetSpecular(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b) const {
-  if (!r || !g || !b) return D3DRMERR_BADVALUE;
-  *r = specular_[0], *g = specular_[1], *b = specular_[2];
-  return D3DRM_OK;
+HRESULT IDirect3DRMMaterial2::GetSpecular(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b) const
+{
+    if (!r || !g || !b)
+        return D3DRMERR_BADVALUE;
+    *r = specular_[0], *g = specular_[1], *b = specular_[2];
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMMaterial2::GetEmissive(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b) const {
-  if (!r || !g || !b) return D3DRMERR_BADVALUE;
-  *r = emissive_[0], *g = emissive_[1], *b = emissive_[2];
-  return D3DRM_OK;
+HRESULT IDirect3DRMMaterial2::GetEmissive(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b) const
+{
+    if (!r || !g || !b)
+        return D3DRMERR_BADVALUE;
+    *r = emissive_[0], *g = emissive_[1], *b = emissive_[2];
+    return D3DRM_OK;
 }
 
-void* IDirect3DRMMaterial2::FindInterface(REFIID iid) {
-  if (iid == IID_IDirect3DRMMaterial2) return this;
-  return IDirect3DRMObject::FindInterface(iid);
+void* IDirect3DRMMaterial2::FindInterface(REFIID iid)
+{
+    if (iid == IID_IDirect3DRMMaterial2)
+        return this;
+    return IDirect3DRMObject::FindInterface(iid);
 }

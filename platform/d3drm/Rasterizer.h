@@ -14,32 +14,32 @@ class IDirect3DRMTexture;
 namespace d3drm::raster {
 
 struct Vertex {
-  float x = 0, y = 0;     // pixel coordinates; pixel centres at +0.5
-  float z = 0;            // depth in [0, 1], linear in screen space
-  float w = 1;            // 1 / camera depth (1 for orthographic views)
-  float uw = 0, vw = 0;   // texture coordinates times w
-  float r = 0, g = 0, b = 0;  // lit colour, 0 to 255
+    float x = 0, y = 0; // pixel coordinates; pixel centres at +0.5
+    float z = 0; // depth in [0, 1], linear in screen space
+    float w = 1; // 1 / camera depth (1 for orthographic views)
+    float uw = 0, vw = 0; // texture coordinates times w
+    float r = 0, g = 0, b = 0; // lit colour, 0 to 255
 };
 
 struct State {
-  const IDirect3DRMTexture* texture = nullptr;
-  bool bilinear = false;
-  bool keyed = false;   // skip texels of the transparent colour
-  bool zTest = true;
-  bool zWrite = true;
+    const IDirect3DRMTexture* texture = nullptr;
+    bool bilinear = false;
+    bool keyed = false; // skip texels of the transparent colour
+    bool zTest = true;
+    bool zWrite = true;
 };
 
 struct Triangle {
-  Vertex v[3];
-  std::uint32_t state = 0;  // index into the state table
+    Vertex v[3];
+    std::uint32_t state = 0; // index into the state table
 };
 
 struct Rect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // right and bottom exclusive
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // right and bottom exclusive
 };
 
 // Draws the triangles in order; pixels outside clip are never touched.
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
-          std::span<const State> states, bool dither);
+    std::span<const State> states, bool dither);
 
-}  // namespace d3drm::raster
+} // namespace d3drm::raster

@@ -4,76 +4,94 @@
 
 namespace d3drm {
 
-std::uint32_t PackColor(PixelLayout layout, std::uint32_t rgb) {
-  std::uint32_t r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
-  switch (layout) {
-    case PixelLayout::RGB565: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-    case PixelLayout::RGB555: return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-    case PixelLayout::XRGB8888: return rgb & 0xFFFFFF;
-  }
-  return 0;
+std::uint32_t PackColor(PixelLayout layout, std::uint32_t rgb)
+{
+    std::uint32_t r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+    switch (layout) {
+    case PixelLayout::RGB565:
+        return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    case PixelLayout::RGB555:
+        return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    case PixelLayout::XRGB8888:
+        return rgb & 0xFFFFFF;
+    }
+    return 0;
 }
 
-std::uint32_t UnpackColor(PixelLayout layout, std::uint32_t p) {
-  std::uint32_t r, g, b;
-  switch (layout) {
+std::uint32_t UnpackColor(PixelLayout layout, std::uint32_t p)
+{
+    std::uint32_t r, g, b;
+    switch (layout) {
     case PixelLayout::RGB565:
-      r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-      r = (r << 3) | (r >> 2), g = (g << 2) | (g >> 4), b = (b << 3) | (b >> 2);
-      return (r << 16) | (g << 8) | b;
+        r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        r = (r << 3) | (r >> 2), g = (g << 2) | (g >> 4), b = (b << 3) | (b >> 2);
+        return (r << 16) | (g << 8) | b;
     case PixelLayout::RGB555:
-      r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-      r = (r << 3) | (r >> 2), g = (g << 3) | (g >> 2), b = (b << 3) | (b >> 2);
-      return (r << 16) | (g << 8) | b;
-    case PixelLayout::XRGB8888: return p & 0xFFFFFF;
-  }
-  return 0;
+        r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+        r = (r << 3) | (r >> 2), g = (g << 3) | (g >> 2), b = (b << 3) | (b >> 2);
+        return (r << 16) | (g << 8) | b;
+    case PixelLayout::XRGB8888:
+        return p & 0xFFFFFF;
+    }
+    return 0;
 }
 
 MemoryRenderSurface::MemoryRenderSurface(int width, int height, PixelLayout layout, int depthBits)
-    : width_(width), height_(height), layout_(layout), depthBits_(depthBits),
-      pitch_(((width * BytesPerPixel(layout)) + 3) & ~3) {
-  color_.assign(static_cast<std::size_t>(pitch_) * height, 0);
-  if (depthBits) depth_.assign(static_cast<std::size_t>(width) * height * (depthBits / 8), 0xFF);
+    : width_(width)
+    , height_(height)
+    , layout_(layout)
+    , depthBits_(depthBits)
+    , pitch_(((width * BytesPerPixel(layout)) + 3) & ~3)
+{
+    color_.assign(static_cast<std::size_t>(pitch_) * height, 0);
+    if (depthBits)
+        depth_.assign(static_cast<std::size_t>(width) * height * (depthBits / 8), 0xFF);
 }
 
-bool MemoryRenderSurface::Lock(RenderTarget& t) {
-  t.color = color_.data();
-  t.colorPitch = pitch_;
-  t.layout = layout_;
-  t.depth = depthBits_ ? depth_.data() : nullptr;
-  t.depthPitch = width_ * (depthBits_ / 8);
-  t.depthBits = depthBits_;
-  t.width = width_;
-  t.height = height_;
-  return true;
+bool MemoryRenderSurface::Lock(RenderTarget& t)
+{
+    t.color = color_.data();
+    t.colorPitch = pitch_;
+    t.layout = layout_;
+    t.depth = depthBits_ ? depth_.data() : nullptr;
+    t.depthPitch = width_ * (depthBits_ / 8);
+    t.depthBits = depthBits_;
+    t.width = width_;
+    t.height = height_;
+    return true;
 }
 
-std::uint32_t MemoryRenderSurface::RawAt(int x, int y) const {
-  const std::uint8_t* p = color_.data() + static_cast<std::size_t>(y) * pitch_ + x * BytesPerPixel(layout_);
-  if (layout_ == PixelLayout::XRGB8888) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-  }
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-std::uint32_t MemoryRenderSurface::ColorAt(int x, int y) const { return UnpackColor(layout_, RawAt(x, y)); }
-
-std::uint32_t MemoryRenderSurface::DepthAt(int x, int y) const {
-  if (!depthBits_) return 0;
-  const std::uint8_t* p = depth_.data() + (static_cast<std::size_t>(y) * width_ + x) * (depthBits_ / 8);
-  if (depthBits_ == 16) {
+std::uint32_t MemoryRenderSurface::RawAt(int x, int y) const
+{
+    const std::uint8_t* p = color_.data() + static_cast<std::size_t>(y) * pitch_ + x * BytesPerPixel(layout_);
+    if (layout_ == PixelLayout::XRGB8888) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
     std::uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
-  }
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
 }
 
-}  // namespace d3drm
+std::uint32_t MemoryRenderSurface::ColorAt(int x, int y) const
+{
+    return UnpackColor(layout_, RawAt(x, y));
+}
+
+std::uint32_t MemoryRenderSurface::DepthAt(int x, int y) const
+{
+    if (!depthBits_)
+        return 0;
+    const std::uint8_t* p = depth_.data() + (static_cast<std::size_t>(y) * width_ + x) * (depthBits_ / 8);
+    if (depthBits_ == 16) {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+} // namespace d3drm

@@ -14,27 +14,27 @@ class IDirect3DRMMesh;
 namespace d3drm {
 
 struct Appearance {
-  bool fromFrame = false;  // frame colour, texture and material replace the mesh group's
-  D3DCOLOR color = 0xFFFFFFFF;
-  IDirect3DRMTexture3* texture = nullptr;
-  IDirect3DRMMaterial2* material = nullptr;
+    bool fromFrame = false; // frame colour, texture and material replace the mesh group's
+    D3DCOLOR color = 0xFFFFFFFF;
+    IDirect3DRMTexture3* texture = nullptr;
+    IDirect3DRMMaterial2* material = nullptr;
 };
 
 struct VisualSite {
-  const std::vector<IDirect3DRMFrame3*>* path;  // from the walked root down to the visual's frame
-  Matrix world;
-  Appearance look;
-  bool zbuffered = true;
+    const std::vector<IDirect3DRMFrame3*>* path; // from the walked root down to the visual's frame
+    Matrix world;
+    Appearance look;
+    bool zbuffered = true;
 };
 
 // Calls onMesh for every mesh visual (mesh builders are met as a mesh made for the call).
 void WalkMeshes(IDirect3DRMFrame3* root, const std::function<void(const VisualSite&, IDirect3DRMMesh*, IDirect3DRMVisual*)>& onMesh);
 
 struct LightSite {
-  const IDirect3DRMLight* light;
-  Vec3 position;   // world
-  Vec3 direction;  // world, unit
+    const IDirect3DRMLight* light;
+    Vec3 position; // world
+    Vec3 direction; // world, unit
 };
 std::vector<LightSite> CollectLights(IDirect3DRMFrame3* root);
 
-}  // namespace d3drm
+} // namespace d3drm

@@ -6,156 +6,193 @@ namespace {
 
 constexpr int kMaxTextureSide = 8192;
 
-std::uint32_t ReadPixel(const std::uint8_t* row, int x, int depth) {
-  switch (depth) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 2: return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    case 8: return row[x];
-    case 16: return row[2 * x] | (row[2 * x + 1] << 8);
-    case 24: return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
+std::uint32_t ReadPixel(const std::uint8_t* row, int x, int depth)
+{
+    switch (depth) {
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 2:
+        return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    case 8:
+        return row[x];
+    case 16:
+        return row[2 * x] | (row[2 * x + 1] << 8);
+    case 24:
+        return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
     default:
-      return row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16) |
-             (static_cast<std::uint32_t>(row[4 * x + 3]) << 24);
-  }
+        return row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16) | (static_cast<std::uint32_t>(row[4 * x + 3]) << 24);
+    }
 }
 
 // The 8-bit value of the channel that mask selects.
-std::uint32_t Expand(std::uint32_t pixel, std::uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = std::countr_zero(mask);
-  int bits = std::popcount(mask);
-  std::uint32_t v = (pixel & mask) >> shift;
-  if (bits >= 8) return v >> (bits - 8);
-  // replicate the high bits into the low ones so that full scale maps to 255
-  std::uint32_t out = 0;
-  int filled = 0;
-  while (filled < 8) {
-    out = (out << bits) | v;
-    filled += bits;
-  }
-  return out >> (filled - 8);
-}
-
-std::uint32_t Pack(std::uint32_t value8, std::uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = std::countr_zero(mask);
-  int bits = std::popcount(mask);
-  std::uint32_t v = bits >= 8 ? value8 << (bits - 8) : value8 >> (8 - bits);
-  return (v << shift) & mask;
-}
-
-}  // namespace
-
-HRESULT IDirect3DRMTexture3::Create(D3DRMIMAGE* image, IDirect3DRMTexture3** out) {
-  if (!out) return D3DRMERR_BADVALUE;
-  *out = nullptr;
-  auto* t = new IDirect3DRMTexture3(image);
-  if (!t->Convert()) {
-    t->Release();
-    return D3DRMERR_BADVALUE;
-  }
-  *out = t;
-  return D3DRM_OK;
-}
-
-bool IDirect3DRMTexture::Convert() {
-  const D3DRMIMAGE* im = image_;
-  if (!im || !im->buffer1) return false;
-  if (im->width <= 0 || im->height <= 0 || im->width > kMaxTextureSide || im->height > kMaxTextureSide) return false;
-  int d = im->depth;
-  if (d != 1 && d != 2 && d != 4 && d != 8 && d != 16 && d != 24 && d != 32) return false;
-  if (static_cast<long long>(im->bytes_per_line) * 8 < static_cast<long long>(im->width) * d) return false;
-  bool rgb = im->rgb != 0;
-  if (!rgb && (im->palette == nullptr || im->palette_size <= 0)) return false;
-  if (rgb && d < 16) return false;
-
-  width_ = im->width;
-  height_ = im->height;
-  texels_.assign(static_cast<std::size_t>(width_) * height_, 0);
-  // The transparent colour as it reads back through this image's precision.
-  std::uint32_t kr = (keyColor_ >> 16) & 255, kg = (keyColor_ >> 8) & 255, kb = keyColor_ & 255;
-  if (rgb) {
-    std::uint32_t packed = Pack(kr, im->red_mask) | Pack(kg, im->green_mask) | Pack(kb, im->blue_mask);
-    kr = Expand(packed, im->red_mask), kg = Expand(packed, im->green_mask), kb = Expand(packed, im->blue_mask);
-  }
-  const std::uint32_t key = (kr << 16) | (kg << 8) | kb;
-  const auto* base = static_cast<const std::uint8_t*>(im->buffer1);
-  for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* row = base + static_cast<std::size_t>(y) * im->bytes_per_line;
-    std::uint32_t* dst = &texels_[static_cast<std::size_t>(y) * width_];
-    for (int x = 0; x < width_; ++x) {
-      std::uint32_t p = ReadPixel(row, x, d);
-      std::uint32_t c;
-      if (rgb) {
-        c = (Expand(p, im->red_mask) << 16) | (Expand(p, im->green_mask) << 8) | Expand(p, im->blue_mask);
-      } else if (static_cast<int>(p) < im->palette_size) {
-        const D3DRMPALETTEENTRY& e = im->palette[p];
-        c = (std::uint32_t(e.red) << 16) | (std::uint32_t(e.green) << 8) | e.blue;
-      } else {
-        c = 0;
-      }
-      dst[x] = c == key ? c : (c | 0xFF000000u);
+std::uint32_t Expand(std::uint32_t pixel, std::uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    std::uint32_t v = (pixel & mask) >> shift;
+    if (bits >= 8)
+        return v >> (bits - 8);
+    // replicate the high bits into the low ones so that full scale maps to 255
+    std::uint32_t out = 0;
+    int filled = 0;
+    while (filled < 8) {
+        out = (out << bits) | v;
+        filled += bits;
     }
-  }
-  BuildKeyed();
-  return true;
+    return out >> (filled - 8);
 }
 
-void IDirect3DRMTexture::BuildKeyed() {
-  keyed_.clear();
-  if (!transparency_) return;
-  keyed_ = texels_;
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      std::uint32_t& t = keyed_[static_cast<std::size_t>(y) * width_ + x];
-      if (t >> 24) continue;
-      std::uint32_t r = 0, g = 0, b = 0, n = 0;
-      const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
-      for (int k = 0; k < 4; ++k) {
-        int nx = x + dx[k], ny = y + dy[k];
-        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-        std::uint32_t o = texels_[static_cast<std::size_t>(ny) * width_ + nx];
-        if (!(o >> 24)) continue;
-        r += (o >> 16) & 255, g += (o >> 8) & 255, b += o & 255, ++n;
-      }
-      if (n) t = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+std::uint32_t Pack(std::uint32_t value8, std::uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    std::uint32_t v = bits >= 8 ? value8 << (bits - 8) : value8 >> (8 - bits);
+    return (v << shift) & mask;
+}
+
+} // namespace
+
+HRESULT IDirect3DRMTexture3::Create(D3DRMIMAGE* image, IDirect3DRMTexture3** out)
+{
+    if (!out)
+        return D3DRMERR_BADVALUE;
+    *out = nullptr;
+    auto* t = new IDirect3DRMTexture3(image);
+    if (!t->Convert()) {
+        t->Release();
+        return D3DRMERR_BADVALUE;
     }
+    *out = t;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMTexture::SetDecalTransparency(int on) {
-  transparency_ = on != 0;
-  BuildKeyed();
-  return D3DRM_OK;
+bool IDirect3DRMTexture::Convert()
+{
+    const D3DRMIMAGE* im = image_;
+    if (!im || !im->buffer1)
+        return false;
+    if (im->width <= 0 || im->height <= 0 || im->width > kMaxTextureSide || im->height > kMaxTextureSide)
+        return false;
+    int d = im->depth;
+    if (d != 1 && d != 2 && d != 4 && d != 8 && d != 16 && d != 24 && d != 32)
+        return false;
+    if (static_cast<long long>(im->bytes_per_line) * 8 < static_cast<long long>(im->width) * d)
+        return false;
+    bool rgb = im->rgb != 0;
+    if (!rgb && (im->palette == nullptr || im->palette_size <= 0))
+        return false;
+    if (rgb && d < 16)
+        return false;
+
+    width_ = im->width;
+    height_ = im->height;
+    texels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    // The transparent colour as it reads back through this image's precision.
+    std::uint32_t kr = (keyColor_ >> 16) & 255, kg = (keyColor_ >> 8) & 255, kb = keyColor_ & 255;
+    if (rgb) {
+        std::uint32_t packed = Pack(kr, im->red_mask) | Pack(kg, im->green_mask) | Pack(kb, im->blue_mask);
+        kr = Expand(packed, im->red_mask), kg = Expand(packed, im->green_mask), kb = Expand(packed, im->blue_mask);
+    }
+    const std::uint32_t key = (kr << 16) | (kg << 8) | kb;
+    const auto* base = static_cast<const std::uint8_t*>(im->buffer1);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = base + static_cast<std::size_t>(y) * im->bytes_per_line;
+        std::uint32_t* dst = &texels_[static_cast<std::size_t>(y) * width_];
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t p = ReadPixel(row, x, d);
+            std::uint32_t c;
+            if (rgb) {
+                c = (Expand(p, im->red_mask) << 16) | (Expand(p, im->green_mask) << 8) | Expand(p, im->blue_mask);
+            } else if (static_cast<int>(p) < im->palette_size) {
+                const D3DRMPALETTEENTRY& e = im->palette[p];
+                c = (std::uint32_t(e.red) << 16) | (std::uint32_t(e.green) << 8) | e.blue;
+            } else {
+                c = 0;
+            }
+            dst[x] = c == key ? c : (c | 0xFF000000u);
+        }
+    }
+    BuildKeyed();
+    return true;
 }
 
-HRESULT IDirect3DRMTexture::SetDecalTransparentColor(D3DCOLOR color) {
-  keyColor_ = color & 0xFFFFFF;
-  return Convert() ? D3DRM_OK : D3DRMERR_BADVALUE;
+void IDirect3DRMTexture::BuildKeyed()
+{
+    keyed_.clear();
+    if (!transparency_)
+        return;
+    keyed_ = texels_;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t& t = keyed_[static_cast<std::size_t>(y) * width_ + x];
+            if (t >> 24)
+                continue;
+            std::uint32_t r = 0, g = 0, b = 0, n = 0;
+            const int dx[4] = { -1, 1, 0, 0 }, dy[4] = { 0, 0, -1, 1 };
+            for (int k = 0; k < 4; ++k) {
+                int nx = x + dx[k], ny = y + dy[k];
+                if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_)
+                    continue;
+                std::uint32_t o = texels_[static_cast<std::size_t>(ny) * width_ + nx];
+                if (!(o >> 24))
+                    continue;
+                r += (o >> 16) & 255, g += (o >> 8) & 255, b += o & 255, ++n;
+            }
+            if (n)
+                t = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+        }
 }
 
-HRESULT IDirect3DRMTexture::SetShades(std::uint32_t shades) {
-  if (shades == 0) return D3DRMERR_BADVALUE;
-  shades_ = shades;
-  return D3DRM_OK;
+HRESULT IDirect3DRMTexture::SetDecalTransparency(int on)
+{
+    transparency_ = on != 0;
+    BuildKeyed();
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMTexture::SetColors(std::uint32_t colors) {
-  if (colors == 0) return D3DRMERR_BADVALUE;
-  colors_ = colors;
-  return D3DRM_OK;
+HRESULT IDirect3DRMTexture::SetDecalTransparentColor(D3DCOLOR color)
+{
+    keyColor_ = color & 0xFFFFFF;
+    return Convert() ? D3DRM_OK : D3DRMERR_BADVALUE;
 }
 
-HRESULT IDirect3DRMTexture::Changed(std::uint32_t, std::uint32_t, const void*) {
-  return Convert() ? D3DRM_OK : D3DRMERR_BADVALUE;
+HRESULT IDirect3DRMTexture::SetShades(std::uint32_t shades)
+{
+    if (shades == 0)
+        return D3DRMERR_BADVALUE;
+    shades_ = shades;
+    return D3DRM_OK;
 }
 
-void* IDirect3DRMTexture::FindInterface(REFIID iid) {
-  if (iid == IID_IDirect3DRMTexture) return this;
-  return IDirect3DRMVisual::FindInterface(iid);
+HRESULT IDirect3DRMTexture::SetColors(std::uint32_t colors)
+{
+    if (colors == 0)
+        return D3DRMERR_BADVALUE;
+    colors_ = colors;
+    return D3DRM_OK;
 }
 
-void* IDirect3DRMTexture3::FindInterface(REFIID iid) {
-  if (iid == IID_IDirect3DRMTexture3) return this;
-  return IDirect3DRMTexture::FindInterface(iid);
+HRESULT IDirect3DRMTexture::Changed(std::uint32_t, std::uint32_t, const void*)
+{
+    return Convert() ? D3DRM_OK : D3DRMERR_BADVALUE;
+}
+
+void* IDirect3DRMTexture::FindInterface(REFIID iid)
+{
+    if (iid == IID_IDirect3DRMTexture)
+        return this;
+    return IDirect3DRMVisual::FindInterface(iid);
+}
+
+void* IDirect3DRMTexture3::FindInterface(REFIID iid)
+{
+    if (iid == IID_IDirect3DRMTexture3)
+        return this;
+    return IDirect3DRMTexture::FindInterface(iid);
 }

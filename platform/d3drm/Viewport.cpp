@@ -16,443 +16,523 @@ using d3drm::Vec3;
 
 namespace d3drm {
 struct RenderScratch {
-  std::vector<raster::Triangle> depthTris, sortedTris;
-  std::vector<float> sortKeys;
-  std::vector<raster::State> states;
-  std::vector<Vec3> cam;
-  std::vector<float> lightCache;
-  std::vector<char> lightDone;
-  std::vector<std::size_t> order;
+    std::vector<raster::Triangle> depthTris, sortedTris;
+    std::vector<float> sortKeys;
+    std::vector<raster::State> states;
+    std::vector<Vec3> cam;
+    std::vector<float> lightCache;
+    std::vector<char> lightDone;
+    std::vector<std::size_t> order;
 };
-}  // namespace d3drm
+} // namespace d3drm
 
 IDirect3DRMViewport2::IDirect3DRMViewport2(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, int x, int y,
-                                           int width, int height)
-    : device_(device), camera_(camera), x_(x), y_(y), width_(width), height_(height) {
-  device_->AddRef();
-  camera_->AddRef();
+    int width, int height)
+    : device_(device)
+    , camera_(camera)
+    , x_(x)
+    , y_(y)
+    , width_(width)
+    , height_(height)
+{
+    device_->AddRef();
+    camera_->AddRef();
 }
 
-IDirect3DRMViewport2::~IDirect3DRMViewport2() {
-  scratch_.reset();
-  if (lastScene_) lastScene_->Release();
-  camera_->Release();
-  device_->Release();
+IDirect3DRMViewport2::~IDirect3DRMViewport2()
+{
+    scratch_.reset();
+    if (lastScene_)
+        lastScene_->Release();
+    camera_->Release();
+    device_->Release();
 }
 
-void* IDirect3DRMViewport2::FindInterface(REFIID iid) {
-  if (iid == IID_IDirect3DRMViewport2 || iid == IID_IDirect3DRMViewport) return this;
-  return IDirect3DRMObject::FindInterface(iid);
+void* IDirect3DRMViewport2::FindInterface(REFIID iid)
+{
+    if (iid == IID_IDirect3DRMViewport2 || iid == IID_IDirect3DRMViewport)
+        return this;
+    return IDirect3DRMObject::FindInterface(iid);
 }
 
-HRESULT IDirect3DRMViewport2::SetFront(D3DVALUE front) {
-  if (!(front > 0) || !(front < back_)) return D3DRMERR_BADVALUE;
-  front_ = front;
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::SetFront(D3DVALUE front)
+{
+    if (!(front > 0) || !(front < back_))
+        return D3DRMERR_BADVALUE;
+    front_ = front;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::SetBack(D3DVALUE back) {
-  if (!(back > front_)) return D3DRMERR_BADVALUE;
-  back_ = back;
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::SetBack(D3DVALUE back)
+{
+    if (!(back > front_))
+        return D3DRMERR_BADVALUE;
+    back_ = back;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::SetField(D3DVALUE field) {
-  if (!(field > 0)) return D3DRMERR_BADVALUE;
-  field_ = field;
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::SetField(D3DVALUE field)
+{
+    if (!(field > 0))
+        return D3DRMERR_BADVALUE;
+    field_ = field;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::SetProjection(D3DRMPROJECTIONTYPE type) {
-  if (type > D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC) return D3DRMERR_BADVALUE;
-  projection_ = type;
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::SetProjection(D3DRMPROJECTIONTYPE type)
+{
+    if (type > D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
+        return D3DRMERR_BADVALUE;
+    projection_ = type;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::SetCamera(IDirect3DRMFrame3* camera) {
-  if (!camera) return D3DRMERR_BADOBJECT;
-  camera->AddRef();
-  camera_->Release();
-  camera_ = camera;
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::SetCamera(IDirect3DRMFrame3* camera)
+{
+    if (!camera)
+        return D3DRMERR_BADOBJECT;
+    camera->AddRef();
+    camera_->Release();
+    camera_ = camera;
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::GetCamera(IDirect3DRMFrame3** camera) const {
-  if (!camera) return D3DRMERR_BADVALUE;
-  *camera = camera_;
-  camera_->AddRef();
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::GetCamera(IDirect3DRMFrame3** camera) const
+{
+    if (!camera)
+        return D3DRMERR_BADVALUE;
+    *camera = camera_;
+    camera_->AddRef();
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::GetDevice(IDirect3DRMDevice3** device) const {
-  if (!device) return D3DRMERR_BADVALUE;
-  *device = device_;
-  device_->AddRef();
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::GetDevice(IDirect3DRMDevice3** device) const
+{
+    if (!device)
+        return D3DRMERR_BADVALUE;
+    *device = device_;
+    device_->AddRef();
+    return D3DRM_OK;
 }
 
-float IDirect3DRMViewport2::Scale() const {
-  float half = height_ * 0.5f;
-  return Perspective() ? half * front_ / field_ : half / field_;
+float IDirect3DRMViewport2::Scale() const
+{
+    float half = height_ * 0.5f;
+    return Perspective() ? half * front_ / field_ : half / field_;
 }
 
-Matrix IDirect3DRMViewport2::View() const {
-  Matrix view = camera_->World().Inverse();
-  if (projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
-    view = view * Matrix::Scale(1, 1, -1);
-  return view;
+Matrix IDirect3DRMViewport2::View() const
+{
+    Matrix view = camera_->World().Inverse();
+    if (projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
+        view = view * Matrix::Scale(1, 1, -1);
+    return view;
 }
 
-HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags) {
-  d3drm::RenderTarget t;
-  if (!device_->Surface().Lock(t)) return D3DRMERR_BADDEVICE;
-  int x0 = std::max(0, x_), y0 = std::max(0, y_);
-  int x1 = std::min(t.width, x_ + width_), y1 = std::min(t.height, y_ + height_);
-  if (flags & D3DRMCLEAR_TARGET) {
-    std::uint32_t pixel = d3drm::PackColor(t.layout, camera_->Root()->GetSceneBackground());
-    int bpp = d3drm::BytesPerPixel(t.layout);
-    for (int y = y0; y < y1; ++y) {
-      std::uint8_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch;
-      for (int x = x0; x < x1; ++x) std::memcpy(row + x * bpp, &pixel, bpp);
+HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
+{
+    d3drm::RenderTarget t;
+    if (!device_->Surface().Lock(t))
+        return D3DRMERR_BADDEVICE;
+    int x0 = std::max(0, x_), y0 = std::max(0, y_);
+    int x1 = std::min(t.width, x_ + width_), y1 = std::min(t.height, y_ + height_);
+    if (flags & D3DRMCLEAR_TARGET) {
+        std::uint32_t pixel = d3drm::PackColor(t.layout, camera_->Root()->GetSceneBackground());
+        int bpp = d3drm::BytesPerPixel(t.layout);
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch;
+            for (int x = x0; x < x1; ++x)
+                std::memcpy(row + x * bpp, &pixel, bpp);
+        }
     }
-  }
-  if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth) {
-    int bpp = t.depthBits / 8;
-    for (int y = y0; y < y1; ++y)
-      std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * bpp, 0xFF,
-                  static_cast<std::size_t>(std::max(0, x1 - x0)) * bpp);
-  }
-  device_->Surface().Unlock();
-  return D3DRM_OK;
+    if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth) {
+        int bpp = t.depthBits / 8;
+        for (int y = y0; y < y1; ++y)
+            std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * bpp, 0xFF,
+                static_cast<std::size_t>(std::max(0, x1 - x0)) * bpp);
+    }
+    device_->Surface().Unlock();
+    return D3DRM_OK;
 }
 
 // One render of a frame tree into the viewport: transform, light, cull, clip, project, rasterise.
 struct RenderPass {
-  struct ClipVertex {
-    Vec3 p;
-    float u, v, r, g, b;
-  };
-  struct Plane {
-    float a, b, c, d;
-    float Eval(const Vec3& p) const { return a * p.x + b * p.y + c * p.z + d; }
-  };
-  struct CameraLight {
-    const IDirect3DRMLight* light;
-    Vec3 position, direction;
-    float r, g, b;
-  };
+    struct ClipVertex {
+        Vec3 p;
+        float u, v, r, g, b;
+    };
+    struct Plane {
+        float a, b, c, d;
+        float Eval(const Vec3& p) const { return a * p.x + b * p.y + c * p.z + d; }
+    };
+    struct CameraLight {
+        const IDirect3DRMLight* light;
+        Vec3 position, direction;
+        float r, g, b;
+    };
 
-  const IDirect3DRMViewport2& vp;
-  const IDirect3DRMDevice3& device;
-  bool hasDepth;
-  d3drm::RenderScratch& scratch;
-  std::vector<d3drm::raster::Triangle>& depthTris;
-  std::vector<d3drm::raster::Triangle>& sortedTris;
-  std::vector<float>& sortKeys;
-  std::vector<d3drm::raster::State>& states;
+    const IDirect3DRMViewport2& vp;
+    const IDirect3DRMDevice3& device;
+    bool hasDepth;
+    d3drm::RenderScratch& scratch;
+    std::vector<d3drm::raster::Triangle>& depthTris;
+    std::vector<d3drm::raster::Triangle>& sortedTris;
+    std::vector<float>& sortKeys;
+    std::vector<d3drm::raster::State>& states;
 
-  bool perspective;
-  float scale, cx, cy, front, back;
-  float cullSign = 1;
-  std::vector<Plane> planes;
-  std::vector<CameraLight> lights;
-  float ambient[3] = {0, 0, 0};
-  RenderPass(const IDirect3DRMViewport2& v, const IDirect3DRMDevice3& d, bool depth, d3drm::RenderScratch& s)
-      : vp(v), device(d), hasDepth(depth), scratch(s), depthTris(s.depthTris), sortedTris(s.sortedTris),
-        sortKeys(s.sortKeys), states(s.states), perspective(v.Perspective()), scale(v.Scale()),
-        cx(v.x_ + v.width_ * 0.5f), cy(v.y_ + v.height_ * 0.5f), front(v.front_), back(v.back_) {
-    if (v.projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || v.projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
-      cullSign = -1;
-    const float guard = 2.0f;
-    const float hw = guard * v.width_ * 0.5f, hh = guard * v.height_ * 0.5f;
-    depthTris.clear();
-    sortedTris.clear();
-    sortKeys.clear();
-    states.clear();
-    planes.push_back({0, 0, 1, -front});
-    planes.push_back({0, 0, -1, back});
-    if (perspective) {
-      planes.push_back({scale, 0, hw, 0});
-      planes.push_back({-scale, 0, hw, 0});
-      planes.push_back({0, -scale, hh, 0});
-      planes.push_back({0, scale, hh, 0});
-    } else {
-      planes.push_back({scale, 0, 0, hw});
-      planes.push_back({-scale, 0, 0, hw});
-      planes.push_back({0, -scale, 0, hh});
-      planes.push_back({0, scale, 0, hh});
-    }
-  }
-
-  void SetLights(const std::vector<d3drm::LightSite>& sites, const Matrix& view) {
-    for (const auto& s : sites) {
-      D3DCOLOR c = s.light->GetColor();
-      float r = ((c >> 16) & 255) / 255.0f, g = ((c >> 8) & 255) / 255.0f, b = (c & 255) / 255.0f;
-      if (s.light->GetType() == D3DRMLIGHT_AMBIENT) {
-        ambient[0] += r, ambient[1] += g, ambient[2] += b;
-        continue;
-      }
-      lights.push_back({s.light, view.TransformPoint(s.position), d3drm::Normalize(view.TransformDirection(s.direction)),
-                        r, g, b});
-    }
-  }
-
-  // Colour of a surface point (camera space) with base colour in 0..1; result in 0..255.
-  void Shade(const Vec3& p, const Vec3& n, const float base[3], const float emissive[3], bool lit, float out[3]) const {
-    if (!lit) {
-      for (int i = 0; i < 3; ++i) out[i] = std::min(1.0f, base[i] + emissive[i]) * 255.0f;
-      return;
-    }
-    float sum[3] = {ambient[0], ambient[1], ambient[2]};
-    for (const auto& l : lights) {
-      float intensity = 0;
-      switch (l.light->GetType()) {
-        case D3DRMLIGHT_DIRECTIONAL: intensity = std::max(0.0f, -d3drm::Dot(n, l.direction)); break;
-        case D3DRMLIGHT_PARALLELPOINT: {
-          Vec3 to = d3drm::Normalize(l.position - p);
-          intensity = std::max(0.0f, d3drm::Dot(n, to));
-          break;
+    bool perspective;
+    float scale, cx, cy, front, back;
+    float cullSign = 1;
+    std::vector<Plane> planes;
+    std::vector<CameraLight> lights;
+    float ambient[3] = { 0, 0, 0 };
+    RenderPass(const IDirect3DRMViewport2& v, const IDirect3DRMDevice3& d, bool depth, d3drm::RenderScratch& s)
+        : vp(v)
+        , device(d)
+        , hasDepth(depth)
+        , scratch(s)
+        , depthTris(s.depthTris)
+        , sortedTris(s.sortedTris)
+        , sortKeys(s.sortKeys)
+        , states(s.states)
+        , perspective(v.Perspective())
+        , scale(v.Scale())
+        , cx(v.x_ + v.width_ * 0.5f)
+        , cy(v.y_ + v.height_ * 0.5f)
+        , front(v.front_)
+        , back(v.back_)
+    {
+        if (v.projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || v.projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
+            cullSign = -1;
+        const float guard = 2.0f;
+        const float hw = guard * v.width_ * 0.5f, hh = guard * v.height_ * 0.5f;
+        depthTris.clear();
+        sortedTris.clear();
+        sortKeys.clear();
+        states.clear();
+        planes.push_back({ 0, 0, 1, -front });
+        planes.push_back({ 0, 0, -1, back });
+        if (perspective) {
+            planes.push_back({ scale, 0, hw, 0 });
+            planes.push_back({ -scale, 0, hw, 0 });
+            planes.push_back({ 0, -scale, hh, 0 });
+            planes.push_back({ 0, scale, hh, 0 });
+        } else {
+            planes.push_back({ scale, 0, 0, hw });
+            planes.push_back({ -scale, 0, 0, hw });
+            planes.push_back({ 0, -scale, 0, hh });
+            planes.push_back({ 0, scale, 0, hh });
         }
-        case D3DRMLIGHT_POINT:
-        case D3DRMLIGHT_SPOT: {
-          Vec3 to = l.position - p;
-          float dist = d3drm::Length(to);
-          if (dist > l.light->GetRange()) break;
-          Vec3 dir = dist > 0 ? to * (1.0f / dist) : Vec3{0, 0, -1};
-          float att = l.light->GetConstantAttenuation() + l.light->GetLinearAttenuation() * dist +
-                      l.light->GetQuadraticAttenuation() * dist * dist;
-          intensity = std::max(0.0f, d3drm::Dot(n, dir)) / (att > 0 ? att : 1.0f);
-          if (l.light->GetType() == D3DRMLIGHT_SPOT) {
-            float angle = std::acos(std::clamp(-d3drm::Dot(dir, l.direction), -1.0f, 1.0f));
-            float umbra = l.light->GetUmbra(), penumbra = std::max(umbra, l.light->GetPenumbra());
-            if (angle > penumbra) intensity = 0;
-            else if (angle > umbra && penumbra > umbra) intensity *= (penumbra - angle) / (penumbra - umbra);
-          }
-          break;
+    }
+
+    void SetLights(const std::vector<d3drm::LightSite>& sites, const Matrix& view)
+    {
+        for (const auto& s : sites) {
+            D3DCOLOR c = s.light->GetColor();
+            float r = ((c >> 16) & 255) / 255.0f, g = ((c >> 8) & 255) / 255.0f, b = (c & 255) / 255.0f;
+            if (s.light->GetType() == D3DRMLIGHT_AMBIENT) {
+                ambient[0] += r, ambient[1] += g, ambient[2] += b;
+                continue;
+            }
+            lights.push_back({ s.light, view.TransformPoint(s.position), d3drm::Normalize(view.TransformDirection(s.direction)),
+                r, g, b });
         }
-        default: break;
-      }
-      sum[0] += l.r * intensity, sum[1] += l.g * intensity, sum[2] += l.b * intensity;
     }
-    for (int i = 0; i < 3; ++i) out[i] = std::min(1.0f, emissive[i] + base[i] * sum[i]) * 255.0f;
-  }
 
-  std::uint32_t StateFor(const IDirect3DRMTexture* texture, bool z) {
-    d3drm::raster::State s;
-    s.texture = texture;
-    s.bilinear = device.Bilinear();
-    s.keyed = texture && texture->Transparent();
-    s.zTest = s.zWrite = z;
-    for (std::size_t i = 0; i < states.size(); ++i) {
-      const auto& o = states[i];
-      if (o.texture == s.texture && o.bilinear == s.bilinear && o.keyed == s.keyed && o.zTest == s.zTest)
-        return static_cast<std::uint32_t>(i);
-    }
-    states.push_back(s);
-    return static_cast<std::uint32_t>(states.size() - 1);
-  }
-
-  d3drm::raster::Vertex Project(const ClipVertex& c) const {
-    d3drm::raster::Vertex v;
-    float w = perspective ? 1.0f / c.p.z : 1.0f;
-    float k = perspective ? w * scale : scale;
-    v.x = cx + c.p.x * k;
-    v.y = cy - c.p.y * k;
-    v.z = perspective ? (back / (back - front)) * (1.0f - front * w) : (c.p.z - front) / (back - front);
-    v.w = w;
-    v.uw = c.u * w;
-    v.vw = c.v * w;
-    v.r = c.r, v.g = c.g, v.b = c.b;
-    return v;
-  }
-
-  void Push(const d3drm::raster::Triangle& t, float far, bool z) {
-    if (z) {
-      depthTris.push_back(t);
-    } else {
-      sortedTris.push_back(t);
-      sortKeys.push_back(far);
-    }
-  }
-
-  void Emit(ClipVertex in[3], std::uint32_t state, bool z) {
-    bool inside = true;
-    for (const Plane& pl : planes)
-      for (int i = 0; i < 3; ++i)
-        if (pl.Eval(in[i].p) < 0) inside = false;
-    if (inside) {
-      d3drm::raster::Triangle t;
-      for (int i = 0; i < 3; ++i) t.v[i] = Project(in[i]);
-      t.state = state;
-      Push(t, std::max({in[0].p.z, in[1].p.z, in[2].p.z}), z);
-      return;
-    }
-    ClipVertex bufA[16], bufB[16];
-    int n = 3;
-    for (int i = 0; i < 3; ++i) bufA[i] = in[i];
-    ClipVertex* cur = bufA;
-    ClipVertex* nxt = bufB;
-    for (const Plane& pl : planes) {
-      bool allIn = true;
-      for (int i = 0; i < n; ++i)
-        if (pl.Eval(cur[i].p) < 0) allIn = false;
-      if (allIn) continue;
-      int m = 0;
-      for (int i = 0; i < n; ++i) {
-        const ClipVertex& a = cur[i];
-        const ClipVertex& b = cur[(i + 1) % n];
-        float da = pl.Eval(a.p), db = pl.Eval(b.p);
-        if (da >= 0) nxt[m++] = a;
-        if ((da >= 0) != (db >= 0) && m < 15) {
-          float t = da / (da - db);
-          ClipVertex c;
-          c.p = a.p + (b.p - a.p) * t;
-          c.u = a.u + (b.u - a.u) * t;
-          c.v = a.v + (b.v - a.v) * t;
-          c.r = a.r + (b.r - a.r) * t;
-          c.g = a.g + (b.g - a.g) * t;
-          c.b = a.b + (b.b - a.b) * t;
-          nxt[m++] = c;
+    // Colour of a surface point (camera space) with base colour in 0..1; result in 0..255.
+    void Shade(const Vec3& p, const Vec3& n, const float base[3], const float emissive[3], bool lit, float out[3]) const
+    {
+        if (!lit) {
+            for (int i = 0; i < 3; ++i)
+                out[i] = std::min(1.0f, base[i] + emissive[i]) * 255.0f;
+            return;
         }
-      }
-      n = m;
-      std::swap(cur, nxt);
-      if (n < 3) return;
+        float sum[3] = { ambient[0], ambient[1], ambient[2] };
+        for (const auto& l : lights) {
+            float intensity = 0;
+            switch (l.light->GetType()) {
+            case D3DRMLIGHT_DIRECTIONAL:
+                intensity = std::max(0.0f, -d3drm::Dot(n, l.direction));
+                break;
+            case D3DRMLIGHT_PARALLELPOINT: {
+                Vec3 to = d3drm::Normalize(l.position - p);
+                intensity = std::max(0.0f, d3drm::Dot(n, to));
+                break;
+            }
+            case D3DRMLIGHT_POINT:
+            case D3DRMLIGHT_SPOT: {
+                Vec3 to = l.position - p;
+                float dist = d3drm::Length(to);
+                if (dist > l.light->GetRange())
+                    break;
+                Vec3 dir = dist > 0 ? to * (1.0f / dist) : Vec3 { 0, 0, -1 };
+                float att = l.light->GetConstantAttenuation() + l.light->GetLinearAttenuation() * dist + l.light->GetQuadraticAttenuation() * dist * dist;
+                intensity = std::max(0.0f, d3drm::Dot(n, dir)) / (att > 0 ? att : 1.0f);
+                if (l.light->GetType() == D3DRMLIGHT_SPOT) {
+                    float angle = std::acos(std::clamp(-d3drm::Dot(dir, l.direction), -1.0f, 1.0f));
+                    float umbra = l.light->GetUmbra(), penumbra = std::max(umbra, l.light->GetPenumbra());
+                    if (angle > penumbra)
+                        intensity = 0;
+                    else if (angle > umbra && penumbra > umbra)
+                        intensity *= (penumbra - angle) / (penumbra - umbra);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            sum[0] += l.r * intensity, sum[1] += l.g * intensity, sum[2] += l.b * intensity;
+        }
+        for (int i = 0; i < 3; ++i)
+            out[i] = std::min(1.0f, emissive[i] + base[i] * sum[i]) * 255.0f;
     }
-    d3drm::raster::Vertex pv[16];
-    float far = 0;
-    for (int i = 0; i < n; ++i) {
-      pv[i] = Project(cur[i]);
-      far = std::max(far, cur[i].p.z);
-    }
-    for (int i = 1; i + 1 < n; ++i) {
-      d3drm::raster::Triangle t;
-      t.v[0] = pv[0], t.v[1] = pv[i], t.v[2] = pv[i + 1];
-      t.state = state;
-      Push(t, far, z);
-    }
-  }
 
-  void AddGroup(const IDirect3DRMMesh::Group& g, const d3drm::VisualSite& site, const Matrix& view) {
-    const Matrix m = site.world * view;
-    const IDirect3DRMTexture3* texture = site.look.fromFrame ? site.look.texture : g.texture;
-    const D3DCOLOR color = site.look.fromFrame ? site.look.color : g.color;
-    const IDirect3DRMMaterial2* material = site.look.fromFrame ? site.look.material : g.material;
-    const D3DRMRENDERQUALITY dq = device.GetQuality();
-    const bool gouraud = std::min(dq & D3DRMSHADE_MASK, g.quality & D3DRMSHADE_MASK) >= D3DRMSHADE_GOURAUD;
-    const bool lit = (dq & D3DRMLIGHT_ON) && (g.quality & D3DRMLIGHT_ON);
-    const float base[3] = {((color >> 16) & 255) / 255.0f, ((color >> 8) & 255) / 255.0f, (color & 255) / 255.0f};
-    const float none[3] = {0, 0, 0};
-    const float* emissive = material ? material->Emissive() : none;
-    const bool z = site.zbuffered && hasDepth;
-    const std::uint32_t state = StateFor(texture, z);
-
-    std::vector<Vec3>& cam = scratch.cam;
-    cam.resize(g.vertices.size());
-    for (std::size_t i = 0; i < cam.size(); ++i) cam[i] = m.TransformPoint(g.vertices[i].position);
-    std::vector<float>& lightCache = scratch.lightCache;
-    std::vector<char>& lightDone = scratch.lightDone;
-    if (gouraud) {
-      lightCache.resize(cam.size() * 3);
-      lightDone.assign(cam.size(), 0);
+    std::uint32_t StateFor(const IDirect3DRMTexture* texture, bool z)
+    {
+        d3drm::raster::State s;
+        s.texture = texture;
+        s.bilinear = device.Bilinear();
+        s.keyed = texture && texture->Transparent();
+        s.zTest = s.zWrite = z;
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const auto& o = states[i];
+            if (o.texture == s.texture && o.bilinear == s.bilinear && o.keyed == s.keyed && o.zTest == s.zTest)
+                return static_cast<std::uint32_t>(i);
+        }
+        states.push_back(s);
+        return static_cast<std::uint32_t>(states.size() - 1);
     }
-    for (std::size_t t = 0; t + 2 < g.triangles.size(); t += 3) {
-      unsigned i0 = g.triangles[t], i1 = g.triangles[t + 1], i2 = g.triangles[t + 2];
-      const Vec3 &p0 = cam[i0], &p1 = cam[i1], &p2 = cam[i2];
-      if (p0.z < front && p1.z < front && p2.z < front) continue;
-      if (p0.z > back && p1.z > back && p2.z > back) continue;
-      Vec3 n = d3drm::Cross(p1 - p0, p2 - p0);
-      float facing = perspective ? d3drm::Dot(n, p0) : n.z;
-      if (facing * cullSign >= 0) continue;
-      ClipVertex cv[3];
-      const unsigned idx[3] = {i0, i1, i2};
-      float flat[3];
-      if (!gouraud) Shade((p0 + p1 + p2) * (1.0f / 3), d3drm::Normalize(n) * cullSign, base, emissive, lit, flat);
-      for (int k = 0; k < 3; ++k) {
-        const D3DRMVERTEX& src = g.vertices[idx[k]];
-        cv[k].p = cam[idx[k]];
-        cv[k].u = src.tu;
-        cv[k].v = src.tv;
-        const float* c = flat;
+
+    d3drm::raster::Vertex Project(const ClipVertex& c) const
+    {
+        d3drm::raster::Vertex v;
+        float w = perspective ? 1.0f / c.p.z : 1.0f;
+        float k = perspective ? w * scale : scale;
+        v.x = cx + c.p.x * k;
+        v.y = cy - c.p.y * k;
+        v.z = perspective ? (back / (back - front)) * (1.0f - front * w) : (c.p.z - front) / (back - front);
+        v.w = w;
+        v.uw = c.u * w;
+        v.vw = c.v * w;
+        v.r = c.r, v.g = c.g, v.b = c.b;
+        return v;
+    }
+
+    void Push(const d3drm::raster::Triangle& t, float far, bool z)
+    {
+        if (z) {
+            depthTris.push_back(t);
+        } else {
+            sortedTris.push_back(t);
+            sortKeys.push_back(far);
+        }
+    }
+
+    void Emit(ClipVertex in[3], std::uint32_t state, bool z)
+    {
+        bool inside = true;
+        for (const Plane& pl : planes)
+            for (int i = 0; i < 3; ++i)
+                if (pl.Eval(in[i].p) < 0)
+                    inside = false;
+        if (inside) {
+            d3drm::raster::Triangle t;
+            for (int i = 0; i < 3; ++i)
+                t.v[i] = Project(in[i]);
+            t.state = state;
+            Push(t, std::max({ in[0].p.z, in[1].p.z, in[2].p.z }), z);
+            return;
+        }
+        ClipVertex bufA[16], bufB[16];
+        int n = 3;
+        for (int i = 0; i < 3; ++i)
+            bufA[i] = in[i];
+        ClipVertex* cur = bufA;
+        ClipVertex* nxt = bufB;
+        for (const Plane& pl : planes) {
+            bool allIn = true;
+            for (int i = 0; i < n; ++i)
+                if (pl.Eval(cur[i].p) < 0)
+                    allIn = false;
+            if (allIn)
+                continue;
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const ClipVertex& a = cur[i];
+                const ClipVertex& b = cur[(i + 1) % n];
+                float da = pl.Eval(a.p), db = pl.Eval(b.p);
+                if (da >= 0)
+                    nxt[m++] = a;
+                if ((da >= 0) != (db >= 0) && m < 15) {
+                    float t = da / (da - db);
+                    ClipVertex c;
+                    c.p = a.p + (b.p - a.p) * t;
+                    c.u = a.u + (b.u - a.u) * t;
+                    c.v = a.v + (b.v - a.v) * t;
+                    c.r = a.r + (b.r - a.r) * t;
+                    c.g = a.g + (b.g - a.g) * t;
+                    c.b = a.b + (b.b - a.b) * t;
+                    nxt[m++] = c;
+                }
+            }
+            n = m;
+            std::swap(cur, nxt);
+            if (n < 3)
+                return;
+        }
+        d3drm::raster::Vertex pv[16];
+        float far = 0;
+        for (int i = 0; i < n; ++i) {
+            pv[i] = Project(cur[i]);
+            far = std::max(far, cur[i].p.z);
+        }
+        for (int i = 1; i + 1 < n; ++i) {
+            d3drm::raster::Triangle t;
+            t.v[0] = pv[0], t.v[1] = pv[i], t.v[2] = pv[i + 1];
+            t.state = state;
+            Push(t, far, z);
+        }
+    }
+
+    void AddGroup(const IDirect3DRMMesh::Group& g, const d3drm::VisualSite& site, const Matrix& view)
+    {
+        const Matrix m = site.world * view;
+        const IDirect3DRMTexture3* texture = site.look.fromFrame ? site.look.texture : g.texture;
+        const D3DCOLOR color = site.look.fromFrame ? site.look.color : g.color;
+        const IDirect3DRMMaterial2* material = site.look.fromFrame ? site.look.material : g.material;
+        const D3DRMRENDERQUALITY dq = device.GetQuality();
+        const bool gouraud = std::min(dq & D3DRMSHADE_MASK, g.quality & D3DRMSHADE_MASK) >= D3DRMSHADE_GOURAUD;
+        const bool lit = (dq & D3DRMLIGHT_ON) && (g.quality & D3DRMLIGHT_ON);
+        const float base[3] = { ((color >> 16) & 255) / 255.0f, ((color >> 8) & 255) / 255.0f, (color & 255) / 255.0f };
+        const float none[3] = { 0, 0, 0 };
+        const float* emissive = material ? material->Emissive() : none;
+        const bool z = site.zbuffered && hasDepth;
+        const std::uint32_t state = StateFor(texture, z);
+
+        std::vector<Vec3>& cam = scratch.cam;
+        cam.resize(g.vertices.size());
+        for (std::size_t i = 0; i < cam.size(); ++i)
+            cam[i] = m.TransformPoint(g.vertices[i].position);
+        std::vector<float>& lightCache = scratch.lightCache;
+        std::vector<char>& lightDone = scratch.lightDone;
         if (gouraud) {
-          float* slot = &lightCache[idx[k] * 3];
-          if (!lightDone[idx[k]]) {
-            Shade(cam[idx[k]], d3drm::Normalize(m.TransformDirection(src.normal)), base, emissive, lit, slot);
-            lightDone[idx[k]] = 1;
-          }
-          c = slot;
+            lightCache.resize(cam.size() * 3);
+            lightDone.assign(cam.size(), 0);
         }
-        cv[k].r = c[0], cv[k].g = c[1], cv[k].b = c[2];
-      }
-      Emit(cv, state, z);
+        for (std::size_t t = 0; t + 2 < g.triangles.size(); t += 3) {
+            unsigned i0 = g.triangles[t], i1 = g.triangles[t + 1], i2 = g.triangles[t + 2];
+            const Vec3 &p0 = cam[i0], &p1 = cam[i1], &p2 = cam[i2];
+            if (p0.z < front && p1.z < front && p2.z < front)
+                continue;
+            if (p0.z > back && p1.z > back && p2.z > back)
+                continue;
+            Vec3 n = d3drm::Cross(p1 - p0, p2 - p0);
+            float facing = perspective ? d3drm::Dot(n, p0) : n.z;
+            if (facing * cullSign >= 0)
+                continue;
+            ClipVertex cv[3];
+            const unsigned idx[3] = { i0, i1, i2 };
+            float flat[3];
+            if (!gouraud)
+                Shade((p0 + p1 + p2) * (1.0f / 3), d3drm::Normalize(n) * cullSign, base, emissive, lit, flat);
+            for (int k = 0; k < 3; ++k) {
+                const D3DRMVERTEX& src = g.vertices[idx[k]];
+                cv[k].p = cam[idx[k]];
+                cv[k].u = src.tu;
+                cv[k].v = src.tv;
+                const float* c = flat;
+                if (gouraud) {
+                    float* slot = &lightCache[idx[k] * 3];
+                    if (!lightDone[idx[k]]) {
+                        Shade(cam[idx[k]], d3drm::Normalize(m.TransformDirection(src.normal)), base, emissive, lit, slot);
+                        lightDone[idx[k]] = 1;
+                    }
+                    c = slot;
+                }
+                cv[k].r = c[0], cv[k].g = c[1], cv[k].b = c[2];
+            }
+            Emit(cv, state, z);
+        }
     }
-  }
 };
 
-HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame) {
-  if (!frame) return D3DRMERR_BADOBJECT;
-  frame->AddRef();
-  if (lastScene_) lastScene_->Release();
-  lastScene_ = frame;
+HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
+{
+    if (!frame)
+        return D3DRMERR_BADOBJECT;
+    frame->AddRef();
+    if (lastScene_)
+        lastScene_->Release();
+    lastScene_ = frame;
 
-  d3drm::RenderTarget target;
-  if (!device_->Surface().Lock(target)) return D3DRMERR_BADDEVICE;
-  const Matrix view = View();
-  if (!scratch_) scratch_ = std::make_unique<d3drm::RenderScratch>();
-  RenderPass pass(*this, *device_, target.depth != nullptr, *scratch_);
-  pass.SetLights(d3drm::CollectLights(frame->Root()), view);
-  d3drm::WalkMeshes(frame, [&](const d3drm::VisualSite& site, IDirect3DRMMesh* mesh, IDirect3DRMVisual*) {
-    for (const auto& g : mesh->Groups()) pass.AddGroup(g, site, view);
-  });
-  // triangles without depth buffering go last, farthest first
-  std::vector<std::size_t>& order = scratch_->order;
-  order.resize(pass.sortedTris.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pass.sortKeys[a] > pass.sortKeys[b]; });
-  for (std::size_t i : order) pass.depthTris.push_back(pass.sortedTris[i]);
+    d3drm::RenderTarget target;
+    if (!device_->Surface().Lock(target))
+        return D3DRMERR_BADDEVICE;
+    const Matrix view = View();
+    if (!scratch_)
+        scratch_ = std::make_unique<d3drm::RenderScratch>();
+    RenderPass pass(*this, *device_, target.depth != nullptr, *scratch_);
+    pass.SetLights(d3drm::CollectLights(frame->Root()), view);
+    d3drm::WalkMeshes(frame, [&](const d3drm::VisualSite& site, IDirect3DRMMesh* mesh, IDirect3DRMVisual*) {
+        for (const auto& g : mesh->Groups())
+            pass.AddGroup(g, site, view);
+    });
+    // triangles without depth buffering go last, farthest first
+    std::vector<std::size_t>& order = scratch_->order;
+    order.resize(pass.sortedTris.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pass.sortKeys[a] > pass.sortKeys[b]; });
+    for (std::size_t i : order)
+        pass.depthTris.push_back(pass.sortedTris[i]);
 
-  d3drm::raster::Rect clip{x_, y_, x_ + width_, y_ + height_};
-  d3drm::raster::Draw(target, clip, pass.depthTris, pass.states, device_->GetDither() != 0);
-  lastTriangles_ = static_cast<std::uint32_t>(pass.depthTris.size());
-  device_->Surface().Unlock();
-  return D3DRM_OK;
+    d3drm::raster::Rect clip { x_, y_, x_ + width_, y_ + height_ };
+    d3drm::raster::Draw(target, clip, pass.depthTris, pass.states, device_->GetDither() != 0);
+    lastTriangles_ = static_cast<std::uint32_t>(pass.depthTris.size());
+    device_->Surface().Unlock();
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::Transform(D3DRMVECTOR4D* out, const D3DVECTOR* world) {
-  if (!out || !world) return D3DRMERR_BADVALUE;
-  Vec3 c = View().TransformPoint(*world);
-  float cx = x_ + width_ * 0.5f, cy = y_ + height_ * 0.5f, s = Scale();
-  if (Perspective()) {
-    float zb = c.z != 0 ? (back_ / (back_ - front_)) * (1.0f - front_ / c.z) : 0.0f;
-    out->w = c.z;
-    out->x = cx * c.z + c.x * s;
-    out->y = cy * c.z - c.y * s;
-    out->z = zb * c.z;
-  } else {
-    out->w = 1;
-    out->x = cx + c.x * s;
-    out->y = cy - c.y * s;
-    out->z = (c.z - front_) / (back_ - front_);
-  }
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::Transform(D3DRMVECTOR4D* out, const D3DVECTOR* world)
+{
+    if (!out || !world)
+        return D3DRMERR_BADVALUE;
+    Vec3 c = View().TransformPoint(*world);
+    float cx = x_ + width_ * 0.5f, cy = y_ + height_ * 0.5f, s = Scale();
+    if (Perspective()) {
+        float zb = c.z != 0 ? (back_ / (back_ - front_)) * (1.0f - front_ / c.z) : 0.0f;
+        out->w = c.z;
+        out->x = cx * c.z + c.x * s;
+        out->y = cy * c.z - c.y * s;
+        out->z = zb * c.z;
+    } else {
+        out->w = 1;
+        out->x = cx + c.x * s;
+        out->y = cy - c.y * s;
+        out->z = (c.z - front_) / (back_ - front_);
+    }
+    return D3DRM_OK;
 }
 
-HRESULT IDirect3DRMViewport2::InverseTransform(D3DVECTOR* world, const D3DRMVECTOR4D* in) {
-  if (!world || !in || in->w == 0) return D3DRMERR_BADVALUE;
-  float sx = in->x / in->w, sy = in->y / in->w, zb = in->z / in->w;
-  float cx = x_ + width_ * 0.5f, cy = y_ + height_ * 0.5f, s = Scale();
-  Vec3 c;
-  if (Perspective()) {
-    float denom = 1.0f - zb * (back_ - front_) / back_;
-    if (denom <= 0) return D3DRMERR_BADVALUE;
-    c.z = front_ / denom;
-    c.x = (sx - cx) * c.z / s;
-    c.y = -(sy - cy) * c.z / s;
-  } else {
-    c.z = front_ + zb * (back_ - front_);
-    c.x = (sx - cx) / s;
-    c.y = -(sy - cy) / s;
-  }
-  *world = View().Inverse().TransformPoint(c);
-  return D3DRM_OK;
+HRESULT IDirect3DRMViewport2::InverseTransform(D3DVECTOR* world, const D3DRMVECTOR4D* in)
+{
+    if (!world || !in || in->w == 0)
+        return D3DRMERR_BADVALUE;
+    float sx = in->x / in->w, sy = in->y / in->w, zb = in->z / in->w;
+    float cx = x_ + width_ * 0.5f, cy = y_ + height_ * 0.5f, s = Scale();
+    Vec3 c;
+    if (Perspective()) {
+        float denom = 1.0f - zb * (back_ - front_) / back_;
+        if (denom <= 0)
+            return D3DRMERR_BADVALUE;
+        c.z = front_ / denom;
+        c.x = (sx - cx) * c.z / s;
+        c.y = -(sy - cy) * c.z / s;
+    } else {
+        c.z = front_ + zb * (back_ - front_);
+        c.x = (sx - cx) / s;
+        c.y = -(sy - cy) / s;
+    }
+    *world = View().Inverse().TransformPoint(c);
+    return D3DRM_OK;
 }

@@ -16,62 +16,63 @@ class IDirect3DRMDevice3;
 class IDirect3DRMFrame3;
 
 class IDirect3DRMViewport2 : public IDirect3DRMObject {
- public:
-  IDirect3DRMViewport2(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, int x, int y, int width, int height);
-  ~IDirect3DRMViewport2() override;
+public:
+    IDirect3DRMViewport2(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, int x, int y, int width, int height);
+    ~IDirect3DRMViewport2() override;
 
-  // Clears the viewport's rectangle: the colour to the camera scene's background, depth to farthest.
-  HRESULT Clear(std::uint32_t flags);
-  HRESULT Render(IDirect3DRMFrame3* frame);
-  // Distances along the camera's z axis; 0 < front < back.
-  HRESULT SetFront(D3DVALUE front);
-  HRESULT SetBack(D3DVALUE back);
-  // Half the height of the visible rectangle at the front distance (in world units).
-  HRESULT SetField(D3DVALUE field);
-  D3DVALUE GetFront() const { return front_; }
-  D3DVALUE GetBack() const { return back_; }
-  D3DVALUE GetField() const { return field_; }
-  HRESULT SetProjection(D3DRMPROJECTIONTYPE type);
-  D3DRMPROJECTIONTYPE GetProjection() const { return projection_; }
-  HRESULT SetCamera(IDirect3DRMFrame3* camera);
-  HRESULT GetCamera(IDirect3DRMFrame3** camera) const;
-  HRESULT GetDevice(IDirect3DRMDevice3** device) const;
-  std::int32_t GetX() const { return x_; }
-  std::int32_t GetY() const { return y_; }
-  std::uint32_t GetWidth() const { return static_cast<std::uint32_t>(width_); }
-  std::uint32_t GetHeight() const { return static_cast<std::uint32_t>(height_); }
-  HRESULT ForceUpdate(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) { return D3DRM_OK; }
+    // Clears the viewport's rectangle: the colour to the camera scene's background, depth to farthest.
+    HRESULT Clear(std::uint32_t flags);
+    HRESULT Render(IDirect3DRMFrame3* frame);
+    // Distances along the camera's z axis; 0 < front < back.
+    HRESULT SetFront(D3DVALUE front);
+    HRESULT SetBack(D3DVALUE back);
+    // Half the height of the visible rectangle at the front distance (in world units).
+    HRESULT SetField(D3DVALUE field);
+    D3DVALUE GetFront() const { return front_; }
+    D3DVALUE GetBack() const { return back_; }
+    D3DVALUE GetField() const { return field_; }
+    HRESULT SetProjection(D3DRMPROJECTIONTYPE type);
+    D3DRMPROJECTIONTYPE GetProjection() const { return projection_; }
+    HRESULT SetCamera(IDirect3DRMFrame3* camera);
+    HRESULT GetCamera(IDirect3DRMFrame3** camera) const;
+    HRESULT GetDevice(IDirect3DRMDevice3** device) const;
+    std::int32_t GetX() const { return x_; }
+    std::int32_t GetY() const { return y_; }
+    std::uint32_t GetWidth() const { return static_cast<std::uint32_t>(width_); }
+    std::uint32_t GetHeight() const { return static_cast<std::uint32_t>(height_); }
+    HRESULT ForceUpdate(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) { return D3DRM_OK; }
 
-  // x, y in device pixels. The result lists every visual under the point, nearest first.
-  HRESULT Pick(std::int32_t x, std::int32_t y, IDirect3DRMPickedArray** picked);
-  // World to device pixel coordinates: out.x / out.w and out.y / out.w are the pixel position,
-  // out.z / out.w the depth in [0, 1]; out.w is the distance along the camera's z axis.
-  HRESULT Transform(D3DRMVECTOR4D* out, const D3DVECTOR* world);
-  HRESULT InverseTransform(D3DVECTOR* world, const D3DRMVECTOR4D* in);
+    // x, y in device pixels. The result lists every visual under the point, nearest first.
+    HRESULT Pick(std::int32_t x, std::int32_t y, IDirect3DRMPickedArray** picked);
+    // World to device pixel coordinates: out.x / out.w and out.y / out.w are the pixel position,
+    // out.z / out.w the depth in [0, 1]; out.w is the distance along the camera's z axis.
+    HRESULT Transform(D3DRMVECTOR4D* out, const D3DVECTOR* world);
+    HRESULT InverseTransform(D3DVECTOR* world, const D3DRMVECTOR4D* in);
 
-  // Library side: the triangle count of the last render (after culling and clipping).
-  std::uint32_t LastTriangleCount() const { return lastTriangles_; }
+    // Library side: the triangle count of the last render (after culling and clipping).
+    std::uint32_t LastTriangleCount() const { return lastTriangles_; }
 
- protected:
-  void* FindInterface(REFIID iid) override;
+protected:
+    void* FindInterface(REFIID iid) override;
 
- private:
-  friend struct RenderPass;
-  bool Perspective() const {
-    return projection_ == D3DRMPROJECT_PERSPECTIVE || projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE;
-  }
-  // Pixels per world unit at depth 1 (perspective) or everywhere (orthographic).
-  float Scale() const;
-  d3drm::Matrix View() const;
+private:
+    friend struct RenderPass;
+    bool Perspective() const
+    {
+        return projection_ == D3DRMPROJECT_PERSPECTIVE || projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE;
+    }
+    // Pixels per world unit at depth 1 (perspective) or everywhere (orthographic).
+    float Scale() const;
+    d3drm::Matrix View() const;
 
-  IDirect3DRMDevice3* device_;
-  IDirect3DRMFrame3* camera_;
-  IDirect3DRMFrame3* lastScene_ = nullptr;
-  int x_, y_, width_, height_;
-  D3DVALUE front_ = 1.0f, back_ = 100.0f, field_ = 0.5f;
-  D3DRMPROJECTIONTYPE projection_ = D3DRMPROJECT_PERSPECTIVE;
-  std::uint32_t lastTriangles_ = 0;
-  std::unique_ptr<d3drm::RenderScratch> scratch_;  // kept from frame to frame to spare allocations
+    IDirect3DRMDevice3* device_;
+    IDirect3DRMFrame3* camera_;
+    IDirect3DRMFrame3* lastScene_ = nullptr;
+    int x_, y_, width_, height_;
+    D3DVALUE front_ = 1.0f, back_ = 100.0f, field_ = 0.5f;
+    D3DRMPROJECTIONTYPE projection_ = D3DRMPROJECT_PERSPECTIVE;
+    std::uint32_t lastTriangles_ = 0;
+    std::unique_ptr<d3drm::RenderScratch> scratch_; // kept from frame to frame to spare allocations
 };
 
 using IDirect3DRMViewport = IDirect3DRMViewport2;

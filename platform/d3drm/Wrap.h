@@ -15,29 +15,29 @@
 class IDirect3DRMFrame3;
 
 class IDirect3DRMWrap : public IDirect3DRMObject {
- public:
-  IDirect3DRMWrap() = default;
-  ~IDirect3DRMWrap() override;
+public:
+    IDirect3DRMWrap() = default;
+    ~IDirect3DRMWrap() override;
 
-  HRESULT Init(D3DRMWRAPTYPE type, IDirect3DRMFrame3* reference, D3DVALUE ox, D3DVALUE oy, D3DVALUE oz, D3DVALUE dx,
-               D3DVALUE dy, D3DVALUE dz, D3DVALUE ux, D3DVALUE uy, D3DVALUE uz, D3DVALUE ou, D3DVALUE ov, D3DVALUE su,
-               D3DVALUE sv);
-  // object: a mesh, a mesh builder, or a frame (all its mesh and mesh-builder visuals). Positions
-  // are taken in the wrap's reference frame (the object's own coordinates for meshes and builders
-  // applied directly).
-  HRESULT Apply(IDirect3DRMObject* object);
-  // Positions of object are in frame's coordinates, converted into the wrap's reference frame.
-  HRESULT ApplyRelative(IDirect3DRMFrame3* frame, IDirect3DRMObject* object);
+    HRESULT Init(D3DRMWRAPTYPE type, IDirect3DRMFrame3* reference, D3DVALUE ox, D3DVALUE oy, D3DVALUE oz, D3DVALUE dx,
+        D3DVALUE dy, D3DVALUE dz, D3DVALUE ux, D3DVALUE uy, D3DVALUE uz, D3DVALUE ou, D3DVALUE ov, D3DVALUE su,
+        D3DVALUE sv);
+    // object: a mesh, a mesh builder, or a frame (all its mesh and mesh-builder visuals). Positions
+    // are taken in the wrap's reference frame (the object's own coordinates for meshes and builders
+    // applied directly).
+    HRESULT Apply(IDirect3DRMObject* object);
+    // Positions of object are in frame's coordinates, converted into the wrap's reference frame.
+    HRESULT ApplyRelative(IDirect3DRMFrame3* frame, IDirect3DRMObject* object);
 
- protected:
-  void* FindInterface(REFIID iid) override;
+protected:
+    void* FindInterface(REFIID iid) override;
 
- private:
-  HRESULT ApplyWith(const d3drm::Matrix& toWrap, IDirect3DRMObject* object);
-  void Map(const d3drm::Vec3& p, float& tu, float& tv) const;
+private:
+    HRESULT ApplyWith(const d3drm::Matrix& toWrap, IDirect3DRMObject* object);
+    void Map(const d3drm::Vec3& p, float& tu, float& tv) const;
 
-  D3DRMWRAPTYPE type_ = D3DRMWRAP_FLAT;
-  IDirect3DRMFrame3* reference_ = nullptr;
-  d3drm::Vec3 origin_, x_{1, 0, 0}, y_{0, 1, 0}, z_{0, 0, 1};
-  float ou_ = 0, ov_ = 0, su_ = 1, sv_ = 1;
+    D3DRMWRAPTYPE type_ = D3DRMWRAP_FLAT;
+    IDirect3DRMFrame3* reference_ = nullptr;
+    d3drm::Vec3 origin_, x_ { 1, 0, 0 }, y_ { 0, 1, 0 }, z_ { 0, 0, 1 };
+    float ou_ = 0, ov_ = 0, su_ = 1, sv_ = 1;
 };

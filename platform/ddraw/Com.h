@@ -11,8 +11,14 @@
 #ifndef TARVIK_HRESULT_DEFINED
 #define TARVIK_HRESULT_DEFINED
 using HRESULT = std::int32_t;
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+inline constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+inline constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 #endif
 
 inline constexpr HRESULT S_OK = 0;
@@ -54,7 +60,7 @@ protected:
 namespace com {
 
 // Reference counting for an interface class: the object deletes itself on its last Release.
-template <typename Interface>
+template<typename Interface>
 class RefCounted : public Interface {
 public:
     ULONG AddRef() override { return ++m_references; }
@@ -72,24 +78,53 @@ private:
 };
 
 // Releases an interface pointer when it goes out of scope.
-template <typename Interface>
+template<typename Interface>
 class Ptr {
 public:
     Ptr() = default;
-    explicit Ptr(Interface* adopted) : m_p(adopted) {}
-    Ptr(const Ptr& other) : m_p(other.m_p) { if (m_p) m_p->AddRef(); }
-    Ptr(Ptr&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
-    Ptr& operator=(Ptr other) noexcept { std::swap(m_p, other.m_p); return *this; }
-    ~Ptr() { if (m_p) m_p->Release(); }
+    explicit Ptr(Interface* adopted)
+        : m_p(adopted)
+    {
+    }
+    Ptr(const Ptr& other)
+        : m_p(other.m_p)
+    {
+        if (m_p)
+            m_p->AddRef();
+    }
+    Ptr(Ptr&& other) noexcept
+        : m_p(other.m_p)
+    {
+        other.m_p = nullptr;
+    }
+    Ptr& operator=(Ptr other) noexcept
+    {
+        std::swap(m_p, other.m_p);
+        return *this;
+    }
+    ~Ptr()
+    {
+        if (m_p)
+            m_p->Release();
+    }
 
     Interface* get() const { return m_p; }
     Interface* operator->() const { return m_p; }
-    Interface** out() { reset(); return &m_p; }
-    void reset() { if (m_p) m_p->Release(); m_p = nullptr; }
+    Interface** out()
+    {
+        reset();
+        return &m_p;
+    }
+    void reset()
+    {
+        if (m_p)
+            m_p->Release();
+        m_p = nullptr;
+    }
     explicit operator bool() const { return m_p != nullptr; }
 
 private:
     Interface* m_p { nullptr };
 };
 
-}  // namespace com
+} // namespace com

@@ -26,7 +26,7 @@ bool ValidFormat(const gdi::PixelFormat& f, bool zbuffer)
     }
 }
 
-}  // namespace
+} // namespace
 
 HRESULT IDirectDraw4::CreateSurface(LPDDSURFACEDESC2 desc, IDirectDrawSurface4** out, IUnknown* outer)
 {
@@ -69,7 +69,7 @@ HRESULT IDirectDraw4::CreateSurface(LPDDSURFACEDESC2 desc, IDirectDrawSurface4**
         if (!(d.dwFlags & DDSD_WIDTH) || !(d.dwFlags & DDSD_HEIGHT) || d.dwWidth == 0 || d.dwHeight == 0)
             return DDERR_INVALIDPARAMS;
         if (flipping)
-            return DDERR_INVALIDCAPS;  // only the primary surface makes flip chains here
+            return DDERR_INVALIDCAPS; // only the primary surface makes flip chains here
         if (d.dwWidth > kMaxSide)
             return DDERR_TOOBIGWIDTH;
         if (d.dwHeight > kMaxSide)

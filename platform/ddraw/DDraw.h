@@ -26,7 +26,7 @@ inline constexpr IID IID_IDirectDrawSurface4 { 0x0B2B8630, 0xAD35, 0x11D0, { 0x8
 namespace ddraw {
 struct Device;
 struct SurfaceMemory;
-}  // namespace ddraw
+} // namespace ddraw
 
 struct IDirectDrawSurface4 : IUnknown {
     HRESULT QueryInterface(REFIID iid, void** out) override;
@@ -84,8 +84,8 @@ private:
     bool m_lost { false };
     int m_locks { 0 };
     HDC m_dc { nullptr };
-    std::vector<IDirectDrawSurface4*> m_attached;  // holds a reference to each
-    IDirectDrawSurface4* m_owner { nullptr };      // the primary of an implicitly made back buffer
+    std::vector<IDirectDrawSurface4*> m_attached; // holds a reference to each
+    IDirectDrawSurface4* m_owner { nullptr }; // the primary of an implicitly made back buffer
     bool m_implicit { false };
 };
 using IDirectDrawSurface = IDirectDrawSurface4;
@@ -158,4 +158,4 @@ DDPIXELFORMAT FromPixelFormat(const gdi::PixelFormat& format);
 // Video memory the device reports and hands out (bytes).
 inline constexpr DWORD kVideoMemoryBytes = 32u * 1024u * 1024u;
 
-}  // namespace ddraw
+} // namespace ddraw

@@ -6,7 +6,10 @@
 #include "platform/gdi/GdiTypes.h"
 
 // ---- result codes (facility 0x876) ----
-inline constexpr HRESULT MAKE_DDHRESULT(DWORD code) { return static_cast<HRESULT>(0x88760000u | code); }
+inline constexpr HRESULT MAKE_DDHRESULT(DWORD code)
+{
+    return static_cast<HRESULT>(0x88760000u | code);
+}
 
 inline constexpr HRESULT DD_OK = 0;
 inline constexpr HRESULT DD_FALSE = S_FALSE;

@@ -54,4 +54,4 @@ struct SurfaceMemory {
 // The format a display of this depth uses (16 bits: 5:6:5).
 gdi::PixelFormat FormatForDepth(int bitsPerPixel);
 
-}  // namespace ddraw
+} // namespace ddraw

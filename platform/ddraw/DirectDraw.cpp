@@ -25,7 +25,7 @@ DDSURFACEDESC2 DescribeMode(const display::Mode& mode)
     return d;
 }
 
-}  // namespace
+} // namespace
 
 HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, void* context)
 {
@@ -45,12 +45,13 @@ HRESULT DirectDrawCreate(GUID* guid, IDirectDraw4** out, IUnknown* outer)
     if (outer != nullptr)
         return DDERR_INVALIDPARAMS;
     if (guid != nullptr)
-        return DDERR_INVALIDDIRECTDRAWGUID;  // only the primary driver exists
+        return DDERR_INVALIDDIRECTDRAWGUID; // only the primary driver exists
     *out = new IDirectDraw4();
     return DD_OK;
 }
 
-IDirectDraw4::IDirectDraw4() : m_device(std::make_shared<ddraw::Device>())
+IDirectDraw4::IDirectDraw4()
+    : m_device(std::make_shared<ddraw::Device>())
 {
     const display::Mode desktop = display::Get().backend().DesktopMode();
     m_device->width = desktop.width;
@@ -88,7 +89,10 @@ HRESULT IDirectDraw4::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-ULONG IDirectDraw4::AddRef() { return ++m_references; }
+ULONG IDirectDraw4::AddRef()
+{
+    return ++m_references;
+}
 
 ULONG IDirectDraw4::Release()
 {
@@ -203,7 +207,7 @@ HRESULT IDirectDraw4::GetCaps(LPDDCAPS driverCaps, LPDDCAPS emulationCaps)
         caps->dwSize = size;
         caps->dwCaps = DDCAPS_BLT | DDCAPS_BLTSTRETCH | DDCAPS_COLORKEY | DDCAPS_BLTCOLORFILL | DDCAPS_3D;
         caps->dwCKeyCaps = DDCKEYCAPS_SRCBLT;
-        caps->dwZBufferBitDepths = 0x400 | 0x100;  // 16 and 32 bits (DDBD_16 | DDBD_32)
+        caps->dwZBufferBitDepths = 0x400 | 0x100; // 16 and 32 bits (DDBD_16 | DDBD_32)
         caps->dwVidMemTotal = ddraw::kVideoMemoryBytes;
         const std::uint64_t used = std::min<std::uint64_t>(m_device->videoMemoryUsed, ddraw::kVideoMemoryBytes);
         caps->dwVidMemFree = static_cast<DWORD>(ddraw::kVideoMemoryBytes - used);
@@ -259,4 +263,7 @@ void IDirectDraw4::LoseSurfaces()
             surface->MarkLost();
 }
 
-gdi::PixelFormat IDirectDraw4::DisplayFormat() const { return m_device->format; }
+gdi::PixelFormat IDirectDraw4::DisplayFormat() const
+{
+    return m_device->format;
+}

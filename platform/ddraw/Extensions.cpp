@@ -5,7 +5,7 @@
 namespace ddraw {
 namespace {
 
-template <typename Factory>
+template<typename Factory>
 struct Registry {
     std::vector<std::pair<IID, Factory>> entries;
 };
@@ -22,7 +22,7 @@ Registry<SurfaceExtension>& SurfaceRegistry()
     return registry;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterExtension(const IID& iid, DirectDrawExtension factory)
 {
@@ -50,4 +50,4 @@ IUnknown* MakeSurfaceExtension(const IID& iid, IDirectDrawSurface4* surface)
     return nullptr;
 }
 
-}  // namespace ddraw
+} // namespace ddraw

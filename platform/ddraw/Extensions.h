@@ -8,4 +8,4 @@ namespace ddraw {
 IUnknown* MakeExtension(const IID& iid, IDirectDraw4* object);
 IUnknown* MakeSurfaceExtension(const IID& iid, IDirectDrawSurface4* surface);
 
-}  // namespace ddraw
+} // namespace ddraw

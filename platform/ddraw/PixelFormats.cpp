@@ -47,8 +47,9 @@ DDPIXELFORMAT FromPixelFormat(const gdi::PixelFormat& format)
     pf.dwSize = sizeof(DDPIXELFORMAT);
     if (format.IsIndexed()) {
         pf.dwFlags = DDPF_RGB
-            | (format.bitCount == 8 ? DDPF_PALETTEINDEXED8
-                                    : format.bitCount == 4 ? DDPF_PALETTEINDEXED4 : DDPF_PALETTEINDEXED1);
+            | (format.bitCount == 8        ? DDPF_PALETTEINDEXED8
+                    : format.bitCount == 4 ? DDPF_PALETTEINDEXED4
+                                           : DDPF_PALETTEINDEXED1);
         pf.dwRGBBitCount = static_cast<DWORD>(format.bitCount);
         return pf;
     }
@@ -61,4 +62,4 @@ DDPIXELFORMAT FromPixelFormat(const gdi::PixelFormat& format)
     return pf;
 }
 
-}  // namespace ddraw
+} // namespace ddraw

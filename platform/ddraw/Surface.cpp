@@ -14,11 +14,13 @@ bool IsSurfaceIid(REFIID iid)
         || iid == IID_IDirectDrawSurface3 || iid == IID_IDirectDrawSurface4;
 }
 
-}  // namespace
+} // namespace
 
 IDirectDrawSurface4::IDirectDrawSurface4(std::shared_ptr<ddraw::Device> device, const DDSURFACEDESC2& desc,
     gdi::PixelFormat format)
-    : m_device(std::move(device)), m_memory(std::make_unique<ddraw::SurfaceMemory>()), m_caps(desc.ddsCaps.dwCaps)
+    : m_device(std::move(device))
+    , m_memory(std::make_unique<ddraw::SurfaceMemory>())
+    , m_caps(desc.ddsCaps.dwCaps)
 {
     m_caps2 = desc.ddsCaps.dwCaps2;
     m_memory->width = static_cast<int>(desc.dwWidth);
@@ -76,7 +78,10 @@ HRESULT IDirectDrawSurface4::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-ULONG IDirectDrawSurface4::AddRef() { return ++m_references; }
+ULONG IDirectDrawSurface4::AddRef()
+{
+    return ++m_references;
+}
 
 ULONG IDirectDrawSurface4::Release()
 {
@@ -93,11 +98,23 @@ gdi::PixelView IDirectDrawSurface4::View() const
     return m_memory->View();
 }
 
-DWORD IDirectDrawSurface4::Caps() const { return m_caps; }
-int IDirectDrawSurface4::Width() const { return m_memory->width; }
-int IDirectDrawSurface4::Height() const { return m_memory->height; }
+DWORD IDirectDrawSurface4::Caps() const
+{
+    return m_caps;
+}
+int IDirectDrawSurface4::Width() const
+{
+    return m_memory->width;
+}
+int IDirectDrawSurface4::Height() const
+{
+    return m_memory->height;
+}
 
-HRESULT IDirectDrawSurface4::CheckUsable() const { return m_lost ? DDERR_SURFACELOST : DD_OK; }
+HRESULT IDirectDrawSurface4::CheckUsable() const
+{
+    return m_lost ? DDERR_SURFACELOST : DD_OK;
+}
 
 void IDirectDrawSurface4::MarkLost()
 {
@@ -351,7 +368,10 @@ HRESULT IDirectDrawSurface4::GetSurfaceDesc(LPDDSURFACEDESC desc)
     return DD_OK;
 }
 
-HRESULT IDirectDrawSurface4::IsLost() { return m_lost ? DDERR_SURFACELOST : DD_OK; }
+HRESULT IDirectDrawSurface4::IsLost()
+{
+    return m_lost ? DDERR_SURFACELOST : DD_OK;
+}
 
 HRESULT IDirectDrawSurface4::Restore()
 {

@@ -14,9 +14,12 @@ bool ValidRect(const RECT& r, int width, int height)
         && r.top < r.bottom;
 }
 
-std::uint32_t Mask(const gdi::PixelView& view) { return gdi::PixelMask(view.format); }
+std::uint32_t Mask(const gdi::PixelView& view)
+{
+    return gdi::PixelMask(view.format);
+}
 
-}  // namespace
+} // namespace
 
 HRESULT IDirectDrawSurface4::Blt(const RECT* destRect, IDirectDrawSurface4* source, const RECT* sourceRect, DWORD flags,
     LPDDBLTFX fx)
@@ -85,7 +88,7 @@ HRESULT IDirectDrawSurface4::Blt(const RECT* destRect, IDirectDrawSurface4* sour
         destKey = gdi::ColorKeyRange { m_destKey.dwColorSpaceLowValue, m_destKey.dwColorSpaceHighValue };
     }
     if (srcKey && destKey)
-        return DDERR_NOCOLORKEYHW;  // one key at a time
+        return DDERR_NOCOLORKEYHW; // one key at a time
 
     bool mirror = false;
     if ((flags & DDBLT_DDFX) && fx != nullptr && (fx->dwDDFX & (DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN))) {

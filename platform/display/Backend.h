@@ -31,8 +31,8 @@ public:
     virtual Mode DesktopMode() const = 0;
     virtual void ShowPointer(bool visible) = 0;
     virtual void WarpPointer(int x, int y) = 0;
-    virtual void ConfinePointer(const RECT* area) = 0;  // null frees it
+    virtual void ConfinePointer(const RECT* area) = 0; // null frees it
     virtual DWORD Milliseconds() const = 0;
 };
 
-}  // namespace display
+} // namespace display

@@ -10,7 +10,7 @@
 
 namespace display {
 
-std::unique_ptr<Backend> MakeWindowBackend();  // WindowBackend.cpp; null when no screen can be opened
+std::unique_ptr<Backend> MakeWindowBackend(); // WindowBackend.cpp; null when no screen can be opened
 
 namespace {
 
@@ -30,7 +30,7 @@ bool WantsHeadless()
     return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-}  // namespace
+} // namespace
 
 Display& Get()
 {
@@ -46,9 +46,16 @@ Display& Get()
     return *slot;
 }
 
-void Install(std::unique_ptr<Backend> backend) { Slot() = std::make_unique<Display>(std::move(backend)); }
+void Install(std::unique_ptr<Backend> backend)
+{
+    Slot() = std::make_unique<Display>(std::move(backend));
+}
 
-Display::Display(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)), m_mode(m_backend->DesktopMode()) {}
+Display::Display(std::unique_ptr<Backend> backend)
+    : m_backend(std::move(backend))
+    , m_mode(m_backend->DesktopMode())
+{
+}
 
 bool Display::SetMode(const Mode& mode, bool fullScreen)
 {
@@ -181,7 +188,8 @@ void Display::Track(const Event& e)
     case EventType::ButtonDown:
     case EventType::DoubleClick:
     case EventType::ButtonUp: {
-        const UINT vk = e.button == Button::Left ? VK_LBUTTON : e.button == Button::Right ? VK_RBUTTON : VK_MBUTTON;
+        const UINT vk = e.button == Button::Left ? VK_LBUTTON : e.button == Button::Right ? VK_RBUTTON
+                                                                                          : VK_MBUTTON;
         m_keys[vk] = e.type != EventType::ButtonUp;
         if (e.type != EventType::ButtonUp)
             m_pressedSince[vk] = true;
@@ -248,10 +256,10 @@ std::optional<Event> Display::NextEvent()
     if (KeyDown(VK_CONTROL))
         flags |= MK_CONTROL;
     e.keyFlags = flags;
-    const auto watchers = m_watchers;  // a watcher may unwatch
+    const auto watchers = m_watchers; // a watcher may unwatch
     for (const auto& [id, watcher] : watchers)
         watcher(e);
     return next;
 }
 
-}  // namespace display
+} // namespace display

@@ -45,7 +45,7 @@ public:
     bool KeyPressedSince(UINT virtualKey);
     POINT PointerPosition() const { return m_pointer; }
     void SetPointerPosition(int x, int y);
-    int ShowPointer(bool show);  // the show count, as ShowCursor keeps it
+    int ShowPointer(bool show); // the show count, as ShowCursor keeps it
     void ConfinePointer(const RECT* area);
     std::optional<RECT> PointerArea() const { return m_confine; }
     DWORD Milliseconds() const { return m_backend->Milliseconds(); }
@@ -80,7 +80,7 @@ private:
     DWORD m_lastClickTime { 0 };
     POINT m_lastClick { 0, 0 };
     bool m_lastWasDouble { false };
-    std::deque<Event> m_synthetic;  // moves made by SetPointerPosition
+    std::deque<Event> m_synthetic; // moves made by SetPointerPosition
     std::vector<std::pair<int, std::function<void(const Event&)>>> m_watchers;
     int m_nextWatcher { 1 };
 };
@@ -91,4 +91,4 @@ Display& Get();
 // Replaces the process's display (tests install a headless one).
 void Install(std::unique_ptr<Backend> backend);
 
-}  // namespace display
+} // namespace display

@@ -11,11 +11,11 @@ enum class EventType {
     MouseMove,
     ButtonDown,
     ButtonUp,
-    DoubleClick,  // replaces the second ButtonDown of a quick pair of clicks
+    DoubleClick, // replaces the second ButtonDown of a quick pair of clicks
     Wheel,
     KeyDown,
     KeyUp,
-    Char,  // a typed character (Windows-1252 code, or 8, 9, 13, 27 for the control keys)
+    Char, // a typed character (Windows-1252 code, or 8, 9, 13, 27 for the control keys)
     Activate,
     Deactivate,
     Minimise,
@@ -23,7 +23,10 @@ enum class EventType {
     Close,
 };
 
-enum class Button { None, Left, Right, Middle };
+enum class Button { None,
+    Left,
+    Right,
+    Middle };
 
 struct Event {
     EventType type { EventType::MouseMove };
@@ -32,10 +35,10 @@ struct Event {
     Button button { Button::None };
     UINT virtualKey { 0 };
     UINT character { 0 };
-    int wheelDelta { 0 };     // multiples of 120
-    bool repeat { false };    // a key held down
-    UINT keyFlags { 0 };      // MK_ flags of the buttons and modifiers down, for mouse events
-    DWORD time { 0 };         // milliseconds
+    int wheelDelta { 0 }; // multiples of 120
+    bool repeat { false }; // a key held down
+    UINT keyFlags { 0 }; // MK_ flags of the buttons and modifiers down, for mouse events
+    DWORD time { 0 }; // milliseconds
 };
 
 inline constexpr UINT MK_LBUTTON = 0x0001;
@@ -44,4 +47,4 @@ inline constexpr UINT MK_SHIFT = 0x0004;
 inline constexpr UINT MK_CONTROL = 0x0008;
 inline constexpr UINT MK_MBUTTON = 0x0010;
 
-}  // namespace display
+} // namespace display

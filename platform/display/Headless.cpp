@@ -14,7 +14,10 @@ std::vector<Mode> StandardModes(int maxWidth, int maxHeight)
     return modes;
 }
 
-HeadlessBackend::HeadlessBackend() : m_modes(StandardModes(1600, 1200)) {}
+HeadlessBackend::HeadlessBackend()
+    : m_modes(StandardModes(1600, 1200))
+{
+}
 
 bool HeadlessBackend::SetMode(const Mode& mode, bool fullScreen)
 {
@@ -38,7 +41,10 @@ std::optional<Event> HeadlessBackend::NextEvent()
     return e;
 }
 
-void HeadlessBackend::WarpPointer(int x, int y) { m_mouse = { x, y }; }
+void HeadlessBackend::WarpPointer(int x, int y)
+{
+    m_mouse = { x, y };
+}
 
 void HeadlessBackend::Push(Event event)
 {
@@ -118,4 +124,4 @@ void HeadlessBackend::Type(std::string_view text)
     }
 }
 
-}  // namespace display
+} // namespace display

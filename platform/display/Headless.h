@@ -15,27 +15,27 @@ public:
 
     bool SetMode(const Mode& mode, bool fullScreen) override;
     void RestoreMode() override;
-    void Present(const gdi::PixelView&) override {}
+    void Present(const gdi::PixelView&) override { }
     std::optional<Event> NextEvent() override;
     std::vector<Mode> Modes() const override { return m_modes; }
     Mode DesktopMode() const override { return m_desktop; }
     void ShowPointer(bool visible) override { m_pointerVisible = visible; }
     void WarpPointer(int x, int y) override;
-    void ConfinePointer(const RECT*) override {}
+    void ConfinePointer(const RECT*) override { }
     DWORD Milliseconds() const override { return m_now; }
 
     // ---- the script ----
     void SetTime(DWORD milliseconds) { m_now = milliseconds; }
     void Advance(DWORD milliseconds) { m_now += milliseconds; }
-    void Push(Event event);  // stamped with the current time when its time is 0
+    void Push(Event event); // stamped with the current time when its time is 0
     void MoveMouse(int x, int y);
     void Press(Button button, int x, int y);
     void ReleaseButton(Button button, int x, int y);
     void Click(Button button, int x, int y);
-    void Key(UINT virtualKey);             // down and up
+    void Key(UINT virtualKey); // down and up
     void KeyDown(UINT virtualKey, bool repeat = false);
     void KeyUp(UINT virtualKey);
-    void Type(std::string_view text);      // characters, as WM_CHAR would carry them
+    void Type(std::string_view text); // characters, as WM_CHAR would carry them
     bool HasPendingEvents() const { return !m_script.empty(); }
 
     bool fullScreen() const { return m_fullScreen; }
@@ -60,4 +60,4 @@ private:
 // The screen modes both back ends offer: the usual sizes at 8, 16, 24 and 32 bits.
 std::vector<Mode> StandardModes(int maxWidth, int maxHeight);
 
-}  // namespace display
+} // namespace display

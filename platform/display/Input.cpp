@@ -33,7 +33,10 @@ BOOL SetCursorPos(int x, int y)
     return TRUE;
 }
 
-int ShowCursor(BOOL show) { return display::Get().ShowPointer(show != FALSE); }
+int ShowCursor(BOOL show)
+{
+    return display::Get().ShowPointer(show != FALSE);
+}
 
 BOOL ClipCursor(const RECT* area)
 {
@@ -55,4 +58,7 @@ BOOL GetClipCursor(LPRECT area)
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return display::Get().doubleClickTime; }
+UINT GetDoubleClickTime()
+{
+    return display::Get().doubleClickTime;
+}

@@ -13,7 +13,7 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-}  // namespace
+} // namespace
 
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height)
 {
@@ -77,4 +77,4 @@ bool ReadPng(const std::string& path, PngImage& out)
     return true;
 }
 
-}  // namespace display
+} // namespace display

@@ -12,9 +12,9 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
 struct PngImage {
     int width { 0 };
     int height { 0 };
-    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top-down
+    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, rows top-down
 };
 // Reads a PNG of any colour type; nothing when the file is missing or damaged.
 bool ReadPng(const std::string& path, PngImage& out);
 
-}  // namespace display
+} // namespace display

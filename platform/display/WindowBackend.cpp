@@ -25,44 +25,86 @@ UINT VirtualKeyOf(SDL_Keycode key)
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
         return VK_NUMPAD1 + static_cast<UINT>(key - SDLK_KP_1);
     switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    case SDLK_SEMICOLON: return VK_OEM_1;
-    case SDLK_EQUALS: return VK_OEM_PLUS;
-    case SDLK_COMMA: return VK_OEM_COMMA;
-    case SDLK_MINUS: return VK_OEM_MINUS;
-    case SDLK_PERIOD: return VK_OEM_PERIOD;
-    case SDLK_SLASH: return VK_OEM_2;
-    case SDLK_BACKQUOTE: return VK_OEM_3;
-    case SDLK_LEFTBRACKET: return VK_OEM_4;
-    case SDLK_BACKSLASH: return VK_OEM_5;
-    case SDLK_RIGHTBRACKET: return VK_OEM_6;
-    case SDLK_QUOTE: return VK_OEM_7;
-    default: return 0;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_SEMICOLON:
+        return VK_OEM_1;
+    case SDLK_EQUALS:
+        return VK_OEM_PLUS;
+    case SDLK_COMMA:
+        return VK_OEM_COMMA;
+    case SDLK_MINUS:
+        return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDLK_SLASH:
+        return VK_OEM_2;
+    case SDLK_BACKQUOTE:
+        return VK_OEM_3;
+    case SDLK_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDLK_BACKSLASH:
+        return VK_OEM_5;
+    case SDLK_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDLK_QUOTE:
+        return VK_OEM_7;
+    default:
+        return 0;
     }
 }
 
@@ -70,11 +112,16 @@ UINT VirtualKeyOf(SDL_Keycode key)
 UINT ControlCharacterOf(UINT vk)
 {
     switch (vk) {
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    default: return 0;
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_RETURN:
+        return 13;
+    case VK_ESCAPE:
+        return 27;
+    default:
+        return 0;
     }
 }
 
@@ -85,10 +132,18 @@ void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
     while (*p) {
         char32_t cp = 0;
         int extra = 0;
-        if (*p < 0x80) cp = *p;
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-        else { cp = *p & 0x07; extra = 3; }
+        if (*p < 0x80)
+            cp = *p;
+        else if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            extra = 2;
+        } else {
+            cp = *p & 0x07;
+            extra = 3;
+        }
         ++p;
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
             cp = (cp << 6) | (*p & 0x3F);
@@ -117,9 +172,12 @@ public:
 
     ~WindowBackend() override
     {
-        if (m_texture) SDL_DestroyTexture(m_texture);
-        if (m_renderer) SDL_DestroyRenderer(m_renderer);
-        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        if (m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -160,7 +218,8 @@ public:
         if (m_renderer == nullptr && !SetMode({ frame.width, frame.height, 32 }, false))
             return;
         if (m_texture == nullptr || m_textureWidth != frame.width || m_textureHeight != frame.height) {
-            if (m_texture) SDL_DestroyTexture(m_texture);
+            if (m_texture)
+                SDL_DestroyTexture(m_texture);
             m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
                 frame.height);
             m_textureWidth = frame.width;
@@ -223,12 +282,23 @@ private:
             break;
         case SDL_WINDOWEVENT:
             switch (sdl.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = EventType::Activate; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: e.type = EventType::Deactivate; break;
-            case SDL_WINDOWEVENT_MINIMIZED: e.type = EventType::Minimise; break;
-            case SDL_WINDOWEVENT_RESTORED: e.type = EventType::Restore; break;
-            case SDL_WINDOWEVENT_CLOSE: e.type = EventType::Close; break;
-            default: return;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                e.type = EventType::Activate;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                e.type = EventType::Deactivate;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                e.type = EventType::Minimise;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                e.type = EventType::Restore;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                e.type = EventType::Close;
+                break;
+            default:
+                return;
             }
             break;
         case SDL_MOUSEMOTION:
@@ -287,7 +357,7 @@ private:
     std::deque<Event> m_pending;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend()
 {
@@ -297,4 +367,4 @@ std::unique_ptr<Backend> MakeWindowBackend()
     return backend;
 }
 
-}  // namespace display
+} // namespace display

@@ -7,7 +7,10 @@
 #include "platform/ddraw/Com.h"
 #include "platform/win32/Types.h"
 
-inline constexpr HRESULT MakeDSHResult(std::uint32_t code) { return static_cast<HRESULT>(0x88780000u | code); }
+inline constexpr HRESULT MakeDSHResult(std::uint32_t code)
+{
+    return static_cast<HRESULT>(0x88780000u | code);
+}
 inline constexpr HRESULT DS_OK = 0;
 inline constexpr HRESULT DSERR_ALLOCATED = MakeDSHResult(10);
 inline constexpr HRESULT DSERR_CONTROLUNAVAIL = MakeDSHResult(30);
@@ -85,30 +88,30 @@ inline constexpr float DS3D_DEFAULTDOPPLERFACTOR = 1.0f;
 inline constexpr WORD WAVE_FORMAT_PCM = 1;
 
 struct WAVEFORMATEX {
-  WORD wFormatTag = 0;
-  WORD nChannels = 0;
-  DWORD nSamplesPerSec = 0;
-  DWORD nAvgBytesPerSec = 0;
-  WORD nBlockAlign = 0;
-  WORD wBitsPerSample = 0;
-  WORD cbSize = 0;
+    WORD wFormatTag = 0;
+    WORD nChannels = 0;
+    DWORD nSamplesPerSec = 0;
+    DWORD nAvgBytesPerSec = 0;
+    WORD nBlockAlign = 0;
+    WORD wBitsPerSample = 0;
+    WORD cbSize = 0;
 };
 
 struct DSBUFFERDESC {
-  DWORD dwSize = 0;
-  DWORD dwFlags = 0;
-  DWORD dwBufferBytes = 0;
-  DWORD dwReserved = 0;
-  WAVEFORMATEX* lpwfxFormat = nullptr;
+    DWORD dwSize = 0;
+    DWORD dwFlags = 0;
+    DWORD dwBufferBytes = 0;
+    DWORD dwReserved = 0;
+    WAVEFORMATEX* lpwfxFormat = nullptr;
 };
 
 struct DSBPOSITIONNOTIFY {
-  DWORD dwOffset = 0;
-  HANDLE hEventNotify = nullptr;
+    DWORD dwOffset = 0;
+    HANDLE hEventNotify = nullptr;
 };
 
 struct DSVECTOR {
-  float x = 0, y = 0, z = 0;
+    float x = 0, y = 0, z = 0;
 };
 
 using LPDSENUMCALLBACKA = BOOL (*)(LPGUID guid, LPCSTR description, LPCSTR module, LPVOID context);

@@ -10,433 +10,536 @@ namespace dsound {
 namespace {
 
 // Runs f under the device lock after bringing the device up to the clock; signals afterwards.
-template <class F>
-HRESULT Guarded(SoundDevice* device, F&& f) {
-  device->Advance();
-  std::vector<HANDLE> signals;
-  HRESULT hr;
-  {
-    std::lock_guard lock(device->Lock());
-    hr = f(signals);
-  }
-  SoundDevice::Signal(signals);
-  return hr;
+template<class F>
+HRESULT Guarded(SoundDevice* device, F&& f)
+{
+    device->Advance();
+    std::vector<HANDLE> signals;
+    HRESULT hr;
+    {
+        std::lock_guard lock(device->Lock());
+        hr = f(signals);
+    }
+    SoundDevice::Signal(signals);
+    return hr;
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
 
-}  // namespace
+} // namespace
 
 SoundBuffer::SoundBuffer(SoundDevice* device, const DSBUFFERDESC& desc, const WAVEFORMATEX& format)
-    : device_(device) {
-  device_->AddRef();
-  voice_.flags = desc.dwFlags;
-  voice_.format = format;
-  if (!Primary()) voice_.data.assign(desc.dwBufferBytes, format.wBitsPerSample == 8 ? 0x80 : 0);
+    : device_(device)
+{
+    device_->AddRef();
+    voice_.flags = desc.dwFlags;
+    voice_.format = format;
+    if (!Primary())
+        voice_.data.assign(desc.dwBufferBytes, format.wBitsPerSample == 8 ? 0x80 : 0);
 }
 
-SoundBuffer::~SoundBuffer() {
-  {
-    std::lock_guard lock(device_->Lock());
-    device_->GetMixer().Remove(&voice_);
-  }
-  device_->Forget(this);
-  device_->Release();
+SoundBuffer::~SoundBuffer()
+{
+    {
+        std::lock_guard lock(device_->Lock());
+        device_->GetMixer().Remove(&voice_);
+    }
+    device_->Forget(this);
+    device_->Release();
 }
 
-ULONG SoundBuffer::Release() {
-  ULONG left = refs_.fetch_sub(1) - 1;
-  if (left == 0) delete this;
-  return left;
+ULONG SoundBuffer::Release()
+{
+    ULONG left = refs_.fetch_sub(1) - 1;
+    if (left == 0)
+        delete this;
+    return left;
 }
 
-HRESULT SoundBuffer::QueryInterface(REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer) {
-    *out = static_cast<IDirectSoundBuffer*>(this);
-  } else if (iid == IID_IDirectSound3DBuffer && !Primary() && (voice_.flags & DSBCAPS_CTRL3D)) {
-    *out = static_cast<IDirectSound3DBuffer*>(this);
-  } else if (iid == IID_IDirectSound3DListener && Primary() && (voice_.flags & DSBCAPS_CTRL3D)) {
-    *out = static_cast<IDirectSound3DListener*>(&listener_);
-  } else if (iid == IID_IDirectSoundNotify && !Primary() && (voice_.flags & DSBCAPS_CTRLPOSITIONNOTIFY)) {
-    *out = static_cast<IDirectSoundNotify*>(this);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
+HRESULT SoundBuffer::QueryInterface(REFIID iid, void** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer) {
+        *out = static_cast<IDirectSoundBuffer*>(this);
+    } else if (iid == IID_IDirectSound3DBuffer && !Primary() && (voice_.flags & DSBCAPS_CTRL3D)) {
+        *out = static_cast<IDirectSound3DBuffer*>(this);
+    } else if (iid == IID_IDirectSound3DListener && Primary() && (voice_.flags & DSBCAPS_CTRL3D)) {
+        *out = static_cast<IDirectSound3DListener*>(&listener_);
+    } else if (iid == IID_IDirectSoundNotify && !Primary() && (voice_.flags & DSBCAPS_CTRLPOSITIONNOTIFY)) {
+        *out = static_cast<IDirectSoundNotify*>(this);
+    } else {
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
 }
 
-HRESULT SoundBuffer::GetStatus(DWORD* status) {
-  if (!status) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    *status = (voice_.playing ? DSBSTATUS_PLAYING : 0) | (voice_.playing && voice_.looping ? DSBSTATUS_LOOPING : 0);
-    return DS_OK;
-  });
+HRESULT SoundBuffer::GetStatus(DWORD* status)
+{
+    if (!status)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        *status = (voice_.playing ? DSBSTATUS_PLAYING : 0) | (voice_.playing && voice_.looping ? DSBSTATUS_LOOPING : 0);
+        return DS_OK;
+    });
 }
 
 HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** first, DWORD* firstBytes, void** second,
-                          DWORD* secondBytes, DWORD flags) {
-  if (!first || !firstBytes) return DSERR_INVALIDPARAM;
-  *first = nullptr;
-  *firstBytes = 0;
-  if (second) *second = nullptr;
-  if (secondBytes) *secondBytes = 0;
-  if (Primary()) return device_->CooperativeLevel() == DSSCL_WRITEPRIMARY ? DSERR_UNSUPPORTED : DSERR_PRIOLEVELNEEDED;
-  return Guarded(device_, [&](auto&) -> HRESULT {
-    const DWORD size = static_cast<DWORD>(voice_.data.size());
-    if (locked_) return DSERR_INVALIDCALL;
-    if (flags & DSBLOCK_ENTIREBUFFER) offset = 0, bytes = size;
-    if (flags & DSBLOCK_FROMWRITECURSOR) offset = voice_.PlayByte();
-    if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-    const DWORD one = std::min(bytes, size - offset);
-    const DWORD two = bytes - one;
-    if (two && (!second || !secondBytes)) return DSERR_INVALIDPARAM;
-    staging_.assign(voice_.data.begin() + offset, voice_.data.begin() + offset + one);
-    staging_.insert(staging_.end(), voice_.data.begin(), voice_.data.begin() + two);
-    *first = staging_.data();
-    *firstBytes = one;
-    if (two) {
-      *second = staging_.data() + one;
-      *secondBytes = two;
-    }
-    lockOffset_ = offset, lockFirst_ = one, lockSecond_ = two;
-    locked_ = true;
-    return DS_OK;
-  });
+    DWORD* secondBytes, DWORD flags)
+{
+    if (!first || !firstBytes)
+        return DSERR_INVALIDPARAM;
+    *first = nullptr;
+    *firstBytes = 0;
+    if (second)
+        *second = nullptr;
+    if (secondBytes)
+        *secondBytes = 0;
+    if (Primary())
+        return device_->CooperativeLevel() == DSSCL_WRITEPRIMARY ? DSERR_UNSUPPORTED : DSERR_PRIOLEVELNEEDED;
+    return Guarded(device_, [&](auto&) -> HRESULT {
+        const DWORD size = static_cast<DWORD>(voice_.data.size());
+        if (locked_)
+            return DSERR_INVALIDCALL;
+        if (flags & DSBLOCK_ENTIREBUFFER)
+            offset = 0, bytes = size;
+        if (flags & DSBLOCK_FROMWRITECURSOR)
+            offset = voice_.PlayByte();
+        if (offset >= size || bytes == 0 || bytes > size)
+            return DSERR_INVALIDPARAM;
+        const DWORD one = std::min(bytes, size - offset);
+        const DWORD two = bytes - one;
+        if (two && (!second || !secondBytes))
+            return DSERR_INVALIDPARAM;
+        staging_.assign(voice_.data.begin() + offset, voice_.data.begin() + offset + one);
+        staging_.insert(staging_.end(), voice_.data.begin(), voice_.data.begin() + two);
+        *first = staging_.data();
+        *firstBytes = one;
+        if (two) {
+            *second = staging_.data() + one;
+            *secondBytes = two;
+        }
+        lockOffset_ = offset, lockFirst_ = one, lockSecond_ = two;
+        locked_ = true;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::Unlock(void* first, DWORD firstBytes, void* second, DWORD secondBytes) {
-  return Guarded(device_, [&](auto&) -> HRESULT {
-    if (!locked_ || first != staging_.data() || firstBytes > lockFirst_) return DSERR_INVALIDPARAM;
-    if (second && (second != staging_.data() + lockFirst_ || secondBytes > lockSecond_)) return DSERR_INVALIDPARAM;
-    std::memcpy(voice_.data.data() + lockOffset_, staging_.data(), firstBytes);
-    if (second && secondBytes) std::memcpy(voice_.data.data(), staging_.data() + lockFirst_, secondBytes);
-    locked_ = false;
-    staging_.clear();
-    return DS_OK;
-  });
+HRESULT SoundBuffer::Unlock(void* first, DWORD firstBytes, void* second, DWORD secondBytes)
+{
+    return Guarded(device_, [&](auto&) -> HRESULT {
+        if (!locked_ || first != staging_.data() || firstBytes > lockFirst_)
+            return DSERR_INVALIDPARAM;
+        if (second && (second != staging_.data() + lockFirst_ || secondBytes > lockSecond_))
+            return DSERR_INVALIDPARAM;
+        std::memcpy(voice_.data.data() + lockOffset_, staging_.data(), firstBytes);
+        if (second && secondBytes)
+            std::memcpy(voice_.data.data(), staging_.data() + lockFirst_, secondBytes);
+        locked_ = false;
+        staging_.clear();
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::Play(DWORD reserved, DWORD, DWORD flags) {
-  if (reserved != 0) return DSERR_INVALIDPARAM;
-  if (device_->CooperativeLevel() == 0) return DSERR_PRIOLEVELNEEDED;
-  if (Primary() && !(flags & DSBPLAY_LOOPING)) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    voice_.playing = true;
-    voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
-    device_->GetMixer().Add(&voice_);
-    return DS_OK;
-  });
+HRESULT SoundBuffer::Play(DWORD reserved, DWORD, DWORD flags)
+{
+    if (reserved != 0)
+        return DSERR_INVALIDPARAM;
+    if (device_->CooperativeLevel() == 0)
+        return DSERR_PRIOLEVELNEEDED;
+    if (Primary() && !(flags & DSBPLAY_LOOPING))
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        voice_.playing = true;
+        voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
+        device_->GetMixer().Add(&voice_);
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::Stop() {
-  return Guarded(device_, [&](auto& signals) {
-    if (voice_.playing) Mixer::Stop(voice_, signals);
-    return DS_OK;
-  });
+HRESULT SoundBuffer::Stop()
+{
+    return Guarded(device_, [&](auto& signals) {
+        if (voice_.playing)
+            Mixer::Stop(voice_, signals);
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::SetCurrentPosition(DWORD offset) {
-  if (Primary()) return DSERR_INVALIDCALL;
-  return Guarded(device_, [&](auto&) -> HRESULT {
-    if (offset >= voice_.data.size()) return DSERR_INVALIDPARAM;
-    voice_.cursor = static_cast<std::uint64_t>(offset / voice_.FrameBytes()) << 32;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::SetCurrentPosition(DWORD offset)
+{
+    if (Primary())
+        return DSERR_INVALIDCALL;
+    return Guarded(device_, [&](auto&) -> HRESULT {
+        if (offset >= voice_.data.size())
+            return DSERR_INVALIDPARAM;
+        voice_.cursor = static_cast<std::uint64_t>(offset / voice_.FrameBytes()) << 32;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::GetCurrentPosition(DWORD* play, DWORD* write) {
-  return Guarded(device_, [&](auto&) -> HRESULT {
-    const DWORD pos = Primary() ? 0 : voice_.PlayByte();
-    if (play) *play = pos;
-    if (write) {
-      // the write cursor runs ahead of the play cursor by about 10 ms while playing
-      DWORD ahead = voice_.playing ? (voice_.format.nAvgBytesPerSec / 100 / voice_.FrameBytes()) * voice_.FrameBytes() : 0;
-      DWORD size = Primary() ? 1 : static_cast<DWORD>(voice_.data.size());
-      *write = size ? (pos + ahead) % size : 0;
-    }
-    return DS_OK;
-  });
+HRESULT SoundBuffer::GetCurrentPosition(DWORD* play, DWORD* write)
+{
+    return Guarded(device_, [&](auto&) -> HRESULT {
+        const DWORD pos = Primary() ? 0 : voice_.PlayByte();
+        if (play)
+            *play = pos;
+        if (write) {
+            // the write cursor runs ahead of the play cursor by about 10 ms while playing
+            DWORD ahead = voice_.playing ? (voice_.format.nAvgBytesPerSec / 100 / voice_.FrameBytes()) * voice_.FrameBytes() : 0;
+            DWORD size = Primary() ? 1 : static_cast<DWORD>(voice_.data.size());
+            *write = size ? (pos + ahead) % size : 0;
+        }
+        return DS_OK;
+    });
 }
 
 namespace {
-bool ValidFormat(const WAVEFORMATEX& f) {
-  return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
-         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= DSBFREQUENCY_MIN &&
-         f.nSamplesPerSec <= DSBFREQUENCY_MAX && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
+bool ValidFormat(const WAVEFORMATEX& f)
+{
+    return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) && (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= DSBFREQUENCY_MIN && f.nSamplesPerSec <= DSBFREQUENCY_MAX && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
 }
-}  // namespace
+} // namespace
 
-HRESULT SoundBuffer::SetFormat(const WAVEFORMATEX* format) {
-  if (!Primary()) return DSERR_INVALIDCALL;
-  if (!format || !ValidFormat(*format)) return DSERR_BADFORMAT;
-  if (device_->CooperativeLevel() < DSSCL_PRIORITY) return DSERR_PRIOLEVELNEEDED;
-  return Guarded(device_, [&](auto&) {
-    voice_.format = *format;  // the mix keeps the output's own rate; programs only read this back
-    return DS_OK;
-  });
-}
-
-HRESULT SoundBuffer::GetFormat(WAVEFORMATEX* format, DWORD size, DWORD* written) {
-  if (!format && !written) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) -> HRESULT {
-    const DWORD need = sizeof(WAVEFORMATEX);
-    if (format) {
-      if (size < need) return DSERR_INVALIDPARAM;
-      *format = voice_.format;
-    }
-    if (written) *written = need;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::SetFormat(const WAVEFORMATEX* format)
+{
+    if (!Primary())
+        return DSERR_INVALIDCALL;
+    if (!format || !ValidFormat(*format))
+        return DSERR_BADFORMAT;
+    if (device_->CooperativeLevel() < DSSCL_PRIORITY)
+        return DSERR_PRIOLEVELNEEDED;
+    return Guarded(device_, [&](auto&) {
+        voice_.format = *format; // the mix keeps the output's own rate; programs only read this back
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::SetVolume(LONG volume) {
-  if (!(voice_.flags & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
-  if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    voice_.volume = volume;
-    return DS_OK;
-  });
-}
-
-HRESULT SoundBuffer::GetVolume(LONG* volume) {
-  if (!volume) return DSERR_INVALIDPARAM;
-  if (!(voice_.flags & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
-  return Guarded(device_, [&](auto&) {
-    *volume = voice_.volume;
-    return DS_OK;
-  });
-}
-
-HRESULT SoundBuffer::SetPan(LONG pan) {
-  if (!(voice_.flags & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
-  if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    voice_.pan = pan;
-    return DS_OK;
-  });
-}
-
-HRESULT SoundBuffer::GetPan(LONG* pan) {
-  if (!pan) return DSERR_INVALIDPARAM;
-  if (!(voice_.flags & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
-  return Guarded(device_, [&](auto&) {
-    *pan = voice_.pan;
-    return DS_OK;
-  });
-}
-
-HRESULT SoundBuffer::SetFrequency(DWORD frequency) {
-  if (Primary() || !(voice_.flags & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
-  if (frequency != DSBFREQUENCY_ORIGINAL && (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX))
-    return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    voice_.frequency = frequency;
-    return DS_OK;
-  });
-}
-
-HRESULT SoundBuffer::GetFrequency(DWORD* frequency) {
-  if (!frequency) return DSERR_INVALIDPARAM;
-  if (Primary() || !(voice_.flags & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
-  return Guarded(device_, [&](auto&) {
-    *frequency = voice_.frequency ? voice_.frequency : voice_.format.nSamplesPerSec;
-    return DS_OK;
-  });
-}
-
-HRESULT SoundBuffer::SetNotificationPositions(DWORD count, const DSBPOSITIONNOTIFY* positions) {
-  if (count > DSBNOTIFICATIONS_MAX || (count && !positions)) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) -> HRESULT {
-    for (DWORD i = 0; i < count; ++i)
-      if (positions[i].dwOffset != DSBPN_OFFSETSTOP && positions[i].dwOffset >= voice_.data.size())
+HRESULT SoundBuffer::GetFormat(WAVEFORMATEX* format, DWORD size, DWORD* written)
+{
+    if (!format && !written)
         return DSERR_INVALIDPARAM;
-    voice_.notifications.assign(positions, positions + count);
-    return DS_OK;
-  });
+    return Guarded(device_, [&](auto&) -> HRESULT {
+        const DWORD need = sizeof(WAVEFORMATEX);
+        if (format) {
+            if (size < need)
+                return DSERR_INVALIDPARAM;
+            *format = voice_.format;
+        }
+        if (written)
+            *written = need;
+        return DS_OK;
+    });
 }
 
-template <class F>
-HRESULT SoundBuffer::Change3D(DWORD apply, F&& change) {
-  if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) -> HRESULT {
-    Params3D next = pending3D_;
-    if (!change(next)) return DSERR_INVALIDPARAM;
-    pending3D_ = next;
-    if (apply == DS3D_IMMEDIATE) voice_.params3D = next;
-    else dirty3D_ = true;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::SetVolume(LONG volume)
+{
+    if (!(voice_.flags & DSBCAPS_CTRLVOLUME))
+        return DSERR_CONTROLUNAVAIL;
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        voice_.volume = volume;
+        return DS_OK;
+    });
 }
 
-void SoundBuffer::CommitLocked() {
-  if (dirty3D_) voice_.params3D = pending3D_;
-  dirty3D_ = false;
-  if (listener_.dirty) device_->GetMixer().Listener() = listener_.pending;
-  listener_.dirty = false;
+HRESULT SoundBuffer::GetVolume(LONG* volume)
+{
+    if (!volume)
+        return DSERR_INVALIDPARAM;
+    if (!(voice_.flags & DSBCAPS_CTRLVOLUME))
+        return DSERR_CONTROLUNAVAIL;
+    return Guarded(device_, [&](auto&) {
+        *volume = voice_.volume;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::SetPosition(float x, float y, float z, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.position = {x, y, z};
-    return Finite(x) && Finite(y) && Finite(z);
-  });
+HRESULT SoundBuffer::SetPan(LONG pan)
+{
+    if (!(voice_.flags & DSBCAPS_CTRLPAN))
+        return DSERR_CONTROLUNAVAIL;
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        voice_.pan = pan;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::GetPosition(DSVECTOR* position) {
-  if (!position) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    *position = voice_.params3D.position;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::GetPan(LONG* pan)
+{
+    if (!pan)
+        return DSERR_INVALIDPARAM;
+    if (!(voice_.flags & DSBCAPS_CTRLPAN))
+        return DSERR_CONTROLUNAVAIL;
+    return Guarded(device_, [&](auto&) {
+        *pan = voice_.pan;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::SetVelocity(float x, float y, float z, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.velocity = {x, y, z};
-    return Finite(x) && Finite(y) && Finite(z);
-  });
+HRESULT SoundBuffer::SetFrequency(DWORD frequency)
+{
+    if (Primary() || !(voice_.flags & DSBCAPS_CTRLFREQUENCY))
+        return DSERR_CONTROLUNAVAIL;
+    if (frequency != DSBFREQUENCY_ORIGINAL && (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX))
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        voice_.frequency = frequency;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::SetMinDistance(float distance, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.minDistance = distance;
-    return distance > 0 && Finite(distance);
-  });
+HRESULT SoundBuffer::GetFrequency(DWORD* frequency)
+{
+    if (!frequency)
+        return DSERR_INVALIDPARAM;
+    if (Primary() || !(voice_.flags & DSBCAPS_CTRLFREQUENCY))
+        return DSERR_CONTROLUNAVAIL;
+    return Guarded(device_, [&](auto&) {
+        *frequency = voice_.frequency ? voice_.frequency : voice_.format.nSamplesPerSec;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::GetMinDistance(float* distance) {
-  if (!distance) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    *distance = voice_.params3D.minDistance;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::SetNotificationPositions(DWORD count, const DSBPOSITIONNOTIFY* positions)
+{
+    if (count > DSBNOTIFICATIONS_MAX || (count && !positions))
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) -> HRESULT {
+        for (DWORD i = 0; i < count; ++i)
+            if (positions[i].dwOffset != DSBPN_OFFSETSTOP && positions[i].dwOffset >= voice_.data.size())
+                return DSERR_INVALIDPARAM;
+        voice_.notifications.assign(positions, positions + count);
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::SetMaxDistance(float distance, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.maxDistance = distance;
-    return distance > 0 && Finite(distance);
-  });
+template<class F>
+HRESULT SoundBuffer::Change3D(DWORD apply, F&& change)
+{
+    if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) -> HRESULT {
+        Params3D next = pending3D_;
+        if (!change(next))
+            return DSERR_INVALIDPARAM;
+        pending3D_ = next;
+        if (apply == DS3D_IMMEDIATE)
+            voice_.params3D = next;
+        else
+            dirty3D_ = true;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::GetMaxDistance(float* distance) {
-  if (!distance) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    *distance = voice_.params3D.maxDistance;
-    return DS_OK;
-  });
+void SoundBuffer::CommitLocked()
+{
+    if (dirty3D_)
+        voice_.params3D = pending3D_;
+    dirty3D_ = false;
+    if (listener_.dirty)
+        device_->GetMixer().Listener() = listener_.pending;
+    listener_.dirty = false;
 }
 
-HRESULT SoundBuffer::SetMode(DWORD mode, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.mode = mode;
-    return mode <= DS3DMODE_DISABLE;
-  });
+HRESULT SoundBuffer::SetPosition(float x, float y, float z, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.position = { x, y, z };
+        return Finite(x) && Finite(y) && Finite(z);
+    });
 }
 
-HRESULT SoundBuffer::GetMode(DWORD* mode) {
-  if (!mode) return DSERR_INVALIDPARAM;
-  return Guarded(device_, [&](auto&) {
-    *mode = voice_.params3D.mode;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::GetPosition(DSVECTOR* position)
+{
+    if (!position)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        *position = voice_.params3D.position;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::SetConeAngles(DWORD inside, DWORD outside, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.insideAngle = inside;
-    p.outsideAngle = outside;
-    return inside <= 360 && outside <= 360 && inside <= outside;
-  });
+HRESULT SoundBuffer::SetVelocity(float x, float y, float z, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.velocity = { x, y, z };
+        return Finite(x) && Finite(y) && Finite(z);
+    });
 }
 
-HRESULT SoundBuffer::SetConeOutsideVolume(LONG volume, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.coneOutsideVolume = volume;
-    return volume >= DSBVOLUME_MIN && volume <= DSBVOLUME_MAX;
-  });
+HRESULT SoundBuffer::SetMinDistance(float distance, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.minDistance = distance;
+        return distance > 0 && Finite(distance);
+    });
 }
 
-HRESULT SoundBuffer::SetConeOrientation(float x, float y, float z, DWORD apply) {
-  return Change3D(apply, [&](Params3D& p) {
-    p.coneOrientation = {x, y, z};
-    return Finite(x) && Finite(y) && Finite(z);
-  });
+HRESULT SoundBuffer::GetMinDistance(float* distance)
+{
+    if (!distance)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        *distance = voice_.params3D.minDistance;
+        return DS_OK;
+    });
 }
 
-template <class F>
-HRESULT SoundBuffer::Listener::Change(DWORD apply, F&& change) {
-  if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED) return DSERR_INVALIDPARAM;
-  return Guarded(owner_->device_, [&](auto&) -> HRESULT {
-    ListenerParams next = pending;
-    if (!change(next)) return DSERR_INVALIDPARAM;
-    pending = next;
-    if (apply == DS3D_IMMEDIATE) owner_->device_->GetMixer().Listener() = next;
-    else dirty = true;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::SetMaxDistance(float distance, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.maxDistance = distance;
+        return distance > 0 && Finite(distance);
+    });
 }
 
-HRESULT SoundBuffer::Listener::SetPosition(float x, float y, float z, DWORD apply) {
-  return Change(apply, [&](ListenerParams& p) {
-    p.position = {x, y, z};
-    return Finite(x) && Finite(y) && Finite(z);
-  });
+HRESULT SoundBuffer::GetMaxDistance(float* distance)
+{
+    if (!distance)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        *distance = voice_.params3D.maxDistance;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::Listener::GetPosition(DSVECTOR* position) {
-  if (!position) return DSERR_INVALIDPARAM;
-  return Guarded(owner_->device_, [&](auto&) {
-    *position = owner_->device_->GetMixer().Listener().position;
-    return DS_OK;
-  });
+HRESULT SoundBuffer::SetMode(DWORD mode, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.mode = mode;
+        return mode <= DS3DMODE_DISABLE;
+    });
 }
 
-HRESULT SoundBuffer::Listener::SetOrientation(float fx, float fy, float fz, float tx, float ty, float tz, DWORD apply) {
-  return Change(apply, [&](ListenerParams& p) {
-    p.front = {fx, fy, fz};
-    p.top = {tx, ty, tz};
-    const bool zeroFront = fx == 0 && fy == 0 && fz == 0, zeroTop = tx == 0 && ty == 0 && tz == 0;
-    return !zeroFront && !zeroTop && Finite(fx) && Finite(fy) && Finite(fz) && Finite(tx) && Finite(ty) && Finite(tz);
-  });
+HRESULT SoundBuffer::GetMode(DWORD* mode)
+{
+    if (!mode)
+        return DSERR_INVALIDPARAM;
+    return Guarded(device_, [&](auto&) {
+        *mode = voice_.params3D.mode;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::Listener::SetVelocity(float x, float y, float z, DWORD apply) {
-  return Change(apply, [&](ListenerParams& p) {
-    p.velocity = {x, y, z};
-    return Finite(x) && Finite(y) && Finite(z);
-  });
+HRESULT SoundBuffer::SetConeAngles(DWORD inside, DWORD outside, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.insideAngle = inside;
+        p.outsideAngle = outside;
+        return inside <= 360 && outside <= 360 && inside <= outside;
+    });
 }
 
-HRESULT SoundBuffer::Listener::SetDistanceFactor(float factor, DWORD apply) {
-  return Change(apply, [&](ListenerParams& p) {
-    p.distanceFactor = factor;
-    return factor > 0 && Finite(factor);
-  });
+HRESULT SoundBuffer::SetConeOutsideVolume(LONG volume, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.coneOutsideVolume = volume;
+        return volume >= DSBVOLUME_MIN && volume <= DSBVOLUME_MAX;
+    });
 }
 
-HRESULT SoundBuffer::Listener::SetRolloffFactor(float factor, DWORD apply) {
-  return Change(apply, [&](ListenerParams& p) {
-    p.rolloffFactor = factor;
-    return factor >= 0 && factor <= DS3D_MAXROLLOFFFACTOR;
-  });
+HRESULT SoundBuffer::SetConeOrientation(float x, float y, float z, DWORD apply)
+{
+    return Change3D(apply, [&](Params3D& p) {
+        p.coneOrientation = { x, y, z };
+        return Finite(x) && Finite(y) && Finite(z);
+    });
 }
 
-HRESULT SoundBuffer::Listener::SetDopplerFactor(float factor, DWORD apply) {
-  return Change(apply, [&](ListenerParams& p) {
-    p.dopplerFactor = factor;
-    return factor >= 0 && factor <= 10;
-  });
+template<class F>
+HRESULT SoundBuffer::Listener::Change(DWORD apply, F&& change)
+{
+    if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED)
+        return DSERR_INVALIDPARAM;
+    return Guarded(owner_->device_, [&](auto&) -> HRESULT {
+        ListenerParams next = pending;
+        if (!change(next))
+            return DSERR_INVALIDPARAM;
+        pending = next;
+        if (apply == DS3D_IMMEDIATE)
+            owner_->device_->GetMixer().Listener() = next;
+        else
+            dirty = true;
+        return DS_OK;
+    });
 }
 
-HRESULT SoundBuffer::Listener::CommitDeferredSettings() {
-  return Guarded(owner_->device_, [&](auto&) {
-    for (SoundBuffer* b : owner_->device_->Buffers()) b->CommitLocked();
-    return DS_OK;
-  });
+HRESULT SoundBuffer::Listener::SetPosition(float x, float y, float z, DWORD apply)
+{
+    return Change(apply, [&](ListenerParams& p) {
+        p.position = { x, y, z };
+        return Finite(x) && Finite(y) && Finite(z);
+    });
 }
 
-}  // namespace dsound
+HRESULT SoundBuffer::Listener::GetPosition(DSVECTOR* position)
+{
+    if (!position)
+        return DSERR_INVALIDPARAM;
+    return Guarded(owner_->device_, [&](auto&) {
+        *position = owner_->device_->GetMixer().Listener().position;
+        return DS_OK;
+    });
+}
+
+HRESULT SoundBuffer::Listener::SetOrientation(float fx, float fy, float fz, float tx, float ty, float tz, DWORD apply)
+{
+    return Change(apply, [&](ListenerParams& p) {
+        p.front = { fx, fy, fz };
+        p.top = { tx, ty, tz };
+        const bool zeroFront = fx == 0 && fy == 0 && fz == 0, zeroTop = tx == 0 && ty == 0 && tz == 0;
+        return !zeroFront && !zeroTop && Finite(fx) && Finite(fy) && Finite(fz) && Finite(tx) && Finite(ty) && Finite(tz);
+    });
+}
+
+HRESULT SoundBuffer::Listener::SetVelocity(float x, float y, float z, DWORD apply)
+{
+    return Change(apply, [&](ListenerParams& p) {
+        p.velocity = { x, y, z };
+        return Finite(x) && Finite(y) && Finite(z);
+    });
+}
+
+HRESULT SoundBuffer::Listener::SetDistanceFactor(float factor, DWORD apply)
+{
+    return Change(apply, [&](ListenerParams& p) {
+        p.distanceFactor = factor;
+        return factor > 0 && Finite(factor);
+    });
+}
+
+HRESULT SoundBuffer::Listener::SetRolloffFactor(float factor, DWORD apply)
+{
+    return Change(apply, [&](ListenerParams& p) {
+        p.rolloffFactor = factor;
+        return factor >= 0 && factor <= DS3D_MAXROLLOFFFACTOR;
+    });
+}
+
+HRESULT SoundBuffer::Listener::SetDopplerFactor(float factor, DWORD apply)
+{
+    return Change(apply, [&](ListenerParams& p) {
+        p.dopplerFactor = factor;
+        return factor >= 0 && factor <= 10;
+    });
+}
+
+HRESULT SoundBuffer::Listener::CommitDeferredSettings()
+{
+    return Guarded(owner_->device_, [&](auto&) {
+        for (SoundBuffer* b : owner_->device_->Buffers())
+            b->CommitLocked();
+        return DS_OK;
+    });
+}
+
+} // namespace dsound

@@ -27,16 +27,26 @@ std::uint32_t Rop3(DWORD rop, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 {
     const DWORD index = (rop >> 16) & 0xFF;
     switch (index) {
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0x00: return 0;
-    case 0xFF: return ~0u;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x66: return s ^ d;
-    case 0x55: return ~d;
-    case 0x5A: return p ^ d;
-    default: break;
+    case 0xCC:
+        return s;
+    case 0xF0:
+        return p;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return ~0u;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x66:
+        return s ^ d;
+    case 0x55:
+        return ~d;
+    case 0x5A:
+        return p ^ d;
+    default:
+        break;
     }
     std::uint32_t r = 0;
     for (int k = 0; k < 8; ++k)
@@ -47,7 +57,7 @@ std::uint32_t Rop3(DWORD rop, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 
 struct Source {
     PixelView view;
-    COLORREF bkColor { 0xFFFFFF };  // of the source context, for colour to monochrome
+    COLORREF bkColor { 0xFFFFFF }; // of the source context, for colour to monochrome
 };
 
 // A source pixel as a value of the destination's format.
@@ -95,8 +105,14 @@ void Transfer(DeviceContext& dst, const RECT& dstRect, const Source* src, const 
         int sx = srcRect.left + (box.left - dstRect.left), sy = srcRect.top + (box.top - dstRect.top);
         RECT cut = box;
         // Keep to the source's own pixels.
-        if (sx < 0) { cut.left -= sx; sx = 0; }
-        if (sy < 0) { cut.top -= sy; sy = 0; }
+        if (sx < 0) {
+            cut.left -= sx;
+            sx = 0;
+        }
+        if (sy < 0) {
+            cut.top -= sy;
+            sy = 0;
+        }
         cut.right = std::min<LONG>(cut.right, cut.left + (src->view.width - sx));
         cut.bottom = std::min<LONG>(cut.bottom, cut.top + (src->view.height - sy));
         if (cut.right > cut.left && cut.bottom > cut.top)
@@ -170,8 +186,8 @@ bool Blit(HDC hdcDst, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, in
     return true;
 }
 
-}  // namespace
-}  // namespace gdi
+} // namespace
+} // namespace gdi
 
 using namespace gdi;
 

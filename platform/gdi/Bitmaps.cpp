@@ -30,10 +30,14 @@ std::vector<RGBQUAD> DefaultPalette(int bitCount)
 PixelFormat DeviceFormatOfDepth(int bitCount)
 {
     switch (bitCount) {
-    case 16: return PixelFormat::Rgb565();
-    case 24: return PixelFormat::Rgb888();
-    case 32: return PixelFormat::Xrgb8888();
-    default: return PixelFormat::Indexed(bitCount);
+    case 16:
+        return PixelFormat::Rgb565();
+    case 24:
+        return PixelFormat::Rgb888();
+    case 32:
+        return PixelFormat::Xrgb8888();
+    default:
+        return PixelFormat::Indexed(bitCount);
     }
 }
 
@@ -54,7 +58,7 @@ void PutRows(const DibPixels& dib, Bitmap& bitmap, int firstRow, int rowCount)
         CopyPixels(to, 0, firstRow, from, 0, 0, w, h);
 }
 
-}  // namespace
+} // namespace
 
 HBITMAP CreateBitmapOfFormat(int width, int height, const PixelFormat& format, bool dibSection, bool topDown)
 {
@@ -76,7 +80,7 @@ HBITMAP CreateBitmapOfFormat(int width, int height, const PixelFormat& format, b
     return bitmap;
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 
@@ -217,14 +221,19 @@ int GetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, void* bits, BITMAPINF
             format.blueMask = masks[2];
         }
         break;
-    case 24: format = PixelFormat::Rgb888(); break;
-    case 32: format = PixelFormat::Xrgb8888(); break;
+    case 24:
+        format = PixelFormat::Rgb888();
+        break;
+    case 32:
+        format = PixelFormat::Xrgb8888();
+        break;
     case 1:
     case 4:
     case 8:
         format = PixelFormat::Indexed(h.biBitCount);
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     if (h.biWidth != bitmap->width || height != bitmap->height || start >= static_cast<UINT>(height))

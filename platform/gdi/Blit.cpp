@@ -83,7 +83,7 @@ void KeyedRow32(std::uint32_t* d, const std::uint32_t* s, int w, std::uint32_t k
             d[x] = s[x];
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t ConvertPixel(const PixelView& from, std::uint32_t pixel, const PixelView& to)
 {
@@ -258,4 +258,4 @@ void FillPixels(const PixelView& view, const RECT& rect, std::uint32_t pixel)
     }
 }
 
-}  // namespace gdi
+} // namespace gdi

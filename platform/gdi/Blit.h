@@ -39,4 +39,4 @@ void FillPixels(const PixelView& view, const RECT& rect, std::uint32_t pixel);
 // Converts one pixel value between formats (through its colour).
 std::uint32_t ConvertPixel(const PixelView& from, std::uint32_t pixel, const PixelView& to);
 
-}  // namespace gdi
+} // namespace gdi

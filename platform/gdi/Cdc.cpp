@@ -26,7 +26,7 @@ std::unordered_map<HDC, std::unique_ptr<CDC>>& TemporaryContexts()
     return *map;
 }
 
-template <typename T>
+template<typename T>
 struct Temporary final : T {
     explicit Temporary(HGDIOBJ handle)
     {
@@ -36,7 +36,7 @@ struct Temporary final : T {
 };
 
 // A temporary wrapper never deletes its handle.
-template <typename T>
+template<typename T>
 CGdiObject* MakeTemporary(HGDIOBJ handle)
 {
     auto wrapper = std::make_unique<Temporary<T>>(handle);
@@ -45,7 +45,7 @@ CGdiObject* MakeTemporary(HGDIOBJ handle)
     return raw;
 }
 
-}  // namespace
+} // namespace
 
 BOOL CGdiObject::Attach(HGDIOBJ object)
 {
@@ -70,7 +70,7 @@ BOOL CGdiObject::DeleteObject()
 {
     if (m_hObject == nullptr)
         return FALSE;
-    if (m_temporary) {  // only borrows its handle
+    if (m_temporary) { // only borrows its handle
         m_hObject = nullptr;
         return FALSE;
     }
@@ -98,11 +98,16 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
         TemporaryObjects().erase(it);
     }
     switch (type) {
-    case OBJ_FONT: return MakeTemporary<CFont>(object);
-    case OBJ_BITMAP: return MakeTemporary<CBitmap>(object);
-    case OBJ_PEN: return MakeTemporary<CPen>(object);
-    case OBJ_BRUSH: return MakeTemporary<CBrush>(object);
-    default: return MakeTemporary<CGdiObject>(object);
+    case OBJ_FONT:
+        return MakeTemporary<CFont>(object);
+    case OBJ_BITMAP:
+        return MakeTemporary<CBitmap>(object);
+    case OBJ_PEN:
+        return MakeTemporary<CPen>(object);
+    case OBJ_BRUSH:
+        return MakeTemporary<CBrush>(object);
+    default:
+        return MakeTemporary<CGdiObject>(object);
     }
 }
 
@@ -123,7 +128,10 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
     return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
 
-CDC::~CDC() { DeleteDC(); }
+CDC::~CDC()
+{
+    DeleteDC();
+}
 
 BOOL CDC::Attach(HDC hdc)
 {
@@ -206,7 +214,10 @@ SIZE CDC::GetTextExtent(LPCSTR text, int count) const
     return size;
 }
 
-SIZE CDC::GetTextExtent(LPCSTR text) const { return GetTextExtent(text, text ? static_cast<int>(std::strlen(text)) : 0); }
+SIZE CDC::GetTextExtent(LPCSTR text) const
+{
+    return GetTextExtent(text, text ? static_cast<int>(std::strlen(text)) : 0);
+}
 
 POINT CDC::MoveTo(int x, int y)
 {

@@ -26,7 +26,7 @@ public:
     static CGdiObject* FromHandle(HGDIOBJ object);
 
 protected:
-    bool m_temporary { false };  // borrows its handle
+    bool m_temporary { false }; // borrows its handle
 };
 
 class CPen : public CGdiObject {
@@ -143,5 +143,5 @@ public:
     POINT SetWindowOrg(int x, int y);
 
 private:
-    bool m_owned { false };  // made by CreateCompatibleDC: deleted with the object
+    bool m_owned { false }; // made by CreateCompatibleDC: deleted with the object
 };

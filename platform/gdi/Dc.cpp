@@ -70,23 +70,50 @@ Object* MakeStock(int which)
         return f;
     };
     switch (which) {
-    case WHITE_BRUSH: made = brush(BS_SOLID, RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: made = brush(BS_SOLID, RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: made = brush(BS_SOLID, RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: made = brush(BS_SOLID, RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: made = brush(BS_SOLID, RGB(0, 0, 0)); break;
-    case NULL_BRUSH: made = brush(BS_NULL, 0); break;
-    case WHITE_PEN: made = pen(PS_SOLID, RGB(255, 255, 255)); break;
-    case BLACK_PEN: made = pen(PS_SOLID, RGB(0, 0, 0)); break;
-    case NULL_PEN: made = pen(PS_NULL, 0); break;
-    case SYSTEM_FONT: made = font("MS Sans Serif", 16, 700); break;
-    case DEFAULT_GUI_FONT: made = font("MS Sans Serif", -11, 400); break;
-    case ANSI_VAR_FONT: made = font("MS Sans Serif", -11, 400); break;
+    case WHITE_BRUSH:
+        made = brush(BS_SOLID, RGB(255, 255, 255));
+        break;
+    case LTGRAY_BRUSH:
+        made = brush(BS_SOLID, RGB(192, 192, 192));
+        break;
+    case GRAY_BRUSH:
+        made = brush(BS_SOLID, RGB(128, 128, 128));
+        break;
+    case DKGRAY_BRUSH:
+        made = brush(BS_SOLID, RGB(64, 64, 64));
+        break;
+    case BLACK_BRUSH:
+        made = brush(BS_SOLID, RGB(0, 0, 0));
+        break;
+    case NULL_BRUSH:
+        made = brush(BS_NULL, 0);
+        break;
+    case WHITE_PEN:
+        made = pen(PS_SOLID, RGB(255, 255, 255));
+        break;
+    case BLACK_PEN:
+        made = pen(PS_SOLID, RGB(0, 0, 0));
+        break;
+    case NULL_PEN:
+        made = pen(PS_NULL, 0);
+        break;
+    case SYSTEM_FONT:
+        made = font("MS Sans Serif", 16, 700);
+        break;
+    case DEFAULT_GUI_FONT:
+        made = font("MS Sans Serif", -11, 400);
+        break;
+    case ANSI_VAR_FONT:
+        made = font("MS Sans Serif", -11, 400);
+        break;
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case SYSTEM_FIXED_FONT:
-    case DEVICE_DEFAULT_FONT: made = font("Courier New", -13, 400); break;
-    default: return nullptr;
+    case DEVICE_DEFAULT_FONT:
+        made = font("Courier New", -13, 400);
+        break;
+    default:
+        return nullptr;
     }
     made->stock = true;
     RegisterObject(made);
@@ -126,7 +153,7 @@ void Retarget(DeviceContext& dc)
         dc.target = dc.state.bitmap->View();
 }
 
-}  // namespace
+} // namespace
 
 void RegisterObject(Object* object)
 {
@@ -140,7 +167,7 @@ bool IsLiveObject(HGDIOBJ handle)
     return handle != nullptr && LiveObjects().count(handle) != 0;
 }
 
-template <typename T>
+template<typename T>
 T* ObjectAs(HGDIOBJ handle, ObjectKind kind)
 {
     if (!IsLiveObject(handle) || handle->kind != kind || handle->pendingDelete)
@@ -148,10 +175,22 @@ T* ObjectAs(HGDIOBJ handle, ObjectKind kind)
     return static_cast<T*>(handle);
 }
 
-Bitmap* AsBitmap(HGDIOBJ h) { return ObjectAs<Bitmap>(h, ObjectKind::Bitmap); }
-Pen* AsPen(HGDIOBJ h) { return ObjectAs<Pen>(h, ObjectKind::Pen); }
-Brush* AsBrush(HGDIOBJ h) { return ObjectAs<Brush>(h, ObjectKind::Brush); }
-Font* AsFont(HGDIOBJ h) { return ObjectAs<Font>(h, ObjectKind::Font); }
+Bitmap* AsBitmap(HGDIOBJ h)
+{
+    return ObjectAs<Bitmap>(h, ObjectKind::Bitmap);
+}
+Pen* AsPen(HGDIOBJ h)
+{
+    return ObjectAs<Pen>(h, ObjectKind::Pen);
+}
+Brush* AsBrush(HGDIOBJ h)
+{
+    return ObjectAs<Brush>(h, ObjectKind::Brush);
+}
+Font* AsFont(HGDIOBJ h)
+{
+    return ObjectAs<Font>(h, ObjectKind::Font);
+}
 
 DeviceContext* Context(HDC hdc)
 {
@@ -173,7 +212,10 @@ void LetGo(Object* object)
     DestroyIfDone(object);
 }
 
-Font* DefaultFont() { return static_cast<Font*>(GetStockObject(SYSTEM_FONT)); }
+Font* DefaultFont()
+{
+    return static_cast<Font*>(GetStockObject(SYSTEM_FONT));
+}
 
 POINT ToDevice(const DeviceContext& dc, int x, int y)
 {
@@ -209,7 +251,10 @@ std::uint32_t PixelFor(const DeviceContext& dc, COLORREF color)
     return PixelFromColor(dc.target.format, dc.target.palette, color & 0xFFFFFF);
 }
 
-void FillDeviceRect(const DeviceContext& dc, const RECT& r, COLORREF color) { FillPixels(dc.target, r, PixelFor(dc, color)); }
+void FillDeviceRect(const DeviceContext& dc, const RECT& r, COLORREF color)
+{
+    FillPixels(dc.target, r, PixelFor(dc, color));
+}
 
 HDC CreateViewDC(const PixelView& view)
 {
@@ -237,7 +282,7 @@ PixelView ViewOf(HBITMAP bitmap)
     return b ? b->View() : PixelView {};
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 
@@ -315,9 +360,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
         Retarget(*dc);
         return previous;
     }
-    case ObjectKind::Pen: return swap(s.pen, static_cast<Pen*>(object));
-    case ObjectKind::Brush: return swap(s.brush, static_cast<Brush*>(object));
-    case ObjectKind::Font: return swap(s.font, static_cast<Font*>(object));
+    case ObjectKind::Pen:
+        return swap(s.pen, static_cast<Pen*>(object));
+    case ObjectKind::Brush:
+        return swap(s.brush, static_cast<Brush*>(object));
+    case ObjectKind::Font:
+        return swap(s.font, static_cast<Font*>(object));
     case ObjectKind::Region: {
         const int kind = SelectClipRgn(hdc, static_cast<Region*>(object));
         return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(kind));
@@ -351,11 +399,16 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     if (dc == nullptr)
         return nullptr;
     switch (type) {
-    case OBJ_PEN: return dc->state.pen;
-    case OBJ_BRUSH: return dc->state.brush;
-    case OBJ_FONT: return dc->state.font;
-    case OBJ_BITMAP: return dc->state.bitmap;
-    default: return nullptr;
+    case OBJ_PEN:
+        return dc->state.pen;
+    case OBJ_BRUSH:
+        return dc->state.brush;
+    case OBJ_FONT:
+        return dc->state.font;
+    case OBJ_BITMAP:
+        return dc->state.bitmap;
+    default:
+        return nullptr;
     }
 }
 
@@ -364,12 +417,18 @@ DWORD GetObjectType(HGDIOBJ object)
     if (!IsLiveObject(object))
         return 0;
     switch (object->kind) {
-    case ObjectKind::Bitmap: return OBJ_BITMAP;
-    case ObjectKind::Pen: return OBJ_PEN;
-    case ObjectKind::Brush: return OBJ_BRUSH;
-    case ObjectKind::Font: return OBJ_FONT;
-    case ObjectKind::Region: return OBJ_REGION;
-    case ObjectKind::Palette: return OBJ_PAL;
+    case ObjectKind::Bitmap:
+        return OBJ_BITMAP;
+    case ObjectKind::Pen:
+        return OBJ_PEN;
+    case ObjectKind::Brush:
+        return OBJ_BRUSH;
+    case ObjectKind::Font:
+        return OBJ_FONT;
+    case ObjectKind::Region:
+        return OBJ_REGION;
+    case ObjectKind::Palette:
+        return OBJ_PAL;
     }
     return 0;
 }
@@ -380,16 +439,25 @@ int GetDeviceCaps(HDC hdc, int index)
     if (dc == nullptr)
         return 0;
     switch (index) {
-    case HORZRES: return dc->target.width;
-    case VERTRES: return dc->target.height;
-    case BITSPIXEL: return dc->deviceFormat.bitCount;
-    case PLANES: return 1;
-    case NUMCOLORS: return dc->deviceFormat.IsIndexed() ? (1 << dc->deviceFormat.bitCount) : -1;
-    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_DIBTODEV | RC_STRETCHDIB;
+    case HORZRES:
+        return dc->target.width;
+    case VERTRES:
+        return dc->target.height;
+    case BITSPIXEL:
+        return dc->deviceFormat.bitCount;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return dc->deviceFormat.IsIndexed() ? (1 << dc->deviceFormat.bitCount) : -1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_STRETCHBLT | RC_DIBTODEV | RC_STRETCHDIB;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case SIZEPALETTE: return dc->deviceFormat.IsIndexed() ? (1 << dc->deviceFormat.bitCount) : 0;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    case SIZEPALETTE:
+        return dc->deviceFormat.IsIndexed() ? (1 << dc->deviceFormat.bitCount) : 0;
+    default:
+        return 0;
     }
 }
 
@@ -417,21 +485,21 @@ BOOL RestoreDC(HDC hdc, int level)
         dc->saved.pop_back();
     }
     LetGoState(dc->state);
-    dc->state = dc->saved.back();  // the saved state's holds pass to the context
+    dc->state = dc->saved.back(); // the saved state's holds pass to the context
     dc->saved.pop_back();
     Retarget(*dc);
     return TRUE;
 }
 
-#define ATTRIBUTE(setter, getter, type, field)            \
-    type setter(HDC hdc, type value)                      \
-    {                                                     \
-        DeviceContext* dc = Context(hdc);                 \
-        if (dc == nullptr)                                \
-            return 0;                                     \
-        const type previous = dc->state.field;            \
-        dc->state.field = value;                          \
-        return previous;                                  \
+#define ATTRIBUTE(setter, getter, type, field) \
+    type setter(HDC hdc, type value)           \
+    {                                          \
+        DeviceContext* dc = Context(hdc);      \
+        if (dc == nullptr)                     \
+            return 0;                          \
+        const type previous = dc->state.field; \
+        dc->state.field = value;               \
+        return previous;                       \
     }
 
 ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, textColor)
@@ -474,7 +542,7 @@ int SetMapMode(HDC hdc, int mode)
     if (dc == nullptr)
         return 0;
     const int previous = dc->state.mapMode;
-    dc->state.mapMode = mode;  // drawing stays one logical unit per pixel
+    dc->state.mapMode = mode; // drawing stays one logical unit per pixel
     return previous;
 }
 
@@ -590,4 +658,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL)
     return previous;
 }
 
-UINT RealizePalette(HDC hdc) { return Context(hdc) ? 0 : static_cast<UINT>(-1); }
+UINT RealizePalette(HDC hdc)
+{
+    return Context(hdc) ? 0 : static_cast<UINT>(-1);
+}

@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr std::size_t kMaxImageBytes = 64u * 1024 * 1024;
 
-template <typename T>
+template<typename T>
 T Read(std::span<const std::uint8_t> data, std::size_t offset)
 {
     T value;
@@ -92,18 +92,18 @@ bool DecodeRle(const DibLayout& layout, std::span<const std::uint8_t> in, std::v
                 put(four ? ((k & 1) ? value & 0x0F : value >> 4) : value);
             continue;
         }
-        if (value == 0) {  // end of line
+        if (value == 0) { // end of line
             x = 0;
             ++y;
-        } else if (value == 1) {  // end of bitmap
+        } else if (value == 1) { // end of bitmap
             return true;
-        } else if (value == 2) {  // delta
+        } else if (value == 2) { // delta
             if (i + 2 > in.size())
                 return Fail(error, "run-length data ends early");
             x += in[i];
             y += in[i + 1];
             i += 2;
-        } else {  // literal run of `value` pixels, padded to a whole word
+        } else { // literal run of `value` pixels, padded to a whole word
             const std::size_t bytes = four ? (static_cast<std::size_t>(value) + 1) / 2 : static_cast<std::size_t>(value);
             if (i + bytes > in.size())
                 return Fail(error, "run-length data ends early");
@@ -112,11 +112,11 @@ bool DecodeRle(const DibLayout& layout, std::span<const std::uint8_t> in, std::v
             i += (bytes + 1) & ~std::size_t { 1 };
         }
         if (y > layout.height)
-            return true;  // past the last row: the rest cannot show
+            return true; // past the last row: the rest cannot show
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> data, std::string* error)
 {
@@ -343,4 +343,4 @@ std::optional<DibLayout> LayoutOfInfo(const BITMAPINFO* info)
     return ReadDibLayout({ reinterpret_cast<const std::uint8_t*>(info), span });
 }
 
-}  // namespace gdi
+} // namespace gdi

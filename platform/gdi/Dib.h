@@ -15,14 +15,14 @@ namespace gdi {
 
 struct DibLayout {
     int width { 0 };
-    int height { 0 };       // rows, always positive
+    int height { 0 }; // rows, always positive
     bool topDown { false };
     PixelFormat format;
-    std::vector<RGBQUAD> palette;  // padded to the depth's full size for indexed formats
+    std::vector<RGBQUAD> palette; // padded to the depth's full size for indexed formats
     DWORD compression { 0 };
-    std::size_t headerBytes { 0 };  // header, masks and colour table: where packed pixels start
+    std::size_t headerBytes { 0 }; // header, masks and colour table: where packed pixels start
     std::size_t stride { 0 };
-    std::size_t imageBytes { 0 };   // of uncompressed rows; the stored size for compressed ones
+    std::size_t imageBytes { 0 }; // of uncompressed rows; the stored size for compressed ones
 };
 
 // Reads the header and colour table at the start of a packed DIB.
@@ -31,7 +31,7 @@ std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> data, std::
 // A decoded picture: rows top-down in the layout's format (run-length data expanded).
 struct DibPixels {
     DibLayout layout;
-    std::vector<std::uint8_t> rows;  // stride * height bytes, top row first
+    std::vector<std::uint8_t> rows; // stride * height bytes, top row first
 };
 
 // Decodes the pixels of a packed DIB (header, table, pixels in one block).
@@ -51,4 +51,4 @@ std::optional<DibLayout> LayoutOfInfo(const BITMAPINFO* info);
 // refused rather than read to an unknown end.
 std::optional<std::size_t> CallerImageBytes(const DibLayout& layout);
 
-}  // namespace gdi
+} // namespace gdi

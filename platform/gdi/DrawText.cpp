@@ -17,7 +17,7 @@ struct Char {
     char32_t code;
     std::size_t byteBegin;
     std::size_t byteEnd;
-    bool underlined { false };  // marked by a prefix "&"
+    bool underlined { false }; // marked by a prefix "&"
 };
 
 // One shown line: characters of the text, with "..." put in at `ellipsisAt` when shortened.
@@ -28,7 +28,12 @@ struct Line {
 
 class Layout {
 public:
-    Layout(FontFace& face, UINT format, int tabWidth) : m_face(face), m_format(format), m_tabWidth(std::max(1, tabWidth)) {}
+    Layout(FontFace& face, UINT format, int tabWidth)
+        : m_face(face)
+        , m_format(format)
+        , m_tabWidth(std::max(1, tabWidth))
+    {
+    }
 
     int Width(const std::vector<Char>& chars, std::size_t begin, std::size_t end) const
     {
@@ -65,7 +70,10 @@ private:
     int m_tabWidth;
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c)
+{
+    return c == U' ' || c == U'\t';
+}
 
 std::vector<Char> ReadChars(std::string_view text, UINT format)
 {
@@ -80,7 +88,7 @@ std::vector<Char> ReadChars(std::string_view text, UINT format)
         underlineNext = false;
         if (!(format & DT_NOPREFIX) && c.code == U'&') {
             if (i + 1 < codes.size() && codes[i + 1] == U'&') {
-                chars.push_back(c);  // "&&" shows one "&"
+                chars.push_back(c); // "&&" shows one "&"
                 byte += ByteLengthOf(text.substr(byte), 1);
                 ++i;
             } else {
@@ -107,7 +115,7 @@ void Wrap(const Layout& layout, const std::vector<Char>& para, int maxWidth, boo
         // Furthest end that fits, at a gap between words.
         std::size_t end = start, fitEnd = start, nextStart = start;
         bool found = false;
-        int width = 0;  // of para[start, end)
+        int width = 0; // of para[start, end)
         while (end < para.size()) {
             std::size_t wordEnd = end;
             int wordWidth = width;
@@ -359,8 +367,8 @@ int DrawTextCore(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format, DRAW
     return (single && (format & (DT_VCENTER | DT_BOTTOM))) ? (top - bounds.top) + textHeight : textHeight;
 }
 
-}  // namespace
-}  // namespace gdi
+} // namespace
+} // namespace gdi
 
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
 {

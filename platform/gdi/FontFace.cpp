@@ -20,8 +20,8 @@ namespace gdi {
 namespace {
 
 struct Family {
-    const char* names[8];  // lower-case face names that map here
-    const char* files[4];  // regular, bold, italic, bold italic
+    const char* names[8]; // lower-case face names that map here
+    const char* files[4]; // regular, bold, italic, bold italic
 };
 
 // Metric-compatible stand-ins for the faces the programs ask for.
@@ -86,15 +86,19 @@ std::mutex& FaceLock()
     return lock;
 }
 
-
 // Length of the valid UTF-8 sequence at the start of s, or 0.
 std::size_t Utf8Length(std::string_view s, char32_t& out)
 {
     const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t n = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2
+        : (b0 & 0xF0) == 0xE0                           ? 3
+        : (b0 & 0xF8) == 0xF0                           ? 4
+                                                        : 0;
     if (n == 0 || n > s.size())
         return 0;
-    char32_t cp = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    char32_t cp = n == 1 ? b0 : n == 2 ? (b0 & 0x1F)
+        : n == 3                       ? (b0 & 0x0F)
+                                       : (b0 & 0x07);
     for (std::size_t i = 1; i < n; ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if ((b & 0xC0) != 0x80)
@@ -109,7 +113,7 @@ std::size_t Utf8Length(std::string_view s, char32_t& out)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 std::u32string DecodeText(std::string_view text)
 {
@@ -226,7 +230,7 @@ Glyph FontFace::Render(char32_t codePoint)
     FT_Face face = m_impl->face;
     FT_UInt index = FT_Get_Char_Index(face, codePoint);
     if (index == 0 && codePoint >= 0xF020 && codePoint <= 0xF0FF)
-        index = FT_Get_Char_Index(face, codePoint - 0xF000);  // symbol fonts' private-use range
+        index = FT_Get_Char_Index(face, codePoint - 0xF000); // symbol fonts' private-use range
     const FT_Int32 load = m_antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | load) != 0)
         return g;
@@ -267,4 +271,4 @@ const Glyph& FontFace::GlyphOf(char32_t codePoint)
     return it->second;
 }
 
-}  // namespace gdi
+} // namespace gdi

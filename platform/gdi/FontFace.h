@@ -13,12 +13,12 @@
 namespace gdi {
 
 struct Glyph {
-    int advance { 0 };     // pixels to the next pen position
-    int left { 0 };        // from the pen position to the bitmap's left column
-    int top { 0 };         // from the baseline up to the bitmap's top row
+    int advance { 0 }; // pixels to the next pen position
+    int left { 0 }; // from the pen position to the bitmap's left column
+    int top { 0 }; // from the baseline up to the bitmap's top row
     int width { 0 };
     int height { 0 };
-    std::vector<std::uint8_t> coverage;  // width * height, 0 to 255 (0 or 255 for aliased fonts)
+    std::vector<std::uint8_t> coverage; // width * height, 0 to 255 (0 or 255 for aliased fonts)
 };
 
 class FontFace {
@@ -44,7 +44,7 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    std::array<std::unique_ptr<Glyph>, 256> m_latin;  // the common characters, looked up directly
+    std::array<std::unique_ptr<Glyph>, 256> m_latin; // the common characters, looked up directly
     std::unordered_map<char32_t, Glyph> m_others;
     int m_ascent { 0 };
     int m_descent { 0 };
@@ -65,4 +65,4 @@ std::u32string DecodeText(std::string_view text);
 // The byte length of the first `characters` code points of a text (as DecodeText reads it).
 std::size_t ByteLengthOf(std::string_view text, std::size_t characters);
 
-}  // namespace gdi
+} // namespace gdi

@@ -255,6 +255,6 @@ PixelView ViewOf(HBITMAP bitmap);
 // A bitmap of the given format (top-down when topDown), zero-filled.
 HBITMAP CreateBitmapOfFormat(int width, int height, const PixelFormat& format, bool dibSection, bool topDown);
 
-}  // namespace gdi
+} // namespace gdi
 
 #include "platform/gdi/Text.h"

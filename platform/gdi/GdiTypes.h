@@ -6,15 +6,24 @@
 
 #include <cstdint>
 
-using COLORREF = DWORD;  // 0x00BBGGRR
+using COLORREF = DWORD; // 0x00BBGGRR
 
 inline constexpr COLORREF RGB(int r, int g, int b)
 {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+inline constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+inline constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+inline constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 struct tagRECT {
@@ -54,7 +63,7 @@ struct RGBTRIPLE {
 };
 
 struct BITMAPFILEHEADER {
-    WORD bfType;  // "BM"
+    WORD bfType; // "BM"
     DWORD bfSize;
     WORD bfReserved1;
     WORD bfReserved2;
@@ -62,7 +71,7 @@ struct BITMAPFILEHEADER {
 };
 
 struct BITMAPCOREHEADER {
-    DWORD bcSize;  // 12
+    DWORD bcSize; // 12
     WORD bcWidth;
     WORD bcHeight;
     WORD bcPlanes;
@@ -70,9 +79,9 @@ struct BITMAPCOREHEADER {
 };
 
 struct BITMAPINFOHEADER {
-    DWORD biSize;  // 40, or 52, 56, 108, 124 for the later variants
+    DWORD biSize; // 40, or 52, 56, 108, 124 for the later variants
     LONG biWidth;
-    LONG biHeight;  // negative: rows stored top-down
+    LONG biHeight; // negative: rows stored top-down
     WORD biPlanes;
     WORD biBitCount;
     DWORD biCompression;
@@ -91,7 +100,7 @@ static_assert(sizeof(RGBQUAD) == 4);
 
 struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
-    RGBQUAD bmiColors[1];  // the colour table (or three masks for BI_BITFIELDS) follows the header
+    RGBQUAD bmiColors[1]; // the colour table (or three masks for BI_BITFIELDS) follows the header
 };
 
 inline constexpr DWORD BI_RGB = 0;

@@ -47,7 +47,7 @@ Icon* LiveIcon(HICON icon)
     return icon != nullptr && LiveIcons().count(icon) ? icon : nullptr;
 }
 
-template <typename T>
+template<typename T>
 T ReadAt(std::span<const std::uint8_t> data, std::size_t offset)
 {
     T value;
@@ -155,13 +155,12 @@ void DrawIconPixels(DeviceContext& dc, const Icon& icon, int x, int y, int cx, i
             const COLORREF under = ColorFromPixel(out.format, out.palette, ReadPixel(out, dx, dy));
             auto mix = [alpha](int a, int b) { return static_cast<int>((a * (255 - alpha) + b * alpha + 127) / 255); };
             WritePixel(out, dx, dy,
-                PixelFor(dc, RGB(mix(GetRValue(under), GetRValue(color)), mix(GetGValue(under), GetGValue(color)),
-                                 mix(GetBValue(under), GetBValue(color)))));
+                PixelFor(dc, RGB(mix(GetRValue(under), GetRValue(color)), mix(GetGValue(under), GetGValue(color)), mix(GetBValue(under), GetBValue(color)))));
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 HBITMAP BitmapFromFile(std::span<const std::uint8_t> file, bool dibSection, std::string* error)
 {
@@ -208,7 +207,7 @@ HICON IconFromFile(std::span<const std::uint8_t> file, int cx, int cy, std::stri
         const int bits = ReadAt<WORD>(file, at + 6);
         const long wantW = cx > 0 ? cx : (best < 0 ? w : 0), wantH = cy > 0 ? cy : (best < 0 ? h : 0);
         if (cx <= 0 && best >= 0)
-            break;  // no size asked: the first entry
+            break; // no size asked: the first entry
         const long score = std::abs(w - wantW) * 1000 + std::abs(h - wantH) * 1000 - bits;
         if (best < 0 || score < bestScore) {
             best = i;
@@ -228,7 +227,10 @@ HICON IconFromFile(std::span<const std::uint8_t> file, int cx, int cy, std::stri
     return Register(icon.release());
 }
 
-void SetResourceLoader(ResourceLoader loader) { Loader() = std::move(loader); }
+void SetResourceLoader(ResourceLoader loader)
+{
+    Loader() = std::move(loader);
+}
 
 std::optional<std::vector<std::uint8_t>> ReadImageFile(std::string_view path)
 {
@@ -238,7 +240,7 @@ std::optional<std::vector<std::uint8_t>> ReadImageFile(std::string_view path)
     } else {
         auto mapped = win32::HostPathOf(path, win32::PathAccess::Read);
         if (!mapped)
-            return std::nullopt;  // the last error says why
+            return std::nullopt; // the last error says why
         host = *mapped;
     }
     std::ifstream in(host, std::ios::binary);
@@ -258,7 +260,7 @@ std::optional<std::vector<std::uint8_t>> ReadImageFile(std::string_view path)
     return bytes;
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 

@@ -23,14 +23,14 @@ namespace gdi {
 struct Icon {
     int width { 0 };
     int height { 0 };
-    std::vector<std::uint32_t> color;  // 0xAARRGGBB, top-down; alpha 0 where the mask is transparent
-    std::vector<std::uint8_t> mask;    // 1 where the screen shows through (one byte per pixel)
-    std::vector<std::uint8_t> invert;  // 1 where the screen is inverted (mask set and colour not black)
+    std::vector<std::uint32_t> color; // 0xAARRGGBB, top-down; alpha 0 where the mask is transparent
+    std::vector<std::uint8_t> mask; // 1 where the screen shows through (one byte per pixel)
+    std::vector<std::uint8_t> invert; // 1 where the screen is inverted (mask set and colour not black)
     bool isIcon { true };
     POINT hotSpot { 0, 0 };
 };
 
-}  // namespace gdi
+} // namespace gdi
 
 using HICON = gdi::Icon*;
 using HCURSOR = HICON;
@@ -60,8 +60,14 @@ struct ICONINFO {
 };
 
 // A resource named by number: the number in the low word of the name pointer.
-inline LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id)); }
-inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+inline LPCSTR MAKEINTRESOURCEA(WORD id)
+{
+    return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
+}
+inline bool IS_INTRESOURCE(LPCSTR name)
+{
+    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
 
 // Returns an HBITMAP or HICON as a handle, or null (the last error tells why when the file is
 // missing). With LR_LOADFROMFILE the name is a path: a Windows path through the drive table, or a
@@ -94,4 +100,4 @@ void SetResourceLoader(ResourceLoader loader);
 // The bytes of a picture file: the one place that turns a program's path into a host path.
 std::optional<std::vector<std::uint8_t>> ReadImageFile(std::string_view path);
 
-}  // namespace gdi
+} // namespace gdi

@@ -9,7 +9,7 @@ namespace gdi {
 // The context behind a handle, or null for a handle that is not a live context.
 DeviceContext* Context(HDC hdc);
 // The object behind a handle when it is live and of the kind, else null.
-template <typename T>
+template<typename T>
 T* ObjectAs(HGDIOBJ handle, ObjectKind kind);
 bool IsLiveObject(HGDIOBJ handle);
 void RegisterObject(Object* object);
@@ -38,9 +38,9 @@ void LetGo(Object* object);
 
 Font* DefaultFont();
 
-}  // namespace gdi
+} // namespace gdi
 
 namespace gdi {
 // GetObject for pens, brushes and fonts.
 int GetObjectOfDrawingTool(HGDIOBJ object, int size, void* out);
-}  // namespace gdi
+} // namespace gdi

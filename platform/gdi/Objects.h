@@ -13,22 +13,33 @@ namespace gdi {
 
 class FontFace;
 
-enum class ObjectKind { Bitmap, Pen, Brush, Font, Region, Palette };
+enum class ObjectKind { Bitmap,
+    Pen,
+    Brush,
+    Font,
+    Region,
+    Palette };
 
 struct Object {
-    explicit Object(ObjectKind k) : kind(k) {}
+    explicit Object(ObjectKind k)
+        : kind(k)
+    {
+    }
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     ObjectKind kind;
-    bool stock { false };          // stock objects are never deleted
-    int selections { 0 };          // device contexts (and their saved states) holding it
-    bool pendingDelete { false };  // deleted while selected: freed when the last context lets go
+    bool stock { false }; // stock objects are never deleted
+    int selections { 0 }; // device contexts (and their saved states) holding it
+    bool pendingDelete { false }; // deleted while selected: freed when the last context lets go
 };
 
 struct Bitmap final : Object {
-    Bitmap() : Object(ObjectKind::Bitmap) {}
+    Bitmap()
+        : Object(ObjectKind::Bitmap)
+    {
+    }
     std::vector<std::uint8_t> storage;
     std::vector<RGBQUAD> palette;
     PixelFormat format;
@@ -36,7 +47,7 @@ struct Bitmap final : Object {
     int height { 0 };
     std::size_t stride { 0 };
     bool dibSection { false };
-    bool topDown { false };  // a DIB section whose rows are stored top row first
+    bool topDown { false }; // a DIB section whose rows are stored top row first
 
     PixelView View()
     {
@@ -55,15 +66,21 @@ struct Bitmap final : Object {
 };
 
 struct Pen final : Object {
-    Pen() : Object(ObjectKind::Pen) {}
+    Pen()
+        : Object(ObjectKind::Pen)
+    {
+    }
     int style { 0 };
     int width { 1 };
     COLORREF color { 0 };
 };
 
 struct Brush final : Object {
-    Brush() : Object(ObjectKind::Brush) {}
-    int style { 0 };  // BS_SOLID, BS_NULL
+    Brush()
+        : Object(ObjectKind::Brush)
+    {
+    }
+    int style { 0 }; // BS_SOLID, BS_NULL
     COLORREF color { 0 };
 };
 
@@ -82,18 +99,27 @@ struct LogFont {
 };
 
 struct Font final : Object {
-    Font() : Object(ObjectKind::Font) {}
+    Font()
+        : Object(ObjectKind::Font)
+    {
+    }
     LogFont logFont;
-    std::shared_ptr<FontFace> face;  // resolved when created
+    std::shared_ptr<FontFace> face; // resolved when created
 };
 
 struct Region final : Object {
-    Region() : Object(ObjectKind::Region) {}
-    RECT rect {};  // rectangular regions only
+    Region()
+        : Object(ObjectKind::Region)
+    {
+    }
+    RECT rect {}; // rectangular regions only
 };
 
 struct Palette final : Object {
-    Palette() : Object(ObjectKind::Palette) {}
+    Palette()
+        : Object(ObjectKind::Palette)
+    {
+    }
     std::vector<PALETTEENTRY> entries;
 };
 
@@ -104,25 +130,25 @@ struct DeviceState {
     Font* font { nullptr };
     COLORREF textColor { 0 };
     COLORREF bkColor { 0xFFFFFF };
-    int bkMode { 2 };                  // OPAQUE
+    int bkMode { 2 }; // OPAQUE
     UINT textAlign { 0 };
-    int rop2 { 13 };                   // R2_COPYPEN
+    int rop2 { 13 }; // R2_COPYPEN
     int stretchMode { 1 };
-    int mapMode { 1 };                 // MM_TEXT
-    POINT position { 0, 0 };           // current position for LineTo
+    int mapMode { 1 }; // MM_TEXT
+    POINT position { 0, 0 }; // current position for LineTo
     POINT viewportOrigin { 0, 0 };
     POINT windowOrigin { 0, 0 };
     bool hasClip { false };
-    RECT clip {};                      // in device coordinates
+    RECT clip {}; // in device coordinates
 };
 
 struct DeviceContext {
-    PixelView target;                  // where drawing lands (the selected bitmap or a surface)
-    bool memory { false };             // CreateCompatibleDC: takes bitmaps
-    PixelFormat deviceFormat;          // the format compatible bitmaps get
+    PixelView target; // where drawing lands (the selected bitmap or a surface)
+    bool memory { false }; // CreateCompatibleDC: takes bitmaps
+    PixelFormat deviceFormat; // the format compatible bitmaps get
     Palette* palette { nullptr };
     DeviceState state;
-    std::vector<DeviceState> saved;    // SaveDC levels
+    std::vector<DeviceState> saved; // SaveDC levels
 };
 
-}  // namespace gdi
+} // namespace gdi

@@ -33,7 +33,7 @@ std::uint32_t FromChannel(std::uint32_t mask, std::uint32_t pixel)
     return wide & 0xFF;
 }
 
-}  // namespace
+} // namespace
 
 int NearestPaletteIndex(std::span<const RGBQUAD> palette, COLORREF color)
 {
@@ -144,4 +144,4 @@ void WritePixel(const PixelView& view, int x, int y, std::uint32_t pixel)
     }
 }
 
-}  // namespace gdi
+} // namespace gdi

@@ -11,7 +11,7 @@
 namespace gdi {
 
 struct PixelFormat {
-    int bitCount { 32 };  // 1, 4, 8 (colour table), 16, 24 or 32
+    int bitCount { 32 }; // 1, 4, 8 (colour table), 16, 24 or 32
     std::uint32_t redMask { 0xFF0000 };
     std::uint32_t greenMask { 0x00FF00 };
     std::uint32_t blueMask { 0x0000FF };
@@ -43,7 +43,7 @@ struct PixelView {
     int height { 0 };
     std::ptrdiff_t pitch { 0 };
     PixelFormat format {};
-    std::span<const RGBQUAD> palette {};  // for indexed formats
+    std::span<const RGBQUAD> palette {}; // for indexed formats
 
     std::uint8_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * pitch; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -68,4 +68,4 @@ inline std::uint32_t PixelMask(const PixelFormat& format)
     return format.bitCount >= 32 ? 0xFFFFFFFFu : ((1u << format.bitCount) - 1u);
 }
 
-}  // namespace gdi
+} // namespace gdi

@@ -10,11 +10,31 @@ namespace {
 
 // The colours of a classic grey desktop scheme.
 constexpr COLORREF kSystemColors[] = {
-    RGB(192, 192, 192), RGB(0, 128, 128), RGB(0, 0, 128), RGB(128, 128, 128), RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(255, 255, 255), RGB(192, 192, 192),
-    RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128), RGB(255, 255, 255), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0), RGB(192, 192, 192), RGB(255, 255, 255),
-    RGB(0, 0, 0), RGB(223, 223, 223), RGB(0, 0, 0), RGB(255, 255, 225),
+    RGB(192, 192, 192),
+    RGB(0, 128, 128),
+    RGB(0, 0, 128),
+    RGB(128, 128, 128),
+    RGB(192, 192, 192),
+    RGB(255, 255, 255),
+    RGB(0, 0, 0),
+    RGB(0, 0, 0),
+    RGB(0, 0, 0),
+    RGB(255, 255, 255),
+    RGB(192, 192, 192),
+    RGB(192, 192, 192),
+    RGB(128, 128, 128),
+    RGB(0, 0, 128),
+    RGB(255, 255, 255),
+    RGB(192, 192, 192),
+    RGB(128, 128, 128),
+    RGB(128, 128, 128),
+    RGB(0, 0, 0),
+    RGB(192, 192, 192),
+    RGB(255, 255, 255),
+    RGB(0, 0, 0),
+    RGB(223, 223, 223),
+    RGB(0, 0, 0),
+    RGB(255, 255, 225),
 };
 constexpr int kSystemColorCount = static_cast<int>(sizeof(kSystemColors) / sizeof(kSystemColors[0]));
 
@@ -36,11 +56,20 @@ void Plot(const DeviceContext& dc, const RECT& area, int x, int y, std::uint32_t
         return;
     const std::uint32_t mask = PixelMask(dc.target.format);
     switch (dc.state.rop2) {
-    case R2_NOT: pixel = ~ReadPixel(dc.target, x, y) & mask; break;
-    case R2_XORPEN: pixel = (ReadPixel(dc.target, x, y) ^ pixel) & mask; break;
-    case R2_BLACK: pixel = PixelFor(dc, 0); break;
-    case R2_WHITE: pixel = PixelFor(dc, 0xFFFFFF); break;
-    default: break;
+    case R2_NOT:
+        pixel = ~ReadPixel(dc.target, x, y) & mask;
+        break;
+    case R2_XORPEN:
+        pixel = (ReadPixel(dc.target, x, y) ^ pixel) & mask;
+        break;
+    case R2_BLACK:
+        pixel = PixelFor(dc, 0);
+        break;
+    case R2_WHITE:
+        pixel = PixelFor(dc, 0xFFFFFF);
+        break;
+    default:
+        break;
     }
     WritePixel(dc.target, x, y, pixel);
 }
@@ -48,11 +77,16 @@ void Plot(const DeviceContext& dc, const RECT& area, int x, int y, std::uint32_t
 bool DashOn(int style, int step)
 {
     switch (style) {
-    case PS_DASH: return step % 24 < 18;
-    case PS_DOT: return step % 6 < 3;
-    case PS_DASHDOT: return step % 30 < 18 || (step % 30 >= 24 && step % 30 < 27);
-    case PS_DASHDOTDOT: return step % 36 < 18 || (step % 36 >= 24 && step % 36 < 27) || (step % 36 >= 30 && step % 36 < 33);
-    default: return true;
+    case PS_DASH:
+        return step % 24 < 18;
+    case PS_DOT:
+        return step % 6 < 3;
+    case PS_DASHDOT:
+        return step % 30 < 18 || (step % 30 >= 24 && step % 30 < 27);
+    case PS_DASHDOTDOT:
+        return step % 36 < 18 || (step % 36 >= 24 && step % 36 < 27) || (step % 36 >= 30 && step % 36 < 33);
+    default:
+        return true;
     }
 }
 
@@ -94,7 +128,7 @@ void FillDeviceBox(const DeviceContext& dc, RECT r, COLORREF color)
         FillDeviceRect(dc, r, color);
 }
 
-}  // namespace
+} // namespace
 
 int GetObjectOfDrawingTool(HGDIOBJ object, int size, void* out)
 {
@@ -145,7 +179,7 @@ int GetObjectOfDrawingTool(HGDIOBJ object, int size, void* out)
     }
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 

@@ -25,7 +25,7 @@ int MeasureRun(FontFace& face, std::u32string_view text)
 
 namespace {
 
-template <typename Pixel>
+template<typename Pixel>
 void PaintGlyph16or32(const PixelView& view, const Glyph& g, int gx, int gy, const RECT& clip, Pixel value)
 {
     const int x0 = std::max<int>(gx, clip.left), x1 = std::min<int>(gx + g.width, clip.right);
@@ -71,7 +71,7 @@ void PaintGlyph(const DeviceContext& dc, const Glyph& g, int gx, int gy, const R
         }
 }
 
-}  // namespace
+} // namespace
 
 int DrawRun(DeviceContext& dc, FontFace& face, std::u32string_view text, int x, int baseline, const RECT& clip,
     const INT* advances)
@@ -101,7 +101,7 @@ int DrawRun(DeviceContext& dc, FontFace& face, std::u32string_view text, int x, 
     return x - start;
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 
@@ -178,7 +178,7 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm)
     tm->tmItalic = font->logFont.italic;
     tm->tmUnderlined = font->logFont.underline;
     tm->tmStruckOut = font->logFont.strikeOut;
-    tm->tmPitchAndFamily = 0x06;  // variable pitch, TrueType
+    tm->tmPitchAndFamily = 0x06; // variable pitch, TrueType
     tm->tmCharSet = font->logFont.charSet;
     return TRUE;
 }

@@ -123,7 +123,7 @@ inline constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
 namespace gdi {
 struct Font;
 struct DeviceContext;
-}  // namespace gdi
+} // namespace gdi
 
 gdi::Font* CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
     DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
@@ -136,7 +136,10 @@ inline gdi::Font* CreateFont(int height, int width, int escapement, int orientat
     return CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
         outPrecision, clipPrecision, quality, pitchAndFamily, faceName);
 }
-inline gdi::Font* CreateFontIndirect(const LOGFONTA* logFont) { return CreateFontIndirectA(logFont); }
+inline gdi::Font* CreateFontIndirect(const LOGFONTA* logFont)
+{
+    return CreateFontIndirectA(logFont);
+}
 
 BOOL GetTextExtentPoint32A(gdi::DeviceContext* hdc, LPCSTR text, int count, LPSIZE size);
 inline BOOL GetTextExtentPoint32(gdi::DeviceContext* hdc, LPCSTR text, int count, LPSIZE size)
@@ -148,13 +151,19 @@ inline BOOL GetTextExtentPoint(gdi::DeviceContext* hdc, LPCSTR text, int count, 
     return GetTextExtentPoint32A(hdc, text, count, size);
 }
 BOOL GetTextMetricsA(gdi::DeviceContext* hdc, TEXTMETRICA* metrics);
-inline BOOL GetTextMetrics(gdi::DeviceContext* hdc, TEXTMETRICA* metrics) { return GetTextMetricsA(hdc, metrics); }
+inline BOOL GetTextMetrics(gdi::DeviceContext* hdc, TEXTMETRICA* metrics)
+{
+    return GetTextMetricsA(hdc, metrics);
+}
 int GetTextFaceA(gdi::DeviceContext* hdc, int size, LPSTR out);
 UINT SetTextAlign(gdi::DeviceContext* hdc, UINT align);
 UINT GetTextAlign(gdi::DeviceContext* hdc);
 
 BOOL TextOutA(gdi::DeviceContext* hdc, int x, int y, LPCSTR text, int count);
-inline BOOL TextOut(gdi::DeviceContext* hdc, int x, int y, LPCSTR text, int count) { return TextOutA(hdc, x, y, text, count); }
+inline BOOL TextOut(gdi::DeviceContext* hdc, int x, int y, LPCSTR text, int count)
+{
+    return TextOutA(hdc, x, y, text, count);
+}
 BOOL ExtTextOutA(gdi::DeviceContext* hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
     const INT* dx);
 inline BOOL ExtTextOut(gdi::DeviceContext* hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,

@@ -18,4 +18,4 @@ int MeasureRun(FontFace& face, std::u32string_view text);
 int DrawRun(DeviceContext& dc, FontFace& face, std::u32string_view text, int x, int baseline, const RECT& clip,
     const INT* advances = nullptr);
 
-}  // namespace gdi
+} // namespace gdi

@@ -38,7 +38,12 @@ std::size_t BytesPerLine(int width, int bitsPerPixel)
 bool IsSupportedDepth(int bitsPerPixel)
 {
     switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
         return true;
     default:
         return false;
@@ -87,7 +92,9 @@ Picture ToPicture(const BITMAPHANDLE& bitmap)
         std::uint8_t* o = out.Row(y);
         for (int x = 0; x < bitmap.width; ++x, o += 3) {
             switch (bitmap.bitsPerPixel) {
-            case 1: case 4: case 8: {
+            case 1:
+            case 4:
+            case 8: {
                 const int bits = bitmap.bitsPerPixel;
                 const int perByte = 8 / bits;
                 const int shift = (perByte - 1 - x % perByte) * bits;
@@ -165,7 +172,7 @@ int FromPicture(BITMAPHANDLE& bitmap, const Picture& picture, int bitsPerPixel, 
     return IMG_SUCCESS;
 }
 
-}  // namespace imaging
+} // namespace imaging
 
 using namespace imaging;
 

@@ -10,7 +10,10 @@ namespace imaging {
 
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
+    explicit ByteReader(std::span<const std::uint8_t> data)
+        : m_data(data)
+    {
+    }
 
     std::size_t Position() const { return m_at; }
     std::size_t Remaining() const { return m_data.size() - m_at; }
@@ -67,4 +70,4 @@ private:
     bool m_overrun { false };
 };
 
-}  // namespace imaging
+} // namespace imaging

@@ -34,7 +34,7 @@ int FromDib(const gdi::DibPixels& dib, Picture& out)
     return IMG_SUCCESS;
 }
 
-}  // namespace
+} // namespace
 
 int DecodeBmp(Bytes file, Picture& out)
 {
@@ -43,8 +43,8 @@ int DecodeBmp(Bytes file, Picture& out)
         return IMG_ERROR_CORRUPT;
     const int result = FromDib(*dib, out);
     out.format = dib->layout.compression == BI_RLE8 || dib->layout.compression == BI_RLE4 ? FILE_FORMAT_BMP_RLE
-        : dib->layout.headerBytes >= 12 && file.size() >= 18 && file[14] == 12                  ? FILE_FORMAT_OS2_BMP
-                                                                                                 : FILE_FORMAT_BMP;
+        : dib->layout.headerBytes >= 12 && file.size() >= 18 && file[14] == 12            ? FILE_FORMAT_OS2_BMP
+                                                                                          : FILE_FORMAT_BMP;
     return result;
 }
 
@@ -74,4 +74,4 @@ int DecodeDibInfo(const BITMAPINFO* info, const std::uint8_t* bits, Picture& out
     return FromDib(*dib, out);
 }
 
-}  // namespace imaging
+} // namespace imaging

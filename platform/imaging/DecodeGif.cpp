@@ -25,7 +25,7 @@ int ReadBytes(GifFileType* gif, GifByteType* buffer, int count)
     return static_cast<int>(n);
 }
 
-}  // namespace
+} // namespace
 
 int DecodeGif(Bytes file, Picture& out)
 {
@@ -76,4 +76,4 @@ int DecodeGif(Bytes file, Picture& out)
     return result;
 }
 
-}  // namespace imaging
+} // namespace imaging

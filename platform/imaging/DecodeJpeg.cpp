@@ -101,7 +101,7 @@ int Decode(jpeg_decompress_struct& info, ErrorManager& errors, Bytes file, Pictu
     return errors.truncated ? IMG_ERROR_CORRUPT : IMG_SUCCESS;
 }
 
-}  // namespace
+} // namespace
 
 int DecodeJpeg(Bytes file, Picture& out, int fitWidth, int fitHeight)
 {
@@ -117,4 +117,4 @@ int DecodeJpeg(Bytes file, Picture& out, int fitWidth, int fitHeight)
     return result;
 }
 
-}  // namespace imaging
+} // namespace imaging

@@ -65,7 +65,7 @@ int DecodePcx(Bytes file, Picture& out)
                 if (data.Overrun())
                     return IMG_ERROR_CORRUPT;
                 if (runLeft == 0) {
-                    --i;  // an empty run adds nothing
+                    --i; // an empty run adds nothing
                     continue;
                 }
             }
@@ -107,4 +107,4 @@ int DecodePcx(Bytes file, Picture& out)
     return IMG_SUCCESS;
 }
 
-}  // namespace imaging
+} // namespace imaging

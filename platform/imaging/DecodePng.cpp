@@ -37,4 +37,4 @@ int DecodePng(Bytes file, Picture& out)
     return IMG_SUCCESS;
 }
 
-}  // namespace imaging
+} // namespace imaging

@@ -10,7 +10,10 @@ namespace {
 
 class Header {
 public:
-    explicit Header(Bytes data) : m_data(data) {}
+    explicit Header(Bytes data)
+        : m_data(data)
+    {
+    }
 
     // A decimal number after white space and comments; -1 when there is none or it is too large.
     long Number()
@@ -46,7 +49,7 @@ private:
     std::size_t m_at { 0 };
 };
 
-}  // namespace
+} // namespace
 
 int DecodePpm(Bytes file, Picture& out)
 {
@@ -64,7 +67,7 @@ int DecodePpm(Bytes file, Picture& out)
     auto scale = [maximum](long v) { return static_cast<std::uint8_t>(std::min(v, maximum) * 255 / maximum); };
     std::vector<std::uint8_t> values;
     if (kind == '3') {
-        if (samples > file.size())  // every text sample takes at least one byte
+        if (samples > file.size()) // every text sample takes at least one byte
             return IMG_ERROR_CORRUPT;
         values.reserve(samples);
         for (std::size_t i = 0; i < samples; ++i) {
@@ -74,7 +77,7 @@ int DecodePpm(Bytes file, Picture& out)
             values.push_back(scale(v));
         }
     } else {
-        header.Advance();  // the single white space before the samples
+        header.Advance(); // the single white space before the samples
         const std::size_t start = 2 + header.Position();
         const std::size_t sampleBytes = maximum > 255 ? 2 : 1;
         if (start > file.size() || (file.size() - start) / sampleBytes < samples)
@@ -97,4 +100,4 @@ int DecodePpm(Bytes file, Picture& out)
     return IMG_SUCCESS;
 }
 
-}  // namespace imaging
+} // namespace imaging

@@ -22,7 +22,7 @@ std::array<std::uint8_t, 3> Colour(const std::uint8_t* p, int bits)
     return { p[0], p[1], p[2] };
 }
 
-}  // namespace
+} // namespace
 
 int DecodeTga(Bytes file, Picture& out)
 {
@@ -33,7 +33,7 @@ int DecodeTga(Bytes file, Picture& out)
     const int mapFirst = in.U16();
     const int mapLength = in.U16();
     const int mapBits = in.U8();
-    in.Skip(4);  // origin
+    in.Skip(4); // origin
     const int width = in.U16();
     const int height = in.U16();
     const int bits = in.U8();
@@ -119,4 +119,4 @@ int DecodeTga(Bytes file, Picture& out)
     return IMG_SUCCESS;
 }
 
-}  // namespace imaging
+} // namespace imaging

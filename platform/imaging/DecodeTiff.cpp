@@ -26,18 +26,31 @@ tsize_t Read(thandle_t handle, tdata_t buffer, tsize_t size)
     reader->at += n;
     return static_cast<tsize_t>(n);
 }
-tsize_t Write(thandle_t, tdata_t, tsize_t) { return 0; }
+tsize_t Write(thandle_t, tdata_t, tsize_t)
+{
+    return 0;
+}
 toff_t Seek(thandle_t handle, toff_t offset, int whence)
 {
     auto* reader = static_cast<Reader*>(handle);
-    toff_t base = whence == SEEK_CUR ? reader->at : whence == SEEK_END ? reader->data.size() : 0;
+    toff_t base = whence == SEEK_CUR ? reader->at : whence == SEEK_END ? reader->data.size()
+                                                                       : 0;
     reader->at = base + offset;
     return reader->at;
 }
-int Close(thandle_t) { return 0; }
-toff_t Size(thandle_t handle) { return static_cast<Reader*>(handle)->data.size(); }
-int Map(thandle_t, tdata_t*, toff_t*) { return 0; }
-void Unmap(thandle_t, tdata_t, toff_t) {}
+int Close(thandle_t)
+{
+    return 0;
+}
+toff_t Size(thandle_t handle)
+{
+    return static_cast<Reader*>(handle)->data.size();
+}
+int Map(thandle_t, tdata_t*, toff_t*)
+{
+    return 0;
+}
+void Unmap(thandle_t, tdata_t, toff_t) { }
 
 int FormatOf(TIFF* tiff)
 {
@@ -49,7 +62,9 @@ int FormatOf(TIFF* tiff)
         return FILE_FORMAT_TIF_LZW;
     case COMPRESSION_PACKBITS:
         return FILE_FORMAT_TIF_PACKBITS;
-    case COMPRESSION_CCITTRLE: case COMPRESSION_CCITTFAX3: case COMPRESSION_CCITTFAX4:
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
         return FILE_FORMAT_TIF_CCITT;
     default:
         break;
@@ -61,7 +76,7 @@ int FormatOf(TIFF* tiff)
     return FILE_FORMAT_TIF;
 }
 
-}  // namespace
+} // namespace
 
 int DecodeTiff(Bytes file, Picture& out)
 {
@@ -116,4 +131,4 @@ int DecodeTiff(Bytes file, Picture& out)
     return result;
 }
 
-}  // namespace imaging
+} // namespace imaging

@@ -9,8 +9,8 @@ namespace imaging {
 
 using Bytes = std::span<const std::uint8_t>;
 
-int DecodeBmp(Bytes file, Picture& out);         // "BM" files
-int DecodePackedDibFile(Bytes file, Picture& out);  // a packed DIB stored as a file (.dib without "BM")
+int DecodeBmp(Bytes file, Picture& out); // "BM" files
+int DecodePackedDibFile(Bytes file, Picture& out); // a packed DIB stored as a file (.dib without "BM")
 int DecodePng(Bytes file, Picture& out);
 int DecodeJpeg(Bytes file, Picture& out, int fitWidth, int fitHeight);
 int DecodeGif(Bytes file, Picture& out);
@@ -24,4 +24,4 @@ int DetectFormat(Bytes file, std::string_view name);
 // Decodes whatever DetectFormat recognised.
 int DecodeAny(Bytes file, std::string_view name, Picture& out, int fitWidth, int fitHeight);
 
-}  // namespace imaging
+} // namespace imaging

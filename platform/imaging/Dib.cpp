@@ -40,7 +40,7 @@ std::vector<std::uint8_t> PackedDib(const BITMAPHANDLE& bitmap)
     return out;
 }
 
-}  // namespace imaging
+} // namespace imaging
 
 using namespace imaging;
 
@@ -107,7 +107,7 @@ int L_ConvertFromDDB(HDC hdc, BITMAPHANDLE* bitmap, HBITMAP ddb, HPALETTE palett
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as the kit keeps rows
+    info.bmiHeader.biHeight = -height; // top-down, as the kit keeps rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;

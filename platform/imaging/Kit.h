@@ -19,14 +19,14 @@ struct PixelStore;
 // ---- result codes ----
 inline constexpr int IMG_SUCCESS = 1;
 inline constexpr int IMG_ERROR_NO_MEMORY = -1;
-inline constexpr int IMG_ERROR_NO_BITMAP = -2;      // the handle holds no picture
+inline constexpr int IMG_ERROR_NO_BITMAP = -2; // the handle holds no picture
 inline constexpr int IMG_ERROR_FILE_NOT_FOUND = -3;
 inline constexpr int IMG_ERROR_FILE_WRITE = -4;
-inline constexpr int IMG_ERROR_FILE_FORMAT = -5;    // not a picture the kit can load
-inline constexpr int IMG_ERROR_CORRUPT = -6;        // damaged or truncated picture data
+inline constexpr int IMG_ERROR_FILE_FORMAT = -5; // not a picture the kit can load
+inline constexpr int IMG_ERROR_CORRUPT = -6; // damaged or truncated picture data
 inline constexpr int IMG_ERROR_INVALID_PARAMETER = -7;
-inline constexpr int IMG_ERROR_UNSUPPORTED = -8;    // a depth or save format the kit does not offer
-inline constexpr int IMG_ERROR_TOO_LARGE = -9;      // dimensions beyond the kit's limit
+inline constexpr int IMG_ERROR_UNSUPPORTED = -8; // a depth or save format the kit does not offer
+inline constexpr int IMG_ERROR_TOO_LARGE = -9; // dimensions beyond the kit's limit
 
 // ---- colour order of 24- and 32-bit pixels ----
 inline constexpr int ORDER_RGB = 0;
@@ -35,9 +35,9 @@ inline constexpr int ORDER_BGR = 1;
 // ---- file formats (FileInfo and SaveBitmap) ----
 inline constexpr int FILE_FORMAT_PCX = 1;
 inline constexpr int FILE_FORMAT_GIF = 2;
-inline constexpr int FILE_FORMAT_TIF = 3;         // no compression, RGB
+inline constexpr int FILE_FORMAT_TIF = 3; // no compression, RGB
 inline constexpr int FILE_FORMAT_TGA = 4;
-inline constexpr int FILE_FORMAT_BMP = 6;         // Windows bitmap, no compression
+inline constexpr int FILE_FORMAT_BMP = 6; // Windows bitmap, no compression
 inline constexpr int FILE_FORMAT_JPEG_444 = 10;
 inline constexpr int FILE_FORMAT_OS2_BMP = 14;
 inline constexpr int FILE_FORMAT_WMF = 15;
@@ -51,41 +51,41 @@ inline constexpr int FILE_FORMAT_BMP_RLE = 84;
 inline constexpr int FILE_FORMAT_TIF_CMYK = 85;
 inline constexpr int FILE_FORMAT_TIF_PACKBITS = 87;
 inline constexpr int FILE_FORMAT_TIF_YCC = 93;
-inline constexpr int FILE_FORMAT_PPM = 500;       // portable pixmap: a number of the kit's own
+inline constexpr int FILE_FORMAT_PPM = 500; // portable pixmap: a number of the kit's own
 
 // ---- SizeBitmap flags ----
 inline constexpr std::uint32_t SIZE_NEAREST = 0x0000;
-inline constexpr std::uint32_t SIZE_RESAMPLE = 0x0002;  // area average down, bilinear up
+inline constexpr std::uint32_t SIZE_RESAMPLE = 0x0002; // area average down, bilinear up
 
 // ---- ColorResBitmap flags ----
-inline constexpr std::uint32_t COLORRES_FIXED_PALETTE = 0x0001;      // a colour cube (8 bits) or 16 standard colours
-inline constexpr std::uint32_t COLORRES_OPTIMIZED_PALETTE = 0x0002;  // a palette chosen from the picture
-inline constexpr std::uint32_t COLORRES_USER_PALETTE = 0x0010;       // the palette passed in
-inline constexpr std::uint32_t COLORRES_NO_DITHERING = 0x10000;      // nearest colour instead of error diffusion
+inline constexpr std::uint32_t COLORRES_FIXED_PALETTE = 0x0001; // a colour cube (8 bits) or 16 standard colours
+inline constexpr std::uint32_t COLORRES_OPTIMIZED_PALETTE = 0x0002; // a palette chosen from the picture
+inline constexpr std::uint32_t COLORRES_USER_PALETTE = 0x0010; // the palette passed in
+inline constexpr std::uint32_t COLORRES_NO_DITHERING = 0x10000; // nearest colour instead of error diffusion
 
 // The largest picture the kit holds (pixels on a side, and pixels in all).
 inline constexpr int IMG_MAX_SIDE = 65535;
 inline constexpr std::uint64_t IMG_MAX_PIXELS = 1ull << 28;
 
 struct BITMAPHANDLE {
-    std::uint32_t structSize;  // sizeof(BITMAPHANDLE) once filled
+    std::uint32_t structSize; // sizeof(BITMAPHANDLE) once filled
     std::int32_t width;
     std::int32_t height;
-    std::int32_t bitsPerPixel;  // 1, 4, 8 (with a palette), 16 (5-5-5), 24 or 32
-    std::int32_t bytesPerLine;  // rows padded to four bytes, top row first
-    std::int32_t order;         // ORDER_RGB or ORDER_BGR for 24 and 32 bits
-    std::int32_t colors;        // palette entries for up to 8 bits
-    std::int32_t accessCount;   // AccessBitmap minus ReleaseBitmap
-    imaging::PixelStore* store;  // null when the handle holds no picture
+    std::int32_t bitsPerPixel; // 1, 4, 8 (with a palette), 16 (5-5-5), 24 or 32
+    std::int32_t bytesPerLine; // rows padded to four bytes, top row first
+    std::int32_t order; // ORDER_RGB or ORDER_BGR for 24 and 32 bits
+    std::int32_t colors; // palette entries for up to 8 bits
+    std::int32_t accessCount; // AccessBitmap minus ReleaseBitmap
+    imaging::PixelStore* store; // null when the handle holds no picture
 };
 
 struct FILEINFO {
-    std::int32_t format;  // FILE_FORMAT_...
+    std::int32_t format; // FILE_FORMAT_...
     std::int32_t width;
     std::int32_t height;
     std::int32_t bitsPerPixel;
-    std::int64_t sizeDisk;  // bytes of the file
-    std::int64_t sizeMem;   // bytes of the picture once loaded at its own depth
+    std::int64_t sizeDisk; // bytes of the file
+    std::int64_t sizeMem; // bytes of the picture once loaded at its own depth
 };
 
 // ---- kernel: bitmaps in memory ----

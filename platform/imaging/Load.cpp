@@ -28,7 +28,7 @@ std::uint32_t U32(Bytes file)
     return file.size() < 4 ? 0 : file[0] | (file[1] << 8) | (file[2] << 16) | (std::uint32_t { file[3] } << 24);
 }
 
-}  // namespace
+} // namespace
 
 int DetectFormat(Bytes file, std::string_view name)
 {
@@ -52,8 +52,13 @@ int DetectFormat(Bytes file, std::string_view name)
         return FILE_FORMAT_PCX;
     if (EndsWithNoCase(name, ".tga"))
         return FILE_FORMAT_TGA;
-    switch (U32(file)) {  // a packed DIB: the header's own size comes first
-    case 12: case 40: case 52: case 56: case 108: case 124:
+    switch (U32(file)) { // a packed DIB: the header's own size comes first
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124:
         return FILE_FORMAT_OS2_BMP2;
     default:
         return 0;
@@ -63,16 +68,26 @@ int DetectFormat(Bytes file, std::string_view name)
 int DecodeAny(Bytes file, std::string_view name, Picture& out, int fitWidth, int fitHeight)
 {
     switch (DetectFormat(file, name)) {
-    case FILE_FORMAT_BMP: return DecodeBmp(file, out);
-    case FILE_FORMAT_OS2_BMP2: return DecodePackedDibFile(file, out);
-    case FILE_FORMAT_PNG: return DecodePng(file, out);
-    case FILE_FORMAT_JPEG_444: return DecodeJpeg(file, out, fitWidth, fitHeight);
-    case FILE_FORMAT_GIF: return DecodeGif(file, out);
-    case FILE_FORMAT_TIF: return DecodeTiff(file, out);
-    case FILE_FORMAT_PPM: return DecodePpm(file, out);
-    case FILE_FORMAT_PCX: return DecodePcx(file, out);
-    case FILE_FORMAT_TGA: return DecodeTga(file, out);
-    default: return IMG_ERROR_FILE_FORMAT;  // metafiles included: the kit draws no vector pictures
+    case FILE_FORMAT_BMP:
+        return DecodeBmp(file, out);
+    case FILE_FORMAT_OS2_BMP2:
+        return DecodePackedDibFile(file, out);
+    case FILE_FORMAT_PNG:
+        return DecodePng(file, out);
+    case FILE_FORMAT_JPEG_444:
+        return DecodeJpeg(file, out, fitWidth, fitHeight);
+    case FILE_FORMAT_GIF:
+        return DecodeGif(file, out);
+    case FILE_FORMAT_TIF:
+        return DecodeTiff(file, out);
+    case FILE_FORMAT_PPM:
+        return DecodePpm(file, out);
+    case FILE_FORMAT_PCX:
+        return DecodePcx(file, out);
+    case FILE_FORMAT_TGA:
+        return DecodeTga(file, out);
+    default:
+        return IMG_ERROR_FILE_FORMAT; // metafiles included: the kit draws no vector pictures
     }
 }
 
@@ -87,7 +102,7 @@ int ReadFileBytes(const char* file, std::vector<std::uint8_t>& out)
     return IMG_SUCCESS;
 }
 
-}  // namespace imaging
+} // namespace imaging
 
 using namespace imaging;
 
@@ -116,7 +131,7 @@ int Load(const char* file, BITMAPHANDLE* bitmap, int width, int height, int bits
     return FromPicture(*bitmap, picture, bitsPerPixel, order, COLORRES_OPTIMIZED_PALETTE, {});
 }
 
-}  // namespace
+} // namespace
 
 int L_LoadBitmap(const char* file, BITMAPHANDLE* bitmap, int bitsPerPixel, int order)
 {
@@ -140,7 +155,7 @@ int L_FileInfo(const char* file, FILEINFO* info)
     *info = FILEINFO {};
     info->sizeDisk = static_cast<std::int64_t>(bytes.size());
     if (DetectFormat(bytes, file) == FILE_FORMAT_WMF) {
-        info->format = FILE_FORMAT_WMF;  // known, though the kit cannot load it
+        info->format = FILE_FORMAT_WMF; // known, though the kit cannot load it
         return IMG_SUCCESS;
     }
     Picture picture;

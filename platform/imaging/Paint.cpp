@@ -35,7 +35,7 @@ int L_PaintDC(HDC hdc, const BITMAPHANDLE* bitmap, const RECT* source, const REC
     const RECT dst = destination ? *destination : RECT { 0, 0, bitmap->width, bitmap->height };
     const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
     if (src.right <= src.left || src.bottom <= src.top || dw <= 0 || dh <= 0)
-        return IMG_SUCCESS;  // nothing to paint
+        return IMG_SUCCESS; // nothing to paint
     if (CheckSize(dw, dh) != IMG_SUCCESS)
         return IMG_ERROR_INVALID_PARAMETER;
 

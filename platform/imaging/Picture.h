@@ -12,16 +12,16 @@
 namespace imaging {
 
 struct PixelStore {
-    std::vector<std::uint8_t> bits;     // bytesPerLine * height, top row first
-    std::vector<RGBQUAD> palette;       // for 1, 4 and 8 bits
+    std::vector<std::uint8_t> bits; // bytesPerLine * height, top row first
+    std::vector<RGBQUAD> palette; // for 1, 4 and 8 bits
 };
 
 struct Picture {
     int width { 0 };
     int height { 0 };
-    std::vector<std::uint8_t> bgr;  // width * height * 3
-    int format { 0 };               // FILE_FORMAT_... of the source
-    int sourceBits { 24 };          // the depth stored in the file
+    std::vector<std::uint8_t> bgr; // width * height * 3
+    int format { 0 }; // FILE_FORMAT_... of the source
+    int sourceBits { 24 }; // the depth stored in the file
 
     std::uint8_t* Row(int y) { return bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
     const std::uint8_t* Row(int y) const
@@ -54,11 +54,11 @@ Picture Resize(const Picture& source, int width, int height, bool smooth);
 // Colour reduction of a 24-bit picture to an indexed one of 2^bits colours (or fewer).
 struct Indexed {
     std::vector<RGBQUAD> palette;
-    std::vector<std::uint8_t> indices;  // width * height, top row first
+    std::vector<std::uint8_t> indices; // width * height, top row first
 };
 Indexed Reduce(const Picture& picture, int bits, std::uint32_t flags, std::span<const RGBQUAD> userPalette);
 
 // Reads the bytes of a file named by a program path (through the drive table).
 int ReadFileBytes(const char* file, std::vector<std::uint8_t>& out);
 
-}  // namespace imaging
+} // namespace imaging

@@ -14,11 +14,14 @@ namespace {
 
 struct Box {
     int lo[3];
-    int hi[3];  // inclusive bounds in 5-bit units: blue, green, red
+    int hi[3]; // inclusive bounds in 5-bit units: blue, green, red
     std::uint64_t count { 0 };
 };
 
-int Bin(int b, int g, int r) { return (b << 10) | (g << 5) | r; }
+int Bin(int b, int g, int r)
+{
+    return (b << 10) | (g << 5) | r;
+}
 
 void Shrink(Box& box, const std::vector<std::uint32_t>& histogram)
 {
@@ -177,7 +180,7 @@ int Nearest(const std::vector<RGBQUAD>& palette, int b, int g, int r)
     return best;
 }
 
-}  // namespace
+} // namespace
 
 Indexed Reduce(const Picture& picture, int bits, std::uint32_t flags, std::span<const RGBQUAD> userPalette)
 {
@@ -243,4 +246,4 @@ Indexed Reduce(const Picture& picture, int bits, std::uint32_t flags, std::span<
     return out;
 }
 
-}  // namespace imaging
+} // namespace imaging

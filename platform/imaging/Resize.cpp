@@ -14,7 +14,7 @@ namespace {
 struct Taps {
     std::vector<int> first;
     std::vector<int> count;
-    std::vector<int> weights;  // count[i] entries per output position, in order
+    std::vector<int> weights; // count[i] entries per output position, in order
     std::vector<int> offset;
 };
 
@@ -66,7 +66,7 @@ Taps MakeTaps(int source, int target, bool smooth)
     return taps;
 }
 
-}  // namespace
+} // namespace
 
 Picture Resize(const Picture& source, int width, int height, bool smooth)
 {
@@ -117,4 +117,4 @@ Picture Resize(const Picture& source, int width, int height, bool smooth)
     return out;
 }
 
-}  // namespace imaging
+} // namespace imaging

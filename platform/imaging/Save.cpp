@@ -90,8 +90,8 @@ int WriteWhole(const std::string& host, const std::vector<std::uint8_t>& bytes)
     return IMG_SUCCESS;
 }
 
-}  // namespace
-}  // namespace imaging
+} // namespace
+} // namespace imaging
 
 using namespace imaging;
 

@@ -15,7 +15,10 @@ namespace {
 
 constexpr int kStarted = 42;
 
-HINSTANCE Code(int code) { return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code)); }
+HINSTANCE Code(int code)
+{
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code));
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -69,11 +72,16 @@ int ErrorCode()
     switch (GetLastError()) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
-    case ERROR_DIRECTORY: return SE_ERR_PNF;
-    case ERROR_ACCESS_DENIED: return SE_ERR_ACCESSDENIED;
-    case ERROR_NOT_ENOUGH_MEMORY: return SE_ERR_OOM;
-    case ERROR_FILE_NOT_FOUND: return SE_ERR_FNF;
-    default: return SE_ERR_NOASSOC;
+    case ERROR_DIRECTORY:
+        return SE_ERR_PNF;
+    case ERROR_ACCESS_DENIED:
+        return SE_ERR_ACCESSDENIED;
+    case ERROR_NOT_ENOUGH_MEMORY:
+        return SE_ERR_OOM;
+    case ERROR_FILE_NOT_FOUND:
+        return SE_ERR_FNF;
+    default:
+        return SE_ERR_NOASSOC;
     }
 }
 
@@ -127,7 +135,7 @@ int Execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, HANDL
             argv.insert(argv.end(), arguments.begin(), arguments.end());
             *process = win32::StartProcess(argv, folder);
             if (!*process && attributes != INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
-                SetLastError(ERROR_BAD_EXE_FORMAT);  // there, but not a program this system can run
+                SetLastError(ERROR_BAD_EXE_FORMAT); // there, but not a program this system can run
                 return SE_ERR_BADFORMAT;
             }
         } else if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -141,7 +149,7 @@ int Execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, HANDL
     return *process ? kStarted : ErrorCode();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> SplitParameters(std::string_view text)
 {
@@ -165,7 +173,7 @@ std::vector<std::string> SplitParameters(std::string_view text)
                 if (slashes % 2) {
                     argument += '"';
                 } else if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
-                    argument += '"';  // "" inside quotes is one quote
+                    argument += '"'; // "" inside quotes is one quote
                     ++i;
                 } else {
                     quoted = !quoted;
@@ -182,7 +190,7 @@ std::vector<std::string> SplitParameters(std::string_view text)
     return arguments;
 }
 
-}  // namespace shell
+} // namespace shell
 
 HINSTANCE ShellExecute(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show)
 {

@@ -58,13 +58,13 @@ struct SHELLEXECUTEINFOA {
     LPCSTR lpParameters;
     LPCSTR lpDirectory;
     int nShow;
-    HINSTANCE hInstApp;  // > 32 on success, else an SE_ERR_ value
+    HINSTANCE hInstApp; // > 32 on success, else an SE_ERR_ value
     void* lpIDList;
     LPCSTR lpClass;
     void* hkeyClass;
     DWORD dwHotKey;
     HANDLE hIcon;
-    HANDLE hProcess;  // with SEE_MASK_NOCLOSEPROCESS: the started process (close it when done)
+    HANDLE hProcess; // with SEE_MASK_NOCLOSEPROCESS: the started process (close it when done)
 };
 using SHELLEXECUTEINFO = SHELLEXECUTEINFOA;
 
@@ -83,4 +83,4 @@ inline constexpr std::string_view kDesktopOpener = "<desktop opener>";
 // Parameters split by the Windows command-line rules.
 std::vector<std::string> SplitParameters(std::string_view parameters);
 
-}  // namespace shell
+} // namespace shell

@@ -15,7 +15,7 @@
 namespace shell {
 namespace {
 
-constexpr COLORREF kKey = RGB(255, 0, 255);  // stands for "transparent" while drawing
+constexpr COLORREF kKey = RGB(255, 0, 255); // stands for "transparent" while drawing
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -47,7 +47,11 @@ bool IsDriveRoot(std::string_view path)
 // Draws in a 32-unit square scaled to the icon's size.
 class Canvas {
 public:
-    Canvas(HDC dc, int size) : m_dc(dc), m_scale(size / 32.0) {}
+    Canvas(HDC dc, int size)
+        : m_dc(dc)
+        , m_scale(size / 32.0)
+    {
+    }
 
     int S(int v) const { return static_cast<int>(std::lround(v * m_scale)); }
 
@@ -109,7 +113,7 @@ private:
 void DrawPage(const Canvas& c)
 {
     c.Box(6, 2, 26, 30, RGB(255, 255, 255), RGB(0, 0, 0));
-    c.Fill(21, 2, 26, 7, kKey);  // the folded corner
+    c.Fill(21, 2, 26, 7, kKey); // the folded corner
     c.Line(20, 2, 20, 7, RGB(0, 0, 0));
     c.Line(20, 7, 25, 7, RGB(0, 0, 0));
     c.Line(20, 2, 26, 8, RGB(0, 0, 0));
@@ -200,7 +204,7 @@ void CopyText(char* out, std::size_t size, std::string_view text)
     out[count] = '\0';
 }
 
-}  // namespace
+} // namespace
 
 IconKind IconKindOf(std::string_view path, DWORD attributes)
 {
@@ -213,8 +217,7 @@ IconKind IconKindOf(std::string_view path, DWORD attributes)
         return IconKind::Program;
     if (OneOf(extension, { ".txt", ".ini", ".log", ".inf", ".csv", ".rtf", ".doc", ".wri", ".wpd", ".wps" }))
         return IconKind::Text;
-    if (OneOf(extension, { ".bmp", ".dib", ".rle", ".gif", ".jpg", ".jpeg", ".png", ".tif", ".tiff", ".pcx", ".tga",
-            ".ppm", ".wmf", ".ico", ".eps", ".cdr", ".drw" }))
+    if (OneOf(extension, { ".bmp", ".dib", ".rle", ".gif", ".jpg", ".jpeg", ".png", ".tif", ".tiff", ".pcx", ".tga", ".ppm", ".wmf", ".ico", ".eps", ".cdr", ".drw" }))
         return IconKind::Picture;
     if (OneOf(extension, { ".htm", ".html", ".asp", ".url" }))
         return IconKind::WebPage;
@@ -293,7 +296,7 @@ HICON IconForPath(std::string_view path, DWORD attributes, int size)
     return CreateFileIcon(IconKindOf(path, attributes), size, false);
 }
 
-}  // namespace shell
+} // namespace shell
 
 UINT ExtractIconEx(LPCSTR file, int index, HICON* large, HICON* small, UINT count)
 {

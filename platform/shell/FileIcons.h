@@ -48,7 +48,13 @@ DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* info, UI
 
 namespace shell {
 
-enum class IconKind { Document, Text, Picture, WebPage, Program, Folder, Drive };
+enum class IconKind { Document,
+    Text,
+    Picture,
+    WebPage,
+    Program,
+    Folder,
+    Drive };
 
 // The kind of icon for a path with the given attributes (FILE_ATTRIBUTE_DIRECTORY for folders).
 IconKind IconKindOf(std::string_view path, DWORD attributes);
@@ -62,4 +68,4 @@ HICON IconForPath(std::string_view path, DWORD attributes, int size);
 // followed by " File" ("File" without an extension).
 std::string TypeNameOf(std::string_view path, DWORD attributes);
 
-}  // namespace shell
+} // namespace shell

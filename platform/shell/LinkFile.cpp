@@ -11,10 +11,23 @@ namespace {
 
 // The shell-link class id as it is stored: {00021401-0000-0000-C000-000000000046}.
 constexpr std::array<std::uint8_t, 16> kLinkClassId {
-    0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46,
+    0x01,
+    0x14,
+    0x02,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0xC0,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x46,
 };
-
-
 
 std::string FromSingleByte(std::span<const std::uint8_t> bytes)
 {
@@ -44,7 +57,10 @@ std::string FromUtf16(std::span<const std::uint8_t> bytes)
 // Bounds-checked little-endian reads within one span.
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit Reader(std::span<const std::uint8_t> bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     bool Has(std::size_t offset, std::size_t count) const
     {
@@ -168,7 +184,7 @@ bool ReadLinkInfo(const Reader& info, LinkData& link, std::string* error)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<LinkData> ParseLinkFile(std::span<const std::uint8_t> bytes, std::string* error)
 {
@@ -213,8 +229,11 @@ std::optional<LinkData> ParseLinkFile(std::span<const std::uint8_t> bytes, std::
     }
     const std::size_t unitSize = (link.flags & kIsUnicode) ? 2 : 1;
     const std::pair<std::uint32_t, std::string*> strings[] {
-        { kHasName, &link.name }, { kHasRelativePath, &link.relativePath }, { kHasWorkingDir, &link.workingFolder },
-        { kHasArguments, &link.arguments }, { kHasIconLocation, &link.iconLocation },
+        { kHasName, &link.name },
+        { kHasRelativePath, &link.relativePath },
+        { kHasWorkingDir, &link.workingFolder },
+        { kHasArguments, &link.arguments },
+        { kHasIconLocation, &link.iconLocation },
     };
     for (const auto& [flag, out] : strings) {
         if (!(link.flags & flag))
@@ -251,7 +270,7 @@ std::optional<std::string> ParseInternetShortcut(std::string_view text)
             const std::string_view name = line.substr(1, close == std::string_view::npos ? 0 : close - 1);
             inSection = name.size() == 16
                 && std::equal(name.begin(), name.end(), "internetshortcut",
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
             continue;
         }
         if (!inSection || line.size() < 4)
@@ -288,4 +307,4 @@ std::string LinkTargetPath(const LinkData& link, std::string_view linkPath)
     return JoinPath(std::string(folder), link.relativePath);
 }
 
-}  // namespace shell
+} // namespace shell

@@ -20,9 +20,9 @@ struct LinkData {
     std::uint32_t fileSize { 0 };
     std::int32_t iconIndex { 0 };
     std::uint32_t showCommand { 1 };
-    std::string basePath;       // from the link information: local base path + common suffix, or a network path
-    std::string name;           // description
-    std::string relativePath;   // relative to the link's own folder
+    std::string basePath; // from the link information: local base path + common suffix, or a network path
+    std::string name; // description
+    std::string relativePath; // relative to the link's own folder
     std::string workingFolder;
     std::string arguments;
     std::string iconLocation;
@@ -58,4 +58,4 @@ std::optional<std::string> ParseInternetShortcut(std::string_view text);
 // link's folder (`linkPath` is the link's own Windows path); empty when the link names none.
 std::string LinkTargetPath(const LinkData& link, std::string_view linkPath);
 
-}  // namespace shell
+} // namespace shell

@@ -103,9 +103,18 @@ HRESULT ShellLink::Resolve(HWND window, DWORD flags) const
     return kOk;
 }
 
-HRESULT ShellLink::GetArguments(char* buffer, int size) const { return CopyOut(m_link.arguments, buffer, size); }
-HRESULT ShellLink::GetWorkingDirectory(char* buffer, int size) const { return CopyOut(m_link.workingFolder, buffer, size); }
-HRESULT ShellLink::GetDescription(char* buffer, int size) const { return CopyOut(m_link.name, buffer, size); }
+HRESULT ShellLink::GetArguments(char* buffer, int size) const
+{
+    return CopyOut(m_link.arguments, buffer, size);
+}
+HRESULT ShellLink::GetWorkingDirectory(char* buffer, int size) const
+{
+    return CopyOut(m_link.workingFolder, buffer, size);
+}
+HRESULT ShellLink::GetDescription(char* buffer, int size) const
+{
+    return CopyOut(m_link.name, buffer, size);
+}
 
 std::optional<std::string> ReadInternetShortcut(std::string_view path)
 {
@@ -121,4 +130,4 @@ std::optional<std::string> ReadInternetShortcut(std::string_view path)
     return ParseInternetShortcut(text);
 }
 
-}  // namespace shell
+} // namespace shell

@@ -13,8 +13,14 @@
 #ifndef TARVIK_HRESULT_DEFINED
 #define TARVIK_HRESULT_DEFINED
 using HRESULT = std::int32_t;
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+inline constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+inline constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 #endif
 
 inline constexpr DWORD STGM_READ = 0x00000000;
@@ -28,12 +34,12 @@ inline constexpr DWORD SLR_UPDATE = 0x4;
 namespace shell {
 
 // The result codes this object gives (the same numbers as the system's).
-inline constexpr HRESULT kOk = 0;                                          // S_OK
-inline constexpr HRESULT kFalse = 1;                                       // S_FALSE
-inline constexpr HRESULT kFail = static_cast<HRESULT>(0x80004005u);        // E_FAIL
-inline constexpr HRESULT kInvalidArg = static_cast<HRESULT>(0x80070057u);  // E_INVALIDARG
-inline constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80030002u);  // STG_E_FILENOTFOUND
-inline constexpr HRESULT kNotInitialised = static_cast<HRESULT>(0x8000FFFFu);  // E_UNEXPECTED
+inline constexpr HRESULT kOk = 0; // S_OK
+inline constexpr HRESULT kFalse = 1; // S_FALSE
+inline constexpr HRESULT kFail = static_cast<HRESULT>(0x80004005u); // E_FAIL
+inline constexpr HRESULT kInvalidArg = static_cast<HRESULT>(0x80070057u); // E_INVALIDARG
+inline constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80030002u); // STG_E_FILENOTFOUND
+inline constexpr HRESULT kNotInitialised = static_cast<HRESULT>(0x8000FFFFu); // E_UNEXPECTED
 
 class ShellLink {
 public:
@@ -70,4 +76,4 @@ private:
 // or names no address.
 std::optional<std::string> ReadInternetShortcut(std::string_view path);
 
-}  // namespace shell
+} // namespace shell

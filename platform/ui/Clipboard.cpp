@@ -18,8 +18,8 @@ constexpr std::size_t kMaxFormats = 0x4000;
 constexpr std::size_t kMaxName = 255;
 
 std::mutex g_lock;
-std::string g_tablePath;  // empty: the runtime folder's table
-std::vector<std::string> g_names;  // this process's copy of the table, in id order
+std::string g_tablePath; // empty: the runtime folder's table
+std::vector<std::string> g_names; // this process's copy of the table, in id order
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -85,7 +85,7 @@ long RegisterShared(const std::string& path, std::string_view name)
     return index;
 }
 
-}  // namespace
+} // namespace
 
 UINT RegisterClipboardFormatA(LPCSTR name)
 {
@@ -149,4 +149,4 @@ void SetClipboardFormatTable(std::string hostPath)
     g_names.clear();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -14,7 +14,10 @@
 // it is new: from 0xC000 to 0xFFFF, or 0 for an empty or over-long name or when the table is
 // full.
 UINT RegisterClipboardFormatA(LPCSTR name);
-inline UINT RegisterClipboardFormat(LPCSTR name) { return RegisterClipboardFormatA(name); }
+inline UINT RegisterClipboardFormat(LPCSTR name)
+{
+    return RegisterClipboardFormatA(name);
+}
 
 // Copies the name of a registered format into the buffer (cut to fit, NUL-ended): the number
 // of characters copied, 0 for an unknown format or a buffer without room.
@@ -26,4 +29,4 @@ namespace ui {
 // forgetting what this process has already read.
 void SetClipboardFormatTable(std::string hostPath);
 
-}  // namespace ui
+} // namespace ui

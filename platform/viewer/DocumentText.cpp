@@ -64,8 +64,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
            });
 }
 
-
-bool Full(const std::string& out) { return out.size() >= kMaxDocumentText; }
+bool Full(const std::string& out)
+{
+    return out.size() >= kMaxDocumentText;
+}
 
 // Line ends become "\n"; other control characters a page cannot show become blanks.
 void AppendShown(std::string& out, char32_t code)
@@ -117,9 +119,32 @@ std::string FromUtf16(std::span<const std::uint8_t> bytes, bool bigEndian)
 
 // Groups whose contents are not document text.
 constexpr std::array<std::string_view, 27> kHiddenDestinations {
-    "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf",
-    "footer", "footerl", "footerr", "footerf", "listtable", "listoverridetable", "rsidtbl", "generator",
-    "themedata", "colorschememapping", "datastore", "latentstyles", "filetbl", "revtbl", "fldinst", "xmlnstbl",
+    "fonttbl",
+    "colortbl",
+    "stylesheet",
+    "info",
+    "pict",
+    "object",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "listtable",
+    "listoverridetable",
+    "rsidtbl",
+    "generator",
+    "themedata",
+    "colorschememapping",
+    "datastore",
+    "latentstyles",
+    "filetbl",
+    "revtbl",
+    "fldinst",
+    "xmlnstbl",
     "mmathPr",
 };
 
@@ -130,7 +155,10 @@ struct RtfState {
 
 class RtfReader {
 public:
-    explicit RtfReader(std::span<const std::uint8_t> bytes) : m_in(bytes) {}
+    explicit RtfReader(std::span<const std::uint8_t> bytes)
+        : m_in(bytes)
+    {
+    }
 
     std::string Read()
     {
@@ -184,13 +212,29 @@ private:
         if (!std::isalpha(c)) {
             ++m_pos;
             switch (c) {
-            case '\\': case '{': case '}': Emit(state, c); break;
-            case '~': Emit(state, U'\u00A0'); break;
-            case '_': Emit(state, U'-'); break;
-            case '\'': Emit(state, HexByte()); break;
-            case '*': state.hidden = state.hidden || atGroupStart; break;
-            case '\r': case '\n': Emit(state, U'\n'); break;
-            default: break;  // optional hyphen and others show nothing
+            case '\\':
+            case '{':
+            case '}':
+                Emit(state, c);
+                break;
+            case '~':
+                Emit(state, U'\u00A0');
+                break;
+            case '_':
+                Emit(state, U'-');
+                break;
+            case '\'':
+                Emit(state, HexByte());
+                break;
+            case '*':
+                state.hidden = state.hidden || atGroupStart;
+                break;
+            case '\r':
+            case '\n':
+                Emit(state, U'\n');
+                break;
+            default:
+                break; // optional hyphen and others show nothing
             }
             return;
         }
@@ -256,7 +300,7 @@ private:
         else if (word == "rdblquote")
             Emit(state, U'\u201D');
         else if (word == "bin" && hasNumber && number > 0)
-            m_pos += std::min(static_cast<std::size_t>(number), m_in.size() - m_pos);  // raw bytes, never text
+            m_pos += std::min(static_cast<std::size_t>(number), m_in.size() - m_pos); // raw bytes, never text
         else if (word == "uc" && hasNumber)
             state.unicodeSkip = static_cast<int>(std::clamp(number, 0L, 16L));
         else if (word == "u" && hasNumber) {
@@ -269,7 +313,7 @@ private:
     std::span<const std::uint8_t> m_in;
     std::size_t m_pos { 0 };
     std::string m_out;
-    int m_skip { 0 };  // characters that stand in for the last \u
+    int m_skip { 0 }; // characters that stand in for the last \u
     bool m_groupStart { false };
 };
 
@@ -281,22 +325,59 @@ struct NamedEntity {
 };
 
 constexpr std::array kEntities {
-    NamedEntity { "amp", U'&' }, NamedEntity { "lt", U'<' }, NamedEntity { "gt", U'>' },
-    NamedEntity { "quot", U'"' }, NamedEntity { "apos", U'\'' }, NamedEntity { "nbsp", U'\u00A0' },
-    NamedEntity { "copy", U'\u00A9' }, NamedEntity { "reg", U'\u00AE' }, NamedEntity { "trade", U'\u2122' },
-    NamedEntity { "mdash", U'\u2014' }, NamedEntity { "ndash", U'\u2013' }, NamedEntity { "hellip", U'\u2026' },
-    NamedEntity { "laquo", U'\u00AB' }, NamedEntity { "raquo", U'\u00BB' }, NamedEntity { "bull", U'\u2022' },
-    NamedEntity { "euro", U'\u20AC' }, NamedEntity { "pound", U'\u00A3' }, NamedEntity { "deg", U'\u00B0' },
+    NamedEntity { "amp", U'&' },
+    NamedEntity { "lt", U'<' },
+    NamedEntity { "gt", U'>' },
+    NamedEntity { "quot", U'"' },
+    NamedEntity { "apos", U'\'' },
+    NamedEntity { "nbsp", U'\u00A0' },
+    NamedEntity { "copy", U'\u00A9' },
+    NamedEntity { "reg", U'\u00AE' },
+    NamedEntity { "trade", U'\u2122' },
+    NamedEntity { "mdash", U'\u2014' },
+    NamedEntity { "ndash", U'\u2013' },
+    NamedEntity { "hellip", U'\u2026' },
+    NamedEntity { "laquo", U'\u00AB' },
+    NamedEntity { "raquo", U'\u00BB' },
+    NamedEntity { "bull", U'\u2022' },
+    NamedEntity { "euro", U'\u20AC' },
+    NamedEntity { "pound", U'\u00A3' },
+    NamedEntity { "deg", U'\u00B0' },
 };
 
 constexpr std::array<std::string_view, 24> kBlockTags {
-    "p", "br", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "tr", "table", "title", "ul", "ol", "pre",
-    "blockquote", "hr", "dt", "dd", "dl", "center", "address", "form",
+    "p",
+    "br",
+    "div",
+    "h1",
+    "h2",
+    "h3",
+    "h4",
+    "h5",
+    "h6",
+    "li",
+    "tr",
+    "table",
+    "title",
+    "ul",
+    "ol",
+    "pre",
+    "blockquote",
+    "hr",
+    "dt",
+    "dd",
+    "dl",
+    "center",
+    "address",
+    "form",
 };
 
 class HtmlReader {
 public:
-    explicit HtmlReader(std::string_view text) : m_in(text) {}
+    explicit HtmlReader(std::string_view text)
+        : m_in(text)
+    {
+    }
 
     std::string Read()
     {
@@ -389,7 +470,7 @@ private:
             name += static_cast<char>(std::tolower(static_cast<unsigned char>(m_in[p++])));
         if (name.empty() && !closing && (p >= m_in.size() || (m_in[p] != '!' && m_in[p] != '?'))) {
             ++m_pos;
-            Text(U'<');  // a lone "<" is text
+            Text(U'<'); // a lone "<" is text
             return;
         }
         m_pos = p;
@@ -433,8 +514,7 @@ private:
                 ++p;
             std::uint32_t value = 0;
             std::size_t digits = 0;
-            while (p < m_in.size() && (hex ? std::isxdigit(static_cast<unsigned char>(m_in[p]))
-                                           : std::isdigit(static_cast<unsigned char>(m_in[p])))) {
+            while (p < m_in.size() && (hex ? std::isxdigit(static_cast<unsigned char>(m_in[p])) : std::isdigit(static_cast<unsigned char>(m_in[p])))) {
                 const int c = std::tolower(static_cast<unsigned char>(m_in[p++]));
                 if (value <= 0x10FFFF)
                     value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(std::isdigit(c) ? c - '0' : c - 'a' + 10);
@@ -469,8 +549,7 @@ private:
     int m_pre { 0 };
 };
 
-}  // namespace
-
+} // namespace
 
 std::optional<DocumentKind> KindOfPath(std::string_view path)
 {
@@ -479,14 +558,17 @@ std::optional<DocumentKind> KindOfPath(std::string_view path)
         return std::nullopt;
     const std::string_view extension = path.substr(dot);
     if (extension.find_first_of("\\/") != std::string_view::npos)
-        return std::nullopt;  // the dot belongs to a folder name
+        return std::nullopt; // the dot belongs to a folder name
     for (const auto& entry : kExtensionKinds)
         if (EqualsNoCase(entry.extension, extension))
             return entry.kind;
     return std::nullopt;
 }
 
-std::span<const std::string_view> ViewableExtensions() { return kExtensions; }
+std::span<const std::string_view> ViewableExtensions()
+{
+    return kExtensions;
+}
 
 std::string TextFromPlain(std::span<const std::uint8_t> bytes)
 {
@@ -505,7 +587,7 @@ std::string TextFromPlain(std::span<const std::uint8_t> bytes)
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
         } else if (c >= 0x80) {
-            out += static_cast<char>(c);  // UTF-8, or a single-byte character the text layer reads as such
+            out += static_cast<char>(c); // UTF-8, or a single-byte character the text layer reads as such
         } else {
             AppendShown(out, c);
         }
@@ -531,12 +613,15 @@ std::string TextFromHtml(std::span<const std::uint8_t> bytes)
 std::string TextOfDocument(DocumentKind kind, std::span<const std::uint8_t> bytes)
 {
     switch (kind) {
-    case DocumentKind::Rtf: return TextFromRtf(bytes);
-    case DocumentKind::Html: return TextFromHtml(bytes);
+    case DocumentKind::Rtf:
+        return TextFromRtf(bytes);
+    case DocumentKind::Html:
+        return TextFromHtml(bytes);
     case DocumentKind::PlainText:
-    case DocumentKind::SourceCode: break;
+    case DocumentKind::SourceCode:
+        break;
     }
     return TextFromPlain(bytes);
 }
 
-}  // namespace viewer
+} // namespace viewer

@@ -15,7 +15,10 @@
 
 namespace viewer {
 
-enum class DocumentKind { PlainText, SourceCode, Rtf, Html };
+enum class DocumentKind { PlainText,
+    SourceCode,
+    Rtf,
+    Html };
 
 // The kind for a path's extension (the part from its last dot, compared without regard to case);
 // nothing for types the viewer cannot show.
@@ -33,4 +36,4 @@ std::string TextOfDocument(DocumentKind kind, std::span<const std::uint8_t> byte
 
 using tarvik::AppendUtf8;
 
-}  // namespace viewer
+} // namespace viewer

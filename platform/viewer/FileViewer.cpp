@@ -13,7 +13,7 @@ namespace viewer {
 namespace {
 
 constexpr std::array kPointSizes { 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48 };
-constexpr int kDefaultSizeStep = 4;  // 10 points
+constexpr int kDefaultSizeStep = 4; // 10 points
 constexpr std::array<std::string_view, 3> kFaces { "Arial", "Times New Roman", "Courier New" };
 
 // More than a page ever needs; a bigger file is read only this far.
@@ -48,9 +48,12 @@ std::optional<std::vector<std::uint8_t>> ReadStart(std::string_view path)
     return bytes;
 }
 
-int Inset(int length, int divisor, int low, int high) { return std::clamp(length / divisor, low, high); }
+int Inset(int length, int divisor, int low, int high)
+{
+    return std::clamp(length / divisor, low, high);
+}
 
-}  // namespace
+} // namespace
 
 RECT PageRectFor(int width, int height)
 {
@@ -178,7 +181,7 @@ BOOL FileViewer::Command(int id)
         if (m_chooser) {
             const auto chosen = m_chooser(current);
             if (!chosen || chosen->face.empty())
-                return TRUE;  // cancelled
+                return TRUE; // cancelled
             m_faceOverride = chosen->face;
             // The nearest size the viewer steps through.
             const auto nearest = std::min_element(kPointSizes.begin(), kPointSizes.end(),
@@ -233,4 +236,4 @@ HBITMAP FileViewer::RenderPage() const
     return bitmap;
 }
 
-}  // namespace viewer
+} // namespace viewer

@@ -22,7 +22,7 @@ inline constexpr int kCommandGrowFont = 211;
 inline constexpr int kCommandShrinkFont = 212;
 
 struct PageFont {
-    std::string face;  // a face name the drawing layer knows ("Arial", "Courier New", ...)
+    std::string face; // a face name the drawing layer knows ("Arial", "Courier New", ...)
     int points { 10 };
 
     bool operator==(const PageFont&) const = default;
@@ -74,12 +74,12 @@ private:
     std::string m_path;
     std::string m_text;
     RECT m_rect { 0, 0, 0, 0 };
-    std::string m_faceOverride;  // empty: the face for the document's kind
-    int m_sizeStep { -1 };       // index into the point sizes; -1: the default size
+    std::string m_faceOverride; // empty: the face for the document's kind
+    int m_sizeStep { -1 }; // index into the point sizes; -1: the default size
     FontChooser m_chooser;
 };
 
 // Paints a page of text into a rectangle of a context with the given font.
 void PaintPage(HDC dc, const RECT& rect, std::string_view text, const PageFont& font);
 
-}  // namespace viewer
+} // namespace viewer

@@ -47,8 +47,11 @@ std::vector<DriveInfo> DefaultDrives()
 UINT ParseDriveType(std::string_view text)
 {
     static constexpr std::pair<const char*, UINT> kNames[] = {
-        { "fixed", DRIVE_FIXED }, { "removable", DRIVE_REMOVABLE }, { "cdrom", DRIVE_CDROM },
-        { "remote", DRIVE_REMOTE }, { "ramdisk", DRIVE_RAMDISK },
+        { "fixed", DRIVE_FIXED },
+        { "removable", DRIVE_REMOVABLE },
+        { "cdrom", DRIVE_CDROM },
+        { "remote", DRIVE_REMOTE },
+        { "ramdisk", DRIVE_RAMDISK },
     };
     for (const auto& [name, type] : kNames) {
         if (EqualsIgnoringCase(text, name))
@@ -250,19 +253,19 @@ UINT GetDriveType(LPCSTR rootPath)
     auto drive = letter ? win32::FindDrive(letter) : std::nullopt;
     if (!drive)
         return DRIVE_NO_ROOT_DIR;
-    struct stat info {};
+    struct stat info { };
     if (stat(drive->hostRoot.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return DRIVE_NO_ROOT_DIR;
     return drive->type;
 }
 
 BOOL GetVolumeInformation(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize, LPDWORD serialNumber,
-                          LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPSTR fileSystemName,
-                          DWORD fileSystemNameSize)
+    LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPSTR fileSystemName,
+    DWORD fileSystemNameSize)
 {
     char letter = win32::DriveLetterOf(rootPath);
     auto drive = letter ? win32::FindDrive(letter) : std::nullopt;
-    struct stat info {};
+    struct stat info { };
     if (!drive || stat(drive->hostRoot.c_str(), &info) != 0) {
         SetLastError(drive ? ERROR_NOT_READY : ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -288,13 +291,13 @@ BOOL GetVolumeInformation(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSiz
 }
 
 BOOL GetDiskFreeSpaceEx(LPCSTR directory, ULARGE_INTEGER* freeBytesAvailable, ULARGE_INTEGER* totalBytes,
-                        ULARGE_INTEGER* totalFreeBytes)
+    ULARGE_INTEGER* totalFreeBytes)
 {
     std::string path = directory ? directory : ".";
     auto host = win32::HostPathOf(path);
     if (!host)
         return FALSE;
-    struct statvfs info {};
+    struct statvfs info { };
     if (statvfs(host->c_str(), &info) != 0) {
         SetLastError(ErrorFromErrno(errno));
         return FALSE;
@@ -310,7 +313,7 @@ BOOL GetDiskFreeSpaceEx(LPCSTR directory, ULARGE_INTEGER* freeBytesAvailable, UL
 }
 
 BOOL GetDiskFreeSpace(LPCSTR rootPath, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector, LPDWORD freeClusters,
-                      LPDWORD totalClusters)
+    LPDWORD totalClusters)
 {
     ULARGE_INTEGER available, total, totalFree;
     if (!GetDiskFreeSpaceEx(rootPath, &available, &total, &totalFree))

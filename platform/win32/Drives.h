@@ -37,11 +37,11 @@ inline constexpr DWORD FILE_UNICODE_ON_DISK = 0x00000004;
 namespace win32 {
 
 struct DriveInfo {
-    char letter { 'C' };   // upper case
-    std::string hostRoot;  // absolute host folder, no trailing slash (except "/")
+    char letter { 'C' }; // upper case
+    std::string hostRoot; // absolute host folder, no trailing slash (except "/")
     UINT type { DRIVE_FIXED };
     std::string label;
-    DWORD serial { 0 };    // 0: derived from the letter and the host folder
+    DWORD serial { 0 }; // 0: derived from the letter and the host folder
 };
 
 // Replaces the table with the defaults plus the drives of the given file (a
@@ -77,12 +77,12 @@ DWORD GetLogicalDriveStrings(DWORD size, LPSTR buffer);
 // For a root such as "C:\" (or "C:"); NULL means the current drive.
 UINT GetDriveType(LPCSTR rootPath);
 BOOL GetVolumeInformation(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize, LPDWORD serialNumber,
-                          LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPSTR fileSystemName,
-                          DWORD fileSystemNameSize);
+    LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPSTR fileSystemName,
+    DWORD fileSystemNameSize);
 // Any folder on the drive may be given; NULL means the current drive.
 BOOL GetDiskFreeSpaceEx(LPCSTR directory, ULARGE_INTEGER* freeBytesAvailable, ULARGE_INTEGER* totalBytes,
-                        ULARGE_INTEGER* totalFreeBytes);
+    ULARGE_INTEGER* totalFreeBytes);
 BOOL GetDiskFreeSpace(LPCSTR rootPath, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector, LPDWORD freeClusters,
-                      LPDWORD totalClusters);
+    LPDWORD totalClusters);
 // "C:\Windows". Returns the length, or the size needed when the buffer is too small.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);

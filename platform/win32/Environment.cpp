@@ -34,7 +34,7 @@ bool MakePrivateFolder(const std::string& path)
 {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info {};
+    struct stat info { };
     if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
         return false;
     if ((info.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0)
@@ -81,7 +81,7 @@ bool MakeHostFolders(const std::string& hostPath, unsigned mode)
 {
     if (hostPath.empty())
         return false;
-    struct stat info {};
+    struct stat info { };
     if (stat(hostPath.c_str(), &info) == 0)
         return S_ISDIR(info.st_mode);
     auto slash = hostPath.find_last_of('/');

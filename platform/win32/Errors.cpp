@@ -30,7 +30,7 @@ constexpr ErrorText kErrorTexts[] = {
     { ERROR_NOT_READY, "The device is not ready." },
     { ERROR_GEN_FAILURE, "A device attached to the system is not functioning." },
     { ERROR_SHARING_VIOLATION,
-      "The process cannot access the file because it is being used by another process." },
+        "The process cannot access the file because it is being used by another process." },
     { ERROR_HANDLE_DISK_FULL, "The disk is full." },
     { ERROR_NOT_SUPPORTED, "The request is not supported." },
     { ERROR_FILE_EXISTS, "The file exists." },
@@ -59,41 +59,71 @@ constexpr ErrorText kErrorTexts[] = {
 
 }
 
-DWORD GetLastError() { return t_lastError; }
+DWORD GetLastError()
+{
+    return t_lastError;
+}
 
-void SetLastError(DWORD error) { t_lastError = error; }
+void SetLastError(DWORD error)
+{
+    t_lastError = error;
+}
 
 DWORD ErrorFromErrno(int hostErrno)
 {
     switch (hostErrno) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
     case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
+    case EPERM:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
     case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EROFS: return ERROR_WRITE_PROTECT;
-    case EBUSY: return ERROR_BUSY;
-    case ETXTBSY: return ERROR_SHARING_VIOLATION;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
+    case EBUSY:
+        return ERROR_BUSY;
+    case ETXTBSY:
+        return ERROR_SHARING_VIOLATION;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case ELOOP:
+        return ERROR_CANT_RESOLVE_FILENAME;
     case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EISDIR: return ERROR_ACCESS_DENIED;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
-    case EPIPE: return ERROR_BROKEN_PIPE;
-    case ETIMEDOUT: return ERROR_TIMEOUT;
-    case ENOTSUP: return ERROR_NOT_SUPPORTED;
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    case ENOEXEC:
+        return ERROR_BAD_EXE_FORMAT;
+    case EPIPE:
+        return ERROR_BROKEN_PIPE;
+    case ETIMEDOUT:
+        return ERROR_TIMEOUT;
+    case ENOTSUP:
+        return ERROR_NOT_SUPPORTED;
     case ENXIO:
-    case ENODEV: return ERROR_NOT_READY;
-    default: return ERROR_GEN_FAILURE;
+    case ENODEV:
+        return ERROR_NOT_READY;
+    default:
+        return ERROR_GEN_FAILURE;
     }
 }
 

@@ -63,7 +63,7 @@ DWORD ErrorFromErrno(int hostErrno);
 inline constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
 inline constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
 DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
-                    void* arguments);
+    void* arguments);
 
 // The same text as a string, empty when the number is unknown.
 std::string SystemErrorText(DWORD error);

@@ -9,7 +9,7 @@ namespace {
 
 struct Fault {
     FileOperation operation;
-    unsigned remaining;  // calls to let through before failing
+    unsigned remaining; // calls to let through before failing
     int hostErrno;
 };
 

@@ -30,13 +30,13 @@ int ReadFileInfo(int folderFd, const char* name, std::string_view hostName, bool
 {
     constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME
         | STATX_BTIME;
-    struct statx entry {};
+    struct statx entry { };
     if (statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kMask, &entry) != 0)
         return errno;
     info = FileInfo {};
     if (S_ISLNK(entry.stx_mode)) {
         info.isLink = true;
-        struct statx target {};
+        struct statx target { };
         if (statx(folderFd, name, AT_NO_AUTOMOUNT, kMask, &target) == 0)
             entry = target;
         // A dangling link keeps its own metadata.

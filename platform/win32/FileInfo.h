@@ -16,7 +16,7 @@ struct FileInfo {
     FILETIME lastWrite {};
     ULONGLONG size { 0 };
     bool isLink { false };
-    bool isDirectory { false };  // after following a link
+    bool isDirectory { false }; // after following a link
 };
 
 // Reads the entry `name` in the folder open as `folderFd` (or a path with

@@ -38,7 +38,7 @@ std::string NameOf(const std::string& hostPath)
 // ENOENT means "file not found" when the folder exists, else "path not found".
 DWORD MissingError(const std::string& hostPath)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(ParentOf(hostPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return ERROR_FILE_NOT_FOUND;
     return ERROR_PATH_NOT_FOUND;
@@ -56,7 +56,10 @@ BOOL FailWith(DWORD error)
     return FALSE;
 }
 
-bool InjectedFault(FileOperation operation, int& hostErrno) { return TakeFileFault(operation, hostErrno); }
+bool InjectedFault(FileOperation operation, int& hostErrno)
+{
+    return TakeFileFault(operation, hostErrno);
+}
 
 // The start of every call that changes one entry: the path resolved for the change, unless the
 // path is missing or refused, or the tests injected a fault for this operation (the last error
@@ -88,7 +91,7 @@ std::optional<FileInfo> InfoOf(const ResolvedPath& path, int& hostErrno)
     FileInfo info;
     std::string name = NameOf(path.hostPath);
     hostErrno = ReadFileInfo(AT_FDCWD, path.hostPath.c_str(), path.isRoot ? std::string_view() : name,
-                             IsDriveRootEntry(path), info);
+        IsDriveRootEntry(path), info);
     if (hostErrno != 0)
         return std::nullopt;
     return info;
@@ -152,7 +155,7 @@ int RenameNoReplace(const char* from, const char* to)
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // File systems without the flag: a link for files, a checked rename for folders.
-    struct stat info {};
+    struct stat info { };
     if (lstat(from, &info) != 0)
         return errno;
     if (lstat(to, &info) == 0)
@@ -214,7 +217,7 @@ BOOL SetFileAttributes(LPCSTR path, DWORD attributes)
     auto resolved = ResolveForChange(path, PathAccess::WriteThrough, FileOperation::SetAttributes);
     if (!resolved)
         return FALSE;
-    struct stat info {};
+    struct stat info { };
     if (stat(resolved->hostPath.c_str(), &info) != 0)
         return Fail(errno, resolved->hostPath);
     mode_t mode = info.st_mode & 07777;
@@ -247,7 +250,7 @@ BOOL CreateDirectoryEx(LPCSTR templatePath, LPCSTR path, LPSECURITY_ATTRIBUTES s
     auto from = ResolvePath(templatePath);
     if (!from)
         return FALSE;
-    struct stat info {};
+    struct stat info { };
     if (stat(from->hostPath.c_str(), &info) != 0)
         return Fail(errno, from->hostPath);
     if (!CreateDirectory(path, security))
@@ -262,12 +265,12 @@ BOOL RemoveDirectory(LPCSTR path)
     auto resolved = ResolveForChange(path, PathAccess::Write, FileOperation::RemoveFolder);
     if (!resolved)
         return FALSE;
-    struct stat info {};
+    struct stat info { };
     if (lstat(resolved->hostPath.c_str(), &info) != 0)
         return Fail(errno, resolved->hostPath);
     if (S_ISLNK(info.st_mode)) {
         // A link to a folder is removed as the link itself.
-        struct stat target {};
+        struct stat target { };
         if (stat(resolved->hostPath.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
             return FailWith(ERROR_DIRECTORY);
         return unlink(resolved->hostPath.c_str()) == 0 ? TRUE : Fail(errno, resolved->hostPath);
@@ -284,7 +287,7 @@ BOOL DeleteFile(LPCSTR path)
     auto resolved = ResolveForChange(path, PathAccess::Write, FileOperation::Delete);
     if (!resolved)
         return FALSE;
-    struct stat info {};
+    struct stat info { };
     if (lstat(resolved->hostPath.c_str(), &info) != 0)
         return Fail(errno, resolved->hostPath);
     if (S_ISDIR(info.st_mode))
@@ -297,7 +300,10 @@ BOOL DeleteFile(LPCSTR path)
     return TRUE;
 }
 
-BOOL MoveFile(LPCSTR existing, LPCSTR target) { return MoveFileEx(existing, target, 0); }
+BOOL MoveFile(LPCSTR existing, LPCSTR target)
+{
+    return MoveFileEx(existing, target, 0);
+}
 
 BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
 {
@@ -312,7 +318,7 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
     int hostErrno = 0;
     if (InjectedFault(FileOperation::Move, hostErrno)) {
     } else if (flags & MOVEFILE_REPLACE_EXISTING) {
-        struct stat info {};
+        struct stat info { };
         if (lstat(to->hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             return FailWith(ERROR_ACCESS_DENIED);
         hostErrno = rename(from->hostPath.c_str(), to->hostPath.c_str()) == 0 ? 0 : errno;
@@ -322,7 +328,7 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
     if (hostErrno == 0)
         return TRUE;
     if (hostErrno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
-        struct stat info {};
+        struct stat info { };
         if (lstat(from->hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return FailWith(ERROR_NOT_SAME_DEVICE);
         if (!CopyFile(existing, target, (flags & MOVEFILE_REPLACE_EXISTING) ? FALSE : TRUE))
@@ -331,7 +337,7 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
         return DeleteFile(existing);
     }
     if (hostErrno == ENOENT) {
-        struct stat info {};
+        struct stat info { };
         return FailWith(lstat(from->hostPath.c_str(), &info) != 0 ? MissingError(from->hostPath)
                                                                   : ERROR_PATH_NOT_FOUND);
     }
@@ -351,13 +357,13 @@ BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)
     int source = open(from->hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0)
         return Fail(errno, from->hostPath);
-    struct stat sourceInfo {};
+    struct stat sourceInfo { };
     if (fstat(source, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
         close(source);
         return FailWith(ERROR_ACCESS_DENIED);
     }
     fcntl(source, F_SETFL, 0);
-    struct stat targetInfo {};
+    struct stat targetInfo { };
     if (lstat(to->hostPath.c_str(), &targetInfo) == 0) {
         DWORD refusal = ERROR_SUCCESS;
         if (failIfExists)
@@ -416,7 +422,7 @@ BOOL GetFileSizeOf(LPCSTR path, ULONGLONG* size)
     auto resolved = ResolvePath(path);
     if (!resolved)
         return FALSE;
-    struct stat info {};
+    struct stat info { };
     if (stat(resolved->hostPath.c_str(), &info) != 0)
         return Fail(errno, resolved->hostPath);
     *size = S_ISREG(info.st_mode) ? static_cast<ULONGLONG>(info.st_size) : 0;
@@ -431,10 +437,18 @@ std::FILE* OpenFile(LPCSTR path, const char* mode)
     }
     int flags = 0;
     switch (mode[0]) {
-    case 'r': flags = 0; break;
-    case 'w': flags = O_CREAT | O_TRUNC; break;
-    case 'a': flags = O_CREAT | O_APPEND; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case 'r':
+        flags = 0;
+        break;
+    case 'w':
+        flags = O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = O_CREAT | O_APPEND;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
     bool update = std::strchr(mode, '+') != nullptr;
     bool writes = mode[0] != 'r' || update;
@@ -458,7 +472,7 @@ std::FILE* OpenFile(LPCSTR path, const char* mode)
         Fail(errno, resolved->hostPath);
         return nullptr;
     }
-    struct stat info {};
+    struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         SetLastError(ERROR_ACCESS_DENIED);

@@ -44,7 +44,7 @@ struct WIN32_FIND_DATA {
     FILETIME ftLastWriteTime;
     DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
-    DWORD dwReserved0;  // IO_REPARSE_TAG_SYMLINK for a symbolic link
+    DWORD dwReserved0; // IO_REPARSE_TAG_SYMLINK for a symbolic link
     DWORD dwReserved1;
     CHAR cFileName[MAX_PATH];
     CHAR cAlternateFileName[14];
@@ -102,7 +102,14 @@ namespace win32 {
 
 // Fault injection for tests: the n-th call (counting from 1, from now) of an
 // operation fails with the given host errno, as if the host had reported it.
-enum class FileOperation { Any, Move, Copy, Delete, CreateFolder, RemoveFolder, SetAttributes, Write };
+enum class FileOperation { Any,
+    Move,
+    Copy,
+    Delete,
+    CreateFolder,
+    RemoveFolder,
+    SetAttributes,
+    Write };
 void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno);
 void ClearFileFaults();
 

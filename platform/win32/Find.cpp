@@ -44,7 +44,10 @@ bool MatchesPattern(std::string_view pattern, std::string_view name)
     return pattern.substr(p) == ".*";
 }
 
-bool MatchesAll(std::string_view pattern) { return pattern == "*" || pattern == "*.*"; }
+bool MatchesAll(std::string_view pattern)
+{
+    return pattern == "*" || pattern == "*.*";
+}
 
 class FindSearch final : public KernelObject {
 public:
@@ -72,14 +75,14 @@ public:
 
     // A pattern without wildcards names one entry: no need to read the folder.
     bool OpenSingle(const std::string& hostFolder, const std::string& hostName, const std::string& windowsName,
-                    bool driveRoot)
+        bool driveRoot)
     {
         std::string hostPath = hostFolder == "/" ? "/" + hostName : hostFolder + "/" + hostName;
         FileInfo info;
         int error = ReadFileInfo(AT_FDCWD, hostPath.c_str(), hostName, driveRoot, info);
         if (error != 0 || windowsName.size() >= MAX_PATH) {
             errno = error == ENOENT ? 0 : error;
-            struct stat folder {};
+            struct stat folder { };
             if (error == ENOENT && stat(hostFolder.c_str(), &folder) != 0)
                 errno = ENOENT;
             return false;
@@ -118,7 +121,7 @@ public:
                 continue;
             FileInfo info;
             if (ReadFileInfo(dirfd(m_folder), hostName, hostName, m_driveRoot, info) != 0)
-                continue;  // vanished meanwhile
+                continue; // vanished meanwhile
             FillFindData(info, data);
             std::memcpy(data.cFileName, windowsName.c_str(), windowsName.size() + 1);
             return true;

@@ -50,7 +50,7 @@ bool ReadHostFile(const std::string& hostPath, std::string& contents)
         SetLastError(ErrorFromErrno(errno));
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
@@ -77,7 +77,7 @@ bool ReadHostFile(const std::string& hostPath, std::string& contents)
 bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size)
 {
     std::string temporary = TemporaryNameBeside(hostPath);
-    struct stat old {};
+    struct stat old { };
     bool hadOld = stat(hostPath.c_str(), &old) == 0;
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -53,9 +53,18 @@ bool ReleaseHandle(HANDLE handle)
     return true;
 }
 
-std::mutex& WaitMutex() { return g_waitMutex; }
-std::condition_variable& WaitCondition() { return g_waitCondition; }
-void NotifyWaiters() { g_waitCondition.notify_all(); }
+std::mutex& WaitMutex()
+{
+    return g_waitMutex;
+}
+std::condition_variable& WaitCondition()
+{
+    return g_waitCondition;
+}
+void NotifyWaiters()
+{
+    g_waitCondition.notify_all();
+}
 
 }
 

@@ -119,7 +119,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* status)
 {
     if (status == nullptr)
         return;
-    struct sysinfo info {};
+    struct sysinfo info { };
     sysinfo(&info);
     SIZE_T unit = info.mem_unit ? info.mem_unit : 1;
     status->dwLength = sizeof(MEMORYSTATUS);

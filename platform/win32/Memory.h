@@ -32,7 +32,7 @@ HGLOBAL GlobalFree(HGLOBAL memory);
 
 struct MEMORYSTATUS {
     DWORD dwLength;
-    DWORD dwMemoryLoad;  // percent in use
+    DWORD dwMemoryLoad; // percent in use
     SIZE_T dwTotalPhys;
     SIZE_T dwAvailPhys;
     SIZE_T dwTotalPageFile;

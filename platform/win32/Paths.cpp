@@ -18,9 +18,12 @@ namespace win32 {
 namespace {
 
 std::mutex g_currentMutex;
-std::string g_currentFolder;  // Windows form; empty until first used
+std::string g_currentFolder; // Windows form; empty until first used
 
-constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+constexpr bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // Characters a Windows name cannot hold but a host name can.
 constexpr bool IsMappedCharacter(unsigned char c)
@@ -33,7 +36,7 @@ constexpr unsigned kPrivateUseBase = 0xF000;
 
 struct ParsedPath {
     char drive { 0 };
-    std::vector<std::string> names;  // Windows names, normalised
+    std::vector<std::string> names; // Windows names, normalised
 };
 
 std::string CurrentFolderLocked();
@@ -270,12 +273,12 @@ std::optional<ResolvedPath> ResolveParsed(const ParsedPath& parsed, PathAccess a
     auto checkInside = [&](const std::string& hostPath) {
         std::string real = RealPathOf(hostPath);
         if (real.empty())
-            return errno == ENOENT || errno == ENOTDIR;  // the operation itself will fail
+            return errno == ENOENT || errno == ENOTDIR; // the operation itself will fail
         return HostPathIsInside(real, root);
     };
     // A dangling link as the final name would be created wherever it points.
     auto danglingLink = [](const std::string& hostPath) {
-        struct stat info {};
+        struct stat info { };
         return lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && RealPathOf(hostPath).empty();
     };
     std::string folder = resolved.isRoot ? resolved.hostPath : ParentOf(resolved.hostPath);
@@ -377,7 +380,7 @@ BOOL SetCurrentDirectory(LPCSTR path)
     auto resolved = win32::ResolvePath(path);
     if (!resolved)
         return FALSE;
-    struct stat info {};
+    struct stat info { };
     if (stat(resolved->hostPath.c_str(), &info) != 0) {
         SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
         return FALSE;

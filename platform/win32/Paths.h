@@ -23,12 +23,12 @@ namespace win32 {
 
 enum class PathAccess {
     Read,
-    Write,         // changes the folder entry (create, delete, rename): the final name itself is not followed
-    WriteThrough,  // changes what the final name points at (attributes, contents)
+    Write, // changes the folder entry (create, delete, rename): the final name itself is not followed
+    WriteThrough, // changes what the final name points at (attributes, contents)
 };
 
 struct ResolvedPath {
-    std::string windowsPath;  // full, normalised: "C:\a\b"
+    std::string windowsPath; // full, normalised: "C:\a\b"
     std::string hostPath;
     char drive { 0 };
     bool isRoot { false };

@@ -27,8 +27,14 @@ namespace win32 {
 
 namespace {
 
-int PidfdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
-int PidfdSignal(int pidfd, int signal) { return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0)); }
+int PidfdOpen(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+int PidfdSignal(int pidfd, int signal)
+{
+    return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
+}
 
 // The identity of a running executable: its file, so that a process id that
 // now runs something else is recognised.
@@ -40,7 +46,7 @@ struct ExecutableIdentity {
 
 ExecutableIdentity IdentityOfProcess(pid_t pid)
 {
-    struct stat info {};
+    struct stat info { };
     std::string link = "/proc/" + std::to_string(pid) + "/exe";
     if (stat(link.c_str(), &info) != 0)
         return {};
@@ -49,7 +55,7 @@ ExecutableIdentity IdentityOfProcess(pid_t pid)
 
 ExecutableIdentity IdentityOfFile(const std::string& hostPath)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(hostPath.c_str(), &info) != 0)
         return {};
     return ExecutableIdentity { info.st_dev, info.st_ino, true };
@@ -161,7 +167,7 @@ void WatchOther(const std::shared_ptr<ProcessObject>& process, int pidfd)
 }
 
 std::mutex g_tableMutex;
-std::map<std::string, std::string> g_knownOverrides;  // lower-cased name -> host path
+std::map<std::string, std::string> g_knownOverrides; // lower-cased name -> host path
 std::string g_opener;
 
 std::string KnownName(std::string_view name)
@@ -176,7 +182,7 @@ std::string KnownName(std::string_view name)
 
 bool IsExecutableFile(const std::string& hostPath)
 {
-    struct stat info {};
+    struct stat info { };
     return stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(hostPath.c_str(), X_OK) == 0;
 }
 
@@ -198,7 +204,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view program)
 }
 
 HANDLE Spawn(const std::string& executable, std::span<const std::string> arguments, const std::string& hostFolder,
-             DWORD* processId)
+    DWORD* processId)
 {
     std::vector<char*> argv;
     for (const auto& argument : arguments)
@@ -226,7 +232,7 @@ HANDLE Spawn(const std::string& executable, std::span<const std::string> argumen
         SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(error));
         return nullptr;
     }
-    RequestedExitCode(pid, true);  // left by an earlier process with this id
+    RequestedExitCode(pid, true); // left by an earlier process with this id
     auto process = std::make_shared<ProcessObject>(pid, PidfdOpen(pid), std::nullopt);
     WatchChild(process);
     if (processId)
@@ -332,7 +338,7 @@ HANDLE OpenDocument(std::string_view windowsPathOrAddress, std::string_view work
         auto host = HostPathOf(windowsPathOrAddress);
         if (!host)
             return nullptr;
-        struct stat info {};
+        struct stat info { };
         if (stat(host->c_str(), &info) != 0) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return nullptr;
@@ -426,7 +432,10 @@ void SetDocumentOpener(std::string hostPath)
 
 using namespace win32;
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentProcessId()
+{
+    return static_cast<DWORD>(getpid());
+}
 
 void ExitProcess(UINT exitCode)
 {
@@ -467,7 +476,7 @@ HANDLE OpenProcess(DWORD, BOOL, DWORD processId)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    struct stat owner {};
+    struct stat owner { };
     std::string proc = "/proc/" + std::to_string(pid);
     if (stat(proc.c_str(), &owner) != 0 || owner.st_uid != getuid()) {
         close(pidfd);

@@ -44,7 +44,7 @@ namespace win32 {
 // Windows path; empty means the current folder). Returns a process handle, or
 // NULL with the last error (ERROR_FILE_NOT_FOUND when there is no such program).
 HANDLE StartProcess(std::span<const std::string> arguments, std::string_view workingFolder = {},
-                    DWORD* processId = nullptr);
+    DWORD* processId = nullptr);
 
 // The host executable a program path names, or nothing.
 std::optional<std::string> ProgramHostPath(std::string_view program);

@@ -296,7 +296,7 @@ DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size)
 }
 
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                              LPCSTR fileName)
+    LPCSTR fileName)
 {
     if (buffer == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -350,7 +350,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             return FALSE;
         }
         flock(fd, LOCK_EX);
-        struct stat held {}, current {};
+        struct stat held {
+        }, current {};
         if (fstat(fd, &held) == 0 && stat(hostPath->c_str(), &current) == 0 && held.st_ino == current.st_ino
             && held.st_dev == current.st_dev)
             break;

@@ -19,7 +19,7 @@
 // each followed by a NUL, with a final NUL. Returns the characters copied,
 // without the terminator (size - 1, or size - 2 for a list, when cut short).
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                              LPCSTR fileName);
+    LPCSTR fileName);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 // A NULL key removes the section; a NULL value removes the key.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);

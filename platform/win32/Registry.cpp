@@ -21,27 +21,27 @@ namespace win32 {
 namespace {
 
 struct Value {
-    std::string name;  // "" for the default value
+    std::string name; // "" for the default value
     std::string data;
 };
 
 struct Key {
-    std::string path;  // as written, "HKEY_LOCAL_MACHINE\Software\Tarvik"
+    std::string path; // as written, "HKEY_LOCAL_MACHINE\Software\Tarvik"
     std::vector<Value> values;
-    std::vector<std::string> subkeys;  // names as written, in file order
+    std::vector<std::string> subkeys; // names as written, in file order
 };
 
 struct Store {
-    std::map<std::string, Key> keys;  // by upper-cased path
+    std::map<std::string, Key> keys; // by upper-cased path
 };
 
 std::mutex g_mutex;
 std::optional<Store> g_store;
-std::unordered_map<std::uintptr_t, std::string> g_open;  // handle -> upper-cased path
+std::unordered_map<std::uintptr_t, std::string> g_open; // handle -> upper-cased path
 std::uintptr_t g_nextKey = 0x1000;
 
 constexpr const char* kRootNames[] = { "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
-                                       "HKEY_USERS" };
+    "HKEY_USERS" };
 
 std::string_view Trim(std::string_view text)
 {
@@ -243,16 +243,15 @@ void ReloadRegistry()
 
 std::string DefaultRegistryText()
 {
-    std::string text =
-        "; Registry store: one section per key, one line per text value (\"@\" is the default value).\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Zolt]\r\n"
-        "InstallPath=C:\\Program Files\\Tarvik\\\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Korrel]\r\n"
-        "InstallPath=C:\\Program Files\\Tarvik\\Korrel\\\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\r\n"
-        "Favorites=C:\\Windows\\Favorites\r\n"
-        "Recent=C:\\Windows\\Recent\r\n"
-        "Start Menu=C:\\Windows\\Start Menu\r\n";
+    std::string text = "; Registry store: one section per key, one line per text value (\"@\" is the default value).\r\n"
+                       "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Zolt]\r\n"
+                       "InstallPath=C:\\Program Files\\Tarvik\\\r\n"
+                       "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Korrel]\r\n"
+                       "InstallPath=C:\\Program Files\\Tarvik\\Korrel\\\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\r\n"
+                       "Favorites=C:\\Windows\\Favorites\r\n"
+                       "Recent=C:\\Windows\\Recent\r\n"
+                       "Start Menu=C:\\Windows\\Start Menu\r\n";
     return text + FileTypeSections();
 }
 
@@ -277,7 +276,10 @@ LSTATUS RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result) { return RegOpenKeyEx(key, subKey, 0, KEY_READ, result); }
+LSTATUS RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result)
+{
+    return RegOpenKeyEx(key, subKey, 0, KEY_READ, result);
+}
 
 LSTATUS RegCloseKey(HKEY key)
 {
@@ -324,7 +326,7 @@ LSTATUS RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LONG* size)
 }
 
 LSTATUS RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR className,
-                     LPDWORD classSize, FILETIME* lastWriteTime)
+    LPDWORD classSize, FILETIME* lastWriteTime)
 {
     std::lock_guard lock(g_mutex);
     const Key* found = KeyOfHandleLocked(key);
@@ -353,7 +355,7 @@ LSTATUS RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize)
 }
 
 LSTATUS RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize, LPDWORD, LPDWORD type,
-                     BYTE* data, LPDWORD dataSize)
+    BYTE* data, LPDWORD dataSize)
 {
     std::lock_guard lock(g_mutex);
     const Key* found = KeyOfHandleLocked(key);

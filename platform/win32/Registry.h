@@ -45,9 +45,9 @@ LSTATUS RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD ty
 LSTATUS RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LONG* size);
 LSTATUS RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize);
 LSTATUS RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPSTR className,
-                     LPDWORD classSize, FILETIME* lastWriteTime);
+    LPDWORD classSize, FILETIME* lastWriteTime);
 LSTATUS RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize, LPDWORD reserved, LPDWORD type,
-                     BYTE* data, LPDWORD dataSize);
+    BYTE* data, LPDWORD dataSize);
 
 namespace win32 {
 

@@ -39,7 +39,7 @@ std::string FileNameOf(std::string_view name)
 
 bool Lock(int fd, short type, bool wait)
 {
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     return fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0;
@@ -64,7 +64,8 @@ bool TakeSharedLock(int fd)
 
 bool StillNamedBy(int fd, const std::string& path)
 {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named {};
     return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino
         && held.st_dev == named.st_dev;
 }
@@ -129,7 +130,7 @@ std::size_t MappingSize(HANDLE mapping)
 using namespace win32;
 
 HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
-                         DWORD maximumSizeLow, LPCSTR name)
+    DWORD maximumSizeLow, LPCSTR name)
 {
     std::size_t size = (static_cast<std::size_t>(maximumSizeHigh) << 32) | maximumSizeLow;
     if (file != INVALID_HANDLE_VALUE || size == 0 || (protect != PAGE_READWRITE && protect != PAGE_READONLY))
@@ -151,7 +152,7 @@ HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWOR
         int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return Refuse(ErrorFromErrno(errno));
-        struct stat info {};
+        struct stat info { };
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
             close(fd);
             return Refuse(ERROR_ACCESS_DENIED);
@@ -198,7 +199,7 @@ HANDLE OpenFileMapping(DWORD, BOOL, LPCSTR name)
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return Refuse(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
-    struct stat info {};
+    struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
         close(fd);
         return Refuse(ERROR_ACCESS_DENIED);

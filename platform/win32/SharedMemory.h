@@ -23,7 +23,7 @@ inline constexpr DWORD FILE_MAP_ALL_ACCESS = 0x000F001F;
 // mapping of the name is returned with last error ERROR_ALREADY_EXISTS. A NULL
 // name gives a private block.
 HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect, DWORD maximumSizeHigh,
-                         DWORD maximumSizeLow, LPCSTR name);
+    DWORD maximumSizeLow, LPCSTR name);
 // NULL with ERROR_FILE_NOT_FOUND when nobody holds the name.
 HANDLE OpenFileMapping(DWORD desiredAccess, BOOL inheritHandle, LPCSTR name);
 // A view keeps its mapping alive after the handle is closed. 0 bytes maps all.

@@ -53,7 +53,6 @@ bool DecodeUtf8(const unsigned char* text, std::size_t length, std::size_t& used
     return codePoint >= minimum && codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
 }
 
-
 }
 
 int lstrcmpi(LPCSTR a, LPCSTR b)
@@ -68,9 +67,15 @@ int lstrcmpi(LPCSTR a, LPCSTR b)
     }
 }
 
-int lstrcmp(LPCSTR a, LPCSTR b) { return std::strcmp(a ? a : "", b ? b : ""); }
+int lstrcmp(LPCSTR a, LPCSTR b)
+{
+    return std::strcmp(a ? a : "", b ? b : "");
+}
 
-int lstrlen(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+int lstrlen(LPCSTR text)
+{
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+}
 
 LPSTR lstrcpyn(LPSTR destination, LPCSTR source, int maxLength)
 {
@@ -121,7 +126,7 @@ int MultiByteToWideChar(UINT, DWORD flags, LPCSTR text, int length, LPWSTR wide,
 }
 
 int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int length, LPSTR text, int textSize, LPCSTR,
-                        BOOL* usedDefaultChar)
+    BOOL* usedDefaultChar)
 {
     if (wide == nullptr || textSize < 0 || (textSize > 0 && text == nullptr)) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -31,4 +31,4 @@ LPSTR lstrcpyn(LPSTR destination, LPCSTR source, int maxLength);
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int wideSize);
 // UTF-16 to UTF-8, the same way round; unpaired surrogates become U+FFFD.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int textSize,
-                        LPCSTR defaultChar, BOOL* usedDefaultChar);
+    LPCSTR defaultChar, BOOL* usedDefaultChar);

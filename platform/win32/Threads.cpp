@@ -77,7 +77,7 @@ DWORD Failed(DWORD error)
 using namespace win32;
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, std::size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
-                    LPDWORD threadId)
+    LPDWORD threadId)
 {
     if (start == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -162,8 +162,14 @@ static BOOL ChangeEvent(HANDLE handle, bool signaled)
     return TRUE;
 }
 
-BOOL SetEvent(HANDLE event) { return ChangeEvent(event, true); }
-BOOL ResetEvent(HANDLE event) { return ChangeEvent(event, false); }
+BOOL SetEvent(HANDLE event)
+{
+    return ChangeEvent(event, true);
+}
+BOOL ResetEvent(HANDLE event)
+{
+    return ChangeEvent(event, false);
+}
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 {
@@ -213,10 +219,22 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     }
 }
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 void InitializeCriticalSection(LPCRITICAL_SECTION) { }
 void DeleteCriticalSection(LPCRITICAL_SECTION) { }
-void EnterCriticalSection(LPCRITICAL_SECTION section) { section->mutex.lock(); }
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) { return section->mutex.try_lock() ? TRUE : FALSE; }
-void LeaveCriticalSection(LPCRITICAL_SECTION section) { section->mutex.unlock(); }
+void EnterCriticalSection(LPCRITICAL_SECTION section)
+{
+    section->mutex.lock();
+}
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section)
+{
+    return section->mutex.try_lock() ? TRUE : FALSE;
+}
+void LeaveCriticalSection(LPCRITICAL_SECTION section)
+{
+    section->mutex.unlock();
+}

@@ -20,7 +20,7 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 
 // The thread runs on after its handle is closed, as on Windows.
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, std::size_t stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID parameter, DWORD flags, LPDWORD threadId);
+    LPVOID parameter, DWORD flags, LPDWORD threadId);
 DWORD ResumeThread(HANDLE thread);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 DWORD GetCurrentThreadId();
@@ -58,7 +58,7 @@ public:
     bool IsSignaled() const override { return m_done; }
     // Marks the object done (takes the wait mutex itself).
     void Complete(DWORD exitCode);
-    DWORD ExitCode() const;  // STILL_ACTIVE until done
+    DWORD ExitCode() const; // STILL_ACTIVE until done
     bool Done() const;
 
 private:

@@ -79,7 +79,10 @@ DWORD timeGetTime()
     return source ? source() : RealMilliseconds();
 }
 
-DWORD GetTickCount() { return timeGetTime(); }
+DWORD GetTickCount()
+{
+    return timeGetTime();
+}
 
 void SetTimeSource(std::function<DWORD()> source)
 {
@@ -134,7 +137,7 @@ std::timespec UnixFromFileTime(FILETIME time)
     ULONGLONG ticks = FileTimeValue(time);
     std::timespec result {};
     result.tv_sec = static_cast<std::time_t>(static_cast<LONGLONG>(ticks / kFileTimeTicksPerSecond)
-                                             - kFileTimeUnixEpochSeconds);
+        - kFileTimeUnixEpochSeconds);
     result.tv_nsec = static_cast<long>(ticks % kFileTimeTicksPerSecond) * 100;
     return result;
 }

@@ -72,5 +72,11 @@ inline constexpr WPARAM SC_MINIMIZE = 0xF020;
 inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
 
-inline constexpr DWORD LowPart(ULONGLONG value) { return static_cast<DWORD>(value); }
-inline constexpr DWORD HighPart(ULONGLONG value) { return static_cast<DWORD>(value >> 32); }
+inline constexpr DWORD LowPart(ULONGLONG value)
+{
+    return static_cast<DWORD>(value);
+}
+inline constexpr DWORD HighPart(ULONGLONG value)
+{
+    return static_cast<DWORD>(value >> 32);
+}

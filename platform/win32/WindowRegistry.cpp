@@ -25,7 +25,7 @@ namespace win32 {
 namespace {
 
 constexpr DWORD kWindowsPerProcess = 1024;
-constexpr std::uint32_t kMagic = 0x54574D31;  // "TWM1"
+constexpr std::uint32_t kMagic = 0x54574D31; // "TWM1"
 
 struct Packet {
     std::uint32_t magic;
@@ -48,7 +48,10 @@ bool g_listening = false;
 pid_t g_listeningPid = 0;
 std::string g_listenPath;
 
-std::string Folder() { return RuntimeSubfolder("windows"); }
+std::string Folder()
+{
+    return RuntimeSubfolder("windows");
+}
 
 std::string EntryPath(const std::string& folder, DWORD id)
 {
@@ -117,7 +120,7 @@ void Listen(int fd)
             || WindowOwnerProcess(WindowFromId(packet.window)) != static_cast<DWORD>(getpid()))
             continue;
         Deliver(WindowMessage { WindowFromId(packet.window), packet.message, static_cast<WPARAM>(packet.wParam),
-                                static_cast<LPARAM>(packet.lParam) });
+            static_cast<LPARAM>(packet.lParam) });
     }
     close(fd);
 }
@@ -141,7 +144,7 @@ bool EnsureListening()
     int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    unlink(path.c_str());  // left by an earlier process with this id
+    unlink(path.c_str()); // left by an earlier process with this id
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
         return false;
@@ -149,7 +152,7 @@ bool EnsureListening()
     chmod(path.c_str(), 0600);
     int old = g_listenFd.exchange(fd);
     if (old >= 0 && g_listeningPid == getpid())
-        shutdown(old, SHUT_RDWR);  // wakes the old listener, which then ends
+        shutdown(old, SHUT_RDWR); // wakes the old listener, which then ends
     std::thread(Listen, fd).detach();
     g_listening = true;
     g_listeningPid = getpid();
@@ -241,7 +244,10 @@ HWND NewWindowHandle()
     return WindowFromId(static_cast<DWORD>(getpid()) * kWindowsPerProcess + n);
 }
 
-DWORD WindowOwnerProcess(HWND window) { return WindowId(window) / kWindowsPerProcess; }
+DWORD WindowOwnerProcess(HWND window)
+{
+    return WindowId(window) / kWindowsPerProcess;
+}
 
 BOOL RegisterTopLevelWindow(HWND window, std::string_view className, std::string_view title)
 {
@@ -312,7 +318,10 @@ HWND FindRegisteredWindow(LPCSTR className, LPCSTR title)
     return nullptr;
 }
 
-bool IsRegisteredWindowAlive(HWND window) { return FindRegisteredWindowInfo(window).has_value(); }
+bool IsRegisteredWindowAlive(HWND window)
+{
+    return FindRegisteredWindowInfo(window).has_value();
+}
 
 BOOL PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -340,11 +349,11 @@ BOOL PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     Packet packet { kMagic, WindowId(window), message, static_cast<std::uint32_t>(getpid()),
-                    static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam) };
+        static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam) };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (;;) {
         ssize_t sent = sendto(fd, &packet, sizeof packet, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&address),
-                              sizeof address);
+            sizeof address);
         if (sent == sizeof packet)
             break;
         int error = errno;
@@ -360,7 +369,10 @@ BOOL PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-BOOL BringWindowForward(HWND window) { return PostWindowMessage(window, WM_BRING_FORWARD_REQUEST, 0, 0); }
+BOOL BringWindowForward(HWND window)
+{
+    return PostWindowMessage(window, WM_BRING_FORWARD_REQUEST, 0, 0);
+}
 
 void SetWindowMessageSink(std::function<void(const WindowMessage&)> sink)
 {

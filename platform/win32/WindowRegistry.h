@@ -45,8 +45,14 @@ struct RegisteredWindow {
 HWND NewWindowHandle();
 // The process that owns a window id (by its number; it may have ended).
 DWORD WindowOwnerProcess(HWND window);
-inline DWORD WindowId(HWND window) { return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(window)); }
-inline HWND WindowFromId(DWORD id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
+inline DWORD WindowId(HWND window)
+{
+    return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(window));
+}
+inline HWND WindowFromId(DWORD id)
+{
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
+}
 
 BOOL RegisterTopLevelWindow(HWND window, std::string_view className, std::string_view title);
 BOOL SetRegisteredWindowTitle(HWND window, std::string_view title);

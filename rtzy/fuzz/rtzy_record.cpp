@@ -15,7 +15,9 @@ int RtzyFuzzRecord(std::uint8_t const* data, std::size_t size)
         unsigned sum = 0;
         for (std::size_t i = kZyRecordHeaderSize; i < block.length; ++i)
             sum += block.bytes.get()[i];
-        asm volatile("" : : "r"(sum));
+        asm volatile(""
+                     :
+                     : "r"(sum));
     }
     return 0;
 }

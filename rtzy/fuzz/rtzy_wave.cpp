@@ -12,7 +12,9 @@ int RtzyFuzzWave(std::uint8_t const* data, std::size_t size)
         unsigned sum = 0;
         for (std::uint8_t byte : view->data)
             sum += byte;
-        asm volatile("" : : "r"(sum));
+        asm volatile(""
+                     :
+                     : "r"(sum));
     }
     return 0;
 }

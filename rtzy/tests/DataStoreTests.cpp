@@ -41,8 +41,8 @@ TEST(ZyNameIndexFile, GoldenBytes)
     index.SetAt("wall1", 26);
     index.SetAt("a", 1);
     std::vector<std::uint8_t> const expected { 0x02, 0x00, 0x00, 0x00, // count
-        0x01, 'a', 0x01, 0x00, 0x00, 0x00,                            // "a" -> 1
-        0x05, 'w', 'a', 'l', 'l', '1', 0x1A, 0x00, 0x00, 0x00 };      // "wall1" -> 26
+        0x01, 'a', 0x01, 0x00, 0x00, 0x00, // "a" -> 1
+        0x05, 'w', 'a', 'l', 'l', '1', 0x1A, 0x00, 0x00, 0x00 }; // "wall1" -> 26
     EXPECT_EQ(index.SaveToBytes(), expected);
 
     ZyNameIndex read;

@@ -27,11 +27,11 @@ TEST(DirectXErrorNames, NamesOfKnownAndUnknownCodes)
         { 0x80004001, "DDERR_UNSUPPORTED" },
         { 0x80004005, "DDERR_GENERIC" },
         { 0x887602B7, "DDERR_VIDEONOTACTIVE" },
-        { 0x80070005, "Unknown Error #5" },     // E_ACCESSDENIED
-        { 0x887602C3, "Unknown Error #707" },   // D3DERR_DEVICEAGGREGATED is left out
-        { 0x887602E3, "Unknown Error #739" },   // D3DERR_INVALIDRAMPTEXTURE
+        { 0x80070005, "Unknown Error #5" }, // E_ACCESSDENIED
+        { 0x887602C3, "Unknown Error #707" }, // D3DERR_DEVICEAGGREGATED is left out
+        { 0x887602E3, "Unknown Error #739" }, // D3DERR_INVALIDRAMPTEXTURE
         { 0x887602E7, "D3DERR_MATERIAL_GETDATA_FAILED" },
-        { 0x88760307, "Unknown Error #775" },   // D3DERR_NOCURRENTVIEWPORT
+        { 0x88760307, "Unknown Error #775" }, // D3DERR_NOCURRENTVIEWPORT
         { 0x88760800, "Unknown Error #2048" },
         { 1, "Unknown Error #1" },
     };

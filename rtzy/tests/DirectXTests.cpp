@@ -75,8 +75,14 @@ TEST_F(LibraryObject, VerboseLinesNeedOnlyTheVerboseFlag)
 
 // Each platform step made to fail: its line ends the log, Initialise answers false, and the
 // failing code stays as the last result.
-HRESULT FailingEnumerateDD(LPDDENUMCALLBACKA, void*) { return DDERR_GENERIC; }
-HRESULT FailingEnumerateDS(RtzySoundEnumerateCallback, void*) { return E_OUTOFMEMORY; }
+HRESULT FailingEnumerateDD(LPDDENUMCALLBACKA, void*)
+{
+    return DDERR_GENERIC;
+}
+HRESULT FailingEnumerateDS(RtzySoundEnumerateCallback, void*)
+{
+    return E_OUTOFMEMORY;
+}
 HRESULT FailingRMCreate(IDirect3DRM** out)
 {
     *out = nullptr;
@@ -88,7 +94,10 @@ HRESULT OldRMCreate(IDirect3DRM** out)
     *out = new IDirect3DRM;
     return D3DRM_OK;
 }
-HRESULT FailingGuid(GUID*) { return E_FAIL; }
+HRESULT FailingGuid(GUID*)
+{
+    return E_FAIL;
+}
 
 struct InitialiseFailure {
     char const* name;
@@ -110,7 +119,10 @@ InitialiseFailure const kInitialiseFailures[] = {
         "\r\nFATAL ERROR: CoCreateGuid failure!", E_FAIL },
 };
 
-void PrintTo(InitialiseFailure const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(InitialiseFailure const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class InitialiseFails : public GraphicsTest, public testing::WithParamInterface<InitialiseFailure> { };
 

@@ -55,8 +55,8 @@ struct DibSpec {
     int height { 1 };
     int bitCount { 24 };
     std::uint32_t compression { 0 };
-    std::vector<std::uint32_t> colors;   // table entries as 0xRRGGBB; biClrUsed = its size
-    std::vector<std::uint32_t> masks;    // three masks for bit fields
+    std::vector<std::uint32_t> colors; // table entries as 0xRRGGBB; biClrUsed = its size
+    std::vector<std::uint32_t> masks; // three masks for bit fields
     std::function<std::uint32_t(int, int)> pixel;
 };
 std::vector<std::uint8_t> PackedDib(DibSpec const& spec);

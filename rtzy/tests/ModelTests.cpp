@@ -37,8 +37,8 @@ std::vector<std::uint8_t> SmallModelBytes()
     text("TVK MESH 1.0");
     text("a");
     add({ 1, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x40, 0x40 }); // V, (1, 2, 3)
-    add({ 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });                                     // T, (0, 0, 0)
-    add({ 1, 0, 0, 0, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E });                         // C, (0.5, 0.25)
+    add({ 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }); // T, (0, 0, 0)
+    add({ 1, 0, 0, 0, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E }); // C, (0.5, 0.25)
     std::uint8_t const one[] { 0x00, 0x00, 0x80, 0x3F };
     std::uint8_t const zero[] { 0, 0, 0, 0 };
     for (int i = 0; i < 16; ++i) {
@@ -114,7 +114,7 @@ TEST(ModelFile, EdgeShapesRoundTrip)
 TEST(ModelFile, OtherHeaderTextsStillLoad)
 {
     auto bytes = SmallModelBytes();
-    bytes[1] = 'X';      // "XVK MODEL 1.0"
+    bytes[1] = 'X'; // "XVK MODEL 1.0"
     bytes[1 + 13 + 2 + 1] = 'Y'; // "YVK MESHLIST"
     rtzyModel model;
     EXPECT_TRUE(model.LoadFromBytes(bytes));

@@ -131,7 +131,7 @@ TEST_F(Props, AFlatWrapMapsThePropsVerticesAlongItsAxes)
     std::vector<D3DRMVERTEX> vertices(count);
     ASSERT_TRUE(prop.GetMesh()->GetVertices(0, 0, count, vertices.data()));
     for (D3DRMVERTEX const& v : vertices) {
-        EXPECT_FLOAT_EQ(v.tu, v.position.x);  // tu = ou + su * x
+        EXPECT_FLOAT_EQ(v.tu, v.position.x); // tu = ou + su * x
         EXPECT_FLOAT_EQ(v.tv, -v.position.y); // tv = ov - sv * y: the picture stands upright
     }
 }

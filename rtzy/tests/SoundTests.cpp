@@ -85,7 +85,10 @@ struct ThreeDCase {
     bool created;
 };
 
-void PrintTo(ThreeDCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(ThreeDCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Sound3DBuffers : public Sound, public testing::WithParamInterface<ThreeDCase> { };
 
@@ -251,7 +254,10 @@ struct CountingBuffer final : IDirectSoundBuffer, IDirectSoundNotify {
 
 struct OneBufferSound final : IDirectSound {
     CountingBuffer* buffer;
-    explicit OneBufferSound(CountingBuffer* b) : buffer(b) { }
+    explicit OneBufferSound(CountingBuffer* b)
+        : buffer(b)
+    {
+    }
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }

@@ -80,7 +80,7 @@ TEST_F(Sprites, ASheetOfElevenFramesHasFramesOf64By32)
 struct ClipCase {
     char const* name;
     int x, y, frame;
-    bool drawn;         // the blit's answer
+    bool drawn; // the blit's answer
     int afterX, afterY; // the sprite's position after the draw
     // Probes: destination pixel and the sheet pixel it must show (sheetX < 0: untouched).
     struct Probe {
@@ -89,7 +89,10 @@ struct ClipCase {
     std::vector<Probe> probes;
 };
 
-void PrintTo(ClipCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(ClipCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SpriteClipping : public Sprites, public testing::WithParamInterface<ClipCase> { };
 
@@ -198,11 +201,14 @@ struct AnimationCase {
     bool backwards;
     int from, to;
     bool loop;
-    std::vector<int> shown;  // the sprite's frame after each Update
+    std::vector<int> shown; // the sprite's frame after each Update
     bool playingAfter;
 };
 
-void PrintTo(AnimationCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(AnimationCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SpriteAnimation : public testing::TestWithParam<AnimationCase> { };
 
@@ -284,8 +290,8 @@ TEST_F(GraphicsTest, SpritesOnASixteenBitBackBufferReachTheScreen)
         std::uint32_t const r = (rgb >> 19) & 0x1F, g = (rgb >> 10) & 0x3F, b = (rgb >> 3) & 0x1F;
         return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
     };
-    EXPECT_EQ(at(0, 40 + 4), as565(Sheet(20, 4)));    // frame 0 drawn from column 20 at the left edge
-    EXPECT_EQ(at(0, 40), as565(Sheet(20, 0)));        // its keyed corner lies past the edge
+    EXPECT_EQ(at(0, 40 + 4), as565(Sheet(20, 4))); // frame 0 drawn from column 20 at the left edge
+    EXPECT_EQ(at(0, 40), as565(Sheet(20, 0))); // its keyed corner lies past the edge
     EXPECT_EQ(at(40 + 1, 60 + 1), as565(Sheet(61, 21))); // frame 1's keyed corner shows frame 0 beneath
     EXPECT_EQ(at(40 + 4, 60), as565(Sheet(4, 32)));
     EXPECT_EQ(at(600 + 39, 479), as565(Sheet(39, 10 * 32 + 19)));

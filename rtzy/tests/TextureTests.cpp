@@ -27,8 +27,7 @@ std::vector<std::uint8_t> Dib24(int width, int height, std::uint32_t rgb)
 TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
 {
     rtzyD3DRMIMAGE image;
-    ASSERT_TRUE(image.CreateFromBITMAPINFO(PackedDib({ .width = 2, .height = 2, .bitCount = 24,
-        .pixel = [](int x, int y) { return y == 0 ? 0xFF0000u + std::uint32_t(x) : 0x0000FFu; } })));
+    ASSERT_TRUE(image.CreateFromBITMAPINFO(PackedDib({ .width = 2, .height = 2, .bitCount = 24, .pixel = [](int x, int y) { return y == 0 ? 0xFF0000u + std::uint32_t(x) : 0x0000FFu; } })));
     EXPECT_EQ(image.bytes_per_line, 8);
     EXPECT_EQ(image.rgb, 1);
     EXPECT_EQ(image.red_mask, 0xFF0000u);
@@ -40,8 +39,7 @@ TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
     EXPECT_EQ(top[8], 0xFF); // blue of the second row
 
     rtzyD3DRMIMAGE indexed;
-    ASSERT_TRUE(indexed.CreateFromBITMAPINFO(PackedDib({ .width = 3, .height = 1, .bitCount = 8,
-        .colors = { 0x000000, 0x112233 }, .pixel = [](int, int) { return 1u; } })));
+    ASSERT_TRUE(indexed.CreateFromBITMAPINFO(PackedDib({ .width = 3, .height = 1, .bitCount = 8, .colors = { 0x000000, 0x112233 }, .pixel = [](int, int) { return 1u; } })));
     EXPECT_EQ(indexed.rgb, 0);
     EXPECT_EQ(indexed.palette_size, 256);
     EXPECT_EQ(indexed.red_mask, 0xFCu);
@@ -52,8 +50,7 @@ TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
 
     // 5:6:5 bit fields keep their own masks instead of being read as 5:5:5.
     rtzyD3DRMIMAGE fields;
-    ASSERT_TRUE(fields.CreateFromBITMAPINFO(PackedDib({ .width = 1, .height = 1, .bitCount = 16, .compression = 3,
-        .masks = { 0xF800, 0x07E0, 0x001F }, .pixel = [](int, int) { return 0x07E0u; } })));
+    ASSERT_TRUE(fields.CreateFromBITMAPINFO(PackedDib({ .width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = { 0xF800, 0x07E0, 0x001F }, .pixel = [](int, int) { return 0x07E0u; } })));
     EXPECT_EQ(fields.green_mask, 0x07E0u);
 
     auto truncated = Dib24(4, 4, 0);

@@ -78,7 +78,10 @@ struct BadImage {
     std::vector<std::uint8_t> bytes;
 };
 
-void PrintTo(BadImage const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(BadImage const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ZyWaveRefuses : public testing::TestWithParam<BadImage> { };
 

@@ -162,7 +162,7 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<std::uint8_t
     PutLe32(dib, kInfoHeaderSize);
     PutLe32(dib, width);
     PutLe32(dib, height);
-    PutLe16(dib, 1);  // planes
+    PutLe16(dib, 1); // planes
     PutLe16(dib, 24); // bit count
     PutLe32(dib, kBiRgb);
     PutLe32(dib, stride * height);

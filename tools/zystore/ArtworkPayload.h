@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-enum class ArtworkKind { Bitmap, Png, Wave };
+enum class ArtworkKind { Bitmap,
+    Png,
+    Wave };
 
 // The kind of a file by its extension (case-insensitive), or nothing for other files.
 std::optional<ArtworkKind> ArtworkKindOf(std::string_view fileName);

@@ -13,270 +13,289 @@ constexpr std::uint32_t kGrey = 0x424142;
 
 // A 64 by 64 device, camera at the origin looking along +z; one unit at depth 1 is 32 pixels.
 struct Stage : SceneFixture {
-  explicit Stage(PixelLayout layout = PixelLayout::RGB565, int depth = 16) : SceneFixture(64, 64, layout, depth) {
-    scene->SetSceneBackground(0xFF000000 | kGrey);
-  }
-  IDirect3DRMFrame3* Square(float half, D3DCOLOR color, float z, IDirect3DRMFrame3* parent = nullptr) {
-    IDirect3DRMFrame3* f = AddFrame(parent ? parent : scene.get(), 0, 0, z);
-    auto mesh = MakeSquare(rm.get(), half, 0xFF000000 | color);
-    f->AddVisual(mesh.get());
-    return f;
-  }
+    explicit Stage(PixelLayout layout = PixelLayout::RGB565, int depth = 16)
+        : SceneFixture(64, 64, layout, depth)
+    {
+        scene->SetSceneBackground(0xFF000000 | kGrey);
+    }
+    IDirect3DRMFrame3* Square(float half, D3DCOLOR color, float z, IDirect3DRMFrame3* parent = nullptr)
+    {
+        IDirect3DRMFrame3* f = AddFrame(parent ? parent : scene.get(), 0, 0, z);
+        auto mesh = MakeSquare(rm.get(), half, 0xFF000000 | color);
+        f->AddVisual(mesh.get());
+        return f;
+    }
 };
 
-TEST(RenderTest, ClearFillsOnlyTheViewportRectangle) {
-  Stage s;
-  s.viewport->Clear(D3DRMCLEAR_ALL);
-  EXPECT_EQ(s.Pixel(0, 0), kGrey);
-  EXPECT_EQ(s.surface->DepthAt(5, 5), 0xFFFFu);
-  s.scene->SetSceneBackground(0xFF00FF00);
-  s.MakeViewport(16, 16, 32, 32);
-  s.viewport->Clear(D3DRMCLEAR_TARGET);
-  EXPECT_EQ(s.Pixel(16, 16), 0x00FF00u);
-  EXPECT_EQ(s.Pixel(47, 47), 0x00FF00u);
-  EXPECT_EQ(s.Pixel(15, 16), kGrey);
-  EXPECT_EQ(s.Pixel(48, 47), kGrey);
-}
-
-TEST(RenderTest, CoverageFollowsPixelCentres) {
-  Stage s;
-  s.Square(1, kRed, 5);  // spans 25.6 to 38.4 pixels on both axes
-  s.Render();
-  for (int i : {26, 32, 37}) {
-    EXPECT_EQ(s.Pixel(i, 32), kRed) << i;
-    EXPECT_EQ(s.Pixel(32, i), kRed) << i;
-  }
-  for (int i : {25, 38}) {
-    EXPECT_EQ(s.Pixel(i, 32), kGrey) << i;
-    EXPECT_EQ(s.Pixel(32, i), kGrey) << i;
-  }
-  EXPECT_EQ(s.viewport->LastTriangleCount(), 2u);
-}
-
-TEST(RenderTest, NearerSurfaceWinsWhateverTheOrder) {
-  for (bool nearFirst : {true, false}) {
-    SCOPED_TRACE(nearFirst);
+TEST(RenderTest, ClearFillsOnlyTheViewportRectangle)
+{
     Stage s;
-    if (nearFirst) {
-      s.Square(1, kRed, 5);
-      s.Square(3, kBlue, 10);
-    } else {
-      s.Square(3, kBlue, 10);
-      s.Square(1, kRed, 5);
+    s.viewport->Clear(D3DRMCLEAR_ALL);
+    EXPECT_EQ(s.Pixel(0, 0), kGrey);
+    EXPECT_EQ(s.surface->DepthAt(5, 5), 0xFFFFu);
+    s.scene->SetSceneBackground(0xFF00FF00);
+    s.MakeViewport(16, 16, 32, 32);
+    s.viewport->Clear(D3DRMCLEAR_TARGET);
+    EXPECT_EQ(s.Pixel(16, 16), 0x00FF00u);
+    EXPECT_EQ(s.Pixel(47, 47), 0x00FF00u);
+    EXPECT_EQ(s.Pixel(15, 16), kGrey);
+    EXPECT_EQ(s.Pixel(48, 47), kGrey);
+}
+
+TEST(RenderTest, CoverageFollowsPixelCentres)
+{
+    Stage s;
+    s.Square(1, kRed, 5); // spans 25.6 to 38.4 pixels on both axes
+    s.Render();
+    for (int i : { 26, 32, 37 }) {
+        EXPECT_EQ(s.Pixel(i, 32), kRed) << i;
+        EXPECT_EQ(s.Pixel(32, i), kRed) << i;
     }
+    for (int i : { 25, 38 }) {
+        EXPECT_EQ(s.Pixel(i, 32), kGrey) << i;
+        EXPECT_EQ(s.Pixel(32, i), kGrey) << i;
+    }
+    EXPECT_EQ(s.viewport->LastTriangleCount(), 2u);
+}
+
+TEST(RenderTest, NearerSurfaceWinsWhateverTheOrder)
+{
+    for (bool nearFirst : { true, false }) {
+        SCOPED_TRACE(nearFirst);
+        Stage s;
+        if (nearFirst) {
+            s.Square(1, kRed, 5);
+            s.Square(3, kBlue, 10);
+        } else {
+            s.Square(3, kBlue, 10);
+            s.Square(1, kRed, 5);
+        }
+        s.Render();
+        EXPECT_EQ(s.Pixel(32, 32), kRed);
+        EXPECT_EQ(s.Pixel(24, 32), kBlue); // only the far square covers this
+    }
+}
+
+TEST(RenderTest, FramesWithoutDepthBufferAreDrawnFarthestFirstOnTop)
+{
+    Stage s;
+    IDirect3DRMFrame3* overlay = s.AddFrame(s.scene.get(), 0, 0, 0);
+    overlay->SetZbufferMode(D3DRMZBUFFER_DISABLE);
+    s.Square(1, kRed, 5, overlay);
+    s.Square(2, 0x00FF00, 8, overlay);
+    s.Square(3, kBlue, 2); // depth-buffered and nearer, but drawn before the overlay
     s.Render();
     EXPECT_EQ(s.Pixel(32, 32), kRed);
-    EXPECT_EQ(s.Pixel(24, 32), kBlue);  // only the far square covers this
-  }
+    EXPECT_EQ(s.Pixel(24, 32), 0x00FF00u);
 }
 
-TEST(RenderTest, FramesWithoutDepthBufferAreDrawnFarthestFirstOnTop) {
-  Stage s;
-  IDirect3DRMFrame3* overlay = s.AddFrame(s.scene.get(), 0, 0, 0);
-  overlay->SetZbufferMode(D3DRMZBUFFER_DISABLE);
-  s.Square(1, kRed, 5, overlay);
-  s.Square(2, 0x00FF00, 8, overlay);
-  s.Square(3, kBlue, 2);  // depth-buffered and nearer, but drawn before the overlay
-  s.Render();
-  EXPECT_EQ(s.Pixel(32, 32), kRed);
-  EXPECT_EQ(s.Pixel(24, 32), 0x00FF00u);
-}
-
-TEST(RenderTest, BackFacesAreNotDrawn) {
-  Stage s;
-  IDirect3DRMFrame3* f = s.Square(1, kRed, 5);
-  f->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, std::numbers::pi_v<float>);
-  s.Render();
-  EXPECT_EQ(s.Pixel(32, 32), kGrey);
-  EXPECT_EQ(s.viewport->LastTriangleCount(), 0u);
-}
-
-TEST(RenderTest, GeometryAcrossTheClippingPlanesIsCut) {
-  Stage s;
-  // a floor from behind the camera to beyond the back plane
-  IDirect3DRMFrame3* floor = s.Square(500, kRed, 0);
-  floor->AddRotation(D3DRMCOMBINE_BEFORE, 1, 0, 0, std::numbers::pi_v<float> / 2);  // face up
-  floor->SetPosition(nullptr, 0, -1, 0);
-  s.viewport->SetBack(50);
-  s.Render();
-  EXPECT_EQ(s.Pixel(32, 63), kRed);   // just in front of the camera
-  EXPECT_EQ(s.Pixel(32, 33), kRed);   // 21 units away
-  EXPECT_EQ(s.Pixel(32, 31), kGrey);  // above the horizon
-  EXPECT_EQ(s.Pixel(32, 32), kGrey);  // 64 units away: beyond the back plane the floor is cut
-}
-
-TEST(RenderTest, ASmallerViewportDrawsOnlyInsideItsRectangle) {
-  Stage s;
-  s.viewport->Clear(D3DRMCLEAR_ALL);
-  s.MakeViewport(0, 0, 32, 32);
-  s.Square(1, kRed, 1);  // far larger than the viewport
-  s.Render();
-  EXPECT_EQ(s.Pixel(0, 0), kRed);
-  EXPECT_EQ(s.Pixel(31, 31), kRed);
-  EXPECT_EQ(s.Pixel(32, 31), kGrey);
-  EXPECT_EQ(s.Pixel(31, 32), kGrey);
-}
-
-TEST(RenderTest, LightsShadeFacingSurfaces) {
-  struct Case {
-    const char* name;
-    D3DRMLIGHTTYPE type;
-    float z;             // light position (on the camera axis)
-    float linear;        // attenuation
-    float umbra, penumbra;
-    float pointAngle;    // turn of the light about y, radians
-    std::uint32_t expected;
-  };
-  const Case cases[] = {
-      {"directional", D3DRMLIGHT_DIRECTIONAL, 0, 0, 0, 0, 0, 0x808080},
-      {"point", D3DRMLIGHT_POINT, 3, 0, 0, 0, 0, 0x808080},
-      {"point attenuated", D3DRMLIGHT_POINT, 3, 0.5f, 0, 0, 0, 0x404040},
-      {"spot inside", D3DRMLIGHT_SPOT, 3, 0, 0.3f, 0.5f, 0, 0x808080},
-      {"spot outside", D3DRMLIGHT_SPOT, 3, 0, 0.3f, 0.5f, 1.0f, 0x000000},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+TEST(RenderTest, BackFacesAreNotDrawn)
+{
     Stage s;
-    IDirect3DRMFrame3* f = s.Square(1, 0xFFFFFF, 5);
-    IDirect3DRMMesh* mesh = nullptr;
-    std::uint32_t count = 1;
-    IUnknown* visual = nullptr;
-    f->GetVisuals(&count, &visual);
-    mesh = static_cast<IDirect3DRMMesh*>(static_cast<IDirect3DRMVisual*>(visual));
-    mesh->SetGroupQuality(0, D3DRMRENDER_FLAT);
-    visual->Release();
-    s.device->SetQuality(D3DRMRENDER_FLAT);
-    IDirect3DRMLight* light = nullptr;
-    s.rm->CreateLightRGB(c.type, 0.5f, 0.5f, 0.5f, &light);
-    light->SetLinearAttenuation(c.linear);
-    light->SetUmbra(c.umbra);
-    light->SetPenumbra(c.penumbra);
-    IDirect3DRMFrame3* holder = s.AddFrame(s.scene.get(), 0, 0, c.z);
-    holder->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, c.pointAngle);
-    holder->AddLight(light);
-    light->Release();
+    IDirect3DRMFrame3* f = s.Square(1, kRed, 5);
+    f->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, std::numbers::pi_v<float>);
     s.Render();
-    EXPECT_TRUE(Near(s.Pixel(32, 32), c.expected, 10)) << std::hex << s.Pixel(32, 32);
-  }
+    EXPECT_EQ(s.Pixel(32, 32), kGrey);
+    EXPECT_EQ(s.viewport->LastTriangleCount(), 0u);
 }
 
-TEST(RenderTest, GouraudBlendsVertexLightingAndFlatDoesNot) {
-  for (bool gouraud : {false, true}) {
-    SCOPED_TRACE(gouraud);
-    Stage s(PixelLayout::XRGB8888, 32);
-    IDirect3DRMFrame3* f = s.AddFrame(s.scene.get(), 0, 0, 5);
-    auto mesh = MakeSquare(s.rm.get(), 1, 0xFFFFFFFF);
-    D3DRMVERTEX v[4];
-    mesh->GetVertices(0, 0, 4, v);
-    v[0].normal = v[1].normal = {0, 0, -1};  // left edge faces the light, right edge turns away
-    v[2].normal = v[3].normal = {1, 0, 0};
-    mesh->SetVertices(0, 0, 4, v);
-    mesh->SetGroupQuality(0, D3DRMRENDER_GOURAUD);
-    f->AddVisual(mesh.get());
-    s.device->SetQuality(gouraud ? D3DRMRENDER_GOURAUD : D3DRMRENDER_FLAT);
-    IDirect3DRMLight* light = nullptr;
-    s.rm->CreateLightRGB(D3DRMLIGHT_DIRECTIONAL, 1, 1, 1, &light);
-    s.camera->AddLight(light);
-    light->Release();
+TEST(RenderTest, GeometryAcrossTheClippingPlanesIsCut)
+{
+    Stage s;
+    // a floor from behind the camera to beyond the back plane
+    IDirect3DRMFrame3* floor = s.Square(500, kRed, 0);
+    floor->AddRotation(D3DRMCOMBINE_BEFORE, 1, 0, 0, std::numbers::pi_v<float> / 2); // face up
+    floor->SetPosition(nullptr, 0, -1, 0);
+    s.viewport->SetBack(50);
     s.Render();
-    int left = Channel(s.Pixel(27, 32), 0), right = Channel(s.Pixel(37, 32), 0);
-    if (gouraud) {
-      EXPECT_GT(left, 200);
-      EXPECT_LT(right, 60);
-    } else {
-      EXPECT_EQ(left, 255);  // flat uses the face normal
-      EXPECT_EQ(right, 255);
+    EXPECT_EQ(s.Pixel(32, 63), kRed); // just in front of the camera
+    EXPECT_EQ(s.Pixel(32, 33), kRed); // 21 units away
+    EXPECT_EQ(s.Pixel(32, 31), kGrey); // above the horizon
+    EXPECT_EQ(s.Pixel(32, 32), kGrey); // 64 units away: beyond the back plane the floor is cut
+}
+
+TEST(RenderTest, ASmallerViewportDrawsOnlyInsideItsRectangle)
+{
+    Stage s;
+    s.viewport->Clear(D3DRMCLEAR_ALL);
+    s.MakeViewport(0, 0, 32, 32);
+    s.Square(1, kRed, 1); // far larger than the viewport
+    s.Render();
+    EXPECT_EQ(s.Pixel(0, 0), kRed);
+    EXPECT_EQ(s.Pixel(31, 31), kRed);
+    EXPECT_EQ(s.Pixel(32, 31), kGrey);
+    EXPECT_EQ(s.Pixel(31, 32), kGrey);
+}
+
+TEST(RenderTest, LightsShadeFacingSurfaces)
+{
+    struct Case {
+        const char* name;
+        D3DRMLIGHTTYPE type;
+        float z; // light position (on the camera axis)
+        float linear; // attenuation
+        float umbra, penumbra;
+        float pointAngle; // turn of the light about y, radians
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        { "directional", D3DRMLIGHT_DIRECTIONAL, 0, 0, 0, 0, 0, 0x808080 },
+        { "point", D3DRMLIGHT_POINT, 3, 0, 0, 0, 0, 0x808080 },
+        { "point attenuated", D3DRMLIGHT_POINT, 3, 0.5f, 0, 0, 0, 0x404040 },
+        { "spot inside", D3DRMLIGHT_SPOT, 3, 0, 0.3f, 0.5f, 0, 0x808080 },
+        { "spot outside", D3DRMLIGHT_SPOT, 3, 0, 0.3f, 0.5f, 1.0f, 0x000000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s;
+        IDirect3DRMFrame3* f = s.Square(1, 0xFFFFFF, 5);
+        IDirect3DRMMesh* mesh = nullptr;
+        std::uint32_t count = 1;
+        IUnknown* visual = nullptr;
+        f->GetVisuals(&count, &visual);
+        mesh = static_cast<IDirect3DRMMesh*>(static_cast<IDirect3DRMVisual*>(visual));
+        mesh->SetGroupQuality(0, D3DRMRENDER_FLAT);
+        visual->Release();
+        s.device->SetQuality(D3DRMRENDER_FLAT);
+        IDirect3DRMLight* light = nullptr;
+        s.rm->CreateLightRGB(c.type, 0.5f, 0.5f, 0.5f, &light);
+        light->SetLinearAttenuation(c.linear);
+        light->SetUmbra(c.umbra);
+        light->SetPenumbra(c.penumbra);
+        IDirect3DRMFrame3* holder = s.AddFrame(s.scene.get(), 0, 0, c.z);
+        holder->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, c.pointAngle);
+        holder->AddLight(light);
+        light->Release();
+        s.Render();
+        EXPECT_TRUE(Near(s.Pixel(32, 32), c.expected, 10)) << std::hex << s.Pixel(32, 32);
     }
-  }
 }
 
-TEST(RenderTest, PixelLayoutsAgree) {
-  for (PixelLayout layout : {PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::XRGB8888}) {
-    Stage s(layout, layout == PixelLayout::XRGB8888 ? 32 : 16);
-    s.device->SetDither(0);
-    s.Square(1, 0x80C040, 5);
-    s.Render();
-    EXPECT_TRUE(Near(s.Pixel(32, 32), 0x80C040, 8)) << std::hex << s.Pixel(32, 32);
-  }
+TEST(RenderTest, GouraudBlendsVertexLightingAndFlatDoesNot)
+{
+    for (bool gouraud : { false, true }) {
+        SCOPED_TRACE(gouraud);
+        Stage s(PixelLayout::XRGB8888, 32);
+        IDirect3DRMFrame3* f = s.AddFrame(s.scene.get(), 0, 0, 5);
+        auto mesh = MakeSquare(s.rm.get(), 1, 0xFFFFFFFF);
+        D3DRMVERTEX v[4];
+        mesh->GetVertices(0, 0, 4, v);
+        v[0].normal = v[1].normal = { 0, 0, -1 }; // left edge faces the light, right edge turns away
+        v[2].normal = v[3].normal = { 1, 0, 0 };
+        mesh->SetVertices(0, 0, 4, v);
+        mesh->SetGroupQuality(0, D3DRMRENDER_GOURAUD);
+        f->AddVisual(mesh.get());
+        s.device->SetQuality(gouraud ? D3DRMRENDER_GOURAUD : D3DRMRENDER_FLAT);
+        IDirect3DRMLight* light = nullptr;
+        s.rm->CreateLightRGB(D3DRMLIGHT_DIRECTIONAL, 1, 1, 1, &light);
+        s.camera->AddLight(light);
+        light->Release();
+        s.Render();
+        int left = Channel(s.Pixel(27, 32), 0), right = Channel(s.Pixel(37, 32), 0);
+        if (gouraud) {
+            EXPECT_GT(left, 200);
+            EXPECT_LT(right, 60);
+        } else {
+            EXPECT_EQ(left, 255); // flat uses the face normal
+            EXPECT_EQ(right, 255);
+        }
+    }
+}
+
+TEST(RenderTest, PixelLayoutsAgree)
+{
+    for (PixelLayout layout : { PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::XRGB8888 }) {
+        Stage s(layout, layout == PixelLayout::XRGB8888 ? 32 : 16);
+        s.device->SetDither(0);
+        s.Square(1, 0x80C040, 5);
+        s.Render();
+        EXPECT_TRUE(Near(s.Pixel(32, 32), 0x80C040, 8)) << std::hex << s.Pixel(32, 32);
+    }
 }
 
 // A 2 by 2 texture of black and white checks over the square.
 struct Textured : Stage {
-  Textured() : img(2, 1, 0x000000, 0xFFFFFF) {
-    frame = Square(1, 0xFFFFFF, 5);
-    rm->CreateTexture(&img.image, &texture);
-    std::uint32_t count = 1;
-    IUnknown* visual = nullptr;
-    frame->GetVisuals(&count, &visual);
-    static_cast<IDirect3DRMMesh*>(static_cast<IDirect3DRMVisual*>(visual))->SetGroupTexture(0, texture);
-    visual->Release();
-  }
-  ~Textured() { texture->Release(); }
-  CheckerImage img;
-  IDirect3DRMTexture3* texture = nullptr;
-  IDirect3DRMFrame3* frame;
+    Textured()
+        : img(2, 1, 0x000000, 0xFFFFFF)
+    {
+        frame = Square(1, 0xFFFFFF, 5);
+        rm->CreateTexture(&img.image, &texture);
+        std::uint32_t count = 1;
+        IUnknown* visual = nullptr;
+        frame->GetVisuals(&count, &visual);
+        static_cast<IDirect3DRMMesh*>(static_cast<IDirect3DRMVisual*>(visual))->SetGroupTexture(0, texture);
+        visual->Release();
+    }
+    ~Textured() { texture->Release(); }
+    CheckerImage img;
+    IDirect3DRMTexture3* texture = nullptr;
+    IDirect3DRMFrame3* frame;
 };
 
-TEST(RenderTest, NearestAndBilinearFiltering) {
-  Textured s;
-  s.device->SetDither(0);
-  s.Render();
-  // the square spans pixels 26 to 37: top-left check is black, top-right white
-  EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
-  EXPECT_EQ(s.Pixel(36, 27), 0xFFFFFFu);
-  s.device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
-  s.Render();
-  int mid = Channel(s.Pixel(32, 27), 0);
-  EXPECT_GT(mid, 60);
-  EXPECT_LT(mid, 200);
+TEST(RenderTest, NearestAndBilinearFiltering)
+{
+    Textured s;
+    s.device->SetDither(0);
+    s.Render();
+    // the square spans pixels 26 to 37: top-left check is black, top-right white
+    EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
+    EXPECT_EQ(s.Pixel(36, 27), 0xFFFFFFu);
+    s.device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
+    s.Render();
+    int mid = Channel(s.Pixel(32, 27), 0);
+    EXPECT_GT(mid, 60);
+    EXPECT_LT(mid, 200);
 }
 
-TEST(RenderTest, DecalTransparencySkipsTheTransparentColour) {
-  Textured s;
-  s.texture->SetDecalTransparency(1);  // black is the transparent colour
-  s.Render();
-  EXPECT_EQ(s.Pixel(27, 27), kGrey);
-  EXPECT_EQ(s.Pixel(36, 27), 0xFFFFFFu);
-  s.texture->SetDecalTransparentColor(0xFFFFFF);
-  s.device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
-  s.Render();
-  EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
-  EXPECT_EQ(s.Pixel(36, 27), kGrey);
+TEST(RenderTest, DecalTransparencySkipsTheTransparentColour)
+{
+    Textured s;
+    s.texture->SetDecalTransparency(1); // black is the transparent colour
+    s.Render();
+    EXPECT_EQ(s.Pixel(27, 27), kGrey);
+    EXPECT_EQ(s.Pixel(36, 27), 0xFFFFFFu);
+    s.texture->SetDecalTransparentColor(0xFFFFFF);
+    s.device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
+    s.Render();
+    EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
+    EXPECT_EQ(s.Pixel(36, 27), kGrey);
 }
 
-TEST(RenderTest, FrameTextureAndColourReplaceTheGroupsInFromFrameMode) {
-  Textured s;
-  s.frame->SetMaterialMode(D3DRMMATERIAL_FROMFRAME);
-  s.frame->SetColor(0xFF0000FF);  // no frame texture: the group's texture is not used either
-  s.Render();
-  EXPECT_EQ(s.Pixel(27, 27), kBlue);
-  EXPECT_EQ(s.Pixel(36, 27), kBlue);
-  s.frame->SetColor(0xFFFFFFFF);
-  s.frame->SetTexture(s.texture);
-  s.Render();
-  EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
+TEST(RenderTest, FrameTextureAndColourReplaceTheGroupsInFromFrameMode)
+{
+    Textured s;
+    s.frame->SetMaterialMode(D3DRMMATERIAL_FROMFRAME);
+    s.frame->SetColor(0xFF0000FF); // no frame texture: the group's texture is not used either
+    s.Render();
+    EXPECT_EQ(s.Pixel(27, 27), kBlue);
+    EXPECT_EQ(s.Pixel(36, 27), kBlue);
+    s.frame->SetColor(0xFFFFFFFF);
+    s.frame->SetTexture(s.texture);
+    s.Render();
+    EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
 }
 
-TEST(RenderTest, TransformAndInverseTransformMeet) {
-  Stage s;
-  s.MakeViewport(8, 4, 48, 40);
-  s.camera->SetPosition(nullptr, 1, 2, -3);
-  s.camera->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, 0.3f);
-  D3DVECTOR world{2, 1, 6}, back;
-  D3DRMVECTOR4D screen;
-  ASSERT_EQ(s.viewport->Transform(&screen, &world), D3DRM_OK);
-  ASSERT_EQ(s.viewport->InverseTransform(&back, &screen), D3DRM_OK);
-  EXPECT_NEAR(back.x, world.x, 1e-3f);
-  EXPECT_NEAR(back.y, world.y, 1e-3f);
-  EXPECT_NEAR(back.z, world.z, 1e-3f);
-  // the camera's own axis lands on the viewport's centre
-  s.camera->SetPosition(nullptr, 0, 0, 0);
-  s.camera->SetOrientation(nullptr, 0, 0, 1, 0, 1, 0);
-  D3DVECTOR ahead{0, 0, 10};
-  s.viewport->Transform(&screen, &ahead);
-  EXPECT_FLOAT_EQ(screen.x / screen.w, 8 + 24);
-  EXPECT_FLOAT_EQ(screen.y / screen.w, 4 + 20);
+TEST(RenderTest, TransformAndInverseTransformMeet)
+{
+    Stage s;
+    s.MakeViewport(8, 4, 48, 40);
+    s.camera->SetPosition(nullptr, 1, 2, -3);
+    s.camera->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, 0.3f);
+    D3DVECTOR world { 2, 1, 6 }, back;
+    D3DRMVECTOR4D screen;
+    ASSERT_EQ(s.viewport->Transform(&screen, &world), D3DRM_OK);
+    ASSERT_EQ(s.viewport->InverseTransform(&back, &screen), D3DRM_OK);
+    EXPECT_NEAR(back.x, world.x, 1e-3f);
+    EXPECT_NEAR(back.y, world.y, 1e-3f);
+    EXPECT_NEAR(back.z, world.z, 1e-3f);
+    // the camera's own axis lands on the viewport's centre
+    s.camera->SetPosition(nullptr, 0, 0, 0);
+    s.camera->SetOrientation(nullptr, 0, 0, 1, 0, 1, 0);
+    D3DVECTOR ahead { 0, 0, 10 };
+    s.viewport->Transform(&screen, &ahead);
+    EXPECT_FLOAT_EQ(screen.x / screen.w, 8 + 24);
+    EXPECT_FLOAT_EQ(screen.y / screen.w, 4 + 20);
 }
 
-}  // namespace
-}  // namespace d3drm::test
+} // namespace
+} // namespace d3drm::test

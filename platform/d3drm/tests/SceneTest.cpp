@@ -12,168 +12,179 @@
 namespace d3drm::test {
 namespace {
 
-bool SavePng(const MemoryRenderSurface& s, const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, s.Width(), s.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(s.Width()) * 3);
-  for (int y = 0; y < s.Height(); ++y) {
-    for (int x = 0; x < s.Width(); ++x) {
-      std::uint32_t c = s.ColorAt(x, y);
-      row[x * 3] = (c >> 16) & 255, row[x * 3 + 1] = (c >> 8) & 255, row[x * 3 + 2] = c & 255;
+bool SavePng(const MemoryRenderSurface& s, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+    png_init_io(png, f);
+    png_set_IHDR(png, info, s.Width(), s.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(s.Width()) * 3);
+    for (int y = 0; y < s.Height(); ++y) {
+        for (int x = 0; x < s.Width(); ++x) {
+            std::uint32_t c = s.ColorAt(x, y);
+            row[x * 3] = (c >> 16) & 255, row[x * 3 + 1] = (c >> 8) & 255, row[x * 3 + 2] = c & 255;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
 }
 
 // A square of side 2*half facing -z in its frame, cut into n by n quads so that vertex lighting
 // shows the fall-off of point and spot lights.
-Ref<IDirect3DRMMesh> MakeGrid(IDirect3DRM3* rm, float half, int n, D3DCOLOR color) {
-  IDirect3DRMMesh* mesh = nullptr;
-  rm->CreateMesh(&mesh);
-  std::vector<unsigned> faces;
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      unsigned a = j * (n + 1) + i;
-      faces.insert(faces.end(), {a, a + n + 1, a + n + 2, a + 1});
-    }
-  D3DRMGROUPINDEX g;
-  mesh->AddGroup((n + 1) * (n + 1), n * n, 4, faces.data(), &g);
-  std::vector<D3DRMVERTEX> v((n + 1) * (n + 1));
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      D3DRMVERTEX& p = v[j * (n + 1) + i];
-      p.position = {-half + 2 * half * i / n, -half + 2 * half * j / n, 0};
-      p.normal = {0, 0, -1};
-    }
-  mesh->SetVertices(g, 0, static_cast<unsigned>(v.size()), v.data());
-  mesh->SetGroupColor(g, color);
-  mesh->SetGroupQuality(g, D3DRMRENDER_GOURAUD);
-  return Ref<IDirect3DRMMesh>(mesh, false);
+Ref<IDirect3DRMMesh> MakeGrid(IDirect3DRM3* rm, float half, int n, D3DCOLOR color)
+{
+    IDirect3DRMMesh* mesh = nullptr;
+    rm->CreateMesh(&mesh);
+    std::vector<unsigned> faces;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            unsigned a = j * (n + 1) + i;
+            faces.insert(faces.end(), { a, a + n + 1, a + n + 2, a + 1 });
+        }
+    D3DRMGROUPINDEX g;
+    mesh->AddGroup((n + 1) * (n + 1), n * n, 4, faces.data(), &g);
+    std::vector<D3DRMVERTEX> v((n + 1) * (n + 1));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            D3DRMVERTEX& p = v[j * (n + 1) + i];
+            p.position = { -half + 2 * half * i / n, -half + 2 * half * j / n, 0 };
+            p.normal = { 0, 0, -1 };
+        }
+    mesh->SetVertices(g, 0, static_cast<unsigned>(v.size()), v.data());
+    mesh->SetGroupColor(g, color);
+    mesh->SetGroupQuality(g, D3DRMRENDER_GOURAUD);
+    return Ref<IDirect3DRMMesh>(mesh, false);
 }
 
 struct Room : SceneFixture {
-  Room() : SceneFixture(320, 240, PixelLayout::RGB565, 16), checker(64, 8, 0xC02020, 0xF0F0F0) {
-    device->SetQuality(D3DRMRENDER_GOURAUD);
-    device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
-    viewport->SetFront(0.2f);
-    viewport->SetBack(50);
-    viewport->SetField(0.2f * 0.7f);
-    // walls: each grid faces the room's inside (its frame's z axis points outwards)
-    struct Wall {
-      float x, y, z, dx, dy, dz, ux, uy, uz;
-      D3DCOLOR color;
-    };
-    const Wall walls[] = {
-        {0, -3, 0, 0, -1, 0, 0, 0, 1, 0xFF8A6A48},  // floor
-        {0, 3, 0, 0, 1, 0, 0, 0, 1, 0xFFE8E8E0},    // ceiling
-        {0, 0, 5, 0, 0, 1, 0, 1, 0, 0xFF5070B0},    // back wall
-        {-5, 0, 0, -1, 0, 0, 0, 1, 0, 0xFF60A060},  // left wall
-        {5, 0, 0, 1, 0, 0, 0, 1, 0, 0xFFB06060},    // right wall
-        {0, 0, -5, 0, 0, -1, 0, 1, 0, 0xFFA0A0A0},  // wall behind the camera
-    };
-    for (const Wall& w : walls) {
-      IDirect3DRMFrame3* f = AddFrame(scene.get(), w.x, w.y, w.z);
-      f->SetOrientation(nullptr, w.dx, w.dy, w.dz, w.ux, w.uy, w.uz);
-      f->AddVisual(MakeGrid(rm.get(), 5, 12, w.color).get());
+    Room()
+        : SceneFixture(320, 240, PixelLayout::RGB565, 16)
+        , checker(64, 8, 0xC02020, 0xF0F0F0)
+    {
+        device->SetQuality(D3DRMRENDER_GOURAUD);
+        device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
+        viewport->SetFront(0.2f);
+        viewport->SetBack(50);
+        viewport->SetField(0.2f * 0.7f);
+        // walls: each grid faces the room's inside (its frame's z axis points outwards)
+        struct Wall {
+            float x, y, z, dx, dy, dz, ux, uy, uz;
+            D3DCOLOR color;
+        };
+        const Wall walls[] = {
+            { 0, -3, 0, 0, -1, 0, 0, 0, 1, 0xFF8A6A48 }, // floor
+            { 0, 3, 0, 0, 1, 0, 0, 0, 1, 0xFFE8E8E0 }, // ceiling
+            { 0, 0, 5, 0, 0, 1, 0, 1, 0, 0xFF5070B0 }, // back wall
+            { -5, 0, 0, -1, 0, 0, 0, 1, 0, 0xFF60A060 }, // left wall
+            { 5, 0, 0, 1, 0, 0, 0, 1, 0, 0xFFB06060 }, // right wall
+            { 0, 0, -5, 0, 0, -1, 0, 1, 0, 0xFFA0A0A0 }, // wall behind the camera
+        };
+        for (const Wall& w : walls) {
+            IDirect3DRMFrame3* f = AddFrame(scene.get(), w.x, w.y, w.z);
+            f->SetOrientation(nullptr, w.dx, w.dy, w.dz, w.ux, w.uy, w.uz);
+            f->AddVisual(MakeGrid(rm.get(), 5, 12, w.color).get());
+        }
+        // the box: textured, turned, resting on the floor
+        IDirect3DRMTexture3* t = nullptr;
+        rm->CreateTexture(&checker.image, &t);
+        texture = Ref<IDirect3DRMTexture3>(t, false);
+        // six faces with four corners each, so that every face shows the whole texture
+        IDirect3DRMMeshBuilder3* b = nullptr;
+        rm->CreateMeshBuilder(&b);
+        Ref<IDirect3DRMMeshBuilder3> builder(b, false);
+        const D3DVECTOR c[8] = { { -1, -1, -1 }, { -1, -1, 1 }, { 1, -1, 1 }, { 1, -1, -1 },
+            { -1, 1, -1 }, { -1, 1, 1 }, { 1, 1, 1 }, { 1, 1, -1 } };
+        const int quads[6][4] = { { 0, 3, 2, 1 }, { 3, 7, 6, 2 }, { 4, 5, 6, 7 }, { 1, 5, 4, 0 }, { 0, 4, 7, 3 }, { 2, 6, 5, 1 } };
+        const float uv[4][2] = { { 0, 1 }, { 0, 0 }, { 1, 0 }, { 1, 1 } };
+        for (const auto& q : quads) {
+            const D3DVECTOR v[4] = { c[q[0]], c[q[1]], c[q[2]], c[q[3]] };
+            const std::uint32_t face[] = { 4, 0, 1, 2, 3, 0 };
+            const std::uint32_t first = builder->GetVertexCount();
+            builder->AddFaces(4, v, 0, nullptr, face, nullptr);
+            for (int i = 0; i < 4; ++i)
+                builder->SetTextureCoordinates(first + i, uv[i][0], uv[i][1]);
+        }
+        builder->SetTexture(texture.get());
+        builder->SetPerspective(1);
+        box = AddFrame(scene.get(), 0.5f, -2, 1);
+        box->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, 0.6f);
+        IDirect3DRMMesh* mesh = nullptr;
+        builder->CreateMesh(&mesh);
+        box->AddVisual(mesh);
+        mesh->Release();
+        // lights: a dim ambient, a warm lamp under the ceiling, a spot on the box from the left
+        AddLight(scene.get(), D3DRMLIGHT_AMBIENT, 0.25f, 0.25f, 0.25f);
+        IDirect3DRMFrame3* lamp = AddFrame(scene.get(), 0, 1.5f, 0);
+        IDirect3DRMLight* point = AddLight(lamp, D3DRMLIGHT_POINT, 1.0f, 0.9f, 0.7f);
+        point->SetLinearAttenuation(0.15f);
+        IDirect3DRMFrame3* spotFrame = AddFrame(scene.get(), -4, 2, -2);
+        spotFrame->SetOrientation(nullptr, 4.5f, -4, 3, 0, 1, 0);
+        IDirect3DRMLight* spot = AddLight(spotFrame, D3DRMLIGHT_SPOT, 0.6f, 0.6f, 0.8f);
+        spot->SetUmbra(0.25f);
+        spot->SetPenumbra(0.45f);
+        // the camera stands near the wall behind it, looking slightly down
+        camera->SetPosition(nullptr, 0, 0.5f, -4.5f);
+        camera->SetOrientation(nullptr, 0, -0.25f, 1, 0, 1, 0);
     }
-    // the box: textured, turned, resting on the floor
-    IDirect3DRMTexture3* t = nullptr;
-    rm->CreateTexture(&checker.image, &t);
-    texture = Ref<IDirect3DRMTexture3>(t, false);
-    // six faces with four corners each, so that every face shows the whole texture
-    IDirect3DRMMeshBuilder3* b = nullptr;
-    rm->CreateMeshBuilder(&b);
-    Ref<IDirect3DRMMeshBuilder3> builder(b, false);
-    const D3DVECTOR c[8] = {{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1},
-                            {-1, 1, -1},  {-1, 1, 1},  {1, 1, 1},  {1, 1, -1}};
-    const int quads[6][4] = {{0, 3, 2, 1}, {3, 7, 6, 2}, {4, 5, 6, 7}, {1, 5, 4, 0}, {0, 4, 7, 3}, {2, 6, 5, 1}};
-    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    for (const auto& q : quads) {
-      const D3DVECTOR v[4] = {c[q[0]], c[q[1]], c[q[2]], c[q[3]]};
-      const std::uint32_t face[] = {4, 0, 1, 2, 3, 0};
-      const std::uint32_t first = builder->GetVertexCount();
-      builder->AddFaces(4, v, 0, nullptr, face, nullptr);
-      for (int i = 0; i < 4; ++i) builder->SetTextureCoordinates(first + i, uv[i][0], uv[i][1]);
+    IDirect3DRMLight* AddLight(IDirect3DRMFrame3* holder, D3DRMLIGHTTYPE type, float r, float g, float b)
+    {
+        IDirect3DRMLight* l = nullptr;
+        rm->CreateLightRGB(type, r, g, b, &l);
+        holder->AddLight(l);
+        l->Release();
+        return l;
     }
-    builder->SetTexture(texture.get());
-    builder->SetPerspective(1);
-    box = AddFrame(scene.get(), 0.5f, -2, 1);
-    box->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, 0.6f);
-    IDirect3DRMMesh* mesh = nullptr;
-    builder->CreateMesh(&mesh);
-    box->AddVisual(mesh);
-    mesh->Release();
-    // lights: a dim ambient, a warm lamp under the ceiling, a spot on the box from the left
-    AddLight(scene.get(), D3DRMLIGHT_AMBIENT, 0.25f, 0.25f, 0.25f);
-    IDirect3DRMFrame3* lamp = AddFrame(scene.get(), 0, 1.5f, 0);
-    IDirect3DRMLight* point = AddLight(lamp, D3DRMLIGHT_POINT, 1.0f, 0.9f, 0.7f);
-    point->SetLinearAttenuation(0.15f);
-    IDirect3DRMFrame3* spotFrame = AddFrame(scene.get(), -4, 2, -2);
-    spotFrame->SetOrientation(nullptr, 4.5f, -4, 3, 0, 1, 0);
-    IDirect3DRMLight* spot = AddLight(spotFrame, D3DRMLIGHT_SPOT, 0.6f, 0.6f, 0.8f);
-    spot->SetUmbra(0.25f);
-    spot->SetPenumbra(0.45f);
-    // the camera stands near the wall behind it, looking slightly down
-    camera->SetPosition(nullptr, 0, 0.5f, -4.5f);
-    camera->SetOrientation(nullptr, 0, -0.25f, 1, 0, 1, 0);
-  }
-  IDirect3DRMLight* AddLight(IDirect3DRMFrame3* holder, D3DRMLIGHTTYPE type, float r, float g, float b) {
-    IDirect3DRMLight* l = nullptr;
-    rm->CreateLightRGB(type, r, g, b, &l);
-    holder->AddLight(l);
-    l->Release();
-    return l;
-  }
-  CheckerImage checker;
-  Ref<IDirect3DRMTexture3> texture;
-  IDirect3DRMFrame3* box;
+    CheckerImage checker;
+    Ref<IDirect3DRMTexture3> texture;
+    IDirect3DRMFrame3* box;
 };
 
-TEST(SceneTest, TexturedBoxInALitRoom) {
-  Room room;
-  room.Render();
-  const std::string path = ::testing::TempDir() + "d3drm_room.png";
-  ASSERT_TRUE(SavePng(*room.surface, path));
-  std::printf("scene written to %s\n", path.c_str());
+TEST(SceneTest, TexturedBoxInALitRoom)
+{
+    Room room;
+    room.Render();
+    const std::string path = ::testing::TempDir() + "d3drm_room.png";
+    ASSERT_TRUE(SavePng(*room.surface, path));
+    std::printf("scene written to %s\n", path.c_str());
 
-  auto hue = [](std::uint32_t c) { return std::array<int, 3>{Channel(c, 16), Channel(c, 8), Channel(c, 0)}; };
-  // the ceiling, brightest right above under the lamp
-  auto ceiling = hue(room.Pixel(160, 2));
-  EXPECT_GT(ceiling[0], 150);
-  // the floor: brown (red over blue)
-  auto floor = hue(room.Pixel(160, 236));
-  EXPECT_GT(floor[0], floor[2] + 20);
-  // the left wall green, the right wall red, the back wall blue
-  auto left = hue(room.Pixel(4, 110));
-  EXPECT_GT(left[1], left[0] + 10);
-  auto right = hue(room.Pixel(315, 110));
-  EXPECT_GT(right[0], right[1] + 10);
-  auto back = hue(room.Pixel(160, 60));
-  EXPECT_GT(back[2], back[0] + 20);
-  // the box in the middle shows its red and white checks
-  int redChecks = 0, whiteChecks = 0;
-  for (int x = 150; x < 230; x += 2) {
-    auto c = hue(room.Pixel(x, 175));
-    if (c[0] > c[1] + 40) ++redChecks;
-    if (c[1] > 150 && std::abs(c[0] - c[1]) < 40) ++whiteChecks;
-  }
-  EXPECT_GT(redChecks, 5);
-  EXPECT_GT(whiteChecks, 5);
+    auto hue = [](std::uint32_t c) { return std::array<int, 3> { Channel(c, 16), Channel(c, 8), Channel(c, 0) }; };
+    // the ceiling, brightest right above under the lamp
+    auto ceiling = hue(room.Pixel(160, 2));
+    EXPECT_GT(ceiling[0], 150);
+    // the floor: brown (red over blue)
+    auto floor = hue(room.Pixel(160, 236));
+    EXPECT_GT(floor[0], floor[2] + 20);
+    // the left wall green, the right wall red, the back wall blue
+    auto left = hue(room.Pixel(4, 110));
+    EXPECT_GT(left[1], left[0] + 10);
+    auto right = hue(room.Pixel(315, 110));
+    EXPECT_GT(right[0], right[1] + 10);
+    auto back = hue(room.Pixel(160, 60));
+    EXPECT_GT(back[2], back[0] + 20);
+    // the box in the middle shows its red and white checks
+    int redChecks = 0, whiteChecks = 0;
+    for (int x = 150; x < 230; x += 2) {
+        auto c = hue(room.Pixel(x, 175));
+        if (c[0] > c[1] + 40)
+            ++redChecks;
+        if (c[1] > 150 && std::abs(c[0] - c[1]) < 40)
+            ++whiteChecks;
+    }
+    EXPECT_GT(redChecks, 5);
+    EXPECT_GT(whiteChecks, 5);
 }
 
-}  // namespace
-}  // namespace d3drm::test
+} // namespace
+} // namespace d3drm::test

@@ -102,14 +102,14 @@ TEST_F(SurfaceDcTest, DibCopiedOntoASurfaceThroughACompatibleBitmap)
         BITMAPINFOHEADER header;
         RGBQUAD colors[2];
     } info { { sizeof(BITMAPINFOHEADER), 2, 2, 1, 8, BI_RGB, 0, 0, 0, 2, 0 }, { { 255, 0, 0, 0 }, { 0, 0, 255, 0 } } };
-    const BYTE rows[8] = { 0, 1, 0, 0, 1, 0, 0, 0 };  // bottom row: blue, red; top row: red, blue
+    const BYTE rows[8] = { 0, 1, 0, 0, 1, 0, 0, 0 }; // bottom row: blue, red; top row: red, blue
     HDC surfaceDc = nullptr;
     ASSERT_EQ(s->GetDC(&surfaceDc), DD_OK);
     HBITMAP bitmap = CreateDIBitmap(surfaceDc, &info.header, CBM_INIT, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     ASSERT_NE(bitmap, nullptr);
     BITMAP bm {};
     GetObject(bitmap, sizeof(bm), &bm);
-    EXPECT_EQ(bm.bmBitsPixel, 16);  // made in the surface's format
+    EXPECT_EQ(bm.bmBitsPixel, 16); // made in the surface's format
     HDC memory = CreateCompatibleDC(surfaceDc);
     HGDIOBJ old = SelectObject(memory, bitmap);
     ASSERT_NE(old, nullptr);
@@ -125,4 +125,4 @@ TEST_F(SurfaceDcTest, DibCopiedOntoASurfaceThroughACompatibleBitmap)
     EXPECT_EQ(gdi::ReadPixel(v, 1, 1), 0xF800u);
 }
 
-}  // namespace
+} // namespace

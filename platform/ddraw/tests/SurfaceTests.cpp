@@ -8,7 +8,10 @@
 
 namespace {
 
-HWND FakeWindow() { return reinterpret_cast<HWND>(std::intptr_t { 0x1234 }); }
+HWND FakeWindow()
+{
+    return reinterpret_cast<HWND>(std::intptr_t { 0x1234 });
+}
 
 DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b)
 {
@@ -153,7 +156,7 @@ TEST_F(DirectDrawTest, ReleasingTheBackBufferReferenceKeepsTheChain)
     com::Ptr<IDirectDrawSurface4> again;
     ASSERT_EQ(primary->GetAttachedSurface(&caps, again.out()), DD_OK);
     EXPECT_EQ(again.get(), raw);
-    Fill(again.get(), 0x1234);  // still usable memory
+    Fill(again.get(), 0x1234); // still usable memory
 }
 
 TEST_F(DirectDrawTest, FlipShowsTheBackBufferAndSwapsMemory)
@@ -197,7 +200,7 @@ struct KeyCase {
     COLORREF key;
 };
 
-class ColorKeyTest : public DirectDrawTest, public testing::WithParamInterface<KeyCase> {};
+class ColorKeyTest : public DirectDrawTest, public testing::WithParamInterface<KeyCase> { };
 
 TEST_P(ColorKeyTest, SourceKeyLeavesKeyedPixelsAndCopiesOthers)
 {
@@ -248,12 +251,12 @@ TEST_F(DirectDrawTest, BadRectanglesAreRefusedWithoutTouchingMemory)
         RECT dest;
         RECT source;
     } blts[] = {
-        { { -1, 0, 15, 16 }, { 0, 0, 16, 16 } },   // left of the surface
-        { { 20, 20, 36, 36 }, { 0, 0, 16, 16 } },  // past the right and bottom
-        { { 5, 5, 3, 9 }, { 0, 0, 16, 16 } },      // inverted
-        { { 0, 0, 0, 16 }, { 0, 0, 16, 16 } },     // empty
-        { { 0, 0, 16, 16 }, { 0, 0, 17, 16 } },    // source past its surface
-        { { 0, 0, 16, 16 }, { 8, 0, 4, 16 } },     // source inverted
+        { { -1, 0, 15, 16 }, { 0, 0, 16, 16 } }, // left of the surface
+        { { 20, 20, 36, 36 }, { 0, 0, 16, 16 } }, // past the right and bottom
+        { { 5, 5, 3, 9 }, { 0, 0, 16, 16 } }, // inverted
+        { { 0, 0, 0, 16 }, { 0, 0, 16, 16 } }, // empty
+        { { 0, 0, 16, 16 }, { 0, 0, 17, 16 } }, // source past its surface
+        { { 0, 0, 16, 16 }, { 8, 0, 4, 16 } }, // source inverted
     };
     for (const Case& c : blts)
         EXPECT_EQ(dst->Blt(&c.dest, src.get(), &c.source, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT)
@@ -266,7 +269,7 @@ TEST_F(DirectDrawTest, BadRectanglesAreRefusedWithoutTouchingMemory)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             ASSERT_EQ(Pixel(dst.get(), x, y), 0x1111u);
-    EXPECT_EQ(dst->BltFast(20, 0, src.get(), &part, DDBLTFAST_WAIT), DD_OK);  // 20 + 12 = 32 just fits
+    EXPECT_EQ(dst->BltFast(20, 0, src.get(), &part, DDBLTFAST_WAIT), DD_OK); // 20 + 12 = 32 just fits
 }
 
 TEST_F(DirectDrawTest, BltChecksKeysFormatsAndFillParameters)
@@ -284,7 +287,7 @@ TEST_F(DirectDrawTest, BltChecksKeysFormatsAndFillParameters)
     key = { 5, 9 };
     ASSERT_EQ(a->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
     ASSERT_EQ(a->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
-    EXPECT_EQ(key.dwColorSpaceHighValue, 5u);  // one value without the colour-space flag
+    EXPECT_EQ(key.dwColorSpaceHighValue, 5u); // one value without the colour-space flag
     key = { 5, 9 };
     ASSERT_EQ(a->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &key), DD_OK);
     ASSERT_EQ(a->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
@@ -311,10 +314,10 @@ TEST_F(DirectDrawTest, ModeChangeLosesVideoSurfacesUntilRestored)
     EXPECT_EQ(primary->Flip(nullptr, 0), DDERR_SURFACELOST);
     EXPECT_EQ(video->Restore(), DD_OK);
     EXPECT_EQ(video->IsLost(), DD_OK);
-    EXPECT_EQ(primary->Restore(), DDERR_WRONGMODE);  // made for 640 x 480
+    EXPECT_EQ(primary->Restore(), DDERR_WRONGMODE); // made for 640 x 480
     ASSERT_EQ(dd->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
     EXPECT_EQ(primary->Restore(), DD_OK);
-    EXPECT_EQ(back->IsLost(), DD_OK);  // the back buffer comes back with its primary
+    EXPECT_EQ(back->IsLost(), DD_OK); // the back buffer comes back with its primary
     video.reset();
     ASSERT_EQ(dd->GetAvailableVidMem(&caps, &total, &freeAfter), DD_OK);
     EXPECT_EQ(total, ddraw::kVideoMemoryBytes);
@@ -331,7 +334,7 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusesBadDescriptions)
     com::Ptr<IDirectDrawSurface4> s;
     EXPECT_EQ(dd->CreateSurface(&desc, s.out(), nullptr), DDERR_NOEXCLUSIVEMODE);
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    EXPECT_EQ(dd->CreateSurface(&desc, s.out(), nullptr), DDERR_INVALIDPARAMS);  // no size
+    EXPECT_EQ(dd->CreateSurface(&desc, s.out(), nullptr), DDERR_INVALIDPARAMS); // no size
     desc.dwFlags |= DDSD_WIDTH | DDSD_HEIGHT;
     desc.dwWidth = 70000;
     desc.dwHeight = 1;
@@ -348,7 +351,7 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusesBadDescriptions)
     ASSERT_EQ(dd->CreateSurface(&desc, big3.out(), nullptr), DD_OK);
     DDSCAPS2 caps {};
     big3->GetCaps(&caps);
-    EXPECT_TRUE(caps.dwCaps & DDSCAPS_SYSTEMMEMORY);  // placed in system memory when video memory is short
+    EXPECT_TRUE(caps.dwCaps & DDSCAPS_SYSTEMMEMORY); // placed in system memory when video memory is short
 }
 
 TEST_F(DirectDrawTest, SurfaceDcDrawsIntoTheSurface)
@@ -367,7 +370,7 @@ TEST_F(DirectDrawTest, SurfaceDcDrawsIntoTheSurface)
     EXPECT_EQ(Pixel(s.get(), 1, 2), 0xF800u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -385,4 +388,4 @@ TEST_F(DirectDrawTest, LosingTheScreenInExclusiveModeLosesSurfaces)
     EXPECT_EQ(back->IsLost(), DD_OK);
 }
 
-}  // namespace
+} // namespace

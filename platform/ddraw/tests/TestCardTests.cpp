@@ -37,15 +37,15 @@ TEST(TestCard, RendersAndSavesAScreenshot)
     const auto& frame = display::Get().LastFrame();
     ASSERT_EQ(frame.size(), 640u * 480u);
     auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * 640 + x]; };
-    EXPECT_EQ(at(5, 5), 0xFFFFFFu);     // first bar white
-    EXPECT_EQ(at(80 * 5 + 5, 5), 0xFF0000u);  // sixth bar red (565 keeps full red)
+    EXPECT_EQ(at(5, 5), 0xFFFFFFu); // first bar white
+    EXPECT_EQ(at(80 * 5 + 5, 5), 0xFF0000u); // sixth bar red (565 keeps full red)
     EXPECT_EQ(at(639, 5), 0x000000u);
     // The sprite: the key colour never shows, the disc does.
     bool blue = false, disc = false;
     for (int y = testcard::kSpriteY; y < testcard::kSpriteY + testcard::kFrameSize; ++y)
         for (int x = testcard::kSpriteX; x < testcard::kSpriteX + testcard::kFrameSize; ++x) {
             blue = blue || at(x, y) == 0x0000FFu;
-            disc = disc || at(x, y) == 0xFFCB00u;  // RGB(255, 200, 0) through 5:6:5
+            disc = disc || at(x, y) == 0xFFCB00u; // RGB(255, 200, 0) through 5:6:5
         }
     EXPECT_FALSE(blue);
     EXPECT_TRUE(disc);
@@ -63,4 +63,4 @@ TEST(TestCard, RendersAndSavesAScreenshot)
     std::filesystem::remove(path);
 }
 
-}  // namespace
+} // namespace

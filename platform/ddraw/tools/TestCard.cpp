@@ -36,7 +36,7 @@ void Write(HDC dc, HFONT font, int x, int y, COLORREF color, const char* text)
     SelectObject(dc, old);
 }
 
-}  // namespace
+} // namespace
 
 IDirectDrawSurface4* MakeSpriteSheet(IDirectDraw4* dd)
 {
@@ -170,8 +170,7 @@ bool Draw(IDirectDraw4* dd, IDirectDrawSurface4* target)
     bool ok = true;
     for (int frame = 0; frame < kFrames; ++frame) {
         RECT source { 0, frame * kFrameSize, kFrameSize, (frame + 1) * kFrameSize };
-        ok = ok && SUCCEEDED(target->BltFast(kSpriteX + frame * (kFrameSize + 8), kSpriteY, sheet, &source,
-                       DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT));
+        ok = ok && SUCCEEDED(target->BltFast(kSpriteX + frame * (kFrameSize + 8), kSpriteY, sheet, &source, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT));
     }
     RECT source { 0, 2 * kFrameSize, kFrameSize, 3 * kFrameSize };
     RECT big { kSpriteX, kSpriteY + 56, kSpriteX + 2 * kFrameSize, kSpriteY + 56 + 2 * kFrameSize };
@@ -183,4 +182,4 @@ bool Draw(IDirectDraw4* dd, IDirectDrawSurface4* target)
     return ok;
 }
 
-}  // namespace testcard
+} // namespace testcard

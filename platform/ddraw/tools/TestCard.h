@@ -21,4 +21,4 @@ IDirectDrawSurface4* MakeSpriteSheet(IDirectDraw4* dd);
 // Draws the whole card on the surface (any size from 640 x 480 up). False when a step fails.
 bool Draw(IDirectDraw4* dd, IDirectDrawSurface4* target);
 
-}  // namespace testcard
+} // namespace testcard

@@ -37,7 +37,7 @@ TEST_F(DisplayTest, SecondQuickClickBecomesADoubleClick)
         bool doubled;
     } cases[] = { { 100, 0, true }, { 500, 2, true }, { 501, 0, false }, { 100, 3, false } };
     for (const Case& c : cases) {
-        script->Advance(10000);  // far from any earlier click
+        script->Advance(10000); // far from any earlier click
         script->Click(display::Button::Left, 100, 100);
         script->Advance(c.gap);
         script->Click(display::Button::Left, 100 + c.dx, 100);
@@ -73,7 +73,7 @@ TEST_F(DisplayTest, KeyStateFollowsEventsAndRemembersPresses)
     EXPECT_FALSE(screen().KeyPressedSince(VK_ESCAPE));
     script->Push({ display::EventType::Deactivate });
     Drain();
-    EXPECT_FALSE(screen().KeyDown(VK_SHIFT));  // nothing stays held across a deactivation
+    EXPECT_FALSE(screen().KeyDown(VK_SHIFT)); // nothing stays held across a deactivation
 }
 
 TEST_F(DisplayTest, MouseFlagsAndConfinedPointer)
@@ -124,7 +124,7 @@ TEST_F(DisplayTest, ModesComeFromTheBackEnd)
     EXPECT_EQ(screen().CurrentMode(), (display::Mode { 1024, 768, 32 }));
 }
 
-}  // namespace
+} // namespace
 
 #include "platform/display/Input.h"
 
@@ -135,11 +135,11 @@ TEST_F(DisplayTest, Win32KeyAndPointerCalls)
     script->KeyDown(VK_F1);
     Drain();
     EXPECT_EQ(GetAsyncKeyState(VK_F1) & 0xFFFF, 0x8001);
-    EXPECT_EQ(GetAsyncKeyState(VK_F1) & 0xFFFF, 0x8000);  // the pressed bit is read once
+    EXPECT_EQ(GetAsyncKeyState(VK_F1) & 0xFFFF, 0x8000); // the pressed bit is read once
     EXPECT_EQ(GetKeyState(VK_ESCAPE), 0);
     ASSERT_TRUE(SetCursorPos(30, 40));
     const auto events = Drain();
-    ASSERT_EQ(events.size(), 1u);  // the move comes back as a mouse move
+    ASSERT_EQ(events.size(), 1u); // the move comes back as a mouse move
     EXPECT_EQ(events[0].type, display::EventType::MouseMove);
     POINT p {};
     GetCursorPos(&p);
@@ -154,4 +154,4 @@ TEST_F(DisplayTest, Win32KeyAndPointerCalls)
     EXPECT_EQ(ShowCursor(TRUE), 0);
 }
 
-}  // namespace
+} // namespace

@@ -12,64 +12,72 @@
 namespace dsound::test {
 
 class SoundFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    now_ = 1000;
-    SetTimeSource([this] { return now_; });
-    SetOutput(Output::Null);
-    SetEventSignal([this](HANDLE h) {
-      std::lock_guard lock(mutex_);
-      signalled_.push_back(h);
-    });
-    ASSERT_EQ(DirectSoundCreate(nullptr, &sound_, nullptr), DS_OK);
-    ASSERT_EQ(sound_->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
-  }
-  void TearDown() override {
-    if (sound_) sound_->Release();
-    SetEventSignal(nullptr);
-    SetFaults({});
-    SetOutput(Output::Automatic);
-    SetTimeSource(nullptr);
-  }
+protected:
+    void SetUp() override
+    {
+        now_ = 1000;
+        SetTimeSource([this] { return now_; });
+        SetOutput(Output::Null);
+        SetEventSignal([this](HANDLE h) {
+            std::lock_guard lock(mutex_);
+            signalled_.push_back(h);
+        });
+        ASSERT_EQ(DirectSoundCreate(nullptr, &sound_, nullptr), DS_OK);
+        ASSERT_EQ(sound_->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+    }
+    void TearDown() override
+    {
+        if (sound_)
+            sound_->Release();
+        SetEventSignal(nullptr);
+        SetFaults({});
+        SetOutput(Output::Automatic);
+        SetTimeSource(nullptr);
+    }
 
-  // Moves the clock on and lets the device catch up.
-  void Advance(DWORD ms) {
-    now_ += ms;
-    Pump(sound_);
-  }
-  // Events signalled so far (and forgets them).
-  std::vector<HANDLE> Signalled() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(signalled_, {});
-  }
+    // Moves the clock on and lets the device catch up.
+    void Advance(DWORD ms)
+    {
+        now_ += ms;
+        Pump(sound_);
+    }
+    // Events signalled so far (and forgets them).
+    std::vector<HANDLE> Signalled()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(signalled_, {});
+    }
 
-  // A buffer of seconds of 16-bit mono sound at rate, filled with value.
-  IDirectSoundBuffer* MakeBuffer(DWORD flags, double seconds, DWORD rate = 22050, std::int16_t value = 8192) {
-    WAVEFORMATEX f;
-    f.wFormatTag = WAVE_FORMAT_PCM, f.nChannels = 1, f.nSamplesPerSec = rate, f.wBitsPerSample = 16;
-    f.nBlockAlign = 2, f.nAvgBytesPerSec = rate * 2;
-    DSBUFFERDESC d;
-    d.dwSize = 20;
-    d.dwFlags = flags;
-    d.dwBufferBytes = static_cast<DWORD>(seconds * rate) * 2;
-    d.lpwfxFormat = &f;
-    IDirectSoundBuffer* b = nullptr;
-    EXPECT_EQ(sound_->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
-    if (!b) return nullptr;
-    void *p1, *p2;
-    DWORD n1, n2;
-    EXPECT_EQ(b->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER), DS_OK);
-    for (DWORD i = 0; i < n1 / 2; ++i) static_cast<std::int16_t*>(p1)[i] = value;
-    EXPECT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
-    return b;
-  }
+    // A buffer of seconds of 16-bit mono sound at rate, filled with value.
+    IDirectSoundBuffer* MakeBuffer(DWORD flags, double seconds, DWORD rate = 22050, std::int16_t value = 8192)
+    {
+        WAVEFORMATEX f;
+        f.wFormatTag = WAVE_FORMAT_PCM, f.nChannels = 1, f.nSamplesPerSec = rate, f.wBitsPerSample = 16;
+        f.nBlockAlign = 2, f.nAvgBytesPerSec = rate * 2;
+        DSBUFFERDESC d;
+        d.dwSize = 20;
+        d.dwFlags = flags;
+        d.dwBufferBytes = static_cast<DWORD>(seconds * rate) * 2;
+        d.lpwfxFormat = &f;
+        IDirectSoundBuffer* b = nullptr;
+        EXPECT_EQ(sound_->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
+        if (!b)
+            return nullptr;
+        void *p1, *p2;
+        DWORD n1, n2;
+        EXPECT_EQ(b->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER), DS_OK);
+        for (DWORD i = 0; i < n1 / 2; ++i)
+            static_cast<std::int16_t*>(p1)[i] = value;
+        EXPECT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
+        return b;
+    }
 
-  static HANDLE Event(int n) { return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(0x100 + n)); }
+    static HANDLE Event(int n) { return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(0x100 + n)); }
 
-  IDirectSound* sound_ = nullptr;
-  DWORD now_ = 0;
-  std::mutex mutex_;
-  std::vector<HANDLE> signalled_;
+    IDirectSound* sound_ = nullptr;
+    DWORD now_ = 0;
+    std::mutex mutex_;
+    std::vector<HANDLE> signalled_;
 };
 
-}  // namespace dsound::test
+} // namespace dsound::test

@@ -34,55 +34,57 @@ struct Variant {
 std::vector<Variant> Variants()
 {
     std::vector<Variant> v;
-    {   // 12-byte core header, 1 bit, two-entry table of triples; rows bottom-up.
+    { // 12-byte core header, 1 bit, two-entry table of triples; rows bottom-up.
         Bytes b;
         b.u32(12).u16(2).u16(2).u16(1).u16(1);
-        b.u8(0).u8(0).u8(0);        // 0: black
-        b.u8(0).u8(0).u8(255);      // 1: red
-        b.u8(0x40).pad(3);          // bottom row: 0 1
-        b.u8(0x80).pad(3);          // top row: 1 0
+        b.u8(0).u8(0).u8(0); // 0: black
+        b.u8(0).u8(0).u8(255); // 1: red
+        b.u8(0x40).pad(3); // bottom row: 0 1
+        b.u8(0x80).pad(3); // top row: 1 0
         v.push_back({ "core1", gdi_test::File(b, 12 + 6), RGB(255, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0) });
     }
-    {   // 40-byte header, 8 bits, a table of 3 entries (shorter than 256).
+    { // 40-byte header, 8 bits, a table of 3 entries (shorter than 256).
         Bytes b = gdi_test::InfoHeader(40, 2, 2, 8, BI_RGB, 3);
-        b.u32(0x000000).u32(0x00FF00).u32(0x0000FF);  // blue-green-red quads: black, green, blue
-        b.u8(2).u8(0).pad(2);  // bottom row
-        b.u8(1).u8(2).pad(2);  // top row
+        b.u32(0x000000).u32(0x00FF00).u32(0x0000FF); // blue-green-red quads: black, green, blue
+        b.u8(2).u8(0).pad(2); // bottom row
+        b.u8(1).u8(2).pad(2); // top row
         v.push_back({ "info8_short_table", gdi_test::File(b, 40 + 12), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 255) });
     }
-    {   // 40-byte header, 24 bits, top-down (negative height).
+    { // 40-byte header, 24 bits, top-down (negative height).
         Bytes b = gdi_test::InfoHeader(40, 2, -2, 24, BI_RGB, 0);
-        b.u8(0).u8(0).u8(255).u8(255).u8(0).u8(0).pad(2);  // top row: red, blue
-        b.u8(0).u8(255).u8(0).u8(0).u8(0).u8(0).pad(2);    // bottom row: green, black
+        b.u8(0).u8(0).u8(255).u8(255).u8(0).u8(0).pad(2); // top row: red, blue
+        b.u8(0).u8(255).u8(0).u8(0).u8(0).u8(0).pad(2); // bottom row: green, black
         v.push_back({ "info24_topdown", gdi_test::File(b, 40), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0) });
     }
-    {   // 40-byte header, 16 bits with 5:6:5 bit fields after the header.
+    { // 40-byte header, 16 bits with 5:6:5 bit fields after the header.
         Bytes b = gdi_test::InfoHeader(40, 2, 2, 16, BI_BITFIELDS, 0);
         b.u32(0xF800).u32(0x07E0).u32(0x001F);
-        b.u16(0x07E0).u16(0x0000);  // bottom: green, black
-        b.u16(0xF800).u16(0x001F);  // top: red, blue
+        b.u16(0x07E0).u16(0x0000); // bottom: green, black
+        b.u16(0xF800).u16(0x001F); // top: red, blue
         v.push_back({ "info16_565", gdi_test::File(b, 40 + 12), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0) });
     }
-    {   // 40-byte header, 16 bits plain: 5:5:5.
+    { // 40-byte header, 16 bits plain: 5:5:5.
         Bytes b = gdi_test::InfoHeader(40, 2, 2, 16, BI_RGB, 0);
         b.u16(0x03E0).u16(0x0000);
         b.u16(0x7C00).u16(0x001F);
         v.push_back({ "info16_555", gdi_test::File(b, 40), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0) });
     }
-    for (std::uint32_t size : { 52u, 56u, 108u, 124u }) {  // later headers carry the masks inside
+    for (std::uint32_t size : { 52u, 56u, 108u, 124u }) { // later headers carry the masks inside
         const std::uint32_t masks[4] = { 0x00FF0000, 0x0000FF00, 0x000000FF, 0 };
         Bytes b = gdi_test::InfoHeader(size, 2, 2, 32, BI_BITFIELDS, 0, masks);
         b.u32(0x00FF00).u32(0x000000);
         b.u32(0xFF0000).u32(0x0000FF);
-        v.push_back({ size == 52 ? "v2_32" : size == 56 ? "v3_32" : size == 108 ? "v4_32" : "v5_32",
+        v.push_back({ size == 52 ? "v2_32" : size == 56 ? "v3_32"
+                : size == 108                           ? "v4_32"
+                                                        : "v5_32",
             gdi_test::File(b, size), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0) });
     }
-    {   // Run-length 8 bits: bottom row "1 1", top row literal "2 0".
+    { // Run-length 8 bits: bottom row "1 1", top row literal "2 0".
         v.push_back({ "rle8", {}, 0, 0, 0 });
         Bytes c = gdi_test::InfoHeader(40, 2, 2, 8, BI_RLE8, 3);
         c.u32(0x000000).u32(0x00FF00).u32(0xFF0000);
-        c.u8(2).u8(1).u8(0).u8(0);                       // bottom: 1 1
-        c.u8(1).u8(2).u8(1).u8(0).u8(0).u8(1);           // top: 2 0, end of bitmap
+        c.u8(2).u8(1).u8(0).u8(0); // bottom: 1 1
+        c.u8(1).u8(2).u8(1).u8(0).u8(0).u8(1); // top: 2 0, end of bitmap
         v.back().file = gdi_test::File(c, 40 + 12);
         v.back().topLeft = RGB(255, 0, 0);
         v.back().topRight = RGB(0, 0, 0);
@@ -91,7 +93,7 @@ std::vector<Variant> Variants()
     return v;
 }
 
-class BmpVariantTest : public testing::TestWithParam<Variant> {};
+class BmpVariantTest : public testing::TestWithParam<Variant> { };
 
 TEST_P(BmpVariantTest, DecodesToTheSameColoursAsDibSectionAndAsScreenBitmap)
 {
@@ -188,7 +190,7 @@ TEST(Dib, CallerInfoIsReadOnlyAsFarAsItReaches)
     Bytes b = gdi_test::InfoHeader(40, 2, 1, 16, BI_BITFIELDS, 0);
     b.u32(0xF800).u32(0x07E0).u32(0x001F);
     ASSERT_EQ(b.data.size(), 52u);
-    auto exact = std::make_unique<std::uint8_t[]>(b.data.size());  // the sanitizer build sees any overrun
+    auto exact = std::make_unique<std::uint8_t[]>(b.data.size()); // the sanitizer build sees any overrun
     std::copy(b.data.begin(), b.data.end(), exact.get());
     auto layout = gdi::LayoutOfInfo(reinterpret_cast<const BITMAPINFO*>(exact.get()));
     ASSERT_TRUE(layout);
@@ -197,7 +199,7 @@ TEST(Dib, CallerInfoIsReadOnlyAsFarAsItReaches)
 
     BITMAPINFO rle {};
     rle.bmiHeader = { sizeof(BITMAPINFOHEADER), 4, 4, 1, 8, BI_RLE8, 0, 0, 0, 1, 0 };
-    const std::uint8_t bits[] = { 4, 0, 0, 1 };  // one run, then the end of the picture
+    const std::uint8_t bits[] = { 4, 0, 0, 1 }; // one run, then the end of the picture
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(CreateDIBitmap(dc, &rle.bmiHeader, CBM_INIT, bits, &rle, DIB_RGB_COLORS), nullptr);
     rle.bmiHeader.biSizeImage = sizeof(bits);
@@ -234,7 +236,7 @@ TEST(Bitmaps, DibSectionBitsAndGetDIBitsAgree)
     HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(section, nullptr);
     auto* bytes = static_cast<std::uint8_t*>(bits);
-    bytes[2] = 255;  // first stored row is the bottom one: (0, 1) red
+    bytes[2] = 255; // first stored row is the bottom one: (0, 1) red
     EXPECT_EQ(At(section, 0, 1), RGB(255, 0, 0));
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, section);
@@ -253,7 +255,7 @@ TEST(Bitmaps, DibSectionBitsAndGetDIBitsAgree)
     EXPECT_EQ(ds.dsBmih.biBitCount, 24);
     DeleteDC(dc);
     EXPECT_TRUE(DeleteObject(section));
-    EXPECT_FALSE(DeleteObject(section));  // a stale handle fails instead of freeing twice
+    EXPECT_FALSE(DeleteObject(section)); // a stale handle fails instead of freeing twice
 }
 
-}  // namespace
+} // namespace

@@ -167,4 +167,4 @@ TEST(Shapes, FillRectTakesSystemColourIndexesAndLinesSkipTheLastPoint)
     EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(1, 2, 3));
 }
 
-}  // namespace
+} // namespace

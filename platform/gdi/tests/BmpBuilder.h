@@ -11,12 +11,24 @@ namespace gdi_test {
 
 class Bytes {
 public:
-    Bytes& u8(std::uint8_t v) { data.push_back(v); return *this; }
+    Bytes& u8(std::uint8_t v)
+    {
+        data.push_back(v);
+        return *this;
+    }
     Bytes& u16(std::uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
     Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
     Bytes& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
-    Bytes& raw(const std::vector<std::uint8_t>& v) { data.insert(data.end(), v.begin(), v.end()); return *this; }
-    Bytes& pad(std::size_t n) { data.resize(data.size() + n, 0); return *this; }
+    Bytes& raw(const std::vector<std::uint8_t>& v)
+    {
+        data.insert(data.end(), v.begin(), v.end());
+        return *this;
+    }
+    Bytes& pad(std::size_t n)
+    {
+        data.resize(data.size() + n, 0);
+        return *this;
+    }
     std::vector<std::uint8_t> data;
 };
 
@@ -25,8 +37,7 @@ inline Bytes InfoHeader(std::uint32_t size, int w, int h, int bits, std::uint32_
     const std::uint32_t* masks = nullptr)
 {
     Bytes b;
-    b.u32(size).i32(w).i32(h).u16(1).u16(static_cast<std::uint16_t>(bits)).u32(compression).u32(0).i32(2835).i32(2835)
-        .u32(clrUsed).u32(0);
+    b.u32(size).i32(w).i32(h).u16(1).u16(static_cast<std::uint16_t>(bits)).u32(compression).u32(0).i32(2835).i32(2835).u32(clrUsed).u32(0);
     if (size > 40) {
         const std::uint32_t count = size >= 56 ? 4 : 3;
         for (std::uint32_t i = 0; i < count; ++i)
@@ -39,10 +50,9 @@ inline Bytes InfoHeader(std::uint32_t size, int w, int h, int bits, std::uint32_
 inline std::vector<std::uint8_t> File(const Bytes& dib, std::size_t headerAndTable)
 {
     Bytes f;
-    f.u8('B').u8('M').u32(static_cast<std::uint32_t>(14 + dib.data.size())).u16(0).u16(0)
-        .u32(static_cast<std::uint32_t>(14 + headerAndTable));
+    f.u8('B').u8('M').u32(static_cast<std::uint32_t>(14 + dib.data.size())).u16(0).u16(0).u32(static_cast<std::uint32_t>(14 + headerAndTable));
     f.raw(dib.data);
     return f.data;
 }
 
-}  // namespace gdi_test
+} // namespace gdi_test

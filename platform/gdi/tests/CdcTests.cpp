@@ -10,7 +10,7 @@ TEST(Cdc, AttachedContextDrawsAndDetachesWithoutDeleting)
     CDC memory;
     ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&memory, 4, 4));  // monochrome, like its context
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&memory, 4, 4)); // monochrome, like its context
     BITMAP bm {};
     bitmap.GetBitmap(&bm);
     EXPECT_EQ(bm.bmBitsPixel, 1);
@@ -24,7 +24,7 @@ TEST(Cdc, AttachedContextDrawsAndDetachesWithoutDeleting)
     EXPECT_EQ(wrapper->GetPixel(3, 3), RGB(255, 0, 0));
     EXPECT_EQ(wrapper->Detach(), raw);
     delete wrapper;
-    EXPECT_EQ(GetPixel(raw, 0, 0), RGB(255, 0, 0));  // the context is still alive
+    EXPECT_EQ(GetPixel(raw, 0, 0), RGB(255, 0, 0)); // the context is still alive
     SelectObject(raw, old);
     DeleteDC(raw);
     DeleteObject(colour);
@@ -40,16 +40,16 @@ TEST(Cdc, SelectObjectHandsBackTheWrapperOfThePreviousObject)
     ASSERT_TRUE(tiny.CreatePointFont(80, "Arial"));
     ASSERT_TRUE(bold.CreateFont(14, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
     CFont* first = dc.SelectObject(&tiny);
-    ASSERT_NE(first, nullptr);  // the stock font, through a temporary wrapper
+    ASSERT_NE(first, nullptr); // the stock font, through a temporary wrapper
     EXPECT_EQ(dc.SelectObject(&bold), &tiny);
     TEXTMETRIC tm {};
     dc.GetTextMetrics(&tm);
     EXPECT_EQ(tm.tmHeight, 14);
     dc.SelectObject(&tiny);
     dc.GetTextMetrics(&tm);
-    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 11);  // 8 points at 96 dots per inch
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 11); // 8 points at 96 dots per inch
     EXPECT_GT(dc.GetTextExtent("Hello").cx, 0);
     dc.SelectObject(first);
 }
 
-}  // namespace
+} // namespace

@@ -11,10 +11,10 @@ namespace {
 std::vector<std::uint8_t> SmallIcon(int entries = 1)
 {
     Bytes image = gdi_test::InfoHeader(40, 2, 4, 24, BI_RGB, 0);
-    image.u8(0).u8(255).u8(0).u8(0).u8(0).u8(255).pad(2);      // bottom row: green, red
-    image.u8(255).u8(0).u8(0).u8(255).u8(255).u8(255).pad(2);  // top row: blue, white
-    image.u8(0x00).pad(3);                                     // bottom mask row: both opaque
-    image.u8(0x40).pad(3);                                     // top mask row: second transparent
+    image.u8(0).u8(255).u8(0).u8(0).u8(0).u8(255).pad(2); // bottom row: green, red
+    image.u8(255).u8(0).u8(0).u8(255).u8(255).u8(255).pad(2); // top row: blue, white
+    image.u8(0x00).pad(3); // bottom mask row: both opaque
+    image.u8(0x40).pad(3); // top mask row: second transparent
     Bytes file;
     file.u16(0).u16(1).u16(static_cast<std::uint16_t>(entries));
     const std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries);
@@ -58,7 +58,7 @@ TEST(Icons, DrawIconExHonoursTheMask)
     Canvas c;
     ASSERT_TRUE(DrawIconEx(c.dc, 1, 1, icon, 0, 0, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(c.dc, 2, 1), RGB(128, 128, 128) ^ 0xFFFFFF);  // transparent and white: inverted
+    EXPECT_EQ(GetPixel(c.dc, 2, 1), RGB(128, 128, 128) ^ 0xFFFFFF); // transparent and white: inverted
     EXPECT_EQ(GetPixel(c.dc, 1, 2), RGB(0, 255, 0));
     EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(c.dc, 3, 3), RGB(128, 128, 128));
@@ -94,11 +94,11 @@ TEST(Icons, DamagedIconFilesFailCleanly)
         }
     }
     auto wrongOffset = good;
-    wrongOffset[18] = 0xFF;  // image offset beyond the file
+    wrongOffset[18] = 0xFF; // image offset beyond the file
     EXPECT_EQ(gdi::IconFromFile(wrongOffset, 0, 0), nullptr);
     auto manyEntries = good;
-    manyEntries[4] = 200;  // more directory entries than the file holds
+    manyEntries[4] = 200; // more directory entries than the file holds
     EXPECT_EQ(gdi::IconFromFile(manyEntries, 0, 0), nullptr);
 }
 
-}  // namespace
+} // namespace

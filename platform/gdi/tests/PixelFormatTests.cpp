@@ -16,7 +16,7 @@ struct ColorCase {
     std::uint32_t pixel;
 };
 
-class PixelFromColorTest : public testing::TestWithParam<ColorCase> {};
+class PixelFromColorTest : public testing::TestWithParam<ColorCase> { };
 
 TEST_P(PixelFromColorTest, EncodesTopBitsOfEachChannel)
 {
@@ -65,7 +65,9 @@ TEST(PixelFormat, ReadWriteRoundTripsEveryDepth)
         std::vector<std::uint8_t> memory(stride * h, 0);
         gdi::PixelView view { memory.data(), w, h, static_cast<std::ptrdiff_t>(stride),
             bits <= 8 ? PixelFormat::Indexed(bits) : bits == 16 ? PixelFormat::Rgb565()
-                : bits == 24 ? PixelFormat::Rgb888() : PixelFormat::Xrgb8888(), {} };
+                : bits == 24                                    ? PixelFormat::Rgb888()
+                                                                : PixelFormat::Xrgb8888(),
+            {} };
         const std::uint32_t mask = gdi::PixelMask(view.format);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -93,8 +95,8 @@ TEST(Blit, OverlappingCopyWithinOneViewKeepsTheSource)
 {
     std::vector<std::uint16_t> pixels { 1, 2, 3, 4, 5, 6, 7, 8 };
     gdi::PixelView v { reinterpret_cast<std::uint8_t*>(pixels.data()), 2, 4, 4, PixelFormat::Rgb565(), {} };
-    gdi::CopyPixels(v, 0, 1, v, 0, 0, 2, 3);  // down by one row
+    gdi::CopyPixels(v, 0, 1, v, 0, 0, 2, 3); // down by one row
     EXPECT_EQ(pixels, (std::vector<std::uint16_t> { 1, 2, 1, 2, 3, 4, 5, 6 }));
 }
 
-}  // namespace
+} // namespace

@@ -69,7 +69,7 @@ TEST_F(TextTest, HeightsFollowTheFontFilesMetrics)
     // Negative heights are the character (em) height; positive ones the whole cell.
     TEXTMETRIC tm {};
     ASSERT_TRUE(GetTextMetrics(dc, &tm));
-    EXPECT_EQ(tm.tmHeight, 16);  // 14 px em: ascent 13 + descent 3 with the sans face's metrics
+    EXPECT_EQ(tm.tmHeight, 16); // 14 px em: ascent 13 + descent 3 with the sans face's metrics
     EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
     HFONT cell = CreateFont(32, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
     SelectObject(dc, cell);
@@ -146,7 +146,7 @@ TEST_F(TextTest, TextOutDrawsInTheTextColourAndOpaqueModeFillsTheCell)
 
 struct WrapCase {
     const char* text;
-    int widthInMs;  // box width in widths of "M"
+    int widthInMs; // box width in widths of "M"
     UINT format;
     int lines;
 };
@@ -158,7 +158,7 @@ TEST_F(TextTest, DrawTextBreaksLinesAsAskedAndMeasures)
         { "one two three four", 100, DT_WORDBREAK, 1 },
         { "first\nsecond\r\nthird\rfourth", 100, 0, 4 },
         { "first\nsecond", 100, DT_SINGLELINE, 1 },
-        { "abcdefghijklmnopqrstuvwxyz", 4, DT_WORDBREAK, 0 },  // a long word breaks between letters
+        { "abcdefghijklmnopqrstuvwxyz", 4, DT_WORDBREAK, 0 }, // a long word breaks between letters
         { "", 10, DT_WORDBREAK, 1 },
     };
     for (const WrapCase& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(TextTest, DrawTextCentresAndClips)
 
 TEST_F(TextTest, EllipsesShortenToTheBoxAndModifyStringStaysInTheBuffer)
 {
-    const int box = Width("A long file name") ;
+    const int box = Width("A long file name");
     struct Case {
         const char* text;
         UINT format;
@@ -255,4 +255,4 @@ TEST_F(TextTest, EllipsesShortenToTheBoxAndModifyStringStaysInTheBuffer)
     EXPECT_EQ(tiny[3], '#');
 }
 
-}  // namespace
+} // namespace

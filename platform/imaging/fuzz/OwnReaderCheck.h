@@ -28,4 +28,4 @@ inline int CheckOwnReader(OwnReader read, std::uint8_t const* data, std::size_t 
     return 0;
 }
 
-}  // namespace imaging
+} // namespace imaging

@@ -16,11 +16,11 @@ namespace {
 using fixtures::Rgb;
 
 struct FormatCase {
-    const char* name;  // also the file's extension
+    const char* name; // also the file's extension
     std::function<std::vector<std::uint8_t>(const Rgb&, const std::string& scratch)> encode;
     int format;
-    int tolerance;  // per channel; lossy formats only
-    bool ownReader;  // the kit's own code: every truncation must fail
+    int tolerance; // per channel; lossy formats only
+    bool ownReader; // the kit's own code: every truncation must fail
 };
 
 const FormatCase kFormats[] = {
@@ -118,7 +118,10 @@ TEST_P(Formats, DamagedBytesNeverReadOutside)
 INSTANTIATE_TEST_SUITE_P(Kit, Formats, ::testing::ValuesIn(kFormats),
     [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
-std::vector<std::uint8_t> Text(std::string_view text) { return { text.begin(), text.end() }; }
+std::vector<std::uint8_t> Text(std::string_view text)
+{
+    return { text.begin(), text.end() };
+}
 
 TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
 {
@@ -228,5 +231,5 @@ TEST(Jpeg, ScaledDecodeForSmallPicturesStillCoversTheSize)
     L_FreeBitmap(&bitmap);
 }
 
-}  // namespace
-}  // namespace imaging
+} // namespace
+} // namespace imaging

@@ -76,7 +76,7 @@ std::vector<std::uint8_t> PcxHeader(const Rgb& picture, int planes, int planeByt
     return out;
 }
 
-}  // namespace
+} // namespace
 
 Rgb Reference()
 {
@@ -98,7 +98,7 @@ Rgb Photo(int width, int height, std::uint32_t seed)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
-            double r = 90 + 120 * v, g = 150 + 60 * v, b = 250 - 40 * v;  // sky
+            double r = 90 + 120 * v, g = 150 + 60 * v, b = 250 - 40 * v; // sky
             const double sun = std::hypot(u - 0.75, v - 0.22);
             if (sun < 0.09) {
                 r = 255, g = 230 - sun * 400, b = 120;
@@ -174,7 +174,7 @@ int GifWrite(GifFileType* gif, const GifByteType* data, int count)
     out->insert(out->end(), data, data + count);
     return count;
 }
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> Gif(const Rgb& picture)
 {
@@ -208,7 +208,7 @@ std::vector<std::uint8_t> Tiff(const Rgb& picture, TiffCompression compression, 
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION,
-        compression == TiffCompression::Lzw ? COMPRESSION_LZW
+        compression == TiffCompression::Lzw            ? COMPRESSION_LZW
             : compression == TiffCompression::PackBits ? COMPRESSION_PACKBITS
                                                        : COMPRESSION_NONE);
     for (int y = 0; y < picture.height; ++y)
@@ -270,8 +270,7 @@ std::vector<std::uint8_t> Pcx8(const Rgb& picture)
     out.push_back(0x0C);
     for (int i = 0; i < 256; ++i) {
         const std::uint32_t c = i < static_cast<int>(colours.size()) ? colours[i] : 0;
-        out.insert(out.end(), { static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                  static_cast<std::uint8_t>(c) });
+        out.insert(out.end(), { static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c) });
     }
     return out;
 }
@@ -315,8 +314,7 @@ std::vector<std::uint8_t> TgaMapped(const Rgb& picture)
     out.push_back(8);
     out.push_back(0x20);
     for (std::uint32_t c : colours)
-        out.insert(out.end(), { static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
-                                  static_cast<std::uint8_t>(c >> 16) });
+        out.insert(out.end(), { static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16) });
     out.insert(out.end(), indices.begin(), indices.end());
     return out;
 }
@@ -338,4 +336,4 @@ std::vector<std::uint8_t> PpmText(const Rgb& picture)
     return { text.begin(), text.end() };
 }
 
-}  // namespace imaging::fixtures
+} // namespace imaging::fixtures

@@ -10,7 +10,7 @@ namespace imaging::fixtures {
 struct Rgb {
     int width { 0 };
     int height { 0 };
-    std::vector<std::uint8_t> rgb;  // top row first
+    std::vector<std::uint8_t> rgb; // top row first
     const std::uint8_t* At(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
 };
 
@@ -22,7 +22,9 @@ Rgb Photo(int width, int height, std::uint32_t seed);
 std::vector<std::uint8_t> Png(const Rgb& picture);
 std::vector<std::uint8_t> Jpeg(const Rgb& picture, int quality, int hSample, int vSample);
 std::vector<std::uint8_t> Gif(const Rgb& picture);
-enum class TiffCompression { None, Lzw, PackBits };
+enum class TiffCompression { None,
+    Lzw,
+    PackBits };
 std::vector<std::uint8_t> Tiff(const Rgb& picture, TiffCompression compression, const std::string& scratchFile);
 std::vector<std::uint8_t> Bmp24(const Rgb& picture);
 std::vector<std::uint8_t> Pcx24(const Rgb& picture);
@@ -32,4 +34,4 @@ std::vector<std::uint8_t> TgaMapped(const Rgb& picture);
 std::vector<std::uint8_t> PpmBinary(const Rgb& picture);
 std::vector<std::uint8_t> PpmText(const Rgb& picture);
 
-}  // namespace imaging::fixtures
+} // namespace imaging::fixtures

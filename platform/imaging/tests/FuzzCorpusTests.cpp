@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 int ImagingFuzzPcx(std::uint8_t const* data, std::size_t size);
 int ImagingFuzzTga(std::uint8_t const* data, std::size_t size);
 int ImagingFuzzPpm(std::uint8_t const* data, std::size_t size);
@@ -16,7 +15,7 @@ struct Corpus {
     int (*entry)(std::uint8_t const*, std::size_t);
 };
 
-class FuzzCorpus : public testing::TestWithParam<Corpus> {};
+class FuzzCorpus : public testing::TestWithParam<Corpus> { };
 
 TEST_P(FuzzCorpus, EveryInputRunsCleanly)
 {
@@ -28,4 +27,4 @@ INSTANTIATE_TEST_SUITE_P(Imaging, FuzzCorpus,
         Corpus { "imaging_ppm", ImagingFuzzPpm }, Corpus { "imaging_load", ImagingFuzzLoad }),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

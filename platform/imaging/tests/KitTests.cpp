@@ -44,14 +44,14 @@ TEST(Kit, RowsCopiesAndFreeing)
 {
     const Rgb reference = imaging::fixtures::Reference();
     BITMAPHANDLE bitmap = HandleOf(reference);
-    EXPECT_EQ(bitmap.bytesPerLine, 24);  // 7 * 3 padded to a multiple of four
+    EXPECT_EQ(bitmap.bytesPerLine, 24); // 7 * 3 padded to a multiple of four
     EXPECT_EQ(PixelOf(bitmap, 6, 4), (std::array<int, 3> { 240, 210, 55 }));
 
     // Rows outside the picture and handles without one are refused.
     std::uint8_t row[24] {};
     EXPECT_EQ(L_PutBitmapRow(&bitmap, row, 5, 24), IMG_ERROR_INVALID_PARAMETER);
     EXPECT_EQ(L_PutBitmapRow(&bitmap, row, -1, 24), IMG_ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(L_PutBitmapRow(&bitmap, row, 0, 1000), 24);  // never more than a row
+    EXPECT_EQ(L_PutBitmapRow(&bitmap, row, 0, 1000), 24); // never more than a row
 
     BITMAPHANDLE copy {};
     ASSERT_EQ(L_CopyBitmap(&copy, &bitmap), IMG_SUCCESS);
@@ -61,7 +61,7 @@ TEST(Kit, RowsCopiesAndFreeing)
     EXPECT_EQ(PixelOf(copy, 6, 4), (std::array<int, 3> { 240, 210, 55 }));
     EXPECT_EQ(L_CopyBitmap(&copy, &bitmap), IMG_ERROR_NO_BITMAP);
     L_FreeBitmap(&copy);
-    L_FreeBitmap(&copy);  // freeing twice is harmless
+    L_FreeBitmap(&copy); // freeing twice is harmless
 
     struct Bad {
         int width, height, bits, order, expected;
@@ -96,7 +96,7 @@ TEST(Kit, SizeBitmapResamplesOrPicksNearest)
     ASSERT_EQ(L_SizeBitmap(&bitmap, 70, 62, SIZE_RESAMPLE), IMG_SUCCESS);
     EXPECT_EQ(bitmap.width, 70);
     EXPECT_EQ(L_SizeBitmap(&bitmap, 0, 62, SIZE_RESAMPLE), IMG_ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(bitmap.width, 70);  // a refused size leaves the picture
+    EXPECT_EQ(bitmap.width, 70); // a refused size leaves the picture
     L_FreeBitmap(&bitmap);
     EXPECT_EQ(L_SizeBitmap(&bitmap, 2, 2, 0), IMG_ERROR_NO_BITMAP);
 }
@@ -108,7 +108,7 @@ TEST(Kit, ColorResToEachDepthAndBackThroughDibs)
         int bits;
         std::uint32_t flags;
         std::size_t maxColours;
-        int tolerance;  // mean error per channel after the round trip
+        int tolerance; // mean error per channel after the round trip
     } cases[] = { { 16, 0x10002, 0, 5 }, { 8, 2, 256, 8 }, { 8, 0x10002, 256, 8 }, { 4, 2, 16, 24 },
         { 4, COLORRES_FIXED_PALETTE, 16, 60 }, { 1, COLORRES_FIXED_PALETTE, 2, 128 }, { 24, 0, 0, 0 }, { 32, 0, 0, 0 } };
     for (const Case& c : cases) {
@@ -119,8 +119,8 @@ TEST(Kit, ColorResToEachDepthAndBackThroughDibs)
         ASSERT_NE(memory, nullptr);
         const auto* info = static_cast<const BITMAPINFO*>(GlobalLock(memory));
         EXPECT_EQ(info->bmiHeader.biBitCount, c.bits);
-        EXPECT_EQ(info->bmiHeader.biCompression, BI_RGB);  // 16 bits too: 5-5-5 without masks
-        EXPECT_EQ(info->bmiHeader.biHeight, 64);            // bottom-up
+        EXPECT_EQ(info->bmiHeader.biCompression, BI_RGB); // 16 bits too: 5-5-5 without masks
+        EXPECT_EQ(info->bmiHeader.biHeight, 64); // bottom-up
         EXPECT_LE(info->bmiHeader.biClrUsed, c.maxColours);
         const std::size_t table = info->bmiHeader.biClrUsed * sizeof(RGBQUAD);
         EXPECT_EQ(GlobalSize(memory), sizeof(BITMAPINFOHEADER) + table + info->bmiHeader.biSizeImage);
@@ -187,8 +187,7 @@ TEST(Kit, PaintDCScalesIntoTheRectangleAndClips)
     Rgb halves { 40, 20, {} };
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            halves.rgb.insert(halves.rgb.end(), { static_cast<std::uint8_t>(x < 20 ? 255 : 0), 0,
-                                                    static_cast<std::uint8_t>(x < 20 ? 0 : 255) });
+            halves.rgb.insert(halves.rgb.end(), { static_cast<std::uint8_t>(x < 20 ? 255 : 0), 0, static_cast<std::uint8_t>(x < 20 ? 0 : 255) });
     BITMAPHANDLE bitmap = HandleOf(halves);
     DrawingContext target(100, 100);
     EXPECT_EQ(L_CreatePaintPalette(target.dc, &bitmap), nullptr);
@@ -300,7 +299,7 @@ TEST(Kit, ColourReductionOfAPhotoForAPersonToLookAt)
     L_FreeBitmap(&original);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -325,10 +324,10 @@ TEST(Kit, LoadsAtTheDepthAndOrderAsked)
         std::vector<std::uint8_t> row(bitmap.bytesPerLine);
         L_GetBitmapRow(&bitmap, row.data(), 4, static_cast<std::uint32_t>(row.size()));
         if (c.bits == 24 && c.order == ORDER_RGB) {
-            EXPECT_EQ(row[18], 240);  // pixel (6, 4) is red 240, green 210, blue 55
+            EXPECT_EQ(row[18], 240); // pixel (6, 4) is red 240, green 210, blue 55
             EXPECT_EQ(row[20], 55);
         }
-        if (c.bits == 8) {  // the picture's own 35 colours, kept exactly
+        if (c.bits == 8) { // the picture's own 35 colours, kept exactly
             BITMAPHANDLE wide {};
             ASSERT_EQ(L_ColorResBitmap(&bitmap, &wide, 24, 0, nullptr, nullptr, 0, nullptr), IMG_SUCCESS);
             EXPECT_EQ(PixelOf(wide, 6, 4), (std::array<int, 3> { 240, 210, 55 }));
@@ -338,4 +337,4 @@ TEST(Kit, LoadsAtTheDepthAndOrderAsked)
     }
 }
 
-}  // namespace
+} // namespace

@@ -162,4 +162,4 @@ TEST_F(ExecuteTest, Errors)
     EXPECT_EQ(Record(), "");
 }
 
-}  // namespace
+} // namespace

@@ -51,12 +51,17 @@ TEST(FileIcons, KindsByTypeAndAttributes)
         IconKind kind;
     };
     const Case cases[] {
-        { "C:\\", FILE_ATTRIBUTE_DIRECTORY, IconKind::Drive }, { "d:", 0, IconKind::Drive },
+        { "C:\\", FILE_ATTRIBUTE_DIRECTORY, IconKind::Drive },
+        { "d:", 0, IconKind::Drive },
         { "C:\\docs", FILE_ATTRIBUTE_DIRECTORY, IconKind::Folder },
         { "C:\\docs.txt", FILE_ATTRIBUTE_DIRECTORY, IconKind::Folder },
-        { "C:\\a\\Zolt.EXE", 0, IconKind::Program }, { "readme.TXT", 0, IconKind::Text },
-        { "x.jpeg", 0, IconKind::Picture }, { "page.htm", 0, IconKind::WebPage }, { "site.url", 0, IconKind::WebPage },
-        { "sheet.xls", 0, IconKind::Document }, { "C:\\dir.bmp\\noext", 0, IconKind::Document },
+        { "C:\\a\\Zolt.EXE", 0, IconKind::Program },
+        { "readme.TXT", 0, IconKind::Text },
+        { "x.jpeg", 0, IconKind::Picture },
+        { "page.htm", 0, IconKind::WebPage },
+        { "site.url", 0, IconKind::WebPage },
+        { "sheet.xls", 0, IconKind::Document },
+        { "C:\\dir.bmp\\noext", 0, IconKind::Document },
     };
     for (const auto& c : cases)
         EXPECT_EQ(shell::IconKindOf(c.path, c.attributes), c.kind) << c.path;
@@ -145,7 +150,7 @@ TEST(FileIcons, ExtractionForFilesOnADrive)
     HICON shortcut = ExtractAssociatedIcon(nullptr, linkPath, &index);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(shortcut, nullptr);
-    EXPECT_GT(Opaque(shortcut), Opaque(plain));  // the arrow's box covers the page's corner
+    EXPECT_GT(Opaque(shortcut), Opaque(plain)); // the arrow's box covers the page's corner
     DestroyIcon(plain);
     DestroyIcon(shortcut);
     char missing[MAX_PATH] = "C:\\nothing.txt";
@@ -186,4 +191,4 @@ TEST(FileInfo, NamesTypesAndAttributes)
     EXPECT_EQ(SHGetFileInfo("a.txt", 0, &info, 4, SHGFI_TYPENAME), 0u);
 }
 
-}  // namespace
+} // namespace

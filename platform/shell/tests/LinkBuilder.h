@@ -24,7 +24,10 @@ inline void Put32(Bytes& out, std::uint32_t value)
     Put16(out, value >> 16);
 }
 
-inline void PutBytes(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+inline void PutBytes(Bytes& out, std::string_view text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 // ASCII text as UTF-16LE code units (tests use \u escapes through char16_t strings).
 inline void PutWide(Bytes& out, std::u16string_view text)
@@ -93,9 +96,9 @@ inline Bytes NetworkLinkInfo(std::string_view share, std::string_view suffix)
 
 struct LinkBuilder {
     std::uint32_t extraFlags { 0 };
-    Bytes idList;    // the items, without the size word (a terminal id is added)
+    Bytes idList; // the items, without the size word (a terminal id is added)
     bool withIdList { false };
-    Bytes linkInfo;  // whole structure, or empty for none
+    Bytes linkInfo; // whole structure, or empty for none
     bool unicode { true };
     std::u16string name, relativePath, workingFolder, arguments, iconLocation;
     bool withName { false }, withRelativePath { false }, withWorkingFolder { false }, withArguments { false },
@@ -117,13 +120,13 @@ struct LinkBuilder {
         const std::uint8_t classId[16] = { 0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46 };
         out.insert(out.end(), std::begin(classId), std::end(classId));
         Put32(out, flags);
-        Put32(out, 0x20);  // archive
+        Put32(out, 0x20); // archive
         for (int i = 0; i < 6; ++i)
-            Put32(out, 0);  // three file times
-        Put32(out, 1234);  // size
-        Put32(out, 0);     // icon index
-        Put32(out, 1);     // SW_SHOWNORMAL
-        Put16(out, 0);     // hot key
+            Put32(out, 0); // three file times
+        Put32(out, 1234); // size
+        Put32(out, 0); // icon index
+        Put32(out, 1); // SW_SHOWNORMAL
+        Put16(out, 0); // hot key
         Put16(out, 0);
         Put32(out, 0);
         Put32(out, 0);
@@ -134,8 +137,11 @@ struct LinkBuilder {
         }
         out.insert(out.end(), linkInfo.begin(), linkInfo.end());
         const std::pair<bool, const std::u16string*> strings[] {
-            { withName, &name }, { withRelativePath, &relativePath }, { withWorkingFolder, &workingFolder },
-            { withArguments, &arguments }, { withIconLocation, &iconLocation },
+            { withName, &name },
+            { withRelativePath, &relativePath },
+            { withWorkingFolder, &workingFolder },
+            { withArguments, &arguments },
+            { withIconLocation, &iconLocation },
         };
         for (const auto& [present, text] : strings) {
             if (!present)
@@ -148,9 +154,9 @@ struct LinkBuilder {
                     out.push_back(static_cast<std::uint8_t>(c));
             }
         }
-        Put32(out, 0);  // end of the extra data
+        Put32(out, 0); // end of the extra data
         return out;
     }
 };
 
-}  // namespace shell::test
+} // namespace shell::test

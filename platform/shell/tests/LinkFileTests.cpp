@@ -24,7 +24,7 @@ using win32::test::TempDrive;
 struct GoodCase {
     const char* name;
     LinkBuilder link;
-    std::string target;  // for a link at C:\links\a.lnk
+    std::string target; // for a link at C:\links\a.lnk
     std::string arguments;
 };
 
@@ -33,7 +33,7 @@ LinkBuilder Local(std::string_view path)
     LinkBuilder link;
     link.withIdList = true;
     link.idList = { 0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A, 0x69, 0x10, 0xA2, 0xD8, 0x08, 0x00,
-        0x2B, 0x30, 0x30, 0x9D };  // one item: "my computer"
+        0x2B, 0x30, 0x30, 0x9D }; // one item: "my computer"
     link.linkInfo = LocalLinkInfo(path);
     return link;
 }
@@ -118,7 +118,7 @@ TEST(LinkFile, TruncatedLinksFailCleanly)
 TEST(LinkFile, HostileLinksFailCleanly)
 {
     const Bytes good = Local("C:\\a.txt").Build();
-    const std::size_t info = 0x4C + 2 + 22;  // after the header and the item-id list
+    const std::size_t info = 0x4C + 2 + 22; // after the header and the item-id list
     struct Case {
         const char* name;
         std::size_t at;
@@ -148,7 +148,7 @@ TEST(LinkFile, HostileLinksFailCleanly)
 
     // A base path whose terminator lies beyond its structure.
     Bytes info1 = LocalLinkInfo("C:\\x.txt");
-    info1.resize(info1.size() - 3);  // cut the path's terminator and the suffix
+    info1.resize(info1.size() - 3); // cut the path's terminator and the suffix
     shell::test::Set32(info1, 0, static_cast<std::uint32_t>(info1.size()));
     shell::test::Set32(info1, 0x18, 0);
     LinkBuilder unterminated;
@@ -231,7 +231,7 @@ TEST(ShellLink, LoadsAndResolvesOnADrive)
     EXPECT_STREQ(arguments, "--page 2");
     char small[5];
     EXPECT_EQ(link.GetPath(small, 5, nullptr, 0), shell::kOk);
-    EXPECT_STREQ(small, "C:\\d");  // cut to fit, terminated
+    EXPECT_STREQ(small, "C:\\d"); // cut to fit, terminated
 
     ASSERT_EQ(link.LoadUtf8("C:\\LINKS\\..\\links\\dead.lnk", STGM_SHARE_DENY_NONE), shell::kOk);
     EXPECT_EQ(link.GetPath(path, MAX_PATH, nullptr, 0), shell::kOk);
@@ -276,4 +276,4 @@ TEST(InternetShortcut, AddressFromTheShortcutSection)
     EXPECT_EQ(shell::ReadInternetShortcut("C:\\missing.url"), std::nullopt);
 }
 
-}  // namespace
+} // namespace

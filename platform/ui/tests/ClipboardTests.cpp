@@ -93,4 +93,4 @@ TEST_F(ClipboardFormats, ALineLeftHalfWrittenIsReplaced)
     EXPECT_EQ(TableText(), "First\nSecond\nThird\n");
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ struct TextCase {
     std::string expected;
 };
 
-class DocumentTextTest : public testing::TestWithParam<TextCase> {};
+class DocumentTextTest : public testing::TestWithParam<TextCase> { };
 
 TEST_P(DocumentTextTest, ConvertsToShownText)
 {
@@ -31,38 +31,32 @@ TEST_P(DocumentTextTest, ConvertsToShownText)
 
 using viewer::DocumentKind;
 
-INSTANTIATE_TEST_SUITE_P(Documents, DocumentTextTest, testing::Values(
-    TextCase { "CrLfAndLoneCr", DocumentKind::PlainText, "one\r\ntwo\rthree\n", "one\ntwo\nthree\n" },
-    TextCase { "ControlsBecomeBlanks", DocumentKind::PlainText, std::string("a\0b\x07" "c\td", 7), "a b c\td" },
-    TextCase { "Utf8BomDropped", DocumentKind::PlainText, "\xEF\xBB\xBFhi", "hi" },
-    TextCase { "Utf16LittleEndian", DocumentKind::PlainText, std::string("\xFF\xFEh\0i\0\r\0\n\0\xAC\x20", 12), "hi\n\xE2\x82\xAC" },
-    TextCase { "Utf16BigEndianLoneSurrogate", DocumentKind::PlainText, std::string("\xFE\xFF\xD8\x00\x00x", 6), "\xEF\xBF\xBDx" },
-    TextCase { "RtfParagraphsAndEscapes", DocumentKind::Rtf,
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs20 Caf\\'e9 \\{x\\}\\par\r\nNext\\tab line}",
-        "Caf\xC3\xA9 {x}\nNext\tline" },
-    TextCase { "RtfIgnorableAndUnicode", DocumentKind::Rtf,
-        "{\\rtf1{\\*\\generator Writer;}\\uc1\\u8364?5 \\u-3913?\\ldblquote q\\rdblquote}",
-        "\xE2\x82\xAC" "5 \xEF\x82\xB7\xE2\x80\x9Cq\xE2\x80\x9D" },
-    TextCase { "RtfPictureHidden", DocumentKind::Rtf, "{\\rtf1 a{\\pict\\wmetafile8 0102ff}b}", "ab" },
-    TextCase { "RtfBinaryDataSkipped", DocumentKind::Rtf, "{\\rtf1 a\\bin5 \\}{xyb}", "ab" },
-    TextCase { "NotRtfShownAsText", DocumentKind::Rtf, "plain words", "plain words" },
-    TextCase { "HtmlTagsEntitiesBlocks", DocumentKind::Html,
-        "<html><head><title>T</title><style>p{color:red}</style><script>if (a<b) x();</script></head>"
-        "<body><h1>Head &amp; Title</h1><p>One&nbsp;two   three<br>four &#65;&#x42; &lt;tag&gt; &bogus;</p>"
-        "<!-- hidden <p>no</p> --><% server %></body></html>",
-        "T\nHead & Title\nOne\xC2\xA0two three\nfour AB <tag> &bogus;" },
-    TextCase { "HtmlPreKeepsLines", DocumentKind::Html, "<pre>a\n  b</pre>c", "a\n  b\nc" },
-    TextCase { "HtmlQuotedGreaterThan", DocumentKind::Html, "<a title=\"x>y\">link</a> 1 < 2", "link 1 < 2" },
-    TextCase { "HtmlBadNumericEntity", DocumentKind::Html, "&#0;&#xD800;&#99999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" }),
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentTextTest, testing::Values(TextCase { "CrLfAndLoneCr", DocumentKind::PlainText, "one\r\ntwo\rthree\n", "one\ntwo\nthree\n" }, TextCase { "ControlsBecomeBlanks", DocumentKind::PlainText, std::string("a\0b\x07"
+                                                                                                                                                                                                                                                 "c\td",
+                                                                                                                                                                                                                                         7),
+                                                                                                                                                                             "a b c\td" },
+                                                          TextCase { "Utf8BomDropped", DocumentKind::PlainText, "\xEF\xBB\xBFhi", "hi" }, TextCase { "Utf16LittleEndian", DocumentKind::PlainText, std::string("\xFF\xFEh\0i\0\r\0\n\0\xAC\x20", 12), "hi\n\xE2\x82\xAC" }, TextCase { "Utf16BigEndianLoneSurrogate", DocumentKind::PlainText, std::string("\xFE\xFF\xD8\x00\x00x", 6), "\xEF\xBF\xBDx" }, TextCase { "RtfParagraphsAndEscapes", DocumentKind::Rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs20 Caf\\'e9 \\{x\\}\\par\r\nNext\\tab line}", "Caf\xC3\xA9 {x}\nNext\tline" }, TextCase { "RtfIgnorableAndUnicode", DocumentKind::Rtf, "{\\rtf1{\\*\\generator Writer;}\\uc1\\u8364?5 \\u-3913?\\ldblquote q\\rdblquote}", "\xE2\x82\xAC"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                "5 \xEF\x82\xB7\xE2\x80\x9Cq\xE2\x80\x9D" },
+                                                          TextCase { "RtfPictureHidden", DocumentKind::Rtf, "{\\rtf1 a{\\pict\\wmetafile8 0102ff}b}", "ab" }, TextCase { "RtfBinaryDataSkipped", DocumentKind::Rtf, "{\\rtf1 a\\bin5 \\}{xyb}", "ab" }, TextCase { "NotRtfShownAsText", DocumentKind::Rtf, "plain words", "plain words" }, TextCase { "HtmlTagsEntitiesBlocks", DocumentKind::Html, "<html><head><title>T</title><style>p{color:red}</style><script>if (a<b) x();</script></head>"
+                                                                                                                                                                                                                                                                                                                                                                                                    "<body><h1>Head &amp; Title</h1><p>One&nbsp;two   three<br>four &#65;&#x42; &lt;tag&gt; &bogus;</p>"
+                                                                                                                                                                                                                                                                                                                                                                                                    "<!-- hidden <p>no</p> --><% server %></body></html>",
+                                                                                                                                                                                                                                                                                                                                               "T\nHead & Title\nOne\xC2\xA0two three\nfour AB <tag> &bogus;" },
+                                                          TextCase { "HtmlPreKeepsLines", DocumentKind::Html, "<pre>a\n  b</pre>c", "a\n  b\nc" }, TextCase { "HtmlQuotedGreaterThan", DocumentKind::Html, "<a title=\"x>y\">link</a> 1 < 2", "link 1 < 2" }, TextCase { "HtmlBadNumericEntity", DocumentKind::Html, "&#0;&#xD800;&#99999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" }),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 TEST(DocumentText, HostileInputsEndWithinTheBound)
 {
     const std::vector<std::string> inputs {
         "{\\rtf1" + std::string(200000, '{') + "deep",
-        "{\\rtf1 \\'", "{\\rtf1 \\'z", "{\\rtf1 \\u", "{\\rtf1 \\u99999999999 x", "{\\rtf1 \\",
+        "{\\rtf1 \\'",
+        "{\\rtf1 \\'z",
+        "{\\rtf1 \\u",
+        "{\\rtf1 \\u99999999999 x",
+        "{\\rtf1 \\",
         "{\\rtf1 " + std::string(100000, '}'),
-        "<!--" + std::string(1000, '-'), "<script>" + std::string(1000, '<'), "&#x" + std::string(100, 'f'),
+        "<!--" + std::string(1000, '-'),
+        "<script>" + std::string(1000, '<'),
+        "&#x" + std::string(100, 'f'),
         "<" + std::string(100000, 'a'),
     };
     for (const auto& input : inputs) {
@@ -80,10 +74,15 @@ TEST(DocumentText, KindsByExtension)
         std::optional<DocumentKind> kind;
     };
     const Case cases[] {
-        { "C:\\a\\readme.TXT", DocumentKind::PlainText }, { "x.rtf", DocumentKind::Rtf },
-        { "page.Html", DocumentKind::Html }, { "main.cpp", DocumentKind::SourceCode },
-        { "letter.doc", std::nullopt }, { "photo.jpg", std::nullopt }, { "README", std::nullopt },
-        { "C:\\dir.txt\\file", std::nullopt }, { "", std::nullopt },
+        { "C:\\a\\readme.TXT", DocumentKind::PlainText },
+        { "x.rtf", DocumentKind::Rtf },
+        { "page.Html", DocumentKind::Html },
+        { "main.cpp", DocumentKind::SourceCode },
+        { "letter.doc", std::nullopt },
+        { "photo.jpg", std::nullopt },
+        { "README", std::nullopt },
+        { "C:\\dir.txt\\file", std::nullopt },
+        { "", std::nullopt },
     };
     for (const auto& c : cases)
         EXPECT_EQ(viewer::KindOfPath(c.path), c.kind) << c.path;
@@ -91,4 +90,4 @@ TEST(DocumentText, KindsByExtension)
         EXPECT_TRUE(viewer::KindOfPath(std::string("f") + std::string(extension))) << extension;
 }
 
-}  // namespace
+} // namespace

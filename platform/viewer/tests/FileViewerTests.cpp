@@ -83,11 +83,10 @@ bool HoldsOpen(const std::string& hostPath)
     return false;
 }
 
-constexpr const char* kLetter =
-    "Dear reader,\r\n\r\nThis is a plain text document shown by the file viewer. Long lines wrap at "
-    "word boundaries so that a paragraph fits the width of the page, and the page keeps its border "
-    "whatever size the window gives it.\r\n\r\n\tIndented with a tab.\r\n\r\n"
-    "Numbers: 1234567890\r\nSymbols: ( ) [ ] { } < > & % $ #\r\n\r\nYours,\r\nThe viewer\r\n";
+constexpr const char* kLetter = "Dear reader,\r\n\r\nThis is a plain text document shown by the file viewer. Long lines wrap at "
+                                "word boundaries so that a paragraph fits the width of the page, and the page keeps its border "
+                                "whatever size the window gives it.\r\n\r\n\tIndented with a tab.\r\n\r\n"
+                                "Numbers: 1234567890\r\nSymbols: ( ) [ ] { } < > & % $ #\r\n\r\nYours,\r\nThe viewer\r\n";
 
 TEST(FileViewer, ShowsATextPageWithABorderAndSavesIt)
 {
@@ -144,7 +143,7 @@ TEST(FileViewer, PageFollowsItsRectangleInAContext)
     FillRect(dc, &all, green);
     DeleteObject(green);
     EXPECT_TRUE(view.Paint(dc));
-    EXPECT_EQ(GetPixel(dc, 9, 50), RGB(0, 200, 0));     // outside the rectangle: untouched
+    EXPECT_EQ(GetPixel(dc, 9, 50), RGB(0, 200, 0)); // outside the rectangle: untouched
     EXPECT_EQ(GetPixel(dc, 10, 20), viewer::kDeskColour);
     EXPECT_EQ(GetPixel(dc, 110, 50), RGB(0, 200, 0));
 
@@ -173,9 +172,13 @@ TEST(FileViewer, CannotViewLeavesWhatWasShown)
         DWORD error;
     };
     const Case cases[] {
-        { "C:\\letter.doc", ERROR_NOT_SUPPORTED }, { "C:\\photo.jpg", ERROR_NOT_SUPPORTED },
-        { "C:\\missing.txt", ERROR_FILE_NOT_FOUND }, { "C:\\folder.txt", ERROR_FILE_NOT_FOUND },
-        { "C:\\pipe.txt", ERROR_FILE_NOT_FOUND }, { "Q:\\nodrive.txt", 0 }, { "C:\\noextension", ERROR_NOT_SUPPORTED },
+        { "C:\\letter.doc", ERROR_NOT_SUPPORTED },
+        { "C:\\photo.jpg", ERROR_NOT_SUPPORTED },
+        { "C:\\missing.txt", ERROR_FILE_NOT_FOUND },
+        { "C:\\folder.txt", ERROR_FILE_NOT_FOUND },
+        { "C:\\pipe.txt", ERROR_FILE_NOT_FOUND },
+        { "Q:\\nodrive.txt", 0 },
+        { "C:\\noextension", ERROR_NOT_SUPPORTED },
     };
     for (const auto& c : cases) {
         SetLastError(0);
@@ -199,11 +202,11 @@ TEST(FileViewer, HoldsNoFileAndBlanksToAnEmptyPage)
     ASSERT_EQ(view.View("C:\\report.rtf", RECT { 0, 0, 120, 120 }), 0);
     EXPECT_EQ(view.Text(), "Quarterly report\nfigures");
     EXPECT_FALSE(HoldsOpen(host));
-    ASSERT_EQ(std::remove(host.c_str()), 0);  // the file can go while it is shown
+    ASSERT_EQ(std::remove(host.c_str()), 0); // the file can go while it is shown
 
     ASSERT_EQ(view.View("C:\\View.txt", RECT { 0, 0, 0, 0 }), 0);
     EXPECT_EQ(view.Text(), "");
-    EXPECT_EQ(view.RenderPage(), nullptr);  // an empty rectangle has no page
+    EXPECT_EQ(view.RenderPage(), nullptr); // an empty rectangle has no page
     view.Move(RECT { 0, 0, 120, 120 });
     HBITMAP blank = view.RenderPage();
     const auto image = PixelsOf(blank);
@@ -264,4 +267,4 @@ TEST(FileViewer, FontCommands)
     DeleteObject(large);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ TEST(Drives, TheTableAnswersTheDriveCalls)
     char label[32], fileSystem[16];
     DWORD serial = 0, maxName = 0, flags = 0;
     ASSERT_TRUE(GetVolumeInformation("C:\\", label, sizeof label, &serial, &maxName, &flags, fileSystem,
-                                     sizeof fileSystem));
+        sizeof fileSystem));
     EXPECT_STREQ(label, "System");
     EXPECT_EQ(serial, 0x1234ABCDu);
     EXPECT_EQ(maxName, 255u);
@@ -52,13 +52,14 @@ TEST(Drives, DrivesIniAddsAndReplacesDrives)
 {
     TempDrive drive;
     TempDrive::WriteHostFile(drive.Base() + "/data/tarvik-drives.ini",
-                             "[C]\nPath=mine/c\nLabel=Own\n"
-                             "[F:]\nPath=" + drive.E() + "\nType=cdrom\nSerial=00C0FFEE\n"
-                             "[Bad]\nPath=/x\n"
-                             "[G]\nType=fixed\n");
+        "[C]\nPath=mine/c\nLabel=Own\n"
+        "[F:]\nPath="
+            + drive.E() + "\nType=cdrom\nSerial=00C0FFEE\n"
+                          "[Bad]\nPath=/x\n"
+                          "[G]\nType=fixed\n");
     ASSERT_TRUE(LoadDriveTable(drive.Base() + "/data/tarvik-drives.ini"));
     auto table = DriveTable();
-    ASSERT_EQ(table.size(), 3u);  // C (replaced), D (home), F
+    ASSERT_EQ(table.size(), 3u); // C (replaced), D (home), F
     EXPECT_EQ(table[0].letter, 'C');
     EXPECT_EQ(table[0].hostRoot, drive.Base() + "/data/tarvik/mine/c");
     EXPECT_EQ(table[0].label, "Own");

@@ -19,9 +19,15 @@ namespace {
 TEST(Errors, HostErrorsMapToWindowsNumbersWithTheirTexts)
 {
     const std::pair<int, DWORD> cases[] = {
-        { ENOENT, ERROR_FILE_NOT_FOUND }, { EACCES, ERROR_ACCESS_DENIED }, { EPERM, ERROR_ACCESS_DENIED },
-        { EEXIST, ERROR_ALREADY_EXISTS }, { EXDEV, ERROR_NOT_SAME_DEVICE }, { ENOSPC, ERROR_DISK_FULL },
-        { ENOTEMPTY, ERROR_DIR_NOT_EMPTY }, { ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE }, { EROFS, ERROR_WRITE_PROTECT },
+        { ENOENT, ERROR_FILE_NOT_FOUND },
+        { EACCES, ERROR_ACCESS_DENIED },
+        { EPERM, ERROR_ACCESS_DENIED },
+        { EEXIST, ERROR_ALREADY_EXISTS },
+        { EXDEV, ERROR_NOT_SAME_DEVICE },
+        { ENOSPC, ERROR_DISK_FULL },
+        { ENOTEMPTY, ERROR_DIR_NOT_EMPTY },
+        { ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE },
+        { EROFS, ERROR_WRITE_PROTECT },
     };
     for (const auto& [hostErrno, error] : cases) {
         EXPECT_EQ(ErrorFromErrno(hostErrno), error) << hostErrno;
@@ -29,7 +35,7 @@ TEST(Errors, HostErrorsMapToWindowsNumbersWithTheirTexts)
     }
     char text[128];
     DWORD length = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                 ERROR_NOT_SAME_DEVICE, 0, text, sizeof text, nullptr);
+        ERROR_NOT_SAME_DEVICE, 0, text, sizeof text, nullptr);
     EXPECT_STREQ(text, "The system cannot move the file to a different disk drive.\r\n");
     EXPECT_EQ(length, 60u);
     EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ALREADY_EXISTS, 0, text, 10, nullptr), 0u);
@@ -43,7 +49,7 @@ TEST(Errors, RuntimeFilesStayPrivate)
     const std::string runtime = drive.Base() + "/run/tarvik";
     ASSERT_EQ(mkdir(runtime.c_str(), 0755), 0);
     EXPECT_EQ(RuntimeFolder(), runtime);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat(runtime.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "an open folder is closed to others";
 

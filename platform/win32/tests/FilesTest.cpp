@@ -173,7 +173,7 @@ TEST_F(Files, MoveAcrossDevicesReportsErrorSeventeenAndKeepsTheSource)
     InjectFileFault(FileOperation::Move, 1, EXDEV);
     EXPECT_TRUE(MoveFileEx("C:\\a.txt", "E:\\a.txt", MOVEFILE_COPY_ALLOWED));
     EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/a.txt"));
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat((drive.E() + "/a.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mtim.tv_sec, kStamp.tv_sec);
 
@@ -193,7 +193,7 @@ TEST_F(Files, CopyKeepsModeAndTimesAndNeverLeavesHalfAFile)
     chmod((drive.C() + "/a.txt").c_str(), 0640);
     SetHostTimes(drive.C() + "/a.txt", kStamp);
     ASSERT_TRUE(CopyFile("C:\\a.txt", "C:\\b.txt", TRUE));
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat((drive.C() + "/b.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(info.st_mtim.tv_sec, kStamp.tv_sec);
@@ -209,8 +209,7 @@ TEST_F(Files, CopyKeepsModeAndTimesAndNeverLeavesHalfAFile)
     EXPECT_FALSE(CopyFile("C:\\a.txt", "C:\\c.txt", FALSE));
     EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
     EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/c.txt"), "old");
-    EXPECT_EQ(HostNames(drive.C()), (std::set<std::string> { "a.txt", "b.txt", "c.txt", "Windows", "Program Files",
-                                                             "QUIB Users" }))
+    EXPECT_EQ(HostNames(drive.C()), (std::set<std::string> { "a.txt", "b.txt", "c.txt", "Windows", "Program Files", "QUIB Users" }))
         << "no temporary file is left behind";
 
     EXPECT_TRUE(CopyFile("C:\\a.txt", "C:\\c.txt", FALSE));
@@ -252,7 +251,7 @@ TEST_F(Files, DeletingFollowsTheWindowsRulesAndNeverTheLink)
     struct Step {
         const char* what;
         std::function<BOOL()> call;
-        DWORD error;  // 0: succeeds
+        DWORD error; // 0: succeeds
     };
     const Step steps[] = {
         { "file", [] { return DeleteFile("C:\\a.txt"); }, 0 },

@@ -63,15 +63,19 @@ TEST(Paths, BadPathsAreRefusedWithWindowsErrors)
 TEST(Paths, HostNamesThatCannotBeWindowsNamesRoundTrip)
 {
     const char* names[] = { "a\\b", "what?", "x:y*z", "\"quoted\" <tag> |pipe|", "tab\there", "plain.txt",
-                            "caf\xC3\xA9" };
+        "caf\xC3\xA9" };
     for (const char* name : names) {
         std::string windows = HostNameToWindows(name);
         EXPECT_TRUE(IsValidWindowsName(windows)) << name;
         EXPECT_EQ(WindowsNameToHost(windows), name);
     }
-    EXPECT_EQ(HostNameToWindows("a\\b"), "a\xEF\x81\x9C" "b");
+    EXPECT_EQ(HostNameToWindows("a\\b"), "a\xEF\x81\x9C"
+                                         "b");
     // U+F000 would stand for NUL, which no host name holds: it stays as it is.
-    EXPECT_EQ(WindowsNameToHost("a\xEF\x80\x80" "b"), "a\xEF\x80\x80" "b");
+    EXPECT_EQ(WindowsNameToHost("a\xEF\x80\x80"
+                                "b"),
+        "a\xEF\x80\x80"
+        "b");
 }
 
 TEST(Paths, FilesWithBackslashesInTheirNamesCanBeListedCopiedAndDeleted)
@@ -112,23 +116,23 @@ TEST(Paths, WritesNeverLeaveTheDrive)
         { "move into a link", [] { return MoveFile("C:\\source.txt", "C:\\away\\moved.txt"); } },
         { "attributes through a final link", [] { return SetFileAttributes("C:\\victim-link", FILE_ATTRIBUTE_READONLY); } },
         { "open for writing through a link", [] {
-              std::FILE* file = OpenFile("C:\\away\\victim.txt", "w");
-              if (file)
-                  std::fclose(file);
-              return file ? TRUE : FALSE;
-          } },
+             std::FILE* file = OpenFile("C:\\away\\victim.txt", "w");
+             if (file)
+                 std::fclose(file);
+             return file ? TRUE : FALSE;
+         } },
         { "open for writing a final link", [] {
-              std::FILE* file = OpenFile("C:\\victim-link", "a");
-              if (file)
-                  std::fclose(file);
-              return file ? TRUE : FALSE;
-          } },
+             std::FILE* file = OpenFile("C:\\victim-link", "a");
+             if (file)
+                 std::fclose(file);
+             return file ? TRUE : FALSE;
+         } },
         { "create through a dangling link", [] {
-              std::FILE* file = OpenFile("C:\\dangling", "w");
-              if (file)
-                  std::fclose(file);
-              return file ? TRUE : FALSE;
-          } },
+             std::FILE* file = OpenFile("C:\\dangling", "w");
+             if (file)
+                 std::fclose(file);
+             return file ? TRUE : FALSE;
+         } },
         { "delete the drive root", [] { return RemoveDirectory("C:\\"); } },
     };
     for (const auto& refusal : refusals) {
@@ -142,7 +146,7 @@ TEST(Paths, WritesNeverLeaveTheDrive)
     EXPECT_FALSE(TempDrive::HostExists(drive.Outside() + "/planted.txt"));
     EXPECT_FALSE(HostPathForOpen("C:\\away\\victim.txt", true).has_value());
     EXPECT_EQ(HostPathForOpen("C:\\away\\victim.txt", false), drive.C() + "/away/victim.txt");
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat((drive.Outside() + "/victim.txt").c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IWUSR);
 
@@ -164,7 +168,7 @@ TEST(Paths, CurrentFolder)
     char buffer[MAX_PATH];
     EXPECT_EQ(GetCurrentDirectory(sizeof buffer, buffer), 7u);
     EXPECT_STREQ(buffer, "C:\\work");
-    EXPECT_EQ(GetCurrentDirectory(5, buffer), 8u);  // needed size with the terminator
+    EXPECT_EQ(GetCurrentDirectory(5, buffer), 8u); // needed size with the terminator
 
     std::FILE* file = OpenFile("notes.txt", "w");
     ASSERT_NE(file, nullptr);
@@ -191,7 +195,8 @@ TEST(Paths, HostPathsMapBackToTheirDrive)
     TempDrive drive;
     EXPECT_EQ(WindowsPathOfHost(drive.C() + "/Windows/zolt.ini"), "C:\\Windows\\zolt.ini");
     EXPECT_EQ(WindowsPathOfHost(drive.E()), "E:\\");
-    EXPECT_EQ(WindowsPathOfHost(drive.C() + "/a:b"), "C:\\a\xEF\x80\xBA" "b");
+    EXPECT_EQ(WindowsPathOfHost(drive.C() + "/a:b"), "C:\\a\xEF\x80\xBA"
+                                                     "b");
     EXPECT_FALSE(WindowsPathOfHost(drive.Outside()).has_value());
     EXPECT_FALSE(WindowsPathOfHost(drive.C() + "x").has_value());
 }

@@ -31,7 +31,7 @@ TEST(Process, ArgumentsReachTheProgramAsGivenWithoutAShell)
     TempDrive drive;
     std::string out = drive.Base() + "/args.txt";
     std::vector<std::string> arguments { WIN32_TEST_HELPER, "args", out, "two words", "; rm -rf /", "$(id)",
-                                         "\"quoted\"", "C:\\Program Files\\x.txt" };
+        "\"quoted\"", "C:\\Program Files\\x.txt" };
     EXPECT_EQ(RunToEnd(StartProcess(arguments)), 0u);
     EXPECT_EQ(TempDrive::ReadHostFile(out), "two words\n; rm -rf /\n$(id)\n\"quoted\"\nC:\\Program Files\\x.txt\n");
 }

@@ -11,28 +11,27 @@ using win32::test::TempDrive;
 
 namespace {
 
-constexpr const char* kSettings =
-    "; settings written by hand\r\n"
-    "[Debug]\r\n"
-    "Brightness=255;\r\n"
-    "Offset = -5 \r\n"
-    "Altitude=1.5\r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Empty=\r\n"
-    "Junk=abc\r\n"
-    "Huge=99999999999\r\n"
-    "\r\n"
-    "[ render ]\r\n"
-    "DisplayWidth=800\r\n"
-    "displaywidth=1024\r\n"
-    "[Render]\r\n"
-    "DisplayHeight=600\r\n";
+constexpr const char* kSettings = "; settings written by hand\r\n"
+                                  "[Debug]\r\n"
+                                  "Brightness=255;\r\n"
+                                  "Offset = -5 \r\n"
+                                  "Altitude=1.5\r\n"
+                                  "Quoted=\"  spaced  \"\r\n"
+                                  "Empty=\r\n"
+                                  "Junk=abc\r\n"
+                                  "Huge=99999999999\r\n"
+                                  "\r\n"
+                                  "[ render ]\r\n"
+                                  "DisplayWidth=800\r\n"
+                                  "displaywidth=1024\r\n"
+                                  "[Render]\r\n"
+                                  "DisplayHeight=600\r\n";
 
 struct ReadCase {
     const char* section;
     const char* key;
-    const char* text;   // expected string read (default "dflt  ")
-    INT number;         // expected integer read (default 7)
+    const char* text; // expected string read (default "dflt  ")
+    INT number; // expected integer read (default 7)
 };
 
 TEST(Profile, ReadsFollowTheWindowsParsingRules)
@@ -50,8 +49,8 @@ TEST(Profile, ReadsFollowTheWindowsParsingRules)
         { "Debug", "Huge", "99999999999", 2147483647 },
         { "Debug", "Missing", "dflt", 7 },
         { "Nowhere", "Brightness", "dflt", 7 },
-        { "Render", "DisplayWidth", "800", 800 },    // first of two same keys, section name trimmed
-        { "Render", "DisplayHeight", "dflt", 7 },    // a second [Render] is not read
+        { "Render", "DisplayWidth", "800", 800 }, // first of two same keys, section name trimmed
+        { "Render", "DisplayHeight", "dflt", 7 }, // a second [Render] is not read
     };
     for (const auto& c : cases) {
         char buffer[64];
@@ -105,7 +104,7 @@ TEST(Profile, WritesKeepTheRestOfTheFile)
     std::string text = TempDrive::ReadHostFile(drive.C() + "/Windows/zolt.ini");
     EXPECT_NE(text.find("; settings written by hand\r\n"), std::string::npos);
     EXPECT_NE(text.find("Altitude=1.5\r\nQuoted=\"  spaced  \"\r\nEmpty=\r\nHuge=99999999999\r\nNewKey=1\r\n"),
-              std::string::npos);
+        std::string::npos);
     EXPECT_NE(text.find("\r\n[Browser]\r\nSpeed1=2.5\r\n"), std::string::npos);
 
     ASSERT_TRUE(WritePrivateProfileString("Debug", nullptr, nullptr, "zolt.ini"));

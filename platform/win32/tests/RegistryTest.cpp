@@ -12,16 +12,15 @@ using win32::test::TempDrive;
 
 namespace {
 
-constexpr const char* kStore =
-    "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Zolt]\n"
-    "InstallPath=C:\\Program Files\\Tarvik\\\n"
-    "Version=1.0\n"
-    "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Korrel]\n"
-    "InstallPath=C:\\Program Files\\Tarvik\\Korrel\\\n"
-    "[HKEY_CLASSES_ROOT\\.txt]\n"
-    "@=txtfile\n"
-    "[HKEY_CLASSES_ROOT\\txtfile]\n"
-    "@=Text Document\n";
+constexpr const char* kStore = "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Zolt]\n"
+                               "InstallPath=C:\\Program Files\\Tarvik\\\n"
+                               "Version=1.0\n"
+                               "[HKEY_LOCAL_MACHINE\\Software\\Tarvik\\Korrel]\n"
+                               "InstallPath=C:\\Program Files\\Tarvik\\Korrel\\\n"
+                               "[HKEY_CLASSES_ROOT\\.txt]\n"
+                               "@=txtfile\n"
+                               "[HKEY_CLASSES_ROOT\\txtfile]\n"
+                               "@=Text Document\n";
 
 std::vector<std::string> SubKeys(HKEY key)
 {
@@ -41,26 +40,26 @@ TEST(Registry, ReadsKeysAndValuesFromTheStore)
     char data[400];
     DWORD size = sizeof data, type = 0;
     ASSERT_EQ(RegQueryValueEx(key, "installpath", nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     EXPECT_STREQ(data, "C:\\Program Files\\Tarvik\\");
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(size, 25u);
     size = 4;
     EXPECT_EQ(RegQueryValueEx(key, "InstallPath", nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
-              static_cast<LSTATUS>(ERROR_MORE_DATA));
+        static_cast<LSTATUS>(ERROR_MORE_DATA));
     EXPECT_EQ(size, 25u);
     EXPECT_EQ(RegQueryValueEx(key, "Missing", nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
-              static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+        static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
 
     char name[32];
     DWORD nameSize = sizeof name, dataSize = sizeof data;
     ASSERT_EQ(RegEnumValue(key, 1, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     EXPECT_STREQ(name, "Version");
     EXPECT_STREQ(data, "1.0");
     nameSize = sizeof name;
     EXPECT_EQ(RegEnumValue(key, 2, name, &nameSize, nullptr, &type, nullptr, nullptr),
-              static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS));
+        static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS));
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), static_cast<LSTATUS>(ERROR_INVALID_HANDLE));
 
@@ -82,9 +81,9 @@ TEST(Registry, ReadsKeysAndValuesFromTheStore)
     EXPECT_STREQ(data, "Text Document");
 
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Nobody", 0, KEY_READ, &key),
-              static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+        static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_WRITE, &key),
-              static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+        static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
 }
 
 TEST(Registry, AFreshStoreHoldsTheInstallPathsAndShellFolders)
@@ -92,12 +91,12 @@ TEST(Registry, AFreshStoreHoldsTheInstallPathsAndShellFolders)
     TempDrive drive;
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                           0, KEY_READ, &key),
-              ERROR_SUCCESS);
+                  0, KEY_READ, &key),
+        ERROR_SUCCESS);
     char data[500];
     for (const auto& [name, folder] : { std::pair { "Favorites", "C:\\Windows\\Favorites" },
-                                        std::pair { "Recent", "C:\\Windows\\Recent" },
-                                        std::pair { "Start Menu", "C:\\Windows\\Start Menu" } }) {
+             std::pair { "Recent", "C:\\Windows\\Recent" },
+             std::pair { "Start Menu", "C:\\Windows\\Start Menu" } }) {
         DWORD size = sizeof data;
         ASSERT_EQ(RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
         EXPECT_STREQ(data, folder);

@@ -23,7 +23,7 @@ HANDLE StartHelper(std::vector<std::string> arguments)
 std::int32_t Field(const void* block, std::size_t offset)
 {
     return std::atomic_ref<std::int32_t>(
-               *reinterpret_cast<std::int32_t*>(static_cast<char*>(const_cast<void*>(block)) + offset))
+        *reinterpret_cast<std::int32_t*>(static_cast<char*>(const_cast<void*>(block)) + offset))
         .load();
 }
 
@@ -53,7 +53,7 @@ TEST(SharedMemory, AMappingLivesWhileSomeoneHoldsIt)
     EXPECT_EQ(MappingSize(probe), 512u);
     EXPECT_EQ(MapViewOfFile(probe, FILE_MAP_READ, 0, 0, 513), nullptr);
 
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat((drive.Base() + "/run/tarvik/shm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(stat((drive.Base() + "/run/tarvik/shm/The%20Zolt%20App").c_str(), &info), 0);

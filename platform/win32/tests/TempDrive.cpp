@@ -58,7 +58,7 @@ TempDrive::TempDrive()
     setenv("XDG_DATA_HOME", (m_base + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_base + "/run").c_str(), 1);
     SetDriveTable({ DriveInfo { 'C', C(), DRIVE_FIXED, "System", 0x1234ABCD },
-                    DriveInfo { 'E', E(), DRIVE_REMOVABLE, "", 0 } });
+        DriveInfo { 'E', E(), DRIVE_REMOVABLE, "", 0 } });
     MakeSuiteDriveLayout(C());
     ResetCurrentFolder();
     ReloadRegistry();
@@ -101,7 +101,7 @@ bool TempDrive::WaitForHostFile(const std::string& path, int milliseconds)
 
 bool TempDrive::HostExists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return lstat(path.c_str(), &info) == 0;
 }
 

@@ -14,10 +14,10 @@ public:
     TempDrive(const TempDrive&) = delete;
     TempDrive& operator=(const TempDrive&) = delete;
 
-    const std::string& Base() const { return m_base; }      // the temporary folder
-    std::string C() const { return m_base + "/c"; }          // host folder of C:
-    std::string E() const { return m_base + "/e"; }          // host folder of E:
-    std::string Outside() const { return m_base + "/outside"; }  // not on any drive
+    const std::string& Base() const { return m_base; } // the temporary folder
+    std::string C() const { return m_base + "/c"; } // host folder of C:
+    std::string E() const { return m_base + "/e"; } // host folder of E:
+    std::string Outside() const { return m_base + "/outside"; } // not on any drive
 
     // Host helpers.
     static void WriteHostFile(const std::string& path, const std::string& contents);

@@ -8,7 +8,10 @@
 
 namespace {
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
 
 TEST(Text, ComparisonsFoldAsciiOnly)
 {
@@ -17,8 +20,12 @@ TEST(Text, ComparisonsFoldAsciiOnly)
         const char* b;
         int sign;
     } cases[] = {
-        { "Scrapyard", "SCRAPYARD", 0 }, { "a.txt", "B.txt", -1 }, { "abc", "ab", 1 },
-        { "caf\xC3\xA9", "CAF\xC3\xA9", 0 }, { "caf\xC3\xA9", "CAF\xC3\x89", 1 }, { "", "", 0 },
+        { "Scrapyard", "SCRAPYARD", 0 },
+        { "a.txt", "B.txt", -1 },
+        { "abc", "ab", 1 },
+        { "caf\xC3\xA9", "CAF\xC3\xA9", 0 },
+        { "caf\xC3\xA9", "CAF\xC3\x89", 1 },
+        { "", "", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Sign(lstrcmpi(c.a, c.b)), c.sign) << c.a << " / " << c.b;
@@ -30,7 +37,7 @@ TEST(Text, ComparisonsFoldAsciiOnly)
 
 TEST(Text, Utf8AndUtf16ConvertBothWays)
 {
-    const char* text = "C:\\Caf\xC3\xA9\\\xF0\x9F\x98\x80.txt";  // e acute and an emoji (a surrogate pair)
+    const char* text = "C:\\Caf\xC3\xA9\\\xF0\x9F\x98\x80.txt"; // e acute and an emoji (a surrogate pair)
     int needed = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, -1, nullptr, 0);
     EXPECT_EQ(needed, 15);
     WCHAR wide[32];
@@ -44,10 +51,11 @@ TEST(Text, Utf8AndUtf16ConvertBothWays)
 
     char back[32];
     ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide, -1, back, sizeof back, nullptr, nullptr),
-              static_cast<int>(std::strlen(text)) + 1);
+        static_cast<int>(std::strlen(text)) + 1);
     EXPECT_STREQ(back, text);
 
-    const char bad[] = "a\xFF" "b\xC3";
+    const char bad[] = "a\xFF"
+                       "b\xC3";
     ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, bad, 4, wide, 32), 4);
     EXPECT_EQ(wide[1], 0xFFFD);
     EXPECT_EQ(wide[3], 0xFFFD);
@@ -56,7 +64,8 @@ TEST(Text, Utf8AndUtf16ConvertBothWays)
     const WCHAR lone[] = { u'a', 0xD800, u'b', 0 };
     BOOL replaced = FALSE;
     ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, lone, -1, back, sizeof back, nullptr, &replaced), 6);
-    EXPECT_STREQ(back, "a\xEF\xBF\xBD" "b");
+    EXPECT_STREQ(back, "a\xEF\xBF\xBD"
+                       "b");
     EXPECT_TRUE(replaced);
 }
 

@@ -22,7 +22,10 @@ DWORD WaitAtGate(LPVOID parameter)
     return 42;
 }
 
-DWORD Immediately(LPVOID) { return 7; }
+DWORD Immediately(LPVOID)
+{
+    return 7;
+}
 
 TEST(Threads, ThreadsRunReportTheirExitCodeAndCanBeWaitedFor)
 {
@@ -68,7 +71,7 @@ TEST(Threads, AutoResetEventsReleaseOneWaiterManualOnesAll)
             EXPECT_EQ(WaitForMultipleObjects(3, threads, TRUE, 50), WAIT_TIMEOUT);
             EXPECT_EQ(gate.passed, 1);
             SetEvent(gate.go);
-            SetEvent(gate.go);  // a set event stays set until a waiter takes it
+            SetEvent(gate.go); // a set event stays set until a waiter takes it
             std::vector<HANDLE> rest;
             for (DWORD i = 0; i < 3; ++i) {
                 if (i != first)
@@ -122,13 +125,15 @@ TEST(Threads, CriticalSectionsAreRecursive)
     EnterCriticalSection(&section);
     std::atomic<bool> otherGotIt { true };
     std::pair<CRITICAL_SECTION*, std::atomic<bool>*> arguments { &section, &otherGotIt };
-    HANDLE other = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-        auto* s = static_cast<std::pair<CRITICAL_SECTION*, std::atomic<bool>*>*>(p);
-        *s->second = TryEnterCriticalSection(s->first) != FALSE;
-        if (*s->second)
-            LeaveCriticalSection(s->first);
-        return 0;
-    }, &arguments, 0, nullptr);
+    HANDLE other = CreateThread(
+        nullptr, 0, [](LPVOID p) -> DWORD {
+            auto* s = static_cast<std::pair<CRITICAL_SECTION*, std::atomic<bool>*>*>(p);
+            *s->second = TryEnterCriticalSection(s->first) != FALSE;
+            if (*s->second)
+                LeaveCriticalSection(s->first);
+            return 0;
+        },
+        &arguments, 0, nullptr);
     WaitForSingleObject(other, 5000);
     EXPECT_FALSE(otherGotIt);
     LeaveCriticalSection(&section);

@@ -35,7 +35,7 @@ TEST(Time, SystemTimesAndFileTimesConvertExactly)
         EXPECT_EQ(back.wMilliseconds, c.time.wMilliseconds);
     }
     const SYSTEMTIME bad[] = { { 2001, 2, 0, 29, 0, 0, 0, 0 }, { 1600, 12, 0, 31, 0, 0, 0, 0 },
-                               { 2000, 13, 0, 1, 0, 0, 0, 0 }, { 2000, 1, 0, 1, 24, 0, 0, 0 } };
+        { 2000, 13, 0, 1, 0, 0, 0, 0 }, { 2000, 1, 0, 1, 24, 0, 0, 0 } };
     for (const auto& time : bad) {
         FILETIME file {};
         EXPECT_FALSE(SystemTimeToFileTime(&time, &file));
@@ -65,7 +65,7 @@ TEST(Time, ClocksCanBeReplaced)
     DWORD now = 0xFFFFFFF0u;
     SetTimeSource([&] { return now; });
     DWORD start = timeGetTime();
-    now += 0x20;  // wraps
+    now += 0x20; // wraps
     EXPECT_EQ(timeGetTime() - start, 0x20u);
     EXPECT_EQ(GetTickCount(), 0x10u);
     SetTimeSource(nullptr);
@@ -76,7 +76,7 @@ TEST(Time, ClocksCanBeReplaced)
     SetSystemTimeSource([] { return MakeFileTime(125911584000000000ull + 10'000'000ull * 3661); });
     SYSTEMTIME utc {}, local {};
     GetSystemTime(&utc);
-    GetLocalTime(&local);  // TZ=UTC in the tests
+    GetLocalTime(&local); // TZ=UTC in the tests
     EXPECT_EQ(utc.wYear, 2000);
     EXPECT_EQ(utc.wHour, 1);
     EXPECT_EQ(utc.wMinute, 1);
