@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs, only those that are missing.
-# Quiet when everything is already there.
+# Quiet when everything is already there. `setup-deps.sh bench` adds what only the benchmarks use.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,10 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libtiff-dev
   xdg-utils libvips-tools
 )
+# Mesa's software renderer (OSMesa with llvmpipe), the renderer benchmark's reference
+if [[ "${1:-}" == "bench" ]]; then
+  packages+=(libosmesa6-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

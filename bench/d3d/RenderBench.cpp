@@ -1,62 +1,54 @@
-// A corridor of about 5,000 textured, lit triangles filling a 640 by 480 viewport of 16 bits with
-// bilinear filtering: frames per second on one core, and the time of one pick.
+// The corridor (bench/d3d/Corridor.h: about 5,000 textured, lit triangles, 16-bit frame and depth
+// buffer, bilinear filtering) drawn by the project's renderer at three display sizes, against
+// Mesa's llvmpipe with one raster thread in the same run; and the time of one pick.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "bench/d3d/Corridor.h"
 #include "platform/d3drm/D3DRM.h"
+#ifdef TARVIK_BENCH_LLVMPIPE
+#include "bench/d3d/LlvmpipeCorridor.h"
+#endif
 
 namespace {
 
 using d3drm::Ref;
 
 struct Image {
-    Image(int size, std::uint32_t a, std::uint32_t b)
-        : pixels(static_cast<std::size_t>(size) * size * 4)
+    explicit Image(const std::uint32_t colours[2])
+        : pixels(corridor::Boards(corridor::kTextureSize, colours[0], colours[1]))
     {
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                // boards with a darker seam, so that filtering has edges to work on
-                std::uint32_t c = ((x / 16 + y / 16) & 1) ? a : b;
-                if (x % 16 == 0 || y % 16 == 0)
-                    c = (c >> 1) & 0x7F7F7F;
-                std::memcpy(&pixels[(static_cast<std::size_t>(y) * size + x) * 4], &c, 4);
-            }
-        image.width = image.height = size;
+        image.width = image.height = corridor::kTextureSize;
         image.depth = 32;
         image.rgb = 1;
-        image.bytes_per_line = size * 4;
+        image.bytes_per_line = corridor::kTextureSize * 4;
         image.buffer1 = pixels.data();
         image.red_mask = 0xFF0000, image.green_mask = 0xFF00, image.blue_mask = 0xFF;
     }
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint32_t> pixels;
     D3DRMIMAGE image;
 };
 
-// One wall of the corridor: a grid of nx by ny quads in the frame's xy plane, facing -z.
-Ref<IDirect3DRMMesh> Grid(IDirect3DRM3* rm, float w, float h, int nx, int ny, float tile, IDirect3DRMTexture3* tex)
+Ref<IDirect3DRMMesh> Grid(IDirect3DRM3* rm, const corridor::Side& s, IDirect3DRMTexture3* tex)
 {
     IDirect3DRMMesh* mesh = nullptr;
     rm->CreateMesh(&mesh);
-    std::vector<unsigned> faces;
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            unsigned a = j * (nx + 1) + i;
-            faces.insert(faces.end(), { a, a + nx + 1, a + nx + 2, a + 1 });
-        }
+    std::vector<unsigned> quads = corridor::GridQuads(s);
+    std::vector<corridor::GridVertex> grid = corridor::GridVertices(s);
     D3DRMGROUPINDEX g;
-    mesh->AddGroup((nx + 1) * (ny + 1), nx * ny, 4, faces.data(), &g);
-    std::vector<D3DRMVERTEX> v((nx + 1) * (ny + 1));
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) {
-            D3DRMVERTEX& p = v[j * (nx + 1) + i];
-            p.position = { -w / 2 + w * i / nx, -h / 2 + h * j / ny, 0 };
-            p.normal = { 0, 0, -1 };
-            p.tu = w * i / nx / tile;
-            p.tv = h * (ny - j) / ny / tile;
-        }
+    mesh->AddGroup(static_cast<unsigned>(grid.size()), static_cast<unsigned>(quads.size() / 4), 4, quads.data(), &g);
+    std::vector<D3DRMVERTEX> v(grid.size());
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        v[i].position = { grid[i].x, grid[i].y, 0 };
+        v[i].normal = { 0, 0, -1 };
+        v[i].tu = grid[i].u;
+        v[i].tv = grid[i].v;
+    }
     mesh->SetVertices(g, 0, static_cast<unsigned>(v.size()), v.data());
     mesh->SetGroupTexture(g, tex);
     mesh->SetGroupQuality(g, D3DRMRENDER_GOURAUD);
@@ -64,9 +56,9 @@ Ref<IDirect3DRMMesh> Grid(IDirect3DRM3* rm, float w, float h, int nx, int ny, fl
 }
 
 struct Corridor {
-    Corridor()
-        : wall(128, 0xB09070, 0x987858)
-        , floorArt(128, 0x8A3030, 0x702828)
+    Corridor(int width, int height)
+        : wall(corridor::kWall)
+        , floorArt(corridor::kFloor)
     {
         IDirect3DRM* base = nullptr;
         Direct3DRMCreate(&base);
@@ -74,7 +66,7 @@ struct Corridor {
         base->QueryInterface(IID_IDirect3DRM3, &p);
         base->Release();
         rm = Ref<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p), false);
-        surface = std::make_shared<d3drm::MemoryRenderSurface>(640, 480, d3drm::PixelLayout::RGB565, 16);
+        surface = std::make_shared<d3drm::MemoryRenderSurface>(width, height, d3drm::PixelLayout::RGB565, 16);
         IDirect3DRMDevice3* d = nullptr;
         rm->CreateDeviceFromRenderSurface(surface, &d);
         device = Ref<IDirect3DRMDevice3>(d, false);
@@ -85,53 +77,46 @@ struct Corridor {
         scene = Ref<IDirect3DRMFrame3>(f, false);
         rm->CreateFrame(scene.get(), &f);
         camera = Ref<IDirect3DRMFrame3>(f, false);
-        camera->SetPosition(nullptr, 0, 0.2f, -19);
+        camera->SetPosition(nullptr, corridor::kCamera[0], corridor::kCamera[1], corridor::kCamera[2]);
         IDirect3DRMViewport2* v = nullptr;
-        rm->CreateViewport(device.get(), camera.get(), 0, 0, 640, 480, &v);
+        rm->CreateViewport(device.get(), camera.get(), 0, 0, width, height, &v);
         viewport = Ref<IDirect3DRMViewport2>(v, false);
-        viewport->SetFront(0.2f);
-        viewport->SetBack(60);
-        viewport->SetField(0.2f * 0.84f); // about 80 degrees
+        viewport->SetFront(corridor::kFront);
+        viewport->SetBack(corridor::kBack);
+        viewport->SetField(corridor::kField);
         IDirect3DRMTexture3* t = nullptr;
         rm->CreateTexture(&wall.image, &t);
         wallTex = Ref<IDirect3DRMTexture3>(t, false);
         rm->CreateTexture(&floorArt.image, &t);
         floorTex = Ref<IDirect3DRMTexture3>(t, false);
-        // 40 units long, 4 wide, 3 high: 4 surfaces of 80 by 8 quads = 5,120 triangles
-        struct Side {
-            float x, y, dx, dy, ux, uy, w, h;
-            IDirect3DRMTexture3* tex;
-        };
-        const Side sides[] = {
-            { 0, -1.5f, 0, -1, 0, 0, 4, 40, floorTex.get() },
-            { 0, 1.5f, 0, 1, 0, 0, 4, 40, wallTex.get() },
-            { -2, 0, -1, 0, 0, 1, 40, 3, wallTex.get() },
-            { 2, 0, 1, 0, 0, 1, 40, 3, wallTex.get() },
-        };
-        for (const Side& s : sides) {
+        for (const corridor::Side& s : corridor::kSides) {
             IDirect3DRMFrame3* side = nullptr;
             rm->CreateFrame(scene.get(), &side);
             side->SetPosition(nullptr, s.x, s.y, 0);
-            side->SetOrientation(nullptr, s.dx, s.dy, 0, s.ux, s.uy, s.ux == 0 && s.uy == 0 ? 1.0f : 0.0f);
-            bool horizontal = s.dy != 0;
-            auto mesh = horizontal ? Grid(rm.get(), s.w, s.h, 8, 80, 2, s.tex) : Grid(rm.get(), s.w, s.h, 80, 8, 2, s.tex);
-            side->AddVisual(mesh.get());
+            side->SetOrientation(nullptr, s.dx, s.dy, 0, s.ux, s.uy, s.uz);
+            side->AddVisual(Grid(rm.get(), s, s.floor ? floorTex.get() : wallTex.get()).get());
             side->Release();
         }
         IDirect3DRMLight* l = nullptr;
-        rm->CreateLightRGB(D3DRMLIGHT_AMBIENT, 0.3f, 0.3f, 0.3f, &l);
+        rm->CreateLightRGB(D3DRMLIGHT_AMBIENT, corridor::kAmbient, corridor::kAmbient, corridor::kAmbient, &l);
         scene->AddLight(l);
         l->Release();
-        for (float z : { -12.0f, 0.0f, 12.0f }) {
+        for (float z : corridor::kLampZ) {
             IDirect3DRMFrame3* lamp = nullptr;
             rm->CreateFrame(scene.get(), &lamp);
-            lamp->SetPosition(nullptr, 0, 1.2f, z);
-            rm->CreateLightRGB(D3DRMLIGHT_POINT, 0.9f, 0.85f, 0.7f, &l);
-            l->SetLinearAttenuation(0.2f);
+            lamp->SetPosition(nullptr, 0, corridor::kLampY, z);
+            rm->CreateLightRGB(D3DRMLIGHT_POINT, corridor::kLamp[0], corridor::kLamp[1], corridor::kLamp[2], &l);
+            l->SetLinearAttenuation(corridor::kLampLinear);
             lamp->AddLight(l);
             l->Release();
             lamp->Release();
         }
+    }
+    void Draw()
+    {
+        viewport->Clear(D3DRMCLEAR_ALL);
+        viewport->Render(scene.get());
+        device->Update();
     }
     Image wall, floorArt;
     Ref<IDirect3DRM3> rm;
@@ -144,20 +129,67 @@ struct Corridor {
 
 void BM_RenderCorridor(benchmark::State& state)
 {
-    Corridor c;
-    for (auto _ : state) {
-        c.viewport->Clear(D3DRMCLEAR_ALL);
-        c.viewport->Render(c.scene.get());
-        c.device->Update();
-    }
+    Corridor c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state)
+        c.Draw();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = c.viewport->LastTriangleCount();
 }
-BENCHMARK(BM_RenderCorridor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCorridor)->Args({ 640, 480 })->Args({ 1024, 768 })->Args({ 1920, 1080 })->Unit(benchmark::kMillisecond);
+
+#ifdef TARVIK_BENCH_LLVMPIPE
+// Both renderers take turns frame by frame, so that a busy machine slows both alike.
+void BM_CorridorVsLlvmpipe(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Corridor ours(w, h);
+    LlvmpipeCorridor mesa(w, h);
+    if (!mesa.Ok()) {
+        state.SkipWithError("OSMesa with a 5:6:5 buffer is not available");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime {}, mesaTime {};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours.Draw();
+        auto t1 = Clock::now();
+        mesa.Draw();
+        auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        mesaTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double oursFps = n / std::chrono::duration<double>(oursTime).count();
+    const double mesaFps = n / std::chrono::duration<double>(mesaTime).count();
+    state.counters["ours_fps"] = oursFps;
+    state.counters["llvmpipe_fps"] = mesaFps;
+    state.counters["ratio"] = oursFps / mesaFps;
+    // the share of pixels where the two pictures differ by more than a few steps, to show that both
+    // drew the same scene
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t a = ours.surface->RawAt(x, y), b = mesa.Pixels()[static_cast<std::size_t>(y) * w + x];
+            int dr = std::abs(static_cast<int>(a >> 11) - static_cast<int>(b >> 11));
+            int dg = std::abs(static_cast<int>((a >> 5) & 63) - static_cast<int>((b >> 5) & 63));
+            int db = std::abs(static_cast<int>(a & 31) - static_cast<int>(b & 31));
+            differ += (dr > 2 || dg > 4 || db > 2);
+        }
+    state.counters["differing"] = static_cast<double>(differ) / (static_cast<double>(w) * h);
+}
+BENCHMARK(BM_CorridorVsLlvmpipe)
+    ->Args({ 640, 480 })
+    ->Args({ 1024, 768 })
+    ->Args({ 1920, 1080 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_PickCorridor(benchmark::State& state)
 {
-    Corridor c;
+    Corridor c(640, 480);
     c.viewport->Render(c.scene.get());
     std::size_t hits = 0;
     for (auto _ : state) {
@@ -171,4 +203,16 @@ void BM_PickCorridor(benchmark::State& state)
 BENCHMARK(BM_PickCorridor)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    // llvmpipe: rasterise on the calling thread only
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
