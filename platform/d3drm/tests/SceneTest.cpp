@@ -5,9 +5,11 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "platform/d3drm/tests/SceneFixture.h"
+#include "testkit/Png.h"
 
 namespace d3drm::test {
 namespace {
@@ -69,8 +71,8 @@ Ref<IDirect3DRMMesh> MakeGrid(IDirect3DRM3* rm, float half, int n, D3DCOLOR colo
 }
 
 struct Room : SceneFixture {
-    Room()
-        : SceneFixture(320, 240, PixelLayout::RGB565, 16)
+    explicit Room(PixelLayout layout = PixelLayout::RGB565, int depthBits = 16)
+        : SceneFixture(320, 240, layout, depthBits)
         , checker(64, 8, 0xC02020, 0xF0F0F0)
     {
         device->SetQuality(D3DRMRENDER_GOURAUD);
@@ -184,6 +186,42 @@ TEST(SceneTest, TexturedBoxInALitRoom)
     }
     EXPECT_GT(redChecks, 5);
     EXPECT_GT(whiteChecks, 5);
+}
+
+// The room drawn now against the pictures kept in fixtures/, pixel for pixel: any change of the
+// rasteriser's output shows here. TARVIK_UPDATE_GOLDEN=1 writes the pictures instead; look at them
+// before committing.
+TEST(SceneTest, RoomMatchesItsReferencePictures)
+{
+    struct Case {
+        const char* name;
+        PixelLayout layout;
+        int depthBits;
+        D3DRMTEXTUREQUALITY filter;
+    };
+    const Case cases[] = {
+        { "room_565_bilinear", PixelLayout::RGB565, 16, D3DRMTEXTURE_LINEAR },
+        { "room_888_nearest", PixelLayout::XRGB8888, 32, D3DRMTEXTURE_NEAREST },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Room room(c.layout, c.depthBits);
+        room.device->SetTextureQuality(c.filter);
+        room.Render();
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) {
+                std::uint32_t p = room.Pixel(x, y);
+                rgba.insert(rgba.end(), { static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p), 255 });
+            }
+        const std::string fixture = std::string("fixtures/") + c.name + ".png";
+        if (std::getenv("TARVIK_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(testkit::WritePng(fixture, rgba, 320, 240));
+            continue;
+        }
+        auto result = testkit::CompareRgbaToPng(rgba, 320, 240, fixture, 0, ::testing::TempDir() + c.name + "_diff.png");
+        EXPECT_TRUE(result) << result.message;
+    }
 }
 
 } // namespace
