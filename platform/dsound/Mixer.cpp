@@ -107,13 +107,13 @@ float Attenuation(LONG h)
 
 void Mixer::Add(Voice* voice)
 {
-    if (std::find(voices_.begin(), voices_.end(), voice) == voices_.end())
-        voices_.push_back(voice);
+    if (std::find(m_voices.begin(), m_voices.end(), voice) == m_voices.end())
+        m_voices.push_back(voice);
 }
 
 void Mixer::Remove(Voice* voice)
 {
-    voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+    m_voices.erase(std::remove(m_voices.begin(), m_voices.end(), voice), m_voices.end());
 }
 
 Gains Mixer::GainsOf(const Voice& v) const
@@ -129,7 +129,7 @@ Gains Mixer::GainsOf(const Voice& v) const
     }
     const Params3D& p = v.params3D;
     const bool headRelative = p.mode == DS3DMODE_HEADRELATIVE;
-    const DSVECTOR rel = headRelative ? p.position : Sub(p.position, listener_.position);
+    const DSVECTOR rel = headRelative ? p.position : Sub(p.position, m_listener.position);
     const float dist = Length(rel);
     // distance: full volume inside the minimum distance, then falling as min / distance (scaled by
     // the roll-off), no further fall beyond the maximum distance
@@ -139,11 +139,11 @@ Gains Mixer::GainsOf(const Voice& v) const
         att = 0;
     } else {
         const float d = std::clamp(dist, minD, std::max(minD, p.maxDistance));
-        att = minD / (minD + listener_.rolloffFactor * (d - minD));
+        att = minD / (minD + m_listener.rolloffFactor * (d - minD));
     }
     // direction: constant-power pan between the ears
-    DSVECTOR front = headRelative ? DSVECTOR { 0, 0, 1 } : listener_.front;
-    DSVECTOR top = headRelative ? DSVECTOR { 0, 1, 0 } : listener_.top;
+    DSVECTOR front = headRelative ? DSVECTOR { 0, 0, 1 } : m_listener.front;
+    DSVECTOR top = headRelative ? DSVECTOR { 0, 1, 0 } : m_listener.top;
     DSVECTOR right = Cross(top, front);
     const float rl = Length(right);
     float side = 0;
@@ -189,7 +189,7 @@ void Mixer::MixVoice(Voice& v, float* acc, std::size_t frames, std::vector<HANDL
         return;
     }
     const DWORD freq = v.frequency ? v.frequency : v.format.nSamplesPerSec;
-    const std::uint64_t step = (static_cast<std::uint64_t>(freq) << 32) / rate_;
+    const std::uint64_t step = (static_cast<std::uint64_t>(freq) << 32) / m_rate;
     const Gains g = GainsOf(v);
     const DWORD fromByte = v.PlayByte();
     const std::uint64_t before = v.cursor;
@@ -224,10 +224,10 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames, std::vector<HANDLE>& sign
 {
     float* acc = nullptr;
     if (out) {
-        accumulator_.assign(frames * 2, 0.0f);
-        acc = accumulator_.data();
+        m_accumulator.assign(frames * 2, 0.0f);
+        acc = m_accumulator.data();
     }
-    for (Voice* v : voices_)
+    for (Voice* v : m_voices)
         if (v->playing && !(v->flags & DSBCAPS_PRIMARYBUFFER))
             MixVoice(*v, acc, frames, signals);
     if (out) {

@@ -60,14 +60,14 @@ struct Gains {
 class Mixer {
 public:
     explicit Mixer(DWORD outputRate)
-        : rate_(outputRate)
+        : m_rate(outputRate)
     {
     }
-    DWORD Rate() const { return rate_; }
+    DWORD Rate() const { return m_rate; }
 
     void Add(Voice* voice);
     void Remove(Voice* voice);
-    ListenerParams& Listener() { return listener_; }
+    ListenerParams& Listener() { return m_listener; }
 
     // Mixes frames of interleaved stereo into out (null: only advances). Events reached are
     // appended to signals, in the order they are reached.
@@ -81,10 +81,10 @@ public:
 private:
     void MixVoice(Voice& v, float* acc, std::size_t frames, std::vector<HANDLE>& signals);
 
-    DWORD rate_;
-    ListenerParams listener_;
-    std::vector<Voice*> voices_;
-    std::vector<float> accumulator_;
+    DWORD m_rate;
+    ListenerParams m_listener;
+    std::vector<Voice*> m_voices;
+    std::vector<float> m_accumulator;
 };
 
 // Hundredths of a decibel to a linear factor.

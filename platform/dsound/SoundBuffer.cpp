@@ -32,28 +32,28 @@ bool Finite(float v)
 } // namespace
 
 SoundBuffer::SoundBuffer(SoundDevice* device, const DSBUFFERDESC& desc, const WAVEFORMATEX& format)
-    : device_(device)
+    : m_device(device)
 {
-    device_->AddRef();
-    voice_.flags = desc.dwFlags;
-    voice_.format = format;
+    m_device->AddRef();
+    m_voice.flags = desc.dwFlags;
+    m_voice.format = format;
     if (!Primary())
-        voice_.data.assign(desc.dwBufferBytes, format.wBitsPerSample == 8 ? 0x80 : 0);
+        m_voice.data.assign(desc.dwBufferBytes, format.wBitsPerSample == 8 ? 0x80 : 0);
 }
 
 SoundBuffer::~SoundBuffer()
 {
     {
-        std::lock_guard lock(device_->Lock());
-        device_->GetMixer().Remove(&voice_);
+        std::lock_guard lock(m_device->Lock());
+        m_device->GetMixer().Remove(&m_voice);
     }
-    device_->Forget(this);
-    device_->Release();
+    m_device->Forget(this);
+    m_device->Release();
 }
 
 ULONG SoundBuffer::Release()
 {
-    ULONG left = refs_.fetch_sub(1) - 1;
+    ULONG left = m_refs.fetch_sub(1) - 1;
     if (left == 0)
         delete this;
     return left;
@@ -66,11 +66,11 @@ HRESULT SoundBuffer::QueryInterface(REFIID iid, void** out)
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer) {
         *out = static_cast<IDirectSoundBuffer*>(this);
-    } else if (iid == IID_IDirectSound3DBuffer && !Primary() && (voice_.flags & DSBCAPS_CTRL3D)) {
+    } else if (iid == IID_IDirectSound3DBuffer && !Primary() && (m_voice.flags & DSBCAPS_CTRL3D)) {
         *out = static_cast<IDirectSound3DBuffer*>(this);
-    } else if (iid == IID_IDirectSound3DListener && Primary() && (voice_.flags & DSBCAPS_CTRL3D)) {
-        *out = static_cast<IDirectSound3DListener*>(&listener_);
-    } else if (iid == IID_IDirectSoundNotify && !Primary() && (voice_.flags & DSBCAPS_CTRLPOSITIONNOTIFY)) {
+    } else if (iid == IID_IDirectSound3DListener && Primary() && (m_voice.flags & DSBCAPS_CTRL3D)) {
+        *out = static_cast<IDirectSound3DListener*>(&m_listener);
+    } else if (iid == IID_IDirectSoundNotify && !Primary() && (m_voice.flags & DSBCAPS_CTRLPOSITIONNOTIFY)) {
         *out = static_cast<IDirectSoundNotify*>(this);
     } else {
         return E_NOINTERFACE;
@@ -83,8 +83,8 @@ HRESULT SoundBuffer::GetStatus(DWORD* status)
 {
     if (!status)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        *status = (voice_.playing ? DSBSTATUS_PLAYING : 0) | (voice_.playing && voice_.looping ? DSBSTATUS_LOOPING : 0);
+    return Guarded(m_device, [&](auto&) {
+        *status = (m_voice.playing ? DSBSTATUS_PLAYING : 0) | (m_voice.playing && m_voice.looping ? DSBSTATUS_LOOPING : 0);
         return DS_OK;
     });
 }
@@ -101,47 +101,47 @@ HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** first, DWORD* firstB
     if (secondBytes)
         *secondBytes = 0;
     if (Primary())
-        return device_->CooperativeLevel() == DSSCL_WRITEPRIMARY ? DSERR_UNSUPPORTED : DSERR_PRIOLEVELNEEDED;
-    return Guarded(device_, [&](auto&) -> HRESULT {
-        const DWORD size = static_cast<DWORD>(voice_.data.size());
-        if (locked_)
+        return m_device->CooperativeLevel() == DSSCL_WRITEPRIMARY ? DSERR_UNSUPPORTED : DSERR_PRIOLEVELNEEDED;
+    return Guarded(m_device, [&](auto&) -> HRESULT {
+        const DWORD size = static_cast<DWORD>(m_voice.data.size());
+        if (m_locked)
             return DSERR_INVALIDCALL;
         if (flags & DSBLOCK_ENTIREBUFFER)
             offset = 0, bytes = size;
         if (flags & DSBLOCK_FROMWRITECURSOR)
-            offset = voice_.PlayByte();
+            offset = m_voice.PlayByte();
         if (offset >= size || bytes == 0 || bytes > size)
             return DSERR_INVALIDPARAM;
         const DWORD one = std::min(bytes, size - offset);
         const DWORD two = bytes - one;
         if (two && (!second || !secondBytes))
             return DSERR_INVALIDPARAM;
-        staging_.assign(voice_.data.begin() + offset, voice_.data.begin() + offset + one);
-        staging_.insert(staging_.end(), voice_.data.begin(), voice_.data.begin() + two);
-        *first = staging_.data();
+        m_staging.assign(m_voice.data.begin() + offset, m_voice.data.begin() + offset + one);
+        m_staging.insert(m_staging.end(), m_voice.data.begin(), m_voice.data.begin() + two);
+        *first = m_staging.data();
         *firstBytes = one;
         if (two) {
-            *second = staging_.data() + one;
+            *second = m_staging.data() + one;
             *secondBytes = two;
         }
-        lockOffset_ = offset, lockFirst_ = one, lockSecond_ = two;
-        locked_ = true;
+        m_lockOffset = offset, m_lockFirst = one, m_lockSecond = two;
+        m_locked = true;
         return DS_OK;
     });
 }
 
 HRESULT SoundBuffer::Unlock(void* first, DWORD firstBytes, void* second, DWORD secondBytes)
 {
-    return Guarded(device_, [&](auto&) -> HRESULT {
-        if (!locked_ || first != staging_.data() || firstBytes > lockFirst_)
+    return Guarded(m_device, [&](auto&) -> HRESULT {
+        if (!m_locked || first != m_staging.data() || firstBytes > m_lockFirst)
             return DSERR_INVALIDPARAM;
-        if (second && (second != staging_.data() + lockFirst_ || secondBytes > lockSecond_))
+        if (second && (second != m_staging.data() + m_lockFirst || secondBytes > m_lockSecond))
             return DSERR_INVALIDPARAM;
-        std::memcpy(voice_.data.data() + lockOffset_, staging_.data(), firstBytes);
+        std::memcpy(m_voice.data.data() + m_lockOffset, m_staging.data(), firstBytes);
         if (second && secondBytes)
-            std::memcpy(voice_.data.data(), staging_.data() + lockFirst_, secondBytes);
-        locked_ = false;
-        staging_.clear();
+            std::memcpy(m_voice.data.data(), m_staging.data() + m_lockFirst, secondBytes);
+        m_locked = false;
+        m_staging.clear();
         return DS_OK;
     });
 }
@@ -150,23 +150,23 @@ HRESULT SoundBuffer::Play(DWORD reserved, DWORD, DWORD flags)
 {
     if (reserved != 0)
         return DSERR_INVALIDPARAM;
-    if (device_->CooperativeLevel() == 0)
+    if (m_device->CooperativeLevel() == 0)
         return DSERR_PRIOLEVELNEEDED;
     if (Primary() && !(flags & DSBPLAY_LOOPING))
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        voice_.playing = true;
-        voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
-        device_->GetMixer().Add(&voice_);
+    return Guarded(m_device, [&](auto&) {
+        m_voice.playing = true;
+        m_voice.looping = (flags & DSBPLAY_LOOPING) != 0;
+        m_device->GetMixer().Add(&m_voice);
         return DS_OK;
     });
 }
 
 HRESULT SoundBuffer::Stop()
 {
-    return Guarded(device_, [&](auto& signals) {
-        if (voice_.playing)
-            Mixer::Stop(voice_, signals);
+    return Guarded(m_device, [&](auto& signals) {
+        if (m_voice.playing)
+            Mixer::Stop(m_voice, signals);
         return DS_OK;
     });
 }
@@ -175,24 +175,24 @@ HRESULT SoundBuffer::SetCurrentPosition(DWORD offset)
 {
     if (Primary())
         return DSERR_INVALIDCALL;
-    return Guarded(device_, [&](auto&) -> HRESULT {
-        if (offset >= voice_.data.size())
+    return Guarded(m_device, [&](auto&) -> HRESULT {
+        if (offset >= m_voice.data.size())
             return DSERR_INVALIDPARAM;
-        voice_.cursor = static_cast<std::uint64_t>(offset / voice_.FrameBytes()) << 32;
+        m_voice.cursor = static_cast<std::uint64_t>(offset / m_voice.FrameBytes()) << 32;
         return DS_OK;
     });
 }
 
 HRESULT SoundBuffer::GetCurrentPosition(DWORD* play, DWORD* write)
 {
-    return Guarded(device_, [&](auto&) -> HRESULT {
-        const DWORD pos = Primary() ? 0 : voice_.PlayByte();
+    return Guarded(m_device, [&](auto&) -> HRESULT {
+        const DWORD pos = Primary() ? 0 : m_voice.PlayByte();
         if (play)
             *play = pos;
         if (write) {
             // the write cursor runs ahead of the play cursor by about 10 ms while playing
-            DWORD ahead = voice_.playing ? (voice_.format.nAvgBytesPerSec / 100 / voice_.FrameBytes()) * voice_.FrameBytes() : 0;
-            DWORD size = Primary() ? 1 : static_cast<DWORD>(voice_.data.size());
+            DWORD ahead = m_voice.playing ? (m_voice.format.nAvgBytesPerSec / 100 / m_voice.FrameBytes()) * m_voice.FrameBytes() : 0;
+            DWORD size = Primary() ? 1 : static_cast<DWORD>(m_voice.data.size());
             *write = size ? (pos + ahead) % size : 0;
         }
         return DS_OK;
@@ -212,10 +212,10 @@ HRESULT SoundBuffer::SetFormat(const WAVEFORMATEX* format)
         return DSERR_INVALIDCALL;
     if (!format || !ValidFormat(*format))
         return DSERR_BADFORMAT;
-    if (device_->CooperativeLevel() < DSSCL_PRIORITY)
+    if (m_device->CooperativeLevel() < DSSCL_PRIORITY)
         return DSERR_PRIOLEVELNEEDED;
-    return Guarded(device_, [&](auto&) {
-        voice_.format = *format; // the mix keeps the output's own rate; programs only read this back
+    return Guarded(m_device, [&](auto&) {
+        m_voice.format = *format; // the mix keeps the output's own rate; programs only read this back
         return DS_OK;
     });
 }
@@ -224,12 +224,12 @@ HRESULT SoundBuffer::GetFormat(WAVEFORMATEX* format, DWORD size, DWORD* written)
 {
     if (!format && !written)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) -> HRESULT {
+    return Guarded(m_device, [&](auto&) -> HRESULT {
         const DWORD need = sizeof(WAVEFORMATEX);
         if (format) {
             if (size < need)
                 return DSERR_INVALIDPARAM;
-            *format = voice_.format;
+            *format = m_voice.format;
         }
         if (written)
             *written = need;
@@ -239,12 +239,12 @@ HRESULT SoundBuffer::GetFormat(WAVEFORMATEX* format, DWORD size, DWORD* written)
 
 HRESULT SoundBuffer::SetVolume(LONG volume)
 {
-    if (!(voice_.flags & DSBCAPS_CTRLVOLUME))
+    if (!(m_voice.flags & DSBCAPS_CTRLVOLUME))
         return DSERR_CONTROLUNAVAIL;
     if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        voice_.volume = volume;
+    return Guarded(m_device, [&](auto&) {
+        m_voice.volume = volume;
         return DS_OK;
     });
 }
@@ -253,22 +253,22 @@ HRESULT SoundBuffer::GetVolume(LONG* volume)
 {
     if (!volume)
         return DSERR_INVALIDPARAM;
-    if (!(voice_.flags & DSBCAPS_CTRLVOLUME))
+    if (!(m_voice.flags & DSBCAPS_CTRLVOLUME))
         return DSERR_CONTROLUNAVAIL;
-    return Guarded(device_, [&](auto&) {
-        *volume = voice_.volume;
+    return Guarded(m_device, [&](auto&) {
+        *volume = m_voice.volume;
         return DS_OK;
     });
 }
 
 HRESULT SoundBuffer::SetPan(LONG pan)
 {
-    if (!(voice_.flags & DSBCAPS_CTRLPAN))
+    if (!(m_voice.flags & DSBCAPS_CTRLPAN))
         return DSERR_CONTROLUNAVAIL;
     if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        voice_.pan = pan;
+    return Guarded(m_device, [&](auto&) {
+        m_voice.pan = pan;
         return DS_OK;
     });
 }
@@ -277,22 +277,22 @@ HRESULT SoundBuffer::GetPan(LONG* pan)
 {
     if (!pan)
         return DSERR_INVALIDPARAM;
-    if (!(voice_.flags & DSBCAPS_CTRLPAN))
+    if (!(m_voice.flags & DSBCAPS_CTRLPAN))
         return DSERR_CONTROLUNAVAIL;
-    return Guarded(device_, [&](auto&) {
-        *pan = voice_.pan;
+    return Guarded(m_device, [&](auto&) {
+        *pan = m_voice.pan;
         return DS_OK;
     });
 }
 
 HRESULT SoundBuffer::SetFrequency(DWORD frequency)
 {
-    if (Primary() || !(voice_.flags & DSBCAPS_CTRLFREQUENCY))
+    if (Primary() || !(m_voice.flags & DSBCAPS_CTRLFREQUENCY))
         return DSERR_CONTROLUNAVAIL;
     if (frequency != DSBFREQUENCY_ORIGINAL && (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX))
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        voice_.frequency = frequency;
+    return Guarded(m_device, [&](auto&) {
+        m_voice.frequency = frequency;
         return DS_OK;
     });
 }
@@ -301,10 +301,10 @@ HRESULT SoundBuffer::GetFrequency(DWORD* frequency)
 {
     if (!frequency)
         return DSERR_INVALIDPARAM;
-    if (Primary() || !(voice_.flags & DSBCAPS_CTRLFREQUENCY))
+    if (Primary() || !(m_voice.flags & DSBCAPS_CTRLFREQUENCY))
         return DSERR_CONTROLUNAVAIL;
-    return Guarded(device_, [&](auto&) {
-        *frequency = voice_.frequency ? voice_.frequency : voice_.format.nSamplesPerSec;
+    return Guarded(m_device, [&](auto&) {
+        *frequency = m_voice.frequency ? m_voice.frequency : m_voice.format.nSamplesPerSec;
         return DS_OK;
     });
 }
@@ -313,11 +313,11 @@ HRESULT SoundBuffer::SetNotificationPositions(DWORD count, const DSBPOSITIONNOTI
 {
     if (count > DSBNOTIFICATIONS_MAX || (count && !positions))
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) -> HRESULT {
+    return Guarded(m_device, [&](auto&) -> HRESULT {
         for (DWORD i = 0; i < count; ++i)
-            if (positions[i].dwOffset != DSBPN_OFFSETSTOP && positions[i].dwOffset >= voice_.data.size())
+            if (positions[i].dwOffset != DSBPN_OFFSETSTOP && positions[i].dwOffset >= m_voice.data.size())
                 return DSERR_INVALIDPARAM;
-        voice_.notifications.assign(positions, positions + count);
+        m_voice.notifications.assign(positions, positions + count);
         return DS_OK;
     });
 }
@@ -327,27 +327,27 @@ HRESULT SoundBuffer::Change3D(DWORD apply, F&& change)
 {
     if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) -> HRESULT {
-        Params3D next = pending3D_;
+    return Guarded(m_device, [&](auto&) -> HRESULT {
+        Params3D next = m_pending3D;
         if (!change(next))
             return DSERR_INVALIDPARAM;
-        pending3D_ = next;
+        m_pending3D = next;
         if (apply == DS3D_IMMEDIATE)
-            voice_.params3D = next;
+            m_voice.params3D = next;
         else
-            dirty3D_ = true;
+            m_dirty3D = true;
         return DS_OK;
     });
 }
 
 void SoundBuffer::CommitLocked()
 {
-    if (dirty3D_)
-        voice_.params3D = pending3D_;
-    dirty3D_ = false;
-    if (listener_.dirty)
-        device_->GetMixer().Listener() = listener_.pending;
-    listener_.dirty = false;
+    if (m_dirty3D)
+        m_voice.params3D = m_pending3D;
+    m_dirty3D = false;
+    if (m_listener.dirty)
+        m_device->GetMixer().Listener() = m_listener.pending;
+    m_listener.dirty = false;
 }
 
 HRESULT SoundBuffer::SetPosition(float x, float y, float z, DWORD apply)
@@ -362,8 +362,8 @@ HRESULT SoundBuffer::GetPosition(DSVECTOR* position)
 {
     if (!position)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        *position = voice_.params3D.position;
+    return Guarded(m_device, [&](auto&) {
+        *position = m_voice.params3D.position;
         return DS_OK;
     });
 }
@@ -388,8 +388,8 @@ HRESULT SoundBuffer::GetMinDistance(float* distance)
 {
     if (!distance)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        *distance = voice_.params3D.minDistance;
+    return Guarded(m_device, [&](auto&) {
+        *distance = m_voice.params3D.minDistance;
         return DS_OK;
     });
 }
@@ -406,8 +406,8 @@ HRESULT SoundBuffer::GetMaxDistance(float* distance)
 {
     if (!distance)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        *distance = voice_.params3D.maxDistance;
+    return Guarded(m_device, [&](auto&) {
+        *distance = m_voice.params3D.maxDistance;
         return DS_OK;
     });
 }
@@ -424,8 +424,8 @@ HRESULT SoundBuffer::GetMode(DWORD* mode)
 {
     if (!mode)
         return DSERR_INVALIDPARAM;
-    return Guarded(device_, [&](auto&) {
-        *mode = voice_.params3D.mode;
+    return Guarded(m_device, [&](auto&) {
+        *mode = m_voice.params3D.mode;
         return DS_OK;
     });
 }
@@ -460,13 +460,13 @@ HRESULT SoundBuffer::Listener::Change(DWORD apply, F&& change)
 {
     if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED)
         return DSERR_INVALIDPARAM;
-    return Guarded(owner_->device_, [&](auto&) -> HRESULT {
+    return Guarded(m_owner->m_device, [&](auto&) -> HRESULT {
         ListenerParams next = pending;
         if (!change(next))
             return DSERR_INVALIDPARAM;
         pending = next;
         if (apply == DS3D_IMMEDIATE)
-            owner_->device_->GetMixer().Listener() = next;
+            m_owner->m_device->GetMixer().Listener() = next;
         else
             dirty = true;
         return DS_OK;
@@ -485,8 +485,8 @@ HRESULT SoundBuffer::Listener::GetPosition(DSVECTOR* position)
 {
     if (!position)
         return DSERR_INVALIDPARAM;
-    return Guarded(owner_->device_, [&](auto&) {
-        *position = owner_->device_->GetMixer().Listener().position;
+    return Guarded(m_owner->m_device, [&](auto&) {
+        *position = m_owner->m_device->GetMixer().Listener().position;
         return DS_OK;
     });
 }
@@ -535,8 +535,8 @@ HRESULT SoundBuffer::Listener::SetDopplerFactor(float factor, DWORD apply)
 
 HRESULT SoundBuffer::Listener::CommitDeferredSettings()
 {
-    return Guarded(owner_->device_, [&](auto&) {
-        for (SoundBuffer* b : owner_->device_->Buffers())
+    return Guarded(m_owner->m_device, [&](auto&) {
+        for (SoundBuffer* b : m_owner->m_device->Buffers())
             b->CommitLocked();
         return DS_OK;
     });

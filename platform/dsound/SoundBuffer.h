@@ -18,7 +18,7 @@ public:
     ~SoundBuffer() override;
 
     HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override { return refs_.fetch_add(1) + 1; }
+    ULONG AddRef() override { return m_refs.fetch_add(1) + 1; }
     ULONG Release() override;
 
     // IDirectSoundBuffer
@@ -58,19 +58,19 @@ public:
 
     // Library side (under the device lock).
     void CommitLocked();
-    Voice& GetVoice() { return voice_; }
+    Voice& GetVoice() { return m_voice; }
 
 private:
     // The listener interface of the primary buffer; its references are the buffer's.
     class Listener final : public IDirectSound3DListener {
     public:
         explicit Listener(SoundBuffer* owner)
-            : owner_(owner)
+            : m_owner(owner)
         {
         }
-        HRESULT QueryInterface(REFIID iid, void** out) override { return owner_->QueryInterface(iid, out); }
-        ULONG AddRef() override { return owner_->AddRef(); }
-        ULONG Release() override { return owner_->Release(); }
+        HRESULT QueryInterface(REFIID iid, void** out) override { return m_owner->QueryInterface(iid, out); }
+        ULONG AddRef() override { return m_owner->AddRef(); }
+        ULONG Release() override { return m_owner->Release(); }
         HRESULT SetPosition(float x, float y, float z, DWORD apply) override;
         HRESULT GetPosition(DSVECTOR* position) override;
         HRESULT SetOrientation(float fx, float fy, float fz, float tx, float ty, float tz, DWORD apply) override;
@@ -86,23 +86,23 @@ private:
     private:
         template<class F>
         HRESULT Change(DWORD apply, F&& change);
-        SoundBuffer* owner_;
+        SoundBuffer* m_owner;
     };
 
-    bool Primary() const { return (voice_.flags & DSBCAPS_PRIMARYBUFFER) != 0; }
+    bool Primary() const { return (m_voice.flags & DSBCAPS_PRIMARYBUFFER) != 0; }
     template<class F>
     HRESULT Change3D(DWORD apply, F&& change);
 
-    std::atomic<ULONG> refs_ { 1 };
-    SoundDevice* device_; // counted: the device lives while a buffer does
-    Voice voice_;
-    Params3D pending3D_;
-    bool dirty3D_ = false;
-    Listener listener_ { this };
+    std::atomic<ULONG> m_refs { 1 };
+    SoundDevice* m_device; // counted: the device lives while a buffer does
+    Voice m_voice;
+    Params3D m_pending3D;
+    bool m_dirty3D = false;
+    Listener m_listener { this };
     // Lock hands out this copy; Unlock writes it back
-    std::vector<std::uint8_t> staging_;
-    DWORD lockOffset_ = 0, lockFirst_ = 0, lockSecond_ = 0;
-    bool locked_ = false;
+    std::vector<std::uint8_t> m_staging;
+    DWORD m_lockOffset = 0, m_lockFirst = 0, m_lockSecond = 0;
+    bool m_locked = false;
 };
 
 } // namespace dsound

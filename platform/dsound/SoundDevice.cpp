@@ -73,7 +73,7 @@ void SoundDevice::Signal(const std::vector<HANDLE>& events)
 }
 
 SoundDevice::SoundDevice(Output output, bool serviceThread)
-    : mixer_(kNullRate)
+    : m_mixer(kNullRate)
 {
     if (output != Output::Null && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want {}, have {};
@@ -83,21 +83,21 @@ SoundDevice::SoundDevice(Output output, bool serviceThread)
         want.samples = 1024;
         want.callback = &SoundDevice::SdlCallback;
         want.userdata = this;
-        sdlDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (sdlDevice_) {
-            mixer_ = Mixer(kSdlRate);
-            SDL_PauseAudioDevice(sdlDevice_, 0);
+        m_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_sdlDevice) {
+            m_mixer = Mixer(kSdlRate);
+            SDL_PauseAudioDevice(m_sdlDevice, 0);
         } else {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
-    lastTime_ = timeGetTime();
-    if (!sdlDevice_ && serviceThread) {
-        service_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            while (!stopping_) {
-                stopService_.wait_for(lock, std::chrono::milliseconds(kServiceMs));
-                if (stopping_)
+    m_lastTime = timeGetTime();
+    if (!m_sdlDevice && serviceThread) {
+        m_service = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            while (!m_stopping) {
+                m_stopService.wait_for(lock, std::chrono::milliseconds(kServiceMs));
+                if (m_stopping)
                     break;
                 std::vector<HANDLE> signals;
                 AdvanceLocked(signals);
@@ -111,16 +111,16 @@ SoundDevice::SoundDevice(Output output, bool serviceThread)
 
 SoundDevice::~SoundDevice()
 {
-    if (service_.joinable()) {
+    if (m_service.joinable()) {
         {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
         }
-        stopService_.notify_all();
-        service_.join();
+        m_stopService.notify_all();
+        m_service.join();
     }
-    if (sdlDevice_) {
-        SDL_CloseAudioDevice(sdlDevice_);
+    if (m_sdlDevice) {
+        SDL_CloseAudioDevice(m_sdlDevice);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -130,8 +130,8 @@ void SoundDevice::SdlCallback(void* self, std::uint8_t* stream, int bytes)
     auto* d = static_cast<SoundDevice*>(self);
     std::vector<HANDLE> signals;
     {
-        std::lock_guard lock(d->mutex_);
-        d->mixer_.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4, signals);
+        std::lock_guard lock(d->m_mutex);
+        d->m_mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4, signals);
     }
     Signal(signals);
 }
@@ -139,23 +139,23 @@ void SoundDevice::SdlCallback(void* self, std::uint8_t* stream, int bytes)
 void SoundDevice::AdvanceLocked(std::vector<HANDLE>& signals)
 {
     const DWORD now = timeGetTime();
-    elapsedMs_ += static_cast<DWORD>(now - lastTime_); // unsigned difference: safe across the wrap
-    lastTime_ = now;
-    const std::uint64_t target = elapsedMs_ * mixer_.Rate() / 1000;
-    while (framesDone_ < target) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(target - framesDone_, 4096));
-        mixer_.Mix(nullptr, n, signals);
-        framesDone_ += n;
+    m_elapsedMs += static_cast<DWORD>(now - m_lastTime); // unsigned difference: safe across the wrap
+    m_lastTime = now;
+    const std::uint64_t target = m_elapsedMs * m_mixer.Rate() / 1000;
+    while (m_framesDone < target) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(target - m_framesDone, 4096));
+        m_mixer.Mix(nullptr, n, signals);
+        m_framesDone += n;
     }
 }
 
 void SoundDevice::Advance()
 {
-    if (sdlDevice_)
+    if (m_sdlDevice)
         return;
     std::vector<HANDLE> signals;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         AdvanceLocked(signals);
     }
     Signal(signals);
@@ -163,7 +163,7 @@ void SoundDevice::Advance()
 
 ULONG SoundDevice::Release()
 {
-    ULONG left = refs_.fetch_sub(1) - 1;
+    ULONG left = m_refs.fetch_sub(1) - 1;
     if (left == 0)
         delete this;
     return left;
@@ -186,17 +186,17 @@ HRESULT SoundDevice::SetCooperativeLevel(HWND, DWORD level)
 {
     if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY)
         return DSERR_INVALIDPARAM;
-    std::lock_guard lock(mutex_);
-    level_ = level;
+    std::lock_guard lock(m_mutex);
+    m_level = level;
     return DS_OK;
 }
 
 void SoundDevice::Forget(SoundBuffer* buffer)
 {
-    std::lock_guard lock(mutex_);
-    buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), buffer), buffers_.end());
-    if (primary_ == buffer)
-        primary_ = nullptr;
+    std::lock_guard lock(m_mutex);
+    m_buffers.erase(std::remove(m_buffers.begin(), m_buffers.end(), buffer), m_buffers.end());
+    if (m_primary == buffer)
+        m_primary = nullptr;
 }
 
 HRESULT SoundDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** buffer, IUnknown* outer)
@@ -208,7 +208,7 @@ HRESULT SoundDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuf
         return DSERR_NOAGGREGATION;
     if (!desc || desc->dwSize < 20)
         return DSERR_INVALIDPARAM;
-    if (level_ == 0)
+    if (m_level == 0)
         return DSERR_UNINITIALIZED;
     const DWORD flags = desc->dwFlags;
     if ((flags & DSBCAPS_CTRL3D) && (flags & DSBCAPS_CTRLPAN))
@@ -223,18 +223,18 @@ HRESULT SoundDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuf
         }
         if ((flags & DSBCAPS_CTRL3D) && faults.refuses3DPrimary)
             return DSERR_CONTROLUNAVAIL;
-        std::lock_guard lock(mutex_);
-        if (primary_) {
-            primary_->AddRef();
-            *buffer = primary_;
+        std::lock_guard lock(m_mutex);
+        if (m_primary) {
+            m_primary->AddRef();
+            *buffer = m_primary;
             return DS_OK;
         }
         WAVEFORMATEX f;
         f.wFormatTag = WAVE_FORMAT_PCM, f.nChannels = 2, f.nSamplesPerSec = 22050, f.wBitsPerSample = 8;
         f.nBlockAlign = 2, f.nAvgBytesPerSec = 44100;
-        primary_ = new SoundBuffer(this, *desc, f);
-        buffers_.push_back(primary_);
-        *buffer = primary_;
+        m_primary = new SoundBuffer(this, *desc, f);
+        m_buffers.push_back(m_primary);
+        *buffer = m_primary;
         return DS_OK;
     }
     const WAVEFORMATEX* f = desc->lpwfxFormat;
@@ -246,9 +246,9 @@ HRESULT SoundDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuf
         return DSERR_INVALIDPARAM;
     auto* b = new SoundBuffer(this, *desc, *f);
     {
-        std::lock_guard lock(mutex_);
-        buffers_.push_back(b);
-        mixer_.Add(&b->GetVoice());
+        std::lock_guard lock(m_mutex);
+        m_buffers.push_back(b);
+        m_mixer.Add(&b->GetVoice());
     }
     *buffer = b;
     return DS_OK;

@@ -75,7 +75,7 @@ TEST_F(DSoundTest, BufferDescriptionsAreChecked)
         DSBUFFERDESC d;
         d.dwSize = 20, d.dwFlags = c.flags, d.dwBufferBytes = c.bytes, d.lpwfxFormat = c.format;
         IDirectSoundBuffer* b = nullptr;
-        EXPECT_EQ(sound_->CreateSoundBuffer(&d, &b, nullptr), c.expected);
+        EXPECT_EQ(m_sound->CreateSoundBuffer(&d, &b, nullptr), c.expected);
         EXPECT_EQ(b != nullptr, c.expected == DS_OK);
         if (b)
             b->Release();
@@ -87,8 +87,8 @@ TEST_F(DSoundTest, PrimaryBufferIsOneObjectAndCarriesTheListener)
     DSBUFFERDESC d;
     d.dwSize = 20, d.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;
     IDirectSoundBuffer *a = nullptr, *b = nullptr;
-    ASSERT_EQ(sound_->CreateSoundBuffer(&d, &a, nullptr), DS_OK);
-    ASSERT_EQ(sound_->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
+    ASSERT_EQ(m_sound->CreateSoundBuffer(&d, &a, nullptr), DS_OK);
+    ASSERT_EQ(m_sound->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
     EXPECT_EQ(a, b);
     void* p = nullptr;
     ASSERT_EQ(a->QueryInterface(IID_IDirectSound3DListener, &p), S_OK);
@@ -115,7 +115,7 @@ TEST_F(DSoundTest, PrimaryBufferIsOneObjectAndCarriesTheListener)
     a->Release();
     b->Release();
     SetFaults({ .refuses3DPrimary = true });
-    EXPECT_EQ(sound_->CreateSoundBuffer(&d, &a, nullptr), DSERR_CONTROLUNAVAIL);
+    EXPECT_EQ(m_sound->CreateSoundBuffer(&d, &a, nullptr), DSERR_CONTROLUNAVAIL);
 }
 
 TEST_F(DSoundTest, LockHandsOutTheRingInTwoParts)
@@ -246,7 +246,7 @@ TEST_F(DSoundTest, ThreeDSettingsAreImmediateOrDeferred)
     DSBUFFERDESC d;
     d.dwSize = 20, d.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;
     IDirectSoundBuffer* primary = nullptr;
-    sound_->CreateSoundBuffer(&d, &primary, nullptr);
+    m_sound->CreateSoundBuffer(&d, &primary, nullptr);
     primary->QueryInterface(IID_IDirectSound3DListener, &p);
     auto* listener = static_cast<IDirectSound3DListener*>(p);
     EXPECT_EQ(b3->SetPosition(5, 0, 0, DS3D_IMMEDIATE), DS_OK);
@@ -288,8 +288,8 @@ TEST_F(DSoundTest, AWaitingThreadSeesEveryNotification)
         cv.wait(lock, [&] { return seen >= 4; });
     });
     for (int i = 0; i < 3; ++i) {
-        now_ += 100;
-        std::thread([&] { Pump(sound_); }).join(); // the device catching up on a thread of its own
+        m_now += 100;
+        std::thread([&] { Pump(m_sound); }).join(); // the device catching up on a thread of its own
     }
     b->Stop();
     waiter.join();

@@ -15,20 +15,20 @@ class SoundFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        now_ = 1000;
-        SetTimeSource([this] { return now_; });
+        m_now = 1000;
+        SetTimeSource([this] { return m_now; });
         SetOutput(Output::Null);
         SetEventSignal([this](HANDLE h) {
-            std::lock_guard lock(mutex_);
-            signalled_.push_back(h);
+            std::lock_guard lock(m_mutex);
+            m_signalled.push_back(h);
         });
-        ASSERT_EQ(DirectSoundCreate(nullptr, &sound_, nullptr), DS_OK);
-        ASSERT_EQ(sound_->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+        ASSERT_EQ(DirectSoundCreate(nullptr, &m_sound, nullptr), DS_OK);
+        ASSERT_EQ(m_sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
     }
     void TearDown() override
     {
-        if (sound_)
-            sound_->Release();
+        if (m_sound)
+            m_sound->Release();
         SetEventSignal(nullptr);
         SetFaults({});
         SetOutput(Output::Automatic);
@@ -38,14 +38,14 @@ protected:
     // Moves the clock on and lets the device catch up.
     void Advance(DWORD ms)
     {
-        now_ += ms;
-        Pump(sound_);
+        m_now += ms;
+        Pump(m_sound);
     }
     // Events signalled so far (and forgets them).
     std::vector<HANDLE> Signalled()
     {
-        std::lock_guard lock(mutex_);
-        return std::exchange(signalled_, {});
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_signalled, {});
     }
 
     // A buffer of seconds of 16-bit mono sound at rate, filled with value.
@@ -60,7 +60,7 @@ protected:
         d.dwBufferBytes = static_cast<DWORD>(seconds * rate) * 2;
         d.lpwfxFormat = &f;
         IDirectSoundBuffer* b = nullptr;
-        EXPECT_EQ(sound_->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
+        EXPECT_EQ(m_sound->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
         if (!b)
             return nullptr;
         void *p1, *p2;
@@ -74,10 +74,10 @@ protected:
 
     static HANDLE Event(int n) { return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(0x100 + n)); }
 
-    IDirectSound* sound_ = nullptr;
-    DWORD now_ = 0;
-    std::mutex mutex_;
-    std::vector<HANDLE> signalled_;
+    IDirectSound* m_sound = nullptr;
+    DWORD m_now = 0;
+    std::mutex m_mutex;
+    std::vector<HANDLE> m_signalled;
 };
 
 } // namespace dsound::test
