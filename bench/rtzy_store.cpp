@@ -44,7 +44,7 @@ struct Fixture {
 
     void BuildStore()
     {
-        std::string const path = storeBase + ".zybf";
+        const std::string path = storeBase + ".zybf";
         GDBM_FILE file = gdbm_open(path.c_str(), 512, GDBM_NEWDB, 0664, nullptr);
         ZyNameIndex index;
         std::vector<std::uint8_t> payload(kPayloadSize);
@@ -63,12 +63,12 @@ struct Fixture {
             header.fullSize = std::uint32_t(kZyRecordHeaderSize + payload.size());
             header.storedSize = std::uint32_t(size);
             header.compressed = 1;
-            auto const head = WriteZyRecordHeader(header);
+            const auto head = WriteZyRecordHeader(header);
             std::copy(head.begin(), head.end(), value.begin());
 
             auto key = MakeZyRecordKey(std::uint32_t(r + 1));
-            datum const k { key.data(), int(key.size()) };
-            datum const v { reinterpret_cast<char*>(value.data()), int(value.size()) };
+            const datum k { key.data(), int(key.size()) };
+            const datum v { reinterpret_cast<char*>(value.data()), int(value.size()) };
             gdbm_store(file, k, v, GDBM_REPLACE);
             names.push_back("texture" + std::to_string(r));
             index.SetAt(names.back(), std::uint32_t(r + 1));
@@ -92,8 +92,8 @@ struct Fixture {
             }
             model.m_meshes.push_back(std::move(mesh));
         }
-        auto const bytes = model.Save();
-        std::ofstream(modelPath, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+        const auto bytes = model.Save();
+        std::ofstream(modelPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 };
 
@@ -103,10 +103,10 @@ Fixture& TheFixture()
     return fixture;
 }
 
-std::size_t ReadAllThroughStore(ZyDataStore& store, Fixture const& f)
+std::size_t ReadAllThroughStore(ZyDataStore& store, const Fixture& f)
 {
     std::size_t total = 0;
-    for (auto const& name : f.names) {
+    for (const auto& name : f.names) {
         std::uint8_t* data = nullptr;
         std::size_t size = 0;
         if (store.Get(name, data, size) != 0)
@@ -122,8 +122,8 @@ std::size_t ReadAllRaw(GDBM_FILE file)
     std::size_t total = 0;
     for (int r = 0; r < kRecords; ++r) {
         auto key = MakeZyRecordKey(std::uint32_t(r + 1));
-        datum const fetched = gdbm_fetch(file, { key.data(), int(key.size()) });
-        auto const header = ReadZyRecordHeader({ reinterpret_cast<std::uint8_t*>(fetched.dptr), std::size_t(fetched.dsize) });
+        const datum fetched = gdbm_fetch(file, { key.data(), int(key.size()) });
+        const auto header = ReadZyRecordHeader({ reinterpret_cast<std::uint8_t*>(fetched.dptr), std::size_t(fetched.dsize) });
         auto* out = static_cast<std::uint8_t*>(std::calloc(header->fullSize, 1));
         z_stream stream {};
         inflateInit(&stream);
@@ -155,7 +155,7 @@ BENCHMARK(BM_StoreGet1000)->Unit(benchmark::kMillisecond);
 void BM_RawGdbmInflate1000(benchmark::State& state)
 {
     auto& f = TheFixture();
-    std::string const path = f.storeBase + ".zybf";
+    const std::string path = f.storeBase + ".zybf";
     GDBM_FILE file = gdbm_open(path.c_str(), 512, GDBM_READER, 0664, nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadAllRaw(file));
@@ -170,17 +170,17 @@ void BM_StoreVsRawRatio(benchmark::State& state)
     auto& f = TheFixture();
     ZyDataStore store;
     store.Open(f.storeBase, true);
-    std::string const path = f.storeBase + ".zybf";
+    const std::string path = f.storeBase + ".zybf";
     GDBM_FILE file = gdbm_open(path.c_str(), 512, GDBM_READER, 0664, nullptr);
     using Clock = std::chrono::steady_clock;
     Clock::duration storeTime {}, rawTime {};
     auto timeStore = [&] {
-        auto const start = Clock::now();
+        const auto start = Clock::now();
         benchmark::DoNotOptimize(ReadAllThroughStore(store, f));
         storeTime += Clock::now() - start;
     };
     auto timeRaw = [&] {
-        auto const start = Clock::now();
+        const auto start = Clock::now();
         benchmark::DoNotOptimize(ReadAllRaw(file));
         rawTime += Clock::now() - start;
     };

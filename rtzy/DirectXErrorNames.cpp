@@ -181,14 +181,14 @@ constexpr std::array<DirectXErrorEntry, 167> kErrorNames { {
 
 }
 
-std::span<DirectXErrorEntry const> DirectXErrorTable()
+std::span<const DirectXErrorEntry> DirectXErrorTable()
 {
     return kErrorNames;
 }
 
 void GetDirectXErrorName(std::int32_t code, std::string& name)
 {
-    for (auto const& entry : kErrorNames) {
+    for (const auto& entry : kErrorNames) {
         if (entry.code == std::uint32_t(code)) {
             name.assign(entry.name);
             return;

@@ -16,4 +16,4 @@ struct DirectXErrorEntry {
     std::uint32_t code;
     std::string_view name;
 };
-std::span<DirectXErrorEntry const> DirectXErrorTable();
+std::span<const DirectXErrorEntry> DirectXErrorTable();

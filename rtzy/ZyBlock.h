@@ -17,8 +17,8 @@ struct ZyBlock {
     std::unique_ptr<std::uint8_t, ZyBlockFree> bytes;
     std::size_t length { 0 };
 
-    std::span<std::uint8_t const> View() const { return { bytes.get(), length }; }
+    std::span<const std::uint8_t> View() const { return { bytes.get(), length }; }
 };
 
 // Copies the bytes into a new malloc'd block; an empty block when allocation fails.
-ZyBlock CopyToZyBlock(std::span<std::uint8_t const>);
+ZyBlock CopyToZyBlock(std::span<const std::uint8_t>);

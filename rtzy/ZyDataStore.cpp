@@ -29,7 +29,7 @@ int ZyDataStore::Open(std::string_view name, bool readOnly)
         return 0;
     m_name.assign(name);
 
-    auto const path = ZyHostPath(m_name, ".zybf");
+    const auto path = ZyHostPath(m_name, ".zybf");
     m_database = gdbm_open(path.c_str(), kBlockSize, readOnly ? GDBM_READER : kWriteFlags, kCreateMode, nullptr);
     if (!m_database)
         return 0;
@@ -65,8 +65,8 @@ int ZyDataStore::Get(std::string_view name, std::uint8_t*& data, std::size_t& si
         return 1;
 
     auto key = MakeKey(id);
-    datum const keyDatum { key.data(), int(key.size()) };
-    datum const fetched = gdbm_fetch(m_database, keyDatum);
+    const datum keyDatum { key.data(), int(key.size()) };
+    const datum fetched = gdbm_fetch(m_database, keyDatum);
     if (!fetched.dptr)
         return 1;
 

@@ -21,8 +21,8 @@ public:
 
     ZyDataStore() = default;
     ~ZyDataStore();
-    ZyDataStore(ZyDataStore const&) = delete;
-    ZyDataStore& operator=(ZyDataStore const&) = delete;
+    ZyDataStore(const ZyDataStore&) = delete;
+    ZyDataStore& operator=(const ZyDataStore&) = delete;
 
     // 1 on success, 0 on failure (empty or over-long name, gdbm file not openable).
     int Open(std::string_view name, bool readOnly);

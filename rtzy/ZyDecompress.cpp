@@ -15,7 +15,7 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 }
 
-ZyBlock CopyToZyBlock(std::span<std::uint8_t const> bytes)
+ZyBlock CopyToZyBlock(std::span<const std::uint8_t> bytes)
 {
     ZyBlock block;
     block.bytes.reset(static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(bytes.size(), 1))));
@@ -35,13 +35,13 @@ int ZyDecompressRecord(ZyBlock& block)
     if (header->compressed == 0)
         return 0;
 
-    std::size_t const available = block.length - kZyRecordHeaderSize;
+    const std::size_t available = block.length - kZyRecordHeaderSize;
     if (header->fullSize < kZyRecordHeaderSize || header->storedSize > available)
         return 1;
 
-    std::uint64_t const room = header->fullSize - kZyRecordHeaderSize;
-    std::uint64_t const reachable = (std::uint64_t(header->storedSize) + 1) * kMaxInflateRatio;
-    std::size_t const allocated = std::size_t(std::min(room, reachable));
+    const std::uint64_t room = header->fullSize - kZyRecordHeaderSize;
+    const std::uint64_t reachable = (std::uint64_t(header->storedSize) + 1) * kMaxInflateRatio;
+    const std::size_t allocated = std::size_t(std::min(room, reachable));
 
     ZyBlock inflated;
     inflated.bytes.reset(static_cast<std::uint8_t*>(std::calloc(kZyRecordHeaderSize + allocated, 1)));
@@ -55,8 +55,8 @@ int ZyDecompressRecord(ZyBlock& block)
     stream.avail_in = header->storedSize;
     stream.next_out = inflated.bytes.get() + kZyRecordHeaderSize;
     stream.avail_out = uInt(allocated);
-    int const status = inflate(&stream, Z_FINISH);
-    std::size_t const produced = stream.total_out;
+    const int status = inflate(&stream, Z_FINISH);
+    const std::size_t produced = stream.total_out;
     inflateEnd(&stream);
     // Only a stream that reached its end counts: a truncated one is an error, never a record
     // with a zero-filled tail.

@@ -20,13 +20,13 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    FileDescriptor(FileDescriptor const&) = delete;
-    FileDescriptor& operator=(FileDescriptor const&) = delete;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int Get() const { return m_fd; }
     bool Close()
     {
-        int const fd = m_fd;
+        const int fd = m_fd;
         m_fd = -1;
         return ::close(fd) == 0;
     }
@@ -35,10 +35,10 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, std::span<std::uint8_t const> bytes)
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
 {
     while (!bytes.empty()) {
-        ssize_t const written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -50,7 +50,7 @@ bool WriteAll(int fd, std::span<std::uint8_t const> bytes)
 
 }
 
-std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(std::string const& hostPath)
+std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(const std::string& hostPath)
 {
     FileDescriptor file(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
@@ -63,7 +63,7 @@ std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(std::string const& host
     bytes.reserve(std::size_t(info.st_size));
     std::uint8_t chunk[65536];
     for (;;) {
-        ssize_t const got = ::read(file.Get(), chunk, sizeof chunk);
+        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -75,11 +75,11 @@ std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(std::string const& host
     return bytes;
 }
 
-bool ZyWriteFileAtomically(std::string const& hostPath, std::span<std::uint8_t const> bytes)
+bool ZyWriteFileAtomically(const std::string& hostPath, std::span<const std::uint8_t> bytes)
 {
     // A name of our own beside the target; created exclusively so the process umask applies.
     static std::atomic<unsigned> counter { 0 };
-    std::string const temporary
+    const std::string temporary
         = hostPath + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(std::string const& hostPath);
+std::optional<std::vector<std::uint8_t>> ZyReadWholeFile(const std::string& hostPath);
 
 // Writes to a temporary file in the same folder, flushes it and renames it over the target, so
 // the target is either the old file or the complete new one. False when any step failed.
-bool ZyWriteFileAtomically(std::string const& hostPath, std::span<std::uint8_t const> bytes);
+bool ZyWriteFileAtomically(const std::string& hostPath, std::span<const std::uint8_t> bytes);

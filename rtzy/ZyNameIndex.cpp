@@ -20,7 +20,7 @@ int ZyNameIndex::Load(std::string_view name)
     return LoadFromBytes(*bytes) ? 0 : 1;
 }
 
-bool ZyNameIndex::LoadFromBytes(std::span<std::uint8_t const> bytes)
+bool ZyNameIndex::LoadFromBytes(std::span<const std::uint8_t> bytes)
 {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
@@ -36,7 +36,7 @@ bool ZyNameIndex::LoadFromBytes(std::span<std::uint8_t const> bytes)
         if (!ar.Failed())
             entries.insert_or_assign(entryName.str(), id); // a repeated name keeps the later id
     }
-    bool const ok = !ar.Failed();
+    const bool ok = !ar.Failed();
     ar.Close();
     if (!ok)
         return false;
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> ZyNameIndex::SaveToBytes() const
     {
         CArchive ar(&file, CArchive::store);
         ar << DWORD(m_entries.size());
-        for (auto const& [entryName, id] : m_entries)
+        for (const auto& [entryName, id] : m_entries)
             ar << CString(entryName) << DWORD(id);
         ar.Close();
     }
@@ -60,7 +60,7 @@ std::vector<std::uint8_t> ZyNameIndex::SaveToBytes() const
 
 int ZyNameIndex::Save(std::string_view name) const
 {
-    auto const bytes = SaveToBytes();
+    const auto bytes = SaveToBytes();
     return ZyWriteFileAtomically(ZyHostPath(name, ".idx"), bytes) ? 0 : 1;
 }
 

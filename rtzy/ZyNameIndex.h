@@ -38,7 +38,7 @@ public:
     // The index file's bytes, and their reading (all or nothing; false on malformed input). The
     // entries are written in name order.
     std::vector<std::uint8_t> SaveToBytes() const;
-    bool LoadFromBytes(std::span<std::uint8_t const> bytes);
+    bool LoadFromBytes(std::span<const std::uint8_t> bytes);
 
 private:
     std::map<std::string, std::uint32_t, std::less<>> m_entries;

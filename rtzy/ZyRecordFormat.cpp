@@ -4,7 +4,7 @@
 
 namespace {
 
-std::uint32_t ReadLE32(std::uint8_t const* p)
+std::uint32_t ReadLE32(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
@@ -27,15 +27,15 @@ ZyRecordKey MakeZyRecordKey(std::uint32_t id)
     return key;
 }
 
-std::optional<ZyRecordHeader> ReadZyRecordHeader(std::span<std::uint8_t const> record)
+std::optional<ZyRecordHeader> ReadZyRecordHeader(std::span<const std::uint8_t> record)
 {
     if (record.size() < kZyRecordHeaderSize)
         return std::nullopt;
-    auto const* p = record.data();
+    const auto* p = record.data();
     return ZyRecordHeader { ReadLE32(p), ReadLE32(p + 4), ReadLE32(p + 8), ReadLE32(p + 12), ReadLE32(p + 16) };
 }
 
-std::array<std::uint8_t, kZyRecordHeaderSize> WriteZyRecordHeader(ZyRecordHeader const& header)
+std::array<std::uint8_t, kZyRecordHeaderSize> WriteZyRecordHeader(const ZyRecordHeader& header)
 {
     std::array<std::uint8_t, kZyRecordHeaderSize> bytes {};
     WriteLE32(bytes.data(), header.magic);

@@ -27,6 +27,6 @@ struct ZyRecordHeader {
 ZyRecordKey MakeZyRecordKey(std::uint32_t id);
 
 // Reads the five header words; nullopt when fewer than 20 bytes are given.
-std::optional<ZyRecordHeader> ReadZyRecordHeader(std::span<std::uint8_t const> record);
+std::optional<ZyRecordHeader> ReadZyRecordHeader(std::span<const std::uint8_t> record);
 
-std::array<std::uint8_t, kZyRecordHeaderSize> WriteZyRecordHeader(ZyRecordHeader const&);
+std::array<std::uint8_t, kZyRecordHeaderSize> WriteZyRecordHeader(const ZyRecordHeader&);

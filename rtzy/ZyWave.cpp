@@ -9,23 +9,23 @@
 
 namespace {
 
-std::uint16_t Word(std::span<std::uint8_t const> bytes, std::size_t at)
+std::uint16_t Word(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
 }
 
-std::uint32_t Dword(std::span<std::uint8_t const> bytes, std::size_t at)
+std::uint32_t Dword(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16
         | std::uint32_t(bytes[at + 3]) << 24;
 }
 
-bool Tag(std::span<std::uint8_t const> bytes, std::size_t at, char const (&tag)[5])
+bool Tag(std::span<const std::uint8_t> bytes, std::size_t at, const char (&tag)[5])
 {
     return std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
 
-std::nullopt_t Fail(std::string* error, char const* why)
+std::nullopt_t Fail(std::string* error, const char* why)
 {
     if (error)
         *error = why;
@@ -34,26 +34,26 @@ std::nullopt_t Fail(std::string* error, char const* why)
 
 }
 
-std::optional<ZyWaveView> ParseZyWave(std::span<std::uint8_t const> image, std::string* error)
+std::optional<ZyWaveView> ParseZyWave(std::span<const std::uint8_t> image, std::string* error)
 {
     if (image.size() < 12 || !Tag(image, 0, "RIFF") || !Tag(image, 8, "WAVE"))
         return Fail(error, "not a RIFF WAVE image");
     // The chunks end where the RIFF size says, or earlier where the bytes end.
-    std::uint64_t const end = std::min<std::uint64_t>(8 + std::uint64_t(Dword(image, 4)), image.size());
+    const std::uint64_t end = std::min<std::uint64_t>(8 + std::uint64_t(Dword(image, 4)), image.size());
     std::optional<ZyWaveFormat> format;
-    std::optional<std::span<std::uint8_t const>> data;
+    std::optional<std::span<const std::uint8_t>> data;
     std::uint64_t at = 12;
     while (at < end && !(format && data)) {
         if (at + 8 > image.size())
             return Fail(error, "chunk header runs past the end");
-        std::uint32_t const size = Dword(image, std::size_t(at) + 4);
-        std::uint64_t const body = at + 8;
+        const std::uint32_t size = Dword(image, std::size_t(at) + 4);
+        const std::uint64_t body = at + 8;
         if (size > image.size() - body)
             return Fail(error, "chunk runs past the end");
         if (!format && Tag(image, std::size_t(at), "fmt ")) {
             if (size < 14)
                 return Fail(error, "format chunk shorter than 14 bytes");
-            std::size_t const b = std::size_t(body);
+            const std::size_t b = std::size_t(body);
             ZyWaveFormat f;
             f.formatTag = Word(image, b);
             f.channels = Word(image, b + 2);
@@ -79,7 +79,7 @@ std::optional<ZyWaveView> ParseZyWave(std::span<std::uint8_t const> image, std::
 
 std::optional<ZyWave> ZyWave::FromImage(std::vector<std::uint8_t> image, std::string* error)
 {
-    auto const view = ParseZyWave(image, error);
+    const auto view = ParseZyWave(image, error);
     if (!view)
         return std::nullopt;
     ZyWave wave;
@@ -92,7 +92,7 @@ std::optional<ZyWave> ZyWave::FromImage(std::vector<std::uint8_t> image, std::st
 
 std::optional<ZyWave> LoadZyWaveFromStore(ZyDataStore& store, std::string_view name, std::string* error)
 {
-    std::string_view const key = name.substr(0, name.find('.'));
+    const std::string_view key = name.substr(0, name.find('.'));
     std::uint8_t* data = nullptr;
     std::size_t size = 0;
     if (store.Get(key, data, size) != 0) {

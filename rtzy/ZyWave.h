@@ -25,22 +25,22 @@ struct ZyWaveFormat {
     std::uint16_t blockAlign { 0 };
     std::uint16_t bitsPerSample { 0 }; // 0 when the chunk stops after 14 bytes
     std::uint16_t extraSize { 0 }; // 0 when the chunk stops before it
-    bool operator==(ZyWaveFormat const&) const = default;
+    bool operator==(const ZyWaveFormat&) const = default;
 };
 
 struct ZyWaveView {
     ZyWaveFormat format;
-    std::span<std::uint8_t const> data; // the samples, inside the image
+    std::span<const std::uint8_t> data; // the samples, inside the image
 };
 
 // Nothing (with a reason) when the bytes are not a whole WAVE image.
-std::optional<ZyWaveView> ParseZyWave(std::span<std::uint8_t const> image, std::string* error = nullptr);
+std::optional<ZyWaveView> ParseZyWave(std::span<const std::uint8_t> image, std::string* error = nullptr);
 
 // A loaded sound: its image and where the samples lie in it.
 class ZyWave {
 public:
-    ZyWaveFormat const& Format() const { return m_format; }
-    std::span<std::uint8_t const> Data() const { return std::span(m_image).subspan(m_dataOffset, m_dataLength); }
+    const ZyWaveFormat& Format() const { return m_format; }
+    std::span<const std::uint8_t> Data() const { return std::span(m_image).subspan(m_dataOffset, m_dataLength); }
     std::size_t DataLength() const { return m_dataLength; }
 
     static std::optional<ZyWave> FromImage(std::vector<std::uint8_t> image, std::string* error = nullptr);

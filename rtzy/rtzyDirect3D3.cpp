@@ -70,14 +70,14 @@ void rtzyDirect3D3::AddDevice(std::unique_ptr<rtzyDirect3DDeviceInfo> device)
     ++m_deviceCount;
 }
 
-rtzyDirect3DDeviceInfo const* rtzyDirect3D3::GetDevice(int index) const
+const rtzyDirect3DDeviceInfo* rtzyDirect3D3::GetDevice(int index) const
 {
     if (index < 0 || std::size_t(index) >= m_devices.size())
         return nullptr;
     return m_devices[std::size_t(index)].get();
 }
 
-bool rtzyDirect3D3::EnumZBufferFormats(GUID const& device)
+bool rtzyDirect3D3::EnumZBufferFormats(const GUID& device)
 {
     rtzyLog& log = rtzyLog::Library();
     if (m_pID3D3 == nullptr || !Record(m_pID3D3->EnumZBufferFormats(device, ZBufferCallback, this))) {
@@ -109,14 +109,14 @@ void rtzyDirect3D3::AddZBufferFormat(std::unique_ptr<rtzyZBufferFormat> format)
     rtzyLog::Library().Log("\r\nAdded Z-buffer format");
 }
 
-rtzyZBufferFormat const* rtzyDirect3D3::GetZBufferFormat(int index) const
+const rtzyZBufferFormat* rtzyDirect3D3::GetZBufferFormat(int index) const
 {
     if (index < 0 || std::size_t(index) >= m_zBufferFormats.size())
         return nullptr;
     return m_zBufferFormats[std::size_t(index)].get();
 }
 
-std::unique_ptr<rtzyDirect3DDevice3> rtzyDirect3D3::CreateDevice(GUID const& device, rtzyDirectDrawSurface4& surface)
+std::unique_ptr<rtzyDirect3DDevice3> rtzyDirect3D3::CreateDevice(const GUID& device, rtzyDirectDrawSurface4& surface)
 {
     rtzyLog& log = rtzyLog::Library();
     // The interfaces as numbers, for matching log lines with a debugger's view.
@@ -139,7 +139,7 @@ std::unique_ptr<rtzyDirect3DDevice3> rtzyDirect3D3::CreateDevice(GUID const& dev
 
 std::unique_ptr<rtzyDirect3DDevice3> rtzyDirect3D3::CreateDevice(int deviceIndex, rtzyDirectDrawSurface4& surface)
 {
-    rtzyDirect3DDeviceInfo const* device = GetDevice(deviceIndex);
+    const rtzyDirect3DDeviceInfo* device = GetDevice(deviceIndex);
     if (device == nullptr)
         return nullptr;
     return CreateDevice(device->m_guid, surface);

@@ -33,8 +33,8 @@ public:
     // Takes the reference.
     explicit rtzyDirect3DDevice3(IDirect3DDevice3* device);
     ~rtzyDirect3DDevice3() override;
-    rtzyDirect3DDevice3(rtzyDirect3DDevice3 const&) = delete;
-    rtzyDirect3DDevice3& operator=(rtzyDirect3DDevice3 const&) = delete;
+    rtzyDirect3DDevice3(const rtzyDirect3DDevice3&) = delete;
+    rtzyDirect3DDevice3& operator=(const rtzyDirect3DDevice3&) = delete;
 
     IDirect3DDevice3* GetInterface() const { return m_pDevice; }
 
@@ -47,22 +47,22 @@ public:
     // Takes the reference and lists the devices.
     explicit rtzyDirect3D3(IDirect3D3* direct3D);
     ~rtzyDirect3D3() override;
-    rtzyDirect3D3(rtzyDirect3D3 const&) = delete;
-    rtzyDirect3D3& operator=(rtzyDirect3D3 const&) = delete;
+    rtzyDirect3D3(const rtzyDirect3D3&) = delete;
+    rtzyDirect3D3& operator=(const rtzyDirect3D3&) = delete;
 
     bool EnumDevices();
     void AddDevice(std::unique_ptr<rtzyDirect3DDeviceInfo> device);
-    rtzyDirect3DDeviceInfo const* GetDevice(int index) const;
+    const rtzyDirect3DDeviceInfo* GetDevice(int index) const;
     int GetDeviceCount() const { return m_deviceCount; }
 
     // Appends the device's plain depth formats (no stencil) to the list.
-    bool EnumZBufferFormats(GUID const& device);
+    bool EnumZBufferFormats(const GUID& device);
     void AddZBufferFormat(std::unique_ptr<rtzyZBufferFormat> format);
-    rtzyZBufferFormat const* GetZBufferFormat(int index) const;
+    const rtzyZBufferFormat* GetZBufferFormat(int index) const;
     int GetZBufferFormatCount() const { return int(m_zBufferFormats.size()); }
 
     // The device drawing into the surface, or null (logged).
-    std::unique_ptr<rtzyDirect3DDevice3> CreateDevice(GUID const& device, rtzyDirectDrawSurface4& surface);
+    std::unique_ptr<rtzyDirect3DDevice3> CreateDevice(const GUID& device, rtzyDirectDrawSurface4& surface);
     // Null without a platform call when there is no device of that index.
     std::unique_ptr<rtzyDirect3DDevice3> CreateDevice(int deviceIndex, rtzyDirectDrawSurface4& surface);
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::uintptr_t AppDataOf(rtzyDirect3DRMObject const* wrapper)
+std::uintptr_t AppDataOf(const rtzyDirect3DRMObject* wrapper)
 {
     return reinterpret_cast<std::uintptr_t>(wrapper);
 }
@@ -36,7 +36,7 @@ rtzyDirect3DRMMesh::~rtzyDirect3DRMMesh()
     } while (0)
 
 bool rtzyDirect3DRMMesh::AddGroup(unsigned vertexCount, unsigned faceCount, unsigned verticesPerFace,
-    unsigned const* faceData, D3DRMGROUPINDEX* group)
+    const unsigned* faceData, D3DRMGROUPINDEX* group)
 {
     RTZY_NEED(m_pMesh);
     return Record(m_pMesh->AddGroup(vertexCount, faceCount, verticesPerFace, faceData, group));
@@ -62,7 +62,7 @@ bool rtzyDirect3DRMMesh::GetVertices(D3DRMGROUPINDEX group, unsigned first, unsi
 }
 
 bool rtzyDirect3DRMMesh::SetVertices(D3DRMGROUPINDEX group, unsigned first, unsigned count,
-    D3DRMVERTEX const* vertices)
+    const D3DRMVERTEX* vertices)
 {
     RTZY_NEED(m_pMesh);
     return Record(m_pMesh->SetVertices(group, first, count, vertices));
@@ -104,7 +104,7 @@ bool rtzyDirect3DRMMesh::SetGroupTexture(D3DRMGROUPINDEX group, rtzyDirect3DRMTe
         return false;
     }
     auto* base = static_cast<IDirect3DRMTexture*>(queried);
-    bool const set = Record(m_pMesh->SetGroupTexture(group, base));
+    const bool set = Record(m_pMesh->SetGroupTexture(group, base));
     base->Release();
     return set;
 }
@@ -139,8 +139,8 @@ rtzyDirect3DRMMeshBuilder3::~rtzyDirect3DRMMeshBuilder3()
     m_pObject = nullptr;
 }
 
-bool rtzyDirect3DRMMeshBuilder3::AddFaces(std::uint32_t vertexCount, D3DVECTOR const* vertices,
-    std::uint32_t normalCount, D3DVECTOR const* normals, std::uint32_t const* faceData)
+bool rtzyDirect3DRMMeshBuilder3::AddFaces(std::uint32_t vertexCount, const D3DVECTOR* vertices,
+    std::uint32_t normalCount, const D3DVECTOR* normals, const std::uint32_t* faceData)
 {
     RTZY_NEED(m_pBuilder);
     return Record(m_pBuilder->AddFaces(vertexCount, vertices, normalCount, normals, faceData, nullptr));

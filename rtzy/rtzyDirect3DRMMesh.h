@@ -20,13 +20,13 @@ public:
     IUnknown* GetVisual() const override { return m_pMesh; }
     IDirect3DRMMesh* GetMesh() const { return m_pMesh; }
 
-    bool AddGroup(unsigned vertexCount, unsigned faceCount, unsigned verticesPerFace, unsigned const* faceData,
+    bool AddGroup(unsigned vertexCount, unsigned faceCount, unsigned verticesPerFace, const unsigned* faceData,
         D3DRMGROUPINDEX* group);
     bool GetBox(D3DRMBOX* box);
     bool GetGroup(D3DRMGROUPINDEX group, unsigned* vertexCount, unsigned* faceCount, unsigned* verticesPerFace,
         std::uint32_t* faceDataSize, unsigned* faceData);
     bool GetVertices(D3DRMGROUPINDEX group, unsigned first, unsigned count, D3DRMVERTEX* vertices);
-    bool SetVertices(D3DRMGROUPINDEX group, unsigned first, unsigned count, D3DRMVERTEX const* vertices);
+    bool SetVertices(D3DRMGROUPINDEX group, unsigned first, unsigned count, const D3DRMVERTEX* vertices);
     bool Scale(float sx, float sy, float sz);
     bool SetGroupColor(D3DRMGROUPINDEX group, D3DCOLOR color);
     bool SetGroupMapping(D3DRMGROUPINDEX group, D3DRMMAPPING mapping);
@@ -48,8 +48,8 @@ public:
 
     IDirect3DRMMeshBuilder3* GetBuilder() const { return m_pBuilder; }
 
-    bool AddFaces(std::uint32_t vertexCount, D3DVECTOR const* vertices, std::uint32_t normalCount,
-        D3DVECTOR const* normals, std::uint32_t const* faceData);
+    bool AddFaces(std::uint32_t vertexCount, const D3DVECTOR* vertices, std::uint32_t normalCount,
+        const D3DVECTOR* normals, const std::uint32_t* faceData);
     bool AddMesh(rtzyDirect3DRMMesh* mesh);
     // A new mesh of the builder's faces, or null (logged).
     std::unique_ptr<rtzyDirect3DRMMesh> CreateMesh();

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::uintptr_t AppDataOf(rtzyDirect3DRMObject const* wrapper)
+std::uintptr_t AppDataOf(const rtzyDirect3DRMObject* wrapper)
 {
     return reinterpret_cast<std::uintptr_t>(wrapper);
 }
@@ -88,7 +88,7 @@ bool rtzyDirect3DRMFrame3::AddRotation(D3DRMCOMBINETYPE type, float x, float y, 
     return Record(m_pFrame->AddRotation(type, x, y, z, angle));
 }
 
-bool rtzyDirect3DRMFrame3::AddTransform(D3DRMCOMBINETYPE type, D3DRMMATRIX4D const matrix)
+bool rtzyDirect3DRMFrame3::AddTransform(D3DRMCOMBINETYPE type, const D3DRMMATRIX4D matrix)
 {
     RTZY_NEED_FRAME();
     return Record(m_pFrame->AddTransform(type, matrix));
@@ -181,7 +181,7 @@ bool rtzyDirect3DRMFrame3::SetPosition(float x, float y, float z, rtzyDirect3DRM
     return Record(m_pFrame->SetPosition(GetReference(reference), x, y, z));
 }
 
-bool rtzyDirect3DRMFrame3::SetPosition(D3DVECTOR const& position, rtzyDirect3DRMFrame3* reference)
+bool rtzyDirect3DRMFrame3::SetPosition(const D3DVECTOR& position, rtzyDirect3DRMFrame3* reference)
 {
     return SetPosition(position.x, position.y, position.z, reference);
 }
@@ -198,7 +198,7 @@ bool rtzyDirect3DRMFrame3::SetZbufferMode(D3DRMZBUFFERMODE mode)
     return Record(m_pFrame->SetZbufferMode(mode));
 }
 
-bool rtzyDirect3DRMFrame3::Transform(D3DVECTOR* world, D3DVECTOR const* local)
+bool rtzyDirect3DRMFrame3::Transform(D3DVECTOR* world, const D3DVECTOR* local)
 {
     RTZY_NEED_FRAME();
     return Record(m_pFrame->Transform(world, local));

@@ -19,8 +19,8 @@ class rtzyDirect3DRMObject : public rtzyObject {
 public:
     rtzyDirect3DRMObject() = default;
     ~rtzyDirect3DRMObject() override;
-    rtzyDirect3DRMObject(rtzyDirect3DRMObject const&) = delete;
-    rtzyDirect3DRMObject& operator=(rtzyDirect3DRMObject const&) = delete;
+    rtzyDirect3DRMObject(const rtzyDirect3DRMObject&) = delete;
+    rtzyDirect3DRMObject& operator=(const rtzyDirect3DRMObject&) = delete;
 
     // Binds the wrapper (or any value) as the platform object's application data.
     bool SetAppData(std::uintptr_t data);
@@ -28,7 +28,7 @@ public:
 
     // The wrapper bound to a platform object, or null when the library did not wrap it.
     template<class Wrapper>
-    static Wrapper* WrapperOf(IDirect3DRMObject const* object)
+    static Wrapper* WrapperOf(const IDirect3DRMObject* object)
     {
         if (object == nullptr)
             return nullptr;
@@ -66,7 +66,7 @@ public:
     bool AddChild(rtzyDirect3DRMFrame3* child);
     bool AddLight(rtzyDirect3DRMLight* light);
     bool AddRotation(D3DRMCOMBINETYPE type, float x, float y, float z, float angle);
-    bool AddTransform(D3DRMCOMBINETYPE type, D3DRMMATRIX4D const matrix);
+    bool AddTransform(D3DRMCOMBINETYPE type, const D3DRMMATRIX4D matrix);
     bool AddTranslation(D3DRMCOMBINETYPE type, float x, float y, float z);
     bool AddVisual(rtzyDirect3DRMVisual* visual);
     bool DeleteChild(rtzyDirect3DRMFrame3* child);
@@ -83,12 +83,12 @@ public:
     bool SetOrientation(float dx, float dy, float dz, float ux, float uy, float uz,
         rtzyDirect3DRMFrame3* reference = nullptr);
     bool SetPosition(float x, float y, float z, rtzyDirect3DRMFrame3* reference = nullptr);
-    bool SetPosition(D3DVECTOR const& position, rtzyDirect3DRMFrame3* reference = nullptr);
+    bool SetPosition(const D3DVECTOR& position, rtzyDirect3DRMFrame3* reference = nullptr);
     // Null removes the frame's texture.
     bool SetTexture(rtzyDirect3DRMTexture3* texture);
     bool SetZbufferMode(D3DRMZBUFFERMODE mode);
     // Frame coordinates to world coordinates.
-    bool Transform(D3DVECTOR* world, D3DVECTOR const* local);
+    bool Transform(D3DVECTOR* world, const D3DVECTOR* local);
     // The reference's frame, else the parent's frame, else null (the world).
     IDirect3DRMFrame3* GetReference(rtzyDirect3DRMFrame3* reference) const;
 

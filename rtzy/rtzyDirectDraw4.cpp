@@ -26,12 +26,12 @@ struct CheckedDib {
     std::vector<std::uint8_t> bytes;
     gdi::DibLayout layout;
 
-    BITMAPINFOHEADER const* Header() const { return reinterpret_cast<BITMAPINFOHEADER const*>(bytes.data()); }
-    BITMAPINFO const* Info() const { return reinterpret_cast<BITMAPINFO const*>(bytes.data()); }
-    void const* Pixels() const { return bytes.data() + layout.headerBytes; }
+    const BITMAPINFOHEADER* Header() const { return reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()); }
+    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(bytes.data()); }
+    const void* Pixels() const { return bytes.data() + layout.headerBytes; }
 };
 
-std::optional<CheckedDib> CheckDib(std::span<std::uint8_t const> dib)
+std::optional<CheckedDib> CheckDib(std::span<const std::uint8_t> dib)
 {
     // The payload starts with a BITMAPINFOHEADER (or one of its longer successors).
     if (dib.size() < sizeof(BITMAPINFOHEADER))
@@ -43,9 +43,9 @@ std::optional<CheckedDib> CheckDib(std::span<std::uint8_t const> dib)
     auto layout = gdi::ReadDibLayout(dib);
     if (!layout || layout->headerBytes > dib.size())
         return std::nullopt;
-    std::size_t const available = dib.size() - layout->headerBytes;
-    std::size_t const rowBytes = layout->stride * std::size_t(layout->height);
-    bool const runLength = layout->compression == BI_RLE8 || layout->compression == BI_RLE4;
+    const std::size_t available = dib.size() - layout->headerBytes;
+    const std::size_t rowBytes = layout->stride * std::size_t(layout->height);
+    const bool runLength = layout->compression == BI_RLE8 || layout->compression == BI_RLE4;
     if (runLength ? layout->imageBytes > available : rowBytes > available)
         return std::nullopt;
     CheckedDib checked;
@@ -87,7 +87,7 @@ struct OwnedBitmap {
 
 std::string RtzyBitmapRecordName(std::string_view name)
 {
-    std::size_t const dot = name.find('.');
+    const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos)
         return {};
     std::string key(name.substr(0, dot));
@@ -152,7 +152,7 @@ std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CreateSurface(DDSURFACE
 std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CreateSurfaceFromBMP(ZyDataStore& store,
     std::string_view name, DDSURFACEDESC2& desc)
 {
-    std::string const key = RtzyBitmapRecordName(name);
+    const std::string key = RtzyBitmapRecordName(name);
     std::uint8_t* data = nullptr;
     std::size_t size = 0;
     if (key.empty() || store.Get(key, data, size) != 0) {
@@ -168,17 +168,17 @@ std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CreateSurfaceFromBMP(Zy
 std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CreateSurfaceFromBMP(std::string_view path,
     DDSURFACEDESC2& desc)
 {
-    auto const file = gdi::ReadImageFile(path);
+    const auto file = gdi::ReadImageFile(path);
     constexpr std::size_t kFileHeader = sizeof(BITMAPFILEHEADER);
     if (!file || file->size() < kFileHeader || (*file)[0] != 'B' || (*file)[1] != 'M') {
         rtzyLog::Library().Log("\r\nrtzyDirectDraw4::CreateSurfaceFromBMP couldn't read bitmap file '%.*s'.",
             int(path.size()), path.data());
         return nullptr;
     }
-    std::span<std::uint8_t const> const bytes(*file);
-    auto const dib = bytes.subspan(kFileHeader);
+    const std::span<const std::uint8_t> bytes(*file);
+    const auto dib = bytes.subspan(kFileHeader);
     // The file header says where the pixels are; join them to the header when they lie apart.
-    auto const layout = gdi::ReadDibLayout(dib);
+    const auto layout = gdi::ReadDibLayout(dib);
     DWORD offBits;
     std::memcpy(&offBits, bytes.data() + 10, sizeof offBits);
     if (layout && offBits > kFileHeader + layout->headerBytes && offBits <= bytes.size()) {
@@ -189,16 +189,16 @@ std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CreateSurfaceFromBMP(st
     return CreateSurfaceFromDIB(dib, desc);
 }
 
-std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CreateSurfaceFromDIB(std::span<std::uint8_t const> dib,
+std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CreateSurfaceFromDIB(std::span<const std::uint8_t> dib,
     DDSURFACEDESC2& desc)
 {
-    auto const checked = CheckDib(dib);
+    const auto checked = CheckDib(dib);
     if (!checked) {
         rtzyLog::Library().Log("\r\nrtzyDirectDraw4::CreateSurfaceFromBMP bitmap is damaged or truncated.");
         return nullptr;
     }
-    int const width = checked->layout.width;
-    int const height = checked->layout.height;
+    const int width = checked->layout.width;
+    const int height = checked->layout.height;
     desc.dwWidth = DWORD(width);
     desc.dwHeight = DWORD(height);
     desc.dwFlags |= DDSD_WIDTH | DDSD_HEIGHT;
@@ -235,12 +235,12 @@ std::unique_ptr<rtzyDirectDrawSurface4> rtzyDirectDraw4::CopyBitmapToSurface(HBI
         log.Log("\r\nrtzyDirectDraw4::CreateSurfaceFromBMP CreateCompatibleDC failed.");
         return nullptr;
     }
-    HGDIOBJ const previous = bitmap ? SelectObject(memory.dc, bitmap) : nullptr;
+    const HGDIOBJ previous = bitmap ? SelectObject(memory.dc, bitmap) : nullptr;
     if (previous == nullptr || previous == HGDI_ERROR) {
         log.Log("\r\nrtzyDirectDraw4::CreateSurfaceFromBMP SelectObject failed.");
         return nullptr;
     }
-    bool const copied = target.dc != nullptr && BitBlt(target.dc, 0, 0, width, height, memory.dc, 0, 0, SRCCOPY);
+    const bool copied = target.dc != nullptr && BitBlt(target.dc, 0, 0, width, height, memory.dc, 0, 0, SRCCOPY);
     SelectObject(memory.dc, previous);
     if (!copied) {
         log.Log("\r\nrtzyDirectDraw4::CreateSurfaceFromBMP couldn't blit DIB to surface.");

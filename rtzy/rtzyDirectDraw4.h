@@ -22,8 +22,8 @@ public:
     // Takes over the reference.
     explicit rtzyDirectDraw4(IDirectDraw4* directDraw);
     ~rtzyDirectDraw4() override;
-    rtzyDirectDraw4(rtzyDirectDraw4 const&) = delete;
-    rtzyDirectDraw4& operator=(rtzyDirectDraw4 const&) = delete;
+    rtzyDirectDraw4(const rtzyDirectDraw4&) = delete;
+    rtzyDirectDraw4& operator=(const rtzyDirectDraw4&) = delete;
 
     bool SetCooperativeLevel(HWND window, DWORD flags);
     bool SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate, DWORD flags);
@@ -46,7 +46,7 @@ public:
     // starts with "/"). A missing or damaged file gives null.
     std::unique_ptr<rtzyDirectDrawSurface4> CreateSurfaceFromBMP(std::string_view path, DDSURFACEDESC2& desc);
     // The same from the bytes of a packed DIB.
-    std::unique_ptr<rtzyDirectDrawSurface4> CreateSurfaceFromDIB(std::span<std::uint8_t const> dib,
+    std::unique_ptr<rtzyDirectDrawSurface4> CreateSurfaceFromDIB(std::span<const std::uint8_t> dib,
         DDSURFACEDESC2& desc);
 
     // The Direct3D object of this DirectDraw object, its devices listed; null (logged) when the

@@ -136,10 +136,10 @@ void rtzyDirectDrawSurface4::GetRect(RECT* rect)
 DWORD rtzyDirectDrawSurface4::MatchColor(DWORD color)
 {
     // Let the drawing layer turn the colour into a pixel at (0, 0), then read that pixel back.
-    COLORREF const wanted = ToColorRef(color);
+    const COLORREF wanted = ToColorRef(color);
     COLORREF kept = 0;
     HDC dc = nullptr;
-    bool const viaDC = SUCCEEDED(m_pIDDS4->GetDC(&dc)) && dc != nullptr;
+    const bool viaDC = SUCCEEDED(m_pIDDS4->GetDC(&dc)) && dc != nullptr;
     if (viaDC) {
         kept = ::GetPixel(dc, 0, 0);
         ::SetPixel(dc, 0, 0, wanted);
@@ -153,13 +153,13 @@ DWORD rtzyDirectDrawSurface4::MatchColor(DWORD color)
     while ((hr = m_pIDDS4->Lock(nullptr, &desc, 0, nullptr)) == DDERR_WASSTILLDRAWING) { }
     Record(hr);
     if (SUCCEEDED(hr)) {
-        DWORD const bitCount = desc.ddpfPixelFormat.dwRGBBitCount;
+        const DWORD bitCount = desc.ddpfPixelFormat.dwRGBBitCount;
         if (viaDC) {
             // Only the bytes of the one pixel are read: a 1 by 1 surface may hold fewer than four.
-            std::size_t const bytes = std::clamp<std::size_t>((bitCount + 7) / 8, 1, 4);
+            const std::size_t bytes = std::clamp<std::size_t>((bitCount + 7) / 8, 1, 4);
             std::uint8_t raw[4] {};
             std::memcpy(raw, desc.lpSurface, bytes);
-            DWORD const word = DWORD(raw[0]) | DWORD(raw[1]) << 8 | DWORD(raw[2]) << 16 | DWORD(raw[3]) << 24;
+            const DWORD word = DWORD(raw[0]) | DWORD(raw[1]) << 8 | DWORD(raw[2]) << 16 | DWORD(raw[3]) << 24;
             result = MaskToBitCount(word, bitCount);
         } else {
             // Without a device context the pixel at (0, 0) is not ours: encode from the format.

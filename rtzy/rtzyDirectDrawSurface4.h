@@ -16,8 +16,8 @@ public:
     // back buffer of a flipping chain) and is only used.
     rtzyDirectDrawSurface4(IDirectDrawSurface4* surface, bool owns);
     ~rtzyDirectDrawSurface4() override;
-    rtzyDirectDrawSurface4(rtzyDirectDrawSurface4 const&) = delete;
-    rtzyDirectDrawSurface4& operator=(rtzyDirectDrawSurface4 const&) = delete;
+    rtzyDirectDrawSurface4(const rtzyDirectDrawSurface4&) = delete;
+    rtzyDirectDrawSurface4& operator=(const rtzyDirectDrawSurface4&) = delete;
 
     bool AddAttachedSurface(rtzyDirectDrawSurface4& surface);
     bool Blt(RECT* destRect, rtzyDirectDrawSurface4& source, RECT* sourceRect, DWORD flags, DDBLTFX* fx);

@@ -5,10 +5,10 @@
 
 std::unique_ptr<rtzyDirectSound> rtzyDirectX::CreateDirectSound(int deviceIndex)
 {
-    rtzyDirectSoundDeviceInfo const* device = GetDirectSoundDevice(deviceIndex);
+    const rtzyDirectSoundDeviceInfo* device = GetDirectSoundDevice(deviceIndex);
     if (device == nullptr)
         return nullptr;
-    GUID const guid = device->m_guid;
+    const GUID guid = device->m_guid;
     IDirectSound* sound = nullptr;
     if (!Record(RtzyPlatform().directSoundCreate(device->m_primary ? nullptr : &guid, &sound, nullptr))
         || sound == nullptr)
@@ -16,7 +16,7 @@ std::unique_ptr<rtzyDirectSound> rtzyDirectX::CreateDirectSound(int deviceIndex)
     return std::make_unique<rtzyDirectSound>(sound);
 }
 
-WAVEFORMATEX RtzyWaveFormat(ZyWaveFormat const& format)
+WAVEFORMATEX RtzyWaveFormat(const ZyWaveFormat& format)
 {
     WAVEFORMATEX out;
     out.wFormatTag = format.formatTag;
@@ -131,7 +131,7 @@ bool rtzyDirectSoundBuffer::SetCurrentPosition(DWORD offset)
     return Record(m_pDSB->SetCurrentPosition(offset));
 }
 
-bool rtzyDirectSoundBuffer::SetFormat(WAVEFORMATEX const* format)
+bool rtzyDirectSoundBuffer::SetFormat(const WAVEFORMATEX* format)
 {
     return Record(m_pDSB->SetFormat(format));
 }
@@ -141,7 +141,7 @@ bool rtzyDirectSoundBuffer::SetVolume(LONG volume)
     return Record(m_pDSB->SetVolume(volume));
 }
 
-bool rtzyDirectSoundBuffer::SetNotificationPositions(DWORD count, DSBPOSITIONNOTIFY const* positions)
+bool rtzyDirectSoundBuffer::SetNotificationPositions(DWORD count, const DSBPOSITIONNOTIFY* positions)
 {
     if (m_pNotify == nullptr) {
         void* notify = nullptr;

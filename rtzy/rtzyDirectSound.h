@@ -20,8 +20,8 @@ public:
     // Takes over the reference.
     explicit rtzyDirectSound(IDirectSound* sound);
     ~rtzyDirectSound() override;
-    rtzyDirectSound(rtzyDirectSound const&) = delete;
-    rtzyDirectSound& operator=(rtzyDirectSound const&) = delete;
+    rtzyDirectSound(const rtzyDirectSound&) = delete;
+    rtzyDirectSound& operator=(const rtzyDirectSound&) = delete;
 
     bool SetCooperativeLevel(HWND window, DWORD level);
     // Null when the platform refuses.
@@ -44,8 +44,8 @@ public:
     // Takes over the reference.
     explicit rtzyDirectSoundBuffer(IDirectSoundBuffer* buffer);
     ~rtzyDirectSoundBuffer() override;
-    rtzyDirectSoundBuffer(rtzyDirectSoundBuffer const&) = delete;
-    rtzyDirectSoundBuffer& operator=(rtzyDirectSoundBuffer const&) = delete;
+    rtzyDirectSoundBuffer(const rtzyDirectSoundBuffer&) = delete;
+    rtzyDirectSoundBuffer& operator=(const rtzyDirectSoundBuffer&) = delete;
 
     bool GetStatus(DWORD* status);
     bool Lock(DWORD offset, DWORD bytes, void** first, DWORD* firstBytes, void** second, DWORD* secondBytes,
@@ -54,10 +54,10 @@ public:
     bool Play(DWORD reserved, DWORD priority, DWORD flags);
     bool Stop();
     bool SetCurrentPosition(DWORD offset);
-    bool SetFormat(WAVEFORMATEX const* format);
+    bool SetFormat(const WAVEFORMATEX* format);
     bool SetVolume(LONG volume);
     // Queries the notify interface on the first call and keeps it.
-    bool SetNotificationPositions(DWORD count, DSBPOSITIONNOTIFY const* positions);
+    bool SetNotificationPositions(DWORD count, const DSBPOSITIONNOTIFY* positions);
 
     IDirectSoundBuffer* GetInterface() const { return m_pDSB; }
 
@@ -112,4 +112,4 @@ private:
 };
 
 // The format of a loaded sound as the sound buffers take it.
-WAVEFORMATEX RtzyWaveFormat(ZyWaveFormat const& format);
+WAVEFORMATEX RtzyWaveFormat(const ZyWaveFormat& format);

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr char const* kStartedLine = "rtZy library version 1.1 (dx6 build) **DEBUG LOG** started: %s";
-constexpr char const* kEndedLine = "\r\n\r\nrtZy library version 1.1 (dx6 build) **DEBUG LOG** ended: %s";
+constexpr const char* kStartedLine = "rtZy library version 1.1 (dx6 build) **DEBUG LOG** started: %s";
+constexpr const char* kEndedLine = "\r\n\r\nrtZy library version 1.1 (dx6 build) **DEBUG LOG** ended: %s";
 
 }
 
 std::string RtzyTimeText()
 {
-    std::time_t const now = std::time(nullptr);
+    const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
     char text[32] {};
@@ -66,7 +66,7 @@ bool rtzyDirectX::Initialise()
     Log(kStartedLine, RtzyTimeText().c_str());
     Log("\r\n\r\n");
 
-    rtzyPlatformCalls const& platform = RtzyPlatform();
+    const rtzyPlatformCalls& platform = RtzyPlatform();
     // A second Initialise enumerates afresh instead of appending to the earlier records.
     m_ddDeviceCount = 0;
     m_ddDevices.clear();
@@ -90,7 +90,7 @@ bool rtzyDirectX::Initialise()
         return false;
     }
     void* queried = nullptr;
-    bool const gotRM3 = Record(first->QueryInterface(IID_IDirect3DRM3, &queried)) && queried != nullptr;
+    const bool gotRM3 = Record(first->QueryInterface(IID_IDirect3DRM3, &queried)) && queried != nullptr;
     first->Release();
     if (!gotRM3) {
         Log("\r\nFATAL ERROR: Couldn't create IDirect3DRM3 Interface!");
@@ -126,7 +126,7 @@ BOOL rtzyDirectX::DirectDrawCallback(GUID* guid, char* description, char* driver
     return TRUE;
 }
 
-BOOL rtzyDirectX::DirectSoundCallback(GUID* guid, char const* description, char const* module, void* context)
+BOOL rtzyDirectX::DirectSoundCallback(GUID* guid, const char* description, const char* module, void* context)
 {
     auto device = std::make_unique<rtzyDirectSoundDeviceInfo>();
     if (guid) {
@@ -161,14 +161,14 @@ void rtzyDirectX::AddDirectSoundDevice(std::unique_ptr<rtzyDirectSoundDeviceInfo
     ++m_dsDeviceCount;
 }
 
-rtzyDirectDrawDeviceInfo const* rtzyDirectX::GetDirectDrawDevice(int index) const
+const rtzyDirectDrawDeviceInfo* rtzyDirectX::GetDirectDrawDevice(int index) const
 {
     if (index < 0 || std::size_t(index) >= m_ddDevices.size())
         return nullptr;
     return m_ddDevices[std::size_t(index)].get();
 }
 
-rtzyDirectSoundDeviceInfo const* rtzyDirectX::GetDirectSoundDevice(int index) const
+const rtzyDirectSoundDeviceInfo* rtzyDirectX::GetDirectSoundDevice(int index) const
 {
     if (index < 0 || std::size_t(index) >= m_dsDevices.size())
         return nullptr;
@@ -177,7 +177,7 @@ rtzyDirectSoundDeviceInfo const* rtzyDirectX::GetDirectSoundDevice(int index) co
 
 std::unique_ptr<rtzyDirectDraw4> rtzyDirectX::CreateDirectDraw(int deviceIndex)
 {
-    rtzyDirectDrawDeviceInfo const* device = GetDirectDrawDevice(deviceIndex);
+    const rtzyDirectDrawDeviceInfo* device = GetDirectDrawDevice(deviceIndex);
     if (device == nullptr) {
         Log("No such direct draw device found!");
         return nullptr;
@@ -190,7 +190,7 @@ std::unique_ptr<rtzyDirectDraw4> rtzyDirectX::CreateDirectDraw(int deviceIndex)
         return nullptr;
     }
     void* queried = nullptr;
-    bool const ok = Record(first->QueryInterface(IID_IDirectDraw4, &queried)) && queried != nullptr;
+    const bool ok = Record(first->QueryInterface(IID_IDirectDraw4, &queried)) && queried != nullptr;
     first->Release();
     if (!ok) {
         Log("Couldn't create DirectDraw4 Interface!");
@@ -222,7 +222,7 @@ IDirect3DRMFrame3* rtzyDirectX::CreateFrameInterface(IDirect3DRMFrame3* parent)
     return nullptr;
 }
 
-void rtzyDirectX::Log(char const* format, ...)
+void rtzyDirectX::Log(const char* format, ...)
 {
     rtzyLog& log = rtzyLog::Library();
     if (!log.LogOn())
@@ -233,7 +233,7 @@ void rtzyDirectX::Log(char const* format, ...)
     va_end(arguments);
 }
 
-void rtzyDirectX::LogVerbose(char const* format, ...)
+void rtzyDirectX::LogVerbose(const char* format, ...)
 {
     rtzyLog& log = rtzyLog::Library();
     if (!log.VerboseOn())
@@ -261,7 +261,7 @@ bool rtzyDirectX::IsVerboseLogOn() const
     return rtzyLog::Library().VerboseOn();
 }
 
-char const* rtzyDirectX::GetErrorString(HRESULT code)
+const char* rtzyDirectX::GetErrorString(HRESULT code)
 {
     GetDirectXErrorName(code, m_errorText);
     return m_errorText.c_str();

@@ -47,15 +47,15 @@ class rtzyDirectX : public rtzyObject {
 public:
     rtzyDirectX();
     ~rtzyDirectX() override;
-    rtzyDirectX(rtzyDirectX const&) = delete;
-    rtzyDirectX& operator=(rtzyDirectX const&) = delete;
+    rtzyDirectX(const rtzyDirectX&) = delete;
+    rtzyDirectX& operator=(const rtzyDirectX&) = delete;
 
     // Starts the log, enumerates the DirectDraw and DirectSound devices and creates the
     // retained-mode interface. False after logging the step that failed; earlier steps stay done.
     bool Initialise();
 
-    rtzyDirectDrawDeviceInfo const* GetDirectDrawDevice(int index) const;
-    rtzyDirectSoundDeviceInfo const* GetDirectSoundDevice(int index) const;
+    const rtzyDirectDrawDeviceInfo* GetDirectDrawDevice(int index) const;
+    const rtzyDirectSoundDeviceInfo* GetDirectSoundDevice(int index) const;
     void AddDirectDrawDevice(std::unique_ptr<rtzyDirectDrawDeviceInfo> device);
     void AddDirectSoundDevice(std::unique_ptr<rtzyDirectSoundDeviceInfo> device);
     int GetDirectDrawDeviceCount() const { return m_ddDeviceCount; }
@@ -97,24 +97,24 @@ public:
     static rtzyDirectX* Current();
 
     IDirect3DRM3* GetRetainedMode() const { return m_pD3DRM; }
-    GUID const& GetClientGuid() const { return m_clientGuid; }
+    const GUID& GetClientGuid() const { return m_clientGuid; }
     std::uint32_t GetClientId() const { return m_clientId; }
 
     // The log flag is switched on by Initialise (and by the destructor); the verbose flag by the
     // program. Log writes while the log flag is on; LogVerbose while the verbose flag is on.
-    void Log(char const* format, ...) __attribute__((format(printf, 2, 3)));
-    void LogVerbose(char const* format, ...) __attribute__((format(printf, 2, 3)));
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void LogVerbose(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void SetLogOn(bool on);
     void SetVerboseLogOn(bool on);
     bool IsLogOn() const;
     bool IsVerboseLogOn() const;
 
     // The name of a result code, kept in the object until the next call.
-    char const* GetErrorString(HRESULT code);
+    const char* GetErrorString(HRESULT code);
 
 private:
     static BOOL DirectDrawCallback(GUID* guid, char* description, char* driverName, void* context);
-    static BOOL DirectSoundCallback(GUID* guid, char const* description, char const* module, void* context);
+    static BOOL DirectSoundCallback(GUID* guid, const char* description, const char* module, void* context);
 
     IDirect3DRM3* m_pD3DRM { nullptr };
     GUID m_clientGuid {};

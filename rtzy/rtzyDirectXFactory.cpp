@@ -141,7 +141,7 @@ std::unique_ptr<rtzyCamera> rtzyDirectX::CreateCamera(rtzyDirect3DRMFrame3& pare
 
 std::unique_ptr<rtzyTexture> rtzyDirectX::CreateTextureFromFile(std::string_view path, bool imageBased)
 {
-    std::string const text(path);
+    const std::string text(path);
     if (!imageBased) {
         IDirect3DRMTexture3* texture = nullptr;
         if (!RtzyNeedRetainedMode(*this, m_pD3DRM) || !Record(m_pD3DRM->LoadTexture(text.c_str(), &texture))
@@ -171,7 +171,7 @@ std::unique_ptr<rtzyTexture> rtzyDirectX::CreateTextureFromFile(std::string_view
 std::unique_ptr<rtzyTexture> rtzyDirectX::CreateTextureFromDataStore(ZyDataStore& store, std::string_view name,
     bool imageBased)
 {
-    std::string const text(name);
+    const std::string text(name);
     if (!imageBased) {
         Log("\r\nCreateTextureFromDataStore doesn't support non-D3DRMIMAGE (from file '%s').", text.c_str());
         return nullptr;

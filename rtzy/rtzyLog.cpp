@@ -20,7 +20,7 @@ void rtzyLog::SetFolder(std::string_view hostFolder)
     m_folder.assign(hostFolder);
 }
 
-void rtzyLog::Log(char const* format, ...)
+void rtzyLog::Log(const char* format, ...)
 {
     if (!m_logOn)
         return;
@@ -30,7 +30,7 @@ void rtzyLog::Log(char const* format, ...)
     va_end(arguments);
 }
 
-void rtzyLog::LogVerbose(char const* format, ...)
+void rtzyLog::LogVerbose(const char* format, ...)
 {
     if (!m_verboseOn)
         return;
@@ -40,24 +40,24 @@ void rtzyLog::LogVerbose(char const* format, ...)
     va_end(arguments);
 }
 
-void rtzyLog::Write(char const* format, va_list arguments)
+void rtzyLog::Write(const char* format, va_list arguments)
 {
     char line[kLineLimit];
-    int const length = std::vsnprintf(line, sizeof line, format, arguments);
+    const int length = std::vsnprintf(line, sizeof line, format, arguments);
     if (length < 0)
         return;
-    std::size_t const size = std::min<std::size_t>(std::size_t(length), sizeof line - 1);
+    const std::size_t size = std::min<std::size_t>(std::size_t(length), sizeof line - 1);
 
     std::lock_guard lock(m_mutex);
     if (m_fd < 0) {
-        std::string const path = m_folder.empty() ? std::string(kFileName) : m_folder + "/" + kFileName;
+        const std::string path = m_folder.empty() ? std::string(kFileName) : m_folder + "/" + kFileName;
         m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0)
             return;
     }
     std::size_t written = 0;
     while (written < size) {
-        ssize_t const n = ::write(m_fd, line + written, size - written);
+        const ssize_t n = ::write(m_fd, line + written, size - written);
         if (n <= 0)
             return;
         written += std::size_t(n);

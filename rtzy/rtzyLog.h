@@ -17,7 +17,7 @@ public:
     static rtzyLog& Library();
 
     static constexpr std::size_t kLineLimit = 1024;
-    static constexpr char const* kFileName = "rtZy.log";
+    static constexpr const char* kFileName = "rtZy.log";
 
     // The host folder that holds rtZy.log (the current folder when empty). Closes the open log,
     // so the next line starts a new file there.
@@ -30,9 +30,9 @@ public:
 
     // Log writes when the log flag is on; LogVerbose when the verbose flag is on, whatever the
     // log flag. Failures to create or write the file lose the line silently.
-    void Log(char const* format, ...) __attribute__((format(printf, 2, 3)));
-    void LogVerbose(char const* format, ...) __attribute__((format(printf, 2, 3)));
-    void Write(char const* format, va_list arguments) __attribute__((format(printf, 2, 0)));
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void LogVerbose(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Write(const char* format, va_list arguments) __attribute__((format(printf, 2, 0)));
 
 private:
     rtzyLog() = default;

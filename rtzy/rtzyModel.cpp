@@ -67,17 +67,17 @@ void ReadMesh(CArchive& ar, rtzyMesh& mesh)
     mesh.m_trailingValue = trailingValue;
 }
 
-void WriteMesh(CArchive& ar, rtzyMesh const& mesh)
+void WriteMesh(CArchive& ar, const rtzyMesh& mesh)
 {
     ar << CString(rtzyMesh::kHeader) << mesh.m_name;
     ar << DWORD(mesh.m_vertices.size());
-    for (auto const& vertex : mesh.m_vertices)
+    for (const auto& vertex : mesh.m_vertices)
         ar << vertex.x << vertex.y << vertex.z;
     ar << DWORD(mesh.m_triangles.size());
-    for (auto const& triangle : mesh.m_triangles)
+    for (const auto& triangle : mesh.m_triangles)
         ar << triangle.v0 << triangle.v1 << triangle.v2;
     ar << DWORD(mesh.m_texCoords.size());
-    for (auto const& texCoord : mesh.m_texCoords)
+    for (const auto& texCoord : mesh.m_texCoords)
         ar << texCoord.u << texCoord.v;
     for (float element : mesh.m_matrix)
         ar << element;
@@ -89,7 +89,7 @@ bool ReadMeshList(CArchive& ar, std::vector<std::unique_ptr<rtzyMesh>>& meshes)
 {
     CString header;
     ar >> header; // not compared
-    DWORD const count = ReadCount(ar, kMinMeshSize);
+    const DWORD count = ReadCount(ar, kMinMeshSize);
     for (DWORD i = 0; i < count && !ar.Failed(); ++i) {
         auto mesh = std::make_unique<rtzyMesh>();
         ReadMesh(ar, *mesh);
@@ -98,10 +98,10 @@ bool ReadMeshList(CArchive& ar, std::vector<std::unique_ptr<rtzyMesh>>& meshes)
     return !ar.Failed();
 }
 
-void WriteMeshList(CArchive& ar, std::vector<std::unique_ptr<rtzyMesh>> const& meshes)
+void WriteMeshList(CArchive& ar, const std::vector<std::unique_ptr<rtzyMesh>>& meshes)
 {
     ar << CString(rtzyMeshList::kHeader) << DWORD(meshes.size());
-    for (auto const& mesh : meshes)
+    for (const auto& mesh : meshes)
         WriteMesh(ar, *mesh);
 }
 
@@ -159,17 +159,17 @@ std::vector<BYTE> rtzyModel::Save()
     return file.Detach();
 }
 
-bool rtzyModel::LoadFromBytes(std::span<BYTE const> bytes)
+bool rtzyModel::LoadFromBytes(std::span<const BYTE> bytes)
 {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     Serialize(ar);
-    bool const ok = !ar.Failed();
+    const bool ok = !ar.Failed();
     ar.Close();
     return ok;
 }
 
-int rtzyModel::Load(char const* path)
+int rtzyModel::Load(const char* path)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))

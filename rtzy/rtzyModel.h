@@ -27,17 +27,17 @@
 
 struct rtzyModelVertex {
     float x { 0 }, y { 0 }, z { 0 };
-    bool operator==(rtzyModelVertex const&) const = default;
+    bool operator==(const rtzyModelVertex&) const = default;
 };
 
 struct rtzyModelTriangle {
     std::uint32_t v0 { 0 }, v1 { 0 }, v2 { 0 };
-    bool operator==(rtzyModelTriangle const&) const = default;
+    bool operator==(const rtzyModelTriangle&) const = default;
 };
 
 struct rtzyModelTexCoord {
     float u { 0 }, v { 0 };
-    bool operator==(rtzyModelTexCoord const&) const = default;
+    bool operator==(const rtzyModelTexCoord&) const = default;
 };
 
 using rtzyMatrix = std::array<float, 16>;
@@ -48,7 +48,7 @@ class rtzyMesh : public CObject {
     DECLARE_SERIAL(rtzyMesh)
 
 public:
-    static constexpr char const* kHeader = "TVK MESH 1.0";
+    static constexpr const char* kHeader = "TVK MESH 1.0";
 
     rtzyMesh() = default;
 
@@ -69,7 +69,7 @@ class rtzyMeshList : public CObject {
     DECLARE_DYNAMIC(rtzyMeshList)
 
 public:
-    static constexpr char const* kHeader = "TVK MESHLIST";
+    static constexpr const char* kHeader = "TVK MESHLIST";
 
     rtzyMeshList() = default;
 
@@ -83,19 +83,19 @@ class rtzyModel : public rtzyMeshList {
     DECLARE_DYNAMIC(rtzyModel)
 
 public:
-    static constexpr char const* kHeader = "TVK MODEL 1.0";
+    static constexpr const char* kHeader = "TVK MODEL 1.0";
 
     rtzyModel() = default;
 
     // 1 when the file was read; 0 when it cannot be opened or does not hold a whole model (the
     // model is then left as it was). Logs "\r\n --- loaded new model '%s'." on success.
-    int Load(char const* path);
+    int Load(const char* path);
 
     void Serialize(CArchive& ar) override;
 
     // The file's bytes, and their reading (all or nothing) for tools and tests.
     std::vector<BYTE> Save();
-    bool LoadFromBytes(std::span<BYTE const> bytes);
+    bool LoadFromBytes(std::span<const BYTE> bytes);
 
     CString m_name;
 };

@@ -15,7 +15,7 @@ bool rtzyObList::Remove(CObject* object)
 {
     if (object == nullptr)
         return false;
-    POSITION const position = Find(object);
+    const POSITION position = Find(object);
     if (position == nullptr)
         return false;
     RemoveAt(position);

@@ -14,7 +14,7 @@ HRESULT NoSoundEnumerate(RtzySoundEnumerateCallback, void*)
 {
     return 0;
 }
-HRESULT NoSoundCreate(GUID const*, IDirectSound** out, IUnknown*)
+HRESULT NoSoundCreate(const GUID*, IDirectSound** out, IUnknown*)
 {
     if (out)
         *out = nullptr;
@@ -31,7 +31,7 @@ HRESULT RtzyCreateGuid(GUID* guid)
     static thread_local std::random_device source;
     std::uint8_t bytes[16];
     for (std::size_t i = 0; i < sizeof bytes; i += 4) {
-        std::uint32_t const word = source();
+        const std::uint32_t word = source();
         for (std::size_t k = 0; k < 4; ++k)
             bytes[i + k] = std::uint8_t(word >> (8 * k));
     }

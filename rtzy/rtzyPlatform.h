@@ -7,7 +7,7 @@
 #include "platform/ddraw/DDraw.h"
 
 struct IDirectSound;
-using RtzySoundEnumerateCallback = BOOL (*)(GUID* guid, char const* description, char const* module, void* context);
+using RtzySoundEnumerateCallback = BOOL (*)(GUID* guid, const char* description, const char* module, void* context);
 
 struct rtzyPlatformCalls {
     HRESULT(*directDrawEnumerate)
@@ -17,7 +17,7 @@ struct rtzyPlatformCalls {
     HRESULT(*directSoundEnumerate)
     (RtzySoundEnumerateCallback callback, void* context);
     HRESULT(*directSoundCreate)
-    (GUID const* guid, IDirectSound** out, IUnknown* outer);
+    (const GUID* guid, IDirectSound** out, IUnknown* outer);
     HRESULT(*direct3DRMCreate)
     (IDirect3DRM** out);
     HRESULT(*coCreateGuid)

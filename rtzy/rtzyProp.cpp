@@ -18,11 +18,11 @@ void Widen(float value, float& minimum, float& maximum)
 }
 
 // Face data of a record's triangles without normals: 3 and three vertex indices each, then 0.
-std::vector<std::uint32_t> TriangleFaceData(rtzyMesh const& record)
+std::vector<std::uint32_t> TriangleFaceData(const rtzyMesh& record)
 {
     std::vector<std::uint32_t> data;
     data.reserve(record.m_triangles.size() * 4 + 1);
-    for (auto const& t : record.m_triangles) {
+    for (const auto& t : record.m_triangles) {
         data.push_back(3);
         data.push_back(t.v0);
         data.push_back(t.v1);
@@ -32,18 +32,18 @@ std::vector<std::uint32_t> TriangleFaceData(rtzyMesh const& record)
     return data;
 }
 
-std::vector<D3DVECTOR> VerticesOf(rtzyMesh const& record)
+std::vector<D3DVECTOR> VerticesOf(const rtzyMesh& record)
 {
     std::vector<D3DVECTOR> vertices;
     vertices.reserve(record.m_vertices.size());
-    for (auto const& v : record.m_vertices)
+    for (const auto& v : record.m_vertices)
         vertices.push_back({ v.x, v.y, v.z });
     return vertices;
 }
 
 }
 
-void rtzyBoxBuilder::Add(D3DVECTOR const& p)
+void rtzyBoxBuilder::Add(const D3DVECTOR& p)
 {
     Widen(p.x, box.min.x, box.max.x);
     Widen(p.y, box.min.y, box.max.y);
@@ -90,12 +90,12 @@ bool rtzyProp::CreateBox(float width, float height, float depth, D3DCOLOR color)
     auto builder = library ? library->CreateMeshBuilder() : nullptr;
     if (!builder)
         return false;
-    float const w = width / 2, h = height / 2, d = depth / 2;
-    D3DVECTOR const vertices[8] = { { -w, -h, -d }, { -w, -h, +d }, { +w, -h, +d }, { +w, -h, -d },
+    const float w = width / 2, h = height / 2, d = depth / 2;
+    const D3DVECTOR vertices[8] = { { -w, -h, -d }, { -w, -h, +d }, { +w, -h, +d }, { +w, -h, -d },
         { -w, +h, -d }, { -w, +h, +d }, { +w, +h, +d }, { +w, +h, -d } };
-    D3DVECTOR const normals[6] = { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, -1 } };
+    const D3DVECTOR normals[6] = { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, -1 } };
     // Bottom, right, top, left, front, back: four (vertex, normal) pairs each.
-    std::uint32_t const faces[] = {
+    const std::uint32_t faces[] = {
         4,
         0,
         4,
@@ -152,7 +152,7 @@ bool rtzyProp::CreateBox(float width, float height, float depth, D3DCOLOR color)
         2,
         0,
     };
-    bool const added = builder->AddFaces(8, vertices, 6, normals, faces);
+    const bool added = builder->AddFaces(8, vertices, 6, normals, faces);
     Record(builder->GetLastResult());
     if (added) {
         builder->SetPerspective(true);
@@ -166,15 +166,15 @@ bool rtzyProp::CreateBox(float width, float height, float depth, D3DCOLOR color)
     return added;
 }
 
-bool rtzyProp::CreateFromMesh(rtzyMesh const& record, rtzyTextureList* textures, bool load)
+bool rtzyProp::CreateFromMesh(const rtzyMesh& record, rtzyTextureList* textures, bool load)
 {
     rtzyDirectX* library = rtzyDirectX::Current();
     auto builder = library ? library->CreateMeshBuilder() : nullptr;
     if (!builder)
         return false;
     m_name = std::string(record.m_name);
-    auto const vertices = VerticesOf(record);
-    auto const faces = TriangleFaceData(record);
+    const auto vertices = VerticesOf(record);
+    const auto faces = TriangleFaceData(record);
     if (!builder->AddFaces(std::uint32_t(vertices.size()), vertices.data(), 0, nullptr, faces.data())) {
         Record(builder->GetLastResult());
         rtzyLog::Library().Log("\r\nrtzyProp::CreateFromMesh couldn't add faces.");
@@ -198,7 +198,7 @@ bool rtzyProp::CreateFromMesh(rtzyMesh const& record, rtzyTextureList* textures,
     return TakeMesh(std::move(mesh), true);
 }
 
-bool rtzyProp::Clone(rtzyProp const& other, rtzyTextureList* textures)
+bool rtzyProp::Clone(const rtzyProp& other, rtzyTextureList* textures)
 {
     DropMesh();
     if (!other.m_mesh)
@@ -232,7 +232,7 @@ bool rtzyProp::SetTexture(rtzyTexture* texture)
 
 bool rtzyProp::ApplyWrap(rtzyDirect3DRMWrap& wrap)
 {
-    bool const applied = wrap.Apply(this);
+    const bool applied = wrap.Apply(this);
     Record(wrap.GetLastResult());
     return applied;
 }
@@ -246,12 +246,12 @@ bool rtzyProp::Scale(float sx, float sy, float sz)
         return false;
     if (!m_mesh)
         return true;
-    bool const scaled = m_mesh->Scale(sx, sy, sz);
+    const bool scaled = m_mesh->Scale(sx, sy, sz);
     Record(m_mesh->GetLastResult());
     return scaled;
 }
 
-bool rtzyProp::SetCollisionBox(rtzyBox const& box)
+bool rtzyProp::SetCollisionBox(const rtzyBox& box)
 {
     m_collisionBox = box;
     return true;
@@ -318,9 +318,9 @@ rtzyProp* rtzyPropList::Find(std::string_view name) const
     return nullptr;
 }
 
-bool rtzyPropList::CreateFromMeshList(rtzyMeshList const& meshes, rtzyTextureList* textures, bool load)
+bool rtzyPropList::CreateFromMeshList(const rtzyMeshList& meshes, rtzyTextureList* textures, bool load)
 {
-    for (auto const& record : meshes.m_meshes) {
+    for (const auto& record : meshes.m_meshes) {
         auto prop = std::make_unique<rtzyProp>();
         if (!record || !prop->CreateFromMesh(*record, textures, load))
             return false;

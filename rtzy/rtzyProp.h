@@ -36,14 +36,14 @@ public:
     bool CreateBox(float width, float height, float depth, D3DCOLOR color);
     // The record's geometry and texture coordinates; the frame placed at the record's translation
     // relative to its parent; the record's texture looked up in the list when one is given.
-    bool CreateFromMesh(rtzyMesh const& record, rtzyTextureList* textures, bool load);
+    bool CreateFromMesh(const rtzyMesh& record, rtzyTextureList* textures, bool load);
     // Shares the other prop's mesh, takes its world transform, collision box and name.
-    bool Clone(rtzyProp const& other, rtzyTextureList* textures);
+    bool Clone(const rtzyProp& other, rtzyTextureList* textures);
     bool SetTexture(rtzyTexture* texture);
     bool ApplyWrap(rtzyDirect3DRMWrap& wrap);
     // Moves the frame's position relative to its parent and scales the mesh by the factors.
     bool Scale(float sx, float sy, float sz);
-    bool SetCollisionBox(rtzyBox const& box);
+    bool SetCollisionBox(const rtzyBox& box);
     bool GetCollisionBox(rtzyBox& box) const;
     // The mesh's vertices in world coordinates, boxed; true without a mesh (box unchanged).
     bool SetDefaultCollisionBox();
@@ -52,9 +52,9 @@ public:
 
     rtzyDirect3DRMMesh* GetMesh() const { return m_mesh.get(); }
     bool OwnsMesh() const { return m_ownsMesh; }
-    std::string const& GetName() const { return m_name; }
+    const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
-    std::string const& GetTextureName() const { return m_textureName; }
+    const std::string& GetTextureName() const { return m_textureName; }
     rtzyTexture* GetTexture() const { return m_texture; }
 
 private:
@@ -75,12 +75,12 @@ public:
     rtzyProp* Find(std::string_view name) const;
     // A prop of its own frame for each record, in order; false at the first that fails (the
     // props made before it stay in the list).
-    bool CreateFromMeshList(rtzyMeshList const& meshes, rtzyTextureList* textures, bool load);
+    bool CreateFromMeshList(const rtzyMeshList& meshes, rtzyTextureList* textures, bool load);
 };
 
 // The box of a set of frame-coordinate points after the frame's transform to world coordinates.
 // Starts from the largest float; a coordinate that is not comparable replaces the minimum.
 struct rtzyBoxBuilder {
     rtzyBox box { { 3.4028235e38f, 3.4028235e38f, 3.4028235e38f }, { -3.4028235e38f, -3.4028235e38f, -3.4028235e38f } };
-    void Add(D3DVECTOR const& p);
+    void Add(const D3DVECTOR& p);
 };

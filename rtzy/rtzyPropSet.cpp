@@ -28,7 +28,7 @@ rtzyTexture* rtzyPropElement::GetTexture() const
     return mesh ? mesh->GetGroupTexture(m_group) : nullptr;
 }
 
-bool rtzyPropElement::SetCollisionBox(rtzyBox const& box)
+bool rtzyPropElement::SetCollisionBox(const rtzyBox& box)
 {
     m_collisionBox = box;
     return true;
@@ -50,7 +50,7 @@ bool rtzyPropElement::SetDefaultCollisionBox()
     if (count != 0 && !mesh->GetVertices(m_group, 0, count, vertices.data()))
         return false;
     rtzyBoxBuilder box;
-    for (auto const& vertex : vertices) {
+    for (const auto& vertex : vertices) {
         D3DVECTOR world {};
         m_set->Transform(&world, &vertex.position);
         box.Add(world);
@@ -59,7 +59,7 @@ bool rtzyPropElement::SetDefaultCollisionBox()
     return true;
 }
 
-bool rtzyPropElement::Clone(rtzyPropElement const& other, rtzyPropSet* set, rtzyTextureList* textures)
+bool rtzyPropElement::Clone(const rtzyPropElement& other, rtzyPropSet* set, rtzyTextureList* textures)
 {
     m_set = set;
     m_group = other.m_group;
@@ -144,7 +144,7 @@ bool rtzyPropSet::CreateMesh()
     return AddVisual(m_mesh.get());
 }
 
-std::unique_ptr<rtzyDirect3DRMMeshBuilder3> rtzyPropSet::AddMesh(rtzyMesh const& record)
+std::unique_ptr<rtzyDirect3DRMMeshBuilder3> rtzyPropSet::AddMesh(const rtzyMesh& record)
 {
     rtzyDirectX* library = rtzyDirectX::Current();
     auto builder = library ? library->CreateMeshBuilder() : nullptr;
@@ -152,11 +152,11 @@ std::unique_ptr<rtzyDirect3DRMMeshBuilder3> rtzyPropSet::AddMesh(rtzyMesh const&
         return nullptr;
     std::vector<D3DVECTOR> vertices;
     vertices.reserve(record.m_vertices.size());
-    for (auto const& v : record.m_vertices)
+    for (const auto& v : record.m_vertices)
         vertices.push_back({ v.x, v.y, v.z });
     std::vector<std::uint32_t> faces;
     faces.reserve(record.m_triangles.size() * 4 + 1);
-    for (auto const& t : record.m_triangles)
+    for (const auto& t : record.m_triangles)
         faces.insert(faces.end(), { 3u, t.v0, t.v1, t.v2 });
     faces.push_back(0);
     if (!builder->AddFaces(std::uint32_t(vertices.size()), vertices.data(), 0, nullptr, faces.data())) {
@@ -188,12 +188,12 @@ bool rtzyPropSet::AddGroupFromMesh(rtzyDirect3DRMMesh& mesh, D3DRMGROUPINDEX& gr
     return vertexCount == 0 || m_mesh->SetVertices(group, 0, vertexCount, vertices.data());
 }
 
-bool rtzyPropSet::AddElementFromMesh(rtzyMesh const& record, rtzyTextureList* textures, bool load)
+bool rtzyPropSet::AddElementFromMesh(const rtzyMesh& record, rtzyTextureList* textures, bool load)
 {
     if (!m_mesh)
         return false;
     // The placeholder group: no element is bound to it.
-    unsigned const triangle[3] = { 0, 1, 2 };
+    const unsigned triangle[3] = { 0, 1, 2 };
     D3DRMGROUPINDEX placeholder = 0;
     if (!m_mesh->AddGroup(3, 1, 3, triangle, &placeholder))
         return false;
@@ -211,7 +211,7 @@ bool rtzyPropSet::AddElementFromMesh(rtzyMesh const& record, rtzyTextureList* te
     if (!temporary)
         return false;
     D3DRMGROUPINDEX group = 0;
-    bool const added = AddGroupFromMesh(*temporary, group);
+    const bool added = AddGroupFromMesh(*temporary, group);
     temporary.reset();
     if (!added)
         return false;
@@ -232,9 +232,9 @@ bool rtzyPropSet::AddElementFromMesh(rtzyMesh const& record, rtzyTextureList* te
     return true;
 }
 
-bool rtzyPropSet::CreateFromMeshList(rtzyMeshList const& meshes, rtzyTextureList* textures, bool load)
+bool rtzyPropSet::CreateFromMeshList(const rtzyMeshList& meshes, rtzyTextureList* textures, bool load)
 {
-    for (auto const& record : meshes.m_meshes)
+    for (const auto& record : meshes.m_meshes)
         if (!record || !AddElementFromMesh(*record, textures, load))
             return false;
     return true;
@@ -246,7 +246,7 @@ void rtzyPropSet::AddElement(std::unique_ptr<rtzyPropElement> element)
         m_elements.AddTail(element.release());
 }
 
-bool rtzyPropSet::Clone(rtzyPropSet const& other)
+bool rtzyPropSet::Clone(const rtzyPropSet& other)
 {
     DropMesh();
     if (!other.m_mesh)
@@ -279,7 +279,7 @@ bool rtzyPropSet::Scale(float sx, float sy, float sz)
     }
     if (!m_mesh)
         return true;
-    bool const scaled = m_mesh->Scale(sx, sy, sz);
+    const bool scaled = m_mesh->Scale(sx, sy, sz);
     Record(m_mesh->GetLastResult());
     return scaled;
 }

@@ -31,22 +31,22 @@ public:
     // The group turns white, then takes the texture.
     bool SetTexture(rtzyTexture* texture);
     rtzyTexture* GetTexture() const;
-    bool SetCollisionBox(rtzyBox const& box);
+    bool SetCollisionBox(const rtzyBox& box);
     bool GetCollisionBox(rtzyBox& box) const;
     // The group's vertices in world coordinates, boxed.
     bool SetDefaultCollisionBox();
     // Takes the other's group, box, position and name, bound to the given set; the texture again
     // from the list (or the group black without a texture name).
-    bool Clone(rtzyPropElement const& other, rtzyPropSet* set, rtzyTextureList* textures);
+    bool Clone(const rtzyPropElement& other, rtzyPropSet* set, rtzyTextureList* textures);
     bool GetPosition(D3DVECTOR& position) const;
     void SetPosition(float x, float y, float z) { m_position = { x, y, z }; }
-    void SetPosition(D3DVECTOR const& position) { m_position = position; }
+    void SetPosition(const D3DVECTOR& position) { m_position = position; }
 
     rtzyPropSet* GetSet() const { return m_set; }
     D3DRMGROUPINDEX GetGroup() const { return m_group; }
-    std::string const& GetName() const { return m_name; }
+    const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
-    std::string const& GetTextureName() const { return m_textureName; }
+    const std::string& GetTextureName() const { return m_textureName; }
     void SetTextureName(std::string name) { m_textureName = std::move(name); }
 
 private:
@@ -72,27 +72,27 @@ public:
 
     // An empty mesh, made the frame's visual.
     bool CreateMesh();
-    bool AddElementFromMesh(rtzyMesh const& record, rtzyTextureList* textures, bool load);
+    bool AddElementFromMesh(const rtzyMesh& record, rtzyTextureList* textures, bool load);
     // A builder holding the record's faces, texture coordinates and normals, moved by its
     // translation; null (logged) when the faces cannot be added.
-    std::unique_ptr<rtzyDirect3DRMMeshBuilder3> AddMesh(rtzyMesh const& record);
+    std::unique_ptr<rtzyDirect3DRMMeshBuilder3> AddMesh(const rtzyMesh& record);
     // Copies group 0 of the mesh into a new group of the set's mesh.
     bool AddGroupFromMesh(rtzyDirect3DRMMesh& mesh, D3DRMGROUPINDEX& group);
-    bool CreateFromMeshList(rtzyMeshList const& meshes, rtzyTextureList* textures, bool load);
+    bool CreateFromMeshList(const rtzyMeshList& meshes, rtzyTextureList* textures, bool load);
     // The list owns the element from then on.
     void AddElement(std::unique_ptr<rtzyPropElement> element);
     // Shares the other set's mesh and takes its world transform and name (not its elements).
-    bool Clone(rtzyPropSet const& other);
+    bool Clone(const rtzyPropSet& other);
     // The frame's position relative to its parent, then every element's box again.
     bool SetPosition(float x, float y, float z);
-    bool SetPosition(D3DVECTOR const& position) { return SetPosition(position.x, position.y, position.z); }
+    bool SetPosition(const D3DVECTOR& position) { return SetPosition(position.x, position.y, position.z); }
     bool Scale(float sx, float sy, float sz);
 
     rtzyPropElementList& GetElements() { return m_elements; }
-    rtzyPropElementList const& GetElements() const { return m_elements; }
+    const rtzyPropElementList& GetElements() const { return m_elements; }
     rtzyDirect3DRMMesh* GetMesh() const { return m_mesh.get(); }
     bool OwnsMesh() const { return m_ownsMesh; }
-    std::string const& GetName() const { return m_name; }
+    const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
 private:

@@ -23,7 +23,7 @@ bool rtzySprite::CreateFromBMP(rtzyDirectDraw4& directDraw, ZyDataStore& store, 
     m_width = m_surface->GetWidth();
     m_frameHeight = m_surface->GetHeight() / m_frameCount;
 
-    DWORD const pixel = m_surface->MatchColor(colorKey);
+    const DWORD pixel = m_surface->MatchColor(colorKey);
     DDCOLORKEY key { pixel, pixel };
     if (!m_surface->SetColorKey(DDCKEY_SRCBLT, &key)) {
         rtzyLog::Library().Log("\r\nrtzySprite::CreateFromBMP couldn't set ColorKey");
@@ -59,10 +59,10 @@ bool rtzySprite::Draw(rtzyDirectDrawSurface4& destination, bool colorKeyed)
         return true;
     if (!m_surface)
         return false;
-    int const top = m_currentFrame * m_frameHeight;
+    const int top = m_currentFrame * m_frameHeight;
     RECT source { 0, top, m_width, top + m_frameHeight };
-    int const destWidth = destination.GetWidth();
-    int const destHeight = destination.GetHeight();
+    const int destWidth = destination.GetWidth();
+    const int destHeight = destination.GetHeight();
     if (m_x + m_width > destWidth)
         source.right -= m_x + m_width - destWidth;
     if (m_y + m_frameHeight > destHeight)
@@ -75,7 +75,7 @@ bool rtzySprite::Draw(rtzyDirectDrawSurface4& destination, bool colorKeyed)
         source.top -= m_y;
         m_y = 0;
     }
-    DWORD const flags = DDBLTFAST_WAIT | (colorKeyed ? DDBLTFAST_SRCCOLORKEY : 0);
+    const DWORD flags = DDBLTFAST_WAIT | (colorKeyed ? DDBLTFAST_SRCCOLORKEY : 0);
     return destination.BltFast(DWORD(m_x), DWORD(m_y), *m_surface, &source, flags);
 }
 
@@ -85,11 +85,11 @@ bool rtzySprite::DrawPart(rtzyDirectDrawSurface4& destination, RECT* destRect, R
         return true;
     if (!m_surface || frameRect == nullptr)
         return false;
-    int const top = m_currentFrame * m_frameHeight;
+    const int top = m_currentFrame * m_frameHeight;
     RECT source { frameRect->left, frameRect->top + top, frameRect->right, frameRect->bottom + top };
     DDBLTFX fx {};
     fx.dwSize = 100;
-    DWORD const flags = DDBLT_WAIT | (colorKeyed ? DDBLT_KEYSRC : 0);
+    const DWORD flags = DDBLT_WAIT | (colorKeyed ? DDBLT_KEYSRC : 0);
     return destination.Blt(destRect, *m_surface, &source, flags, &fx);
 }
 
@@ -99,12 +99,12 @@ bool rtzySprite::DrawScaled(rtzyDirectDrawSurface4& destination, int factorX, in
         return true;
     if (!m_surface)
         return false;
-    int const top = m_currentFrame * m_frameHeight;
+    const int top = m_currentFrame * m_frameHeight;
     RECT source { 0, top, m_width, top + m_frameHeight };
     RECT dest { m_x, m_y, m_x + factorX * m_width, m_y + factorY * m_frameHeight };
     DDBLTFX fx {};
     fx.dwSize = 100;
-    DWORD const flags = DDBLT_WAIT | (colorKeyed ? DDBLT_KEYSRC : 0);
+    const DWORD flags = DDBLT_WAIT | (colorKeyed ? DDBLT_KEYSRC : 0);
     return destination.Blt(&dest, *m_surface, &source, flags, &fx);
 }
 

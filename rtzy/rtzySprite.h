@@ -43,7 +43,7 @@ public:
     int GetFrameCount() const { return m_frameCount; }
     int GetFrameWidth() const { return m_width; }
     int GetFrameHeight() const { return m_frameHeight; }
-    std::string const& GetName() const { return m_name; }
+    const std::string& GetName() const { return m_name; }
 
     std::unique_ptr<rtzyDirectDrawSurface4> m_surface;
     int m_frameCount { 1 };

@@ -24,14 +24,14 @@ constexpr std::uint32_t kIndexedMask = 0xFC;
 
 }
 
-bool rtzyD3DRMIMAGE::TakeDecoded(DecodedDib const& decoded)
+bool rtzyD3DRMIMAGE::TakeDecoded(const DecodedDib& decoded)
 {
-    gdi::DibLayout const& layout = decoded.pixels.layout;
-    gdi::PixelFormat const& format = layout.format;
-    int const depth = format.bitCount;
+    const gdi::DibLayout& layout = decoded.pixels.layout;
+    const gdi::PixelFormat& format = layout.format;
+    const int depth = format.bitCount;
     if (layout.width <= 0 || layout.height <= 0)
         return false;
-    std::size_t const bytesPerLine = gdi::StrideFor(layout.width, depth);
+    const std::size_t bytesPerLine = gdi::StrideFor(layout.width, depth);
     if (decoded.pixels.rows.size() < bytesPerLine * std::size_t(layout.height))
         return false;
 
@@ -65,7 +65,7 @@ bool rtzyD3DRMIMAGE::TakeDecoded(DecodedDib const& decoded)
     return true;
 }
 
-bool rtzyD3DRMIMAGE::CreateFromBITMAPINFO(std::span<std::uint8_t const> packedDib)
+bool rtzyD3DRMIMAGE::CreateFromBITMAPINFO(std::span<const std::uint8_t> packedDib)
 {
     auto decoded = gdi::DecodePackedDib(packedDib);
     if (!decoded)
@@ -73,7 +73,7 @@ bool rtzyD3DRMIMAGE::CreateFromBITMAPINFO(std::span<std::uint8_t const> packedDi
     return TakeDecoded(DecodedDib { std::move(*decoded) });
 }
 
-bool rtzyD3DRMIMAGE::CreateFromDIB(BITMAPINFO const* info, void const* bits)
+bool rtzyD3DRMIMAGE::CreateFromDIB(const BITMAPINFO* info, const void* bits)
 {
     if (info == nullptr || bits == nullptr)
         return false;
@@ -81,7 +81,7 @@ bool rtzyD3DRMIMAGE::CreateFromDIB(BITMAPINFO const* info, void const* bits)
     if (!layout)
         return false;
     auto decoded = gdi::DecodeDib(*layout,
-        { static_cast<std::uint8_t const*>(bits), layout->stride * std::size_t(layout->height) });
+        { static_cast<const std::uint8_t*>(bits), layout->stride * std::size_t(layout->height) });
     if (!decoded)
         return false;
     return TakeDecoded(DecodedDib { std::move(*decoded) });
@@ -105,7 +105,7 @@ bool rtzyD3DRMIMAGE::CreateFromHBITMAP(HBITMAP bitmap)
         RGBQUAD table[256] {};
         UINT count = 0;
         if (HDC dc = CreateCompatibleDC(nullptr)) {
-            HGDIOBJ const previous = SelectObject(dc, bitmap);
+            const HGDIOBJ previous = SelectObject(dc, bitmap);
             count = GetDIBColorTable(dc, 0, 256, table);
             if (previous && previous != HGDI_ERROR)
                 SelectObject(dc, previous);
@@ -115,12 +115,12 @@ bool rtzyD3DRMIMAGE::CreateFromHBITMAP(HBITMAP bitmap)
         std::memcpy(info.data() + offset, table, count * sizeof(RGBQUAD));
     }
     std::memcpy(info.data(), &header, sizeof header);
-    return CreateFromDIB(reinterpret_cast<BITMAPINFO const*>(info.data()), section.dsBm.bmBits);
+    return CreateFromDIB(reinterpret_cast<const BITMAPINFO*>(info.data()), section.dsBm.bmBits);
 }
 
 bool rtzyD3DRMIMAGE::CreateFromFile(std::string_view path)
 {
-    auto const file = gdi::ReadImageFile(path);
+    const auto file = gdi::ReadImageFile(path);
     if (!file)
         return false;
     auto decoded = gdi::DecodeBmpFile(*file);
@@ -131,7 +131,7 @@ bool rtzyD3DRMIMAGE::CreateFromFile(std::string_view path)
 
 bool rtzyD3DRMIMAGE::CreateFromDataStore(ZyDataStore& store, std::string_view name)
 {
-    std::string const record = RtzyBitmapRecordName(name.find('.') == std::string_view::npos
+    const std::string record = RtzyBitmapRecordName(name.find('.') == std::string_view::npos
             ? std::string(name) + "."
             : std::string(name));
     if (record.empty())
@@ -140,7 +140,7 @@ bool rtzyD3DRMIMAGE::CreateFromDataStore(ZyDataStore& store, std::string_view na
     std::size_t size = 0;
     if (store.Get(record, data, size) != 0)
         return false;
-    bool const made = size != 0 && CreateFromBITMAPINFO({ data, size });
+    const bool made = size != 0 && CreateFromBITMAPINFO({ data, size });
     store.Free(data);
     return made;
 }
@@ -211,7 +211,7 @@ bool rtzyTexture::CreateFromDIB(HBITMAP bitmap)
     return TakeImage(std::move(image));
 }
 
-bool rtzyTexture::CreateFromDIB(std::span<std::uint8_t const> packedDib)
+bool rtzyTexture::CreateFromDIB(std::span<const std::uint8_t> packedDib)
 {
     auto image = std::make_unique<rtzyD3DRMIMAGE>();
     if (!image->CreateFromBITMAPINFO(packedDib)) {
@@ -224,7 +224,7 @@ bool rtzyTexture::CreateFromDIB(std::span<std::uint8_t const> packedDib)
 bool rtzyTexture::CreateFromDataStore(ZyDataStore& store, std::string_view name, bool imageBased)
 {
     rtzyLog& log = rtzyLog::Library();
-    std::string const text(name);
+    const std::string text(name);
     if (!imageBased) {
         log.Log("\r\nrtzyTexture::CreateFromDataStore doesn't support non-D3DRMIMAGE (from file '%s').", text.c_str());
         return false;
@@ -254,7 +254,7 @@ rtzyTexture* rtzyTextureList::Find(std::string_view name, bool load)
             return texture;
     }
     rtzyLog& log = rtzyLog::Library();
-    std::string const text(name);
+    const std::string text(name);
     if (!load) {
         log.Log("\r\nrtzyTextureList::Find error -- couldn't find texture '%s'", text.c_str());
         return nullptr;
@@ -298,11 +298,11 @@ void rtzyTextureList::ClearMarks()
         static_cast<rtzyTexture*>(GetNext(position))->SetMarked(false);
 }
 
-int rtzyTextureList::MarkUsed(rtzyPropList const& props)
+int rtzyTextureList::MarkUsed(const rtzyPropList& props)
 {
     int marked = 0;
     for (POSITION position = props.GetHeadPosition(); position;) {
-        auto const* prop = static_cast<rtzyProp const*>(props.GetNext(position));
+        const auto* prop = static_cast<const rtzyProp*>(props.GetNext(position));
         rtzyTexture* texture = prop->GetTexture();
         if (texture && !texture->IsMarked()) {
             texture->SetMarked(true);

@@ -26,8 +26,8 @@ class rtzyPropList;
 class rtzyD3DRMIMAGE : public D3DRMIMAGE {
 public:
     rtzyD3DRMIMAGE() = default;
-    rtzyD3DRMIMAGE(rtzyD3DRMIMAGE const&) = delete;
-    rtzyD3DRMIMAGE& operator=(rtzyD3DRMIMAGE const&) = delete;
+    rtzyD3DRMIMAGE(const rtzyD3DRMIMAGE&) = delete;
+    rtzyD3DRMIMAGE& operator=(const rtzyD3DRMIMAGE&) = delete;
 
     // A bitmap file (a Windows path through the drive table, or a host path starting with "/").
     bool CreateFromFile(std::string_view path);
@@ -36,14 +36,14 @@ public:
     // A DIB section; false for any other bitmap.
     bool CreateFromHBITMAP(HBITMAP bitmap);
     // A packed DIB: header, colour table and pixels in one block, all checked against its size.
-    bool CreateFromBITMAPINFO(std::span<std::uint8_t const> packedDib);
+    bool CreateFromBITMAPINFO(std::span<const std::uint8_t> packedDib);
     // A header followed in memory by its colour table, and bottom-up (or top-down) pixel rows.
-    bool CreateFromDIB(BITMAPINFO const* info, void const* bits);
+    bool CreateFromDIB(const BITMAPINFO* info, const void* bits);
 
-    std::span<D3DRMPALETTEENTRY const> Palette() const { return m_palette; }
+    std::span<const D3DRMPALETTEENTRY> Palette() const { return m_palette; }
 
 private:
-    bool TakeDecoded(struct DecodedDib const& decoded);
+    bool TakeDecoded(const struct DecodedDib& decoded);
 
     std::vector<std::uint8_t> m_pixels;
     std::vector<D3DRMPALETTEENTRY> m_palette;
@@ -58,7 +58,7 @@ public:
 
     IUnknown* GetVisual() const override { return m_pTexture; }
     IDirect3DRMTexture3* GetTexture() const { return m_pTexture; }
-    rtzyD3DRMIMAGE const* GetImage() const { return m_image.get(); }
+    const rtzyD3DRMIMAGE* GetImage() const { return m_image.get(); }
 
     // Takes the texture (and the image it reads) and binds the wrapper as its application data.
     void SetInterface(IDirect3DRMTexture3* texture, std::unique_ptr<rtzyD3DRMIMAGE> image = nullptr);
@@ -83,10 +83,10 @@ public:
     }
 
     bool CreateFromDIB(HBITMAP bitmap);
-    bool CreateFromDIB(std::span<std::uint8_t const> packedDib);
+    bool CreateFromDIB(std::span<const std::uint8_t> packedDib);
     bool CreateFromDataStore(ZyDataStore& store, std::string_view name, bool imageBased);
 
-    std::string const& GetName() const { return m_name; }
+    const std::string& GetName() const { return m_name; }
     bool IsMarked() const { return m_used; }
     void SetMarked(bool used) { m_used = used; }
 
@@ -106,12 +106,12 @@ public:
     void DeleteAll();
     void ClearMarks();
     // The textures of the props, each marked once; the number newly marked.
-    int MarkUsed(rtzyPropList const& props);
+    int MarkUsed(const rtzyPropList& props);
     // The next marked texture from the position on (which moves past it), or null at the end.
     rtzyTexture* GetNextMarked(POSITION& position) const;
 
     void SetStoreName(std::string name) { m_storeName = std::move(name); }
-    std::string const& GetStoreName() const { return m_storeName; }
+    const std::string& GetStoreName() const { return m_storeName; }
 
 private:
     std::string m_storeName;

@@ -11,8 +11,8 @@ template<class T>
 struct Held {
     T* p { nullptr };
     Held() = default;
-    Held(Held const&) = delete;
-    Held& operator=(Held const&) = delete;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
     ~Held()
     {
         if (p)
@@ -110,7 +110,7 @@ rtzyPropElement* rtzyViewport::Pick(unsigned x, unsigned y)
         return nullptr;
     mesh.p = static_cast<IUnknown*>(static_cast<IDirect3DRMMesh*>(queried));
 
-    std::uint32_t const count = frames.p->GetSize();
+    const std::uint32_t count = frames.p->GetSize();
     if (count == 0)
         return nullptr;
     Held<IDirect3DRMFrame3> frame;

@@ -7,9 +7,9 @@
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
 
-int RtzyFuzzDib(std::uint8_t const* data, std::size_t size)
+int RtzyFuzzDib(const std::uint8_t* data, std::size_t size)
 {
-    static bool const installed = [] {
+    static const bool installed = [] {
         display::Install(std::make_unique<display::HeadlessBackend>());
         return true;
     }();
@@ -35,7 +35,7 @@ int RtzyFuzzDib(std::uint8_t const* data, std::size_t size)
 }
 
 #ifndef RTZY_FUZZ_IN_TESTS
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return RtzyFuzzDib(data, size);
 }

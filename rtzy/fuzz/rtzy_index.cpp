@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-int RtzyFuzzIndex(std::uint8_t const* data, std::size_t size)
+int RtzyFuzzIndex(const std::uint8_t* data, std::size_t size)
 {
     ZyNameIndex index;
     if (!index.LoadFromBytes({ data, size })) {
@@ -19,7 +19,7 @@ int RtzyFuzzIndex(std::uint8_t const* data, std::size_t size)
 }
 
 #ifndef RTZY_FUZZ_IN_TESTS
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return RtzyFuzzIndex(data, size);
 }

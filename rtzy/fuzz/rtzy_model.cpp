@@ -3,17 +3,17 @@
 
 #include <cstdlib>
 
-int RtzyFuzzModel(std::uint8_t const* data, std::size_t size)
+int RtzyFuzzModel(const std::uint8_t* data, std::size_t size)
 {
     rtzyModel model;
-    bool const loaded = model.LoadFromBytes({ data, size });
+    const bool loaded = model.LoadFromBytes({ data, size });
     if (!loaded && (!model.m_meshes.empty() || !model.m_name.IsEmpty()))
         std::abort();
     if (loaded) {
-        for (auto const& mesh : model.m_meshes) {
+        for (const auto& mesh : model.m_meshes) {
             if (mesh->m_texCoords.size() > mesh->m_vertices.size())
                 std::abort();
-            for (auto const& t : mesh->m_triangles) {
+            for (const auto& t : mesh->m_triangles) {
                 if (t.v0 >= mesh->m_vertices.size() || t.v1 >= mesh->m_vertices.size() || t.v2 >= mesh->m_vertices.size())
                     std::abort();
             }
@@ -27,7 +27,7 @@ int RtzyFuzzModel(std::uint8_t const* data, std::size_t size)
 }
 
 #ifndef RTZY_FUZZ_IN_TESTS
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return RtzyFuzzModel(data, size);
 }

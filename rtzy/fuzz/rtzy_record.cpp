@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-int RtzyFuzzRecord(std::uint8_t const* data, std::size_t size)
+int RtzyFuzzRecord(const std::uint8_t* data, std::size_t size)
 {
     ZyBlock block = CopyToZyBlock({ data, size });
     if (!block.bytes)
@@ -23,7 +23,7 @@ int RtzyFuzzRecord(std::uint8_t const* data, std::size_t size)
 }
 
 #ifndef RTZY_FUZZ_IN_TESTS
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return RtzyFuzzRecord(data, size);
 }

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-int RtzyFuzzWave(std::uint8_t const* data, std::size_t size)
+int RtzyFuzzWave(const std::uint8_t* data, std::size_t size)
 {
-    auto const view = ParseZyWave({ data, size });
+    const auto view = ParseZyWave({ data, size });
     if (view) {
         if (view->data.data() < data || view->data.data() + view->data.size() > data + size)
             std::abort();
@@ -20,7 +20,7 @@ int RtzyFuzzWave(std::uint8_t const* data, std::size_t size)
 }
 
 #ifndef RTZY_FUZZ_IN_TESTS
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return RtzyFuzzWave(data, size);
 }

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-ArtworkStore::ArtworkStore(std::map<std::string, std::vector<std::uint8_t>> const& files)
+ArtworkStore::ArtworkStore(const std::map<std::string, std::vector<std::uint8_t>>& files)
 {
-    std::string const input = m_folder / "art";
+    const std::string input = m_folder / "art";
     std::filesystem::create_directory(input);
-    for (auto const& [name, bytes] : files)
+    for (const auto& [name, bytes] : files)
         WriteFileBytes(input + "/" + name, bytes);
     m_base = m_folder / "Artwork";
-    ZyStoreBuildResult const result = BuildZyStore(input, m_base);
+    const ZyStoreBuildResult result = BuildZyStore(input, m_base);
     m_error = result.error;
     m_built = result.ok && m_store.Open(m_base, true) == 1;
 }

@@ -15,14 +15,14 @@
 class ArtworkStore {
 public:
     // File name -> file bytes (".bmp", ".png", ".wav").
-    explicit ArtworkStore(std::map<std::string, std::vector<std::uint8_t>> const& files);
+    explicit ArtworkStore(const std::map<std::string, std::vector<std::uint8_t>>& files);
     ~ArtworkStore();
 
     bool Built() const { return m_built; }
-    std::string const& Error() const { return m_error; }
+    const std::string& Error() const { return m_error; }
     // Open read-only.
     ZyDataStore& Store() { return m_store; }
-    std::string const& Base() const { return m_base; }
+    const std::string& Base() const { return m_base; }
 
 private:
     TempFolder m_folder;

@@ -9,9 +9,9 @@ namespace {
 
 TEST(ZyRecordKey, IsEightLowerCaseHexDigitsAndTwoZeroBytes)
 {
-    auto const key = ZyDataStore::MakeKey(26);
+    const auto key = ZyDataStore::MakeKey(26);
     EXPECT_EQ(std::string(key.begin(), key.end()), std::string("0000001a\0\0", 10));
-    auto const big = ZyDataStore::MakeKey(0xDEADBEEF);
+    const auto big = ZyDataStore::MakeKey(0xDEADBEEF);
     EXPECT_EQ(std::string(big.begin(), big.end()), std::string("deadbeef\0\0", 10));
     // Keys are values: an earlier key is not overwritten by a later call.
     EXPECT_EQ(key[7], 'a');
@@ -24,11 +24,11 @@ TEST(ZyRecordHeader, GoldenBytes)
     header.fullSize = 0x120;
     header.storedSize = 0x55;
     header.compressed = 1;
-    auto const bytes = WriteZyRecordHeader(header);
-    std::array<std::uint8_t, 20> const expected { 'N', 'G', 'S', 'D', 0x04, 0x03, 0x02, 0x01, 0x20, 0x01, 0x00, 0x00,
+    const auto bytes = WriteZyRecordHeader(header);
+    const std::array<std::uint8_t, 20> expected { 'N', 'G', 'S', 'D', 0x04, 0x03, 0x02, 0x01, 0x20, 0x01, 0x00, 0x00,
         0x55, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00 };
     EXPECT_EQ(bytes, expected);
-    auto const read = ReadZyRecordHeader(bytes);
+    const auto read = ReadZyRecordHeader(bytes);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->magic, kZyRecordMagic);
     EXPECT_EQ(read->fullSize, 0x120u);
@@ -40,7 +40,7 @@ TEST(ZyNameIndexFile, GoldenBytes)
     ZyNameIndex index;
     index.SetAt("wall1", 26);
     index.SetAt("a", 1);
-    std::vector<std::uint8_t> const expected { 0x02, 0x00, 0x00, 0x00, // count
+    const std::vector<std::uint8_t> expected { 0x02, 0x00, 0x00, 0x00, // count
         0x01, 'a', 0x01, 0x00, 0x00, 0x00, // "a" -> 1
         0x05, 'w', 'a', 'l', 'l', '1', 0x1A, 0x00, 0x00, 0x00 }; // "wall1" -> 26
     EXPECT_EQ(index.SaveToBytes(), expected);
@@ -58,7 +58,7 @@ TEST(ZyNameIndexFile, MalformedFilesChangeNothing)
     ZyNameIndex good;
     good.SetAt("a", 1);
     good.SetAt("bb", 2);
-    auto const bytes = good.SaveToBytes();
+    const auto bytes = good.SaveToBytes();
 
     // Every shorter prefix of a good file fails; so does a count larger than the entries.
     for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -76,7 +76,7 @@ TEST(ZyNameIndexFile, MalformedFilesChangeNothing)
 
 TEST(ZyNameIndexFile, RepeatedNameKeepsTheLaterId)
 {
-    std::vector<std::uint8_t> const bytes { 0x02, 0x00, 0x00, 0x00, 0x01, 'x', 0x05, 0x00, 0x00, 0x00, 0x01, 'x', 0x07,
+    const std::vector<std::uint8_t> bytes { 0x02, 0x00, 0x00, 0x00, 0x01, 'x', 0x05, 0x00, 0x00, 0x00, 0x01, 'x', 0x07,
         0x00, 0x00, 0x00 };
     ZyNameIndex index;
     ASSERT_TRUE(index.LoadFromBytes(bytes));
@@ -90,10 +90,10 @@ class DataStoreTest : public testing::Test {
 protected:
     std::string Base() const { return m_folder / "Artwork"; }
 
-    void WriteIndex(std::map<std::string, std::uint32_t> const& names)
+    void WriteIndex(const std::map<std::string, std::uint32_t>& names)
     {
         ZyNameIndex index;
-        for (auto const& [name, id] : names)
+        for (const auto& [name, id] : names)
             index.SetAt(name, id);
         ASSERT_EQ(index.Save(Base()), 0);
     }
@@ -109,31 +109,31 @@ std::vector<std::uint8_t> Pattern(std::size_t size)
     return bytes;
 }
 
-ZyRecordHeader HeaderOf(std::vector<std::uint8_t> const& record)
+ZyRecordHeader HeaderOf(const std::vector<std::uint8_t>& record)
 {
     return *ReadZyRecordHeader(record);
 }
 
-std::vector<std::uint8_t> WithHeader(std::vector<std::uint8_t> record, ZyRecordHeader const& header)
+std::vector<std::uint8_t> WithHeader(std::vector<std::uint8_t> record, const ZyRecordHeader& header)
 {
-    auto const head = WriteZyRecordHeader(header);
+    const auto head = WriteZyRecordHeader(header);
     std::copy(head.begin(), head.end(), record.begin());
     return record;
 }
 
 struct GetCase {
-    char const* what;
+    const char* what;
     std::vector<std::uint8_t> record; // empty: no record stored under the key
     bool found;
 };
 
 TEST_F(DataStoreTest, GetChecksEveryRecord)
 {
-    auto const payload = Pattern(5000);
-    auto const compressed = CompressedRecord(payload);
-    auto const header = HeaderOf(compressed);
+    const auto payload = Pattern(5000);
+    const auto compressed = CompressedRecord(payload);
+    const auto header = HeaderOf(compressed);
 
-    auto const plain = PlainRecord(payload);
+    const auto plain = PlainRecord(payload);
     auto badMagic = plain;
     badMagic[0] = 'X';
     auto truncated = compressed;
@@ -169,7 +169,7 @@ TEST_F(DataStoreTest, GetChecksEveryRecord)
         return h;
     }());
 
-    std::vector<GetCase> const cases {
+    const std::vector<GetCase> cases {
         { "plain", plain, true },
         { "compressed", compressed, true },
         { "empty plain payload", PlainRecord({}), true },
@@ -198,14 +198,14 @@ TEST_F(DataStoreTest, GetChecksEveryRecord)
     ZyDataStore store;
     ASSERT_EQ(store.Open(Base(), true), 1);
     EXPECT_EQ(store.GetNameCount(), int(cases.size()));
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::uint8_t* data = nullptr;
         std::size_t size = 0;
-        int const result = store.Get(c.what, data, size);
+        const int result = store.Get(c.what, data, size);
         EXPECT_EQ(result, c.found ? 0 : 1) << c.what;
         if (result != 0)
             continue;
-        std::size_t const expectedSize = std::string_view(c.what).starts_with("empty") ? 0 : payload.size();
+        const std::size_t expectedSize = std::string_view(c.what).starts_with("empty") ? 0 : payload.size();
         EXPECT_EQ(size, expectedSize) << c.what;
         EXPECT_TRUE(std::equal(data, data + size, payload.begin())) << c.what;
         store.Free(data);
@@ -258,7 +258,7 @@ TEST_F(DataStoreTest, CloseRewritesTheIndexOnlyWhenWritable)
 {
     WriteRawStore(Base(), { { 26, PlainRecord(Bytes("x")) } });
     // An index file in another order than the one the map writes.
-    std::vector<std::uint8_t> const original { 0x02, 0x00, 0x00, 0x00, 0x01, 'b', 0x02, 0x00, 0x00, 0x00, 0x01, 'a',
+    const std::vector<std::uint8_t> original { 0x02, 0x00, 0x00, 0x00, 0x01, 'b', 0x02, 0x00, 0x00, 0x00, 0x01, 'a',
         0x01, 0x00, 0x00, 0x00 };
     WriteFileBytes(Base() + ".idx", original);
 

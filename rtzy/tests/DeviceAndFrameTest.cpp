@@ -22,7 +22,7 @@ TEST_F(DeviceChain, BuildsOnTheBackBufferWithAPlainDepthBuffer)
     EXPECT_EQ(m_rmDevice->GetWidth(), kWidth);
     EXPECT_EQ(m_rmDevice->GetHeight(), kHeight);
     EXPECT_TRUE(m_rmDevice->Update());
-    std::string const log = m_log.Text();
+    const std::string log = m_log.Text();
     EXPECT_NE(log.find("\r\nDetected D3DDevice3: Software rasteriser (RGB Emulation)"), std::string::npos);
     EXPECT_NE(log.find("\r\nD3DDevice3 z-buffer format enumeration completed okay.\r\n"), std::string::npos);
     EXPECT_NE(log.find("\r\nAdded Z-buffer format"), std::string::npos);
@@ -98,7 +98,7 @@ TEST_F(Frames, ADeletedWrapperLeavesItsFrameWithTheParentButUnbound)
 {
     ASSERT_TRUE(BuildChain());
     IDirect3DRMFrame3* frame = nullptr;
-    std::size_t const before = m_scene->GetFrame()->Children().size(); // the camera
+    const std::size_t before = m_scene->GetFrame()->Children().size(); // the camera
     {
         rtzyFrame child;
         ASSERT_TRUE(m_scene->AddChild(&child));

@@ -9,9 +9,9 @@ TEST(DirectXErrorNames, NamesOfKnownAndUnknownCodes)
 {
     struct Case {
         std::uint32_t code;
-        char const* name;
+        const char* name;
     };
-    Case const cases[] {
+    const Case cases[] {
         { 0, "DD_OK" },
         { 0x887602CD, "D3DERR_CLIPPED_FAILED" },
         { 0x8876030D, "D3DRMERR_BADOBJECT" },
@@ -36,7 +36,7 @@ TEST(DirectXErrorNames, NamesOfKnownAndUnknownCodes)
         { 1, "Unknown Error #1" },
     };
     std::string name;
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         GetDirectXErrorName(std::int32_t(c.code), name);
         EXPECT_EQ(name, c.name) << std::hex << c.code;
     }
@@ -44,11 +44,11 @@ TEST(DirectXErrorNames, NamesOfKnownAndUnknownCodes)
 
 TEST(DirectXErrorNames, TableHoldsDistinctCodesAndNames)
 {
-    auto const table = DirectXErrorTable();
+    const auto table = DirectXErrorTable();
     EXPECT_EQ(table.size(), 167u);
     std::set<std::uint32_t> codes;
     std::set<std::string_view> names;
-    for (auto const& entry : table) {
+    for (const auto& entry : table) {
         codes.insert(entry.code);
         names.insert(entry.name);
     }

@@ -19,7 +19,7 @@ TEST_F(LibraryObject, InitialiseLogsTheStartAndEnumeratesTheHeadlessDevices)
     ASSERT_TRUE(library.Initialise());
 
     ASSERT_EQ(library.GetDirectDrawDeviceCount(), 1);
-    rtzyDirectDrawDeviceInfo const* display = library.GetDirectDrawDevice(0);
+    const rtzyDirectDrawDeviceInfo* display = library.GetDirectDrawDevice(0);
     ASSERT_TRUE(display);
     EXPECT_EQ(display->m_primary, 1);
     EXPECT_EQ(display->m_description, "Primary Display Driver");
@@ -29,10 +29,10 @@ TEST_F(LibraryObject, InitialiseLogsTheStartAndEnumeratesTheHeadlessDevices)
     EXPECT_EQ(library.GetDirectSoundDevice(library.GetDirectSoundDeviceCount()), nullptr);
     EXPECT_TRUE(library.GetRetainedMode());
     EXPECT_NE(library.GetClientId(), 0u);
-    int const soundDevices = library.GetDirectSoundDeviceCount();
+    const int soundDevices = library.GetDirectSoundDeviceCount();
 
-    std::string const text = m_log.Text();
-    std::regex const expected("rtZy library version 1\\.1 \\(dx6 build\\) \\*\\*DEBUG LOG\\*\\* started: "
+    const std::string text = m_log.Text();
+    const std::regex expected("rtZy library version 1\\.1 \\(dx6 build\\) \\*\\*DEBUG LOG\\*\\* started: "
                               "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\r\n\r\n"
                               "\r\nDetected DirectDrawDevice: Primary Display Driver \\(display\\)"
                               "\r\nDirectDraw enumeration completed okay\\.\r\n"
@@ -56,7 +56,7 @@ TEST_F(LibraryObject, DestructionWritesTheClosingLineEvenWithoutInitialise)
         rtzyDirectX library;
         library.Log("\r\nnot written: the log flag is off");
     }
-    std::regex const expected("\r\n\r\nrtZy library version 1\\.1 \\(dx6 build\\) \\*\\*DEBUG LOG\\*\\* ended: "
+    const std::regex expected("\r\n\r\nrtZy library version 1\\.1 \\(dx6 build\\) \\*\\*DEBUG LOG\\*\\* ended: "
                               "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}");
     EXPECT_TRUE(std::regex_match(m_log.Text(), expected)) << m_log.Text();
 }
@@ -100,13 +100,13 @@ HRESULT FailingGuid(GUID*)
 }
 
 struct InitialiseFailure {
-    char const* name;
+    const char* name;
     void (*inject)(rtzyPlatformCalls&);
-    char const* lastLine;
+    const char* lastLine;
     HRESULT lastResult;
 };
 
-InitialiseFailure const kInitialiseFailures[] = {
+const InitialiseFailure kInitialiseFailures[] = {
     { "DirectDrawEnumeration", [](rtzyPlatformCalls& p) { p.directDrawEnumerate = FailingEnumerateDD; },
         "\r\nFATAL ERROR: Problem enumerating DirectDraw devices!", DDERR_GENERIC },
     { "DirectSoundEnumeration", [](rtzyPlatformCalls& p) { p.directSoundEnumerate = FailingEnumerateDS; },
@@ -119,7 +119,7 @@ InitialiseFailure const kInitialiseFailures[] = {
         "\r\nFATAL ERROR: CoCreateGuid failure!", E_FAIL },
 };
 
-void PrintTo(InitialiseFailure const& c, std::ostream* out)
+void PrintTo(const InitialiseFailure& c, std::ostream* out)
 {
     *out << c.name;
 }
@@ -132,19 +132,19 @@ TEST_P(InitialiseFails, LogsItsFatalLineAndStops)
     rtzyDirectX library;
     EXPECT_FALSE(library.Initialise());
     EXPECT_EQ(library.GetLastResult(), GetParam().lastResult);
-    std::string const text = m_log.Text();
-    std::string const line = GetParam().lastLine;
+    const std::string text = m_log.Text();
+    const std::string line = GetParam().lastLine;
     ASSERT_GE(text.size(), line.size());
     EXPECT_EQ(text.substr(text.size() - line.size()), line) << text;
     EXPECT_EQ(text.find("Initialisation successful"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtzy, InitialiseFails, testing::ValuesIn(kInitialiseFailures),
-    [](auto const& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A machine with the primary driver and a second driver that has a GUID.
-BOOL const kSecondDriver = TRUE;
-GUID const kSecondGuid { 0x12345678, 0x9ABC, 0xDEF0, { 1, 2, 3, 4, 5, 6, 7, 8 } };
+const BOOL kSecondDriver = TRUE;
+const GUID kSecondGuid { 0x12345678, 0x9ABC, 0xDEF0, { 1, 2, 3, 4, 5, 6, 7, 8 } };
 HRESULT TwoDrivers(LPDDENUMCALLBACKA callback, void* context)
 {
     char primary[] = "Primary Display Driver";
@@ -157,7 +157,7 @@ HRESULT TwoDrivers(LPDDENUMCALLBACKA callback, void* context)
         callback(&guid, second, secondName, context);
     return DD_OK;
 }
-GUID const* g_createdWith = &kSecondGuid;
+const GUID* g_createdWith = &kSecondGuid;
 HRESULT RecordingCreate(GUID* guid, IDirectDraw4** out, IUnknown* outer)
 {
     g_createdWith = guid;

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-int RtzyFuzzModel(std::uint8_t const* data, std::size_t size);
-int RtzyFuzzRecord(std::uint8_t const* data, std::size_t size);
-int RtzyFuzzIndex(std::uint8_t const* data, std::size_t size);
-int RtzyFuzzDib(std::uint8_t const* data, std::size_t size);
-int RtzyFuzzWave(std::uint8_t const* data, std::size_t size);
+int RtzyFuzzModel(const std::uint8_t* data, std::size_t size);
+int RtzyFuzzRecord(const std::uint8_t* data, std::size_t size);
+int RtzyFuzzIndex(const std::uint8_t* data, std::size_t size);
+int RtzyFuzzDib(const std::uint8_t* data, std::size_t size);
+int RtzyFuzzWave(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
 struct Corpus {
-    char const* name;
-    int (*entry)(std::uint8_t const*, std::size_t);
+    const char* name;
+    int (*entry)(const std::uint8_t*, std::size_t);
 };
 
 class FuzzCorpus : public testing::TestWithParam<Corpus> { };
@@ -27,6 +27,6 @@ INSTANTIATE_TEST_SUITE_P(Rtzy, FuzzCorpus,
     testing::Values(Corpus { "rtzy_model", RtzyFuzzModel }, Corpus { "rtzy_record", RtzyFuzzRecord },
         Corpus { "rtzy_index", RtzyFuzzIndex }, Corpus { "rtzy_dib", RtzyFuzzDib },
         Corpus { "rtzy_wave", RtzyFuzzWave }),
-    [](auto const& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 }

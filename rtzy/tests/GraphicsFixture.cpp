@@ -45,7 +45,7 @@ LogCapture::~LogCapture()
 
 std::string LogCapture::Text() const
 {
-    auto const bytes = ReadFileBytes(m_folder / "rtZy.log");
+    const auto bytes = ReadFileBytes(m_folder / "rtZy.log");
     return { bytes.begin(), bytes.end() };
 }
 
@@ -89,7 +89,7 @@ std::unique_ptr<rtzyDirectDrawSurface4> GraphicsTest::MakeSurface(int width, int
     desc.dwHeight = DWORD(height);
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
     if (bitCount != 0) {
-        gdi::PixelFormat const format = bitCount == 16 ? gdi::PixelFormat::Rgb565()
+        const gdi::PixelFormat format = bitCount == 16 ? gdi::PixelFormat::Rgb565()
             : bitCount == 15                           ? gdi::PixelFormat::Rgb555()
             : bitCount == 24                           ? gdi::PixelFormat::Rgb888()
                                                        : gdi::PixelFormat::Xrgb8888();
@@ -99,10 +99,10 @@ std::unique_ptr<rtzyDirectDrawSurface4> GraphicsTest::MakeSurface(int width, int
     return DirectDraw().CreateSurface(desc);
 }
 
-std::vector<std::uint8_t> PackedDib(DibSpec const& spec)
+std::vector<std::uint8_t> PackedDib(const DibSpec& spec)
 {
     std::vector<std::uint8_t> out;
-    std::size_t const stride = ((std::size_t(spec.width) * std::size_t(spec.bitCount) + 31) / 32) * 4;
+    const std::size_t stride = ((std::size_t(spec.width) * std::size_t(spec.bitCount) + 31) / 32) * 4;
     Put32(out, 40);
     Put32(out, std::uint32_t(spec.width));
     Put32(out, std::uint32_t(spec.height));
@@ -121,10 +121,10 @@ std::vector<std::uint8_t> PackedDib(DibSpec const& spec)
     for (int row = spec.height - 1; row >= 0; --row) {
         std::vector<std::uint8_t> line(stride, 0);
         for (int x = 0; x < spec.width; ++x) {
-            std::uint32_t const v = spec.pixel(x, row);
-            std::size_t const bit = std::size_t(x) * std::size_t(spec.bitCount);
+            const std::uint32_t v = spec.pixel(x, row);
+            const std::size_t bit = std::size_t(x) * std::size_t(spec.bitCount);
             if (spec.bitCount < 8) {
-                int const shift = 8 - spec.bitCount - int(bit % 8);
+                const int shift = 8 - spec.bitCount - int(bit % 8);
                 line[bit / 8] = std::uint8_t(line[bit / 8] | (v << shift));
             } else {
                 for (int k = 0; k < spec.bitCount / 8; ++k)
@@ -136,7 +136,7 @@ std::vector<std::uint8_t> PackedDib(DibSpec const& spec)
     return out;
 }
 
-std::vector<std::uint8_t> BmpFileOf(std::vector<std::uint8_t> const& packedDib)
+std::vector<std::uint8_t> BmpFileOf(const std::vector<std::uint8_t>& packedDib)
 {
     std::uint32_t bitCount = packedDib[14] | packedDib[15] << 8;
     std::uint32_t compression = packedDib[16];
@@ -153,7 +153,7 @@ std::vector<std::uint8_t> BmpFileOf(std::vector<std::uint8_t> const& packedDib)
     return out;
 }
 
-std::vector<std::uint8_t> Bmp24File(int width, int height, std::function<std::uint32_t(int, int)> const& rgb)
+std::vector<std::uint8_t> Bmp24File(int width, int height, const std::function<std::uint32_t(int, int)>& rgb)
 {
     DibSpec spec;
     spec.width = width;
@@ -165,14 +165,14 @@ std::vector<std::uint8_t> Bmp24File(int width, int height, std::function<std::ui
 
 std::vector<std::uint32_t> SurfaceColors(rtzyDirectDrawSurface4& surface, int& width, int& height)
 {
-    gdi::PixelView const view = surface.GetInterface()->View();
+    const gdi::PixelView view = surface.GetInterface()->View();
     width = view.width;
     height = view.height;
     std::vector<std::uint32_t> colors;
     colors.reserve(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            COLORREF const c = gdi::ColorFromPixel(view.format, view.palette, gdi::ReadPixel(view, x, y));
+            const COLORREF c = gdi::ColorFromPixel(view.format, view.palette, gdi::ReadPixel(view, x, y));
             colors.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
         }
     }
@@ -181,21 +181,21 @@ std::vector<std::uint32_t> SurfaceColors(rtzyDirectDrawSurface4& surface, int& w
 
 std::uint32_t SurfaceColorAt(rtzyDirectDrawSurface4& surface, int x, int y)
 {
-    gdi::PixelView const view = surface.GetInterface()->View();
-    COLORREF const c = gdi::ColorFromPixel(view.format, view.palette, gdi::ReadPixel(view, x, y));
+    const gdi::PixelView view = surface.GetInterface()->View();
+    const COLORREF c = gdi::ColorFromPixel(view.format, view.palette, gdi::ReadPixel(view, x, y));
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-bool SaveSurfacePng(rtzyDirectDrawSurface4& surface, std::string const& path)
+bool SaveSurfacePng(rtzyDirectDrawSurface4& surface, const std::string& path)
 {
     int width = 0;
     int height = 0;
-    auto const colors = SurfaceColors(surface, width, height);
+    const auto colors = SurfaceColors(surface, width, height);
     return display::WritePng(path, colors.data(), width, height);
 }
 
 std::string PictureFolder()
 {
-    char const* folder = std::getenv("RTZY_PICTURES");
+    const char* folder = std::getenv("RTZY_PICTURES");
     return folder ? folder : "";
 }

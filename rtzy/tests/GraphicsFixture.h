@@ -24,7 +24,7 @@ public:
     LogCapture();
     ~LogCapture();
     std::string Text() const;
-    std::string const& Folder() const { return m_folder.Path(); }
+    const std::string& Folder() const { return m_folder.Path(); }
 
 private:
     TempFolder m_folder;
@@ -47,7 +47,7 @@ protected:
 };
 
 // A 24-bit bottom-up bitmap file whose pixels are rgb(x, y) as 0xRRGGBB.
-std::vector<std::uint8_t> Bmp24File(int width, int height, std::function<std::uint32_t(int, int)> const& rgb);
+std::vector<std::uint8_t> Bmp24File(int width, int height, const std::function<std::uint32_t(int, int)>& rgb);
 // A packed DIB: a 40-byte header, the colour table, then pixels given top row first as raw
 // pixel values of the depth (1, 4, 8, 16, 24 or 32 bits), stored bottom-up.
 struct DibSpec {
@@ -59,12 +59,12 @@ struct DibSpec {
     std::vector<std::uint32_t> masks; // three masks for bit fields
     std::function<std::uint32_t(int, int)> pixel;
 };
-std::vector<std::uint8_t> PackedDib(DibSpec const& spec);
-std::vector<std::uint8_t> BmpFileOf(std::vector<std::uint8_t> const& packedDib);
+std::vector<std::uint8_t> PackedDib(const DibSpec& spec);
+std::vector<std::uint8_t> BmpFileOf(const std::vector<std::uint8_t>& packedDib);
 
 // The pixels of a surface as 0xRRGGBB, rows top-down.
 std::vector<std::uint32_t> SurfaceColors(rtzyDirectDrawSurface4& surface, int& width, int& height);
 std::uint32_t SurfaceColorAt(rtzyDirectDrawSurface4& surface, int x, int y);
-bool SaveSurfacePng(rtzyDirectDrawSurface4& surface, std::string const& path);
+bool SaveSurfacePng(rtzyDirectDrawSurface4& surface, const std::string& path);
 // Where tests put pictures for a person to look at: $RTZY_PICTURES when set, else nothing.
 std::string PictureFolder();

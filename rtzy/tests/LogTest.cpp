@@ -20,7 +20,7 @@ protected:
 
     std::string LogText() const
     {
-        auto const bytes = ReadFileBytes(m_folder / "rtZy.log");
+        const auto bytes = ReadFileBytes(m_folder / "rtZy.log");
         return { bytes.begin(), bytes.end() };
     }
 

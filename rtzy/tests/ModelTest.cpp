@@ -39,8 +39,8 @@ std::vector<std::uint8_t> SmallModelBytes()
     add({ 1, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x40, 0x40 }); // V, (1, 2, 3)
     add({ 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }); // T, (0, 0, 0)
     add({ 1, 0, 0, 0, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E }); // C, (0.5, 0.25)
-    std::uint8_t const one[] { 0x00, 0x00, 0x80, 0x3F };
-    std::uint8_t const zero[] { 0, 0, 0, 0 };
+    const std::uint8_t one[] { 0x00, 0x00, 0x80, 0x3F };
+    const std::uint8_t zero[] { 0, 0, 0, 0 };
     for (int i = 0; i < 16; ++i) {
         if (i == 12)
             add({ 0x00, 0x00, 0xA0, 0x40 }); // 5
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> SmallModelBytes()
 
 TEST(ModelFile, GoldenBytesWriteAndReadBack)
 {
-    auto const expected = SmallModelBytes();
+    const auto expected = SmallModelBytes();
     rtzyModel written;
     FillSmallModel(written);
     EXPECT_EQ(written.Save(), expected);
@@ -67,8 +67,8 @@ TEST(ModelFile, GoldenBytesWriteAndReadBack)
     ASSERT_TRUE(model.LoadFromBytes(expected));
     EXPECT_EQ(model.m_name, "m");
     ASSERT_EQ(model.m_meshes.size(), 1u);
-    auto const& mesh = *model.m_meshes[0];
-    auto const& original = *written.m_meshes[0];
+    const auto& mesh = *model.m_meshes[0];
+    const auto& original = *written.m_meshes[0];
     EXPECT_EQ(mesh.m_name, original.m_name);
     EXPECT_EQ(mesh.m_vertices, original.m_vertices);
     EXPECT_EQ(mesh.m_triangles, original.m_triangles);
@@ -99,8 +99,8 @@ TEST(ModelFile, EdgeShapesRoundTrip)
     mesh->m_triangles = { { 0, 1, 2 } };
     mesh->m_texCoords = { { 0, 0 } };
     model.m_meshes.push_back(std::move(mesh));
-    auto const bytes = model.Save();
-    auto const nameAt = 1 + 13 + 1 + 0 + 1 + 12 + 4 + 1 + 12;
+    const auto bytes = model.Save();
+    const auto nameAt = 1 + 13 + 1 + 0 + 1 + 12 + 4 + 1 + 12;
     EXPECT_EQ(bytes[nameAt], 0xFF);
     EXPECT_EQ(bytes[nameAt + 1], 0x2C);
     EXPECT_EQ(bytes[nameAt + 2], 0x01);
@@ -123,7 +123,7 @@ TEST(ModelFile, OtherHeaderTextsStillLoad)
 
 TEST(ModelFile, EveryTruncationFailsAndLeavesTheModelEmpty)
 {
-    auto const bytes = SmallModelBytes();
+    const auto bytes = SmallModelBytes();
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         rtzyModel model;
         EXPECT_FALSE(model.LoadFromBytes(std::span(bytes).first(length))) << length;
@@ -134,18 +134,18 @@ TEST(ModelFile, EveryTruncationFailsAndLeavesTheModelEmpty)
 
 TEST(ModelFile, CountsAndIndicesAreCheckedAgainstTheFile)
 {
-    auto const good = SmallModelBytes();
-    std::size_t const meshCountAt = 1 + 13 + 2 + 1 + 12;
-    std::size_t const vertexCountAt = meshCountAt + 4 + 13 + 2;
-    std::size_t const triangleCountAt = vertexCountAt + 16;
-    std::size_t const texCountAt = triangleCountAt + 16;
+    const auto good = SmallModelBytes();
+    const std::size_t meshCountAt = 1 + 13 + 2 + 1 + 12;
+    const std::size_t vertexCountAt = meshCountAt + 4 + 13 + 2;
+    const std::size_t triangleCountAt = vertexCountAt + 16;
+    const std::size_t texCountAt = triangleCountAt + 16;
 
     struct Case {
-        char const* what;
+        const char* what;
         std::size_t at;
         std::uint32_t value;
     };
-    Case const cases[] {
+    const Case cases[] {
         { "mesh count beyond the file", meshCountAt, 2 },
         { "huge mesh count", meshCountAt, 0xFFFFFFFF },
         { "huge vertex count", vertexCountAt, 0xFFFFFFFF },
@@ -154,7 +154,7 @@ TEST(ModelFile, CountsAndIndicesAreCheckedAgainstTheFile)
         { "huge triangle count", triangleCountAt, 0x40000000 },
         { "more texture coordinates than vertices", texCountAt, 2 },
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         auto bytes = good;
         for (int i = 0; i < 4; ++i)
             bytes[c.at + i] = std::uint8_t(c.value >> (8 * i));
@@ -182,7 +182,7 @@ TEST(ModelFile, LoadReadsAFileAndLogsIt)
     EXPECT_EQ(missing.Load((folder / "short.model").c_str()), 0);
 
     log.SetLogOn(false);
-    auto const text = ReadFileBytes(folder / "rtZy.log");
+    const auto text = ReadFileBytes(folder / "rtZy.log");
     EXPECT_EQ(std::string(text.begin(), text.end()), "\r\n --- loaded new model '" + (folder / "door.model") + "'.");
     log.SetFolder("");
 }

@@ -14,7 +14,7 @@ protected:
 };
 
 // A unit square in the x-y plane (two triangles), placed at the translation.
-std::unique_ptr<rtzyMesh> Square(char const* name, float tx, float ty, float tz, char const* texture = "")
+std::unique_ptr<rtzyMesh> Square(const char* name, float tx, float ty, float tz, const char* texture = "")
 {
     auto mesh = std::make_unique<rtzyMesh>();
     mesh->m_name = name;
@@ -28,7 +28,7 @@ std::unique_ptr<rtzyMesh> Square(char const* name, float tx, float ty, float tz,
     return mesh;
 }
 
-void ExpectBox(rtzyBox const& box, D3DVECTOR min, D3DVECTOR max)
+void ExpectBox(const rtzyBox& box, D3DVECTOR min, D3DVECTOR max)
 {
     EXPECT_FLOAT_EQ(box.min.x, min.x);
     EXPECT_FLOAT_EQ(box.min.y, min.y);
@@ -130,7 +130,7 @@ TEST_F(Props, AFlatWrapMapsThePropsVerticesAlongItsAxes)
     ASSERT_TRUE(prop.GetMesh()->GetGroup(0, &count, nullptr, nullptr, nullptr, nullptr));
     std::vector<D3DRMVERTEX> vertices(count);
     ASSERT_TRUE(prop.GetMesh()->GetVertices(0, 0, count, vertices.data()));
-    for (D3DRMVERTEX const& v : vertices) {
+    for (const D3DRMVERTEX& v : vertices) {
         EXPECT_FLOAT_EQ(v.tu, v.position.x); // tu = ou + su * x
         EXPECT_FLOAT_EQ(v.tv, -v.position.y); // tv = ov - sv * y: the picture stands upright
     }

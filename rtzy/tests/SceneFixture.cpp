@@ -19,7 +19,7 @@ SceneTest::~SceneTest()
 bool SceneTest::BuildChain(int deviceIndex)
 {
     rtzyDirectDraw4& directDraw = DirectDraw();
-    HWND const window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
+    const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
     if (!directDraw.SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
         || !directDraw.SetDisplayMode(kWidth, kHeight, 16, 0, 0)) {
         ADD_FAILURE() << "display mode";
@@ -30,7 +30,7 @@ bool SceneTest::BuildChain(int deviceIndex)
         ADD_FAILURE() << "Direct3D object";
         return false;
     }
-    rtzyDirect3DDeviceInfo const* info = m_d3d->GetDevice(deviceIndex);
+    const rtzyDirect3DDeviceInfo* info = m_d3d->GetDevice(deviceIndex);
     if (info == nullptr)
         return false; // the program logs "no such Direct3DDevice" and stops here
 
@@ -48,7 +48,7 @@ bool SceneTest::BuildChain(int deviceIndex)
         return false;
     }
     m_d3d->EnumZBufferFormats(info->m_guid);
-    if (rtzyZBufferFormat const* format = m_d3d->GetZBufferFormat(0)) {
+    if (const rtzyZBufferFormat* format = m_d3d->GetZBufferFormat(0)) {
         DDSURFACEDESC2 zdesc {};
         zdesc.dwSize = sizeof zdesc;
         zdesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;

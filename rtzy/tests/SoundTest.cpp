@@ -68,7 +68,7 @@ TEST_F(Sound, CreateDirectSoundUsesTheEnumeratedDevicesAndLogsNothing)
     rtzyDirectX& library = Library();
     ASSERT_GE(library.GetDirectSoundDeviceCount(), 1);
     EXPECT_EQ(library.GetDirectSoundDevice(0)->m_primary, 1);
-    std::string const logBefore = m_log.Text();
+    const std::string logBefore = m_log.Text();
 
     EXPECT_TRUE(library.CreateDirectSound(0));
     EXPECT_FALSE(library.CreateDirectSound(-1));
@@ -80,12 +80,12 @@ TEST_F(Sound, CreateDirectSoundUsesTheEnumeratedDevicesAndLogsNothing)
 }
 
 struct ThreeDCase {
-    char const* name;
+    const char* name;
     DWORD flags;
     bool created;
 };
 
-void PrintTo(ThreeDCase const& c, std::ostream* out)
+void PrintTo(const ThreeDCase& c, std::ostream* out)
 {
     *out << c.name;
 }
@@ -94,7 +94,7 @@ class Sound3DBuffers : public Sound, public testing::WithParamInterface<ThreeDCa
 
 TEST_P(Sound3DBuffers, GainThe3DFlagInTheCallersDescription)
 {
-    ThreeDCase const& c = GetParam();
+    const ThreeDCase& c = GetParam();
     WAVEFORMATEX format = RtzyWaveFormat({ 1, 1, 22050, 44100, 2, 16, 0 });
     DSBUFFERDESC desc;
     desc.dwSize = 20;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Rtzy, Sound3DBuffers,
     testing::Values(ThreeDCase { "SoundManagerFlags", 0x300A2, true },
         ThreeDCase { "AlreadyThreeD", 0x300A2 | DSBCAPS_CTRL3D, true },
         ThreeDCase { "WithPanControl", 0x101E2, false }),
-    [](auto const& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sound, TheListenerCommitsItsDeferredSettings)
 {
@@ -241,7 +241,7 @@ struct CountingBuffer final : IDirectSoundBuffer, IDirectSoundNotify {
     HRESULT Stop() override { return DS_OK; }
     HRESULT SetCurrentPosition(DWORD) override { return DS_OK; }
     HRESULT GetCurrentPosition(DWORD*, DWORD*) override { return DS_OK; }
-    HRESULT SetFormat(WAVEFORMATEX const*) override { return DS_OK; }
+    HRESULT SetFormat(const WAVEFORMATEX*) override { return DS_OK; }
     HRESULT GetFormat(WAVEFORMATEX*, DWORD, DWORD*) override { return DS_OK; }
     HRESULT SetVolume(LONG) override { return DS_OK; }
     HRESULT GetVolume(LONG*) override { return DS_OK; }
@@ -249,7 +249,7 @@ struct CountingBuffer final : IDirectSoundBuffer, IDirectSoundNotify {
     HRESULT GetPan(LONG*) override { return DS_OK; }
     HRESULT SetFrequency(DWORD) override { return DS_OK; }
     HRESULT GetFrequency(DWORD*) override { return DS_OK; }
-    HRESULT SetNotificationPositions(DWORD, DSBPOSITIONNOTIFY const*) override { return DS_OK; }
+    HRESULT SetNotificationPositions(DWORD, const DSBPOSITIONNOTIFY*) override { return DS_OK; }
 };
 
 struct OneBufferSound final : IDirectSound {
@@ -262,7 +262,7 @@ struct OneBufferSound final : IDirectSound {
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
     HRESULT SetCooperativeLevel(HWND, DWORD) override { return DS_OK; }
-    HRESULT CreateSoundBuffer(DSBUFFERDESC const*, IDirectSoundBuffer** out, IUnknown*) override
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC*, IDirectSoundBuffer** out, IUnknown*) override
     {
         buffer->AddRef();
         *out = buffer;
@@ -294,7 +294,7 @@ TEST(SoundWrappers, TheNotifyInterfaceIsQueriedOnceAndEverythingIsReleased)
     EXPECT_EQ(buffer.references, 1);
 
     // A buffer whose notify interface is never needed is never asked for it.
-    int const queries = buffer.queries;
+    const int queries = buffer.queries;
     sound.CreateSoundBuffer(desc).reset();
     EXPECT_EQ(buffer.queries, queries);
 }

@@ -19,8 +19,8 @@ constexpr std::uint32_t kKey = 0x0000FF;
 // by 4 pixels of every frame are the key colour.
 std::uint32_t Sheet(int x, int y)
 {
-    int const frame = y / kFrameHeight;
-    int const row = y % kFrameHeight;
+    const int frame = y / kFrameHeight;
+    const int row = y % kFrameHeight;
     if (x < 4 && row < 4)
         return kKey;
     return std::uint32_t(0x10 * (frame + 1)) << 16 | std::uint32_t(4 * x) << 8 | std::uint32_t(8 * row);
@@ -78,7 +78,7 @@ TEST_F(Sprites, ASheetOfElevenFramesHasFramesOf64By32)
 }
 
 struct ClipCase {
-    char const* name;
+    const char* name;
     int x, y, frame;
     bool drawn; // the blit's answer
     int afterX, afterY; // the sprite's position after the draw
@@ -89,7 +89,7 @@ struct ClipCase {
     std::vector<Probe> probes;
 };
 
-void PrintTo(ClipCase const& c, std::ostream* out)
+void PrintTo(const ClipCase& c, std::ostream* out)
 {
     *out << c.name;
 }
@@ -98,7 +98,7 @@ class SpriteClipping : public Sprites, public testing::WithParamInterface<ClipCa
 
 TEST_P(SpriteClipping, DrawsOnlyWhatLiesOnTheDestination)
 {
-    ClipCase const& c = GetParam();
+    const ClipCase& c = GetParam();
     m_sprite.m_currentFrame = c.frame;
     m_sprite.SetPosition(c.x, c.y);
     EXPECT_EQ(m_sprite.Draw(*m_destination, false), c.drawn);
@@ -107,8 +107,8 @@ TEST_P(SpriteClipping, DrawsOnlyWhatLiesOnTheDestination)
     m_sprite.GetPosition(x, y);
     EXPECT_EQ(x, c.afterX);
     EXPECT_EQ(y, c.afterY);
-    for (auto const& p : c.probes) {
-        std::uint32_t const expected = p.sheetX < 0 ? kBackground : Sheet(p.sheetX, p.sheetY);
+    for (const auto& p : c.probes) {
+        const std::uint32_t expected = p.sheetX < 0 ? kBackground : Sheet(p.sheetX, p.sheetY);
         EXPECT_EQ(At(p.dx, p.dy), expected) << "destination " << p.dx << "," << p.dy;
     }
 }
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Rtzy, SpriteClipping,
         ClipCase { "FarOffTheLeft", -64, 0, 0, false, 0, 0, { { 0, 0, -1, 0 } } },
         ClipCase { "FrameMinusOne", 0, 0, -1, true, 0, 0, { { 10, 10, -1, 0 } } },
         ClipCase { "FramePastTheSheet", 0, 0, 11, false, 0, 0, { { 10, 10, -1, 0 } } }),
-    [](auto const& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sprites, TheColourKeyLeavesKeyedPixelsOfTheDestination)
 {
@@ -197,7 +197,7 @@ TEST_F(Sprites, TheListFindsExactNamesAndLogsAMiss)
 }
 
 struct AnimationCase {
-    char const* name;
+    const char* name;
     bool backwards;
     int from, to;
     bool loop;
@@ -205,7 +205,7 @@ struct AnimationCase {
     bool playingAfter;
 };
 
-void PrintTo(AnimationCase const& c, std::ostream* out)
+void PrintTo(const AnimationCase& c, std::ostream* out)
 {
     *out << c.name;
 }
@@ -214,7 +214,7 @@ class SpriteAnimation : public testing::TestWithParam<AnimationCase> { };
 
 TEST_P(SpriteAnimation, StepsThroughTheFrames)
 {
-    AnimationCase const& c = GetParam();
+    const AnimationCase& c = GetParam();
     rtzySprite sprite;
     sprite.m_frameCount = 11;
     sprite.m_currentFrame = -1;
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Rtzy, SpriteAnimation,
         AnimationCase { "ForwardPart", false, 3, 5, false, { 3, 4, 5, 5 }, false },
         AnimationCase { "BackwardOnce", true, -1, 0, false, { 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0 }, false },
         AnimationCase { "BackwardLooping", true, 4, 2, true, { 4, 3, 2, 4, 3 }, true }),
-    [](auto const& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 }
 
@@ -287,7 +287,7 @@ TEST_F(GraphicsTest, SpritesOnASixteenBitBackBufferReachTheScreen)
     auto at = [&](int x, int y) { return screen.LastFrame()[std::size_t(y * 640 + x)]; };
     auto as565 = [](std::uint32_t rgb) {
         // The colour after a trip through 5:6:5, widened again as the screen shows it.
-        std::uint32_t const r = (rgb >> 19) & 0x1F, g = (rgb >> 10) & 0x3F, b = (rgb >> 3) & 0x1F;
+        const std::uint32_t r = (rgb >> 19) & 0x1F, g = (rgb >> 10) & 0x3F, b = (rgb >> 3) & 0x1F;
         return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
     };
     EXPECT_EQ(at(0, 40 + 4), as565(Sheet(20, 4))); // frame 0 drawn from column 20 at the left edge

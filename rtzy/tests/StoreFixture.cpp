@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <zlib.h>
 
-std::vector<std::uint8_t> Deflate(std::vector<std::uint8_t> const& payload)
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& payload)
 {
     uLongf size = compressBound(uLong(payload.size()));
     std::vector<std::uint8_t> out(size);
@@ -14,7 +14,7 @@ std::vector<std::uint8_t> Deflate(std::vector<std::uint8_t> const& payload)
     return out;
 }
 
-std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, std::vector<std::uint8_t> const& b)
+std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -25,35 +25,35 @@ std::vector<std::uint8_t> Bytes(std::string_view text)
     return { text.begin(), text.end() };
 }
 
-std::vector<std::uint8_t> PlainRecord(std::vector<std::uint8_t> const& payload)
+std::vector<std::uint8_t> PlainRecord(const std::vector<std::uint8_t>& payload)
 {
     ZyRecordHeader header;
     header.fullSize = std::uint32_t(kZyRecordHeaderSize + payload.size());
-    auto const head = WriteZyRecordHeader(header);
+    const auto head = WriteZyRecordHeader(header);
     return Concat({ head.begin(), head.end() }, payload);
 }
 
-std::vector<std::uint8_t> CompressedRecord(std::vector<std::uint8_t> const& payload)
+std::vector<std::uint8_t> CompressedRecord(const std::vector<std::uint8_t>& payload)
 {
-    auto const stream = Deflate(payload);
+    const auto stream = Deflate(payload);
     ZyRecordHeader header;
     header.fullSize = std::uint32_t(kZyRecordHeaderSize + payload.size());
     header.storedSize = std::uint32_t(stream.size());
     header.compressed = 1;
-    auto const head = WriteZyRecordHeader(header);
+    const auto head = WriteZyRecordHeader(header);
     return Concat({ head.begin(), head.end() }, stream);
 }
 
-void WriteRawStore(std::string const& base, std::map<std::uint32_t, std::vector<std::uint8_t>> const& records)
+void WriteRawStore(const std::string& base, const std::map<std::uint32_t, std::vector<std::uint8_t>>& records)
 {
-    std::string const path = base + ".zybf";
+    const std::string path = base + ".zybf";
     GDBM_FILE file = gdbm_open(path.c_str(), 512, GDBM_NEWDB, 0664, nullptr);
     if (!file)
         throw std::runtime_error("gdbm_open failed");
-    for (auto const& [id, value] : records) {
+    for (const auto& [id, value] : records) {
         auto key = MakeZyRecordKey(id);
-        datum const keyDatum { key.data(), int(key.size()) };
-        datum const valueDatum { const_cast<char*>(reinterpret_cast<char const*>(value.data())), int(value.size()) };
+        const datum keyDatum { key.data(), int(key.size()) };
+        const datum valueDatum { const_cast<char*>(reinterpret_cast<const char*>(value.data())), int(value.size()) };
         gdbm_store(file, keyDatum, valueDatum, GDBM_REPLACE);
     }
     gdbm_close(file);

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-std::vector<std::uint8_t> Deflate(std::vector<std::uint8_t> const& payload);
-std::vector<std::uint8_t> PlainRecord(std::vector<std::uint8_t> const& payload);
-std::vector<std::uint8_t> CompressedRecord(std::vector<std::uint8_t> const& payload);
-std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, std::vector<std::uint8_t> const& b);
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& payload);
+std::vector<std::uint8_t> PlainRecord(const std::vector<std::uint8_t>& payload);
+std::vector<std::uint8_t> CompressedRecord(const std::vector<std::uint8_t>& payload);
+std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b);
 std::vector<std::uint8_t> Bytes(std::string_view text);
 
 // Writes "<base>.zybf" with the given values under the given ids.
-void WriteRawStore(std::string const& base, std::map<std::uint32_t, std::vector<std::uint8_t>> const& records);
+void WriteRawStore(const std::string& base, const std::map<std::uint32_t, std::vector<std::uint8_t>>& records);

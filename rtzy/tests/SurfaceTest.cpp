@@ -25,7 +25,7 @@ struct MatchCase {
 
 TEST_F(Surfaces, MatchColorGivesThePixelValueOfEachFormatAndKeepsThePixelThere)
 {
-    MatchCase const cases[] = {
+    const MatchCase cases[] = {
         { 16, 0xFF0000, 0xF800 },
         { 16, 0x00FF00, 0x07E0 },
         { 16, 0x0000FF, 0x001F },
@@ -37,11 +37,11 @@ TEST_F(Surfaces, MatchColorGivesThePixelValueOfEachFormatAndKeepsThePixelThere)
         { 32, 0x0000FF, 0x0000FF },
         { 32, 0x000000, 0x000000 },
     };
-    for (MatchCase const& c : cases) {
+    for (const MatchCase& c : cases) {
         auto surface = MakeSurface(1, 1, c.bitCount);
         ASSERT_TRUE(surface);
         ASSERT_TRUE(surface->FillRect(0x808080, 0, 0, 1, 1));
-        std::uint32_t const before = SurfaceColorAt(*surface, 0, 0);
+        const std::uint32_t before = SurfaceColorAt(*surface, 0, 0);
         EXPECT_EQ(surface->MatchColor(c.color), c.pixel) << c.bitCount << " bits, colour " << std::hex << c.color;
         EXPECT_EQ(SurfaceColorAt(*surface, 0, 0), before) << "pixel (0, 0) restored";
     }
@@ -77,10 +77,10 @@ TEST_F(Surfaces, FillCoversTheWholeSurfaceOrTheRectangleAndRefusesABadOne)
     ASSERT_TRUE(surface->FillRect(0xFF0000, 2, 1, 4, 3));
     int width = 0;
     int height = 0;
-    auto const colors = SurfaceColors(*surface, width, height);
+    const auto colors = SurfaceColors(*surface, width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            bool const inside = x >= 2 && x < 4 && y >= 1 && y < 3;
+            const bool inside = x >= 2 && x < 4 && y >= 1 && y < 3;
             EXPECT_EQ(colors[std::size_t(y * width + x)], inside ? 0xFF0000u : 0x0000FFu) << x << "," << y;
         }
 
@@ -115,7 +115,7 @@ TEST_F(Surfaces, ALostSurfaceMatchesNoColourUntilRestored)
 TEST_F(Surfaces, FullScreenChainFlipsTheBackBufferToTheDisplay)
 {
     rtzyDirectDraw4& directDraw = DirectDraw();
-    HWND const window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
+    const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
     ASSERT_TRUE(directDraw.SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN));
     ASSERT_TRUE(directDraw.SetDisplayMode(640, 480, 16, 0, 0));
 
@@ -150,7 +150,7 @@ TEST_F(Surfaces, FullScreenChainFlipsTheBackBufferToTheDisplay)
     EXPECT_EQ(back->GetLastResult(), DDERR_SURFACEALREADYATTACHED);
 
     ASSERT_TRUE(back->Fill(0xFF0000, nullptr));
-    int const presents = display::Get().PresentCount();
+    const int presents = display::Get().PresentCount();
     ASSERT_TRUE(primary->Flip(nullptr, DDFLIP_WAIT));
     EXPECT_GT(display::Get().PresentCount(), presents);
     ASSERT_EQ(display::Get().LastFrameWidth(), 640);
@@ -215,8 +215,8 @@ DDSURFACEDESC2 SystemMemoryDesc()
 // Four quadrants: red, green / blue, white.
 std::uint32_t Quadrants(int x, int y, int width, int height)
 {
-    bool const right = x >= width / 2;
-    bool const bottom = y >= height / 2;
+    const bool right = x >= width / 2;
+    const bool bottom = y >= height / 2;
     return bottom ? (right ? 0xFFFFFF : 0x0000FF) : (right ? 0x00FF00 : 0xFF0000);
 }
 
@@ -262,12 +262,12 @@ TEST_F(StoreSurfaces, RecordsOfEveryDepthLoadWithTheirColours)
 {
     ASSERT_TRUE(m_art.Built()) << m_art.Error();
     struct Expect {
-        char const* name;
+        const char* name;
         int width, height;
         int x, y;
         std::uint32_t color;
     };
-    Expect const cases[] = {
+    const Expect cases[] = {
         { "STACK.BMP", 16, 12, 0, 0, 0xFF0000 },
         { "stack.bmp", 16, 12, 15, 0, 0x00FF00 },
         { "Stack.Bmp.old", 16, 12, 0, 11, 0x0000FF },
@@ -279,7 +279,7 @@ TEST_F(StoreSurfaces, RecordsOfEveryDepthLoadWithTheirColours)
         { "bits565.bmp", 5, 3, 1, 2, 0xFF0000 },
         { "bits565.bmp", 5, 3, 4, 0, 0x00FF00 },
     };
-    for (Expect const& c : cases) {
+    for (const Expect& c : cases) {
         DDSURFACEDESC2 desc = SystemMemoryDesc();
         auto surface = DirectDraw().CreateSurfaceFromBMP(m_art.Store(), c.name, desc);
         ASSERT_TRUE(surface) << c.name;
@@ -293,7 +293,7 @@ TEST_F(StoreSurfaces, RecordsOfEveryDepthLoadWithTheirColours)
 TEST_F(StoreSurfaces, AMissingRecordGivesAOneByOneSurface)
 {
     ASSERT_TRUE(m_art.Built()) << m_art.Error();
-    for (char const* name : { "nothing.bmp", "stack" /* no "." -> empty key */ }) {
+    for (const char* name : { "nothing.bmp", "stack" /* no "." -> empty key */ }) {
         DDSURFACEDESC2 desc = SystemMemoryDesc();
         auto surface = DirectDraw().CreateSurfaceFromBMP(m_art.Store(), name, desc);
         ASSERT_TRUE(surface) << name;
@@ -310,7 +310,7 @@ TEST_F(StoreSurfaces, ARecordSavedAsPngShowsItsPicture)
     auto surface = DirectDraw().CreateSurfaceFromBMP(m_art.Store(), "stack.bmp", desc);
     ASSERT_TRUE(surface);
     TempFolder folder;
-    std::string const path = folder / "stack.png";
+    const std::string path = folder / "stack.png";
     ASSERT_TRUE(SaveSurfacePng(*surface, path));
     if (!PictureFolder().empty())
         SaveSurfacePng(*surface, PictureFolder() + "/surface-stack.png");
@@ -327,14 +327,14 @@ TEST_F(StoreSurfaces, ARecordSavedAsPngShowsItsPicture)
 // outside the record is read.
 TEST_F(Surfaces, DamagedBitmapRecordsAreRefused)
 {
-    auto const good = PaletteDib(8);
+    const auto good = PaletteDib(8);
     auto with = [&](std::size_t offset, std::uint32_t value) {
         auto bytes = good;
         for (int i = 0; i < 4; ++i)
             bytes[offset + std::size_t(i)] = std::uint8_t(value >> (8 * i));
         return bytes;
     };
-    std::map<std::string, std::vector<std::uint8_t>> const damaged {
+    const std::map<std::string, std::vector<std::uint8_t>> damaged {
         { "short", { good.begin(), good.begin() + 20 } },
         { "truncatedpixels", { good.begin(), good.end() - 1 } },
         { "coreheader", with(0, 12) },
@@ -345,21 +345,21 @@ TEST_F(Surfaces, DamagedBitmapRecordsAreRefused)
         { "tablepastend", { good.begin(), good.begin() + 48 } },
     };
     TempFolder folder;
-    std::string const base = folder / "Broken";
+    const std::string base = folder / "Broken";
     std::map<std::uint32_t, std::vector<std::uint8_t>> records;
     ZyNameIndex index;
     std::uint32_t id = 1;
-    for (auto const& [name, dib] : damaged) {
+    for (const auto& [name, dib] : damaged) {
         records[id] = PlainRecord(dib);
         index.SetAt(name.c_str(), id);
         ++id;
     }
     WriteRawStore(base, records);
-    auto const indexBytes = index.SaveToBytes();
+    const auto indexBytes = index.SaveToBytes();
     WriteFileBytes(base + ".idx", { indexBytes.begin(), indexBytes.end() });
     ZyDataStore store;
     ASSERT_EQ(store.Open(base, true), 1);
-    for (auto const& [name, dib] : damaged) {
+    for (const auto& [name, dib] : damaged) {
         DDSURFACEDESC2 desc = SystemMemoryDesc();
         EXPECT_FALSE(DirectDraw().CreateSurfaceFromBMP(store, name + ".bmp", desc)) << name;
         EXPECT_TRUE(m_log.Text().ends_with("\r\nrtzyDirectDraw4::CreateSurfaceFromBMP bitmap is damaged or truncated."))
@@ -371,7 +371,7 @@ TEST_F(Surfaces, DamagedBitmapRecordsAreRefused)
 TEST_F(Surfaces, BitmapFilesLoadByHostPath)
 {
     TempFolder folder;
-    std::string const path = folder / "slide.bmp";
+    const std::string path = folder / "slide.bmp";
     WriteFileBytes(path, Bmp24File(10, 8, [](int x, int y) { return Quadrants(x, y, 10, 8); }));
     DDSURFACEDESC2 desc = SystemMemoryDesc();
     auto surface = DirectDraw().CreateSurfaceFromBMP(std::string_view(path), desc);

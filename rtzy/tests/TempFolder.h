@@ -9,15 +9,15 @@ class TempFolder {
 public:
     TempFolder();
     ~TempFolder();
-    TempFolder(TempFolder const&) = delete;
-    TempFolder& operator=(TempFolder const&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-    std::string const& Path() const { return m_path; }
-    std::string operator/(std::string const& name) const { return m_path + "/" + name; }
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
 
 private:
     std::string m_path;
 };
 
-std::vector<std::uint8_t> ReadFileBytes(std::string const& path);
-void WriteFileBytes(std::string const& path, std::vector<std::uint8_t> const& bytes);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -34,7 +34,7 @@ TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
     EXPECT_EQ(image.green_mask, 0xFF00u);
     EXPECT_EQ(image.blue_mask, 0xFFu);
     EXPECT_EQ(image.palette_size, 0);
-    auto const* top = static_cast<std::uint8_t const*>(image.buffer1);
+    const auto* top = static_cast<const std::uint8_t*>(image.buffer1);
     EXPECT_EQ(top[2], 0xFF); // red of the top row comes first
     EXPECT_EQ(top[8], 0xFF); // blue of the second row
 
@@ -65,7 +65,7 @@ TEST_F(Textures, DibSectionsOfEveryDepthBecomeTextures)
         int bitCount;
         std::uint32_t rgb; // of pixel (0, 0)
     };
-    for (Case const test : { Case { 32, 0x204080 }, Case { 24, 0x204080 }, Case { 8, 0x204080 } }) {
+    for (const Case test : { Case { 32, 0x204080 }, Case { 24, 0x204080 }, Case { 8, 0x204080 } }) {
         SCOPED_TRACE(test.bitCount);
         std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
         BITMAPINFOHEADER header {};
@@ -76,14 +76,14 @@ TEST_F(Textures, DibSectionsOfEveryDepthBecomeTextures)
         header.biBitCount = WORD(test.bitCount);
         header.biClrUsed = test.bitCount == 8 ? 2 : 0;
         std::memcpy(info.data(), &header, sizeof header);
-        RGBQUAD const entry { 0x80, 0x40, 0x20, 0 };
+        const RGBQUAD entry { 0x80, 0x40, 0x20, 0 };
         std::memcpy(info.data() + sizeof header + sizeof(RGBQUAD), &entry, sizeof entry);
         void* bits = nullptr;
         HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits,
             nullptr, 0);
         ASSERT_NE(bitmap, nullptr);
         ASSERT_NE(bits, nullptr);
-        std::size_t const stride = ((std::size_t(2 * test.bitCount) + 31) / 32) * 4;
+        const std::size_t stride = ((std::size_t(2 * test.bitCount) + 31) / 32) * 4;
         auto* bottomRow = static_cast<std::uint8_t*>(bits); // bottom-up: row 0 in memory is the bottom row
         std::uint8_t* topRow = bottomRow + stride;
         if (test.bitCount == 8)
@@ -125,7 +125,7 @@ TEST_F(Textures, ListFindsLoadedNamesAndLoadsMissesFromTheStoreOnce)
     list.SetStoreName("/nonexistent/store");
     EXPECT_EQ(list.Find("door.bmp", true), nullptr);
 
-    std::string const log = m_log.Text();
+    const std::string log = m_log.Text();
     EXPECT_NE(log.find("\r\n --- loaded new (d3drmimage-based) texture 'wall1.bmp'."), std::string::npos);
     EXPECT_NE(log.find("\r\nrtzyTextureList::Find error -- couldn't find texture 'WALL1.bmp'"), std::string::npos);
     EXPECT_NE(log.find("\r\nrtzyTextureList::Find error -- couldn't find texture 'door.bmp' (also looked on disk)"),

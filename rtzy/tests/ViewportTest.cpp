@@ -19,7 +19,7 @@ namespace {
 
 // Three unit squares facing the camera at depth 3: "left" and "right" side by side, "lower"
 // below them, each with its own texture.
-constexpr char const* kPanel = R"(model panel
+constexpr const char* kPanel = R"(model panel
 mesh left
 texture red.bmp
 translate -1.5 0 3
@@ -127,16 +127,16 @@ TEST_F(Viewports, RendersALitTexturedSceneAndPicksItsElements)
     ASSERT_TRUE(m_rmDevice->Update());
 
     TempFolder pictures;
-    std::string const folder = PictureFolder().empty() ? pictures.Path() : PictureFolder();
+    const std::string folder = PictureFolder().empty() ? pictures.Path() : PictureFolder();
     EXPECT_TRUE(SaveSurfacePng(*m_back, folder + "/rtzy_scene.png"));
 
-    POINT const left = PixelOf(-1.0f, 0.5f, 3);
-    POINT const lower = PixelOf(0.0f, -1.0f, 3);
-    POINT const rightOpen = PixelOf(1.25f, 0.75f, 3); // upper right: the box does not reach it
-    POINT const box = PixelOf(0.45f, 0.2f, 1.6f);
-    auto const red = [](std::uint32_t c) { return (c >> 16) & 255; };
-    auto const green = [](std::uint32_t c) { return (c >> 8) & 255; };
-    auto const blue = [](std::uint32_t c) { return c & 255; };
+    const POINT left = PixelOf(-1.0f, 0.5f, 3);
+    const POINT lower = PixelOf(0.0f, -1.0f, 3);
+    const POINT rightOpen = PixelOf(1.25f, 0.75f, 3); // upper right: the box does not reach it
+    const POINT box = PixelOf(0.45f, 0.2f, 1.6f);
+    const auto red = [](std::uint32_t c) { return (c >> 16) & 255; };
+    const auto green = [](std::uint32_t c) { return (c >> 8) & 255; };
+    const auto blue = [](std::uint32_t c) { return c & 255; };
     // Each element shows its texture's colour (or white squares of it), lit; the box is yellow.
     std::uint32_t c = SurfaceColorAt(*m_back, left.x + 3, left.y + 3);
     EXPECT_GT(red(c), 100u);
@@ -152,16 +152,16 @@ TEST_F(Viewports, RendersALitTexturedSceneAndPicksItsElements)
 
     struct Case {
         POINT point;
-        char const* element; // null: nothing
+        const char* element; // null: nothing
     };
-    Case const cases[] = {
+    const Case cases[] = {
         { left, "left" },
         { lower, "lower" },
         { rightOpen, "right" },
         { box, nullptr }, // a plain prop in front hides the set
         { { 2, 2 }, nullptr }, // background
     };
-    for (Case const& test : cases) {
+    for (const Case& test : cases) {
         SCOPED_TRACE(test.element ? test.element : "none");
         rtzyPropElement* picked = PickAt(test.point);
         if (test.element == nullptr) {
@@ -172,7 +172,7 @@ TEST_F(Viewports, RendersALitTexturedSceneAndPicksItsElements)
             EXPECT_EQ(picked->GetSet(), &panel);
         }
     }
-    std::string const log = m_log.Text();
+    const std::string log = m_log.Text();
     EXPECT_NE(log.find("\r\nrtzyViewport::Pick -- element found 'left' in propset 'panel'"), std::string::npos);
     EXPECT_NE(log.find("\r\nrtzyViewport::Pick -- group idx:1, face idx:"), std::string::npos);
 

@@ -12,7 +12,7 @@ struct WaveChunk {
     std::uint32_t declaredSize { 0xFFFFFFFF }; // the body's size unless set
 };
 
-std::vector<std::uint8_t> RiffImage(std::vector<WaveChunk> const& chunks, std::uint32_t riffSizeAdjust = 0);
+std::vector<std::uint8_t> RiffImage(const std::vector<WaveChunk>& chunks, std::uint32_t riffSizeAdjust = 0);
 // A PCM "fmt " body of 16 bytes (or cut to the given length).
 std::vector<std::uint8_t> PcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
     std::size_t length = 16);

@@ -6,21 +6,21 @@
 
 #include <gtest/gtest.h>
 
-std::vector<std::uint8_t> RiffImage(std::vector<WaveChunk> const& chunks, std::uint32_t riffSizeAdjust)
+std::vector<std::uint8_t> RiffImage(const std::vector<WaveChunk>& chunks, std::uint32_t riffSizeAdjust)
 {
     std::vector<std::uint8_t> out { 'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E' };
     auto put32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(std::uint8_t(v >> (8 * i)));
     };
-    for (WaveChunk const& chunk : chunks) {
+    for (const WaveChunk& chunk : chunks) {
         out.insert(out.end(), chunk.tag.begin(), chunk.tag.end());
         put32(chunk.declaredSize == 0xFFFFFFFF ? std::uint32_t(chunk.body.size()) : chunk.declaredSize);
         out.insert(out.end(), chunk.body.begin(), chunk.body.end());
         if (chunk.body.size() % 2)
             out.push_back(0);
     }
-    std::uint32_t const riffSize = std::uint32_t(out.size() - 8) + riffSizeAdjust;
+    const std::uint32_t riffSize = std::uint32_t(out.size() - 8) + riffSizeAdjust;
     for (int i = 0; i < 4; ++i)
         out[4 + std::size_t(i)] = std::uint8_t(riffSize >> (8 * i));
     return out;
@@ -28,8 +28,8 @@ std::vector<std::uint8_t> RiffImage(std::vector<WaveChunk> const& chunks, std::u
 
 std::vector<std::uint8_t> PcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::size_t length)
 {
-    std::uint16_t const align = std::uint16_t(channels * bits / 8);
-    std::uint32_t const perSecond = rate * align;
+    const std::uint16_t align = std::uint16_t(channels * bits / 8);
+    const std::uint32_t perSecond = rate * align;
     std::vector<std::uint8_t> body { 1, 0, std::uint8_t(channels), std::uint8_t(channels >> 8) };
     for (std::uint32_t v : { rate, perSecond })
         for (int i = 0; i < 4; ++i)
@@ -51,11 +51,11 @@ namespace {
 
 TEST(ZyWaveImage, ReadsTheFirstFormatAndDataChunksPastOtherChunks)
 {
-    auto const image = RiffImage({ { "LIST", { 'I', 'N', 'F', 'O', 'x' } }, // odd: padded
+    const auto image = RiffImage({ { "LIST", { 'I', 'N', 'F', 'O', 'x' } }, // odd: padded
         { "fmt ", PcmFormat(2, 44100, 16, 18) }, { "fact", { 1, 2, 3, 4 } },
         { "data", { 1, 2, 3, 4, 5, 6, 7, 8 } }, { "data", { 9, 9 } } });
     std::string error;
-    auto const view = ParseZyWave(image, &error);
+    const auto view = ParseZyWave(image, &error);
     ASSERT_TRUE(view) << error;
     EXPECT_EQ(view->format.formatTag, 1);
     EXPECT_EQ(view->format.channels, 2);
@@ -67,18 +67,18 @@ TEST(ZyWaveImage, ReadsTheFirstFormatAndDataChunksPastOtherChunks)
     EXPECT_EQ(view->data[7], 8);
 
     // A 14-byte format chunk is enough; the bits are then not given.
-    auto const shortFormat = ParseZyWave(RiffImage({ { "fmt ", PcmFormat(1, 8000, 8, 14) }, { "data", { 0x80, 0x80 } } }));
+    const auto shortFormat = ParseZyWave(RiffImage({ { "fmt ", PcmFormat(1, 8000, 8, 14) }, { "data", { 0x80, 0x80 } } }));
     ASSERT_TRUE(shortFormat);
     EXPECT_EQ(shortFormat->format.bitsPerSample, 0);
     EXPECT_EQ(shortFormat->format.samplesPerSec, 8000u);
 }
 
 struct BadImage {
-    char const* name;
+    const char* name;
     std::vector<std::uint8_t> bytes;
 };
 
-void PrintTo(BadImage const& c, std::ostream* out)
+void PrintTo(const BadImage& c, std::ostream* out)
 {
     *out << c.name;
 }
@@ -118,16 +118,16 @@ INSTANTIATE_TEST_SUITE_P(Rtzy, ZyWaveRefuses,
         BadImage { "ChunkHeaderCut", Cut(RiffImage({ { "fmt ", PcmFormat(1, 8000, 8) } }, 8), 36 + 4) },
         BadImage { "DataBeyondTheRiffSize",
             RiffImage({ { "fmt ", PcmFormat(1, 8000, 8) }, { "data", { 1, 2, 3, 4 } } }, std::uint32_t(-12)) }),
-    [](auto const& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZyWaveLoading, FromStoreRecordsAndFiles)
 {
-    auto const wave = PcmWave(22050, 3000, 0x11);
+    const auto wave = PcmWave(22050, 3000, 0x11);
     ArtworkStore art({ { "17_collide_22-16.wav", wave } });
     ASSERT_TRUE(art.Built()) << art.Error();
 
     std::string error;
-    auto const loaded = LoadZyWaveFromStore(art.Store(), "17_collide_22-16.wav", &error);
+    const auto loaded = LoadZyWaveFromStore(art.Store(), "17_collide_22-16.wav", &error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(loaded->DataLength(), 3000u);
     EXPECT_EQ(loaded->Format().samplesPerSec, 22050u);
@@ -138,7 +138,7 @@ TEST(ZyWaveLoading, FromStoreRecordsAndFiles)
 
     TempFolder folder;
     WriteFileBytes(folder / "click.wav", wave);
-    auto const fromFile = LoadZyWaveFromFile(folder / "click.wav", &error);
+    const auto fromFile = LoadZyWaveFromFile(folder / "click.wav", &error);
     ASSERT_TRUE(fromFile) << error;
     EXPECT_EQ(fromFile->Format(), loaded->Format());
     EXPECT_FALSE(LoadZyWaveFromFile(folder / "none.wav", &error));

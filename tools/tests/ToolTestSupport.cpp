@@ -25,23 +25,23 @@ ToolTempFolder::~ToolTempFolder()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::vector<std::uint8_t> ReadBytes(std::string const& path)
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-void WriteBytes(std::string const& path, std::vector<std::uint8_t> const& bytes)
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-int RunProgram(std::string const& program, std::vector<std::string> const& arguments)
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (auto const& argument : arguments)
+    for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
@@ -50,7 +50,7 @@ int RunProgram(std::string const& program, std::vector<std::string> const& argum
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int const spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;

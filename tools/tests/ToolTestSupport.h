@@ -9,18 +9,18 @@ class ToolTempFolder {
 public:
     ToolTempFolder();
     ~ToolTempFolder();
-    ToolTempFolder(ToolTempFolder const&) = delete;
-    ToolTempFolder& operator=(ToolTempFolder const&) = delete;
+    ToolTempFolder(const ToolTempFolder&) = delete;
+    ToolTempFolder& operator=(const ToolTempFolder&) = delete;
 
-    std::string operator/(std::string const& name) const { return m_path + "/" + name; }
-    std::string const& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
 };
 
-std::vector<std::uint8_t> ReadBytes(std::string const& path);
-void WriteBytes(std::string const& path, std::vector<std::uint8_t> const& bytes);
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Runs a program with arguments (no shell) and answers its exit status, -1 when it did not exit.
-int RunProgram(std::string const& program, std::vector<std::string> const& arguments);
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments);

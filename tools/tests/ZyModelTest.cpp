@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char const* kDoor = R"(# a door leaf and its name board
+constexpr const char* kDoor = R"(# a door leaf and its name board
 model Door Model
 mesh door leaf
   texture door.bmp
@@ -37,7 +37,7 @@ TEST(ModelDescription, DescribesMeshesAsTheModelFileHoldsThem)
     EXPECT_EQ(model.m_name, "Door Model");
     ASSERT_EQ(model.m_meshes.size(), 2u);
 
-    auto const& door = *model.m_meshes[0];
+    const auto& door = *model.m_meshes[0];
     EXPECT_EQ(door.m_name, "door leaf");
     EXPECT_EQ(door.m_textureName, "door.bmp");
     EXPECT_EQ(door.m_vertices.size(), 4u);
@@ -48,7 +48,7 @@ TEST(ModelDescription, DescribesMeshesAsTheModelFileHoldsThem)
     EXPECT_EQ(door.m_matrix[0], 1.0f);
     EXPECT_EQ(door.m_trailingValue, 7u);
 
-    auto const& board = *model.m_meshes[1];
+    const auto& board = *model.m_meshes[1];
     EXPECT_TRUE(board.m_textureName.IsEmpty());
     EXPECT_TRUE(board.m_texCoords.empty());
     EXPECT_EQ(board.m_matrix[0], 2.0f);
@@ -58,10 +58,10 @@ TEST(ModelDescription, DescribesMeshesAsTheModelFileHoldsThem)
 TEST(ModelDescription, MistakesNameTheirLine)
 {
     struct Case {
-        char const* text;
-        char const* error;
+        const char* text;
+        const char* error;
     };
-    Case const cases[] {
+    const Case cases[] {
         { "v 0 0 0", "line 1: 'v' before the first 'mesh'" },
         { "mesh a\nv 0 0", "line 2: expected three numbers" },
         { "mesh a\nv 0 0 zero", "line 2: expected three numbers" },
@@ -70,7 +70,7 @@ TEST(ModelDescription, MistakesNameTheirLine)
         { "mesh a\nvt 0 0\nmesh b", "line 3: mesh 'a': more texture coordinates than vertices" },
         { "mesh a\ncolour red", "line 2: unknown statement 'colour'" },
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         rtzyModel model;
         std::string error;
         EXPECT_FALSE(ParseModelDescription(c.text, model, error)) << c.text;
@@ -81,7 +81,7 @@ TEST(ModelDescription, MistakesNameTheirLine)
 TEST(ModelDescription, ProgramWritesAFileTheLibraryLoads)
 {
     ToolTempFolder folder;
-    std::string const text(kDoor);
+    const std::string text(kDoor);
     WriteBytes(folder / "door.txt", { text.begin(), text.end() });
 
     ASSERT_EQ(RunProgram(ZYMODEL_PATH, { folder / "door.txt", folder / "door.model" }), 0);

@@ -40,11 +40,11 @@ std::vector<std::uint8_t> InfoHeader(std::int32_t width, std::int32_t height, st
 }
 
 // A BMP file: file header, the DIB's header and table, `gap` spare bytes, then the pixels.
-std::vector<std::uint8_t> BmpFile(std::vector<std::uint8_t> const& headerAndTable, std::vector<std::uint8_t> const& pixels,
+std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& headerAndTable, const std::vector<std::uint8_t>& pixels,
     std::size_t gap = 0)
 {
     std::vector<std::uint8_t> file { 'B', 'M' };
-    std::uint32_t const offset = std::uint32_t(14 + headerAndTable.size() + gap);
+    const std::uint32_t offset = std::uint32_t(14 + headerAndTable.size() + gap);
     Put32(file, std::uint32_t(offset + pixels.size()));
     Put32(file, 0);
     Put32(file, offset);
@@ -54,13 +54,13 @@ std::vector<std::uint8_t> BmpFile(std::vector<std::uint8_t> const& headerAndTabl
     return file;
 }
 
-std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, std::vector<std::uint8_t> const& b)
+std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-std::vector<std::uint8_t> PngFile(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> const& rgb)
+std::vector<std::uint8_t> PngFile(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgb)
 {
     png_image image {};
     image.version = PNG_IMAGE_VERSION;
@@ -102,17 +102,17 @@ struct Artwork {
 };
 
 // Fills a folder with one file of each kind and returns the payloads the store must hold.
-Artwork WriteArtworkFolder(std::string const& folder)
+Artwork WriteArtworkFolder(const std::string& folder)
 {
     Artwork art;
     // 8 bits, 3 x 2, a two-entry table and spare bytes before the pixels.
-    auto const small = Concat(InfoHeader(3, 2, 8, 2), { 0, 0, 255, 0, 255, 255, 255, 0 });
-    std::vector<std::uint8_t> const smallPixels { 0, 1, 0, 0, 1, 1, 0, 0 };
+    const auto small = Concat(InfoHeader(3, 2, 8, 2), { 0, 0, 255, 0, 255, 255, 255, 0 });
+    const std::vector<std::uint8_t> smallPixels { 0, 1, 0, 0, 1, 1, 0, 0 };
     WriteBytes(folder + "/Wall1.BMP", BmpFile(small, smallPixels, 6));
     art.smallDib = Concat(small, smallPixels);
 
-    auto const flat = InfoHeader(64, 64, 24, 0);
-    std::vector<std::uint8_t> const flatPixels(64 * 64 * 3, 0x80);
+    const auto flat = InfoHeader(64, 64, 24, 0);
+    const std::vector<std::uint8_t> flatPixels(64 * 64 * 3, 0x80);
     WriteBytes(folder + "/stack.bmp", BmpFile(flat, flatPixels));
     art.flatDib = Concat(flat, flatPixels);
 
@@ -133,7 +133,7 @@ Artwork WriteArtworkFolder(std::string const& folder)
     return art;
 }
 
-std::vector<std::uint8_t> GetRecord(ZyDataStore& store, char const* name)
+std::vector<std::uint8_t> GetRecord(ZyDataStore& store, const char* name)
 {
     std::uint8_t* data = nullptr;
     std::size_t size = 0;
@@ -148,9 +148,9 @@ TEST(ZyStoreBuilder, StoreReadsBackThroughTheDataStore)
 {
     ToolTempFolder folder;
     std::filesystem::create_directory(folder / "art");
-    auto const art = WriteArtworkFolder(folder / "art");
+    const auto art = WriteArtworkFolder(folder / "art");
 
-    auto const result = BuildZyStore(folder / "art", folder / "Artwork");
+    const auto result = BuildZyStore(folder / "art", folder / "Artwork");
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_EQ(result.entries.size(), 4u);
     // Numbered from 1 in name order; the flat bitmap compresses, the noisy sound does not.
@@ -179,7 +179,7 @@ TEST(ZyStoreBuilder, ProgramBuildsAStoreAndRefusesBadInput)
 {
     ToolTempFolder folder;
     std::filesystem::create_directory(folder / "art");
-    auto const art = WriteArtworkFolder(folder / "art");
+    const auto art = WriteArtworkFolder(folder / "art");
 
     EXPECT_EQ(RunProgram(ZYSTORE_PATH, {}), 2);
     ASSERT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Sounds" }), 0);
@@ -191,7 +191,7 @@ TEST(ZyStoreBuilder, ProgramBuildsAStoreAndRefusesBadInput)
     }
 
     // Two files that would be the same record: nothing is built, the old store stays.
-    auto const oldIndex = ReadBytes(folder / "Sounds.idx");
+    const auto oldIndex = ReadBytes(folder / "Sounds.idx");
     WriteBytes(folder / "art/CLICK_22-16.WAV", art.wave);
     EXPECT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Sounds" }), 1);
     EXPECT_EQ(ReadBytes(folder / "Sounds.idx"), oldIndex);
@@ -210,9 +210,9 @@ TEST(ArtworkPayload, RecordNamesAndKinds)
 
 TEST(ArtworkPayload, MalformedFilesAreRefused)
 {
-    auto const header = InfoHeader(4, 4, 24, 0);
-    std::vector<std::uint8_t> const pixels(48);
-    auto const good = BmpFile(header, pixels);
+    const auto header = InfoHeader(4, 4, 24, 0);
+    const std::vector<std::uint8_t> pixels(48);
+    const auto good = BmpFile(header, pixels);
     auto truncated = good;
     truncated.pop_back();
     auto topDown = BmpFile(InfoHeader(4, -4, 24, 0), pixels);
@@ -223,11 +223,11 @@ TEST(ArtworkPayload, MalformedFilesAreRefused)
     badWave[4] = 0xFF; // RIFF size beyond the file
 
     struct Case {
-        char const* what;
+        const char* what;
         ArtworkKind kind;
         std::vector<std::uint8_t> file;
     };
-    std::vector<Case> const cases {
+    const std::vector<Case> cases {
         { "truncated pixels", ArtworkKind::Bitmap, truncated },
         { "top-down bitmap", ArtworkKind::Bitmap, topDown },
         { "colour table too large", ArtworkKind::Bitmap, hugeTable },
@@ -239,7 +239,7 @@ TEST(ArtworkPayload, MalformedFilesAreRefused)
     };
     std::string error;
     EXPECT_TRUE(ArtworkPayload(ArtworkKind::Bitmap, good, error));
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         error.clear();
         EXPECT_FALSE(ArtworkPayload(c.kind, c.file, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;

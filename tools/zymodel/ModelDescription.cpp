@@ -9,10 +9,10 @@ namespace {
 
 std::string_view Trim(std::string_view text)
 {
-    auto const first = text.find_first_not_of(" \t\r");
+    const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos)
         return {};
-    auto const last = text.find_last_not_of(" \t\r");
+    const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
 
@@ -20,8 +20,8 @@ std::string_view Trim(std::string_view text)
 std::string_view NextWord(std::string_view& text)
 {
     text = Trim(text);
-    auto const end = text.find_first_of(" \t");
-    auto const word = text.substr(0, end);
+    const auto end = text.find_first_of(" \t");
+    const auto word = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view {} : Trim(text.substr(end));
     return word;
 }
@@ -31,9 +31,9 @@ bool ParseNumbers(std::string_view text, std::vector<Number>& numbers, std::size
 {
     numbers.clear();
     while (!Trim(text).empty()) {
-        auto const word = NextWord(text);
+        const auto word = NextWord(text);
         Number value {};
-        auto const [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || end != word.data() + word.size())
             return false;
         numbers.push_back(value);
@@ -111,9 +111,9 @@ public:
     {
         if (m_model.m_meshes.empty())
             return true;
-        auto const& mesh = *m_model.m_meshes.back();
-        std::string const name(mesh.m_name.view());
-        for (auto const& t : mesh.m_triangles) {
+        const auto& mesh = *m_model.m_meshes.back();
+        const std::string name(mesh.m_name.view());
+        for (const auto& t : mesh.m_triangles) {
             if (t.v0 >= mesh.m_vertices.size() || t.v1 >= mesh.m_vertices.size() || t.v2 >= mesh.m_vertices.size()) {
                 error = "mesh '" + name + "': a triangle names a vertex it does not have";
                 return false;
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    static bool Expected(char const* what, std::string& error)
+    static bool Expected(const char* what, std::string& error)
     {
         error = std::string("expected ") + what;
         return false;
@@ -143,14 +143,14 @@ bool ParseModelDescription(std::string_view text, rtzyModel& model, std::string&
     Parser parser(model);
     int lineNumber = 0;
     while (!text.empty()) {
-        auto const end = text.find('\n');
+        const auto end = text.find('\n');
         auto line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
         ++lineNumber;
         line = Trim(line.substr(0, line.find('#')));
         if (line.empty())
             continue;
-        auto const keyword = NextWord(line);
+        const auto keyword = NextWord(line);
         std::string message;
         if (!parser.Statement(keyword, line, message)) {
             error = "line " + std::to_string(lineNumber) + ": " + message;
@@ -165,16 +165,16 @@ bool ParseModelDescription(std::string_view text, rtzyModel& model, std::string&
     return true;
 }
 
-bool WriteModelFromDescription(std::string const& descriptionPath, std::string const& modelPath, std::string& error)
+bool WriteModelFromDescription(const std::string& descriptionPath, const std::string& modelPath, std::string& error)
 {
-    auto const text = ZyReadWholeFile(descriptionPath);
+    const auto text = ZyReadWholeFile(descriptionPath);
     if (!text) {
         error = descriptionPath + ": cannot read";
         return false;
     }
     rtzyModel model;
     std::string message;
-    if (!ParseModelDescription({ reinterpret_cast<char const*>(text->data()), text->size() }, model, message)) {
+    if (!ParseModelDescription({ reinterpret_cast<const char*>(text->data()), text->size() }, model, message)) {
         error = descriptionPath + ": " + message;
         return false;
     }

@@ -27,4 +27,4 @@ bool ParseModelDescription(std::string_view text, rtzyModel& model, std::string&
 
 // Reads a description file and writes the model file (replacing it atomically); false with
 // error set when either step fails.
-bool WriteModelFromDescription(std::string const& descriptionPath, std::string const& modelPath, std::string& error);
+bool WriteModelFromDescription(const std::string& descriptionPath, const std::string& modelPath, std::string& error);

@@ -11,13 +11,13 @@ constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 
-std::uint32_t Le32(std::span<std::uint8_t const> bytes, std::size_t at)
+std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16
         | std::uint32_t(bytes[at + 3]) << 24;
 }
 
-std::uint16_t Le16(std::span<std::uint8_t const> bytes, std::size_t at)
+std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
 }
@@ -45,10 +45,10 @@ std::string Lower(std::string_view text)
 
 std::optional<ArtworkKind> ArtworkKindOf(std::string_view fileName)
 {
-    auto const dot = fileName.rfind('.');
+    const auto dot = fileName.rfind('.');
     if (dot == std::string_view::npos)
         return std::nullopt;
-    auto const extension = Lower(fileName.substr(dot + 1));
+    const auto extension = Lower(fileName.substr(dot + 1));
     if (extension == "bmp")
         return ArtworkKind::Bitmap;
     if (extension == "png")
@@ -64,7 +64,7 @@ std::string ArtworkRecordName(std::string_view fileName)
 }
 
 std::optional<std::vector<std::uint8_t>> ArtworkPayload(
-    ArtworkKind kind, std::span<std::uint8_t const> file, std::string& error)
+    ArtworkKind kind, std::span<const std::uint8_t> file, std::string& error)
 {
     switch (kind) {
     case ArtworkKind::Bitmap:
@@ -77,20 +77,20 @@ std::optional<std::vector<std::uint8_t>> ArtworkPayload(
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<std::uint8_t const> file, std::string& error)
+std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<const std::uint8_t> file, std::string& error)
 {
     if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') {
         error = "not a BMP file";
         return std::nullopt;
     }
-    std::uint32_t const pixelOffset = Le32(file, 10);
-    auto const info = file.subspan(kFileHeaderSize);
-    std::uint32_t const headerSize = Le32(info, 0);
-    std::int32_t const width = std::int32_t(Le32(info, 4));
-    std::int32_t const height = std::int32_t(Le32(info, 8));
-    std::uint16_t const bitCount = Le16(info, 14);
-    std::uint32_t const compression = Le32(info, 16);
-    std::uint32_t const colorsUsed = Le32(info, 32);
+    const std::uint32_t pixelOffset = Le32(file, 10);
+    const auto info = file.subspan(kFileHeaderSize);
+    const std::uint32_t headerSize = Le32(info, 0);
+    const std::int32_t width = std::int32_t(Le32(info, 4));
+    const std::int32_t height = std::int32_t(Le32(info, 8));
+    const std::uint16_t bitCount = Le16(info, 14);
+    const std::uint32_t compression = Le32(info, 16);
+    const std::uint32_t colorsUsed = Le32(info, 32);
 
     if (headerSize < kInfoHeaderSize || headerSize > info.size()) {
         error = "unsupported BMP header";
@@ -110,7 +110,7 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<std::uint8_t
     }
     std::uint64_t tableBytes = 0;
     if (bitCount <= 8) {
-        std::uint64_t const entries = colorsUsed ? colorsUsed : (1u << bitCount);
+        const std::uint64_t entries = colorsUsed ? colorsUsed : (1u << bitCount);
         if (entries > (1u << bitCount)) {
             error = "BMP colour table larger than its bit count allows";
             return std::nullopt;
@@ -122,9 +122,9 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<std::uint8_t
     if (compression == kBiBitfields && headerSize == kInfoHeaderSize)
         tableBytes += 12;
 
-    std::uint64_t const stride = ((std::uint64_t(width) * bitCount + 31) / 32) * 4;
-    std::uint64_t const pixelBytes = stride * std::uint64_t(height);
-    std::uint64_t const tableEnd = kFileHeaderSize + headerSize + tableBytes;
+    const std::uint64_t stride = ((std::uint64_t(width) * bitCount + 31) / 32) * 4;
+    const std::uint64_t pixelBytes = stride * std::uint64_t(height);
+    const std::uint64_t tableEnd = kFileHeaderSize + headerSize + tableBytes;
     if (tableEnd > pixelOffset || pixelOffset > file.size() || pixelBytes > file.size() - pixelOffset) {
         error = "BMP is shorter than its header says";
         return std::nullopt;
@@ -136,7 +136,7 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<std::uint8_t
     return dib;
 }
 
-std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<std::uint8_t const> file, std::string& error)
+std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<const std::uint8_t> file, std::string& error)
 {
     png_image image {};
     image.version = PNG_IMAGE_VERSION;
@@ -145,18 +145,18 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<std::uint8_t
         return std::nullopt;
     }
     image.format = PNG_FORMAT_BGR;
-    std::uint32_t const width = image.width;
-    std::uint32_t const height = image.height;
+    const std::uint32_t width = image.width;
+    const std::uint32_t height = image.height;
     std::vector<std::uint8_t> rows(PNG_IMAGE_SIZE(image));
     // A negative row stride asks for the last row first: the bottom-up order of a DIB.
-    std::uint32_t const rowBytes = PNG_IMAGE_ROW_STRIDE(image);
+    const std::uint32_t rowBytes = PNG_IMAGE_ROW_STRIDE(image);
     if (!png_image_finish_read(&image, nullptr, rows.data(), -png_int_32(rowBytes), nullptr)) {
         error = std::string("PNG decoding failed: ") + image.message;
         png_image_free(&image);
         return std::nullopt;
     }
 
-    std::uint32_t const stride = (width * 3 + 3) & ~3u;
+    const std::uint32_t stride = (width * 3 + 3) & ~3u;
     std::vector<std::uint8_t> dib;
     dib.reserve(kInfoHeaderSize + std::size_t(stride) * height);
     PutLe32(dib, kInfoHeaderSize);
@@ -171,14 +171,14 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<std::uint8_t
     PutLe32(dib, 0); // colours used
     PutLe32(dib, 0); // colours important
     for (std::uint32_t y = 0; y < height; ++y) {
-        auto const row = rows.begin() + std::ptrdiff_t(std::size_t(y) * rowBytes);
+        const auto row = rows.begin() + std::ptrdiff_t(std::size_t(y) * rowBytes);
         dib.insert(dib.end(), row, row + std::ptrdiff_t(width * 3));
         dib.resize(dib.size() + (stride - width * 3), 0);
     }
     return dib;
 }
 
-std::optional<std::vector<std::uint8_t>> WaveImage(std::span<std::uint8_t const> file, std::string& error)
+std::optional<std::vector<std::uint8_t>> WaveImage(std::span<const std::uint8_t> file, std::string& error)
 {
     if (file.size() < 12 || !std::equal(file.begin(), file.begin() + 4, "RIFF")
         || !std::equal(file.begin() + 8, file.begin() + 12, "WAVE")) {

@@ -24,8 +24,8 @@ std::string ArtworkRecordName(std::string_view fileName);
 
 // The payload, or nothing with error set when the file is not a well-formed file of its kind.
 std::optional<std::vector<std::uint8_t>> ArtworkPayload(
-    ArtworkKind kind, std::span<std::uint8_t const> file, std::string& error);
+    ArtworkKind kind, std::span<const std::uint8_t> file, std::string& error);
 
-std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<std::uint8_t const> file, std::string& error);
-std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<std::uint8_t const> file, std::string& error);
-std::optional<std::vector<std::uint8_t>> WaveImage(std::span<std::uint8_t const> file, std::string& error);
+std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<const std::uint8_t> file, std::string& error);
+std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<const std::uint8_t> file, std::string& error);
+std::optional<std::vector<std::uint8_t>> WaveImage(std::span<const std::uint8_t> file, std::string& error);

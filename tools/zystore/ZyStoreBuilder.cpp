@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> EncodeZyRecord(std::span<std::uint8_t const> payload, bool compress)
+std::vector<std::uint8_t> EncodeZyRecord(std::span<const std::uint8_t> payload, bool compress)
 {
     ZyRecordHeader header;
     header.fullSize = std::uint32_t(kZyRecordHeaderSize + payload.size());
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> EncodeZyRecord(std::span<std::uint8_t const> payload, 
     } else {
         body.assign(payload.begin(), payload.end());
     }
-    auto const head = WriteZyRecordHeader(header);
+    const auto head = WriteZyRecordHeader(header);
     std::vector<std::uint8_t> record(head.begin(), head.end());
     record.insert(record.end(), body.begin(), body.end());
     return record;
@@ -41,11 +41,11 @@ struct Source {
     ArtworkKind kind;
 };
 
-bool StoreRecord(ZyDataStore& store, std::uint32_t id, std::vector<std::uint8_t> const& value)
+bool StoreRecord(ZyDataStore& store, std::uint32_t id, const std::vector<std::uint8_t>& value)
 {
     auto key = ZyDataStore::MakeKey(id);
-    datum const keyDatum { key.data(), int(key.size()) };
-    datum const valueDatum { const_cast<char*>(reinterpret_cast<char const*>(value.data())), int(value.size()) };
+    const datum keyDatum { key.data(), int(key.size()) };
+    const datum valueDatum { const_cast<char*>(reinterpret_cast<const char*>(value.data())), int(value.size()) };
     return gdbm_store(store.Database(), keyDatum, valueDatum, GDBM_REPLACE) == 0;
 }
 
@@ -58,7 +58,7 @@ public:
         Remove();
     }
     ~BuildingFiles() { Remove(); }
-    std::string const& Base() const { return m_base; }
+    const std::string& Base() const { return m_base; }
 
 private:
     void Remove() const
@@ -79,18 +79,18 @@ ZyStoreBuildResult Fail(std::string error)
 
 }
 
-ZyStoreBuildResult BuildZyStore(std::string const& inputFolder, std::string const& storeBase)
+ZyStoreBuildResult BuildZyStore(const std::string& inputFolder, const std::string& storeBase)
 {
     std::error_code ec;
     std::map<std::string, Source> sources;
-    for (auto const& entry : fs::directory_iterator(inputFolder, ec)) {
+    for (const auto& entry : fs::directory_iterator(inputFolder, ec)) {
         if (!entry.is_regular_file())
             continue;
-        auto const fileName = entry.path().filename().string();
-        auto const kind = ArtworkKindOf(fileName);
+        const auto fileName = entry.path().filename().string();
+        const auto kind = ArtworkKindOf(fileName);
         if (!kind)
             continue;
-        auto const recordName = ArtworkRecordName(fileName);
+        const auto recordName = ArtworkRecordName(fileName);
         if (recordName.empty())
             return Fail(fileName + ": no record name before the first '.'");
         auto [it, added] = sources.try_emplace(recordName, Source { entry.path(), *kind });
@@ -100,8 +100,8 @@ ZyStoreBuildResult BuildZyStore(std::string const& inputFolder, std::string cons
     if (ec)
         return Fail(inputFolder + ": " + ec.message());
 
-    BuildingFiles const buildingFiles(storeBase + ".building");
-    std::string const& building = buildingFiles.Base();
+    const BuildingFiles buildingFiles(storeBase + ".building");
+    const std::string& building = buildingFiles.Base();
 
     ZyStoreBuildResult result;
     {
@@ -109,18 +109,18 @@ ZyStoreBuildResult BuildZyStore(std::string const& inputFolder, std::string cons
         if (store.Open(building, false) != 1)
             return Fail(building + ".zybf: cannot create the store");
         std::uint32_t id = 0;
-        for (auto const& [recordName, source] : sources) {
-            auto const file = ZyReadWholeFile(source.path.string());
+        for (const auto& [recordName, source] : sources) {
+            const auto file = ZyReadWholeFile(source.path.string());
             if (!file)
                 return Fail(source.path.string() + ": cannot read");
             std::string error;
-            auto const payload = ArtworkPayload(source.kind, *file, error);
+            const auto payload = ArtworkPayload(source.kind, *file, error);
             if (!payload)
                 return Fail(source.path.string() + ": " + error);
 
-            auto const compressed = EncodeZyRecord(*payload, true);
-            bool const useCompressed = !compressed.empty() && compressed.size() < kZyRecordHeaderSize + payload->size();
-            auto const value = useCompressed ? compressed : EncodeZyRecord(*payload, false);
+            const auto compressed = EncodeZyRecord(*payload, true);
+            const bool useCompressed = !compressed.empty() && compressed.size() < kZyRecordHeaderSize + payload->size();
+            const auto value = useCompressed ? compressed : EncodeZyRecord(*payload, false);
             ++id;
             if (!StoreRecord(store, id, value))
                 return Fail(source.path.string() + ": cannot store the record");

@@ -23,7 +23,7 @@ struct ZyStoreBuildResult {
     std::vector<ZyStoreEntry> entries;
 };
 
-ZyStoreBuildResult BuildZyStore(std::string const& inputFolder, std::string const& storeBase);
+ZyStoreBuildResult BuildZyStore(const std::string& inputFolder, const std::string& storeBase);
 
 // One record value: the 20-byte header and the payload, plain or as one zlib stream.
-std::vector<std::uint8_t> EncodeZyRecord(std::span<std::uint8_t const> payload, bool compress);
+std::vector<std::uint8_t> EncodeZyRecord(std::span<const std::uint8_t> payload, bool compress);

@@ -11,12 +11,12 @@ int main(int argc, char** argv)
                              "  writes <store base>.zybf and <store base>.idx from the folder's BMP, PNG and WAV files\n");
         return 2;
     }
-    auto const result = BuildZyStore(argv[1], argv[2]);
+    const auto result = BuildZyStore(argv[1], argv[2]);
     if (!result.ok) {
         std::fprintf(stderr, "zystore: %s\n", result.error.c_str());
         return 1;
     }
-    for (auto const& entry : result.entries)
+    for (const auto& entry : result.entries)
         std::printf("%08x %s %zu%s\n", unsigned(entry.id), entry.recordName.c_str(), entry.payloadSize,
             entry.compressed ? " compressed" : "");
     return 0;
