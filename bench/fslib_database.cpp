@@ -1,8 +1,8 @@
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/LargeBlocks.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/database/LargeBlocks.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"

@@ -6,11 +6,11 @@
 
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/FileElementList.h"
-#include "fslib/FileFilter.h"
-#include "fslib/FileOperation.h"
-#include "fslib/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"

@@ -3,7 +3,7 @@
 
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/FileSystemRoot.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include "platform/win32/Drives.h"
 

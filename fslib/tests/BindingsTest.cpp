@@ -1,8 +1,8 @@
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/LeadToolsLib.h"
-#include "fslib/MaskedBitmap.h"
-#include "fslib/QuickViewHost.h"
+#include "fslib/preview/LeadToolsLib.h"
+#include "fslib/drawing/MaskedBitmap.h"
+#include "fslib/preview/QuickViewHost.h"
 
 #include "platform/win32/Drives.h"
 #include "testkit/TempFolder.h"

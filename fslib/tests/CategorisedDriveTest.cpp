@@ -2,12 +2,12 @@
 
 #include "TreeFixture.h"
 
-#include "fslib/CommandCodes.h"
-#include "fslib/FileCategoriser.h"
-#include "fslib/FileFilter.h"
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/LinkFileElement.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/categorised/FileCategoriser.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/categorised/LinkFileElement.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Memory.h"

@@ -3,12 +3,12 @@
 #include "ByteWriter.h"
 #include "TreeFixture.h"
 
-#include "fslib/FileCategoriser.h"
-#include "fslib/FileConfigElement.h"
-#include "fslib/FileElement.h"
-#include "fslib/FileFilter.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/LinkFileElement.h"
+#include "fslib/categorised/FileCategoriser.h"
+#include "fslib/tree/FileConfigElement.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/categorised/LinkFileElement.h"
 
 #include "platform/win32/Files.h"
 #include "testkit/Golden.h"

@@ -2,14 +2,14 @@
 
 #include "TreeFixture.h"
 
-#include "fslib/CommandCodes.h"
-#include "fslib/FileElement.h"
-#include "fslib/FileOperation.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/GashBucket.h"
-#include "fslib/PathText.h"
-#include "fslib/PreviewBindings.h"
-#include "fslib/VirtualFileElement.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/operations/GashBucket.h"
+#include "fslib/util/PathText.h"
+#include "fslib/preview/PreviewBindings.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
 

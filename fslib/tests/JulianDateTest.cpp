@@ -1,6 +1,6 @@
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/JulianDate.h"
+#include "fslib/categorised/JulianDate.h"
 
 #include <gtest/gtest.h>
 

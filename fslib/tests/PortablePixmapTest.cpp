@@ -1,6 +1,6 @@
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/PortablePixmap.h"
+#include "fslib/preview/PortablePixmap.h"
 
 #include "platform/win32/Drives.h"
 #include "testkit/TempFolder.h"

@@ -2,9 +2,9 @@
 
 #include "TreeFixture.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/PreviewBindings.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/preview/PreviewBindings.h"
 
 #include <memory>
 #include <string>

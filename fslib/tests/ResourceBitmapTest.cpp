@@ -1,6 +1,6 @@
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/ResourceBitmap.h"
+#include "fslib/drawing/ResourceBitmap.h"
 
 #include <gtest/gtest.h>
 

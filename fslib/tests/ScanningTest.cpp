@@ -2,10 +2,10 @@
 
 #include "TreeFixture.h"
 
-#include "fslib/CommandCodes.h"
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/ProtectedFolders.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/scan/ProtectedFolders.h"
 
 #include "platform/win32/Registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "TreeFixture.h"
 
-#include "fslib/GashBucket.h"
+#include "fslib/operations/GashBucket.h"
 
 #include "platform/win32/Files.h"
 #include "platform/win32/Time.h"

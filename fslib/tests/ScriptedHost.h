@@ -5,7 +5,7 @@
 
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/HostServices.h"
+#include "fslib/host/HostServices.h"
 
 #include <deque>
 #include <sstream>

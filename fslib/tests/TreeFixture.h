@@ -7,7 +7,7 @@
 
 #include "ScriptedHost.h"
 
-#include "fslib/FileSystemRoot.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include "platform/win32/Files.h"
 #include "testkit/TempFolder.h"

@@ -2,12 +2,12 @@
 
 #include "TreeFixture.h"
 
-#include "fslib/CommandCodes.h"
-#include "fslib/DoItAction.h"
-#include "fslib/FileElement.h"
-#include "fslib/FileFilter.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/VirtualFileElement.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/DoItAction.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/win32/Drives.h"
 

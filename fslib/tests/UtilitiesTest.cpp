@@ -1,10 +1,10 @@
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/BlockPool.h"
-#include "fslib/CommandCodes.h"
-#include "fslib/HostServices.h"
-#include "fslib/KeyMap.h"
-#include "fslib/PathText.h"
+#include "fslib/util/BlockPool.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/host/HostServices.h"
+#include "fslib/database/KeyMap.h"
+#include "fslib/util/PathText.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST(HostServices, SilentHostAsksNobody)
 
 } // namespace
 
-#include "fslib/LeadToolsLib.h"
+#include "fslib/preview/LeadToolsLib.h"
 
 namespace {
 
@@ -169,8 +169,8 @@ TEST(LeadToolsLib, CanLoadComparesTheTypeWithCase)
 
 } // namespace
 
-#include "fslib/ClipboardFormats.h"
-#include "fslib/FileElement.h"
+#include "fslib/host/ClipboardFormats.h"
+#include "fslib/tree/FileElement.h"
 #include "platform/ui/Clipboard.h"
 
 TEST(ClipboardFormats, DriveEntriesAreDraggedUnderTheSuitesOwnFormats)

@@ -2,13 +2,13 @@
 
 #include "TreeFixture.h"
 
-#include "fslib/CommandCodes.h"
-#include "fslib/FileElement.h"
-#include "fslib/FileElementList.h"
-#include "fslib/FileOperation.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/PreviewBindings.h"
-#include "fslib/VirtualFileElement.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/preview/PreviewBindings.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
 

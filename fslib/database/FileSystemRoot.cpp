@@ -1,0 +1,398 @@
+#include "fslib/PlatformTypes.h"
+#include "fslib/database/FileSystemRoot.h"
+
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/categorised/FileCategoriser.h"
+#include "fslib/tree/FileConfigElement.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/host/HostServices.h"
+#include "fslib/database/LargeBlocks.h"
+#include "fslib/util/TextCase.h"
+#include "fslib/virtual/VirtualFileElement.h"
+#include "fslib/database/ZyArchive.h"
+
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+bool g_firstRootMade = false;
+FileSystemRoot* g_protectionRoot = nullptr;
+
+// The whole file, or nothing when it cannot be opened.
+std::optional<fslib::LargeBytes> ReadWholeFile(const CString& path)
+{
+    std::FILE* file = ::OpenFile(path, "rb");
+    if (!file)
+        return std::nullopt;
+    fslib::LargeBytes bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long length = std::ftell(file);
+        if (length > 0)
+            bytes.reserve(std::size_t(length));
+        std::fseek(file, 0, SEEK_SET);
+    }
+    BYTE buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+void FileSystemRoot::ForgetFirstRoot()
+{
+    g_firstRootMade = false;
+}
+
+FileSystemRoot::FileSystemRoot(int kind, const CString& name)
+    : m_name(name)
+    , m_filter(std::make_unique<CFileFilter>())
+    , m_givenKind(kind)
+{
+    m_root = this;
+    m_ownerKey = -1;
+    m_kind = kListCategoriser;
+
+    CString path = GetDatabasePath();
+    if (LoadDatabase(path)) {
+        m_loadState = LoadState::Loaded;
+        m_kind = kind;
+    } else {
+        if (m_loadState == LoadState::Damaged) {
+            KeepAside(path);
+            fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read ("
+                + m_problem + "). It was kept as \"" + path + ".bad\" and a new one was started.");
+        }
+        Init(kind, this, nullptr);
+    }
+
+    if (!g_firstRootMade) {
+        g_firstRootMade = true;
+        m_firstRoot = true;
+        g_protectionRoot = this;
+        BuildProgramTable();
+        ReadExclusions("Exclusion.txt");
+    }
+    if (kind != kListClipboard)
+        ScanUserFolder(nullptr, this);
+}
+
+FileSystemRoot::FileSystemRoot(int kind, std::span<const BYTE> bytes, Detached)
+    : m_filter(std::make_unique<CFileFilter>())
+    , m_givenKind(kind)
+    , m_bound(false)
+{
+    m_root = this;
+    if (LoadBytes(bytes)) {
+        m_loadState = LoadState::Loaded;
+        m_kind = kind;
+    } else {
+        Init(kind, this, nullptr);
+    }
+    m_firstRoot = true;
+    m_programFolders = m_storedProgramFolders;
+}
+
+std::unique_ptr<FileSystemRoot> FileSystemRoot::FromBytes(int kind, std::span<const BYTE> bytes)
+{
+    return std::unique_ptr<FileSystemRoot>(new FileSystemRoot(kind, bytes, Detached {}));
+}
+
+FileSystemRoot* FileSystemRoot::ProtectionRoot()
+{
+    return g_protectionRoot;
+}
+
+FileSystemRoot::~FileSystemRoot()
+{
+    if (g_protectionRoot == this)
+        g_protectionRoot = nullptr;
+    if (m_bound)
+        SaveDatabase();
+    DeleteAllChildren();
+    m_attachment.reset();
+}
+
+bool FileSystemRoot::LoadDatabase(const CString& path)
+{
+    auto bytes = ReadWholeFile(path);
+    if (!bytes)
+        return false;
+    return LoadBytes(*bytes);
+}
+
+bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
+{
+    // Every element record takes well over fifty bytes.
+    m_keys.Reserve(bytes.size() / 64);
+    CMemFile file { bytes };
+    CArchive archive(&file, CArchive::load);
+    ZyArchive zar(archive, this);
+    ReadDatabase(zar, m_givenKind);
+    if (!zar.Failed() && archive.Remaining() != 0)
+        zar.Fail("bytes follow the end of the database");
+    if (zar.Failed()) {
+        m_problem = zar.GetReason();
+        m_loadState = LoadState::Damaged;
+        archive.Abort();
+        StartOver();
+        return false;
+    }
+    archive.Close();
+    return true;
+}
+
+void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind)
+{
+    CArchive& ar = zar.Archive();
+    ar >> m_nextFreeKey;
+    if (zar.Failed())
+        return;
+    if (m_nextFreeKey < 0) {
+        zar.Fail("the next free key is negative");
+        return;
+    }
+    Load(zar);
+    if (zar.Failed())
+        return;
+    // The kind is given by the program, not stored; only the drives tree stores its filter.
+    if (kind == kListDrives) {
+        m_filter->Serialize(ar);
+        if (zar.Failed())
+            return;
+    }
+    ar >> m_userLevel;
+    DWORD count = 0;
+    ar >> count;
+    if (zar.Failed() || !ar.EnsureAvailable(ULONGLONG(count) * 5))
+        return;
+    m_storedProgramFolders.clear();
+    for (DWORD i = 0; i < count; ++i) {
+        ProgramFolderEntry entry;
+        ar >> entry.path >> entry.lastingMarker;
+        if (zar.Failed())
+            return;
+        m_storedProgramFolders.push_back(std::move(entry));
+    }
+}
+
+void FileSystemRoot::StartOver()
+{
+    DeleteAllChildren();
+    m_configs.clear();
+    m_attachment.reset();
+    m_keys.Clear();
+    m_nextFreeKey = 0;
+    m_filter = std::make_unique<CFileFilter>();
+    m_userLevel = 1;
+    m_storedProgramFolders.clear();
+}
+
+void FileSystemRoot::KeepAside(const CString& path)
+{
+    // The newest damaged file is the one worth keeping; an older one of the same name goes.
+    ::MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
+}
+
+namespace {
+
+// Collects what an archive writes in one growing block that is handed over without a copy.
+class ByteSink : public CFile {
+public:
+    explicit ByteSink(std::size_t expected) { m_bytes.reserve(expected); }
+    bool IsOpen() const override { return true; }
+    BOOL Write(const void* buffer, UINT count) override
+    {
+        auto* bytes = static_cast<const BYTE*>(buffer);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+        return TRUE;
+    }
+    BOOL Flush() override { return TRUE; }
+    void Close() override { }
+    void Abort() override { }
+    ULONGLONG GetPosition() const override { return m_bytes.size(); }
+    ULONGLONG GetLength() const override { return m_bytes.size(); }
+    const fslib::LargeBytes& Bytes() const { return m_bytes; }
+
+private:
+    fslib::LargeBytes m_bytes;
+};
+
+} // namespace
+
+// The database written into memory: about a hundred bytes an element, so the block rarely
+// moves while it fills. False when the archive failed.
+static bool WriteToSink(FileSystemRoot& root, ByteSink& sink)
+{
+    CArchive archive(&sink, CArchive::store);
+    root.WriteDatabase(archive);
+    return archive.Close();
+}
+
+std::vector<BYTE> FileSystemRoot::DatabaseBytes()
+{
+    ByteSink sink(m_keys.GetCount() * 110 + 4096);
+    if (!WriteToSink(*this, sink))
+        return {};
+    return std::vector<BYTE>(sink.Bytes().begin(), sink.Bytes().end());
+}
+
+bool FileSystemRoot::SaveDatabase()
+{
+    CString path = GetDatabasePath();
+    ByteSink sink(m_keys.GetCount() * 110 + 4096);
+    bool written = WriteToSink(*this, sink);
+    if (!written || !::ReplaceFileContents(path, sink.Bytes().data(), sink.Bytes().size())) {
+        m_problem = "it could not be written";
+        fslib::Host().DatabaseProblem("The file-system database \"" + path
+            + "\" could not be saved; the previous copy was kept.");
+        return false;
+    }
+    return true;
+}
+
+void FileSystemRoot::WriteDatabase(CArchive& ar)
+{
+    if (!ar.IsStoring())
+        return;
+    ar << m_nextFreeKey;
+    Store(ar);
+    if (m_kind == kListDrives)
+        m_filter->Serialize(ar);
+    ar << m_userLevel;
+    // Only the first root of a program keeps the program folder table.
+    const std::vector<ProgramFolderEntry> none;
+    const auto& folders = m_firstRoot ? m_programFolders : none;
+    ar << DWORD(folders.size());
+    for (const auto& entry : folders)
+        ar << entry.path << entry.lastingMarker;
+}
+
+int FileSystemRoot::Command(DWORD code, INT_PTR first, INT_PTR second)
+{
+    int answer = FileElementList::Command(code, first, second);
+    // After every command the progress log is left empty.
+    if (std::FILE* progress = ::OpenFile("Progress", "w"))
+        std::fclose(progress);
+    return answer;
+}
+
+BOOL FileSystemRoot::Lookup(LONG key, CFileElement*& element) const
+{
+    element = m_keys.Find(key);
+    return element != nullptr;
+}
+
+LONG FileSystemRoot::RegisterElement(CFileElement* element, LONG key)
+{
+    if (!element)
+        return -1;
+    if (key == -1) {
+        if (m_nextFreeKey == std::numeric_limits<LONG>::max())
+            return -1; // the counter is spent; keys are never given twice
+        key = m_nextFreeKey++;
+        element->m_key = key;
+    }
+    m_keys.Set(key, element);
+    return key;
+}
+
+bool FileSystemRoot::RegisterLoaded(CFileElement* element, ZyArchive& ar)
+{
+    LONG key = element->GetKey();
+    if (key >= m_nextFreeKey)
+        return ar.Fail("an element's key was never given out");
+    if (m_keys.Find(key))
+        return ar.Fail("two elements have the same key");
+    m_keys.Set(key, element);
+    return true;
+}
+
+CFileFilter* FileSystemRoot::GetFilter() const
+{
+    return m_kind == kListDrives ? m_filter.get() : nullptr;
+}
+
+int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
+{
+    element = nullptr;
+    FileElementList* list = this;
+    std::string_view rest = path.view();
+    while (!rest.empty()) {
+        auto separator = rest.find_first_of(":/\\");
+        std::string_view component;
+        if (separator == std::string_view::npos) {
+            component = rest;
+            rest = {};
+        } else if (separator == 0) {
+            rest.remove_prefix(1); // an empty component
+            continue;
+        } else if (rest[separator] == ':') {
+            std::size_t end = std::min(separator + 2, rest.size());
+            component = rest.substr(0, end);
+            rest.remove_prefix(end);
+        } else {
+            component = rest.substr(0, separator);
+            rest.remove_prefix(separator + 1);
+        }
+        if (!list) {
+            element = nullptr;
+            return 1;
+        }
+        CFileElement* found = list->FindChildByName(CString(component));
+        if (!found) {
+            element = nullptr;
+            return 1;
+        }
+        element = found;
+        // Only separators left: the path ends here.
+        if (rest.find_first_not_of(":/\\") == std::string_view::npos)
+            break;
+        if (!found->GetChildList()) {
+            if (!found->IsDirectory()) {
+                element = nullptr;
+                return 1;
+            }
+            found->ExpandChildren();
+        }
+        list = found->GetChildList();
+    }
+    return element ? 0 : 1;
+}
+
+CVirtualFileElement* FileSystemRoot::AddVirtualDrive(const CString& name)
+{
+    // The name becomes a folder of the user's own files; only a plain name can.
+    if (!win32::IsValidWindowsName(name.view()))
+        return nullptr;
+    CVirtualFileElement* drive = CVirtualFileElement::CVirtualFileElementNamed(name, nullptr, this);
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        CFileElement* child = GetNext(pos);
+        if (child != drive && fslib::EqualsNoCase(child->GetDisplayNameRef().view(), name.view())) {
+            delete drive;
+            return nullptr;
+        }
+    }
+    Append(drive);
+    return drive;
+}
+
+void FileSystemRoot::WriteProgress(const CString& path)
+{
+    if (std::FILE* progress = ::OpenFile("Progress", "w")) {
+        std::fwrite(path.c_str(), 1, std::size_t(path.GetLength()), progress);
+        std::fclose(progress);
+    }
+}

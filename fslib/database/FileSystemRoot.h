@@ -1,0 +1,160 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
+
+// The top of one persisted tree: the map from keys to elements, the next free key, the drives
+// tree's inclusion filter, the exclusion list, the user level and the protected-folder tables.
+// The root reads "<name>.zydb" whole when it is constructed and writes it whole when it is
+// destroyed.
+
+#include "fslib/tree/FileElementList.h"
+#include "fslib/database/KeyMap.h"
+
+#include "platform/core/CObject.h"
+#include "platform/core/CString.h"
+#include "platform/win32/Registry.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class CArchive;
+class CFileFilter;
+class CVirtualFileElement;
+class ZyArchive;
+
+// One path of the exclusion list ("Exclusion.txt"); a cleared entry keeps an empty text.
+class ExclusionEntry : public CObject {
+public:
+    explicit ExclusionEntry(const CString& path)
+        : m_path(path)
+    {
+    }
+    CString m_path;
+};
+
+// One folder that the protected-folder check guards.
+struct ProgramFolderEntry {
+    CString path;
+    int runMarker = 0; // do not ask again while the program runs
+    int lastingMarker = 0; // never ask again (stored)
+};
+
+class FileSystemRoot : public FileElementList {
+public:
+    // How the database was found when the root was made.
+    enum class LoadState {
+        Loaded, // read from the file
+        NoFile, // no file: a new tree
+        Damaged, // the file could not be read: kept aside as "<name>.zydb.bad", a new tree
+    };
+
+    // Kind 1 (drives) or 3 (clipboard); the name is the database path without ".zydb".
+    FileSystemRoot(int kind, const CString& name);
+    FileSystemRoot(const FileSystemRoot&) = delete;
+    FileSystemRoot& operator=(const FileSystemRoot&) = delete;
+    // Saves the database, then destroys the tree.
+    ~FileSystemRoot() override;
+
+    // A root read from database bytes and bound to no file (it saves nothing when destroyed):
+    // checking and converting databases.
+    static std::unique_ptr<FileSystemRoot> FromBytes(int kind, std::span<const BYTE> bytes);
+
+    int Command(DWORD code, INT_PTR first, INT_PTR second) override;
+
+    // Non-zero and the element when the key is registered, 0 when not.
+    BOOL Lookup(LONG key, CFileElement*& element) const;
+    CFileElement* FindRegistered(LONG key) const { return m_keys.Find(key); }
+    // With -1 the element gets the next free key; otherwise it is entered under the key it
+    // holds. Answers the key.
+    LONG RegisterElement(CFileElement* element, LONG key);
+    void RemoveKey(LONG key) { m_keys.Remove(key); }
+    std::size_t GetRegisteredCount() const { return m_keys.GetCount(); }
+    LONG GetNextFreeKey() const { return m_nextFreeKey; }
+    std::size_t GetKeyTableBytes() const { return m_keys.GetTableBytes(); }
+
+    CFileFilter* GetFilter() const;
+    // 0 and the element when the path leads to an element of this tree; 1 and none when not.
+    int FindPath(const CString& path, CFileElement*& element);
+    // A new virtual drive appended at the top level; none when the name is taken or is no
+    // valid name.
+    CVirtualFileElement* AddVirtualDrive(const CString& name);
+
+    // Writes the whole database (next free key, tree, filter, user level, program folders)
+    // when the archive is storing; does nothing when it is loading.
+    void WriteDatabase(CArchive& ar);
+    // Writes "<name>.zydb" now (a temporary file renamed over the old one). False, with the
+    // old file kept and the host told, when it could not be written.
+    bool SaveDatabase();
+    // The database bytes as SaveDatabase writes them.
+    std::vector<BYTE> DatabaseBytes();
+
+    LoadState GetLoadState() const { return m_loadState; }
+    // Why the database could not be read, or saved.
+    const CString& GetProblem() const { return m_problem; }
+    const CString& GetName() const { return m_name; }
+    CString GetDatabasePath() const { return m_name + ".zydb"; }
+
+    int GetUserLevel() const { return m_userLevel; }
+    void SetUserLevel(int level) { m_userLevel = level; }
+    bool GetProgressFlag() const { return m_progress; }
+    void SetProgressFlag(bool on) { m_progress = on; }
+
+    std::vector<ProgramFolderEntry>& GetProgramFolders() { return m_programFolders; }
+    const std::vector<ProgramFolderEntry>& GetStoredProgramFolders() const { return m_storedProgramFolders; }
+    std::vector<std::unique_ptr<ExclusionEntry>>& GetExclusions() { return m_exclusions; }
+
+    // Refills the virtual drives from their own files.
+    void ScanUserFolder(CFileElement* entry, FileElementList* list);
+    // While the progress flag is set: "Progress" in the current folder names the element
+    // being visited.
+    void WriteProgress(const CString& path);
+    // 1 when a walk may visit the element, 0 when it is excluded.
+    int PassesExclusion(CFileElement* element);
+
+    // The exclusion list ("Exclusion.txt" in the current folder at every call site).
+    void ReadExclusions(const char* fileName);
+    void WriteExclusions(const char* fileName);
+
+    // The protected-folder tables: program folders named by the registry (with the markers
+    // the database remembered) and the fixed system folders.
+    void BuildProgramTable();
+    static void ReadProgramKeys(HKEY key, std::vector<CString>& paths);
+    const std::vector<ProgramFolderEntry>& GetFixedFolders() const { return m_fixedFolders; }
+    static CString GetFavoritesFolder();
+    static CString GetRecentFolder();
+    // The root whose tables guard the whole program (its first root), or none.
+    static FileSystemRoot* ProtectionRoot();
+
+    // Enters an element read from the database under its stored key, after checking it.
+    bool RegisterLoaded(CFileElement* element, ZyArchive& ar);
+
+    // The first root a program makes builds the protected-folder tables and reads the
+    // exclusions; a program that starts over (tests) forgets that it made one.
+    static void ForgetFirstRoot();
+
+private:
+    struct Detached { };
+    FileSystemRoot(int kind, std::span<const BYTE> bytes, Detached);
+    bool LoadDatabase(const CString& path);
+    bool LoadBytes(std::span<const BYTE> bytes);
+    void ReadDatabase(ZyArchive& ar, int kind);
+    void StartOver();
+    void KeepAside(const CString& path);
+
+    fslib::KeyMap m_keys;
+    LONG m_nextFreeKey = 0;
+    CString m_name;
+    std::unique_ptr<CFileFilter> m_filter;
+    std::vector<std::unique_ptr<ExclusionEntry>> m_exclusions;
+    int m_userLevel = 1;
+    bool m_progress = false;
+    bool m_firstRoot = false;
+    std::vector<ProgramFolderEntry> m_programFolders;
+    std::vector<ProgramFolderEntry> m_storedProgramFolders;
+    std::vector<ProgramFolderEntry> m_fixedFolders;
+    LoadState m_loadState = LoadState::NoFile;
+    CString m_problem;
+    int m_givenKind;
+    bool m_bound = true; // saved to "<name>.zydb" when destroyed
+};

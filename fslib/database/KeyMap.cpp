@@ -1,0 +1,109 @@
+#include "fslib/PlatformTypes.h"
+#include "fslib/database/KeyMap.h"
+
+namespace fslib {
+
+std::size_t KeyMap::SlotOf(std::int32_t key) const
+{
+    // Keys are mostly consecutive; a multiplicative hash spreads them over the table.
+    auto h = std::uint32_t(key) * 0x9E3779B1u;
+    return (h ^ (h >> 15)) & (m_slots.size() - 1);
+}
+
+CFileElement* KeyMap::Find(std::int32_t key) const
+{
+    if (m_slots.empty() || key < 0)
+        return nullptr;
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[i];
+        if (slot.key == key)
+            return slot.element;
+        if (slot.key == kEmpty)
+            return nullptr;
+    }
+}
+
+void KeyMap::Set(std::int32_t key, CFileElement* element)
+{
+    if ((m_used + 1) * 10 > m_slots.size() * 7) {
+        // Mostly removed slots: rebuild at the same size; otherwise double.
+        bool crowded = (m_count + 1) * 10 > m_slots.size() * 5;
+        Grow(m_slots.size() < 16 ? 16 : (crowded ? m_slots.size() * 2 : m_slots.size()));
+    }
+    std::size_t reuse = m_slots.size();
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        Slot& slot = m_slots[i];
+        if (slot.key == key) {
+            slot.element = element;
+            return;
+        }
+        if (slot.key == kRemoved && reuse == m_slots.size())
+            reuse = i;
+        if (slot.key == kEmpty) {
+            if (reuse == m_slots.size()) {
+                reuse = i;
+                ++m_used;
+            }
+            m_slots[reuse] = { key, element };
+            ++m_count;
+            return;
+        }
+    }
+}
+
+bool KeyMap::Remove(std::int32_t key)
+{
+    if (m_slots.empty() || key < 0)
+        return false;
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        Slot& slot = m_slots[i];
+        if (slot.key == key) {
+            slot = { kRemoved, nullptr };
+            --m_count;
+            return true;
+        }
+        if (slot.key == kEmpty)
+            return false;
+    }
+}
+
+void KeyMap::Reserve(std::size_t count)
+{
+    std::size_t wanted = 16;
+    while (wanted * 7 < count * 10)
+        wanted *= 2;
+    if (wanted > m_slots.size())
+        Grow(wanted);
+}
+
+void KeyMap::Clear()
+{
+    m_slots.clear();
+    m_count = 0;
+    m_used = 0;
+}
+
+void KeyMap::Grow(std::size_t minimumSlots)
+{
+    std::size_t size = 16;
+    while (size < minimumSlots)
+        size *= 2;
+    std::vector<Slot, LargeAllocator<Slot>> old = std::move(m_slots);
+    m_slots.assign(size, Slot {});
+    m_count = 0;
+    m_used = 0;
+    for (const Slot& slot : old) {
+        if (slot.key >= 0) {
+            for (std::size_t i = SlotOf(slot.key);; i = (i + 1) & (m_slots.size() - 1)) {
+                if (m_slots[i].key == kEmpty) {
+                    m_slots[i] = slot;
+                    break;
+                }
+            }
+            ++m_count;
+            ++m_used;
+        }
+    }
+}
+
+} // namespace fslib

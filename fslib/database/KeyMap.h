@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fslib/PlatformTypes.h"
+
+// The map from element key to element of one tree. Keys are non-negative 32-bit integers given
+// out by a counter, so an open-addressing table with linear probing keeps each entry at 16 bytes
+// and needs no allocation per element.
+
+#include <cstdint>
+#include <cstddef>
+#include "fslib/database/LargeBlocks.h"
+
+#include <vector>
+
+class CFileElement;
+
+namespace fslib {
+
+class KeyMap {
+public:
+    KeyMap() = default;
+
+    // Null when the key is not registered.
+    CFileElement* Find(std::int32_t key) const;
+    // Enters or replaces the element under the key (key >= 0).
+    void Set(std::int32_t key, CFileElement* element);
+    // True when the key was registered.
+    bool Remove(std::int32_t key);
+    std::size_t GetCount() const { return m_count; }
+    std::size_t GetTableBytes() const { return m_slots.capacity() * sizeof(Slot); }
+    void Reserve(std::size_t count);
+    void Clear();
+
+private:
+    static constexpr std::int32_t kEmpty = -1;
+    static constexpr std::int32_t kRemoved = -2;
+    struct Slot {
+        std::int32_t key = kEmpty;
+        CFileElement* element = nullptr;
+    };
+
+    std::size_t SlotOf(std::int32_t key) const;
+    void Grow(std::size_t minimumSlots);
+
+    std::vector<Slot, LargeAllocator<Slot>> m_slots;
+    std::size_t m_count = 0;
+    std::size_t m_used = 0; // filled or removed slots
+};
+
+} // namespace fslib

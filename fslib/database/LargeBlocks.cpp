@@ -1,0 +1,133 @@
+#include "fslib/PlatformTypes.h"
+
+#include "fslib/database/LargeBlocks.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <sys/mman.h>
+
+namespace fslib {
+namespace {
+
+constexpr std::size_t kHugePage = 2 << 20;
+constexpr std::size_t kLargeFrom = 4 << 20;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false; // the sanitizer watches each element on its own
+#else
+constexpr bool kPooled = true;
+#endif
+
+} // namespace
+
+void* AllocateLarge(std::size_t bytes)
+{
+    if (bytes < kLargeFrom)
+        return ::operator new(bytes);
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+}
+
+void FreeLarge(void* block, std::size_t bytes)
+{
+    if (!block)
+        return;
+    if (bytes < kLargeFrom)
+        ::operator delete(block);
+    else
+        ::munmap(block, bytes);
+}
+
+namespace {
+
+// Blocks of one size class, carved from 2 MB chunks.
+class ElementPool {
+public:
+    void* Take(std::size_t size)
+    {
+        std::lock_guard lock(m_mutex);
+        inUse += size;
+        if (!m_free) {
+            if (m_carved + size > m_chunkEnd) {
+                void* chunk = nullptr;
+                if (::posix_memalign(&chunk, kHugePage, kHugePage) != 0)
+                    throw std::bad_alloc();
+                ::madvise(chunk, kHugePage, MADV_HUGEPAGE);
+                m_carved = static_cast<char*>(chunk);
+                m_chunkEnd = m_carved + kHugePage;
+            }
+            void* block = m_carved;
+            m_carved += size;
+            return block;
+        }
+        Node* node = m_free;
+        m_free = node->next;
+        return node;
+    }
+    void Give(void* block, std::size_t size)
+    {
+        std::lock_guard lock(m_mutex);
+        inUse -= size;
+        auto* node = static_cast<Node*>(block);
+        node->next = m_free;
+        m_free = node;
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+
+public:
+    std::size_t inUse = 0;
+
+private:
+    std::mutex m_mutex;
+    Node* m_free = nullptr;
+    char* m_carved = nullptr;
+    char* m_chunkEnd = nullptr;
+};
+
+constexpr std::size_t kClassStep = 16;
+constexpr std::size_t kClasses = 24; // blocks up to 384 bytes
+
+ElementPool& PoolFor(std::size_t sizeClass)
+{
+    static ElementPool pools[kClasses];
+    return pools[sizeClass];
+}
+
+} // namespace
+
+void* AllocateElement(std::size_t bytes)
+{
+    std::size_t sizeClass = (bytes + kClassStep - 1) / kClassStep;
+    if (!kPooled || sizeClass >= kClasses)
+        return ::operator new(bytes);
+    return PoolFor(sizeClass).Take(sizeClass * kClassStep);
+}
+
+void FreeElement(void* block, std::size_t bytes) noexcept
+{
+    if (!block)
+        return;
+    std::size_t sizeClass = (bytes + kClassStep - 1) / kClassStep;
+    if (!kPooled || sizeClass >= kClasses)
+        ::operator delete(block);
+    else
+        PoolFor(sizeClass).Give(block, sizeClass * kClassStep);
+}
+
+} // namespace fslib
+
+std::size_t fslib::ElementBytesInUse()
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < kClasses; ++i)
+        total += PoolFor(i).inUse;
+    return total;
+}

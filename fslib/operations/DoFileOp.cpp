@@ -1,0 +1,245 @@
+#include "fslib/PlatformTypes.h"
+#include "fslib/operations/DoFileOp.h"
+
+#include "fslib/operations/FileMove.h"
+#include "fslib/operations/FileOperation.h"
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr int kIdRetry = 4;
+constexpr int kIdCancel = 2;
+constexpr int kConfirmedFolderDelete = 7;
+
+bool Exists(const CString& path)
+{
+    return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+CString Join(const CString& folder, const CString& rest)
+{
+    if (rest.IsEmpty())
+        return folder;
+    std::string_view text = folder.view();
+    if (!text.empty() && (text.back() == '\\' || text.back() == '/'))
+        return folder + rest;
+    return folder + "\\" + rest;
+}
+
+} // namespace
+
+int CDoFileOpConfirm::Ask(int requestType, bool folder, const CString& path, const CString& target)
+{
+    using namespace fslib;
+    if (requestType == kOpCopy || requestType == kOpMove) {
+        if (!Exists(target))
+            return 0;
+        int question = folder ? ConfirmFolderReplace : ConfirmFileReplace;
+        if (auto found = m_remembered.find(question); found != m_remembered.end())
+            return found->second;
+        int answer = ConfirmFileOperation(question, path.c_str(), target.c_str(), 0, 0);
+        if ((answer == AnswerYes && question == ConfirmFolderReplace) || answer == AnswerYesToAll)
+            m_remembered[ConfirmFileReplace] = AnswerYes;
+        if (answer == AnswerYesToAll || answer == AnswerYesToAllAlt)
+            m_remembered[question] = answer;
+        return answer;
+    }
+    if (requestType == kOpDelete) {
+        int question = folder ? ConfirmFolderDelete : ConfirmFileDelete;
+        if (auto found = m_remembered.find(question); found != m_remembered.end())
+            return found->second;
+        int answer = ConfirmFileOperation(question, path.c_str(), target.c_str(), 0, 0);
+        if (folder && (answer == AnswerYes || answer == AnswerYesToAll)) {
+            m_remembered[ConfirmFileDelete] = AnswerYes;
+            if (answer == AnswerYesToAll)
+                m_remembered[ConfirmFolderDelete] = AnswerYesToAll;
+            return kConfirmedFolderDelete;
+        }
+        if (!folder && (answer == AnswerYesToAll || answer == AnswerYesToAllAlt))
+            m_remembered[ConfirmFileDelete] = answer;
+        return answer;
+    }
+    return 0;
+}
+
+CDoFileOp::CDoFileOp(int type, CZyDoneStream* step, const CString& source, const CString& destination)
+    : m_step(step)
+    , m_type(type)
+    , m_destination(destination)
+    , m_source(source)
+{
+    // The part of the source that the destination replaces: up to its last separator that is
+    // not the final character.
+    std::string_view text = source.view();
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if ((text[i] == '\\' || text[i] == '/') && i + 1 != text.size()) {
+            m_prefixLength = int(i + 1);
+            break;
+        }
+    }
+}
+
+void CDoFileOp::Record(int type, const CString& path, const CString& fromPath)
+{
+    if (m_step)
+        m_step->operations.emplace_back(type, path, fromPath);
+}
+
+int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CString* itemPath)
+{
+    CString path = itemPath ? *itemPath : m_source;
+    CString target;
+    if (!itemPath && m_type == kOpDelete) {
+        m_destination = m_source;
+        // Nothing is moved anywhere but into the scrapyard: when it cannot take the item (the
+        // user was told why) the item stays.
+        if (m_scrapyard.Store(m_destination) != 0)
+            return kOpFailed;
+        target = m_destination;
+        m_prefixLength = m_source.GetLength() + 1;
+    } else {
+        CString rest = path.GetLength() > m_prefixLength ? path.Mid(m_prefixLength) : CString();
+        target = Join(m_destination, rest);
+    }
+
+    DWORD attributes = ::GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        ShowSystemErrorRetry("Getting Attributes " + path);
+        return kOpFailed;
+    }
+    // A link is handled as the link itself, never followed into the folder it names.
+    bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    int result = folder ? ActionFolder(answerState, total, nested, path, target)
+                        : ActionFile(answerState, path, target, total);
+    if (result == kOpDone)
+        TraceStream() << "\nCDoFileOp::Action - Returning OK" << std::flush;
+    return result;
+}
+
+int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, const CString& path,
+    const CString& target)
+{
+    int answer = (m_type == kOpCopy || m_type == kOpMove) ? fslib::AnswerYes : 0;
+    if (*answerState == kAnswerStateAsk) {
+        answer = m_confirm.Ask(m_type, true, path, target);
+        if (answer == 1 || answer == fslib::AnswerCancel || answer == fslib::AnswerNo)
+            return answer;
+        if (answer == fslib::AnswerYesToAll || answer == fslib::AnswerYesToAllAlt)
+            *answerState = kAnswerStateDontAsk;
+        if (answer == kConfirmedFolderDelete && m_type == kOpDelete) {
+            *answerState = kAnswerStateInFolderDelete;
+            answer = 0;
+        }
+    } else {
+        if (!Exists(target) || *answerState == kAnswerStateInFolderDelete)
+            answer = 0;
+    }
+    (void)nested; // top-level folder operations leave every scrapyard as it is
+
+    bool merge = answer == fslib::AnswerYes || answer == fslib::AnswerYesToAll;
+    if (!merge) {
+        while (!::CreateDirectoryEx(path, target, nullptr)) {
+            int button = ShowSystemErrorRetry("Creating directory " + target);
+            if (button == kIdCancel)
+                return kOpCancelled;
+            if (button != kIdRetry)
+                break;
+        }
+    }
+    Record(kOpFolder, target, path);
+    if (m_type == kOpMove || m_type == kOpDelete)
+        m_foldersToRemove.push_back(path);
+
+    // The names first: entries leave the folder while it is walked.
+    std::vector<CString> entries;
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(path + "\\*.*", &find);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string_view name = find.cFileName;
+            if (name != "." && name != "..")
+                entries.push_back(path + "\\" + find.cFileName);
+        } while (::FindNextFile(search, &find));
+        ::FindClose(search);
+    }
+    for (const CString& entry : entries) {
+        if (Action(answerState, total, 1, &entry) == kOpCancelled)
+            return kOpCancelled;
+    }
+    return kOpDone;
+}
+
+int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& target, ULONGLONG* total)
+{
+    if (*answerState == kAnswerStateAsk) {
+        int answer = m_confirm.Ask(m_type, false, path, target);
+        if (answer == 1 || answer == fslib::AnswerCancel || answer == fslib::AnswerNo)
+            return answer;
+        if (answer == fslib::AnswerYesToAll || answer == fslib::AnswerYesToAllAlt)
+            *answerState = kAnswerStateDontAsk;
+    }
+
+    // A file that the copy or move replaces goes into the scrapyard first, whatever the answer
+    // was; when it cannot, nothing is copied over it.
+    CString displaced;
+    if ((m_type == kOpCopy || m_type == kOpMove) && Exists(target)) {
+        for (;;) {
+            CString name = target;
+            if (m_scrapyard.Store(name) == 0 && MoveFileCopyAllowed(target, name, kMoveCopyAllowed)) {
+                displaced = name;
+                break;
+            }
+            int button = ShowSystemErrorRetry("");
+            if (button == kIdCancel)
+                return kOpCancelled;
+            if (button != kIdRetry)
+                return kOpSkipped;
+        }
+    }
+
+    ULONGLONG size = 0;
+    if (!::GetFileSizeOf(path, &size))
+        size = 0;
+
+    const char* verb = m_type == kOpMove ? "Moving" : (m_type == kOpDelete ? "Deleting" : "Copying");
+    for (;;) {
+        fslib::Host().ConfirmProgress().Increment(verb, path);
+        BOOL done = FALSE;
+        if (m_type == kOpCopy)
+            done = ::CopyFile(path, target, TRUE);
+        else
+            done = MoveFileCopyAllowed(path, target, kMoveCopyAllowed);
+        if (done) {
+            if (m_type == kOpCopy)
+                TraceStream() << "\nCDoFileOp::Action - Copied OK" << std::flush;
+            break;
+        }
+        DWORD error = ::GetLastError();
+        TraceStream() << "\nCDoFileOp::Action - File Operation has Failed" << std::flush;
+        ::SetLastError(error);
+        CString text;
+        if (m_type == kOpMove)
+            text = "Moving file  " + path + " to " + target;
+        else if (m_type == kOpDelete)
+            text = "Deleting file " + path;
+        else
+            text = "Copying file " + path + " to " + target;
+        int button = ShowSystemErrorRetry(text);
+        if (button == kIdRetry)
+            continue;
+        // The item is given up: a file displaced for it goes back where it was (or, when it
+        // cannot, stays recorded so that Undo brings it back).
+        if (!displaced.IsEmpty() && !MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
+            Record(kOpDelete, displaced, target);
+        return button == kIdCancel ? kOpCancelled : kOpSkipped;
+    }
+    *total += size;
+    Record(m_type, target, path);
+    if (!displaced.IsEmpty())
+        Record(kOpDelete, displaced, target);
+    return kOpDone;
+}

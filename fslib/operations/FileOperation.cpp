@@ -1,0 +1,348 @@
+#include "fslib/PlatformTypes.h"
+#include "fslib/operations/FileOperation.h"
+
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/operations/DoFileOp.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/operations/FileMove.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/util/PathText.h"
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kIdRetry = 4;
+constexpr int kIdCancel = 2;
+constexpr UINT kRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
+
+bool Exists(const CString& path)
+{
+    return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+void Refuse(const CString& text)
+{
+    LibraryMessageBox(text, kRefusalStyle, 0);
+}
+
+std::string HostOf(const CString& path)
+{
+    auto resolved = win32::ResolvePath(path.view(), win32::PathAccess::Write);
+    return resolved ? resolved->hostPath : std::string();
+}
+
+bool IsDrivePath(const CString& path)
+{
+    return path.GetLength() >= 3 && path.GetAt(1) == ':' && (path.GetAt(2) == '\\' || path.GetAt(2) == '/');
+}
+
+// The folder that receives a copy or move onto an element: the element itself when it is a
+// folder, else the folder that holds it.
+CFileElement* ReceivingFolder(CFileElement* target)
+{
+    if (!target || target->IsDirectory())
+        return target;
+    return target->GetParent();
+}
+
+// A copy or move that would land on the item itself, or inside it.
+bool LandsInsideItself(const CString& source, const CString& destinationFolder)
+{
+    std::string from = HostOf(source);
+    std::string into = HostOf(destinationFolder);
+    if (from.empty() || into.empty())
+        return false;
+    if (win32::HostPathIsInside(into, from))
+        return true;
+    std::string landing = HostOf(destinationFolder + "\\" + GetFileNameFromPath(source));
+    return !landing.empty() && landing == from;
+}
+
+} // namespace
+
+CZyFileOperation& TheFileOperations()
+{
+    static CZyFileOperation manager(1);
+    return manager;
+}
+
+int CZyFileOperation::BeginGroup(int count)
+{
+    m_groupCount = count;
+    if (OpenStepIsEmpty())
+        DiscardHistory();
+    return 0;
+}
+
+int CZyFileOperation::EndGroup()
+{
+    m_openStep.reset();
+    return 0;
+}
+
+void CZyFileOperation::NewStep(const CString& caption)
+{
+    m_openStep = std::make_shared<CZyDoneStream>(caption);
+    m_history.push_back(m_openStep);
+    TrimHistory();
+}
+
+void CZyFileOperation::TrimHistory()
+{
+    if (m_historyLimit == 0)
+        return;
+    while (m_history.size() > std::size_t(m_historyLimit))
+        m_history.erase(m_history.begin());
+}
+
+void CZyFileOperation::Record(int type, const CString& path, const CString& fromPath)
+{
+    if (m_openStep)
+        m_openStep->operations.emplace_back(type, path, fromPath);
+}
+
+int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element, void* target)
+{
+    if (!element || !answerState)
+        return kOpFailed;
+    CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
+    CString source = element->GetPath();
+
+    if (type == kOpRename) {
+        auto* newName = static_cast<const CString*>(target);
+        if (!newName)
+            return kOpFailed;
+        return PerformRename(element, *newName);
+    }
+    if (type != kOpCopy && type != kOpMove && type != kOpDelete)
+        return kOpDone;
+
+    // Only items named by a full drive path are real files: an entry of a virtual or
+    // categorised drive names a path relative to nothing, which must never reach the disk.
+    if (!IsDrivePath(source) || element->GetKind() == kKindVirtual || element->GetKind() == kKindCategorised) {
+        Refuse("\"" + source + "\" is not a file or folder on a drive.");
+        return kOpFailed;
+    }
+    CString destination;
+    CString caption;
+    if (type == kOpDelete) {
+        auto resolved = win32::ResolvePath(source.view());
+        if (element->GetKind() == kKindDrive || (resolved && resolved->isRoot)
+            || source.GetLength() <= 3) {
+            Refuse("\"" + source + "\" is a whole drive and cannot be deleted.");
+            return kOpFailed;
+        }
+        caption = "Delete " + subject;
+    } else {
+        CFileElement* folder = ReceivingFolder(static_cast<CFileElement*>(target));
+        if (!folder)
+            return kOpFailed;
+        destination = folder->GetPath();
+        if (!IsDrivePath(destination) || folder->GetKind() == kKindVirtual || folder->GetKind() == kKindCategorised) {
+            Refuse("\"" + destination + "\" is not a folder on a drive.");
+            return kOpFailed;
+        }
+        if (LandsInsideItself(source, destination)) {
+            Refuse("\"" + source + "\" cannot be " + (type == kOpCopy ? "copied" : "moved")
+                + " onto itself or into a folder inside it.");
+            return kOpFailed;
+        }
+        caption = (type == kOpCopy ? "Copy " : "Move ") + subject + " to " + folder->GetDisplayNameRef();
+    }
+
+    if (m_groupCount != 0) {
+        NewStep(caption);
+        m_groupCount = 0;
+    }
+    // The engine records into the open step; the step lives as long as anybody points at it.
+    std::shared_ptr<CZyDoneStream> step = m_openStep;
+    CDoFileOp engine(type, step.get(), source, destination);
+    ULONGLONG total = 0;
+    int result = engine.Action(answerState, &total, 0, nullptr);
+
+    if (m_openStep && m_openStep->operations.empty())
+        DiscardHistory();
+    if (type == kOpDelete)
+        fslib::AddToScrapyardSize(source, total);
+    const auto& folders = engine.FoldersToRemove();
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        ::RemoveDirectory(*it);
+    return result;
+}
+
+int CZyFileOperation::PerformRename(CFileElement* element, const CString& newName)
+{
+    if (!win32::IsValidWindowsName(newName.view())) {
+        Refuse("\"" + newName + "\" is not a valid name.");
+        return kOpFailed;
+    }
+    CString oldPath = element->GetPath();
+    if (!IsDrivePath(oldPath) || element->GetKind() == kKindVirtual || element->GetKind() == kKindCategorised)
+        return kOpFailed;
+    CString newPath = GetDriveFromPath(oldPath) + GetFolderFromPath(oldPath) + "\\" + newName;
+    CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
+    if (m_groupCount != 0) {
+        NewStep("Rename " + subject + " to " + newName);
+        m_groupCount = 0;
+    }
+    // The rename is recorded only once it has happened.
+    if (newPath == oldPath || !::MoveFile(oldPath, newPath)) {
+        if (m_openStep && m_openStep->operations.empty())
+            DiscardHistory();
+        return kOpFailed;
+    }
+    Record(kOpRename, newPath, oldPath);
+    return kOpDone;
+}
+
+bool CZyDoneStream::CanUndo() const
+{
+    for (const auto& operation : operations) {
+        if (operation.type == kOpDelete && !Exists(operation.path))
+            return false;
+    }
+    return true;
+}
+
+BOOL CZyFileOperation::CanUndo() const
+{
+    if (m_history.empty())
+        return FALSE;
+    for (const auto& step : m_history) {
+        if (!step->CanUndo())
+            return FALSE;
+    }
+    return TRUE;
+}
+
+const CString& CZyFileOperation::GetUndoCaption() const
+{
+    static const CString none;
+    return CanUndo() ? m_history.front()->caption : none;
+}
+
+int CZyFileOperation::Undo(CString* firstFolder)
+{
+    CString ignored;
+    CString& first = firstFolder ? *firstFolder : ignored;
+    first.Empty();
+    if (!CanUndo())
+        return 1;
+    std::shared_ptr<CZyDoneStream> step = m_history.front();
+    m_history.erase(m_history.begin());
+    if (m_openStep == step)
+        m_openStep.reset();
+    step->Undo(first);
+    return 1;
+}
+
+namespace {
+
+// Runs a disk step until it works, the user gives it up (false, go on) or cancels (nullopt).
+template<typename Step>
+std::optional<bool> WithRetry(Step step, const CString& text)
+{
+    while (!step()) {
+        int button = ShowSystemErrorRetry(text);
+        if (button == kIdCancel)
+            return std::nullopt;
+        if (button != kIdRetry)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CZyDoneStream::Undo(CString& firstFolder)
+{
+    firstFolder.Empty();
+    for (const auto& operation : operations) {
+        std::optional<bool> outcome = true;
+        switch (operation.type) {
+        case kOpCopy:
+            ::DeleteFile(operation.path);
+            break;
+        case kOpMove:
+        case kOpDelete:
+            outcome = WithRetry(
+                [&] { return MoveFileCopyAllowed(operation.path, operation.fromPath, kMoveCopyAllowed) != FALSE; },
+                "Moving file  " + operation.path + " to " + operation.fromPath);
+            break;
+        case kOpFolder:
+            if (firstFolder.IsEmpty())
+                firstFolder = operation.path;
+            if (!Exists(operation.fromPath)) {
+                outcome = WithRetry(
+                    [&] { return ::CreateDirectoryEx(operation.path, operation.fromPath, nullptr) != FALSE; },
+                    "Creating directory " + operation.fromPath);
+            }
+            break;
+        case kOpRename:
+            outcome = WithRetry([&] { return ::MoveFile(operation.path, operation.fromPath) != FALSE; },
+                "Renaming file  " + operation.path + " to " + operation.fromPath);
+            break;
+        default:
+            break;
+        }
+        if (!outcome)
+            return 1;
+    }
+    for (auto it = operations.rbegin(); it != operations.rend(); ++it) {
+        if (it->type == kOpFolder)
+            ::RemoveDirectory(it->path);
+    }
+    if (!operations.empty())
+        fslib::RemoveScrapyardSize(operations.back().path);
+    return 0;
+}
+
+int PerformFileOperation(int* answerState, int type, CFileElement* element, void* target)
+{
+    FileSystemRoot* root = element ? element->GetRoot() : nullptr;
+    LONG elementKey = GetKeyOf(element);
+    CFileElement* folder = (type == kOpCopy || type == kOpMove) ? ReceivingFolder(static_cast<CFileElement*>(target)) : nullptr;
+    LONG folderKey = GetKeyOf(folder);
+    int result = TheFileOperations().Perform(answerState, type, element, target);
+    // A refresh may destroy elements that left the disk: each is looked up again by its key.
+    auto update = [root](LONG key) {
+        CFileElement* found = root && key >= 0 ? root->FindRegistered(key) : nullptr;
+        if (found)
+            found->Command(fslib::Cmd::Update, 0, 0);
+    };
+    if (folder)
+        update(folderKey);
+    update(elementKey);
+    return result;
+}
+
+int BeginFileOperationGroup(int count)
+{
+    return TheFileOperations().BeginGroup(count);
+}
+
+int EndFileOperationGroup()
+{
+    return TheFileOperations().EndGroup();
+}
+
+BOOL CanUndoFileOperation()
+{
+    return TheFileOperations().CanUndo();
+}
+
+const char* GetUndoFileOperationCaption()
+{
+    return TheFileOperations().GetUndoCaption().c_str();
+}
+
+int UndoFileOperation(CString* firstFolder)
+{
+    return TheFileOperations().Undo(firstFolder);
+}

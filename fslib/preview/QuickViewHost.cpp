@@ -1,0 +1,75 @@
+#include "fslib/PlatformTypes.h"
+
+#include "fslib/preview/QuickViewHost.h"
+
+#include "platform/win32/Errors.h"
+#include "platform/win32/Registry.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+bool g_viewerMissing = false;
+constexpr const char* kViewerClassKey = "{F0F08735-0C36-101B-B086-0020AF07D0F4}";
+
+// The extension with its dot, as _splitpath gives it: from the last dot of the file name.
+std::string ExtensionOf(std::string_view path)
+{
+    std::size_t slash = path.find_last_of("\\/:");
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
+    return std::string(path.substr(dot));
+}
+} // namespace
+
+void QuickViewHost::SimulateMissingViewer(bool missing)
+{
+    g_viewerMissing = missing;
+}
+
+QuickViewHost::QuickViewHost()
+    : m_ready(g_viewerMissing ? FALSE : TRUE)
+{
+}
+
+int QuickViewHost::CanView(const char* path) const
+{
+    std::string extension = ExtensionOf(path);
+    std::string key = "QuickView\\" + extension + "\\" + kViewerClassKey;
+    HKEY opened = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS) {
+        RegCloseKey(opened);
+        return 1;
+    }
+    return viewer::KindOfPath(path).has_value() ? 1 : 0;
+}
+
+int QuickViewHost::View(const char* path, HWND /*parent*/, int left, int top, int right, int bottom)
+{
+    struct Busy {
+        int& count;
+        explicit Busy(int& c)
+            : count(c)
+        {
+            ++count;
+        }
+        ~Busy() { --count; }
+    } busyWhileViewing(busy);
+
+    if (!m_ready || !CanView(path))
+        return 1;
+    if (m_viewer.View(path, RECT { left, top, right, bottom }) != 0)
+        return 1;
+    notShown = 0;
+    return 0;
+}
+
+int QuickViewHost::ShowBlank()
+{
+    if (notShown)
+        return 0;
+    m_viewer.Clear();
+    m_viewer.Move(RECT { 0, 0, 0, 0 });
+    return 0;
+}

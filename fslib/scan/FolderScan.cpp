@@ -1,0 +1,120 @@
+#include "fslib/PlatformTypes.h"
+// Filling a children container from disk: the first scan of a folder and later rescans, with the
+// rules that decide which directory entries the tree shows.
+
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/scan/ProtectedFolders.h"
+#include "fslib/scan/ScanRules.h"
+#include "fslib/util/TextCase.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/Registry.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace fslib {
+
+EntryRules EntryRules::For(const FileElementList& list)
+{
+    EntryRules rules;
+    rules.filter = list.GetFilter();
+    if (FileSystemRoot* root = list.GetRoot())
+        rules.userLevel = root->GetUserLevel();
+    rules.favorites = FileSystemRoot::GetFavoritesFolder();
+    rules.recent = FileSystemRoot::GetRecentFolder();
+    rules.startMenu = ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\").view());
+    rules.programs = ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\Programs").view());
+    return rules;
+}
+
+bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const
+{
+    std::string_view name = find.cFileName;
+    if (name == "." || name == "..")
+        return false;
+    // FIFOs, sockets and devices are never part of the tree.
+    if (find.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+        return false;
+    bool directory = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!directory && filter && !filter->Accepts(find.cFileName))
+        return false;
+    CString path = folderPath + find.cFileName;
+    bool hidden = (find.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    bool system = (find.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    bool recentFolder = hidden && !system && !recent.IsEmpty() && EqualsNoCase(path.view(), recent.view());
+    if ((hidden || system) && !recentFolder) {
+        bool favoritesFolder = !favorites.IsEmpty() && EqualsNoCase(path.view(), favorites.view());
+        if (!favoritesFolder && userLevel != 0)
+            return false;
+    }
+    if (directory) {
+        std::string upper = ToUpperAscii(path.view());
+        if (upper.starts_with(startMenu) && !upper.starts_with(programs))
+            return false;
+    }
+    return true;
+}
+
+} // namespace fslib
+
+int FileElementList::ScanFolder(const CString& folderPath)
+{
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(folderPath + "*.*", &find);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    fslib::EntryRules rules = fslib::EntryRules::For(*this);
+    CFileElement* owner = GetOwner();
+    do {
+        if (rules.Takes(find, folderPath))
+            Append(new CFileElement(find, owner, m_root));
+    } while (::FindNextFile(search, &find));
+    ::FindClose(search);
+    Sort(kSortByName);
+    return 0;
+}
+
+int FileElementList::RescanFolder(const CString& folderPath)
+{
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(folderPath + "*.*", &find);
+    if (search == INVALID_HANDLE_VALUE) {
+        DeleteAllChildren();
+        return 0;
+    }
+    // The first child of each display name (without regard to case), as '?Nam' finds it; an
+    // index keeps a rescan of a large folder linear.
+    std::unordered_map<std::string, CFileElement*> byName;
+    std::unordered_set<CFileElement*> candidates;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        CFileElement* child = GetNext(pos);
+        byName.try_emplace(fslib::ToLowerAscii(child->GetDisplayNameRef().view()), child);
+        candidates.insert(child);
+    }
+    fslib::EntryRules rules = fslib::EntryRules::For(*this);
+    CFileElement* owner = GetOwner();
+    do {
+        if (!rules.Takes(find, folderPath))
+            continue;
+        auto found = byName.find(fslib::ToLowerAscii(find.cFileName));
+        if (found == byName.end()) {
+            auto* element = new CFileElement(find, owner, m_root);
+            Append(element);
+            byName.try_emplace(fslib::ToLowerAscii(element->GetDisplayNameRef().view()), element);
+        } else {
+            candidates.erase(found->second);
+        }
+    } while (::FindNextFile(search, &find));
+    ::FindClose(search);
+    for (CFileElement* gone : candidates)
+        delete gone; // leaves the list and the key map
+    Sort(m_sortMode);
+    return 0;
+}

@@ -1,0 +1,252 @@
+#include "fslib/PlatformTypes.h"
+#include "fslib/scan/ProtectedFolders.h"
+
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
+#include "fslib/util/TextCase.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+CString GetWindowsFolder()
+{
+    static CString folder = [] {
+        char buffer[260] = {};
+        UINT length = ::GetWindowsDirectory(buffer, sizeof buffer);
+        return length < sizeof buffer ? CString(buffer) : CString();
+    }();
+    return folder;
+}
+
+int CompareNamesNoCase(const CString& a, const CString& b)
+{
+    return ::lstrcmpi(a.c_str(), b.c_str());
+}
+
+namespace {
+
+CString ShellFolder(const char* value)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+            KEY_READ, &key)
+        != LONG(ERROR_SUCCESS))
+        return {};
+    char data[500] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    LONG result = ::RegQueryValueEx(key, value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    ::RegCloseKey(key);
+    if (result != LONG(ERROR_SUCCESS))
+        return {};
+    data[sizeof data - 1] = 0;
+    return CString(data);
+}
+
+// The folder a registry value names, or empty.
+CString FolderFromValue(DWORD type, const BYTE* data, DWORD size)
+{
+    if (size == 0)
+        return {};
+    CString text(reinterpret_cast<const char*>(data), int(strnlen(reinterpret_cast<const char*>(data), size)));
+    bool driveText = type == REG_SZ && text.GetLength() > 1 && text.GetAt(1) == ':';
+    bool quotedPath = size >= 3 && data[2] == ':';
+    if (!driveText && !quotedPath)
+        return {};
+    int cut = -1;
+    if (!text.IsEmpty() && text.GetAt(0) == '"') {
+        text = text.Mid(1);
+        cut = text.ReverseFind('"');
+    } else {
+        int lastBackslash = text.ReverseFind('\\');
+        if (lastBackslash >= 0) {
+            cut = text.Find(' ', lastBackslash);
+            if (cut < 0)
+                cut = text.GetLength();
+        }
+    }
+    if (cut != 0 && cut != 2 && cut != 3)
+        text = cut < 0 ? CString() : text.Left(cut);
+    if (text.IsEmpty() || text.GetLength() == 2 || text.GetLength() == 3)
+        return {};
+    if (int comma = text.Find(','); comma >= 0)
+        text = text.Left(comma);
+    while (text.GetLength() > 3 && (text.GetAt(text.GetLength() - 1) == '\\' || text.GetAt(text.GetLength() - 1) == '/'))
+        text = text.Left(text.GetLength() - 1);
+    DWORD attributes = ::GetFileAttributes(text);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {};
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return text;
+    int lastBackslash = text.ReverseFind('\\');
+    return lastBackslash < 0 ? CString() : text.Left(lastBackslash);
+}
+
+int Ask(const CString& compared, int caseFlag, int userLevel)
+{
+    int slash = compared.ReverseFind('\\');
+    CString name = slash < 0 ? compared : compared.Mid(slash + 1);
+    CDialogProtectedFolderInt dialog(name, caseFlag, userLevel, nullptr);
+    int answer = dialog.DoModal();
+    return (answer == fslib::AnswerYes || answer == fslib::AnswerYesToAll) ? 0 : 1;
+}
+
+bool Marked(const ProgramFolderEntry& entry, int userLevel)
+{
+    return userLevel != 0 ? entry.runMarker != 0 : entry.lastingMarker != 0;
+}
+
+// Asks about a program folder and marks it on "do not ask again".
+int AskProgramFolder(ProgramFolderEntry& entry, const CString& compared, int userLevel)
+{
+    int slash = compared.ReverseFind('\\');
+    CString name = slash < 0 ? compared : compared.Mid(slash + 1);
+    CDialogProtectedFolderInt dialog(name, 0, userLevel, nullptr);
+    int answer = dialog.DoModal();
+    if (answer == fslib::AnswerYesToAll) {
+        if (userLevel != 0)
+            entry.runMarker = 1;
+        else
+            entry.lastingMarker = 1;
+    }
+    return (answer == fslib::AnswerYes || answer == fslib::AnswerYesToAll) ? 0 : 1;
+}
+
+} // namespace
+
+CString FileSystemRoot::GetFavoritesFolder()
+{
+    return ShellFolder("Favorites");
+}
+
+CString FileSystemRoot::GetRecentFolder()
+{
+    return ShellFolder("Recent");
+}
+
+void FileSystemRoot::ReadProgramKeys(HKEY key, std::vector<CString>& paths)
+{
+    for (DWORD index = 0;; ++index) {
+        char name[260] = {};
+        DWORD nameSize = sizeof name;
+        LONG result = ::RegEnumKeyEx(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+        if (result == LONG(ERROR_NO_MORE_ITEMS))
+            break;
+        if (result != LONG(ERROR_SUCCESS))
+            continue;
+        HKEY subKey = nullptr;
+        if (::RegOpenKeyEx(key, name, 0, KEY_READ, &subKey) != LONG(ERROR_SUCCESS))
+            continue;
+        for (DWORD value = 0;; ++value) {
+            char valueName[260] = {};
+            DWORD valueNameSize = sizeof valueName;
+            BYTE data[260] = {};
+            DWORD dataSize = sizeof data;
+            DWORD type = 0;
+            result = ::RegEnumValue(subKey, value, valueName, &valueNameSize, nullptr, &type, data, &dataSize);
+            if (result == LONG(ERROR_NO_MORE_ITEMS))
+                break;
+            if (result != LONG(ERROR_SUCCESS))
+                continue;
+            CString folder = FolderFromValue(type, data, std::min<DWORD>(dataSize, sizeof data));
+            if (!folder.IsEmpty())
+                paths.push_back(folder);
+        }
+        ReadProgramKeys(subKey, paths);
+        ::RegCloseKey(subKey);
+    }
+}
+
+void FileSystemRoot::BuildProgramTable()
+{
+    HKEY software = nullptr;
+    if (::RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &software) == LONG(ERROR_SUCCESS)) {
+        std::vector<CString> paths;
+        ReadProgramKeys(software, paths);
+        ::RegCloseKey(software);
+        std::stable_sort(paths.begin(), paths.end(),
+            [](const CString& a, const CString& b) { return CompareNamesNoCase(a, b) < 0; });
+        m_programFolders.clear();
+        for (const CString& path : paths) {
+            if (!m_programFolders.empty() && fslib::EqualsNoCase(m_programFolders.back().path.view(), path.view()))
+                continue;
+            ProgramFolderEntry entry { path, 0, 0 };
+            for (const auto& stored : m_storedProgramFolders) {
+                if (fslib::EqualsNoCase(stored.path.view(), path.view()))
+                    entry.lastingMarker = stored.lastingMarker;
+            }
+            m_programFolders.push_back(entry);
+        }
+    } else {
+        // Without a registry to read, the folders the database remembered (and their markers)
+        // are kept rather than forgotten.
+        m_programFolders = m_storedProgramFolders;
+    }
+    m_fixedFolders.clear();
+    for (const char* folder : { "c:\\multimedia files", "c:\\program files", "c:\\scrapyard" })
+        m_fixedFolders.push_back({ folder, 0, 0 });
+    m_fixedFolders.push_back({ GetWindowsFolder(), 0, 0 });
+}
+
+int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int inside)
+{
+    FileSystemRoot* tables = FileSystemRoot::ProtectionRoot();
+    if (!tables)
+        tables = root;
+    if (!tables)
+        return 0;
+    int userLevel = root ? root->GetUserLevel() : tables->GetUserLevel();
+    CString path = givenPath;
+    if (path.GetLength() > 0 && path.GetAt(path.GetLength() - 1) == '\\')
+        path = path.Left(path.GetLength() - 1);
+    const auto& fixed = tables->GetFixedFolders();
+    auto& programs = tables->GetProgramFolders();
+
+    // The path and each folder above it, the bare drive left out.
+    std::vector<CString> chain;
+    for (CString text = path;;) {
+        chain.push_back(text);
+        int slash = text.ReverseFind('\\');
+        if (slash < 0)
+            break;
+        text = text.Left(slash);
+        if (text.Find('\\') < 0)
+            break;
+    }
+    for (const CString& text : chain) {
+        for (const auto& folder : fixed) {
+            if (!folder.path.IsEmpty() && fslib::EqualsNoCase(text.view(), folder.path.view()))
+                return Ask(text, 1, userLevel);
+        }
+    }
+    for (const CString& text : chain) {
+        for (auto& folder : programs) {
+            if (!Marked(folder, userLevel) && fslib::EqualsNoCase(text.view(), folder.path.view()))
+                return AskProgramFolder(folder, text, userLevel);
+        }
+    }
+    if (!inside)
+        return 0;
+    // Folders inside the path, compared without regard to case: "C:\" holds "c:\program files".
+    for (const auto& folder : fixed) {
+        if (!folder.path.IsEmpty() && fslib::StartsWithNoCase(folder.path.view(), path.view()))
+            return Ask(path, 1, userLevel);
+    }
+    for (auto& folder : programs) {
+        if (!Marked(folder, userLevel) && fslib::StartsWithNoCase(folder.path.view(), path.view()))
+            return AskProgramFolder(folder, path, userLevel);
+    }
+    return 0;
+}
+
+int CFileElement::CheckProtected(int inside)
+{
+    return CheckProtectedPath(GetPath(), m_root, inside);
+}

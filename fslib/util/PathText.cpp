@@ -1,0 +1,58 @@
+#include "fslib/PlatformTypes.h"
+#include "fslib/util/PathText.h"
+
+CString GetFileNameFromPath(const CString& path)
+{
+    int slash = path.ReverseFind('\\');
+    return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+CString GetExtensionFromPath(const CString& path)
+{
+    // The extension as path splitting gives it: the last dot after the last separator.
+    std::string_view text = path.view();
+    auto lastSeparator = text.find_last_of("\\/");
+    auto dot = text.rfind('.');
+    if (dot == std::string_view::npos || (lastSeparator != std::string_view::npos && dot < lastSeparator))
+        return {};
+    return CString(text.substr(dot));
+}
+
+CString GetFolderFromPath(const CString& path)
+{
+    int first = path.Find('\\');
+    int last = path.ReverseFind('\\');
+    if (first < 0 || first == last)
+        return {};
+    return path.Mid(first, last - first);
+}
+
+CString GetDriveFromPath(const CString& path)
+{
+    int first = path.Find('\\');
+    return first < 0 ? path : path.Left(first);
+}
+
+CString FormatFileSize(LONGLONG size)
+{
+    CString text;
+    if (size < 1000)
+        text.Format("%ld bytes", long(LONG(size)));
+    else if (size < 1000000)
+        text.Format("%1.1fkb", double(size) / 1024.0);
+    else
+        text.Format("%1.1fMb", double(size) / 1024000.0);
+    return text;
+}
+
+long GetFileLength(std::FILE* stream)
+{
+    if (!stream)
+        return 0;
+    long here = std::ftell(stream);
+    if (std::fseek(stream, 0, SEEK_END) != 0)
+        return 0;
+    long end = std::ftell(stream);
+    std::fseek(stream, here, SEEK_SET);
+    return end;
+}
