@@ -5,6 +5,7 @@
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/categorised/FileCategoriser.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/ElementBuilder.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
@@ -78,7 +79,7 @@ FILETIME Midnight(int day, int month, int year)
 CFileElement* NewCategoryFolder(const CString& name, CFileElement* parent, FileSystemRoot* root)
 {
     auto* folder = new CFileElement(kKindVirtual, name, parent, root);
-    folder->SetKind(kKindCategorised);
+    ElementBuilder::SetKind(*folder, kKindCategorised);
     folder->MakeDisplayName();
     folder->MakeChildList(kListCategorised);
     return folder;
@@ -191,21 +192,21 @@ CFileElement* FileCategoriser::CategoryName(CFileElement* parent, int level, std
     case kCategoryYear:
         if (dated) {
             FILETIME start = Midnight(1, 1, local.tm_year + 1900);
-            folder->SetTimes(start, start, start);
+            ElementBuilder::SetTimes(*folder, start, start, start);
         }
         siblings->Command(fslib::Cmd::SetSort, kSortByDate, m_dateSelector);
         break;
     case kCategoryMonth:
         if (dated) {
             FILETIME start = Midnight(1, local.tm_mon + 1, local.tm_year + 1900);
-            folder->SetTimes(start, start, start);
+            ElementBuilder::SetTimes(*folder, start, start, start);
         }
         siblings->Command(fslib::Cmd::SetSort, kSortByDate, m_dateSelector);
         break;
     case kCategoryWeek:
         if (dated) {
             FILETIME day = Midnight(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-            folder->SetTimes(day, day, day);
+            ElementBuilder::SetTimes(*folder, day, day, day);
         }
         siblings->Command(fslib::Cmd::SetSort, kSortByDate, 0);
         break;
@@ -235,7 +236,7 @@ void FileCategoriser::PlaceByPath(CFileElement* folder, CFileElement* file)
             if (!ancestor)
                 return;
             mirror = CLinkFileElement::CLinkFileElementFrom(*ancestor);
-            mirror->SetParentKey(folder->GetKey());
+            ElementBuilder::SetParentKey(*mirror, folder->GetKey());
             children->InsertChild(-1, mirror);
         }
         folder = mirror;
@@ -244,7 +245,7 @@ void FileCategoriser::PlaceByPath(CFileElement* folder, CFileElement* file)
     if (!children)
         return;
     CLinkFileElement* entry = CLinkFileElement::CLinkFileElementFrom(*file);
-    entry->SetParentKey(folder->GetKey());
+    ElementBuilder::SetParentKey(*entry, folder->GetKey());
     children->InsertChild(-1, entry);
 }
 

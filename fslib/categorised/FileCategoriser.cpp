@@ -6,6 +6,7 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
+#include "fslib/database/ElementRecords.h"
 #include "fslib/database/ZyArchive.h"
 
 #include "platform/core/CArchive.h"

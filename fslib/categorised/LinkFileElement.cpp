@@ -7,6 +7,7 @@
 #include "fslib/host/HostServices.h"
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/database/ZyArchive.h"
+#include "fslib/tree/ElementBuilder.h"
 
 #include "platform/core/CArchive.h"
 #include "platform/win32/Memory.h"
@@ -22,7 +23,7 @@ CLinkFileElement* CLinkFileElement::CLinkFileElementFrom(const CFileElement& ele
     entry->m_creation = element.GetCreationTime();
     entry->m_access = element.GetAccessTime();
     entry->m_write = element.GetWriteTime();
-    entry->SetSize(element.GetSize());
+    ElementBuilder::SetSize(*entry, element.GetSize());
     entry->m_name = element.GetNameRef();
     const CString& display = element.GetDisplayNameRef();
     if (display != entry->m_name)
@@ -180,6 +181,6 @@ CFileElement* CLinkFileElement::AddChild(CFileElement* element)
     if (!m_children)
         m_children = new FileElementList(kListCategorised, m_root, this);
     CLinkFileElement* entry = CLinkFileElementFrom(*element);
-    entry->SetParentKey(m_key);
+    ElementBuilder::SetParentKey(*entry, m_key);
     return CFileElement::AddChild(entry);
 }

@@ -6,6 +6,7 @@
 #include "fslib/categorised/FileCategoriser.h"
 #include "fslib/tree/FileConfigElement.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/ElementBuilder.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/categorised/LinkFileElement.h"
@@ -313,13 +314,13 @@ TEST_F(Database, CategoryFoldersSavedTwiceRegisterTheirKeysOnce)
     {
         FileSystemRoot root(kListDrives, "FileSystem");
         auto* category = new CFileElement(kKindCategorised, "TXT", nullptr, &root);
-        category->SetAttributes(FILE_ATTRIBUTE_DIRECTORY);
+        ElementBuilder::SetAttributes(*category, FILE_ATTRIBUTE_DIRECTORY);
         root.Append(category);
         auto* link = new CLinkFileElement;
-        link->SetKind(kKindCategorised);
-        link->SetName("notes.txt");
+        ElementBuilder::SetKind(*link, kKindCategorised);
+        ElementBuilder::SetName(*link, "notes.txt");
         root.RegisterElement(link, -1);
-        link->SetParentKey(category->GetKey());
+        ElementBuilder::SetParentKey(*link, category->GetKey());
         link->SetTargetKey(0);
         category->MakeChildList(kListCategorised)->Append(link);
         auto categoriser = std::make_unique<FileCategoriser>(1);

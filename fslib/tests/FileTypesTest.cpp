@@ -10,6 +10,7 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
 #include "fslib/virtual/VirtualFileElement.h"
+#include "fslib/tree/ElementBuilder.h"
 
 #include "platform/core/CArchive.h"
 #include "platform/win32/Errors.h"
@@ -157,7 +158,7 @@ TEST_F(FileTypes, DriveFoldersDestroyOnlyTheHostsOwnIcons)
     CVirtualFileElement* drive = root.AddVirtualDrive("Work");
     ASSERT_NE(drive, nullptr);
     auto* category = new CFileElement(kKindCategorised, ".TXT", nullptr, &root);
-    category->SetAttributes(FILE_ATTRIBUTE_DIRECTORY);
+    ElementBuilder::SetAttributes(*category, FILE_ATTRIBUTE_DIRECTORY);
     root.Append(category);
 
     const std::pair<CFileElement*, std::uintptr_t> folders[] = { { drive, 1156 }, { category, 1157 } };

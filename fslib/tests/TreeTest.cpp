@@ -5,6 +5,7 @@
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/DoItAction.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/ElementBuilder.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/virtual/VirtualFileElement.h"
@@ -108,7 +109,7 @@ TEST_F(Tree, PathsWalkUpTheParents)
     EXPECT_EQ(clip.GetPath(), "C:\\Work");
     EXPECT_EQ(clip.GetDepth(), 0);
     CFileElement orphan(FindData("lost.txt", FILE_ATTRIBUTE_ARCHIVE), nullptr, m_root.get());
-    orphan.SetParentKey(9999);
+    ElementBuilder::SetParentKey(orphan, 9999);
     EXPECT_EQ(orphan.GetParent(), nullptr);
     EXPECT_EQ(orphan.GetPath(), "lost.txt");
     EXPECT_EQ(orphan.GetDepth(), 0);
@@ -140,7 +141,7 @@ TEST_F(Tree, AttributesKindsAndColours)
     EXPECT_FALSE(system.IsReadOnly());
     const std::pair<int, DWORD> colours[] = { { 1, 0x282828 }, { 2, 0x282828 }, { 4, 0xFF00FF }, { 5, 0xFF0000 } };
     for (auto [kind, colour] : colours) {
-        system.SetKind(kind);
+        ElementBuilder::SetKind(system, kind);
         EXPECT_EQ(system.GetKindColour(), colour) << kind;
     }
 }
@@ -174,8 +175,8 @@ TEST_F(Tree, SortModesOrderTheChildren)
     CFileElement* b = Add(docs, "b.txt", FILE_ATTRIBUTE_ARCHIVE, 300'000'000);
     CFileElement* a = Add(docs, "A.txt", FILE_ATTRIBUTE_ARCHIVE, 200'000'000);
     CFileElement* c = Add(docs, "c.txt", FILE_ATTRIBUTE_ARCHIVE, 100'000'000);
-    a->SetTimes(a->GetCreationTime(), FILETIME { 900'000'000, 0 }, a->GetWriteTime());
-    c->SetKind(kKindCopyClip);
+    ElementBuilder::SetTimes(*a, a->GetCreationTime(), FILETIME { 900'000'000, 0 }, a->GetWriteTime());
+    ElementBuilder::SetKind(*c, kKindCopyClip);
     FileElementList& list = *docs->GetChildList();
     struct Case {
         int mode;
@@ -193,7 +194,7 @@ TEST_F(Tree, SortModesOrderTheChildren)
         list.Sort(list.GetSortMode());
         EXPECT_EQ(DisplayNames(list), test.order) << test.mode << "/" << test.dateSelector;
     }
-    b->SetKind(kKindMoveClip);
+    ElementBuilder::SetKind(*b, kKindMoveClip);
     list.Sort(kSortByKindThenName);
     EXPECT_EQ(DisplayNames(list), (std::vector<std::string> { "A.txt", "c.txt", "b.txt" }));
     list.Sort(99); // any other mode keeps the order
@@ -315,7 +316,7 @@ TEST_F(Tree, ClipboardsHoldTenEntriesOfEachKind)
     ASSERT_EQ(clips.InsertChild(-1, folder), 0);
     // Copy entries below a folder entry count too.
     auto* nested = new CFileElement(FindData("inner", FILE_ATTRIBUTE_ARCHIVE), folder, &clips);
-    nested->SetKind(kKindCopyClip);
+    ElementBuilder::SetKind(*nested, kKindCopyClip);
     folder->MakeChildList()->Append(nested);
     for (int i = 0; i < 8; ++i)
         ASSERT_EQ(clips.InsertChild(-1, new CFileElement(kKindCopyClip, "C:\\Work", nullptr, &clips)), 0) << i;

@@ -4,6 +4,7 @@
 
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/ElementBuilder.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/operations/FileOperation.h"
 #include "fslib/database/FileSystemRoot.h"
@@ -394,7 +395,7 @@ TEST_F(VirtualDrives, CommandsAnswerByTheSortOfEntry)
     EXPECT_EQ(At("Work\\Sub"), folder);
 
     // An entry whose parent is unknown has none, and its path is its own name.
-    reference->SetParentKey(m_root->GetNextFreeKey() + 10);
+    ElementBuilder::SetParentKey(*reference, m_root->GetNextFreeKey() + 10);
     EXPECT_EQ(reference->GetParent(), nullptr);
     EXPECT_EQ(reference->GetPath(), "a.txt");
 }

@@ -159,14 +159,6 @@ public:
     // read from disk: tests, benchmarks, the library's own entries). Answers the container.
     FileElementList* MakeChildList(int kind = 2);
 
-    // Direct setters for the library's own builders (drives, tests, benchmarks).
-    void SetKind(int kind) { m_kind = kind; }
-    void SetAttributes(DWORD attributes) { m_attributes = attributes; }
-    void SetTimes(FILETIME creation, FILETIME access, FILETIME write);
-    void SetSize(ULONGLONG size);
-    void SetName(const CString& name);
-    void SetParentKey(LONG key) { m_parentKey = key; }
-
     // The class tag that stands before this element's record in a container record.
     virtual DWORD GetRecordTag() const { return 0; }
 
@@ -204,6 +196,16 @@ protected:
 private:
     friend class FileElementList;
     friend class FileSystemRoot;
+    friend struct ElementBuilder;
+
+    // Direct setters, reached by the library's own builders through ElementBuilder.
+    void SetKind(int kind) { m_kind = kind; }
+    void SetAttributes(DWORD attributes) { m_attributes = attributes; }
+    void SetTimes(FILETIME creation, FILETIME access, FILETIME write);
+    void SetSize(ULONGLONG size);
+    void SetName(const CString& name);
+    void SetParentKey(LONG key) { m_parentKey = key; }
+
     // The children list this element is linked into.
     FileElementList* m_list = nullptr;
     CFileElement* m_prev = nullptr;

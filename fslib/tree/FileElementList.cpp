@@ -6,10 +6,9 @@
 #include "fslib/categorised/FileCategoriser.h"
 #include "fslib/tree/FileConfigElement.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/database/ElementRecords.h"
 #include "fslib/database/FileSystemRoot.h"
-#include "fslib/categorised/LinkFileElement.h"
 #include "fslib/util/TextCase.h"
-#include "fslib/virtual/VirtualFileElement.h"
 #include "fslib/database/ZyArchive.h"
 
 #include "platform/core/CArchive.h"
@@ -34,20 +33,6 @@ POSITION ToPosition(const CFileElement* element)
 constexpr ULONGLONG kMinElementRecord = 4 + 44 + 1 + 4 + 4 + 24 + 4;
 
 } // namespace
-
-CFileElement* NewElementForTag(DWORD tag)
-{
-    switch (tag) {
-    case kTagFileElement:
-        return new CFileElement;
-    case kTagVirtualFileElement:
-        return new CVirtualFileElement;
-    case kTagLinkFileElement:
-        return new CLinkFileElement;
-    default:
-        return nullptr;
-    }
-}
 
 FileElementList::FileElementList() = default;
 
@@ -417,23 +402,6 @@ int FileElementList::CountFolders() const
             count += children->CountFolders();
     }
     return count;
-}
-
-int FileElementList::HasNoRealFiles()
-{
-    for (CFileElement* child = m_head; child; child = child->m_next) {
-        if (child->GetKind() == kKindVirtual) {
-            auto* entry = dynamic_cast<CVirtualFileElement*>(child);
-            if (entry && entry->GetHasRealFile() != 0)
-                return 0;
-        }
-        if (child->GetChildList()) {
-            child->Refresh();
-            if (FileElementList* children = child->GetChildList(); children && children->HasNoRealFiles() == 0)
-                return 0;
-        }
-    }
-    return 1;
 }
 
 ULONGLONG FileElementList::GetTotalSize()

@@ -38,17 +38,6 @@ enum FileElementSortMode : int {
     kSortByKindThenName = 3,
 };
 
-// Class tags of the element records in a container record.
-enum ElementClassTag : DWORD {
-    kTagFileElement = 0,
-    kTagVirtualFileElement = 1,
-    kTagLinkFileElement = 2,
-};
-
-// A new element of the class a record tag names (0 plain, 1 virtual, 2 link); none for any
-// other tag.
-CFileElement* NewElementForTag(DWORD tag);
-
 class FileElementList {
 public:
     FileElementList();

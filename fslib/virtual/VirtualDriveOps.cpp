@@ -14,6 +14,7 @@
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/util/TextCase.h"
 #include "fslib/virtual/VirtualFileElement.h"
+#include "fslib/tree/ElementBuilder.h"
 
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -536,7 +537,7 @@ int CVirtualFileElement::Rename(const CString& newName)
         if (!::MoveFile(oldPath, newPath))
             return 0;
         if (element)
-            element->SetName(newName);
+            ElementBuilder::SetName(*element, newName);
     }
     m_name = newName;
     m_displayName.Empty();

@@ -8,6 +8,7 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
 #include "fslib/database/ZyArchive.h"
+#include "fslib/tree/ElementBuilder.h"
 
 #include "platform/core/CArchive.h"
 #include "platform/win32/Paths.h"
@@ -43,7 +44,7 @@ CVirtualFileElement* CVirtualFileElement::CVirtualFileElementFrom(CFileElement* 
     entry->m_creation = element->GetCreationTime();
     entry->m_access = element->GetAccessTime();
     entry->m_write = element->GetWriteTime();
-    entry->SetSize(element->GetSize());
+    ElementBuilder::SetSize(*entry, element->GetSize());
     entry->m_name = element->GetNameRef();
     entry->m_displayName = element->GetDisplayNameRef() == entry->m_name ? CString() : element->GetDisplayNameRef();
     CFileElement* parent = element->GetParent();
@@ -230,4 +231,23 @@ void CVirtualFileElement::RecountRealFiles()
             count += CountOwnFiles(m_children->GetNext(pos));
     }
     m_hasRealFile = count;
+}
+
+// Whether no virtual entry below the container holds a file of its own. Lives with the virtual
+// entries because it asks each of them; the container itself knows only the base element.
+int FileElementList::HasNoRealFiles()
+{
+    for (CFileElement* child = m_head; child; child = child->m_next) {
+        if (child->GetKind() == kKindVirtual) {
+            auto* entry = dynamic_cast<CVirtualFileElement*>(child);
+            if (entry && entry->GetHasRealFile() != 0)
+                return 0;
+        }
+        if (child->GetChildList()) {
+            child->Refresh();
+            if (FileElementList* children = child->GetChildList(); children && children->HasNoRealFiles() == 0)
+                return 0;
+        }
+    }
+    return 1;
 }
