@@ -3,6 +3,13 @@
 set -euo pipefail
 dir=${1:-build}
 programs=(zolt Korrel Pixmill Ostrel QuibSettings Pivmark Mirrin Feedback)
+# The generated artwork goes where the programs look for it: C:\Program Files\Tarvik\Zolt\ on the
+# suite's own drive.
+data=${XDG_DATA_HOME:-$HOME/.local/share}/tarvik
+if [[ -d "$dir/art/Zolt" ]]; then
+  mkdir -p "$data/C/Program Files/Tarvik/Zolt"
+  cp -a "$dir/art/Zolt/." "$data/C/Program Files/Tarvik/Zolt/"
+fi
 built=()
 for p in "${programs[@]}"; do
   if find "$dir" -maxdepth 3 -type f -name "$p" -perm -u+x 2>/dev/null | grep -q .; then built+=("$p"); fi

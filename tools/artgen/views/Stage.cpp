@@ -1,0 +1,188 @@
+#include "tools/artgen/views/Stage.h"
+
+#include "platform/d3drm/D3DRM.h"
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/PixelFormat.h"
+#include "rtzy/rtzyLog.h"
+#include "rtzy/rtzyModel.h"
+#include "rtzy/rtzyPlatform.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+
+namespace artgen {
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr float kScale = 0.01f;
+
+}
+
+Stage::Stage(std::string programFolder)
+    : m_folder(std::move(programFolder))
+{
+    display::Install(std::make_unique<display::HeadlessBackend>());
+    RtzyResetPlatform();
+    m_library = std::make_unique<rtzyDirectX>();
+    if (!m_library->Initialise())
+        return;
+    rtzyLog::Library().SetLogOn(false); // a look at the art leaves no log behind
+    m_directDraw = m_library->CreateDirectDraw(0);
+    const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
+    if (!m_directDraw || !m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
+        || !m_directDraw->SetDisplayMode(kWidth, kHeight, 16, 0, 0))
+        return;
+    m_d3d = m_directDraw->CreateDirect3D3();
+    const rtzyDirect3DDeviceInfo* info = m_d3d ? m_d3d->GetDevice(0) : nullptr;
+    if (!info)
+        return;
+    DDSURFACEDESC2 desc {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY;
+    desc.dwBackBufferCount = 1;
+    m_primary = m_directDraw->CreateSurface(desc);
+    DDSCAPS2 backCaps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
+    m_back = m_primary ? m_primary->GetAttachedSurface(backCaps) : nullptr;
+    if (!m_back)
+        return;
+    m_d3d->EnumZBufferFormats(info->m_guid);
+    if (const rtzyZBufferFormat* format = m_d3d->GetZBufferFormat(0)) {
+        DDSURFACEDESC2 zdesc {};
+        zdesc.dwSize = sizeof zdesc;
+        zdesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        zdesc.dwWidth = kWidth;
+        zdesc.dwHeight = kHeight;
+        zdesc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY;
+        zdesc.ddpfPixelFormat = format->m_format;
+        m_zbuffer = m_directDraw->CreateSurface(zdesc);
+        if (!m_zbuffer || !m_back->AddAttachedSurface(*m_zbuffer))
+            return;
+    }
+    m_device = m_d3d->CreateDevice(0, *m_back);
+    m_rmDevice = m_device ? m_library->CreateDeviceFromD3D(*m_d3d, *m_device) : nullptr;
+    if (!m_rmDevice)
+        return;
+    m_rmDevice->SetQuality(D3DRMRENDER_GOURAUD);
+    m_rmDevice->SetTextureQuality(D3DRMTEXTURE_LINEAR);
+    m_rmDevice->SetDither(true);
+    m_scene = m_library->CreateScene();
+    m_camera = m_scene ? m_library->CreateCamera(*m_scene) : nullptr;
+    if (!m_camera)
+        return;
+    m_scene->SetZbufferMode(D3DRMZBUFFER_ENABLE);
+    m_scene->GetFrame()->SetSceneBackground(0xFF000000);
+    m_ambient = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFF7A7A72);
+    m_sun = m_library->CreateLight(D3DRMLIGHT_DIRECTIONAL, 0xFF8A8A80);
+    m_sunFrame = std::make_unique<rtzyFrame>();
+    m_scene->AddChild(m_sunFrame.get());
+    m_sunFrame->SetOrientation(0.35f, -1.0f, 0.55f, 0, 0, 1);
+    m_scene->AddLight(m_ambient.get());
+    m_sunFrame->AddLight(m_sun.get());
+    m_textures.SetStoreName(m_folder + "/Artwork");
+    m_viewport = m_library->CreateViewport(*m_rmDevice, *m_camera, 0, 0, kWidth, kHeight);
+    if (m_viewport) {
+        m_viewport->SetFront(0.1f);
+        m_viewport->SetBack(100.0f);
+        m_viewport->SetField(0.1f * 0.7f); // a wide view, about as the browser shows it
+    }
+}
+
+Stage::~Stage()
+{
+    Clear();
+    m_textures.DeleteAll();
+    m_viewport.reset();
+    m_sunFrame.reset();
+    m_camera.reset();
+    m_scene.reset();
+    m_rmDevice.reset();
+    m_device.reset();
+    m_zbuffer.reset();
+    m_back.reset();
+    m_primary.reset();
+    m_d3d.reset();
+    m_directDraw.reset();
+    m_library.reset();
+}
+
+bool Stage::AddModel(const std::string& name, float x, float y, float z, const std::string& texture)
+{
+    rtzyModel model;
+    if (!model.Load((m_folder + "/" + name + ".model").c_str()))
+        return false;
+    auto set = std::make_unique<rtzyPropSet>();
+    set->SetName(name);
+    if (!set->CreateMesh() || !set->CreateFromMeshList(model, &m_textures, true) || !set->Scale(kScale, kScale, kScale))
+        return false;
+    // As a place's wall style does: glass and windows keep their own texture.
+    if (!texture.empty())
+        if (rtzyTexture* t = m_textures.Find(texture, true))
+            for (POSITION p = set->GetElements().GetHeadPosition(); p;) {
+                auto* element = static_cast<rtzyPropElement*>(set->GetElements().GetNext(p));
+                std::string name = element->GetName();
+                for (char& c : name)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                if (name.find("GLASS") == std::string::npos && name.find("WINDOW") == std::string::npos)
+                    element->SetTexture(t);
+            }
+    set->SetPosition(x, y, z);
+    m_scene->AddChild(set.get());
+    m_sets.push_back(std::move(set));
+    return true;
+}
+
+bool Stage::AddGroup(const std::string& name, float x, float y, float z, const std::string& texture)
+{
+    rtzyModel model;
+    if (!model.Load((m_folder + "/" + name + ".model").c_str()))
+        return false;
+    for (const auto& record : model.m_meshes) {
+        auto prop = std::make_unique<rtzyProp>();
+        if (!prop->CreateFromMesh(*record, &m_textures, true) || !prop->Scale(kScale, kScale, kScale))
+            return false;
+        D3DVECTOR local {};
+        prop->GetPosition(&local);
+        prop->SetPosition(local.x + x, local.y + y, local.z + z);
+        if (!texture.empty())
+            if (rtzyTexture* t = m_textures.Find(texture, true))
+                prop->SetTexture(t);
+        m_scene->AddChild(prop.get());
+        m_props.push_back(std::move(prop));
+    }
+    return true;
+}
+
+bool Stage::Render(float ex, float ey, float ez, float tx, float ty, float tz, const std::string& png)
+{
+    m_camera->SetPosition(ex, ey, ez);
+    m_camera->SetOrientation(tx - ex, ty - ey, tz - ez, 0, 1, 0);
+    if (!m_viewport->Clear(D3DRMCLEAR_ALL) || !m_viewport->Render(m_scene.get()))
+        return false;
+    const gdi::PixelView view = m_back->GetInterface()->View();
+    std::vector<std::uint32_t> colours;
+    colours.reserve(std::size_t(view.width) * std::size_t(view.height));
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            const COLORREF c = gdi::ColorFromPixel(view.format, view.palette, gdi::ReadPixel(view, x, y));
+            colours.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+        }
+    return display::WritePng(png, colours.data(), view.width, view.height);
+}
+
+void Stage::Clear()
+{
+    for (auto& set : m_sets)
+        m_scene->DeleteChild(set.get());
+    for (auto& prop : m_props)
+        m_scene->DeleteChild(prop.get());
+    m_sets.clear();
+    m_props.clear();
+}
+
+}
