@@ -1,6 +1,6 @@
 #include "ArtworkStoreFixture.h"
 
-#include "tools/zystore/ZyStoreBuilder.h"
+#include "rtzy/ZyStoreBuilder.h"
 
 #include <filesystem>
 

@@ -7,7 +7,7 @@
 #include "rtzy/rtzyProp.h"
 #include "rtzy/rtzyPropSet.h"
 #include "rtzy/rtzyTexture.h"
-#include "tools/zymodel/ModelDescription.h"
+#include "rtzy/ZyModelDescription.h"
 
 #include <cmath>
 #include <cstring>

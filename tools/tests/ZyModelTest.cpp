@@ -1,6 +1,6 @@
 #include "ToolTestSupport.h"
 
-#include "tools/zymodel/ModelDescription.h"
+#include "rtzy/ZyModelDescription.h"
 
 #include <gtest/gtest.h>
 

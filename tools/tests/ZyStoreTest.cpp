@@ -1,8 +1,8 @@
 #include "ToolTestSupport.h"
 
 #include "rtzy/ZyDataStore.h"
-#include "tools/zystore/ArtworkPayload.h"
-#include "tools/zystore/ZyStoreBuilder.h"
+#include "rtzy/ZyArtworkPayload.h"
+#include "rtzy/ZyStoreBuilder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

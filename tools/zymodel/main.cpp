@@ -1,6 +1,6 @@
-// zymodel: writes a model file from a text description (see ModelDescription.h).
+// zymodel: writes a model file from a text description (see rtzy/ZyModelDescription.h).
 //   zymodel <description> <model file>
-#include "tools/zymodel/ModelDescription.h"
+#include "rtzy/ZyModelDescription.h"
 
 #include <cstdio>
 

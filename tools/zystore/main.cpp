@@ -1,6 +1,6 @@
 // zystore: builds an artwork store from a folder of BMP, PNG and WAV files.
 //   zystore <input folder> <store base>     writes <store base>.zybf and <store base>.idx
-#include "tools/zystore/ZyStoreBuilder.h"
+#include "rtzy/ZyStoreBuilder.h"
 
 #include <cstdio>
 

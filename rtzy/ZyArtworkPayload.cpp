@@ -1,4 +1,4 @@
-#include "tools/zystore/ArtworkPayload.h"
+#include "rtzy/ZyArtworkPayload.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "tools/zymodel/ModelDescription.h"
+#include "rtzy/ZyModelDescription.h"
 
 #include "rtzy/ZyFiles.h"
 

@@ -1,8 +1,8 @@
-#include "tools/zystore/ZyStoreBuilder.h"
+#include "rtzy/ZyStoreBuilder.h"
 
 #include "rtzy/ZyDataStore.h"
 #include "rtzy/ZyFiles.h"
-#include "tools/zystore/ArtworkPayload.h"
+#include "rtzy/ZyArtworkPayload.h"
 
 #include <algorithm>
 #include <filesystem>
