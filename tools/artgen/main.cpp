@@ -3,7 +3,7 @@
 // Each part writes its files: model files and pictures into <output>/Zolt/, store sources into
 // <output>/stores/<store>/; then every store source folder is packed into <output>/Zolt/<store>.
 #include "tools/artgen/Building3D.h"
-#include "tools/zystore/ZyStoreBuilder.h"
+#include "rtzy/ZyStoreBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
