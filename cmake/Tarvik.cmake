@@ -35,8 +35,9 @@ function(tarvik_program name)
 endfunction()
 
 # tarvik_test(<name> SOURCES ... [DEPS ...])
-# One GoogleTest binary per library, run by CTest with TZ=UTC and the C locale, from its own
-# source folder so fixtures are found by relative path.
+# One GoogleTest binary per library, run by CTest with TZ=UTC, the C locale and one render thread
+# (CTest runs the binaries side by side), from its own source folder so fixtures are found by
+# relative path.
 function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -47,6 +48,6 @@ function(tarvik_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TZ=UTC;LC_ALL=C;TARVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "TZ=UTC;LC_ALL=C;TARVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVIK_RENDER_THREADS=1"
     TIMEOUT 600)
 endfunction()

@@ -1,38 +1,30 @@
 #include "platform/d3drm/Rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "platform/d3drm/RasterTexels.h"
+#include "platform/d3drm/RenderThreads.h"
 #include "platform/d3drm/Texture.h"
 
 namespace d3drm::raster {
 namespace {
 
-struct TexView {
-    const std::uint32_t* texels = nullptr;
-    int w = 1, h = 1;
-    bool pow2 = false;
-    float fw = 1, fh = 1;
-};
+// Texture coordinates are divided by w exactly at the first and last pixel of every run of
+// kSubSpan pixels (runs start at multiples of kSubSpan in device x, so a pixel's value never
+// depends on where its span or band starts) and stepped linearly in between.
+constexpr int kSubSpan = 16;
 
-inline int Wrap(int i, int n, bool pow2)
-{
-    if (pow2)
-        return i & (n - 1);
-    if (static_cast<unsigned>(i) < static_cast<unsigned>(n))
-        return i;
-    i %= n;
-    return i < 0 ? i + n : i;
-}
-
-// Blend of two 0xAARRGGBB values, weight w of b in 0..256.
-inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w)
-{
-    std::uint32_t rb = (((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-    std::uint32_t ag = ((((a >> 8) & 0xFF00FF) * (256 - w) + ((b >> 8) & 0xFF00FF) * w)) & 0xFF00FF00;
-    return rb | ag;
-}
+// 65536 / n, to step across a run without dividing.
+constexpr auto kReciprocal = [] {
+    std::array<std::int32_t, kSubSpan + 1> r {};
+    for (int n = 1; n <= kSubSpan; ++n)
+        r[n] = 65536 / n;
+    return r;
+}();
 
 // Texel coordinates in 16.16 fixed point; coordinates beyond +-32768 texels are clamped there.
 inline int Fixed(float texels)
@@ -40,49 +32,27 @@ inline int Fixed(float texels)
     return static_cast<int>(std::clamp(texels, -32767.0f, 32767.0f) * 65536.0f);
 }
 
-template<int Tex>
-inline std::uint32_t Sample(const TexView& t, float u, float v)
-{
-    if constexpr (Tex == 1) {
-        int x = Wrap(Fixed(u * t.fw) >> 16, t.w, t.pow2);
-        int y = Wrap(Fixed(v * t.fh) >> 16, t.h, t.pow2);
-        return t.texels[y * t.w + x];
-    } else {
-        const int fx = Fixed(u * t.fw - 0.5f), fy = Fixed(v * t.fh - 0.5f);
-        const int ix = fx >> 16, iy = fy >> 16;
-        const std::uint32_t wx = (static_cast<std::uint32_t>(fx) >> 8) & 255;
-        const std::uint32_t wy = (static_cast<std::uint32_t>(fy) >> 8) & 255;
-        int x0 = Wrap(ix, t.w, t.pow2), x1 = Wrap(ix + 1, t.w, t.pow2);
-        int y0 = Wrap(iy, t.h, t.pow2) * t.w, y1 = Wrap(iy + 1, t.h, t.pow2) * t.w;
-        std::uint32_t top = Lerp(t.texels[y0 + x0], t.texels[y0 + x1], wx);
-        std::uint32_t bottom = Lerp(t.texels[y1 + x0], t.texels[y1 + x1], wx);
-        return Lerp(top, bottom, wy);
-    }
-}
-
-constexpr std::uint8_t kBayer[4][4] = { { 0, 8, 2, 10 }, { 12, 4, 14, 6 }, { 3, 11, 1, 9 }, { 15, 7, 13, 5 } };
-
-template<PixelLayout L>
-inline void Put(std::uint8_t* row, int x, std::uint32_t r, std::uint32_t g, std::uint32_t b, bool dither, int y)
-{
-    if constexpr (L == PixelLayout::XRGB8888) {
-        std::uint32_t p = (r << 16) | (g << 8) | b;
-        std::memcpy(row + 4 * x, &p, 4);
-    } else {
-        if (dither) {
-            std::uint32_t d = kBayer[y & 3][x & 3];
-            r = std::min<std::uint32_t>(255, r + (d >> 1));
-            b = std::min<std::uint32_t>(255, b + (d >> 1));
-            g = std::min<std::uint32_t>(255, g + (L == PixelLayout::RGB565 ? (d >> 2) : (d >> 1)));
+// What ordered dithering adds to the 8-bit channels of a pixel before they are cut to 5 (or 6)
+// bits: a 4 by 4 pattern, each row written out 4 + kSubSpan long so that a run reads its values in
+// a row from any start.
+struct DitherRow {
+    std::uint8_t five[4 + kSubSpan], six[4 + kSubSpan];
+};
+constexpr auto kDither = [] {
+    constexpr std::uint8_t bayer[4][4] = { { 0, 8, 2, 10 }, { 12, 4, 14, 6 }, { 3, 11, 1, 9 }, { 15, 7, 13, 5 } };
+    std::array<DitherRow, 4> rows {};
+    for (int y = 0; y < 4; ++y)
+        for (int i = 0; i < 4 + kSubSpan; ++i) {
+            rows[y].five[i] = static_cast<std::uint8_t>(bayer[y][i & 3] >> 1);
+            rows[y].six[i] = static_cast<std::uint8_t>(bayer[y][i & 3] >> 2);
         }
-        std::uint16_t p;
-        if constexpr (L == PixelLayout::RGB565)
-            p = static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-        else
-            p = static_cast<std::uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-        std::memcpy(row + 2 * x, &p, 2);
-    }
-}
+    return rows;
+}();
+constexpr DitherRow kNoDither {};
+
+// Rows of the colour and depth buffers, read and written in place.
+using Row16 = std::uint16_t __attribute__((may_alias));
+using Row32 = std::uint32_t __attribute__((may_alias));
 
 struct Gradient {
     float a0, dx, dy; // value at the first vertex and its change per pixel in x and y
@@ -96,16 +66,37 @@ inline Gradient Plane(const Vertex& v0, const Vertex& v1, const Vertex& v2, floa
     return { a0, dx, dy };
 }
 
+// Tex: 0 untextured, 1 nearest, 2 bilinear. Sixteen-bit targets read 5:6:5 texels unless the
+// texture is keyed (the key needs the alpha of the 32-bit texels).
 template<PixelLayout L, int Tex, bool Keyed, int ZBits>
 void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const TexView& tex, bool zTest,
     bool zWrite, bool dither)
 {
+    constexpr bool kTexels16 = L != PixelLayout::XRGB8888 && !Keyed;
+    constexpr bool kBilinear = Tex == 2;
     const Vertex& a = tri.v[0];
     const Vertex& b = tri.v[1];
     const Vertex& c = tri.v[2];
     float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (!(std::fabs(area) > 1e-12f))
         return;
+
+    // vertices sorted by y
+    const Vertex* v[3] = { &a, &b, &c };
+    if (v[1]->y < v[0]->y)
+        std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y)
+        std::swap(v[1], v[2]);
+    if (v[1]->y < v[0]->y)
+        std::swap(v[0], v[1]);
+    const Vertex& top = *v[0];
+    const Vertex& mid = *v[1];
+    const Vertex& bot = *v[2];
+    int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top.y - 0.5f)));
+    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(bot.y - 0.5f)));
+    if (y0 >= y1)
+        return;
+
     const float inv = 1.0f / area;
     const Gradient gz = Plane(a, b, c, a.z, b.z, c.z, inv);
     const Gradient gw = Plane(a, b, c, a.w, b.w, c.w, inv);
@@ -114,27 +105,20 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
     const Gradient gr = Plane(a, b, c, a.r, b.r, c.r, inv);
     const Gradient gg = Plane(a, b, c, a.g, b.g, c.g, inv);
     const Gradient gb = Plane(a, b, c, a.b, b.b, c.b, inv);
-
-    // vertices sorted by y
-    const Vertex* v[3] = { &a, &b, &c };
-    std::sort(v, v + 3, [](const Vertex* p, const Vertex* q) { return p->y < q->y; });
-    const Vertex& top = *v[0];
-    const Vertex& mid = *v[1];
-    const Vertex& bot = *v[2];
-    int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top.y - 0.5f)));
-    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(bot.y - 0.5f)));
-    if (y0 >= y1)
-        return;
     const float longSlope = (bot.x - top.x) / (bot.y - top.y);
+    const float upperSlope = mid.y > top.y ? (mid.x - top.x) / (mid.y - top.y) : 0.0f;
+    const float lowerSlope = bot.y > mid.y ? (bot.x - mid.x) / (bot.y - mid.y) : 0.0f;
+    // texel units and the bilinear half-texel offset
+    const float su = tex.fw, sv = tex.fh, half = kBilinear ? 0.5f : 0.0f;
 
     for (int y = y0; y < y1; ++y) {
         const float yc = y + 0.5f;
         float xl = top.x + (yc - top.y) * longSlope;
         float xr;
         if (yc < mid.y)
-            xr = top.x + (yc - top.y) * ((mid.x - top.x) / (mid.y - top.y));
+            xr = top.x + (yc - top.y) * upperSlope;
         else if (bot.y > mid.y)
-            xr = mid.x + (yc - mid.y) * ((bot.x - mid.x) / (bot.y - mid.y));
+            xr = mid.x + (yc - mid.y) * lowerSlope;
         else
             xr = mid.x;
         if (xl > xr)
@@ -147,9 +131,6 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
         const float px = x0 + 0.5f - a.x, py = yc - a.y;
         const int n = x1 - x0;
         const float last = static_cast<float>(n - 1);
-        float w = gw.a0 + px * gw.dx + py * gw.dy;
-        float uw = gu.a0 + px * gu.dx + py * gu.dy;
-        float vw = gv.a0 + px * gv.dx + py * gv.dy;
         // depth and colours step in fixed point; both ends of the span are clamped, so every pixel
         // between them is in range too
         const float zs = gz.a0 + px * gz.dx + py * gz.dy;
@@ -167,48 +148,134 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
         channel(gg, g, dg);
         channel(gb, bl, db);
         std::int64_t zf = z0;
+        const DitherRow& dith = dither ? kDither[y & 3] : kNoDither;
 
-        std::uint8_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch;
-        std::uint8_t* zrow = ZBits ? t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch : nullptr;
-        for (int x = x0; x < x1; ++x, zf += dz, w += gw.dx, uw += gu.dx, vw += gv.dx, r += dr, g += dg, bl += db) {
-            std::uint32_t zq = 0;
+        // the texture planes along this row, from column 0
+        const float rw = gw.a0 + (0.5f - a.x) * gw.dx + py * gw.dy;
+        const float ru = gu.a0 + (0.5f - a.x) * gu.dx + py * gu.dy;
+        const float rv = gv.a0 + (0.5f - a.x) * gv.dx + py * gv.dy;
+        auto texelsAt = [&](int x, int& u, int& vv) {
+            const float fx = static_cast<float>(x);
+            const float iw = 1.0f / (rw + fx * gw.dx);
+            u = Fixed((ru + fx * gu.dx) * iw * su - half);
+            vv = Fixed((rv + fx * gv.dx) * iw * sv - half);
+        };
+
+        Row16* row16 = reinterpret_cast<Row16*>(t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch);
+        Row32* row32 = reinterpret_cast<Row32*>(t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch);
+        Row16* z16 = nullptr;
+        Row32* z32 = nullptr;
+        if constexpr (ZBits == 16)
+            z16 = reinterpret_cast<Row16*>(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch);
+        if constexpr (ZBits == 32)
+            z32 = reinterpret_cast<Row32*>(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch);
+        const std::uint8_t* ditherFive = dith.five;
+        const std::uint8_t* ditherGreen = L == PixelLayout::RGB565 ? dith.six : dith.five;
+        int u = 0, vv = 0;
+        if constexpr (Tex != 0)
+            texelsAt(x0, u, vv);
+        for (int xs = x0; xs < x1;) {
+            const int xe = std::min(x1, (xs + kSubSpan) & ~(kSubSpan - 1));
+            const int m = xe - xs;
+            // 1: depth, for the run at once
+            alignas(16) std::uint32_t live[kSubSpan];
             if constexpr (ZBits == 16) {
-                zq = static_cast<std::uint32_t>(zf >> 16);
-                std::uint16_t old;
-                std::memcpy(&old, zrow + 2 * x, 2);
-                if (zTest && zq > old)
-                    continue;
+                Row16* zp = z16 + xs;
+                const std::uint32_t z = static_cast<std::uint32_t>(zf), step = static_cast<std::uint32_t>(dz);
+                for (int i = 0; i < m; ++i) {
+                    const std::uint32_t q = (z + static_cast<std::uint32_t>(i) * step) >> 16;
+                    const std::uint16_t old = zp[i];
+                    const bool pass = !zTest || q <= old;
+                    live[i] = pass ? ~0u : 0u;
+                    zp[i] = pass && zWrite ? static_cast<std::uint16_t>(q) : old;
+                }
             } else if constexpr (ZBits == 32) {
-                zq = static_cast<std::uint32_t>(zf);
-                std::uint32_t old;
-                std::memcpy(&old, zrow + 4 * x, 4);
-                if (zTest && zq > old)
-                    continue;
+                Row32* zp = z32 + xs;
+                for (int i = 0; i < m; ++i) {
+                    const std::uint32_t q = static_cast<std::uint32_t>(zf + i * dz);
+                    const std::uint32_t old = zp[i];
+                    const bool pass = !zTest || q <= old;
+                    live[i] = pass ? ~0u : 0u;
+                    zp[i] = pass && zWrite ? q : old;
+                }
+            } else {
+                for (int i = 0; i < m; ++i)
+                    live[i] = ~0u;
             }
-            std::uint32_t cr = static_cast<std::uint32_t>(r) >> 16;
-            std::uint32_t cg = static_cast<std::uint32_t>(g) >> 16;
-            std::uint32_t cb = static_cast<std::uint32_t>(bl) >> 16;
+            zf += m * dz;
+            // 2: texels of the pixels that passed (spread 5:6:5, or 0x00RRGGBB); the coordinates are
+            // exact at the run's first pixel and at the next run's (or this run's last)
+            alignas(16) std::uint32_t texel[kSubSpan];
             if constexpr (Tex != 0) {
-                const float iw = 1.0f / w;
-                std::uint32_t texel = Sample<Tex>(tex, uw * iw, vw * iw);
-                if constexpr (Keyed) {
-                    if ((texel >> 24) < 128)
-                        continue;
+                int du = 0, dv = 0, un = u, vn = vv;
+                if (xe < x1) {
+                    texelsAt(xe, un, vn);
+                    const std::int64_t k = kReciprocal[m];
+                    du = static_cast<int>((static_cast<std::int64_t>(un - u) * k) >> 16);
+                    dv = static_cast<int>((static_cast<std::int64_t>(vn - vv) * k) >> 16);
+                } else if (m > 1) {
+                    int ue, ve;
+                    texelsAt(xe - 1, ue, ve);
+                    const std::int64_t k = kReciprocal[m - 1];
+                    du = static_cast<int>((static_cast<std::int64_t>(ue - u) * k) >> 16);
+                    dv = static_cast<int>((static_cast<std::int64_t>(ve - vv) * k) >> 16);
                 }
-                cr = (((texel >> 16) & 255) * (cr + 1)) >> 8;
-                cg = (((texel >> 8) & 255) * (cg + 1)) >> 8;
-                cb = ((texel & 255) * (cb + 1)) >> 8;
+                auto fetch = [&]<bool Pow2>() {
+                    int uu = u, vt = vv;
+                    for (int i = 0; i < m; ++i, uu += du, vt += dv) {
+                        if (!live[i])
+                            continue;
+                        if constexpr (kTexels16) {
+                            texel[i] = Sample16<kBilinear, Pow2>(tex, uu, vt);
+                        } else {
+                            const std::uint32_t c = Sample32<kBilinear, Pow2>(tex, uu, vt);
+                            if constexpr (Keyed) {
+                                if ((c >> 24) < 128)
+                                    live[i] = 0;
+                            }
+                            texel[i] = c & 0xFFFFFF;
+                        }
+                    }
+                };
+                if (tex.pow2)
+                    fetch.template operator()<true>();
+                else
+                    fetch.template operator()<false>();
+                u = un, vv = vn;
             }
-            if constexpr (ZBits == 16) {
-                if (zWrite) {
-                    std::uint16_t nz = static_cast<std::uint16_t>(zq);
-                    std::memcpy(zrow + 2 * x, &nz, 2);
+            // 3: colour, texel times colour, dither and pack, for the run at once
+            const std::uint8_t* d5 = ditherFive + (xs & 3);
+            const std::uint8_t* d6 = ditherGreen + (xs & 3);
+            for (int i = 0; i < m; ++i) {
+                std::uint32_t cr = static_cast<std::uint32_t>(r + i * dr) >> 16;
+                std::uint32_t cg = static_cast<std::uint32_t>(g + i * dg) >> 16;
+                std::uint32_t cb = static_cast<std::uint32_t>(bl + i * db) >> 16;
+                if constexpr (Tex != 0) {
+                    std::uint32_t tr, tg, tb;
+                    if constexpr (kTexels16)
+                        tr = SpreadRed(texel[i]), tg = SpreadGreen(texel[i]), tb = SpreadBlue(texel[i]);
+                    else
+                        tr = (texel[i] >> 16) & 255, tg = (texel[i] >> 8) & 255, tb = texel[i] & 255;
+                    cr = (tr * (cr + 1)) >> 8;
+                    cg = (tg * (cg + 1)) >> 8;
+                    cb = (tb * (cb + 1)) >> 8;
                 }
-            } else if constexpr (ZBits == 32) {
-                if (zWrite)
-                    std::memcpy(zrow + 4 * x, &zq, 4);
+                if constexpr (L == PixelLayout::XRGB8888) {
+                    row32[xs + i] = live[i] ? (cr << 16) | (cg << 8) | cb : row32[xs + i];
+                } else {
+                    cr = std::min<std::uint32_t>(255, cr + d5[i]);
+                    cb = std::min<std::uint32_t>(255, cb + d5[i]);
+                    cg = std::min<std::uint32_t>(255, cg + d6[i]);
+                    std::uint32_t p;
+                    if constexpr (L == PixelLayout::RGB565)
+                        p = ((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3);
+                    else
+                        p = ((cr >> 3) << 10) | ((cg >> 3) << 5) | (cb >> 3);
+                    row16[xs + i] = live[i] ? static_cast<std::uint16_t>(p) : row16[xs + i];
+                }
             }
-            Put<L>(row, x, cr, cg, cb, dither, y);
+            r += m * dr, g += m * dg, bl += m * db;
+            xs = xe;
         }
     }
 }
@@ -251,20 +318,32 @@ DrawFn Pick(PixelLayout layout, int tex, bool keyed, int zbits)
     return nullptr;
 }
 
-} // namespace
+// The rows a triangle can touch: [top, bottom).
+struct RowRange {
+    int top, bottom;
+};
 
-void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Triangle> triangles,
-    std::span<const State> states, bool dither)
+RowRange Rows(const Triangle& tri)
 {
-    Rect clip { std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(target.width, clipIn.x1),
-        std::min(target.height, clipIn.y1) };
-    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1 || !target.color)
-        return;
+    const float lo = std::min({ tri.v[0].y, tri.v[1].y, tri.v[2].y });
+    const float hi = std::max({ tri.v[0].y, tri.v[1].y, tri.v[2].y });
+    auto row = [](float y) {
+        return static_cast<int>(std::clamp(std::ceil(y - 0.5f), -1.0e9f, 1.0e9f));
+    };
+    return { row(lo), row(hi) };
+}
+
+void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
+    std::span<const RowRange> rows, std::span<const State> states, bool dither)
+{
     std::uint32_t current = ~0u;
     DrawFn fn = nullptr;
     TexView tex;
     bool zTest = false, zWrite = false;
-    for (const Triangle& tri : triangles) {
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (rows[i].bottom <= clip.y0 || rows[i].top >= clip.y1)
+            continue;
+        const Triangle& tri = triangles[i];
         if (tri.state != current) {
             current = tri.state;
             const State& s = states[current];
@@ -273,6 +352,7 @@ void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Triang
             if (s.texture && s.texture->Width() > 0) {
                 mode = s.bilinear ? 2 : 1;
                 tex.texels = s.keyed ? s.texture->KeyedTexels() : s.texture->Texels();
+                tex.texels16 = s.texture->Texels565();
                 tex.w = s.texture->Width();
                 tex.h = s.texture->Height();
                 tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
@@ -288,6 +368,37 @@ void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Triang
         }
         fn(target, clip, tri, tex, zTest, zWrite, dither);
     }
+}
+
+} // namespace
+
+std::vector<Rect> Bands(const Rect& clip, int threads)
+{
+    std::vector<Rect> bands;
+    const int rows = clip.y1 - clip.y0;
+    if (rows <= 0 || clip.x0 >= clip.x1)
+        return bands;
+    // a few bands per thread, so that a thread that drew an easy band takes another one
+    const int wanted = threads <= 1 ? 1 : threads * 4;
+    const int height = std::max(8, (rows + wanted - 1) / wanted);
+    for (int y = clip.y0; y < clip.y1; y += height)
+        bands.push_back({ clip.x0, y, clip.x1, std::min(clip.y1, y + height) });
+    return bands;
+}
+
+void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Triangle> triangles,
+    std::span<const State> states, bool dither)
+{
+    Rect clip { std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(target.width, clipIn.x1),
+        std::min(target.height, clipIn.y1) };
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1 || !target.color)
+        return;
+    std::vector<RowRange> rows(triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        rows[i] = Rows(triangles[i]);
+    const std::vector<Rect> bands = Bands(clip, RenderThreads());
+    ParallelFor(static_cast<int>(bands.size()),
+        [&](int i) { DrawBand(target, bands[static_cast<std::size_t>(i)], triangles, rows, states, dither); });
 }
 
 } // namespace d3drm::raster

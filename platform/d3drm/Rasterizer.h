@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/d3drm/RenderTarget.h"
 
@@ -38,8 +39,14 @@ struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // right and bottom exclusive
 };
 
-// Draws the triangles in order; pixels outside clip are never touched.
+// Draws the triangles in order; pixels outside clip are never touched. The rows are split into
+// bands drawn on the render threads (RenderThreads.h); each band draws every triangle that reaches
+// it, in order, and every pixel's value depends only on the triangle and the pixel, so the picture
+// is the same whatever the split.
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
     std::span<const State> states, bool dither);
+
+// The horizontal bands clip is split into for a number of threads, top to bottom.
+std::vector<Rect> Bands(const Rect& clip, int threads);
 
 } // namespace d3drm::raster

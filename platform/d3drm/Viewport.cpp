@@ -8,6 +8,7 @@
 #include "platform/d3drm/Light.h"
 #include "platform/d3drm/Mesh.h"
 #include "platform/d3drm/Rasterizer.h"
+#include "platform/d3drm/RenderThreads.h"
 #include "platform/d3drm/SceneWalk.h"
 #include "platform/d3drm/Texture.h"
 
@@ -136,21 +137,29 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
         return D3DRMERR_BADDEVICE;
     int x0 = std::max(0, x_), y0 = std::max(0, y_);
     int x1 = std::min(t.width, x_ + width_), y1 = std::min(t.height, y_ + height_);
-    if (flags & D3DRMCLEAR_TARGET) {
-        std::uint32_t pixel = d3drm::PackColor(t.layout, camera_->Root()->GetSceneBackground());
-        int bpp = d3drm::BytesPerPixel(t.layout);
-        for (int y = y0; y < y1; ++y) {
-            std::uint8_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch;
-            for (int x = x0; x < x1; ++x)
-                std::memcpy(row + x * bpp, &pixel, bpp);
+    const std::uint32_t pixel = d3drm::PackColor(t.layout, camera_->Root()->GetSceneBackground());
+    const int bpp = d3drm::BytesPerPixel(t.layout);
+    const int zbytes = t.depthBits / 8;
+    const std::vector<d3drm::raster::Rect> bands = d3drm::raster::Bands({ x0, y0, x1, y1 }, d3drm::RenderThreads());
+    d3drm::ParallelFor(static_cast<int>(bands.size()), [&](int i) {
+        const d3drm::raster::Rect& band = bands[static_cast<std::size_t>(i)];
+        for (int y = band.y0; y < band.y1; ++y) {
+            if (flags & D3DRMCLEAR_TARGET) {
+                std::uint8_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch;
+                if (bpp == 2) {
+                    const auto p = static_cast<std::uint16_t>(pixel);
+                    for (int x = x0; x < x1; ++x)
+                        std::memcpy(row + 2 * x, &p, 2);
+                } else {
+                    for (int x = x0; x < x1; ++x)
+                        std::memcpy(row + 4 * x, &pixel, 4);
+                }
+            }
+            if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth)
+                std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * zbytes, 0xFF,
+                    static_cast<std::size_t>(x1 - x0) * zbytes);
         }
-    }
-    if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth) {
-        int bpp = t.depthBits / 8;
-        for (int y = y0; y < y1; ++y)
-            std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * bpp, 0xFF,
-                static_cast<std::size_t>(std::max(0, x1 - x0)) * bpp);
-    }
+    });
     device_->Surface().Unlock();
     return D3DRM_OK;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "platform/d3drm/RenderThreads.h"
 #include "platform/d3drm/tests/SceneFixture.h"
 #include "testkit/Png.h"
 
@@ -222,6 +223,47 @@ TEST(SceneTest, RoomMatchesItsReferencePictures)
         auto result = testkit::CompareRgbaToPng(rgba, 320, 240, fixture, 0, ::testing::TempDir() + c.name + "_diff.png");
         EXPECT_TRUE(result) << result.message;
     }
+}
+
+// Bands on several threads draw the same bytes, colour and depth, as one thread drawing it all:
+// for band splits that cut through triangles anywhere, a viewport set off the device's corner, and
+// each pixel layout.
+TEST(SceneTest, BandsDrawTheSamePictureAsOneThread)
+{
+    struct Case {
+        const char* name;
+        PixelLayout layout;
+        int depthBits;
+        int x, y, w, h; // viewport
+    };
+    const Case cases[] = {
+        { "565 whole device", PixelLayout::RGB565, 16, 0, 0, 320, 240 },
+        { "555 viewport set off", PixelLayout::RGB555, 16, 7, 5, 301, 223 },
+        { "8888 viewport set off", PixelLayout::XRGB8888, 32, 13, 3, 290, 231 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](int threads) {
+            SetRenderThreads(threads);
+            Room room(c.layout, c.depthBits);
+            room.MakeViewport(c.x, c.y, c.w, c.h);
+            room.viewport->SetFront(0.2f);
+            room.viewport->SetBack(50);
+            room.viewport->SetField(0.2f * 0.7f);
+            room.Render();
+            std::vector<std::uint8_t> bytes(room.surface->Pixels(),
+                room.surface->Pixels() + static_cast<std::size_t>(room.surface->Pitch()) * 240);
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 320; ++x)
+                    for (int k = 0; k < c.depthBits; k += 8)
+                        bytes.push_back(static_cast<std::uint8_t>(room.surface->DepthAt(x, y) >> k));
+            return bytes;
+        };
+        const std::vector<std::uint8_t> one = draw(1);
+        for (int threads : { 2, 3, 8, 13 })
+            EXPECT_TRUE(draw(threads) == one) << threads << " threads";
+    }
+    SetRenderThreads(0);
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// Texel fetches for the rasteriser: nearest and bilinear, from 32-bit texels (0xAARRGGBB) or from
+// 5:6:5 texels for 16-bit targets. Texture coordinates come in 16.16 fixed point, in texels; a
+// bilinear fetch takes them half a texel back, so that texel centres fall on whole numbers.
+
+#include <cstdint>
+
+namespace d3drm::raster {
+
+struct TexView {
+    const std::uint32_t* texels = nullptr;
+    const std::uint16_t* texels16 = nullptr;
+    int w = 1, h = 1;
+    bool pow2 = false;
+    float fw = 1, fh = 1;
+};
+
+// Textures repeat: Pow2 for sides that are powers of two, a mask then does.
+template<bool Pow2>
+inline int WrapTexel(int i, int n)
+{
+    if constexpr (Pow2) {
+        return i & (n - 1);
+    } else {
+        if (static_cast<unsigned>(i) < static_cast<unsigned>(n))
+            return i;
+        i %= n;
+        return i < 0 ? i + n : i;
+    }
+}
+
+// Blend of two 0xAARRGGBB values, weight w of b in 0..256.
+inline std::uint32_t Lerp32(std::uint32_t a, std::uint32_t b, std::uint32_t w)
+{
+    std::uint32_t rb = (((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    std::uint32_t ag = ((((a >> 8) & 0xFF00FF) * (256 - w) + ((b >> 8) & 0xFF00FF) * w)) & 0xFF00FF00;
+    return rb | ag;
+}
+
+template<bool Bilinear, bool Pow2>
+inline std::uint32_t Sample32(const TexView& t, int u, int v)
+{
+    if constexpr (!Bilinear) {
+        return t.texels[WrapTexel<Pow2>(v >> 16, t.h) * t.w + WrapTexel<Pow2>(u >> 16, t.w)];
+    } else {
+        const std::uint32_t wx = (static_cast<std::uint32_t>(u) >> 8) & 255;
+        const std::uint32_t wy = (static_cast<std::uint32_t>(v) >> 8) & 255;
+        const int ix = u >> 16, iy = v >> 16;
+        const int x0 = WrapTexel<Pow2>(ix, t.w), x1 = WrapTexel<Pow2>(ix + 1, t.w);
+        const int y0 = WrapTexel<Pow2>(iy, t.h) * t.w, y1 = WrapTexel<Pow2>(iy + 1, t.h) * t.w;
+        const std::uint32_t top = Lerp32(t.texels[y0 + x0], t.texels[y0 + x1], wx);
+        const std::uint32_t bottom = Lerp32(t.texels[y1 + x0], t.texels[y1 + x1], wx);
+        return Lerp32(top, bottom, wy);
+    }
+}
+
+// A 5:6:5 texel spread out as 0b00000gggggg00000rrrrr000000bbbbb: one multiplication scales all
+// three channels by a weight of up to 32 without one spilling into the next.
+constexpr std::uint32_t kSpread = 0x07E0F81F;
+inline std::uint32_t Spread(std::uint16_t p)
+{
+    return (p | (static_cast<std::uint32_t>(p) << 16)) & kSpread;
+}
+inline std::uint32_t Lerp565(std::uint32_t a, std::uint32_t b, std::uint32_t w)
+{
+    return ((a * (32 - w) + b * w) >> 5) & kSpread;
+}
+
+// The spread form of the filtered texel (weights in 32nds of a texel).
+template<bool Bilinear, bool Pow2>
+inline std::uint32_t Sample16(const TexView& t, int u, int v)
+{
+    if constexpr (!Bilinear) {
+        return Spread(t.texels16[WrapTexel<Pow2>(v >> 16, t.h) * t.w + WrapTexel<Pow2>(u >> 16, t.w)]);
+    } else {
+        const std::uint32_t wx = (static_cast<std::uint32_t>(u) >> 11) & 31;
+        const std::uint32_t wy = (static_cast<std::uint32_t>(v) >> 11) & 31;
+        const int ix = u >> 16, iy = v >> 16;
+        const int x0 = WrapTexel<Pow2>(ix, t.w), x1 = WrapTexel<Pow2>(ix + 1, t.w);
+        const int y0 = WrapTexel<Pow2>(iy, t.h) * t.w, y1 = WrapTexel<Pow2>(iy + 1, t.h) * t.w;
+        const std::uint32_t top = Lerp565(Spread(t.texels16[y0 + x0]), Spread(t.texels16[y0 + x1]), wx);
+        const std::uint32_t bottom = Lerp565(Spread(t.texels16[y1 + x0]), Spread(t.texels16[y1 + x1]), wx);
+        return Lerp565(top, bottom, wy);
+    }
+}
+
+// The 8-bit channels of a spread texel, low bits filled from the high ones.
+inline std::uint32_t SpreadRed(std::uint32_t s)
+{
+    std::uint32_t r = (s >> 11) & 31;
+    return (r << 3) | (r >> 2);
+}
+inline std::uint32_t SpreadGreen(std::uint32_t s)
+{
+    std::uint32_t g = s >> 21;
+    return (g << 2) | (g >> 4);
+}
+inline std::uint32_t SpreadBlue(std::uint32_t s)
+{
+    std::uint32_t b = s & 31;
+    return (b << 3) | (b >> 2);
+}
+
+} // namespace d3drm::raster
