@@ -36,8 +36,9 @@ struct Band {
 
 std::vector<Band> WallBands(float height)
 {
-    const float pv0 = float(kWallCorniceRows) / float(kWallTextureSize);
-    const float pv1 = float(kWallTextureSize - kWallSkirtingRows) / float(kWallTextureSize);
+    // Half a texel inside the pattern band, so filtering never blends in the bands beside it.
+    const float pv0 = (float(kWallCorniceRows) + 0.5f) / float(kWallTextureSize);
+    const float pv1 = (float(kWallTextureSize - kWallSkirtingRows) - 0.5f) / float(kWallTextureSize);
     std::vector<Band> bands;
     if (height <= kSkirting + kCornice) {
         bands.push_back({ 0, height, 1.0f, pv1 });

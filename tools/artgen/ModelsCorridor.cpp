@@ -111,6 +111,9 @@ std::unique_ptr<rtzyModel> FileDoor(int door)
         { wood.u0, wood.v1 }, { wood.u1, wood.v1 }, { wood.u1, wood.v0 }, { wood.u0, wood.v0 }, kSouth);
     frame.Quad({ x0, kFileDoorTop, z - half }, { x1, kFileDoorTop, z - half }, { x1, kFileDoorTop, z + half },
         { x0, kFileDoorTop, z + half }, { wood.u0, 0 }, { wood.u1, 0 }, { wood.u1, 0.3f }, { wood.u0, 0.3f }, kDown);
+    // The threshold, in brass.
+    frame.Quad({ x0, 0, z - half }, { x1, 0, z - half }, { x1, 0, z + half }, { x0, 0, z + half }, { brass.u0, 0 },
+        { brass.u1, 0 }, { brass.u1, 0.4f }, { brass.u0, 0.4f }, kUp);
     // Casings proud of the wall.
     auto casing = [&](float za, float zb, float ya, float yb) {
         frame.Box({ std::min(x, x + into * 2), ya, za }, { std::max(x, x + into * 2), yb, zb }, wood, 0, true, false);

@@ -37,7 +37,7 @@ std::unique_ptr<rtzyModel> FoyerWalls()
     wall.WallPart({ s, 0, 0 }, { kX1, 0, 0 }, kHeight, kNorth, 0, kHeight);
     for (int i = 0; i < 4; ++i) {
         const std::string name = "WINDOWS.0" + std::to_string(2 * i + 1);
-        model.Add(name, tex::kWindow).Panel({ centres[i], 170, 0.5f }, 2 * half, 200, kNorth);
+        model.Add(name, tex::kWindow).Panel({ centres[i], 170, 0 }, 2 * half, 200, kNorth);
     }
     return model.Take();
 }

@@ -93,7 +93,11 @@ std::unique_ptr<rtzyModel> LobbyWalls()
 std::unique_ptr<rtzyModel> LobbyFittings()
 {
     ModelMaker model("gnd_8j7");
-    model.Add("floor", tex::kTiles).Flat(kX0, kZ0, kX1, kZ1, 0, kUp, 125);
+    MeshMaker& floor = model.Add("floor", tex::kTiles);
+    floor.Flat(kX0, kZ0, kX1, kZ1, 0, kUp, 125);
+    // The floors of the lift lobby's entrances, through the wall's thickness.
+    for (float y : { 0.0f, kLevel })
+        floor.Flat(kX1, kLiftDoorZ - 100, kRevealX, kLiftDoorZ + 100, y, kUp, 125);
     AddCeiling(model, kX0, kZ0, kX1, kZ1, kHall, 400);
     MeshMaker& columns = model.Add("columns", tex::kMarble);
     for (float x : { kX0 + kGallery, kX1 - kGallery })

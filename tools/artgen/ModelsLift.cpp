@@ -13,6 +13,13 @@ constexpr float kLandingZ = -311.25f;
 constexpr float kLiftOpening = 65; // half the landing doorway's width
 constexpr float kLiftDoorTop = 215;
 
+// The car, about the landing door's centre: inside x -110 to 110, z -250 to -12, 260 high.
+constexpr float kCarX = 110;
+constexpr float kCarBack = -250;
+constexpr float kCarFront = -12;
+constexpr float kCarHeight = 260;
+constexpr float kPanelTop = 100;
+
 // A wall with one doorway of the given half width round centre, as three elements.
 void WallWithDoorway(ModelMaker& model, const std::string& name, Vec3 start, Vec3 end, Vec3 facing, float centre,
     float halfWidth, float top, float height)
@@ -57,11 +64,15 @@ std::unique_ptr<rtzyModel> LiftFrame()
     frame.Box({ -kLiftOpening - 10, 0, 0 }, { -kLiftOpening, kLiftDoorTop + 10, 3 }, {}, 40);
     frame.Box({ kLiftOpening, 0, 0 }, { kLiftOpening + 10, kLiftDoorTop + 10, 3 }, {}, 40);
     frame.Box({ -kLiftOpening, kLiftDoorTop, 0 }, { kLiftOpening, kLiftDoorTop + 10, 3 }, {}, 40);
-    // The reveal between the landing wall and the door.
-    frame.Quad({ -kLiftOpening, 0, -6 }, { -kLiftOpening, 0, 0 }, { -kLiftOpening, kLiftDoorTop, 0 }, { -kLiftOpening, kLiftDoorTop, -6 },
-        { 0, 1 }, { 0.1f, 1 }, { 0.1f, 0 }, { 0, 0 }, kEast);
-    frame.Quad({ kLiftOpening, 0, -6 }, { kLiftOpening, 0, 0 }, { kLiftOpening, kLiftDoorTop, 0 }, { kLiftOpening, kLiftDoorTop, -6 },
-        { 0, 1 }, { 0.1f, 1 }, { 0.1f, 0 }, { 0, 0 }, kWest);
+    // The reveal from the landing wall back to the car's front, its head and the sill, so no gap
+    // shows between landing and car.
+    const float back = kCarFront;
+    frame.Quad({ -kLiftOpening, 0, back }, { -kLiftOpening, 0, 0 }, { -kLiftOpening, kLiftDoorTop, 0 },
+        { -kLiftOpening, kLiftDoorTop, back }, { 0, 1 }, { 0.1f, 1 }, { 0.1f, 0 }, { 0, 0 }, kEast);
+    frame.Quad({ kLiftOpening, 0, back }, { kLiftOpening, 0, 0 }, { kLiftOpening, kLiftDoorTop, 0 },
+        { kLiftOpening, kLiftDoorTop, back }, { 0, 1 }, { 0.1f, 1 }, { 0.1f, 0 }, { 0, 0 }, kWest);
+    frame.Flat(-kLiftOpening, back, kLiftOpening, 0, kLiftDoorTop, kDown, 40);
+    frame.Flat(-kLiftOpening, back, kLiftOpening, 3, 0.5f, kUp, 40);
     model.Add("liftsign", tex::kLiftSign).Panel({ 0, 245, 3 }, 48, 24, kNorth);
     return model.Take();
 }
@@ -80,13 +91,6 @@ std::unique_ptr<rtzyModel> ShaftPlug(const std::string& name, int kind)
     }
     return model.Take();
 }
-
-// The car, about the landing door's centre: inside x -110 to 110, z -250 to -12, 260 high.
-constexpr float kCarX = 110;
-constexpr float kCarBack = -250;
-constexpr float kCarFront = -12;
-constexpr float kCarHeight = 260;
-constexpr float kPanelTop = 100;
 
 std::unique_ptr<rtzyModel> LiftCar()
 {

@@ -161,7 +161,8 @@ Image Picture(int w, int h, int number, bool portrait)
 {
     Image image(w, h);
     const std::uint32_t seed = std::uint32_t(number * 31 + (portrait ? 1000 : 0));
-    const Palette& p = kPalettes[std::size_t(number) % kPalettes.size()];
+    // Every picture of a shape differs in its kind or its palette.
+    const Palette& p = kPalettes[std::size_t(number / 6 * 2 + number * 5 + (portrait ? 1 : 0)) % kPalettes.size()];
     switch ((number + (portrait ? 3 : 0)) % 6) {
     case 0:
         Landscape(image, p, seed);

@@ -7,6 +7,7 @@
 #include "tools/artgen/Models.h"
 #include "tools/artgen/TextureNames.h"
 #include "tools/artgen/Textures.h"
+#include "tools/artgen/views/PlaceViews.h"
 
 #include <gtest/gtest.h>
 
@@ -485,6 +486,19 @@ TEST(BuildingArtwork, SignBoardsShowTheWholeSignTexture)
             EXPECT_FLOAT_EQ(v1, 1) << name;
         }
     }
+}
+
+// Each place seen as a visitor sees it, with the scene's background magenta: a gap between pieces,
+// a face turned the wrong way or a missing piece lets it show through.
+TEST(BuildingArtwork, ThePlacesHaveNoGaps)
+{
+    const std::string folder = testing::TempDir() + "/artgen_places";
+    std::map<std::string, int> gaps;
+    ASSERT_TRUE(artgen::WritePlaceViews(ARTGEN_OUTPUT, folder, &gaps));
+    EXPECT_GE(gaps.size(), 15u);
+    // A pixel or two may fall through where an edge meets another edge's middle; a gap is a line.
+    for (const auto& [view, pixels] : gaps)
+        EXPECT_LE(pixels, 3) << view << ".png in " << folder;
 }
 
 }

@@ -101,7 +101,7 @@ void Foyer(Stage& stage, int style)
     (void)wall;
 }
 
-void LiftLobby(Stage& stage, int style, bool groundFloor)
+void LiftLobby(Stage& stage, int style, bool groundFloor, bool liftOpen = false)
 {
     const float x = 16.2125f;
     const float z = 5.0f;
@@ -115,7 +115,7 @@ void LiftLobby(Stage& stage, int style, bool groundFloor)
     else
         stage.AddModel("eplug_foy", x, 0, z, kWallTextures[std::size_t(style)]);
     stage.AddGroup("f70_x_z", x - 0.6f, 0, z + 1.25f, tex::kDoorGlass);
-    stage.AddGroup("lift_br0_door", x + 1.25f, 0, z - 3.1125f);
+    stage.AddGroup("lift_br0_door", x + 1.25f - (liftOpen ? 1.5f : 0.0f), 0, z - 3.1125f);
 }
 
 void LiftCar(Stage& stage, int style, float y)
@@ -157,42 +157,52 @@ void Anteroom(Stage& stage, int style)
 
 }
 
-bool WritePlaceViews(const std::string& artFolder, const std::string& pngFolder)
+bool WritePlaceViews(const std::string& artFolder, const std::string& pngFolder, std::map<std::string, int>* gaps)
 {
-    Stage stage(artFolder + "/Zolt");
+    std::filesystem::create_directories(pngFolder);
+    Stage stage(artFolder + "/Zolt", pngFolder);
     if (!stage.Ready()) {
         std::fprintf(stderr, "artview: no 3D device\n");
         return false;
     }
-    std::filesystem::create_directories(pngFolder);
-    auto png = [&](const char* name) { return pngFolder + "/" + name + ".png"; };
+    // One picture from eye towards target; its gaps are noted under its name.
+    auto shot = [&](const std::string& name, float ex, float ey, float ez, float tx, float ty, float tz) {
+        const bool rendered = stage.Render(ex, ey, ez, tx, ty, tz, pngFolder + "/" + name + ".png");
+        if (gaps)
+            (*gaps)[name] = stage.LastBackgroundPixels();
+        return rendered;
+    };
     bool ok = true;
     const float eye = 1.5f;
 
     Foyer(stage, 0);
-    ok &= stage.Render(24.9375f, eye, 5.0f, 24.9375f, eye, 10.0f, png("foyer_start"));
-    ok &= stage.Render(29.5f, eye, 9.0f, 22.5f, 1.2f, 3.5f, png("foyer_back"));
+    ok &= shot("foyer_start", 24.9375f, eye, 5.0f, 24.9375f, eye, 10.0f);
+    ok &= shot("foyer_back", 29.5f, eye, 9.0f, 22.5f, 1.2f, 3.5f);
     stage.Clear();
 
     LiftLobby(stage, 1, true);
     LiftCar(stage, 1, 0);
     stage.AddGroup("f70_x_z", 21.825f, 0, 6.25f, tex::kDoorGlass); // the foyer's door
-    ok &= stage.Render(16.4f, eye, 7.2f, 17.6f, 1.1f, 2.2f, png("liftlobby"));
-    ok &= stage.Render(17.4f, eye, 6.2f, 21.8f, 1.2f, 6.25f, png("liftlobby_foyer_passage"));
+    ok &= shot("liftlobby", 16.4f, eye, 7.2f, 17.6f, 1.1f, 2.2f);
+    ok &= shot("liftlobby_foyer_passage", 17.4f, eye, 6.2f, 21.8f, 1.2f, 6.25f);
+    stage.Clear();
+    LiftLobby(stage, 1, false, true);
+    LiftCar(stage, 1, 0);
+    ok &= shot("liftlobby_open_lift", 17.4625f, eye, 4.6f, 17.4625f, 1.3f, 0.0f);
     stage.Clear();
 
     LiftCar(stage, 2, 0);
-    ok &= stage.Render(16.7f, eye, 1.6f, 18.4f, 1.3f, 0.2f, png("lift"));
+    ok &= shot("lift", 16.7f, eye, 1.6f, 18.4f, 1.3f, 0.2f);
     stage.Clear();
 
     Lobby(stage, 3);
-    ok &= stage.Render(12.5f, eye, 2.5f, 2.0f, 2.0f, 13.0f, png("lobby"));
-    ok &= stage.Render(3.0f, eye, 13.5f, 3.0f, eye, 18.5f, png("lobby_goto_start"));
-    ok &= stage.Render(1.0f, eye, 7.0f, 14.0f, 3.2f, 7.0f, png("lobby_gallery"));
+    ok &= shot("lobby", 12.5f, eye, 2.5f, 2.0f, 2.0f, 13.0f);
+    ok &= shot("lobby_goto_start", 3.0f, eye, 13.5f, 3.0f, eye, 18.5f);
+    ok &= shot("lobby_gallery", 1.0f, eye, 7.0f, 14.0f, 3.2f, 7.0f);
     stage.Clear();
 
     Anteroom(stage, 4);
-    ok &= stage.Render(3.75f, eye, 16.0f, 3.75f, eye, 21.0f, png("anteroom"));
+    ok &= shot("anteroom", 3.75f, eye, 16.0f, 3.75f, eye, 21.0f);
     stage.Clear();
 
     for (int style = 0; style < 5; ++style) {
@@ -206,7 +216,7 @@ bool WritePlaceViews(const std::string& artFolder, const std::string& pngFolder)
         Segment(stage, 1, x, 0, z + 25, style);
         Segment(stage, 6, x, 0, z + 30, style);
         const std::string name = "corridor_style" + std::to_string(style + 1);
-        ok &= stage.Render(3.75f, eye, 21.0f, 3.75f, 1.4f, 30.0f, png(name.c_str()));
+        ok &= shot(name, 3.75f, eye, 21.0f, 3.75f, 1.4f, 30.0f);
         stage.Clear();
     }
 
@@ -219,8 +229,8 @@ bool WritePlaceViews(const std::string& artFolder, const std::string& pngFolder)
         Segment(stage, 6, x, 0, z + 15, 0);
         Segment(stage, 5, x + 7.5f, 0, z + 10, 0); // the branch corridor behind its door
         Segment(stage, 1, x + 7.5f, 0, z + 15, 0);
-        ok &= stage.Render(3.2f, eye, 28.0f, 12.0f, 1.3f, 27.9f, png("branch"));
-        ok &= stage.Render(11.25f, eye, 27.0f, 11.25f, 1.2f, 36.0f, png("branch_divider"));
+        ok &= shot("branch", 3.2f, eye, 28.0f, 12.0f, 1.3f, 27.9f);
+        ok &= shot("branch_divider", 11.25f, eye, 27.0f, 11.25f, 1.2f, 36.0f);
         stage.Clear();
     }
     return ok;

@@ -23,15 +23,15 @@ constexpr float kScale = 0.01f;
 
 }
 
-Stage::Stage(std::string programFolder)
+Stage::Stage(std::string programFolder, const std::string& logFolder)
     : m_folder(std::move(programFolder))
 {
+    rtzyLog::Library().SetFolder(logFolder);
     display::Install(std::make_unique<display::HeadlessBackend>());
     RtzyResetPlatform();
     m_library = std::make_unique<rtzyDirectX>();
     if (!m_library->Initialise())
         return;
-    rtzyLog::Library().SetLogOn(false); // a look at the art leaves no log behind
     m_directDraw = m_library->CreateDirectDraw(0);
     const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
     if (!m_directDraw || !m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
@@ -76,7 +76,7 @@ Stage::Stage(std::string programFolder)
     if (!m_camera)
         return;
     m_scene->SetZbufferMode(D3DRMZBUFFER_ENABLE);
-    m_scene->GetFrame()->SetSceneBackground(0xFF000000);
+    m_scene->GetFrame()->SetSceneBackground(0xFFFF00FF);
     m_ambient = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFF7A7A72);
     m_sun = m_library->CreateLight(D3DRMLIGHT_DIRECTIONAL, 0xFF8A8A80);
     m_sunFrame = std::make_unique<rtzyFrame>();
@@ -167,10 +167,12 @@ bool Stage::Render(float ex, float ey, float ez, float tx, float ty, float tz, c
     const gdi::PixelView view = m_back->GetInterface()->View();
     std::vector<std::uint32_t> colours;
     colours.reserve(std::size_t(view.width) * std::size_t(view.height));
+    m_backgroundPixels = 0;
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x) {
             const COLORREF c = gdi::ColorFromPixel(view.format, view.palette, gdi::ReadPixel(view, x, y));
             colours.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+            m_backgroundPixels += colours.back() == 0xFF00FF;
         }
     return display::WritePng(png, colours.data(), view.width, view.height);
 }

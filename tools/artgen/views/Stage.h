@@ -22,8 +22,9 @@ namespace artgen {
 
 class Stage {
 public:
-    // programFolder holds the model files and the "Artwork" store.
-    explicit Stage(std::string programFolder);
+    // programFolder holds the model files and the "Artwork" store; the library's log goes to
+    // logFolder.
+    Stage(std::string programFolder, const std::string& logFolder);
     ~Stage();
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
@@ -35,6 +36,9 @@ public:
     bool AddGroup(const std::string& name, float x, float y, float z, const std::string& texture = {});
     // Renders from eye towards target and writes the picture.
     bool Render(float ex, float ey, float ez, float tx, float ty, float tz, const std::string& png);
+    // Pixels of the last picture where nothing was drawn: the background (magenta) shows through
+    // a gap between pieces.
+    int LastBackgroundPixels() const { return m_backgroundPixels; }
     // Everything placed so far leaves the scene.
     void Clear();
 
@@ -57,6 +61,7 @@ private:
     rtzyTextureList m_textures;
     std::vector<std::unique_ptr<rtzyPropSet>> m_sets;
     std::vector<std::unique_ptr<rtzyProp>> m_props;
+    int m_backgroundPixels { 0 };
 };
 
 }
