@@ -1,7 +1,10 @@
 #include "rtzy/ZyArtworkPayload.h"
 
+#include "platform/gdi/PictureLimits.h"
+
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <png.h>
 
 namespace {
@@ -100,6 +103,10 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(std::span<const std::u
         error = "BMP must be bottom-up with a positive size";
         return std::nullopt;
     }
+    if (!gdi::PictureSizeAllowed(width, height)) {
+        error = "BMP larger than the programs load";
+        return std::nullopt;
+    }
     if (compression != kBiRgb && compression != kBiBitfields) {
         error = "compressed BMP pixels are not supported";
         return std::nullopt;
@@ -144,9 +151,15 @@ std::optional<std::vector<std::uint8_t>> PackedDibFromPng(std::span<const std::u
         error = std::string("not a readable PNG file: ") + image.message;
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_BGR;
     const std::uint32_t width = image.width;
     const std::uint32_t height = image.height;
+    // Checked on the claimed size: a few hundred bytes can claim gigabytes of pixels.
+    if (!gdi::PictureSizeAllowed(width, height)) {
+        error = "PNG of " + std::to_string(width) + " x " + std::to_string(height) + " is larger than the programs load";
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_BGR;
     std::vector<std::uint8_t> rows(PNG_IMAGE_SIZE(image));
     // A negative row stride asks for the last row first: the bottom-up order of a DIB.
     const std::uint32_t rowBytes = PNG_IMAGE_ROW_STRIDE(image);

@@ -5,6 +5,7 @@
 #include "rtzy/ZyArtworkPayload.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <gdbm.h>
 #include <map>
@@ -79,7 +80,9 @@ ZyStoreBuildResult Fail(std::string error)
 
 }
 
-ZyStoreBuildResult BuildZyStore(const std::string& inputFolder, const std::string& storeBase)
+namespace {
+
+ZyStoreBuildResult Build(const std::string& inputFolder, const std::string& storeBase)
 {
     std::error_code ec;
     std::map<std::string, Source> sources;
@@ -132,10 +135,29 @@ ZyStoreBuildResult BuildZyStore(const std::string& inputFolder, const std::strin
     }
 
     fs::rename(building + ".zybf", storeBase + ".zybf", ec);
-    if (!ec)
-        fs::rename(building + ".idx", storeBase + ".idx", ec);
     if (ec)
         return Fail(storeBase + ": cannot put the store in place: " + ec.message());
+    fs::rename(building + ".idx", storeBase + ".idx", ec);
+    if (ec) {
+        // The data file is already replaced: no store is better than one whose index belongs to
+        // another build.
+        std::error_code ignored;
+        fs::remove(storeBase + ".zybf", ignored);
+        fs::remove(storeBase + ".idx", ignored);
+        return Fail(storeBase + ": cannot put the store in place: " + ec.message());
+    }
     result.ok = true;
     return result;
+}
+
+}
+
+ZyStoreBuildResult BuildZyStore(const std::string& inputFolder, const std::string& storeBase)
+{
+    // Caught here so the half-built files are removed on the way out, whatever failed.
+    try {
+        return Build(inputFolder, storeBase);
+    } catch (const std::exception& failure) {
+        return Fail(storeBase + ": " + failure.what());
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/gdi/Dib.h"
+#include "platform/gdi/PictureLimits.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,11 +8,6 @@
 
 namespace gdi {
 namespace {
-
-// Far above any picture the programs use, low enough that a damaged header cannot ask for a
-// huge allocation.
-constexpr int kMaxSide = 16384;
-constexpr std::size_t kMaxImageBytes = 64u * 1024 * 1024;
 
 template<typename T>
 T Read(std::span<const std::uint8_t> data, std::size_t offset)
@@ -44,12 +40,12 @@ bool ValidMasks(const PixelFormat& f)
 
 bool FinishLayout(DibLayout& layout, std::string* error)
 {
-    if (layout.width <= 0 || layout.width > kMaxSide || layout.height <= 0 || layout.height > kMaxSide)
+    if (layout.width <= 0 || layout.height <= 0)
         return Fail(error, "bitmap size out of range");
+    if (!PictureSizeAllowed(layout.width, layout.height))
+        return Fail(error, "bitmap too large");
     layout.stride = StrideFor(layout.width, layout.format.bitCount);
     const std::size_t bytes = layout.stride * static_cast<std::size_t>(layout.height);
-    if (bytes > kMaxImageBytes)
-        return Fail(error, "bitmap too large");
     if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
         if (layout.topDown)
             return Fail(error, "run-length bitmaps cannot be top-down");

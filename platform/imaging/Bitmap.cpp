@@ -12,10 +12,7 @@ int CheckSize(std::int64_t width, std::int64_t height)
 {
     if (width <= 0 || height <= 0)
         return IMG_ERROR_CORRUPT;
-    if (width > IMG_MAX_SIDE || height > IMG_MAX_SIDE
-        || static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > IMG_MAX_PIXELS)
-        return IMG_ERROR_TOO_LARGE;
-    return IMG_SUCCESS;
+    return gdi::PictureSizeAllowed(width, height) ? IMG_SUCCESS : IMG_ERROR_TOO_LARGE;
 }
 
 bool Allocate(Picture& picture, int width, int height)
@@ -28,6 +25,15 @@ bool Allocate(Picture& picture, int width, int height)
     picture.width = width;
     picture.height = height;
     return true;
+}
+
+Dimensions FitWithin(int width, int height, int boxWidth, int boxHeight)
+{
+    if (width <= boxWidth && height <= boxHeight)
+        return { width, height };
+    const double scale = std::min(static_cast<double>(boxWidth) / width, static_cast<double>(boxHeight) / height);
+    return { std::clamp(static_cast<int>(width * scale + 0.5), 1, boxWidth),
+        std::clamp(static_cast<int>(height * scale + 0.5), 1, boxHeight) };
 }
 
 std::size_t BytesPerLine(int width, int bitsPerPixel)

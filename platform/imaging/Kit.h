@@ -8,6 +8,7 @@
 // holds a picture before filling it again. Results: 1 for success, a negative code for failure.
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PictureLimits.h"
 #include "platform/win32/Memory.h"
 
 #include <cstdint>
@@ -63,9 +64,10 @@ inline constexpr std::uint32_t COLORRES_OPTIMIZED_PALETTE = 0x0002; // a palette
 inline constexpr std::uint32_t COLORRES_USER_PALETTE = 0x0010; // the palette passed in
 inline constexpr std::uint32_t COLORRES_NO_DITHERING = 0x10000; // nearest colour instead of error diffusion
 
-// The largest picture the kit holds (pixels on a side, and pixels in all).
-inline constexpr int IMG_MAX_SIDE = 65535;
-inline constexpr std::uint64_t IMG_MAX_PIXELS = 1ull << 28;
+// The largest picture the kit holds (pixels on a side, and pixels in all): the platform's picture
+// limits, which every reader checks on the claimed size before it allocates.
+inline constexpr int IMG_MAX_SIDE = gdi::kMaxPictureSide;
+inline constexpr std::uint64_t IMG_MAX_PIXELS = gdi::kMaxPicturePixels;
 
 struct BITMAPHANDLE {
     std::uint32_t structSize; // sizeof(BITMAPHANDLE) once filled

@@ -75,6 +75,26 @@ std::vector<std::uint8_t> PngFile(std::uint32_t width, std::uint32_t height, con
     return bytes;
 }
 
+// A PNG whose header claims another size than its pixels hold (the chunk's check value made good).
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    auto bytes = PngFile(1, 1, { 1, 2, 3 });
+    auto putBig = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = std::uint8_t(v >> (24 - 8 * i));
+    };
+    putBig(16, width);
+    putBig(20, height);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) { // "IHDR" and its 13 bytes
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    putBig(29, ~crc);
+    return bytes;
+}
+
 std::vector<std::uint8_t> WaveFile(std::size_t dataBytes)
 {
     std::vector<std::uint8_t> w { 'R', 'I', 'F', 'F' };
@@ -196,6 +216,14 @@ TEST(ZyStoreBuilder, ProgramBuildsAStoreAndRefusesBadInput)
     EXPECT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Sounds" }), 1);
     EXPECT_EQ(ReadBytes(folder / "Sounds.idx"), oldIndex);
     EXPECT_FALSE(std::filesystem::exists(folder / "Sounds.building.zybf"));
+
+    // A PNG claiming far more pixels than the programs load: refused before anything is
+    // allocated, and no store, whole or half, is left behind.
+    std::filesystem::remove(folder / "art/CLICK_22-16.WAV");
+    WriteBytes(folder / "art/huge.png", PngClaiming(65535, 65535));
+    EXPECT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Fresh" }), 1);
+    for (char const* name : { "Fresh.zybf", "Fresh.idx", "Fresh.building.zybf", "Fresh.building.idx" })
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
 }
 
 TEST(ArtworkPayload, RecordNamesAndKinds)
@@ -234,6 +262,9 @@ TEST(ArtworkPayload, MalformedFilesAreRefused)
         { "pixel offset inside the header", ArtworkKind::Bitmap, offsetInsideTable },
         { "not a bitmap", ArtworkKind::Bitmap, { 'B', 'X' } },
         { "not a PNG", ArtworkKind::Png, good },
+        { "PNG claiming 65535 x 65535", ArtworkKind::Png, PngClaiming(65535, 65535) },
+        { "PNG claiming 20000 x 20000", ArtworkKind::Png, PngClaiming(20000, 20000) },
+        { "PNG claiming 16384 x 16384", ArtworkKind::Png, PngClaiming(16384, 16384) },
         { "wave size past the end", ArtworkKind::Wave, badWave },
         { "not a wave", ArtworkKind::Wave, good },
     };

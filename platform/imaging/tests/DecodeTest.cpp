@@ -134,7 +134,7 @@ TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
     std::vector<Case> cases {
         { "ppm larger than its data", "a.ppm", Text("P6 60000 60000 255\n\x01\x02\x03"), IMG_ERROR_TOO_LARGE },
         { "ppm within the limit but short", "a.ppm", Text("P6 4000 4000 255\n\x01\x02\x03"), IMG_ERROR_CORRUPT },
-        { "ppm text with too few samples", "a.ppm", Text("P3 9000 9000 255 1 2 3"), IMG_ERROR_CORRUPT },
+        { "ppm text with too few samples", "a.ppm", Text("P3 8000 8000 255 1 2 3"), IMG_ERROR_CORRUPT },
         { "ppm without a size", "a.ppm", Text("P6 # nothing\n"), IMG_ERROR_CORRUPT },
         { "ppm maximum of zero", "a.ppm", Text("P6 1 1 0\n\x01\x02\x03"), IMG_ERROR_CORRUPT },
         { "ppm number overflow", "a.ppm", Text("P6 99999999999999999999 1 255\n"), IMG_ERROR_CORRUPT },
@@ -146,8 +146,8 @@ TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
     cases[6].bytes = { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0 };
     cases[6].expected = IMG_ERROR_FILE_FORMAT;
 
-    // TGA of 65535 x 1024 with four bytes of pixels.
-    std::vector<std::uint8_t> tga { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x00, 0x04, 24, 0, 1, 2, 3, 4 };
+    // TGA of 16384 x 1024 with four bytes of pixels.
+    std::vector<std::uint8_t> tga { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40, 0x00, 0x04, 24, 0, 1, 2, 3, 4 };
     cases.push_back({ "tga larger than its data", "a.tga", tga, IMG_ERROR_CORRUPT });
     std::vector<std::uint8_t> tgaRle = tga;
     tgaRle[2] = 10;
@@ -175,10 +175,10 @@ TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
     noPalette[noPalette.size() - 769] = 0;
     cases.push_back({ "pcx without its palette marker", "a.pcx", noPalette, IMG_ERROR_CORRUPT });
 
-    // BMP claiming 100000 x 100000 at 24 bits.
+    // BMP claiming 8000 x 8000 at 24 bits.
     std::vector<std::uint8_t> bmp = fixtures::Bmp24(fixtures::Reference());
-    bmp[18] = 0xA0, bmp[19] = 0x86, bmp[20] = 0x01;
-    bmp[22] = 0xA0, bmp[23] = 0x86, bmp[24] = 0x01;
+    bmp[18] = 0x40, bmp[19] = 0x1F;
+    bmp[22] = 0x40, bmp[23] = 0x1F;
     cases.push_back({ "bmp larger than its data", "a.bmp", bmp, IMG_ERROR_CORRUPT });
 
     for (const Case& c : cases) {
