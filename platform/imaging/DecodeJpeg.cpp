@@ -55,6 +55,11 @@ int Decode(jpeg_decompress_struct& info, ErrorManager& errors, Bytes file, Pictu
         return IMG_ERROR_CORRUPT;
     if (const int size = CheckSize(info.image_width, info.image_height); size != IMG_SUCCESS)
         return size;
+    // Huffman-coded scans spend at least a bit on every 8 x 8 block, so a file this short cannot
+    // hold the picture it claims (arithmetic coding can, and is left to the decoder).
+    const std::uint64_t blocks = (info.image_width + 7ull) / 8 * ((info.image_height + 7ull) / 8);
+    if (!info.arith_code && blocks > 8 * static_cast<std::uint64_t>(file.size()))
+        return IMG_ERROR_CORRUPT;
     out.format = SubsamplingFormat(info);
     out.sourceBits = info.num_components == 1 ? 8 : 24;
     info.out_color_space = JCS_EXT_BGR;
@@ -63,13 +68,12 @@ int Decode(jpeg_decompress_struct& info, ErrorManager& errors, Bytes file, Pictu
     info.scale_num = 1;
     info.scale_denom = 1;
     if (fitWidth > 0 && fitHeight > 0) {
+        const Dimensions fit = FitWithin(static_cast<int>(info.image_width), static_cast<int>(info.image_height), fitWidth, fitHeight);
         for (unsigned denom : { 8u, 4u, 2u }) {
-            const std::uint64_t w = (info.image_width + denom - 1) / denom;
-            const std::uint64_t h = (info.image_height + denom - 1) / denom;
             // Large enough that the fitted picture is made by shrinking, never by enlarging.
-            const double fit = std::min(static_cast<double>(fitWidth) / info.image_width,
-                static_cast<double>(fitHeight) / info.image_height);
-            if (fit < 1.0 && w >= info.image_width * fit && h >= info.image_height * fit) {
+            const unsigned w = (info.image_width + denom - 1) / denom;
+            const unsigned h = (info.image_height + denom - 1) / denom;
+            if (w >= static_cast<unsigned>(fit.width) && h >= static_cast<unsigned>(fit.height)) {
                 info.scale_denom = denom;
                 break;
             }
@@ -98,6 +102,8 @@ int Decode(jpeg_decompress_struct& info, ErrorManager& errors, Bytes file, Pictu
         }
     }
     jpeg_finish_decompress(&info);
+    out.sourceWidth = static_cast<int>(info.image_width);
+    out.sourceHeight = static_cast<int>(info.image_height);
     return errors.truncated ? IMG_ERROR_CORRUPT : IMG_SUCCESS;
 }
 

@@ -1,25 +1,28 @@
 // TGA: colour-mapped, true-colour and grey pictures, plain or run-length, at 8, 15, 16, 24 and 32
-// bits, stored from either corner.
+// bits (16-bit grey with alpha), stored from any corner. The alpha of 32-bit colours and of grey
+// with alpha is composed over white; a picture whose alpha is zero everywhere was written by a
+// program that left the byte empty, and is shown opaque.
 
 #include "platform/imaging/ByteReader.h"
 #include "platform/imaging/Decoders.h"
 
 #include <array>
+#include <new>
 
 namespace imaging {
 namespace {
 
-// One stored colour as blue, green, red.
-std::array<std::uint8_t, 3> Colour(const std::uint8_t* p, int bits)
+// One stored colour as blue, green, red, alpha.
+std::array<std::uint8_t, 4> Colour(const std::uint8_t* p, int bits, bool grey)
 {
+    if (grey)
+        return { p[0], p[0], p[0], bits == 16 ? p[1] : std::uint8_t { 255 } };
     if (bits == 15 || bits == 16) {
         const unsigned v = p[0] | (p[1] << 8);
         auto widen = [](unsigned c) { return static_cast<std::uint8_t>((c << 3) | (c >> 2)); };
-        return { widen(v & 31), widen((v >> 5) & 31), widen((v >> 10) & 31) };
+        return { widen(v & 31), widen((v >> 5) & 31), widen((v >> 10) & 31), 255 };
     }
-    if (bits == 8)
-        return { p[0], p[0], p[0] };
-    return { p[0], p[1], p[2] };
+    return { p[0], p[1], p[2], bits == 32 ? p[3] : std::uint8_t { 255 } };
 }
 
 } // namespace
@@ -48,13 +51,13 @@ int DecodeTga(Bytes file, Picture& out)
         return IMG_ERROR_CORRUPT;
     if (kind == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
         return IMG_ERROR_CORRUPT;
-    if (kind == 3 && bits != 8)
+    if (kind == 3 && bits != 8 && bits != 16)
         return IMG_ERROR_CORRUPT;
     if (const int size = CheckSize(width, height); size != IMG_SUCCESS)
         return size;
     in.Skip(idLength);
 
-    std::vector<std::array<std::uint8_t, 3>> palette;
+    std::vector<std::array<std::uint8_t, 4>> palette;
     if (mapType == 1) {
         if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
             return IMG_ERROR_CORRUPT;
@@ -62,9 +65,9 @@ int DecodeTga(Bytes file, Picture& out)
         auto table = in.Take(entryBytes * mapLength);
         if (in.Overrun())
             return IMG_ERROR_CORRUPT;
-        palette.assign(static_cast<std::size_t>(mapFirst) + mapLength, { 0, 0, 0 });
+        palette.assign(static_cast<std::size_t>(mapFirst) + mapLength, { 0, 0, 0, 255 });
         for (int i = 0; i < mapLength; ++i)
-            palette[mapFirst + i] = Colour(table.data() + i * entryBytes, mapBits);
+            palette[mapFirst + i] = Colour(table.data() + i * entryBytes, mapBits, false);
     }
 
     const std::size_t pixelBytes = (bits + 7) / 8;
@@ -74,6 +77,16 @@ int DecodeTga(Bytes file, Picture& out)
         return IMG_ERROR_CORRUPT;
     if (!Allocate(out, width, height))
         return IMG_ERROR_NO_MEMORY;
+    const bool hasAlpha = bits == 32 || (kind == 3 && bits == 16) || (kind == 1 && mapBits == 32);
+    std::vector<std::uint8_t> alpha;
+    if (hasAlpha) {
+        try {
+            alpha.resize(claimed);
+        } catch (const std::bad_alloc&) {
+            return IMG_ERROR_NO_MEMORY;
+        }
+    }
+    bool anyAlpha = false;
     const bool topDown = descriptor & 0x20;
     const bool rightToLeft = descriptor & 0x10;
     std::size_t packetLeft = 0;
@@ -97,14 +110,14 @@ int DecodeTga(Bytes file, Picture& out)
         }
         if (in.Overrun() || !pixel)
             return IMG_ERROR_CORRUPT;
-        std::array<std::uint8_t, 3> colour;
+        std::array<std::uint8_t, 4> colour;
         if (kind == 1) {
             const std::size_t index = pixel[0];
             if (index >= palette.size())
                 return IMG_ERROR_CORRUPT;
             colour = palette[index];
         } else {
-            colour = Colour(pixel, bits);
+            colour = Colour(pixel, bits, kind == 3);
         }
         const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
         const int ox = rightToLeft ? width - 1 - x : x;
@@ -113,7 +126,15 @@ int DecodeTga(Bytes file, Picture& out)
         o[0] = colour[0];
         o[1] = colour[1];
         o[2] = colour[2];
+        if (hasAlpha) {
+            alpha[static_cast<std::size_t>(oy) * width + ox] = colour[3];
+            anyAlpha |= colour[3] != 0;
+        }
     }
+    if (anyAlpha)
+        for (std::size_t i = 0; i < alpha.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+                out.bgr[3 * i + c] = OverWhite(out.bgr[3 * i + c], alpha[i]);
     out.format = FILE_FORMAT_TGA;
     out.sourceBits = bits;
     return IMG_SUCCESS;

@@ -1,7 +1,9 @@
 #pragma once
-// The file readers. Each takes the whole file, checks every size against the bytes given, and
-// fills a 24-bit picture or answers a negative result code. `fitWidth`/`fitHeight` (0: none) let
-// a reader decode at a reduced scale that still covers that size.
+// The file readers. Each takes the whole file, checks the claimed size against the kit's limits
+// and every size against the bytes given before it allocates, and fills a 24-bit picture or
+// answers a negative result code. `fitWidth`/`fitHeight` (0: none) let a reader decode straight
+// into the fitted size (PNG) or at a reduced scale that still covers it (JPEG); such a picture
+// records the size stored in the file.
 
 #include "platform/imaging/Picture.h"
 
@@ -11,7 +13,7 @@ using Bytes = std::span<const std::uint8_t>;
 
 int DecodeBmp(Bytes file, Picture& out); // "BM" files
 int DecodePackedDibFile(Bytes file, Picture& out); // a packed DIB stored as a file (.dib without "BM")
-int DecodePng(Bytes file, Picture& out);
+int DecodePng(Bytes file, Picture& out, int fitWidth, int fitHeight);
 int DecodeJpeg(Bytes file, Picture& out, int fitWidth, int fitHeight);
 int DecodeGif(Bytes file, Picture& out);
 int DecodeTiff(Bytes file, Picture& out);

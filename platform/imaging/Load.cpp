@@ -73,7 +73,7 @@ int DecodeAny(Bytes file, std::string_view name, Picture& out, int fitWidth, int
     case FILE_FORMAT_OS2_BMP2:
         return DecodePackedDibFile(file, out);
     case FILE_FORMAT_PNG:
-        return DecodePng(file, out);
+        return DecodePng(file, out, fitWidth, fitHeight);
     case FILE_FORMAT_JPEG_444:
         return DecodeJpeg(file, out, fitWidth, fitHeight);
     case FILE_FORMAT_GIF:
@@ -119,14 +119,15 @@ int Load(const char* file, BITMAPHANDLE* bitmap, int width, int height, int bits
     if (const int decoded = DecodeAny(bytes, file, picture, width, height); decoded != IMG_SUCCESS)
         return decoded;
     bytes = {};
-    if (width > 0 && height > 0 && (picture.width > width || picture.height > height)) {
-        const double scale = std::min(static_cast<double>(width) / picture.width,
-            static_cast<double>(height) / picture.height);
-        const int w = std::max(1, static_cast<int>(picture.width * scale + 0.5));
-        const int h = std::max(1, static_cast<int>(picture.height * scale + 0.5));
-        picture = Resize(picture, std::min(w, width), std::min(h, height), true);
-        if (picture.bgr.empty())
-            return IMG_ERROR_NO_MEMORY;
+    if (width > 0 && height > 0) {
+        // Sized from the picture as stored, not from a reader's reduced-scale decode.
+        const Dimensions fit = FitWithin(picture.sourceWidth ? picture.sourceWidth : picture.width,
+            picture.sourceHeight ? picture.sourceHeight : picture.height, width, height);
+        if (fit.width != picture.width || fit.height != picture.height) {
+            picture = Resize(picture, fit.width, fit.height, true);
+            if (picture.bgr.empty())
+                return IMG_ERROR_NO_MEMORY;
+        }
     }
     return FromPicture(*bitmap, picture, bitsPerPixel, order, COLORRES_OPTIMIZED_PALETTE, {});
 }
@@ -162,10 +163,10 @@ int L_FileInfo(const char* file, FILEINFO* info)
     if (const int decoded = DecodeAny(bytes, file, picture, 0, 0); decoded != IMG_SUCCESS)
         return decoded;
     info->format = picture.format;
-    info->width = picture.width;
-    info->height = picture.height;
+    info->width = picture.sourceWidth ? picture.sourceWidth : picture.width;
+    info->height = picture.sourceHeight ? picture.sourceHeight : picture.height;
     info->bitsPerPixel = picture.sourceBits;
-    info->sizeMem = static_cast<std::int64_t>(BytesPerLine(picture.width, picture.sourceBits <= 8 ? 8 : 24))
-        * picture.height;
+    info->sizeMem = static_cast<std::int64_t>(BytesPerLine(info->width, picture.sourceBits <= 8 ? 8 : 24))
+        * info->height;
     return IMG_SUCCESS;
 }

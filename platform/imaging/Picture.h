@@ -22,6 +22,10 @@ struct Picture {
     std::vector<std::uint8_t> bgr; // width * height * 3
     int format { 0 }; // FILE_FORMAT_... of the source
     int sourceBits { 24 }; // the depth stored in the file
+    // The size stored in the file; larger than width x height when a reader decoded it at a
+    // reduced scale for a fitted load (0: the same as width x height).
+    int sourceWidth { 0 };
+    int sourceHeight { 0 };
 
     std::uint8_t* Row(int y) { return bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
     const std::uint8_t* Row(int y) const
@@ -35,6 +39,21 @@ struct Picture {
 int CheckSize(std::int64_t width, std::int64_t height);
 // Sizes the picture's pixels; false when memory is short.
 bool Allocate(Picture& picture, int width, int height);
+
+struct Dimensions {
+    int width;
+    int height;
+};
+// The size a width x height picture is shown at within a box: shrunk with its aspect kept
+// (rounded, at least 1), never enlarged.
+Dimensions FitWithin(int width, int height, int boxWidth, int boxHeight);
+
+// A stored colour composed over white by its alpha (0 transparent, 255 opaque), as the kit shows
+// every kind of transparency; the stored values are blended as they are, not in linear light.
+inline std::uint8_t OverWhite(unsigned colour, unsigned alpha)
+{
+    return static_cast<std::uint8_t>((colour * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
 
 std::size_t BytesPerLine(int width, int bitsPerPixel);
 bool IsSupportedDepth(int bitsPerPixel);

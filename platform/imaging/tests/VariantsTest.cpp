@@ -1,0 +1,161 @@
+// Picture variants found in real collections: transparency in every format that stores it
+// (composed over white on the stored values), 16-bit PNG, GIFs that use the whole code table or
+// index past their colours, and the same limits in every reader.
+
+#include "platform/imaging/Decoders.h"
+#include "platform/imaging/tests/Fixtures.h"
+#include "platform/imaging/tests/VariantFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace imaging {
+namespace {
+
+using namespace fixtures::variants;
+
+// A 2 x 2 picture's expected pixels, red-green-blue, top row first.
+using Expected = std::array<std::array<int, 3>, 4>;
+
+// Over white: a colour c at alpha a shows as (c * a + 255 * (255 - a)) / 255.
+constexpr int Over(int c, int a)
+{
+    return (c * a + 255 * (255 - a) + 127) / 255;
+}
+
+// Four pixels that tell blending apart: opaque red, black at alpha 245, grey 100 at alpha 128,
+// and fully transparent blue.
+const std::vector<Rgba> kPixels { { 255, 0, 0, 255 }, { 0, 0, 0, 245 }, { 100, 100, 100, 128 }, { 0, 0, 255, 0 } };
+const Expected kOverWhite { { { 255, 0, 0 }, { 10, 10, 10 }, { Over(100, 128), Over(100, 128), Over(100, 128) }, { 255, 255, 255 } } };
+const Expected kOpaque { { { 255, 0, 0 }, { 0, 0, 0 }, { 100, 100, 100 }, { 0, 0, 255 } } };
+
+struct VariantCase {
+    const char* what;
+    const char* name; // the file name: TGA is told by its extension
+    std::function<std::vector<std::uint8_t>()> make;
+    Expected expected;
+    int tolerance;
+};
+
+std::vector<VariantCase> Cases()
+{
+    std::vector<VariantCase> cases {
+        { "png rgba", "a.png", [] { return PngFile({ 2, 2, PngColour::Rgba, 8, kPixels }); }, kOverWhite, 0 },
+        { "png rgba 16 bits", "a.png", [] { return PngFile({ 2, 2, PngColour::Rgba, 16, kPixels }); }, kOverWhite, 0 },
+        { "png rgba interlaced", "a.png", [] { return PngFile({ 2, 2, PngColour::Rgba, 8, kPixels, true }); }, kOverWhite, 0 },
+        { "png grey and alpha", "a.png",
+            [] { return PngFile({ 2, 2, PngColour::GreyAlpha, 8, { { 0, 0, 0, 245 }, { 100, 100, 100, 128 }, { 7, 7, 7, 255 }, { 0, 0, 0, 0 } } }); },
+            Expected { { { 10, 10, 10 }, { Over(100, 128), Over(100, 128), Over(100, 128) }, { 7, 7, 7 }, { 255, 255, 255 } } }, 0 },
+        { "png palette with tRNS", "a.png", [] { return PngFile({ 2, 2, PngColour::Palette, 8, kPixels }); }, kOverWhite, 0 },
+        { "png 16-bit photo, no gamma stated", "a.png",
+            [] { return PngFile({ 2, 2, PngColour::Rgb, 16, { { 55, 35, 24, 255 }, { 0, 0, 0, 255 }, { 255, 255, 255, 255 }, { 128, 1, 254, 255 } } }); },
+            Expected { { { 55, 35, 24 }, { 0, 0, 0 }, { 255, 255, 255 }, { 128, 1, 254 } } }, 0 },
+        { "png grey 16 bits", "a.png",
+            [] { return PngFile({ 2, 2, PngColour::Grey, 16, { { 55, 55, 55, 255 }, { 0, 0, 0, 255 }, { 255, 255, 255, 255 }, { 128, 128, 128, 255 } } }); },
+            Expected { { { 55, 55, 55 }, { 0, 0, 0 }, { 255, 255, 255 }, { 128, 128, 128 } } }, 0 },
+        // A file that says its samples are linear is shown in display gamma: half is 186.
+        { "png 16 bits stating linear gamma", "a.png",
+            [] {
+                PngPicture p { 2, 2, PngColour::Rgb, 16, { { 128, 0, 255, 255 }, { 0, 0, 0, 255 }, { 255, 255, 255, 255 }, { 128, 128, 128, 255 } } };
+                p.gamma = 1.0;
+                return PngFile(p);
+            },
+            Expected { { { 186, 0, 255 }, { 0, 0, 0 }, { 255, 255, 255 }, { 186, 186, 186 } } }, 1 },
+    };
+    for (int header : { 56, 108, 124 })
+        cases.push_back({ "bmp 32 bits with an alpha mask", "a.bmp", [header] { return Bmp32WithAlpha(header, kPixels); }, kOverWhite, 0 });
+    // Alpha bytes left at zero everywhere: the writer meant no transparency.
+    cases.push_back({ "bmp alpha zero everywhere", "a.bmp", [] {
+                         auto pixels = kPixels;
+                         for (auto& p : pixels)
+                             p.a = 0;
+                         return Bmp32WithAlpha(108, pixels); }, kOpaque, 0 });
+    for (bool rle : { false, true })
+        for (int corner = 0; corner < 4; ++corner) {
+            cases.push_back({ "tga 32 bits with alpha", "a.tga", [=] { return Tga(TgaKind::Colour32, rle, corner, kPixels); }, kOverWhite, 0 });
+            cases.push_back({ "tga grey with alpha", "a.TGA", [=] { return Tga(TgaKind::GreyAlpha, rle, corner, { { 0, 0, 0, 245 }, { 100, 100, 100, 128 }, { 7, 7, 7, 255 }, { 0, 0, 0, 0 } }); },
+                Expected { { { 10, 10, 10 }, { Over(100, 128), Over(100, 128), Over(100, 128) }, { 7, 7, 7 }, { 255, 255, 255 } } }, 0 });
+        }
+    cases.push_back({ "tga alpha zero everywhere", "a.tga", [] {
+                         auto pixels = kPixels;
+                         for (auto& p : pixels)
+                             p.a = 0;
+                         return Tga(TgaKind::Colour32, false, 0, pixels); }, kOpaque, 0 });
+    // Indices 0 (red), 1 (transparent), 5 and 200 past a four-entry table.
+    cases.push_back({ "gif indices past the table", "a.gif", [] { return Gif({ 2, 2, { 0, 1, 5, 200 }, 4, 1, false, false }); },
+        Expected { { { 255, 0, 0 }, { 255, 255, 255 }, { 0, 0, 0 }, { 0, 0, 0 } } }, 0 });
+    return cases;
+}
+
+TEST(Variants, DecodeToTheColoursOtherProgramsShow)
+{
+    for (const VariantCase& c : Cases()) {
+        const auto bytes = c.make();
+        Picture picture;
+        ASSERT_EQ(DecodeAny(bytes, c.name, picture, 0, 0), IMG_SUCCESS) << c.what;
+        ASSERT_EQ(picture.width, 2) << c.what;
+        ASSERT_EQ(picture.height, 2) << c.what;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint8_t* p = picture.Row(i / 2) + (i % 2) * 3;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(p[2 - k], c.expected[i][k], c.tolerance) << c.what << ", pixel " << i << ", channel " << k;
+        }
+    }
+}
+
+// A GIF whose codes fill the whole table and then go on without a clear code, plain and
+// interlaced: every pixel comes back.
+TEST(Variants, GifUsingTheLargestCodeTable)
+{
+    for (bool interlaced : { false, true }) {
+        GifPicture gif { 120, 60, {}, 256, -1, interlaced, true };
+        for (int i = 0; i < gif.width * gif.height; ++i)
+            gif.indices.push_back(static_cast<std::uint8_t>((i * 7 + i / 120) % 256));
+        const auto bytes = Gif(gif);
+        Picture picture;
+        ASSERT_EQ(DecodeAny(bytes, "a.gif", picture, 0, 0), IMG_SUCCESS) << interlaced;
+        int wrong = 0;
+        for (int i = 0; i < gif.width * gif.height; ++i) {
+            const std::uint8_t* p = picture.bgr.data() + 3 * i;
+            const auto expected = GifColour(gif.indices[i]);
+            wrong += p[2] != expected[0] || p[1] != expected[1] || p[0] != expected[2];
+        }
+        EXPECT_EQ(wrong, 0) << interlaced;
+    }
+}
+
+// Each format claiming sizes just past the limits answers "too large" before reading further;
+// a size at the limit gets as far as the missing data.
+TEST(Variants, OneSetOfLimitsForEveryReader)
+{
+    struct Claim {
+        int width, height, expected;
+    };
+    const Claim claims[] = {
+        { IMG_MAX_SIDE + 1, 1, IMG_ERROR_TOO_LARGE },
+        { 1, IMG_MAX_SIDE + 1, IMG_ERROR_TOO_LARGE },
+        { 65500, 1, IMG_ERROR_TOO_LARGE }, // the most a JPEG may claim
+        { 8192, 8193, IMG_ERROR_TOO_LARGE },
+        { IMG_MAX_SIDE, static_cast<int>(IMG_MAX_PIXELS / IMG_MAX_SIDE) + 1, IMG_ERROR_TOO_LARGE },
+        { 8192, 8192, IMG_ERROR_CORRUPT },
+        { IMG_MAX_SIDE, static_cast<int>(IMG_MAX_PIXELS / IMG_MAX_SIDE), IMG_ERROR_CORRUPT },
+    };
+    for (const Format format : kAllFormats)
+        for (const Claim& claim : claims) {
+            if (format == Format::Tiff && claim.expected != IMG_ERROR_TOO_LARGE)
+                continue; // libtiff sizes its strips itself
+            const auto bytes = Claiming(format, claim.width, claim.height);
+            Picture picture;
+            EXPECT_EQ(DecodeAny(bytes, FileName(format), picture, 0, 0), claim.expected)
+                << FileName(format) << " claiming " << claim.width << " x " << claim.height;
+            EXPECT_TRUE(picture.bgr.empty()) << FileName(format);
+        }
+    // A 50-megapixel photo is within them.
+    EXPECT_EQ(CheckSize(8688, 5792), IMG_SUCCESS);
+}
+
+} // namespace
+} // namespace imaging
