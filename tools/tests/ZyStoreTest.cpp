@@ -222,7 +222,7 @@ TEST(ZyStoreBuilder, ProgramBuildsAStoreAndRefusesBadInput)
     std::filesystem::remove(folder / "art/CLICK_22-16.WAV");
     WriteBytes(folder / "art/huge.png", PngClaiming(65535, 65535));
     EXPECT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Fresh" }), 1);
-    for (char const* name : { "Fresh.zybf", "Fresh.idx", "Fresh.building.zybf", "Fresh.building.idx" })
+    for (const char* name : { "Fresh.zybf", "Fresh.idx", "Fresh.building.zybf", "Fresh.building.idx" })
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
 }
 
