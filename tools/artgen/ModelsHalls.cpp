@@ -67,11 +67,11 @@ std::unique_ptr<rtzyModel> LobbyWalls()
     model.Add("wall_e2", kWallTextures[0]).WallPart({ kX1, 0, d0 }, { kX1, 0, d1 }, kHall, kWest, kDoorTop, kLevel);
     model.Add("wall_e3", kWallTextures[0]).WallPart({ kX1, 0, d0 }, { kX1, 0, d1 }, kHall, kWest, kLevel + kDoorTop, kHall);
     // The entrance's reveal through to the lift lobby.
-    MeshMaker& reveal = model.Add("reveal", kWallTextures[0]);
+    // (one element a side, so the doorway between them stays passable)
     for (float base : { 0.0f, kLevel }) {
-        reveal.WallPart({ kX1, base, d0 }, { kRevealX, base, d0 }, kDoorTop, kNorth, 0, kDoorTop);
-        reveal.WallPart({ kX1, base, d1 }, { kRevealX, base, d1 }, kDoorTop, kSouth, 0, kDoorTop);
-        reveal.Flat(kX1, d0, kRevealX, d1, base + kDoorTop, kDown, 125);
+        model.Add("reveal_s", kWallTextures[0]).WallPart({ kX1, base, d0 }, { kRevealX, base, d0 }, kDoorTop, kNorth, 0, kDoorTop);
+        model.Add("reveal_n", kWallTextures[0]).WallPart({ kX1, base, d1 }, { kRevealX, base, d1 }, kDoorTop, kSouth, 0, kDoorTop);
+        model.Add("reveal_top", kWallTextures[0]).Flat(kX1, d0, kRevealX, d1, base + kDoorTop, kDown, 125);
     }
     // West: two windows onto the garden, the map between them.
     const std::vector<std::pair<float, float>> windows { { 100, 500 }, { 1000, 1400 } };
@@ -93,16 +93,15 @@ std::unique_ptr<rtzyModel> LobbyWalls()
 std::unique_ptr<rtzyModel> LobbyFittings()
 {
     ModelMaker model("gnd_8j7");
-    MeshMaker& floor = model.Add("floor", tex::kTiles);
-    floor.Flat(kX0, kZ0, kX1, kZ1, 0, kUp, 125);
+    model.Add("floor", tex::kTiles).Flat(kX0, kZ0, kX1, kZ1, 0, kUp, 125);
     // The floors of the lift lobby's entrances, through the wall's thickness.
     for (float y : { 0.0f, kLevel })
-        floor.Flat(kX1, kLiftDoorZ - 100, kRevealX, kLiftDoorZ + 100, y, kUp, 125);
+        model.Add("floor_in", tex::kTiles).Flat(kX1, kLiftDoorZ - 100, kRevealX, kLiftDoorZ + 100, y, kUp, 125);
     AddCeiling(model, kX0, kZ0, kX1, kZ1, kHall, 400);
-    MeshMaker& columns = model.Add("columns", tex::kMarble);
+    // Each column its own element: the user collides with an element's box.
     for (float x : { kX0 + kGallery, kX1 - kGallery })
         for (float z : { kZ0 + kGallery, kZ1 - kGallery })
-            columns.Box({ x - 20, 0, z - 20 }, { x + 20, kLevel - 20, z + 20 }, {}, 80, true, true);
+            model.Add("column", tex::kMarble).Box({ x - 20, 0, z - 20 }, { x + 20, kLevel - 20, z + 20 }, {}, 80, true, true);
     AddFramedPicture(model, "1vidsc", "Tarvik video wall.bmp", { 750, 170, kZ1 - 1 }, kSouth, 240, 180, tex::kSteel);
     AddFramedPicture(model, "1pst_l1", "pic_l1.bmp", { 620, 160, kZ0 + 1 }, kNorth, 160, 80);
     AddFramedPicture(model, "1pst_l2", "pic_l2.bmp", { 880, 160, kZ0 + 1 }, kNorth, 160, 80);

@@ -60,19 +60,22 @@ std::unique_ptr<rtzyModel> LiftLobbyFittings()
 std::unique_ptr<rtzyModel> LiftFrame()
 {
     ModelMaker model("lift_br0");
-    MeshMaker& frame = model.Add("liftframe", tex::kSteel);
-    frame.Box({ -kLiftOpening - 10, 0, 0 }, { -kLiftOpening, kLiftDoorTop + 10, 3 }, {}, 40);
-    frame.Box({ kLiftOpening, 0, 0 }, { kLiftOpening + 10, kLiftDoorTop + 10, 3 }, {}, 40);
-    frame.Box({ -kLiftOpening, kLiftDoorTop, 0 }, { kLiftOpening, kLiftDoorTop + 10, 3 }, {}, 40);
-    // The reveal from the landing wall back to the car's front, its head and the sill, so no gap
-    // shows between landing and car.
+    // Each jamb with its reveal back to the car's front, the head with its soffit and the sill are
+    // elements of their own (the doorway between them stays passable); no gap shows between
+    // landing and car.
     const float back = kCarFront;
-    frame.Quad({ -kLiftOpening, 0, back }, { -kLiftOpening, 0, 0 }, { -kLiftOpening, kLiftDoorTop, 0 },
+    MeshMaker& left = model.Add("liftframe_l", tex::kSteel);
+    left.Box({ -kLiftOpening - 10, 0, 0 }, { -kLiftOpening, kLiftDoorTop + 10, 3 }, {}, 40);
+    left.Quad({ -kLiftOpening, 0, back }, { -kLiftOpening, 0, 0 }, { -kLiftOpening, kLiftDoorTop, 0 },
         { -kLiftOpening, kLiftDoorTop, back }, { 0, 1 }, { 0.1f, 1 }, { 0.1f, 0 }, { 0, 0 }, kEast);
-    frame.Quad({ kLiftOpening, 0, back }, { kLiftOpening, 0, 0 }, { kLiftOpening, kLiftDoorTop, 0 },
+    MeshMaker& right = model.Add("liftframe_r", tex::kSteel);
+    right.Box({ kLiftOpening, 0, 0 }, { kLiftOpening + 10, kLiftDoorTop + 10, 3 }, {}, 40);
+    right.Quad({ kLiftOpening, 0, back }, { kLiftOpening, 0, 0 }, { kLiftOpening, kLiftDoorTop, 0 },
         { kLiftOpening, kLiftDoorTop, back }, { 0, 1 }, { 0.1f, 1 }, { 0.1f, 0 }, { 0, 0 }, kWest);
-    frame.Flat(-kLiftOpening, back, kLiftOpening, 0, kLiftDoorTop, kDown, 40);
-    frame.Flat(-kLiftOpening, back, kLiftOpening, 3, 0.5f, kUp, 40);
+    MeshMaker& head = model.Add("liftframe_top", tex::kSteel);
+    head.Box({ -kLiftOpening, kLiftDoorTop, 0 }, { kLiftOpening, kLiftDoorTop + 10, 3 }, {}, 40);
+    head.Flat(-kLiftOpening, back, kLiftOpening, 0, kLiftDoorTop, kDown, 40);
+    model.Add("sill", tex::kSteel).Flat(-kLiftOpening, back, kLiftOpening, 3, 0.5f, kUp, 40);
     model.Add("liftsign", tex::kLiftSign).Panel({ 0, 245, 3 }, 48, 24, kNorth);
     return model.Take();
 }
@@ -108,9 +111,8 @@ std::unique_ptr<rtzyModel> LiftCar()
         panel.Quad(s.a, s.b, s.b + Vec3 { 0, kPanelTop, 0 }, s.a + Vec3 { 0, kPanelTop, 0 }, { 0, 1 }, { 2, 1 }, { 2, 0 }, { 0, 0 },
             s.facing);
     }
-    MeshMaker& front = model.Add("front", tex::kSteel);
-    front.WallPart({ -kCarX, 0, kCarFront }, { -kLiftOpening, 0, kCarFront }, kCarHeight, kSouth, 0, kCarHeight);
-    front.WallPart({ kLiftOpening, 0, kCarFront }, { kCarX, 0, kCarFront }, kCarHeight, kSouth, 0, kCarHeight);
+    model.Add("front_l", tex::kSteel).WallPart({ -kCarX, 0, kCarFront }, { -kLiftOpening, 0, kCarFront }, kCarHeight, kSouth, 0, kCarHeight);
+    model.Add("front_r", tex::kSteel).WallPart({ kLiftOpening, 0, kCarFront }, { kCarX, 0, kCarFront }, kCarHeight, kSouth, 0, kCarHeight);
     model.Add("el_door_i", tex::kSteel).Panel({ 0, (kLiftDoorTop + kCarHeight) / 2, kCarFront - 0.5f }, 2 * kLiftOpening, kCarHeight - kLiftDoorTop, kSouth);
     model.Add("buttons", tex::kLiftPanel).Panel({ 88, 130, kCarFront - 1 }, 24, 48, kSouth);
     MeshMaker& rail = model.Add("rail", tex::kBrass);

@@ -488,6 +488,57 @@ TEST(BuildingArtwork, SignBoardsShowTheWholeSignTexture)
     }
 }
 
+// The user collides with each element's box, so an element that spans a doorway or a room closes
+// it: the user's box (0.25 about its position, its feet 0.05 above the floor) must fit through
+// every doorway and passage a visitor walks through.
+TEST(BuildingArtwork, DoorwaysAndRoomsStayWalkable)
+{
+    struct Spot {
+        const char* model;
+        float x, z; // in the model's file units, on its floor
+    };
+    const Spot spots[] = {
+        { "242", 125, 250 },
+        { "g00", 125, 0 },
+        { "g10", 125, 0 },
+        { "h00", 125, 500 },
+        { "h10", 125, 500 },
+        { "410", 250, 250 },
+        { "450", 500, 250 },
+        { "460", 875, 500 },
+        { "4j2_misc", 500, 250 },
+        { "f00", 125, 0 },
+        { "f10", 125, 0 },
+        { "f00", 125, 500 },
+        { "f10", 125, 500 },
+        { "gnd_882", 375, 1556.25f },
+        { "gnd_882", 1125, -61.25f },
+        { "gnd_882", 1530, 625 },
+        { "gnd_8j7", 750, 700 },
+        { "gnd_8j7", 75, 700 },
+        { "gnd_8j7", 1530, 625 },
+        { "i80", -60, 125 },
+        { "i80", 561.25f, 125 },
+        { "i80", 125, -311.25f },
+        { "ij1", 125, -200 },
+        { "lift_br0", 0, -6 },
+        { "lift_bj2", 0, -12 },
+        { "lift_bj2", 0, -130 },
+        { "980", -61.25f, 375 },
+        { "980", 806.25f, 375 },
+        { "9j3", 250, 250 },
+        { "930", 250, 250 },
+    };
+    for (const Spot& spot : spots) {
+        for (const auto& mesh : ModelNamed(spot.model).m_meshes) {
+            const Box box = MeshBox(*mesh);
+            const bool overlaps = box.lo[0] <= spot.x + 25 && box.hi[0] >= spot.x - 25 && box.lo[1] <= 55
+                && box.hi[1] >= 5 && box.lo[2] <= spot.z + 25 && box.hi[2] >= spot.z - 25;
+            EXPECT_FALSE(overlaps) << spot.model << " " << mesh->m_name.view() << " blocks (" << spot.x << ", " << spot.z << ")";
+        }
+    }
+}
+
 // Each place seen as a visitor sees it, with the scene's background magenta: a gap between pieces,
 // a face turned the wrong way or a missing piece lets it show through.
 TEST(BuildingArtwork, ThePlacesHaveNoGaps)

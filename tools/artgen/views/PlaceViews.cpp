@@ -178,6 +178,8 @@ bool WritePlaceViews(const std::string& artFolder, const std::string& pngFolder,
     Foyer(stage, 0);
     ok &= shot("foyer_start", 24.9375f, eye, 5.0f, 24.9375f, eye, 10.0f);
     ok &= shot("foyer_back", 29.5f, eye, 9.0f, 22.5f, 1.2f, 3.5f);
+    ok &= shot("foyer_exit", 24.9375f, eye, 5.0f, 30.5f, 1.2f, 6.25f);
+    ok &= shot("foyer_map", 28.04f, 1.4f, 8.9f, 28.04f, 1.3f, 10.0f);
     stage.Clear();
 
     LiftLobby(stage, 1, true);

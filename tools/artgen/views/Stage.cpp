@@ -84,6 +84,10 @@ Stage::Stage(std::string programFolder, const std::string& logFolder)
     m_sunFrame->SetOrientation(0.35f, -1.0f, 0.55f, 0, 0, 1);
     m_scene->AddLight(m_ambient.get());
     m_sunFrame->AddLight(m_sun.get());
+    // As the program does: the second store's textures loaded first, the rest on demand.
+    m_textures.SetStoreName(m_folder + "/Artwork1");
+    for (const char* name : { "mall_exit_1.bmp", "mall_exit_2.bmp", "mall_exit_3.bmp", "mall_exit_4.bmp", "prevpack_quib.bmp" })
+        m_textures.Find(name, true);
     m_textures.SetStoreName(m_folder + "/Artwork");
     m_viewport = m_library->CreateViewport(*m_rmDevice, *m_camera, 0, 0, kWidth, kHeight);
     if (m_viewport) {
