@@ -59,6 +59,13 @@ std::unique_ptr<rtzyModel> LobbyWalls()
     // North: the doorways of doors 1 and 2; south: doors 4 and 3.
     HallWall(model, "wall_n", { kX0, 0, kZ1 }, { kX1, 0, kZ1 }, kSouth, { { 275, 475 }, { 1025, 1225 } }, kDoorTop);
     HallWall(model, "wall_s", { kX0, 0, kZ0 }, { kX1, 0, kZ0 }, kNorth, { { 275, 475 }, { 1025, 1225 } }, kDoorTop);
+    // The north anterooms stand 3.75 beyond the north wall: reveals and a sill close the gap.
+    constexpr float kAnteroomZ = 1560;
+    for (float x : { 275.0f, 1025.0f }) {
+        model.Add("reveal_w", kWallTextures[0]).WallPart({ x, 0, kZ1 }, { x, 0, kAnteroomZ }, kDoorTop, kEast, 0, kDoorTop);
+        model.Add("reveal_e", kWallTextures[0]).WallPart({ x + 200, 0, kZ1 }, { x + 200, 0, kAnteroomZ }, kDoorTop, kWest, 0, kDoorTop);
+        model.Add("reveal_top", kWallTextures[0]).Flat(x, kZ1, x + 200, kAnteroomZ, kDoorTop, kDown, 125);
+    }
     // East: the lift lobby's entrance on the ground storey, its upper one above.
     const float d0 = kLiftDoorZ - 100;
     const float d1 = kLiftDoorZ + 100;
@@ -94,6 +101,8 @@ std::unique_ptr<rtzyModel> LobbyFittings()
 {
     ModelMaker model("gnd_8j7");
     model.Add("floor", tex::kTiles).Flat(kX0, kZ0, kX1, kZ1, 0, kUp, 125);
+    for (float x : { 275.0f, 1025.0f })
+        model.Add("sill", tex::kMarble).Flat(x, kZ1, x + 200, 1560, 0, kUp, 125);
     // The floors of the lift lobby's entrances, through the wall's thickness.
     for (float y : { 0.0f, kLevel })
         model.Add("floor_in", tex::kTiles).Flat(kX1, kLiftDoorZ - 100, kRevealX, kLiftDoorZ + 100, y, kUp, 125);

@@ -129,7 +129,8 @@ void LiftCar(Stage& stage, int style, float y)
     stage.AddGroup("lift_bj1_door", x - 1.515f, y, z); // open
 }
 
-void Lobby(Stage& stage, int style)
+// The lobby; door 1 left out shows it open.
+void Lobby(Stage& stage, int style, bool doorOneOpen = false)
 {
     const std::string wall = kWallTextures[std::size_t(style)];
     stage.AddModel("gnd_882", 0, 0, 0, wall);
@@ -139,19 +140,21 @@ void Lobby(Stage& stage, int style)
     stage.AddModel(std::array { "gnd_824a", "gnd_824c", "gnd_824d", "gnd_824e", "gnd_824f" }[std::size_t(style)], 0, 0, 0);
     stage.AddGroup("gnd_sign_drv", 0, 0, 0);
     for (auto [dx, dz] : { std::pair { 2.5f, 15.5625f }, { 10.0f, 15.5625f }, { 10.0f, -0.6125f }, { 2.5f, -0.6125f } })
-        stage.AddGroup("f70_x_x", dx, 0, dz, tex::kDoorWood);
+        if (!doorOneOpen || dx != 2.5f || dz < 0)
+            stage.AddGroup("f70_x_x", dx, 0, dz, tex::kDoorWood);
     stage.AddGroup("f70_x_z", 15.6125f, 0, 6.25f, tex::kDoorGlass);
     stage.AddGroup("f70_x_z", 15.6125f, 3.3f, 6.25f, tex::kDoorGlass);
 }
 
-void Anteroom(Stage& stage, int style)
+void Anteroom(Stage& stage, int style, bool lobbyDoor = true)
 {
     const std::string wall = kWallTextures[std::size_t(style)];
     stage.AddModel("f00", 2.5f, 0, 15.6f, wall);
     stage.AddModel("f10", 2.5f, 0, 15.6f, wall);
     stage.AddModel("f30", 2.5f, 0, 15.6f);
     stage.AddModel(Carpet("f22", "f20", style), 2.5f, 0, 15.6f);
-    stage.AddGroup("f70_x_x", 2.5f, 0, 15.5625f, tex::kDoorWood);
+    if (lobbyDoor)
+        stage.AddGroup("f70_x_x", 2.5f, 0, 15.5625f, tex::kDoorWood);
     stage.AddGroup("f70_x_x", 2.5f, 0, 20.6f, tex::kDoorWood);
 }
 
@@ -205,6 +208,11 @@ bool WritePlaceViews(const std::string& artFolder, const std::string& pngFolder,
 
     Anteroom(stage, 4);
     ok &= shot("anteroom", 3.75f, eye, 16.0f, 3.75f, eye, 21.0f);
+    stage.Clear();
+
+    Lobby(stage, 3, true);
+    Anteroom(stage, 3, false);
+    ok &= shot("lobby_into_anteroom", 3.9f, eye, 12.5f, 3.75f, 1.3f, 20.0f);
     stage.Clear();
 
     for (int style = 0; style < 5; ++style) {
