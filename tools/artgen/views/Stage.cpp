@@ -89,6 +89,16 @@ Stage::Stage(std::string programFolder, const std::string& logFolder)
     for (const char* name : { "mall_exit_1.bmp", "mall_exit_2.bmp", "mall_exit_3.bmp", "mall_exit_4.bmp", "prevpack_quib.bmp" })
         m_textures.Find(name, true);
     m_textures.SetStoreName(m_folder + "/Artwork");
+    // The program's transparent colours: the lift's floor display and the map arrows.
+    auto decal = [this](const char* name, D3DCOLOR colour) {
+        if (rtzyTexture* texture = m_textures.Find(name, true)) {
+            texture->SetDecalTransparency(true);
+            texture->GetTexture()->SetDecalTransparentColor(colour);
+        }
+    };
+    decal("el_door1.bmp", 0xFFFFFFFF);
+    for (const char* name : { "3d_arr_off.bmp", "3d_arr_on.bmp", "3d_cen_off.bmp", "3d_cen_on.bmp" })
+        decal(name, 0xFF8C8484);
     m_viewport = m_library->CreateViewport(*m_rmDevice, *m_camera, 0, 0, kWidth, kHeight);
     if (m_viewport) {
         m_viewport->SetFront(0.1f);
