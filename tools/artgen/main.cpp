@@ -1,7 +1,9 @@
 // artgen: generates the suite's artwork.
-//   artgen <output folder>
+//   artgen <output folder> [--sheets <folder>]
 // Each part writes its files: model files and pictures into <output>/Zolt/, store sources into
 // <output>/stores/<store>/; then every store source folder is packed into <output>/Zolt/<store>.
+// With --sheets, contact sheets of the 2D art are written to that folder for a person to look at.
+#include "tools/artgen/Art2d.h"
 #include "tools/artgen/Building3D.h"
 #include "rtzy/ZyStoreBuilder.h"
 
@@ -18,16 +20,19 @@ struct Part {
 
 constexpr Part kParts[] = {
     { "3D building", artgen::WriteBuilding3D },
+    { "2D artwork and sounds", artgen::flat::Write2dArt },
 };
 
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artgen <output folder>\n");
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--sheets")) {
+        std::fprintf(stderr, "usage: artgen <output folder> [--sheets <folder>]\n");
         return 2;
     }
+    if (argc == 4)
+        artgen::flat::SetContactSheetFolder(argv[3]);
     const std::string out = argv[1];
     const std::string program = out + "/Zolt";
     const std::string stores = out + "/stores";

@@ -1,0 +1,40 @@
+#pragma once
+
+// The 2D half of the generator: each function draws one family of sheets, pictures or sounds
+// into the output.
+
+#include <string>
+
+namespace artgen::flat {
+
+class ArtOutput;
+
+void MakePanelArt(ArtOutput& out); // control panel, picker, swatches, frame-rate gauge, clock
+void MakeDialogArt(ArtOutput& out); // dialog backgrounds, buttons, inclusion and progress pieces
+void MakeMascotArt(ArtOutput& out); // the porter's pointer and animation sheets, tarpaulin, blast
+void MakeCameraArt(ArtOutput& out); // clip camera and film strip
+void MakeOverlayArt(ArtOutput& out); // splash, signs, poster and sponsor cards, help boxes
+void MakeTutorialArt(ArtOutput& out); // tutorial background, pages and buttons
+void MakeResourceArt(ArtOutput& out); // program bitmaps and icons
+void MakeSounds(ArtOutput& out);
+
+inline void Make2dArt(ArtOutput& out)
+{
+    MakePanelArt(out);
+    MakeDialogArt(out);
+    MakeMascotArt(out);
+    MakeCameraArt(out);
+    MakeOverlayArt(out);
+    MakeTutorialArt(out);
+    MakeResourceArt(out);
+    MakeSounds(out);
+}
+
+// PNG pages showing every sheet and picture (clear pixels as a checker), for a person to judge.
+void WriteContactSheets(ArtOutput const& out, char const* folder);
+
+// The whole 2D half as one part of the generator; with a sheet folder set, the contact sheets too.
+bool Write2dArt(std::string const& programFolder, std::string const& storeSources, std::string& error);
+void SetContactSheetFolder(std::string folder);
+
+} // namespace artgen::flat

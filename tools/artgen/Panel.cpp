@@ -1,0 +1,453 @@
+// The control panel: a dark metal carousel in the bottom-left corner with its covers, the lid
+// over the LCD, the slide-up swatch screen, buttons and their tiny labels, the face picker, the
+// swatches, the frame-rate gauge and the clock's plate.
+#include "tools/artgen/ArtOutput.h"
+#include "tools/artgen/Art2d.h"
+#include "tools/artgen/Look.h"
+
+#include <array>
+
+namespace artgen::flat {
+
+namespace {
+
+using namespace colour;
+
+constexpr int kBodyW = 236, kBodyH = 88;
+constexpr int kButtonW = 32, kButtonH = 12;
+constexpr int kLabelW = 32, kLabelH = 7;
+constexpr int kTitleW = 58, kTitleH = 9;
+constexpr int kSwatch = 48;
+
+// Face titles and the widths the panel places them by.
+constexpr std::array<char const*, 10> kFaceTitles = { "CATEGORY", "FILTER", "ERASE", "DISPLAY SETUP",
+    "DECORATE", "OPTIONS", "NEW", "RENAME", "CLIPS", "WINDOWS" };
+constexpr std::array<int, 10> kFaceTitleWidths = { 33, 29, 19, 57, 50, 36, 13, 24, 30, 31 };
+
+// Labels under the buttons, by label frame.
+constexpr std::array<char const*, 44> kButtonLabels = { "DARKER", "BRIGHTER", "CALC", "CARPETS", "GO",
+    "HALLWAY", "DATE", "DELETE", "DESKTOP", "EXIT", "FIRST BY", "FLIP DN", "FLIP UP", "FPS", "HELP", "FILTER",
+    "", "PICTURE", "NAME", "CORRIDOR", "FLOOR", "ROOM", "MAP", "PAGE DN", "PAGE UP", "POSTERS", "PROPS",
+    "CORRIDOR", "FLOOR", "ROOM", "RESET", "SCREEN", "COPY", "CUT", "PASTE", "SPIN", "THEN BY", "START",
+    "LESSONS", "TYPE", "UNDO", "", "LEVEL", "WALLS" };
+
+void ButtonWell(Canvas& c, int x, int y)
+{
+    c.Rect(x - 1, y - 1, kButtonW + 2, kButtonH + kLabelH + 1, kMetalDark);
+}
+
+Canvas Body(bool flipPage)
+{
+    Canvas c(kBodyW, kBodyH, kKeyRed);
+    c.RoundRect(0, 0, kBodyW, kBodyH, 6, kOutline);
+    c.RoundRect(1, 1, kBodyW - 2, kBodyH - 2, 5, kMetal);
+    MetalPlate(c, 4, 4, kBodyW - 8, kBodyH - 8);
+    if (flipPage)
+        c.Rect(8, 3, 150, 2, kBrass);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            ButtonWell(c, 17 + 36 * col, 7 + 19 * row);
+    // The right-hand plate: title recess, the porter badge and a speaker grille.
+    c.Rect(kBodyW - kTitleW - 2, 1, kTitleW + 1, kTitleH + 1, kMetalDark);
+    c.Rect(172, 14, 58, 66, kMetalDark);
+    c.Bevel(172, 14, 58, 66, kMetalDark, kMetalEdge);
+    PorterBadge(c, 201, 36, 11);
+    PixelText(c, 201 - PixelTextWidth("QUIB") / 2, 53, "QUIB", kBrass);
+    for (int i = 0; i < 4; ++i)
+        c.Rect(180, 63 + 4 * i, 42, 2, kOutline);
+    return c;
+}
+
+// Shutters that close over the buttons: frame 0 open, frame 7 shut.
+Canvas Cover(bool inner)
+{
+    Canvas sheet(kBodyW, kBodyH * 8, kKeyRed);
+    for (int f = 0; f < 8; ++f) {
+        int const top = f * kBodyH;
+        if (f == 0)
+            continue;
+        if (!inner) {
+            // Two leaves meeting in the middle.
+            int const leaf = (kBodyW / 2) * f / 7;
+            for (int side = 0; side < 2; ++side) {
+                int const x = side == 0 ? 0 : kBodyW - leaf;
+                sheet.Rect(x, top + 2, leaf, kBodyH - 4, kMetalDark);
+                for (int yy = top + 6; yy < top + kBodyH - 6; yy += 8)
+                    sheet.Rect(x + 2, yy, leaf - 4, 3, kMetal);
+                sheet.Frame(x, top + 2, leaf, kBodyH - 4, kOutline);
+            }
+        } else {
+            // Slats that turn shut.
+            int const slat = kBodyH / 8;
+            int const open = slat * f / 7;
+            for (int s = 0; s < 8; ++s) {
+                int const y = top + s * slat + (slat - open) / 2;
+                sheet.Rect(4, y, kBodyW - 8, std::max(1, open), s % 2 ? kMetal : Shade(kMetal, 115));
+                sheet.Rect(4, y, kBodyW - 8, 1, kMetalEdge);
+            }
+        }
+    }
+    return sheet;
+}
+
+// The drum rim around the body; its ribs move a step each frame.
+Canvas Carousel()
+{
+    int const w = kBodyW + 10, h = kBodyH + 11 + 6;
+    Canvas sheet(w, h * 8, kKeyRed);
+    for (int f = 0; f < 8; ++f) {
+        int const top = f * h;
+        sheet.RoundRect(0, top, w, 14, 6, kOutline);
+        sheet.RoundRect(1, top + 1, w - 2, 12, 5, kMetalDark);
+        sheet.Rect(0, top + h - 8, w, 8, kOutline);
+        sheet.Rect(1, top + h - 7, w - 2, 6, kMetalDark);
+        for (int x = (f * 4) % 16; x < w; x += 16) {
+            sheet.Rect(x, top + 3, 6, 8, kMetal);
+            sheet.Rect(x, top + 3, 6, 1, kMetalEdge);
+            sheet.Rect(x, top + h - 6, 6, 4, kMetal);
+        }
+        // Side rails.
+        sheet.Rect(0, top + 10, 5, h - 16, kMetalDark);
+        sheet.Rect(w - 5, top + 10, 5, h - 16, kMetalDark);
+        sheet.Rect(1, top + 10, 1, h - 16, kMetalEdge);
+    }
+    return sheet;
+}
+
+// The lid over the LCD: at rest it frames the dark glass on which the panel writes its
+// instructions; flipping, it swings down over the buttons.
+Canvas FlipUp()
+{
+    int const w = kBodyW + 72, h = 99 + kBodyH;
+    Canvas sheet(w, h * 8, kKeyRed);
+    for (int f = 0; f < 8; ++f) {
+        int const top = f * h;
+        // The lid's height shrinks towards the hinge at the body's top, then grows below it.
+        int const hinge = top + 99;
+        int const lidH = 94;
+        int const x = 36;
+        int const lw = 168;
+        int shown = lidH * (7 - 2 * std::min(f, 7 - f + 0)) / 7;
+        if (f >= 4)
+            shown = kBodyH * (2 * f - 7) / 7;
+        if (f < 4) {
+            int const y = hinge - std::max(shown, 4);
+            sheet.Rect(x, y, lw, std::max(shown, 4), kOutline);
+            sheet.Rect(x + 1, y + 1, lw - 2, std::max(shown, 4) - 1, kMetal);
+            if (shown > 12) {
+                GlassScreen(sheet, x + 5, y + 5, lw - 10, shown - 9);
+            }
+            sheet.Rect(x, hinge - 3, lw, 3, kMetalDark);
+        } else {
+            sheet.Rect(x, hinge, lw, std::max(shown, 4), kOutline);
+            sheet.Rect(x + 1, hinge, lw - 2, std::max(shown, 4) - 1, kMetalDark);
+            for (int yy = hinge + 4; yy < hinge + shown - 4; yy += 6)
+                sheet.Rect(x + 6, yy, lw - 12, 2, kMetal);
+        }
+    }
+    return sheet;
+}
+
+Canvas LcdSlide()
+{
+    int const w = 58, h = 64;
+    Canvas full(w, h, kKeyRed);
+    full.RoundRect(0, 0, w, h, 4, kOutline);
+    full.RoundRect(1, 1, w - 2, h - 2, 3, kMetal);
+    full.Rect(4, 8, w - 8, kSwatch + 2, kGlass);
+    full.Frame(4, 8, w - 8, kSwatch + 2, kMetalDark);
+    full.Rect(3, 2, w - 6, 3, kBrass);
+    Canvas sheet(w, h * 8, kKeyRed);
+    for (int f = 0; f < 8; ++f) {
+        int const visible = h * (f + 1) / 8;
+        sheet.BlitPart(full, 0, 0, w, visible, 0, f * h + h - visible);
+    }
+    return sheet;
+}
+
+Canvas Titles(bool inverse)
+{
+    Canvas sheet(kTitleW, kTitleH * 10, kKeyBlack);
+    for (int f = 0; f < 10; ++f) {
+        int const w = kFaceTitleWidths[std::size_t(f)];
+        int const top = f * kTitleH;
+        sheet.Rect(0, top, w, kTitleH, inverse ? kAmber : kMetalDark);
+        std::string_view const title = kFaceTitles[std::size_t(f)];
+        int const tw = PixelTextWidth(title);
+        PixelText(sheet, (w - tw) / 2, top + 2, title, inverse ? kOutline : kAmber);
+    }
+    return sheet;
+}
+
+// Eighteen button faces in normal and lit pairs: plain, square, warning, round and arrow
+// buttons, then three program buttons with little pictures.
+Canvas Buttons()
+{
+    Canvas sheet(kButtonW, kButtonH * 18, kKeyBlue);
+    for (int f = 0; f < 18; ++f) {
+        bool const lit = f % 2 == 1;
+        int const kind = f / 2;
+        int const top = f * kButtonH;
+        Rgb face = lit ? 0x60D060 : 0x9AA6B4;
+        if (kind == 2)
+            face = lit ? 0xFFD040 : 0xC08A30;
+        if (kind == 5)
+            face = lit ? 0xFF7060 : 0xA83A30;
+        sheet.RoundRect(0, top, kButtonW, kButtonH, 3, kOutline);
+        sheet.RoundRect(1, top + 1, kButtonW - 2, kButtonH - 2, 2, face);
+        sheet.Rect(3, top + 2, kButtonW - 6, 1, Shade(face, 135));
+        sheet.Rect(3, top + kButtonH - 3, kButtonW - 6, 1, Shade(face, 70));
+        Rgb const mark = lit ? 0x103010 : kOutline;
+        int const cx = kButtonW / 2, cy = top + kButtonH / 2;
+        switch (kind) {
+        case 0:
+            sheet.Disc(cx, cy, 2, lit ? 0xF0FFF0 : kMetalDark);
+            break;
+        case 1:
+            sheet.Frame(cx - 3, cy - 3, 7, 6, mark);
+            break;
+        case 3:
+            sheet.Rect(cx - 4, cy - 1, 9, 2, mark);
+            break;
+        case 4: // arrows for flip and spin
+            sheet.Polygon({ { cx - 4, cy + 2 }, { cx + 5, cy + 2 }, { cx, cy - 3 } }, mark);
+            break;
+        case 6: // previewer: a little picture
+            sheet.Rect(cx - 6, cy - 3, 12, 7, kWhite);
+            sheet.Polygon({ { cx - 5, cy + 3 }, { cx - 1, cy - 1 }, { cx + 2, cy + 3 } }, 0x308030);
+            sheet.Disc(cx + 3, cy - 1, 1, 0xE0A020);
+            break;
+        case 7: // explorer: a folder
+            sheet.Rect(cx - 6, cy - 2, 12, 6, 0xE8C050);
+            sheet.Rect(cx - 6, cy - 4, 5, 2, 0xE8C050);
+            sheet.Frame(cx - 6, cy - 2, 12, 6, mark);
+            break;
+        case 8: // feedback: a letter
+            sheet.Rect(cx - 6, cy - 3, 12, 7, kWhite);
+            sheet.Line(cx - 6, cy - 3, cx, cy + 1, mark);
+            sheet.Line(cx + 5, cy - 3, cx, cy + 1, mark);
+            break;
+        default:
+            sheet.Rect(cx - 3, cy - 1, 6, 2, mark);
+        }
+    }
+    return sheet;
+}
+
+Canvas ButtonLabels()
+{
+    Canvas sheet(kLabelW, kLabelH * 44, kKeyBlack);
+    for (int f = 0; f < 44; ++f) {
+        std::string_view const label = kButtonLabels[std::size_t(f)];
+        int const w = PixelTextWidth(label);
+        PixelText(sheet, (kLabelW - w) / 2, f * kLabelH + 1, label, 0xD8E0E8);
+    }
+    return sheet;
+}
+
+// The picker's housing: a header with two arrows above the window the face drum shows in.
+Canvas Picker()
+{
+    int const w = 80, h = 86;
+    Canvas c(w, h, kKeyBlack);
+    c.RoundRect(0, 0, w, h, 5, kOutline);
+    c.RoundRect(1, 1, w - 2, h - 2, 4, kMetal);
+    c.Bevel(1, 1, w - 2, h - 2, kMetalEdge, kMetalDark);
+    PixelText(c, 6, 8, "FACES", kAmber);
+    PixelText(c, 6, 16, "PICK", kAmber);
+    // Back (up) at x 52-62, y 11-19; forward (down) at y 23-31.
+    c.Rect(52, 11, 11, 9, kMetalDark);
+    c.Polygon({ { 53, 18 }, { 62, 18 }, { 57, 12 } }, kBrass);
+    c.Rect(52, 23, 11, 9, kMetalDark);
+    c.Polygon({ { 53, 24 }, { 62, 24 }, { 57, 31 } }, kBrass);
+    c.Rect(3, 35, w - 6, 47, kGlass);
+    return c;
+}
+
+// Small pictures of the choices a list offers.
+Canvas CarpetSwatches()
+{
+    static constexpr Rgb base[] = { 0x7A1E2A, 0x1E3A6A, 0x2E5A32, 0x6A4A2A, 0x5A2A5E };
+    static constexpr Rgb accent[] = { 0xD0A040, 0x9AB4E0, 0xC8D8A0, 0xE0C8A0, 0xE0B0E0 };
+    Canvas sheet(kSwatch, kSwatch * 5, kKeyBlack);
+    for (int f = 0; f < 5; ++f) {
+        int const top = f * kSwatch;
+        sheet.Rect(0, top, kSwatch, kSwatch, base[f]);
+        for (int y = 0; y < kSwatch; ++y)
+            for (int x = 0; x < kSwatch; ++x) {
+                bool on = false;
+                switch (f) {
+                case 0:
+                    on = (x + y) % 12 == 0 || (x - y + 48) % 12 == 0;
+                    break;
+                case 1:
+                    on = x % 8 == 0 || y % 8 == 0;
+                    break;
+                case 2:
+                    on = (x / 6 + y / 6) % 2 == 0 && (x % 6 == 0 || y % 6 == 0);
+                    break;
+                case 3:
+                    on = y % 6 < 2;
+                    break;
+                default:
+                    on = ((x - 24) * (x - 24) + (y % 16 - 8) * (y % 16 - 8)) % 40 < 6;
+                }
+                if (on)
+                    sheet.Set(x, top + y, accent[f]);
+            }
+        sheet.Frame(0, top, kSwatch, kSwatch, kOutline);
+    }
+    return sheet;
+}
+
+Canvas WallSwatches()
+{
+    static constexpr Rgb base[] = { 0xE8DCC0, 0xB8C8A8, 0xD8B8A0, 0xA8B8D0, 0xE0D090 };
+    Canvas sheet(kSwatch, kSwatch * 5, kKeyBlack);
+    for (int f = 0; f < 5; ++f) {
+        int const top = f * kSwatch;
+        sheet.Rect(0, top, kSwatch, kSwatch, base[f]);
+        Rgb const line = Shade(base[f], 78);
+        for (int x = 0; x < kSwatch; ++x)
+            for (int y = 0; y < 36; ++y) {
+                bool on = false;
+                if (f == 0)
+                    on = x % 8 < 2;
+                else if (f == 1)
+                    on = (x % 12 == 0) || (x % 12 == 6 && y % 4 < 2);
+                else if (f == 2)
+                    on = ((x % 12 - 6) * (x % 12 - 6) + (y % 12 - 6) * (y % 12 - 6)) < 6;
+                else if (f == 3)
+                    on = x % 16 < 8 && y % 16 < 8;
+                else
+                    on = (x + y) % 10 == 0;
+                if (on)
+                    sheet.Set(x, top + y, line);
+            }
+        // Dado rail and skirting.
+        sheet.Rect(0, top + 36, kSwatch, 2, 0x5A3A20);
+        sheet.Rect(0, top + 38, kSwatch, 10, Shade(base[f], 60));
+        sheet.Frame(0, top, kSwatch, kSwatch, kOutline);
+    }
+    return sheet;
+}
+
+// A framed miniature of a poster: a simple scene per number.
+void MiniPoster(Canvas& c, int x, int y, int w, int h, int n)
+{
+    static constexpr Rgb skies[] = { 0x6AA8E0, 0xF0A060, 0x304080, 0xA0D0E8, 0xE8C8E0, 0x80C8C0 };
+    c.Rect(x, y, w, h, 0x5A3A20);
+    c.Rect(x + 2, y + 2, w - 4, h - 4, kCream);
+    int const ix = x + 4, iy = y + 4, iw = w - 8, ih = h - 8;
+    Rgb const sky = skies[n % 6];
+    c.Rect(ix, iy, iw, ih, sky);
+    int const horizon = iy + ih * (5 + n % 3) / 10;
+    c.Rect(ix, horizon, iw, iy + ih - horizon, n % 2 ? 0x3A7A3A : 0x2A5A8A);
+    if (n % 4 == 0)
+        c.Disc(ix + iw * 3 / 4, iy + ih / 4, std::max(2, ih / 8), 0xFFE060);
+    if (n % 4 == 1)
+        c.Polygon({ { ix + 2, horizon }, { ix + iw / 3, iy + ih / 4 }, { ix + iw * 2 / 3, horizon } }, 0x706070);
+    if (n % 4 == 2)
+        c.Rect(ix + iw / 3, horizon - ih / 3, iw / 5, ih / 3, 0xC04030);
+    if (n % 4 == 3)
+        c.Ellipse(ix + iw / 4, horizon - ih / 5, iw / 2, ih / 5, 0xF0F0F0);
+}
+
+Canvas PosterSwatches(int count, bool landscape)
+{
+    Canvas sheet(kSwatch, kSwatch * count, kKeyBlack);
+    for (int f = 0; f < count; ++f) {
+        int const top = f * kSwatch;
+        sheet.Rect(0, top, kSwatch, kSwatch, 0x303840);
+        if (landscape)
+            MiniPoster(sheet, 2, top + 9, kSwatch - 4, 30, f + (landscape ? 0 : 12));
+        else
+            MiniPoster(sheet, 9, top + 2, 30, kSwatch - 4, f + 12);
+    }
+    return sheet;
+}
+
+// Tutorial list swatches: a small numbered page.
+Canvas TutorialSwatches()
+{
+    Canvas sheet(kSwatch, kSwatch * 18, kKeyBlack);
+    for (int f = 0; f < 18; ++f) {
+        int const top = f * kSwatch;
+        sheet.Rect(0, top, kSwatch, kSwatch, 0x303840);
+        sheet.Rect(6, top + 4, 36, 40, kCream);
+        sheet.Rect(6, top + 4, 36, 8, kNavy);
+        PorterBadge(sheet, 16, top + 26, 6);
+        for (int l = 0; l < 4; ++l)
+            sheet.Rect(26, top + 18 + 5 * l, 12, 2, kNavyLight);
+        std::string const n = std::to_string(f + 1);
+        PixelText(sheet, 24 - PixelTextWidth(n) / 2, top + 6, n, kCream);
+    }
+    return sheet;
+}
+
+// The frame-rate gauge: eleven fill levels of a column of lamps.
+Canvas Stack()
+{
+    int const w = 14, h = 46;
+    Canvas sheet(w, h * 11, 0xFFFFFF);
+    for (int f = 0; f < 11; ++f) {
+        int const top = f * h;
+        sheet.RoundRect(0, top, w, h, 3, kOutline);
+        for (int lamp = 0; lamp < 10; ++lamp) {
+            int const y = top + h - 5 - lamp * 4;
+            Rgb const on = lamp < 5 ? 0x40E040 : lamp < 8 ? 0xF0D030
+                                                          : 0xF04030;
+            sheet.Rect(2, y, w - 4, 3, lamp < f ? on : Shade(on, 25));
+        }
+    }
+    return sheet;
+}
+
+Canvas SoftMode()
+{
+    Canvas c(118, 16, kKeyBlack);
+    c.RoundRect(0, 0, 118, 16, 3, kMetalDark);
+    c.Frame(0, 0, 118, 16, kAmber);
+    c.Text(59, 1, "Software mode", Sans(12, true), kAmber, Align::Centre);
+    return c;
+}
+
+Canvas CalendarPlate()
+{
+    Canvas c(176, 20, kKeyBlack);
+    c.RoundRect(0, 0, 176, 20, 4, kOutline);
+    c.RoundRect(1, 1, 174, 18, 3, kMetalDark);
+    c.Rect(4, 3, 168, 14, kGlass);
+    c.Frame(4, 3, 168, 14, kMetal);
+    return c;
+}
+
+} // namespace
+
+void MakePanelArt(ArtOutput& out)
+{
+    Canvas panels(kBodyW, kBodyH * 2, kKeyRed);
+    panels.Blit(Body(false), 0, 0);
+    panels.Blit(Body(true), 0, kBodyH);
+    out.Sheet("panel", "Artwork", "Panels.bmp", 2, kKeyRed, panels);
+    out.Sheet("panel", "Artwork", "Carousel.bmp", 8, kKeyRed, Carousel());
+    out.Sheet("panel", "Artwork", "panel_exterior_cover.bmp", 8, kKeyRed, Cover(false));
+    out.Sheet("panel", "Artwork", "panel_interior_cover.bmp", 8, kKeyRed, Cover(true));
+    out.Sheet("panel", "Artwork", "flip-up.bmp", 8, kKeyRed, FlipUp());
+    out.Sheet("panel", "Artwork", "lcd_slide.bmp", 8, kKeyRed, LcdSlide());
+    out.Sheet("panel", "Artwork", "labels_menu.bmp", 10, kKeyBlack, Titles(false));
+    out.Sheet("panel", "Artwork", "labels_menu_inv.bmp", 10, kKeyBlack, Titles(true));
+    out.Sheet("panel", "Artwork", "Buttons.bmp", 18, kKeyBlue, Buttons());
+    out.Sheet("panel", "Artwork", "labels_button.bmp", 44, kKeyBlack, ButtonLabels());
+    out.Sheet("panel", "Artwork", "panpick.bmp", 1, kKeyBlack, Picker());
+    out.Sheet("swatches", "Artwork", "CarpetSwatches.bmp", 5, kKeyBlack, CarpetSwatches());
+    out.Sheet("swatches", "Artwork", "WallSwatches.bmp", 5, kKeyBlack, WallSwatches());
+    out.Sheet("swatches", "Artwork", "PosterLSwatches.bmp", 12, kKeyBlack, PosterSwatches(12, true));
+    out.Sheet("swatches", "Artwork", "PosterPSwatches.bmp", 18, kKeyBlack, PosterSwatches(18, false));
+    out.Sheet("swatches", "Artwork", "TutorialSwatches.bmp", 18, kKeyBlack, TutorialSwatches());
+    out.Sheet("panel", "Artwork", "stack.bmp", 11, 0xFFFFFF, Stack());
+    out.Sheet("panel", "Artwork", "softmode.bmp", 1, kKeyBlack, SoftMode());
+    out.Sheet("panel", "Artwork", "calendar_bkgnd_16bit.bmp", 1, kKeyBlack, CalendarPlate());
+}
+
+} // namespace artgen::flat
