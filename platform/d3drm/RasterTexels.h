@@ -1,6 +1,6 @@
 #pragma once
 // Texel fetches for the rasteriser: nearest and bilinear, from 32-bit texels (0xAARRGGBB) or from
-// 5:6:5 texels for 16-bit targets. Texture coordinates come in 16.16 fixed point, in texels; a
+// 5:6:5 texels (kept spread out, see Texture.h) for 16-bit targets. Texture coordinates come in 16.16 fixed point, in texels; a
 // bilinear fetch takes them half a texel back, so that texel centres fall on whole numbers.
 
 #include <cstdint>
@@ -9,8 +9,9 @@ namespace d3drm::raster {
 
 struct TexView {
     const std::uint32_t* texels = nullptr;
-    const std::uint16_t* texels16 = nullptr;
+    const std::uint32_t* spread = nullptr; // 5:6:5, spread
     int w = 1, h = 1;
+    int shift = 0; // log2(w) when both sides are powers of two
     bool pow2 = false;
     float fw = 1, fh = 1;
 };
@@ -57,30 +58,28 @@ inline std::uint32_t Sample32(const TexView& t, int u, int v)
 // A 5:6:5 texel spread out as 0b00000gggggg00000rrrrr000000bbbbb: one multiplication scales all
 // three channels by a weight of up to 32 without one spilling into the next.
 constexpr std::uint32_t kSpread = 0x07E0F81F;
-inline std::uint32_t Spread(std::uint16_t p)
-{
-    return (p | (static_cast<std::uint32_t>(p) << 16)) & kSpread;
-}
-inline std::uint32_t Lerp565(std::uint32_t a, std::uint32_t b, std::uint32_t w)
-{
-    return ((a * (32 - w) + b * w) >> 5) & kSpread;
-}
 
-// The spread form of the filtered texel (weights in 32nds of a texel).
+// The spread form of the filtered texel: four weights in 32nds of a texel that add up to 32.
 template<bool Bilinear, bool Pow2>
 inline std::uint32_t Sample16(const TexView& t, int u, int v)
 {
+    const int ix = u >> 16, iy = v >> 16;
+    auto row = [&](int y) {
+        if constexpr (Pow2)
+            return t.spread + (static_cast<std::ptrdiff_t>(y & (t.h - 1)) << t.shift);
+        else
+            return t.spread + static_cast<std::ptrdiff_t>(WrapTexel<false>(y, t.h)) * t.w;
+    };
     if constexpr (!Bilinear) {
-        return Spread(t.texels16[WrapTexel<Pow2>(v >> 16, t.h) * t.w + WrapTexel<Pow2>(u >> 16, t.w)]);
+        return row(iy)[WrapTexel<Pow2>(ix, t.w)];
     } else {
         const std::uint32_t wx = (static_cast<std::uint32_t>(u) >> 11) & 31;
         const std::uint32_t wy = (static_cast<std::uint32_t>(v) >> 11) & 31;
-        const int ix = u >> 16, iy = v >> 16;
+        const std::uint32_t w11 = (wx * wy) >> 5, w10 = wx - w11, w01 = wy - w11, w00 = 32 - wx - wy + w11;
         const int x0 = WrapTexel<Pow2>(ix, t.w), x1 = WrapTexel<Pow2>(ix + 1, t.w);
-        const int y0 = WrapTexel<Pow2>(iy, t.h) * t.w, y1 = WrapTexel<Pow2>(iy + 1, t.h) * t.w;
-        const std::uint32_t top = Lerp565(Spread(t.texels16[y0 + x0]), Spread(t.texels16[y0 + x1]), wx);
-        const std::uint32_t bottom = Lerp565(Spread(t.texels16[y1 + x0]), Spread(t.texels16[y1 + x1]), wx);
-        return Lerp565(top, bottom, wy);
+        const std::uint32_t* r0 = row(iy);
+        const std::uint32_t* r1 = row(iy + 1);
+        return ((r0[x0] * w00 + r0[x1] * w10 + r1[x0] * w01 + r1[x1] * w11) >> 5) & kSpread;
     }
 }
 

@@ -118,10 +118,10 @@ bool IDirect3DRMTexture::Convert()
             dst[x] = c == key ? c : (c | 0xFF000000u);
         }
     }
-    texels565_.resize(texels_.size());
+    spread565_.resize(texels_.size());
     for (std::size_t i = 0; i < texels_.size(); ++i) {
         const std::uint32_t c = texels_[i];
-        texels565_[i] = static_cast<std::uint16_t>((((c >> 19) & 31) << 11) | (((c >> 10) & 63) << 5) | ((c >> 3) & 31));
+        spread565_[i] = (((c >> 10) & 63) << 21) | (((c >> 19) & 31) << 11) | ((c >> 3) & 31);
     }
     BuildKeyed();
     return true;

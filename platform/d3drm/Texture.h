@@ -32,8 +32,10 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::uint32_t* Texels() const { return texels_.data(); }
-    // The same texels as 5:6:5, for drawing into 16-bit targets.
-    const std::uint16_t* Texels565() const { return texels565_.data(); }
+    // The same texels as 5:6:5 for drawing into 16-bit targets, each spread out over 32 bits as
+    // 0b00000gggggg00000rrrrr000000bbbbb so that filtering scales all three channels with one
+    // multiplication.
+    const std::uint32_t* Spread565() const { return spread565_.data(); }
     bool Transparent() const { return transparency_; }
     // The texels for keyed drawing: transparent texels take the colour of their opaque neighbours, so
     // that filtering does not darken the edges of a cut-out.
@@ -54,7 +56,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> texels_;
     std::vector<std::uint32_t> keyed_;
-    std::vector<std::uint16_t> texels565_;
+    std::vector<std::uint32_t> spread565_;
     bool transparency_ = false;
     D3DCOLOR keyColor_ = 0;
     std::int32_t importance_ = 0;
