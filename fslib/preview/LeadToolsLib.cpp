@@ -99,3 +99,53 @@ BOOL LeadToolsLib::CanLoad(const CString& path) const
     }
     return FALSE;
 }
+
+int LeadToolsLib::SizeBitmap(BITMAPHANDLE* bitmap, int width, int height, UINT flags)
+{
+    if (!available)
+        return 0;
+    return L_SizeBitmap(bitmap, width, height, flags);
+}
+
+HGLOBAL LeadToolsLib::ConvertToDIB(BITMAPHANDLE* bitmap)
+{
+    if (!available)
+        return nullptr;
+    return L_ConvertToDIB(bitmap);
+}
+
+int LeadToolsLib::ConvertFromDIB(BITMAPHANDLE* bitmap, const BITMAPINFO* info, const BYTE* bits)
+{
+    if (!available)
+        return 0;
+    return L_ConvertFromDIB(bitmap, info, bits);
+}
+
+int LeadToolsLib::ConvertFromDDB(HDC dc, BITMAPHANDLE* bitmap, HBITMAP ddb, HPALETTE palette)
+{
+    if (!available)
+        return 0;
+    return L_ConvertFromDDB(dc, bitmap, ddb, palette);
+}
+
+HBITMAP LeadToolsLib::ConvertToDDB(HDC dc, BITMAPHANDLE* bitmap)
+{
+    if (!available)
+        return nullptr;
+    return L_ConvertToDDB(dc, bitmap);
+}
+
+int LeadToolsLib::ColorResBitmap(BITMAPHANDLE* source, BITMAPHANDLE* destination, int bitsPerPixel, UINT flags,
+    const RGBQUAD* palette, HPALETTE hpalette, UINT colors, void* reserved)
+{
+    if (!available)
+        return 0;
+    return L_ColorResBitmap(source, destination, bitsPerPixel, flags, palette, hpalette, colors, reserved);
+}
+
+int LeadToolsLib::InitBitmap(BITMAPHANDLE* bitmap, int width, int height, int bitsPerPixel)
+{
+    if (!available)
+        return 0;
+    return L_InitBitmap(bitmap, width, height, bitsPerPixel);
+}

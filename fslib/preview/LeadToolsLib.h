@@ -29,6 +29,17 @@ public:
     int FileInfo(const char* file, FILEINFO* info);
     int PutBitmapRow(BITMAPHANDLE* bitmap, const BYTE* data, int row, DWORD bytes);
 
+    // The 3D browser's conversions: scaling, DIBs and device bitmaps, colour reduction.
+    int SizeBitmap(BITMAPHANDLE* bitmap, int width, int height, UINT flags);
+    HGLOBAL ConvertToDIB(BITMAPHANDLE* bitmap);
+    // 1 on success.
+    int ConvertFromDIB(BITMAPHANDLE* bitmap, const BITMAPINFO* info, const BYTE* bits);
+    int ConvertFromDDB(HDC dc, BITMAPHANDLE* bitmap, HBITMAP ddb, HPALETTE palette);
+    HBITMAP ConvertToDDB(HDC dc, BITMAPHANDLE* bitmap);
+    int ColorResBitmap(BITMAPHANDLE* source, BITMAPHANDLE* destination, int bitsPerPixel, UINT flags,
+        const RGBQUAD* palette, HPALETTE hpalette, UINT colors, void* reserved);
+    int InitBitmap(BITMAPHANDLE* bitmap, int width, int height, int bitsPerPixel);
+
     // True when the part of the name from its last "." is one of the kit's picture types, spelt
     // exactly so: ".JPG" is not loaded through the kit.
     BOOL CanLoad(const CString& path) const;

@@ -1,0 +1,7 @@
+#include "zolt/world/EventSlot.h"
+
+zoltEventSlot& TheEventSlot()
+{
+    static zoltEventSlot slot;
+    return slot;
+}

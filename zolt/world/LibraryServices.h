@@ -1,0 +1,76 @@
+#pragma once
+
+// The 3D browser's answers to the file-system library's host services. The browser never stops a
+// file operation for a question: confirmations answer yes (a replaced file goes to the scrapyard
+// first), message boxes answer no, protected folders are refused, and only a long job's progress
+// shows, on the 3D progress overlay.
+
+#include "fslib/PlatformTypes.h"
+
+#include "zolt/world/ProgressOverlay.h"
+
+#include "fslib/HostServices.h"
+
+#include <functional>
+#include <memory>
+
+// The progress of one long job (categorising), behind the library's CDialogProgressInt.
+class CProgressDlg : public CDialogProgressInt::Impl {
+public:
+    CProgressDlg(ProgressOverlayFactory factory, std::function<bool()> escapeHeld);
+
+    // Makes and shows the overlay: 0 when none could be made, else 1.
+    BOOL Create(void* parent) override;
+    // A second text "Number of Folders in List : <n>" becomes the caption "Counted <n> Folders".
+    void SetStatus(const CString& status, const char* second) override;
+    void SetRange(int lower, int upper) override { m_upper = upper; }
+    // A caption holding "folder" after its first character shows "Counting Corridors" (picture
+    // 3), one holding "ategor" "Categorising" (picture 4).
+    void SetWindowText(const CString& caption) override;
+    // The overlay's percentage: position / upper x 100, 0 for an upper bound of 0. Answers 0.
+    int SetPos(int position) override;
+    // Redraws the overlay when due, then non-zero while Escape is held; 0 without an overlay.
+    BOOL IsCancelled() override;
+
+    zoltProgressOverlay* Overlay() const { return m_overlay.get(); }
+
+private:
+    ProgressOverlayFactory m_factory;
+    std::function<bool()> m_escapeHeld;
+    std::unique_ptr<zoltProgressOverlay> m_overlay;
+    int m_upper = 0;
+};
+
+class zoltLibraryHost : public fslib::LibraryHost {
+public:
+    // The factory makes each job's overlay (none: no overlay); the escape test defaults to the
+    // keyboard's asynchronous key state.
+    explicit zoltLibraryHost(ProgressOverlayFactory overlays = {}, std::function<bool()> escapeHeld = {});
+
+    CDialogConfirmProgressInt& ConfirmProgress() override { return m_progress; }
+    int ConfirmFileOperation(CConfirmAnswers&, int, const char*, const char*, INT_PTR, INT_PTR) override
+    {
+        return fslib::AnswerYes;
+    }
+    int LibraryMessageBox(const CString&, UINT, UINT) override { return 7; /* IDNO */ }
+    int ProtectedFolderDoModal(const CString&, int, int) override { return 0; }
+    std::unique_ptr<CDialogOutOfDateInt> NewOutOfDateNotice() override;
+    std::unique_ptr<CDialogProgressInt::Impl> NewProgressDialog(UINT captionId) override;
+    COVHelp& Help() override { return m_help; }
+    // Empties the folder, keeping "info2" files and the folders that hold one; links are
+    // removed, never followed.
+    void DeleteFolderContents(const CString& folder) override;
+    std::ostream& TraceStream() override;
+
+private:
+    class LoggedConfirmProgress : public CDialogConfirmProgressInt {
+    public:
+        void Increment(const CString& first, const CString& second) override;
+        void ShowWindow(int showCommand) override;
+    };
+
+    LoggedConfirmProgress m_progress;
+    COVHelp m_help;
+    ProgressOverlayFactory m_overlays;
+    std::function<bool()> m_escapeHeld;
+};

@@ -1,0 +1,192 @@
+#include "fslib/PlatformTypes.h"
+
+#include "zolt/world/ThumbDatabase.h"
+
+#include "zolt/world/PackedDib.h"
+#include "zolt/world/ThumbRecord.h"
+
+#include "fslib/FileElement.h"
+#include "fslib/LeadToolsLib.h"
+#include "rtzy/ZyHostPath.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gdbm.h>
+
+namespace {
+
+constexpr int kBlockSize = 512;
+constexpr int kOpenFlags = GDBM_WRCREAT | GDBM_FAST; // 18
+constexpr int kCreateMode = 0664;
+constexpr int kCacheSize = 1000;
+
+datum KeyDatum(ZyRecordKey& key)
+{
+    return datum { key.data(), int(key.size()) };
+}
+
+} // namespace
+
+zoltThumbDatabase& TheThumbDatabase()
+{
+    static zoltThumbDatabase store;
+    return store;
+}
+
+zoltThumbDatabase::zoltThumbDatabase(std::string indexBase)
+    : m_indexBase(std::move(indexBase))
+{
+}
+
+zoltThumbDatabase::~zoltThumbDatabase()
+{
+    Close();
+}
+
+int zoltThumbDatabase::Open(const char* storePath)
+{
+    if (storePath) {
+        if (*storePath == 0 || std::strlen(storePath) > kMaxPathLength)
+            return 0;
+        m_path = storePath;
+    }
+    if (m_path.empty())
+        return 0;
+    Close();
+    std::string const host = ZyHostPath(m_path, "");
+    m_database = gdbm_open(host.c_str(), kBlockSize, kOpenFlags, kCreateMode, nullptr);
+    if (!m_database)
+        return 0;
+    int cache = kCacheSize;
+    gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
+    m_index.Load(m_indexBase);
+    return 1;
+}
+
+int zoltThumbDatabase::Close()
+{
+    if (m_database) {
+        m_index.Save(m_indexBase);
+        m_index.RemoveAll();
+        gdbm_close(m_database);
+        m_database = nullptr;
+    }
+    return 0;
+}
+
+void zoltThumbDatabase::Empty()
+{
+    bool const wasOpen = IsOpen();
+    if (wasOpen) {
+        gdbm_close(m_database);
+        m_database = nullptr;
+    }
+    m_index.RemoveAll();
+    m_index.Save(m_indexBase);
+    if (!m_path.empty()) {
+        std::string const host = ZyHostPath(m_path, "");
+        if (GDBM_FILE fresh = gdbm_open(host.c_str(), kBlockSize, GDBM_NEWDB, kCreateMode, nullptr))
+            gdbm_close(fresh);
+    }
+    if (wasOpen)
+        Open(nullptr);
+}
+
+std::optional<std::vector<std::uint8_t>> zoltThumbDatabase::FetchRecord(CFileElement* element)
+{
+    if (!m_database || !element)
+        return std::nullopt;
+    std::uint32_t id = 0;
+    if (m_index.Lookup(element->GetPath(false).view(), id) != 0)
+        return std::nullopt;
+    ZyRecordKey key = zolt::ThumbKey(id);
+    datum value = gdbm_fetch(m_database, KeyDatum(key));
+    if (!value.dptr)
+        return std::nullopt;
+    std::vector<std::uint8_t> record;
+    if (value.dsize > 0)
+        record.assign(reinterpret_cast<const std::uint8_t*>(value.dptr),
+            reinterpret_cast<const std::uint8_t*>(value.dptr) + value.dsize);
+    std::free(value.dptr);
+    return record;
+}
+
+int zoltThumbDatabase::LoadThumbnail(CFileElement* element, BITMAPHANDLE* bitmap)
+{
+    auto record = FetchRecord(element);
+    if (!record || !bitmap)
+        return 1;
+    auto const full = zolt::DecodeThumbRecord(*record);
+    if (!full)
+        return 1;
+    auto const dib = zolt::ThumbDib(*full);
+    auto const layout = CheckPackedDib(dib);
+    LeadToolsLib kit;
+    int const result = kit.ConvertFromDIB(bitmap, reinterpret_cast<const BITMAPINFO*>(dib.data()),
+        dib.data() + layout->bitsOffset);
+    return result == 1 ? 0 : 1;
+}
+
+int zoltThumbDatabase::GetNoPreviewFlag(CFileElement* element, BYTE* flag)
+{
+    auto record = FetchRecord(element);
+    // The header is never compressed; a record too short to hold one has no flag.
+    auto const header = record ? zolt::ReadThumbHeader(*record) : std::nullopt;
+    if (!header || header->magic != zolt::kThumbMagic || !flag)
+        return 1;
+    *flag = header->noPreview;
+    return 0;
+}
+
+int zoltThumbDatabase::PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElement* element, HBITMAP ddb, int reduce)
+{
+    if (!m_database || !element)
+        return 1;
+    m_index.Add(element->GetPath(false).view(), std::uint32_t(element->GetKey()));
+    if (!bitmap && !ddb)
+        return 1;
+
+    LeadToolsLib kit;
+    BITMAPHANDLE work {};
+    // The device bitmap is read through a context compatible with the screen.
+    int const made = ddb ? kit.ConvertFromDDB(nullptr, &work, ddb, nullptr) : kit.CopyBitmap(&work, bitmap);
+    if (made != 1)
+        return 1;
+    int depth = 0;
+    UINT flags = 0;
+    if (reduce && colours <= 256) {
+        depth = colours == 256 ? 8 : 4;
+        flags = 2;
+    } else {
+        depth = colours > 256 ? 16 : colours == 256 ? 8
+                                                    : 4;
+        flags = 0x10002;
+    }
+    kit.ColorResBitmap(&work, &work, depth, flags, nullptr, nullptr, 0, nullptr);
+    HGLOBAL dibBlock = kit.ConvertToDIB(&work);
+    kit.FreeBitmap(&work);
+    if (!dibBlock)
+        return 1;
+
+    std::span<const std::uint8_t> block(static_cast<const std::uint8_t*>(GlobalLock(dibBlock)), GlobalSize(dibBlock));
+    auto const layout = CheckPackedDib(block);
+    std::vector<std::uint8_t> record;
+    if (layout) {
+        zolt::ThumbHeader header;
+        header.id = std::uint32_t(element->GetKey());
+        header.compressed = std::uint32_t(compress ? 1 : 0);
+        header.colours = std::uint32_t(colours);
+        header.sizeSetting = std::uint32_t(width);
+        header.writeTime = element->GetWriteTime();
+        header.noPreview = 0;
+        record = zolt::BuildThumbRecord(header, block.first(layout->length));
+    }
+    GlobalUnlock(dibBlock);
+    GlobalFree(dibBlock);
+    if (record.empty())
+        return 1;
+
+    ZyRecordKey key = zolt::ThumbKey(std::uint32_t(element->GetKey()));
+    datum value { reinterpret_cast<char*>(record.data()), int(record.size()) };
+    return gdbm_store(m_database, KeyDatum(key), value, GDBM_REPLACE) == 0 ? 0 : 1;
+}

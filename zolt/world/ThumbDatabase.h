@@ -1,0 +1,74 @@
+#pragma once
+
+// The thumbnail store: one preview per file, shared with the preview generator. Records live in
+// a gdbm file (block 512, mode 0664, cache 1000) under the element key; the index "<base>.idx"
+// maps lower-case paths to keys. The program opens the store at start, closes it whenever it is
+// deactivated (so the preview generator may write it) and reopens it on activation.
+
+#include "fslib/PlatformTypes.h"
+
+#include "zolt/world/ThumbIndex.h"
+
+#include "platform/core/CString.h"
+#include "platform/imaging/Kit.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CFileElement;
+struct gdbm_file_info;
+
+class zoltThumbDatabase {
+public:
+    static constexpr const char* kStorePath = "..\\Common Files\\Thumbs.zydb";
+    static constexpr const char* kIndexBase = "..\\Common Files\\Thumbs";
+    static constexpr std::size_t kMaxPathLength = 259;
+
+    // Closed, with an empty index; the index always lives at `indexBase` + ".idx".
+    explicit zoltThumbDatabase(std::string indexBase = kIndexBase);
+    ~zoltThumbDatabase();
+    zoltThumbDatabase(const zoltThumbDatabase&) = delete;
+    zoltThumbDatabase& operator=(const zoltThumbDatabase&) = delete;
+
+    // Keeps the path when one is given (null reopens the kept one). A store that is open is
+    // closed first, so there is only ever one handle and one loaded index. 1 when open; 0 for an
+    // empty or over-long path or a file gdbm cannot open.
+    int Open(const char* storePath);
+    // Saves and empties the index and closes the file. 0.
+    int Close();
+    bool IsOpen() const { return m_database != nullptr; }
+
+    // 0 when the element's thumbnail was found and put into the bitmap; 1 when there is none
+    // (closed, not listed, no record, a damaged record or one the kit cannot take).
+    int LoadThumbnail(CFileElement* element, BITMAPHANDLE* bitmap);
+    // Stores a thumbnail of the kit bitmap (or of the device bitmap) for the element, reduced to
+    // the colour setting: 0 when stored, 1 otherwise. The element's index entry is made first and
+    // stays whatever follows.
+    int PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElement* element, HBITMAP ddb, int reduce);
+    // 0 and the record's no-preview byte when the element's record is found; 1 otherwise.
+    int GetNoPreviewFlag(CFileElement* element, BYTE* flag);
+    // Removes every record and index entry (the file-system database started its keys again).
+    void Empty();
+
+    const std::string& GetPath() const { return m_path; }
+    zoltThumbIndex& Index() { return m_index; }
+
+    int compress = 1;
+    int colours = 65536;
+    int width = 256;
+    int height = 256;
+
+private:
+    // The stored record of the element's path, or nothing.
+    std::optional<std::vector<std::uint8_t>> FetchRecord(CFileElement* element);
+
+    std::string m_path;
+    std::string m_indexBase;
+    gdbm_file_info* m_database = nullptr;
+    zoltThumbIndex m_index;
+};
+
+// The program's store (opened at its first use by the program's start).
+zoltThumbDatabase& TheThumbDatabase();

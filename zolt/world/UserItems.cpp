@@ -1,0 +1,101 @@
+#include "fslib/PlatformTypes.h"
+
+// The user's own files and folders of personal drives: real items under "c:\QUIB Users\" that
+// the drive's entries own.
+
+#include "zolt/world/DatabaseManager.h"
+
+#include "zolt/common/DebugLog.h"
+
+#include "fslib/CommandCodes.h"
+#include "fslib/FileElement.h"
+#include "fslib/FileSystemRoot.h"
+#include "fslib/VirtualFileElement.h"
+
+#include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+bool IsPlainName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
+}
+
+// A new empty file; never opens one that is there already.
+bool CreateNewFile(const CString& path)
+{
+    auto resolved = win32::ResolvePath(path.view(), win32::PathAccess::Write);
+    if (!resolved)
+        return false;
+    int const fd = ::open(resolved->hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+LONG zoltDatabaseManager::CreateUserFile(CVirtualFileElement* folder, const CString& name)
+{
+    return CreateUserItem(folder, name, false);
+}
+
+LONG zoltDatabaseManager::CreateUserFolder(CVirtualFileElement* folder, const CString& name)
+{
+    return CreateUserItem(folder, name, true);
+}
+
+LONG zoltDatabaseManager::CreateUserItem(CVirtualFileElement* folder, const CString& name, bool directory)
+{
+    if (!m_root || !folder || !IsPlainName(name.view()))
+        return -1;
+    if (folder->MakeUserFolders() != 0)
+        return -1;
+    auto physicalPath = CVirtualFileElement::UserFolderPath(folder, false);
+    CFileElement* physical = nullptr;
+    if (!physicalPath || m_root->FindPath(*physicalPath, physical) != 0 || !physical)
+        return -1;
+
+    CString const path = *physicalPath + "\\" + name;
+    bool const made = directory ? ::CreateDirectory(path, nullptr) != 0 : CreateNewFile(path);
+    if (!made) {
+        DebugLog("\r\nzoltDatabaseManager: could not create %s", path.c_str());
+        return -1;
+    }
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(path, &find);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    ::FindClose(search);
+    CFileElement* element = physical->AddChild(new CFileElement(find, physical, m_root.get()));
+    if (!element)
+        return -1;
+
+    if (directory) {
+        // A folder of a personal drive is a virtual folder of that name, as the refill of the
+        // drive from its user folder makes it.
+        folder->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0);
+        FileElementList* children = folder->GetChildList();
+        CFileElement* entry = children ? children->FindChildByName(name) : nullptr;
+        return entry ? entry->GetKey() : -1;
+    }
+    auto* entry = dynamic_cast<CVirtualFileElement*>(folder->AddChild(element));
+    if (!entry)
+        return -1;
+    if (!entry->HoldsRealFile()) {
+        entry->SetRealFile(element->GetNameRef());
+        CVirtualFileElement* drive = entry->GetDriveEntry();
+        if (drive && drive->GetParentKey() == -1)
+            drive->SetHasRealFileCount(drive->GetHasRealFile() + 1);
+    }
+    return entry->GetKey();
+}

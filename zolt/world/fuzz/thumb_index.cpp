@@ -1,0 +1,26 @@
+// Fuzz entry for the thumbnail index: any bytes load completely or leave the index empty, and
+// what loads writes back the same.
+#include "zolt/world/ThumbIndex.h"
+
+#include <cstdlib>
+
+int ZoltFuzzThumbIndex(std::uint8_t const* data, std::size_t size)
+{
+    zoltThumbIndex index;
+    if (index.LoadFromBytes({ data, size }) != 0) {
+        if (index.GetCount() != 0)
+            std::abort();
+        return 0;
+    }
+    zoltThumbIndex again;
+    if (again.LoadFromBytes(index.SaveToBytes()) != 0 || again.SaveToBytes() != index.SaveToBytes())
+        std::abort();
+    return 0;
+}
+
+#ifndef ZOLT_FUZZ_IN_TESTS
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    return ZoltFuzzThumbIndex(data, size);
+}
+#endif

@@ -1,0 +1,219 @@
+#include "WorldFixture.h"
+
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/ThumbDatabase.h"
+
+#include "fslib/FileElement.h"
+#include "fslib/FileSystemRoot.h"
+#include "fslib/VirtualFileElement.h"
+
+#include "testkit/SeededRandom.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace zolt::test {
+
+namespace {
+
+class DatabaseManagerTest : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        UseDrives("AD"); // A:, C: (the ground floor), D:
+    }
+    void TearDown() override
+    {
+        m_manager.reset();
+        WorldFixture::TearDown();
+    }
+    zoltDatabaseManager& Manager()
+    {
+        if (!m_manager) {
+            m_manager = std::make_unique<zoltDatabaseManager>();
+            m_manager->SetConfig(&m_config);
+            m_manager->Init();
+        }
+        return *m_manager;
+    }
+    void Seed(std::uint64_t seed)
+    {
+        m_random = std::make_shared<testkit::SeededRandom>(seed);
+        Manager().SetRandomSource([random = m_random] { return int(random->Next() >> 1); });
+    }
+    CFileElement* Drive(int floor) { return Manager().GetDrive(floor); }
+
+    std::unique_ptr<zoltDatabaseManager> m_manager;
+    std::shared_ptr<testkit::SeededRandom> m_random;
+    zoltConfigRecord m_config;
+};
+
+TEST_F(DatabaseManagerTest, FloorsAreTheDrivesInOrder)
+{
+    auto& manager = Manager();
+    ASSERT_EQ(manager.GetDriveCount(), 3);
+    LONG const a = manager.GetDriveKey(0), c = manager.GetDriveKey(1), d = manager.GetDriveKey(2);
+    const std::pair<int, LONG> keys[] = { { -4, a }, { 0, a }, { 1, c }, { 2, d }, { 3, -1 }, { 40, -1 } };
+    for (auto [floor, key] : keys)
+        EXPECT_EQ(manager.GetDriveKey(floor), key) << floor;
+    EXPECT_EQ(manager.GetDrive(3), nullptr);
+    CString path;
+    EXPECT_EQ(manager.GetDrivePath(2, path), 1);
+    EXPECT_EQ(path, "D:\\");
+    EXPECT_EQ(manager.GetDrivePath(3, path), 0);
+    EXPECT_EQ(manager.FindDriveIndex(d), 2);
+    EXPECT_EQ(manager.FindDriveIndex(12345), -1);
+    EXPECT_EQ(manager.GetGroundFloorKey(), c);
+}
+
+TEST_F(DatabaseManagerTest, NeighbouringFloorsNeverShareACarpetAndTheGroundFloorHasStyleZero)
+{
+    for (std::uint64_t seed = 1; seed <= 25; ++seed) {
+        m_manager.reset();
+        std::filesystem::remove(Host("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb"));
+        FileSystemRoot::ForgetFirstRoot();
+        Seed(seed);
+        auto& manager = Manager();
+        LONG const a = manager.GetDriveKey(0), c = manager.GetDriveKey(1), d = manager.GetDriveKey(2);
+        // Chosen from the bottom up, as the building asks.
+        int const ground = manager.GetCarpet(c);
+        int const second = manager.GetCarpet(d);
+        int const first = manager.GetCarpet(a);
+        EXPECT_EQ(ground, 0);
+        EXPECT_NE(second, ground) << seed;
+        EXPECT_GE(first, 0);
+        EXPECT_LT(first, 5);
+        EXPECT_EQ(Drive(2)->GetConfig().GetSlot1(), second); // kept in the drive's configuration
+        EXPECT_EQ(manager.GetCarpet(d), second);
+    }
+}
+
+TEST_F(DatabaseManagerTest, StoredStylesWinAndTheWallDiffersFromTheFloorBelow)
+{
+    Seed(7);
+    auto& manager = Manager();
+    LONG const c = manager.GetDriveKey(1), d = manager.GetDriveKey(2);
+    EXPECT_EQ(manager.GetCarpet(c), 0);
+    manager.SetGroundFloorKey(d); // the ground floor moves: C:'s stored carpet stays
+    EXPECT_EQ(manager.GetCarpet(c), 0);
+
+    manager.SetWall(c, 3);
+    for (int i = 0; i < 30; ++i) {
+        Drive(2)->GetConfig().SetSlot2(-1);
+        manager.SetGroundFloorKey(-1);
+        EXPECT_NE(manager.GetWall(d), 3);
+    }
+    // A file of the drive answers for its drive.
+    std::ofstream(Host("D:\\note.txt")) << "x";
+    CFileElement* note = nullptr;
+    ASSERT_EQ(manager.GetRoot()->FindPath("D:\\note.txt", note), 0);
+    EXPECT_EQ(manager.GetWall(note->GetKey()), Drive(2)->GetConfig().GetSlot2());
+
+    // A source stuck on the floor below's style still ends.
+    manager.SetRandomSource([] { return 3; });
+    Drive(2)->GetConfig().SetSlot2(-1);
+    EXPECT_NE(manager.GetWall(d), 3);
+}
+
+TEST_F(DatabaseManagerTest, PicturesAreKeptPerElement)
+{
+    auto& manager = Manager();
+    LONG const d = manager.GetDriveKey(2);
+    int value = -7;
+    EXPECT_FALSE(manager.GetPicture(d, 2, value));
+    manager.SetPicture(d, 2, 14);
+    EXPECT_TRUE(manager.GetPicture(d, 2, value));
+    EXPECT_EQ(value, 14);
+    EXPECT_FALSE(manager.GetPicture(d, 1, value));
+    EXPECT_FALSE(manager.GetPicture(d, 4, value));
+    EXPECT_FALSE(manager.GetPictureByKey(d, 1001, value));
+    manager.SetPictureByKey(d, 1001, 5);
+    EXPECT_TRUE(manager.GetPictureByKey(d, 1001, value));
+    EXPECT_EQ(value, 5);
+}
+
+TEST_F(DatabaseManagerTest, UserFilesAndFoldersAreMadeUnderTheUserFolder)
+{
+    auto& manager = Manager();
+    CVirtualFileElement* drive = manager.GetRoot()->AddVirtualDrive("Ann");
+    ASSERT_NE(drive, nullptr);
+    m_config.SetUserName("ANN");
+    EXPECT_EQ(manager.FindUserDrive(), drive->GetKey());
+
+    LONG const fileKey = manager.CreateUserFile(drive, "letter.txt");
+    ASSERT_NE(fileKey, -1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Host("C:\\QUIB Users\\Ann\\letter.txt")));
+    CFileElement* entry = nullptr;
+    ASSERT_TRUE(manager.GetRoot()->Lookup(fileKey, entry));
+    auto* virtualEntry = dynamic_cast<CVirtualFileElement*>(entry);
+    ASSERT_NE(virtualEntry, nullptr);
+    EXPECT_TRUE(virtualEntry->HoldsRealFile());
+    EXPECT_EQ(entry->GetParent(), drive);
+    CFileElement* real = nullptr;
+    EXPECT_EQ(manager.GetRoot()->FindPath("C:\\QUIB Users\\Ann\\letter.txt", real), 0);
+
+    LONG const folderKey = manager.CreateUserFolder(drive, "Work");
+    ASSERT_NE(folderKey, -1);
+    EXPECT_TRUE(std::filesystem::is_directory(Host("C:\\QUIB Users\\Ann\\Work")));
+    CFileElement* folder = nullptr;
+    ASSERT_TRUE(manager.GetRoot()->Lookup(folderKey, folder));
+    EXPECT_TRUE(folder->IsDirectory());
+    auto* work = dynamic_cast<CVirtualFileElement*>(folder);
+    ASSERT_NE(work, nullptr);
+    EXPECT_NE(manager.CreateUserFile(work, "plan.txt"), -1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Host("C:\\QUIB Users\\Ann\\Work\\plan.txt")));
+    EXPECT_EQ(CountFiles(drive), 1);
+    EXPECT_EQ(CountDirectories(drive), 1);
+}
+
+TEST_F(DatabaseManagerTest, AnExistingFileIsNeverTruncatedAndBadNamesAreRefused)
+{
+    auto& manager = Manager();
+    CVirtualFileElement* drive = manager.GetRoot()->AddVirtualDrive("Ann");
+    std::filesystem::create_directories(Host("C:\\QUIB Users\\Ann"));
+    std::ofstream(Host("C:\\QUIB Users\\Ann\\keep.txt")) << "precious";
+
+    EXPECT_EQ(manager.CreateUserFile(drive, "keep.txt"), -1);
+    std::ifstream in(Host("C:\\QUIB Users\\Ann\\keep.txt"));
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "precious");
+
+    for (const char* name : { "", ".", "..", "a/b", "a\\b", "c:x", "what?", "star*", "pipe|", "<x>", "q\"" }) {
+        EXPECT_EQ(manager.CreateUserFile(drive, name), -1) << name;
+        EXPECT_EQ(manager.CreateUserFolder(drive, name), -1) << name;
+    }
+    EXPECT_EQ(manager.CreateUserFolder(drive, "keep.txt"), -1);
+}
+
+TEST_F(DatabaseManagerTest, ResetRemovesTheDatabaseAndEmptiesTheThumbnails)
+{
+    zoltThumbDatabase thumbs;
+    ASSERT_EQ(thumbs.Open(zoltThumbDatabase::kStorePath), 1);
+    auto& manager = Manager();
+    manager.SetThumbnailStore(&thumbs);
+    thumbs.Index().Add("C:\\old.bmp", 3);
+
+    auto const database = Host("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb");
+    ASSERT_TRUE(manager.Reset());
+    // The old tree was written, then deleted; the new one writes when it goes.
+    EXPECT_FALSE(std::filesystem::exists(database));
+    EXPECT_EQ(thumbs.Index().GetCount(), 0);
+    EXPECT_TRUE(thumbs.IsOpen());
+    EXPECT_EQ(manager.GetDriveCount(), 3);
+    m_manager.reset();
+    EXPECT_TRUE(std::filesystem::exists(database));
+}
+
+TEST_F(DatabaseManagerTest, ShellFoldersComeFromTheRegistry)
+{
+    EXPECT_EQ(zoltDatabaseManager::GetFavoritesPath(), "C:\\Windows\\Favorites");
+    EXPECT_EQ(zoltDatabaseManager::GetRecentPath(), "C:\\Windows\\Recent");
+    EXPECT_EQ(zoltDatabaseManager::GetStartMenuPath(), "C:\\Windows\\Start Menu");
+}
+
+} // namespace
+
+} // namespace zolt::test

@@ -1,0 +1,30 @@
+// Replays the fuzzers' corpora through their entry points.
+#include "testkit/FuzzCorpus.h"
+
+#include <gtest/gtest.h>
+
+int ZoltFuzzConfig(std::uint8_t const* data, std::size_t size);
+int ZoltFuzzDib(std::uint8_t const* data, std::size_t size);
+int ZoltFuzzThumbRecord(std::uint8_t const* data, std::size_t size);
+int ZoltFuzzThumbIndex(std::uint8_t const* data, std::size_t size);
+
+namespace {
+
+struct Corpus {
+    char const* name;
+    int (*entry)(std::uint8_t const*, std::size_t);
+};
+
+class FuzzCorpus : public testing::TestWithParam<Corpus> { };
+
+TEST_P(FuzzCorpus, EveryInputRunsCleanly)
+{
+    testkit::ExpectCorpusReplays(GetParam().name, GetParam().entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoltWorld, FuzzCorpus,
+    testing::Values(Corpus { "zolt_config", ZoltFuzzConfig }, Corpus { "zolt_dib", ZoltFuzzDib },
+        Corpus { "zolt_thumb_record", ZoltFuzzThumbRecord }, Corpus { "zolt_thumb_index", ZoltFuzzThumbIndex }),
+    [](auto const& info) { return std::string(info.param.name); });
+
+}

@@ -1,0 +1,137 @@
+#include "WorldFixture.h"
+
+#include "zolt/world/LibraryServices.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace zolt::test {
+
+namespace {
+
+// Records what the library's progress does to the overlay.
+struct FakeOverlay : zoltProgressOverlay {
+    bool Create() override { return created = true; }
+    void SetText(const CString& caption) override { text = caption.str(); }
+    void SetPicture(int number) override { picture = number; }
+    void SetPercent(int value) override { percent = value; }
+    void Update() override { ++updates; }
+    bool created = false;
+    std::string text = "unchanged";
+    int picture = 0;
+    int percent = -1;
+    int updates = 0;
+};
+
+class LibraryServicesTest : public WorldFixture { };
+
+TEST_F(LibraryServicesTest, CaptionsSelectTheOverlaysTextAndPicture)
+{
+    const struct {
+        const char* caption;
+        const char* text;
+        int picture;
+    } cases[] = {
+        { "Building List of Folders", "Counting Corridors", 3 },
+        { "Categorising", "Categorising", 4 },
+        { "Folders of C:", "unchanged", 0 }, // "folder" at the first character counts for nothing
+        { "Re-categorise", "Categorising", 4 },
+        { "Copying", "unchanged", 0 },
+    };
+    for (const auto& c : cases) {
+        FakeOverlay* overlay = nullptr;
+        CProgressDlg progress([&] {
+            auto made = std::make_unique<FakeOverlay>();
+            overlay = made.get();
+            return made; }, [] { return false; });
+        progress.SetWindowText(c.caption); // no overlay yet: nothing
+        ASSERT_EQ(progress.Create(nullptr), 1);
+        EXPECT_TRUE(overlay->created);
+        progress.SetWindowText(c.caption);
+        EXPECT_EQ(overlay->text, c.text) << c.caption;
+        EXPECT_EQ(overlay->picture, c.picture) << c.caption;
+    }
+    EXPECT_NE(LogText().find("\r\nCProgressDlg::SetWindowText (Building List of Folders)"), std::string::npos);
+}
+
+TEST_F(LibraryServicesTest, StatusCountAndPercentage)
+{
+    FakeOverlay* overlay = nullptr;
+    CProgressDlg progress([&] {
+        auto made = std::make_unique<FakeOverlay>();
+        overlay = made.get();
+        return made; }, [] { return false; });
+    ASSERT_EQ(progress.Create(nullptr), 1);
+    progress.SetStatus("Scanning", "Number of Folders in List : 12");
+    EXPECT_EQ(overlay->text, "Counted 12 Folders");
+    progress.SetStatus("", "Something else");
+    EXPECT_EQ(overlay->text, "Counted 12 Folders");
+    EXPECT_NE(LogText().find("\r\nCProgressDlg::SetStatus1 (Scanning)\r\nCProgressDlg::SetStatus2 (Number of Folders in List : 12)"),
+        std::string::npos);
+
+    const struct {
+        int upper, position, percent;
+    } cases[] = { { 0, 5, 0 }, { 200, 1, 0 }, { 200, 150, 75 }, { 3, 2, 66 }, { 10, 10, 100 } };
+    for (auto [upper, position, percent] : cases) {
+        progress.SetRange(0, upper);
+        EXPECT_EQ(progress.SetPos(position), 0);
+        EXPECT_EQ(overlay->percent, percent) << position << "/" << upper;
+    }
+}
+
+TEST_F(LibraryServicesTest, EscapeHeldCancelsTheLibrarysJob)
+{
+    m_host = zoltLibraryHost([] { return std::make_unique<FakeOverlay>(); }, [this] { return m_escapeHeld; });
+    CDialogProgressInt job(0);
+    ASSERT_EQ(job.Create(nullptr), 1);
+    EXPECT_EQ(job.IsCancelled(), 0);
+    m_escapeHeld = true;
+    EXPECT_NE(job.IsCancelled(), 0);
+
+    // Without an overlay nothing shows and nothing cancels.
+    m_host = zoltLibraryHost({}, [] { return true; });
+    CDialogProgressInt silent(0);
+    EXPECT_EQ(silent.Create(nullptr), 0);
+    EXPECT_EQ(silent.IsCancelled(), 0);
+}
+
+TEST_F(LibraryServicesTest, TheBrowserAnswersYesNoAndRefused)
+{
+    CConfirmAnswers answers;
+    EXPECT_EQ(answers.ConfirmFileOperation(fslib::ConfirmFileReplace, "a", "b", 0, 0), 5);
+    EXPECT_EQ(answers.ConfirmFileOperation(fslib::ConfirmFolderDelete, "a", "b", 0, 0), 5);
+    EXPECT_EQ(::LibraryMessageBox("Retry?", 5, 0), 7);
+    CDialogProtectedFolderInt warning("C:\\Windows", 0, 1, nullptr);
+    EXPECT_EQ(warning.DoModal(), 0);
+    fslib::Host().ConfirmProgress().Increment("Copying", "C:\\a");
+    EXPECT_NE(LogText().find("\r\nCDialogConfirmProgressInt::Increment Incremening the progress"), std::string::npos);
+}
+
+TEST_F(LibraryServicesTest, EmptyingAScrapyardKeepsInfo2AndNeverFollowsLinks)
+{
+    auto const yard = Host("C:\\Scrapyard");
+    std::filesystem::create_directories(yard / "sub" / "deeper");
+    std::filesystem::create_directories(yard / "gone");
+    std::filesystem::create_directories(m_temp / "outside");
+    std::ofstream(yard / "info2") << "index";
+    std::ofstream(yard / "a.txt") << "a";
+    std::ofstream(yard / "sub" / "INFO2") << "kept";
+    std::ofstream(yard / "sub" / "deeper" / "b.txt") << "b";
+    std::ofstream(yard / "gone" / "c.txt") << "c";
+    std::ofstream(m_temp / "outside" / "precious.txt") << "keep me";
+    std::filesystem::create_directory_symlink(m_temp / "outside", yard / "link");
+
+    ::DeleteFolderContents("C:\\Scrapyard");
+    EXPECT_TRUE(std::filesystem::exists(yard / "info2"));
+    EXPECT_TRUE(std::filesystem::exists(yard / "sub" / "INFO2"));
+    EXPECT_FALSE(std::filesystem::exists(yard / "a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(yard / "sub" / "deeper"));
+    EXPECT_FALSE(std::filesystem::exists(yard / "gone"));
+    EXPECT_FALSE(std::filesystem::exists(yard / "link"));
+    EXPECT_TRUE(std::filesystem::exists(m_temp / "outside" / "precious.txt"));
+    ::DeleteFolderContents("C:\\Missing"); // nothing there, nothing done
+}
+
+} // namespace
+
+} // namespace zolt::test
