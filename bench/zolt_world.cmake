@@ -1,11 +1,11 @@
 # The thumbnail store: 1,000 thumbnails of 256 x 256 at 16 bits stored and read back, against raw
 # gdbm store/fetch plus deflate/inflate of the same bytes; and a path looked up in a name index of
 # 100,000 entries.
-if(TARGET zolt_world)
+if(TARGET tarvik_zolt_world)
   find_package(ZLIB REQUIRED)
   find_library(ZOLT_BENCH_GDBM gdbm REQUIRED)
   tarvik_benchmark(zolt_thumbs
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_thumbs.cpp
-    DEPS zolt_world ${ZOLT_BENCH_GDBM} ZLIB::ZLIB
+    DEPS tarvik_zolt_world ${ZOLT_BENCH_GDBM} ZLIB::ZLIB
   )
 endif()
