@@ -7,8 +7,8 @@
 #include "zolt/world/ThumbDatabase.h"
 #include "zolt/world/ThumbIndex.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"

@@ -4,7 +4,7 @@
 
 #include "zolt/common/DebugLog.h"
 
-#include "fslib/FileSystemRoot.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include <algorithm>
 #include <cstring>

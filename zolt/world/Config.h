@@ -4,7 +4,7 @@
 // file-system database as the configuration element "QUIB_MAIN_CONFIG_V1" (version 1). The
 // bytes are little-endian at fixed offsets; the accessors below read and write them in place.
 
-#include "fslib/FileConfigElement.h"
+#include "fslib/tree/FileConfigElement.h"
 
 #include <array>
 #include <cstdint>

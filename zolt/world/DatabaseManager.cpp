@@ -5,8 +5,8 @@
 #include "zolt/world/Config.h"
 #include "zolt/world/ThumbDatabase.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include "platform/win32/Files.h"
 #include "platform/win32/Errors.h"

@@ -6,7 +6,7 @@
 
 #include "zolt/common/DebugLog.h"
 
-#include "fslib/LeadToolsLib.h"
+#include "fslib/preview/LeadToolsLib.h"
 #include "rtzy/ZyDataStore.h"
 
 #include "platform/gdi/Images.h"

@@ -4,7 +4,7 @@
 
 #include "zolt/common/DebugLog.h"
 
-#include "fslib/GashBucket.h"
+#include "fslib/operations/GashBucket.h"
 
 #include "platform/display/Input.h"
 

@@ -9,7 +9,7 @@
 
 #include "zolt/world/ProgressOverlay.h"
 
-#include "fslib/HostServices.h"
+#include "fslib/host/HostServices.h"
 
 #include <functional>
 #include <memory>

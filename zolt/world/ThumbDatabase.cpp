@@ -5,8 +5,8 @@
 #include "zolt/world/PackedDib.h"
 #include "zolt/world/ThumbRecord.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/LeadToolsLib.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/preview/LeadToolsLib.h"
 #include "rtzy/ZyHostPath.h"
 
 #include <cstdio>

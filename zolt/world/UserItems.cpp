@@ -7,10 +7,10 @@
 
 #include "zolt/common/DebugLog.h"
 
-#include "fslib/CommandCodes.h"
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/VirtualFileElement.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"

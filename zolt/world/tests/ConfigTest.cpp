@@ -2,7 +2,7 @@
 
 #include "zolt/world/Config.h"
 
-#include "fslib/FileSystemRoot.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include "testkit/Golden.h"
 

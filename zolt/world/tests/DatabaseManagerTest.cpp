@@ -4,9 +4,9 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/ThumbDatabase.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/VirtualFileElement.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "testkit/SeededRandom.h"
 

@@ -1,6 +1,6 @@
 #include "fslib/PlatformTypes.h"
 
-#include "fslib/LeadToolsLib.h"
+#include "fslib/preview/LeadToolsLib.h"
 
 #include "platform/gdi/Gdi.h"
 

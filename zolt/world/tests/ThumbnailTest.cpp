@@ -5,9 +5,9 @@
 #include "zolt/world/ThumbIndex.h"
 #include "zolt/world/ThumbRecord.h"
 
-#include "fslib/FileElement.h"
-#include "fslib/FileSystemRoot.h"
-#include "fslib/LeadToolsLib.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/preview/LeadToolsLib.h"
 
 #include "testkit/Golden.h"
 #include "testkit/SeededRandom.h"

@@ -2,7 +2,7 @@
 
 #include "zolt/common/DebugLog.h"
 
-#include "fslib/FileSystemRoot.h"
+#include "fslib/database/FileSystemRoot.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"

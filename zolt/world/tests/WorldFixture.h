@@ -8,7 +8,7 @@
 
 #include "zolt/world/LibraryServices.h"
 
-#include "fslib/HostServices.h"
+#include "fslib/host/HostServices.h"
 
 #include "testkit/TempFolder.h"
 
