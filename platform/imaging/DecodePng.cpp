@@ -1,27 +1,37 @@
-// PNG through libpng's row reader. Rows are decoded one at a time into the picture, or straight
-// into the fitted size when the caller wants a small picture, so a large PNG is never held whole
-// (interlaced files excepted: their rows arrive in seven passes). Transparency is composed over
-// white on the stored values; 16-bit samples are scaled to 8 bits; gamma is changed only when the
-// file states a gamma other than the display's.
+// PNG through libpng's row reader, from memory or straight from the file. Rows are decoded one at
+// a time into the picture, or into the fitted size when the caller wants a small picture, so a
+// large PNG is never held whole (interlaced files excepted: their rows arrive in seven passes).
+// Transparency is composed over white on the stored values; 16-bit samples are scaled to 8 bits;
+// gamma is changed only when the file states a gamma other than the display's.
 
 #include "platform/imaging/Decoders.h"
 #include "platform/imaging/RowResizer.h"
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace imaging {
 namespace {
 
+// The bytes of the file: a block in memory, or an open file of `size` bytes.
 struct Source {
     Bytes data;
     std::size_t at { 0 };
+    std::FILE* file { nullptr };
+    std::uint64_t size { 0 };
 };
 
 void ReadData(png_structp png, png_bytep buffer, png_size_t count)
 {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->file) {
+        if (std::fread(buffer, 1, count, source->file) != count)
+            png_error(png, "file ends early");
+        return;
+    }
     if (count > source->data.size() - source->at)
         png_error(png, "file ends early");
     std::memcpy(buffer, source->data.data() + source->at, count);
@@ -37,10 +47,10 @@ void OnWarning(png_structp, png_const_charp) { }
 
 // Deflate makes at most 1032 bytes of 258-byte matches from one byte of input, so a file this
 // short cannot hold the rows it claims.
-bool RowsFitTheFile(std::uint64_t width, std::uint64_t height, int channels, int bitDepth, std::size_t fileBytes)
+bool RowsFitTheFile(std::uint64_t width, std::uint64_t height, int channels, int bitDepth, std::uint64_t fileBytes)
 {
     const std::uint64_t rowBytes = (width * static_cast<std::uint64_t>(channels * bitDepth) + 7) / 8 + 1;
-    return rowBytes * height <= 1032 * static_cast<std::uint64_t>(fileBytes);
+    return rowBytes * height <= 1032 * fileBytes;
 }
 
 // What outlives a jump out of libpng: kept by the caller so its destructors still run.
@@ -58,13 +68,17 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
     png_set_read_fn(png, &source, ReadData);
     // The kit's own limits decide; libpng's default of a million a side would answer first.
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's own check already covers the compressed bytes.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
     if (const int size = CheckSize(width, height); size != IMG_SUCCESS)
         return size;
-    if (!RowsFitTheFile(width, height, png_get_channels(png, info), bitDepth, source.data.size()))
+    if (!RowsFitTheFile(width, height, png_get_channels(png, info), bitDepth, source.size))
         return IMG_ERROR_CORRUPT;
 
     out.sourceBits = colourType == PNG_COLOR_TYPE_PALETTE ? bitDepth
@@ -85,7 +99,8 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
     double gamma = 0;
     if (!png_get_sRGB(png, info, &intent) && png_get_gAMA(png, info, &gamma) && gamma > 0)
         png_set_gamma(png, PNG_DEFAULT_sRGB, gamma);
-    png_set_bgr(png);
+    // Red and blue stay where libpng puts them (the resizer treats every channel alike) and are
+    // swapped in the finished picture, which for a preview is far smaller.
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const std::size_t pixelBytes = alpha ? 4 : 3;
@@ -127,14 +142,14 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
         }
         buffers.resizer.Put(row);
     }
+    for (std::size_t i = 0; i < out.bgr.size(); i += 3)
+        std::swap(out.bgr[i], out.bgr[i + 2]);
     out.sourceWidth = static_cast<int>(width);
     out.sourceHeight = static_cast<int>(height);
     return IMG_SUCCESS;
 }
 
-} // namespace
-
-int DecodePng(Bytes file, Picture& out, int fitWidth, int fitHeight)
+int DecodeFrom(Source& source, Picture& out, int fitWidth, int fitHeight)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png)
@@ -144,7 +159,6 @@ int DecodePng(Bytes file, Picture& out, int fitWidth, int fitHeight)
         png_destroy_read_struct(&png, nullptr, nullptr);
         return IMG_ERROR_NO_MEMORY;
     }
-    Source source { file };
     Buffers buffers;
     const int result = Decode(png, info, source, out, fitWidth, fitHeight, buffers);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -152,6 +166,23 @@ int DecodePng(Bytes file, Picture& out, int fitWidth, int fitHeight)
         return result;
     out.format = FILE_FORMAT_PNG;
     return IMG_SUCCESS;
+}
+
+} // namespace
+
+int DecodePng(Bytes file, Picture& out, int fitWidth, int fitHeight)
+{
+    Source source { file };
+    source.size = file.size();
+    return DecodeFrom(source, out, fitWidth, fitHeight);
+}
+
+int DecodePngFile(std::FILE* file, std::uint64_t size, Picture& out, int fitWidth, int fitHeight)
+{
+    Source source;
+    source.file = file;
+    source.size = size;
+    return DecodeFrom(source, out, fitWidth, fitHeight);
 }
 
 } // namespace imaging

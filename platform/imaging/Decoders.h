@@ -7,6 +7,8 @@
 
 #include "platform/imaging/Picture.h"
 
+#include <cstdio>
+
 namespace imaging {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -14,6 +16,8 @@ using Bytes = std::span<const std::uint8_t>;
 int DecodeBmp(Bytes file, Picture& out); // "BM" files
 int DecodePackedDibFile(Bytes file, Picture& out); // a packed DIB stored as a file (.dib without "BM")
 int DecodePng(Bytes file, Picture& out, int fitWidth, int fitHeight);
+// A PNG read from an open file of `size` bytes as it is decoded, so its bytes are never held.
+int DecodePngFile(std::FILE* file, std::uint64_t size, Picture& out, int fitWidth, int fitHeight);
 int DecodeJpeg(Bytes file, Picture& out, int fitWidth, int fitHeight);
 int DecodeGif(Bytes file, Picture& out);
 int DecodeTiff(Bytes file, Picture& out);

@@ -3,9 +3,12 @@
 
 #include "platform/gdi/Images.h"
 #include "platform/imaging/Decoders.h"
+#include "platform/win32/Paths.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <sys/stat.h>
 
 namespace imaging {
 namespace {
@@ -28,13 +31,44 @@ std::uint32_t U32(Bytes file)
     return file.size() < 4 ? 0 : file[0] | (file[1] << 8) | (file[2] << 16) | (std::uint32_t { file[3] } << 24);
 }
 
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
+
+// A PNG is decoded as it is read from its file, so a large one is never held in memory; any
+// other file, or one that cannot be opened here, answers false and is read whole.
+bool DecodePngFromFile(const char* file, Picture& picture, int fitWidth, int fitHeight, int& result)
+{
+    if (!file || !*file)
+        return false;
+    std::optional<std::string> host;
+    if (file[0] == '/')
+        host = std::string(file);
+    else
+        host = win32::HostPathOf(file, win32::PathAccess::Read);
+    if (!host)
+        return false;
+    FileHandle stream(std::fopen(host->c_str(), "rb"));
+    struct stat status { };
+    char head[8];
+    if (!stream || fstat(fileno(stream.get()), &status) != 0 || !S_ISREG(status.st_mode)
+        || std::fread(head, 1, sizeof head, stream.get()) != sizeof head || kPngSignature != std::string_view(head, sizeof head))
+        return false;
+    std::rewind(stream.get());
+    result = DecodePngFile(stream.get(), static_cast<std::uint64_t>(status.st_size), picture, fitWidth, fitHeight);
+    return true;
+}
+
 } // namespace
 
 int DetectFormat(Bytes file, std::string_view name)
 {
     if (StartsWith(file, "BM"))
         return FILE_FORMAT_BMP;
-    if (StartsWith(file, "\x89PNG\r\n\x1a\n"))
+    if (StartsWith(file, kPngSignature))
         return FILE_FORMAT_PNG;
     if (StartsWith(file, "\xFF\xD8\xFF"))
         return FILE_FORMAT_JPEG_444;
@@ -112,13 +146,16 @@ int Load(const char* file, BITMAPHANDLE* bitmap, int width, int height, int bits
 {
     if (!bitmap || (bitsPerPixel != 0 && !IsSupportedDepth(bitsPerPixel)) || (order != ORDER_RGB && order != ORDER_BGR))
         return IMG_ERROR_INVALID_PARAMETER;
-    std::vector<std::uint8_t> bytes;
-    if (const int read = ReadFileBytes(file, bytes); read != IMG_SUCCESS)
-        return read;
     Picture picture;
-    if (const int decoded = DecodeAny(bytes, file, picture, width, height); decoded != IMG_SUCCESS)
+    int decoded = IMG_SUCCESS;
+    if (!DecodePngFromFile(file, picture, width, height, decoded)) {
+        std::vector<std::uint8_t> bytes;
+        if (const int read = ReadFileBytes(file, bytes); read != IMG_SUCCESS)
+            return read;
+        decoded = DecodeAny(bytes, file, picture, width, height);
+    }
+    if (decoded != IMG_SUCCESS)
         return decoded;
-    bytes = {};
     if (width > 0 && height > 0) {
         // Sized from the picture as stored, not from a reader's reduced-scale decode.
         const Dimensions fit = FitWithin(picture.sourceWidth ? picture.sourceWidth : picture.width,

@@ -5,6 +5,7 @@
 #include "platform/imaging/Decoders.h"
 #include "platform/imaging/tests/Fixtures.h"
 #include "platform/imaging/tests/VariantFiles.h"
+#include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,62 @@ TEST(Variants, OneSetOfLimitsForEveryReader)
         }
     // A 50-megapixel photo is within them.
     EXPECT_EQ(CheckSize(8688, 5792), IMG_SUCCESS);
+}
+
+// A fitted load is sized from the picture as stored, whatever scale a reader decoded it at.
+TEST(Fitting, SizedFromTheStoredPicture)
+{
+    testkit::TempFolder folder("imaging");
+    struct Case {
+        const char* name;
+        int width, height, boxWidth, boxHeight, fittedWidth, fittedHeight;
+    } cases[] = {
+        // Decoded at 1/8 scale as 65 x 33, which would fit as 64 x 32.
+        { "wide.jpg", 513, 263, 64, 64, 64, 33 },
+        { "tall.jpg", 301, 603, 64, 64, 32, 64 },
+        { "wide.png", 513, 263, 64, 64, 64, 33 },
+        { "small.png", 60, 30, 64, 64, 60, 30 }, // never enlarged
+        { "strip.png", 1000, 2, 64, 64, 64, 1 }, // at least a pixel
+    };
+    for (const Case& c : cases) {
+        const auto photo = fixtures::Photo(c.width, c.height, 3);
+        const std::string name(c.name);
+        ASSERT_TRUE(folder.WriteFile(name, name.ends_with(".jpg") ? fixtures::Jpeg(photo, 80, 2, 2) : fixtures::Png(photo)));
+        BITMAPHANDLE bitmap {};
+        ASSERT_EQ(L_LoadBitmapFit((folder / name).string().c_str(), &bitmap, c.boxWidth, c.boxHeight, 24, ORDER_BGR), IMG_SUCCESS) << name;
+        EXPECT_EQ(bitmap.width, c.fittedWidth) << name;
+        EXPECT_EQ(bitmap.height, c.fittedHeight) << name;
+        L_FreeBitmap(&bitmap);
+        FILEINFO info {};
+        ASSERT_EQ(L_FileInfo((folder / name).string().c_str(), &info), IMG_SUCCESS) << name;
+        EXPECT_EQ(info.width, c.width) << name;
+        EXPECT_EQ(info.height, c.height) << name;
+    }
+}
+
+// PNG rows shrunk while they are decoded give exactly the picture decoded whole and then shrunk,
+// plain and interlaced, with and without alpha.
+TEST(Fitting, PngShrunkRowByRowEqualsShrunkWhole)
+{
+    const auto photo = fixtures::Photo(350, 265, 11);
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < photo.width * photo.height; ++i)
+        pixels.push_back({ photo.rgb[3 * i], photo.rgb[3 * i + 1], photo.rgb[3 * i + 2], (i * 13) % 256 });
+    const std::vector<std::uint8_t> files[] = {
+        fixtures::Png(photo),
+        PngFile({ photo.width, photo.height, PngColour::Rgba, 8, pixels, true }),
+        PngFile({ photo.width, photo.height, PngColour::Rgba, 16, pixels, false }),
+    };
+    for (const auto& file : files) {
+        Picture whole, fitted;
+        ASSERT_EQ(DecodePng(file, whole, 0, 0), IMG_SUCCESS);
+        ASSERT_EQ(DecodePng(file, fitted, 100, 100), IMG_SUCCESS);
+        EXPECT_EQ(fitted.width, 100);
+        EXPECT_EQ(fitted.height, 76);
+        EXPECT_EQ(fitted.sourceWidth, 350);
+        const Picture shrunk = Resize(whole, 100, 76, true);
+        EXPECT_TRUE(fitted.bgr == shrunk.bgr);
+    }
 }
 
 } // namespace
