@@ -1,5 +1,8 @@
 // Replays the fuzzers' corpora through their entry points.
+#include "zolt/common/DebugLog.h"
+
 #include "testkit/FuzzCorpus.h"
+#include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,11 @@ class FuzzCorpus : public testing::TestWithParam<Corpus> { };
 
 TEST_P(FuzzCorpus, EveryInputRunsCleanly)
 {
+    // Readers log what they refuse; the lines go to a folder of the test's own.
+    testkit::TempFolder logs("zoltfuzz");
+    zolt::DebugLogFile::Process().SetFolder(logs.Path().string());
     testkit::ExpectCorpusReplays(GetParam().name, GetParam().entry);
+    zolt::DebugLogFile::Process().SetFolder({});
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoltWorld, FuzzCorpus,
