@@ -3,6 +3,24 @@
 // An artwork store: "<name>.zybf", a gdbm file of records keyed by id, and "<name>.idx", the
 // index from record names to ids. Users open a store read-only, Get records, Free each one, and
 // Close the store.
+//
+// The layout of the two files. All integers are little-endian.
+//
+//   "<name>.zybf": a gdbm hash file; each record's key and value are:
+//   offset  size  field
+//   key  0     8  the record id as "%08x" (lower-case hexadecimal digits)
+//        8     2  zero bytes
+//   value 0    4  magic "NGSD" (0x4453474E); not checked by readers
+//        4     4  spare, not interpreted
+//        8     4  full size: the inflated record, this 20-byte header included
+//       12     4  stored size: bytes of the zlib stream after the header
+//       16     4  compressed flag (0: the payload follows plain, up to the value's end)
+//       20     *  payload: a packed DIB (header, colour table, pixels) or a whole WAVE file
+//
+//   "<name>.idx": the name index, a class-library archive
+//        0     4  entry count n
+//        4     *  n times: record name (class-library text: length in 1 byte below 255, else
+//                 0xFF and a wider length), record id (4); a repeated name keeps the later id
 
 #include "rtzy/ZyBlock.h"
 #include "rtzy/ZyNameIndex.h"

@@ -6,6 +6,62 @@
 // tree's inclusion filter, the exclusion list, the user level and the protected-folder tables.
 // The root reads "<name>.zydb" whole when it is constructed and writes it whole when it is
 // destroyed.
+//
+// The layout of "<name>.zydb". All integers are little-endian; "text" is the class library's
+// string (length in 1 byte below 255, else 0xFF and 2 bytes below 0xFFFE, else 0xFF 0xFFFF and
+// 4 bytes; the characters follow unterminated); "count" is the class library's count (2 bytes,
+// or 0xFFFF and 4 bytes from 0xFFFF on).
+//
+//   File
+//   offset  size  field
+//        0     4  next free key (never negative)
+//        4     *  the top container record
+//        *     *  the inclusion filter (drives trees only; the kind is the program's, not stored)
+//        *     4  user level (0 expert)
+//        *     4  program folder count n, then n times: path (text), never-ask-again marker (4)
+//   Nothing may follow; a file that does not read to its end exactly is damaged.
+//
+//   Container record
+//        0     *  child count (count), then per child: class tag (4: 0 plain, 1 virtual, 2 link)
+//                 and the element record
+//        *     *  configuration blocks: a class-library object list (count, then each block with
+//                 its class header or class tag)
+//        *     4  categoriser flag (0 or 1); when 1: mode (4), sub-mode (4), date selector (4),
+//                 then the categoriser record
+//
+//   Element record (kind 1 drive, 2 file or folder, 3 copy clipboard, 4 categorised, 5 virtual,
+//   6 move clipboard)
+//        0     4  kind
+//        4     4  key
+//        8     4  attributes
+//       12     8  creation time (FILETIME, low word first)
+//       20     8  last access time
+//       28     8  last write time
+//       36     4  size, low word
+//       40     4  size, high word
+//       44     *  name (text)
+//        *     4  sub-folder state (0, 1 or 2; cached, 0 until known)
+//        *     4  parent key (-1 none, else below the element's own key)
+//        *     *  element configuration: pair count n (4), n times key (4) and value (4), then
+//                 five slots (4 each, -1 unset)
+//        *     4  children flag (0 or 1); when 1, a container record follows
+//        *     8  virtual entries only: target key (4), has-own-file flag (4)
+//        *     4  link entries only: target key
+//
+//   Configuration block (class CFileConfigElement, schema 1)
+//        0     *  name (text)
+//        *     4  version
+//        *     4  size in bytes
+//        *     4  data flag (0 or 1); when 1, size bytes follow
+//
+//   Inclusion filter
+//        0     4  accept everything (0 or 1)
+//        4     4  entry count n, then n times: extension (text), description (text)
+//
+//   Categoriser record
+//        0   4*k  chosen drive types, each 4 bytes, ended by 0xFFFFFFFF
+//        *     *  category count (count), then per category: class tag (4), the category
+//                 folder's element record again, category name (text)
 
 #include "fslib/tree/FileElementList.h"
 #include "fslib/database/KeyMap.h"
