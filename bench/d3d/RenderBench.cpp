@@ -1,6 +1,7 @@
 // The corridor (bench/d3d/Corridor.h: about 5,000 textured, lit triangles, 16-bit frame and depth
-// buffer, bilinear filtering) drawn by the project's renderer at three display sizes, against
-// Mesa's llvmpipe with one raster thread in the same run; and the time of one pick.
+// buffer, bilinear filtering) drawn by the project's renderer at three display sizes on one and on
+// several render threads, against Mesa's llvmpipe with one raster thread (ours on one) in the same
+// run; and the time of one pick.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "bench/d3d/Corridor.h"
 #include "platform/d3drm/D3DRM.h"
+#include "platform/d3drm/RenderThreads.h"
 #ifdef TARVIK_BENCH_LLVMPIPE
 #include "bench/d3d/LlvmpipeCorridor.h"
 #endif
@@ -127,21 +129,34 @@ struct Corridor {
     Ref<IDirect3DRMTexture3> wallTex, floorTex;
 };
 
+// Arguments: width, height, render threads.
 void BM_RenderCorridor(benchmark::State& state)
 {
+    d3drm::SetRenderThreads(static_cast<int>(state.range(2)));
     Corridor c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
         c.Draw();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = c.viewport->LastTriangleCount();
+    d3drm::SetRenderThreads(1);
 }
-BENCHMARK(BM_RenderCorridor)->Args({ 640, 480 })->Args({ 1024, 768 })->Args({ 1920, 1080 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCorridor)
+    ->ArgsProduct({ { 640 }, { 480 }, { 1, 2, 4, 8 } })
+    ->Args({ 1024, 768, 1 })
+    ->Args({ 1024, 768, 8 })
+    ->Args({ 1920, 1080, 1 })
+    ->Args({ 1920, 1080, 4 })
+    ->Args({ 1920, 1080, 8 })
+    ->ArgNames({ "w", "h", "threads" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef TARVIK_BENCH_LLVMPIPE
 // Both renderers take turns frame by frame, so that a busy machine slows both alike.
 void BM_CorridorVsLlvmpipe(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    d3drm::SetRenderThreads(1);
     Corridor ours(w, h);
     LlvmpipeCorridor mesa(w, h);
     if (!mesa.Ok()) {
