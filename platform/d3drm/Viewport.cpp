@@ -16,13 +16,29 @@ using d3drm::Matrix;
 using d3drm::Vec3;
 
 namespace d3drm {
+// One mesh group met on the walk, drawn by one render thread.
+struct GroupWork {
+    Ref<IDirect3DRMMesh> mesh; // keeps a mesh made for the walk alive
+    const IDirect3DRMMesh::Group* group;
+    Matrix world;
+    Appearance look;
+    bool z;
+    std::uint32_t state;
+};
+// What one group made, and the space it made it in.
+struct GroupOutput {
+    std::vector<raster::Triangle> depthTris, sortedTris;
+    std::vector<float> sortKeys;
+    std::vector<Vec3> cam;
+    std::vector<float> lightCache;
+    std::vector<char> lightDone;
+};
 struct RenderScratch {
     std::vector<raster::Triangle> depthTris, sortedTris;
     std::vector<float> sortKeys;
     std::vector<raster::State> states;
-    std::vector<Vec3> cam;
-    std::vector<float> lightCache;
-    std::vector<char> lightDone;
+    std::vector<GroupWork> work;
+    std::vector<GroupOutput> outputs;
     std::vector<std::size_t> order;
 };
 } // namespace d3drm
@@ -327,17 +343,17 @@ struct RenderPass {
         return v;
     }
 
-    void Push(const d3drm::raster::Triangle& t, float far, bool z)
+    static void Push(const d3drm::raster::Triangle& t, float far, bool z, d3drm::GroupOutput& out)
     {
         if (z) {
-            depthTris.push_back(t);
+            out.depthTris.push_back(t);
         } else {
-            sortedTris.push_back(t);
-            sortKeys.push_back(far);
+            out.sortedTris.push_back(t);
+            out.sortKeys.push_back(far);
         }
     }
 
-    void Emit(ClipVertex in[3], std::uint32_t state, bool z)
+    void Emit(ClipVertex in[3], std::uint32_t state, bool z, d3drm::GroupOutput& out) const
     {
         bool inside = true;
         for (const Plane& pl : planes)
@@ -349,7 +365,7 @@ struct RenderPass {
             for (int i = 0; i < 3; ++i)
                 t.v[i] = Project(in[i]);
             t.state = state;
-            Push(t, std::max({ in[0].p.z, in[1].p.z, in[2].p.z }), z);
+            Push(t, std::max({ in[0].p.z, in[1].p.z, in[2].p.z }), z, out);
             return;
         }
         ClipVertex bufA[16], bufB[16];
@@ -399,31 +415,41 @@ struct RenderPass {
             d3drm::raster::Triangle t;
             t.v[0] = pv[0], t.v[1] = pv[i], t.v[2] = pv[i + 1];
             t.state = state;
-            Push(t, far, z);
+            Push(t, far, z, out);
         }
     }
 
-    void AddGroup(const IDirect3DRMMesh::Group& g, const d3drm::VisualSite& site, const Matrix& view)
+    // Queues a mesh group met on the walk (in walk order, so that the frame comes out the same
+    // whichever thread draws which group).
+    void Queue(IDirect3DRMMesh* mesh, const IDirect3DRMMesh::Group& g, const d3drm::VisualSite& site)
     {
-        const Matrix m = site.world * view;
         const IDirect3DRMTexture3* texture = site.look.fromFrame ? site.look.texture : g.texture;
-        const D3DCOLOR color = site.look.fromFrame ? site.look.color : g.color;
-        const IDirect3DRMMaterial2* material = site.look.fromFrame ? site.look.material : g.material;
+        const bool z = site.zbuffered && hasDepth;
+        scratch.work.push_back({ d3drm::Ref<IDirect3DRMMesh>(mesh), &g, site.world, site.look, z, StateFor(texture, z) });
+    }
+
+    void AddGroup(const d3drm::GroupWork& work, const Matrix& view, d3drm::GroupOutput& out) const
+    {
+        const IDirect3DRMMesh::Group& g = *work.group;
+        const d3drm::Appearance& look = work.look;
+        const Matrix m = work.world * view;
+        const D3DCOLOR color = look.fromFrame ? look.color : g.color;
+        const IDirect3DRMMaterial2* material = look.fromFrame ? look.material : g.material;
         const D3DRMRENDERQUALITY dq = device.GetQuality();
         const bool gouraud = std::min(dq & D3DRMSHADE_MASK, g.quality & D3DRMSHADE_MASK) >= D3DRMSHADE_GOURAUD;
         const bool lit = (dq & D3DRMLIGHT_ON) && (g.quality & D3DRMLIGHT_ON);
         const float base[3] = { ((color >> 16) & 255) / 255.0f, ((color >> 8) & 255) / 255.0f, (color & 255) / 255.0f };
         const float none[3] = { 0, 0, 0 };
         const float* emissive = material ? material->Emissive() : none;
-        const bool z = site.zbuffered && hasDepth;
-        const std::uint32_t state = StateFor(texture, z);
+        const bool z = work.z;
+        const std::uint32_t state = work.state;
 
-        std::vector<Vec3>& cam = scratch.cam;
+        std::vector<Vec3>& cam = out.cam;
         cam.resize(g.vertices.size());
         for (std::size_t i = 0; i < cam.size(); ++i)
             cam[i] = m.TransformPoint(g.vertices[i].position);
-        std::vector<float>& lightCache = scratch.lightCache;
-        std::vector<char>& lightDone = scratch.lightDone;
+        std::vector<float>& lightCache = out.lightCache;
+        std::vector<char>& lightDone = out.lightDone;
         if (gouraud) {
             lightCache.resize(cam.size() * 3);
             lightDone.assign(cam.size(), 0);
@@ -460,7 +486,7 @@ struct RenderPass {
                 }
                 cv[k].r = c[0], cv[k].g = c[1], cv[k].b = c[2];
             }
-            Emit(cv, state, z);
+            Emit(cv, state, z, out);
         }
     }
 };
@@ -482,10 +508,30 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
         scratch_ = std::make_unique<d3drm::RenderScratch>();
     RenderPass pass(*this, *device_, target.depth != nullptr, *scratch_);
     pass.SetLights(d3drm::CollectLights(frame->Root()), view);
+    std::vector<d3drm::GroupWork>& work = scratch_->work;
+    work.clear();
     d3drm::WalkMeshes(frame, [&](const d3drm::VisualSite& site, IDirect3DRMMesh* mesh, IDirect3DRMVisual*) {
         for (const auto& g : mesh->Groups())
-            pass.AddGroup(g, site, view);
+            pass.Queue(mesh, g, site);
     });
+    // the groups on the render threads, each into its own output, then joined in walk order
+    std::vector<d3drm::GroupOutput>& outputs = scratch_->outputs;
+    if (outputs.size() < work.size())
+        outputs.resize(work.size());
+    d3drm::ParallelFor(static_cast<int>(work.size()), [&](int i) {
+        d3drm::GroupOutput& out = outputs[static_cast<std::size_t>(i)];
+        out.depthTris.clear();
+        out.sortedTris.clear();
+        out.sortKeys.clear();
+        pass.AddGroup(work[static_cast<std::size_t>(i)], view, out);
+    });
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const d3drm::GroupOutput& out = outputs[i];
+        pass.depthTris.insert(pass.depthTris.end(), out.depthTris.begin(), out.depthTris.end());
+        pass.sortedTris.insert(pass.sortedTris.end(), out.sortedTris.begin(), out.sortedTris.end());
+        pass.sortKeys.insert(pass.sortKeys.end(), out.sortKeys.begin(), out.sortKeys.end());
+    }
+    work.clear(); // lets go of meshes made for the walk
     // triangles without depth buffering go last, farthest first
     std::vector<std::size_t>& order = scratch_->order;
     order.resize(pass.sortedTris.size());
