@@ -2,7 +2,7 @@
 // The file readers. Each takes the whole file, checks the claimed size against the kit's limits
 // and every size against the bytes given before it allocates, and fills a 24-bit picture or
 // answers a negative result code. `fitWidth`/`fitHeight` (0: none) let a reader decode straight
-// into the fitted size (PNG) or at a reduced scale that still covers it (JPEG); such a picture
+// into the fitted size (PNG, TIFF) or at a reduced scale that still covers it (JPEG); such a picture
 // records the size stored in the file.
 
 #include "platform/imaging/Picture.h"
@@ -20,7 +20,7 @@ int DecodePng(Bytes file, Picture& out, int fitWidth, int fitHeight);
 int DecodePngFile(std::FILE* file, std::uint64_t size, Picture& out, int fitWidth, int fitHeight);
 int DecodeJpeg(Bytes file, Picture& out, int fitWidth, int fitHeight);
 int DecodeGif(Bytes file, Picture& out);
-int DecodeTiff(Bytes file, Picture& out);
+int DecodeTiff(Bytes file, Picture& out, int fitWidth, int fitHeight);
 int DecodePcx(Bytes file, Picture& out);
 int DecodeTga(Bytes file, Picture& out);
 int DecodePpm(Bytes file, Picture& out);

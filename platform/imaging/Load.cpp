@@ -113,7 +113,7 @@ int DecodeAny(Bytes file, std::string_view name, Picture& out, int fitWidth, int
     case FILE_FORMAT_GIF:
         return DecodeGif(file, out);
     case FILE_FORMAT_TIF:
-        return DecodeTiff(file, out);
+        return DecodeTiff(file, out, fitWidth, fitHeight);
     case FILE_FORMAT_PPM:
         return DecodePpm(file, out);
     case FILE_FORMAT_PCX:
@@ -196,8 +196,10 @@ int L_FileInfo(const char* file, FILEINFO* info)
         info->format = FILE_FORMAT_WMF; // known, though the kit cannot load it
         return IMG_SUCCESS;
     }
+    // Every pixel is still decoded (a damaged file fails), but into the smallest picture the
+    // readers allow: the size comes from the stored one.
     Picture picture;
-    if (const int decoded = DecodeAny(bytes, file, picture, 0, 0); decoded != IMG_SUCCESS)
+    if (const int decoded = DecodeAny(bytes, file, picture, 1, 1); decoded != IMG_SUCCESS)
         return decoded;
     info->format = picture.format;
     info->width = picture.sourceWidth ? picture.sourceWidth : picture.width;

@@ -189,28 +189,30 @@ TEST(Fitting, SizedFromTheStoredPicture)
     }
 }
 
-// PNG rows shrunk while they are decoded give exactly the picture decoded whole and then shrunk,
-// plain and interlaced, with and without alpha.
-TEST(Fitting, PngShrunkRowByRowEqualsShrunkWhole)
+// Rows shrunk while they are decoded give exactly the picture decoded whole and then shrunk:
+// PNG plain and interlaced, with and without alpha; TIFF a strip at a time.
+TEST(Fitting, ShrunkRowByRowEqualsShrunkWhole)
 {
     const auto photo = fixtures::Photo(350, 265, 11);
     std::vector<Rgba> pixels;
     for (int i = 0; i < photo.width * photo.height; ++i)
         pixels.push_back({ photo.rgb[3 * i], photo.rgb[3 * i + 1], photo.rgb[3 * i + 2], (i * 13) % 256 });
-    const std::vector<std::uint8_t> files[] = {
-        fixtures::Png(photo),
-        PngFile({ photo.width, photo.height, PngColour::Rgba, 8, pixels, true }),
-        PngFile({ photo.width, photo.height, PngColour::Rgba, 16, pixels, false }),
+    testkit::TempFolder folder("imaging");
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        { "a.png", fixtures::Png(photo) },
+        { "b.png", PngFile({ photo.width, photo.height, PngColour::Rgba, 8, pixels, true }) },
+        { "c.png", PngFile({ photo.width, photo.height, PngColour::Rgba, 16, pixels, false }) },
+        { "d.tif", fixtures::Tiff(photo, fixtures::TiffCompression::Lzw, (folder / "scratch.tif").string()) },
     };
-    for (const auto& file : files) {
+    for (const auto& [name, file] : files) {
         Picture whole, fitted;
-        ASSERT_EQ(DecodePng(file, whole, 0, 0), IMG_SUCCESS);
-        ASSERT_EQ(DecodePng(file, fitted, 100, 100), IMG_SUCCESS);
-        EXPECT_EQ(fitted.width, 100);
-        EXPECT_EQ(fitted.height, 76);
-        EXPECT_EQ(fitted.sourceWidth, 350);
+        ASSERT_EQ(DecodeAny(file, name, whole, 0, 0), IMG_SUCCESS) << name;
+        ASSERT_EQ(DecodeAny(file, name, fitted, 100, 100), IMG_SUCCESS) << name;
+        EXPECT_EQ(fitted.width, 100) << name;
+        EXPECT_EQ(fitted.height, 76) << name;
+        EXPECT_EQ(fitted.sourceWidth, 350) << name;
         const Picture shrunk = Resize(whole, 100, 76, true);
-        EXPECT_TRUE(fitted.bgr == shrunk.bgr);
+        EXPECT_TRUE(fitted.bgr == shrunk.bgr) << name;
     }
 }
 
