@@ -12,6 +12,7 @@
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -135,8 +136,8 @@ void BM_RawGdbmAndZlib(benchmark::State& state)
         GDBM_FILE db = gdbm_open(path.c_str(), 512, GDBM_WRCREAT, 0664, nullptr);
         for (int i = 0; i < kThumbnails; ++i) {
             auto const& dib = fixture.dibs[std::size_t(i % kPictures)];
-            std::vector<std::uint8_t> plain(dib.size() + 44, 0);
-            std::memcpy(plain.data(), dib.data(), dib.size());
+            std::vector<std::uint8_t> plain = dib;
+            plain.resize(plain.size() + 44, 0);
             uLongf size = uLongf(plain.size());
             std::vector<std::uint8_t> packed(plain.size());
             compress2(packed.data(), &size, plain.data(), uLong(plain.size()), 1);

@@ -57,7 +57,7 @@ int zoltThumbDatabase::Open(const char* storePath)
     m_database = gdbm_open(host.c_str(), kBlockSize, kOpenFlags, kCreateMode, nullptr);
     if (!m_database)
         return 0;
-    int cache = kCacheSize;
+    std::size_t cache = kCacheSize;
     gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
     m_index.Load(m_indexBase);
     return 1;
@@ -146,12 +146,6 @@ int zoltThumbDatabase::PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElem
     if (!bitmap && !ddb)
         return 1;
 
-    LeadToolsLib kit;
-    BITMAPHANDLE work {};
-    // The device bitmap is read through a context compatible with the screen.
-    int const made = ddb ? kit.ConvertFromDDB(nullptr, &work, ddb, nullptr) : kit.CopyBitmap(&work, bitmap);
-    if (made != 1)
-        return 1;
     int depth = 0;
     UINT flags = 0;
     if (reduce && colours <= 256) {
@@ -162,9 +156,28 @@ int zoltThumbDatabase::PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElem
                                                     : 4;
         flags = 0x10002;
     }
-    kit.ColorResBitmap(&work, &work, depth, flags, nullptr, nullptr, 0, nullptr);
-    HGLOBAL dibBlock = kit.ConvertToDIB(&work);
-    kit.FreeBitmap(&work);
+    LeadToolsLib kit;
+    BITMAPHANDLE work {};
+    BITMAPHANDLE* source = bitmap;
+    if (ddb) {
+        // The device bitmap is read through a context compatible with the screen.
+        if (kit.ConvertFromDDB(nullptr, &work, ddb, nullptr) != 1)
+            return 1;
+        source = &work;
+    }
+    // A picture already at a depth above 8 bits is what the reduction to that depth would give,
+    // so it is converted as it is; anything else is reduced on a copy.
+    if (source->bitsPerPixel != depth || depth <= 8) {
+        if (source == bitmap) {
+            if (kit.CopyBitmap(&work, bitmap) != 1)
+                return 1;
+            source = &work;
+        }
+        kit.ColorResBitmap(&work, &work, depth, flags, nullptr, nullptr, 0, nullptr);
+    }
+    HGLOBAL dibBlock = kit.ConvertToDIB(source);
+    if (source == &work)
+        kit.FreeBitmap(&work);
     if (!dibBlock)
         return 1;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <zlib.h>
 
 namespace zolt {
@@ -71,34 +72,42 @@ std::vector<std::uint8_t> BuildThumbRecord(ThumbHeader header, std::span<const s
     header.storedSize = std::uint32_t(fullSize);
     bool const compress = header.compressed != 0;
     header.compressed = compress ? 1 : 0;
-
-    std::vector<std::uint8_t> plain(fullSize, 0);
-    if (!dib.empty())
-        std::memcpy(plain.data() + kThumbHeaderSize, dib.data(), dib.size());
+    static constexpr std::array<std::uint8_t, kThumbTrailerSize> kTrailer {};
 
     if (compress) {
-        std::vector<std::uint8_t> packed(fullSize, 0);
+        // The stream must fit in the room the plain bytes would take; the output is written
+        // straight after the header, without zeroing a buffer first.
+        std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[fullSize]);
         z_stream stream {};
         if (deflateInit(&stream, 1) == Z_OK) {
-            stream.next_in = plain.data() + kThumbHeaderSize;
-            stream.avail_in = uInt(fullSize - kThumbHeaderSize);
-            stream.next_out = packed.data() + kThumbHeaderSize;
+            stream.next_out = packed.get() + kThumbHeaderSize;
             stream.avail_out = uInt(fullSize - kThumbHeaderSize);
-            int const result = deflate(&stream, Z_FINISH);
+            stream.next_in = const_cast<Bytef*>(dib.data());
+            stream.avail_in = uInt(dib.size());
+            int result = deflate(&stream, Z_NO_FLUSH);
+            if (result == Z_OK || result == Z_BUF_ERROR) {
+                stream.next_in = const_cast<Bytef*>(kTrailer.data());
+                stream.avail_in = uInt(kTrailer.size());
+                result = deflate(&stream, Z_FINISH);
+            }
             std::size_t const length = stream.total_out;
             if (deflateEnd(&stream) == Z_OK && result == Z_STREAM_END) {
                 header.storedSize = std::uint32_t(length);
                 auto const bytes = WriteThumbHeader(header);
-                std::copy(bytes.begin(), bytes.end(), packed.begin());
-                packed.resize(kThumbHeaderSize + length);
-                return packed;
+                std::vector<std::uint8_t> record(bytes.begin(), bytes.end());
+                record.insert(record.end(), packed.get() + kThumbHeaderSize, packed.get() + kThumbHeaderSize + length);
+                return record;
             }
         }
         // Did not fit in its own size: kept plain.
         header.compressed = 0;
     }
     auto const bytes = WriteThumbHeader(header);
-    std::copy(bytes.begin(), bytes.end(), plain.begin());
+    std::vector<std::uint8_t> plain;
+    plain.reserve(fullSize);
+    plain.insert(plain.end(), bytes.begin(), bytes.end());
+    plain.insert(plain.end(), dib.begin(), dib.end());
+    plain.insert(plain.end(), kTrailer.begin(), kTrailer.end());
     return plain;
 }
 
