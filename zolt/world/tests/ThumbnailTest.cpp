@@ -278,6 +278,8 @@ TEST_F(ThumbnailTest, PathsAreFoundInAnyCaseAndASecondStoreReplaces)
     BITMAPHANDLE red = MakeBitmap(8, 8, [](int, int, int c) { return std::uint8_t(c == 2 ? 255 : 0); });
     BITMAPHANDLE blue = MakeBitmap(4, 4, [](int, int, int c) { return std::uint8_t(c == 0 ? 255 : 0); });
     ASSERT_EQ(m_store.PutThumbnail(nullptr, &red, m_photo, nullptr, 0), 0);
+    // A picture already at 16 bits is stored as it is.
+    ASSERT_EQ(L_ColorResBitmap(&blue, &blue, 16, 0x10002, nullptr, nullptr, 0, nullptr), IMG_SUCCESS);
     ASSERT_EQ(m_store.PutThumbnail(nullptr, &blue, m_photo, nullptr, 0), 0);
     EXPECT_EQ(m_store.Index().GetCount(), 1);
     std::uint32_t id = 0;
@@ -286,6 +288,7 @@ TEST_F(ThumbnailTest, PathsAreFoundInAnyCaseAndASecondStoreReplaces)
     BITMAPHANDLE loaded {};
     ASSERT_EQ(m_store.LoadThumbnail(m_photo, &loaded), 0);
     EXPECT_EQ(loaded.width, 4);
+    EXPECT_EQ(Rows(loaded), Rows(blue));
     L_FreeBitmap(&loaded);
     L_FreeBitmap(&red);
     L_FreeBitmap(&blue);
