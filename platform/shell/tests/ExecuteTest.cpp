@@ -8,7 +8,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Threads.h"
-#include "platform/win32/tests/TempDrive.h"
+#include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
 

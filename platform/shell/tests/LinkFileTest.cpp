@@ -5,7 +5,7 @@
 #include "platform/shell/ShellLink.h"
 #include "platform/shell/tests/LinkBuilder.h"
 
-#include "platform/win32/tests/TempDrive.h"
+#include "platform/win32/testing/TempDrive.h"
 #include "testkit/SeededRandom.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/viewer/FileViewer.h"
 
 #include "platform/win32/Errors.h"
-#include "platform/win32/tests/TempDrive.h"
+#include "platform/win32/testing/TempDrive.h"
 #include "testkit/Png.h"
 #include "testkit/TempFolder.h"
 

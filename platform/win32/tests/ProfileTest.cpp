@@ -1,4 +1,4 @@
-#include "TempDrive.h"
+#include "platform/win32/testing/TempDrive.h"
 
 #include "platform/win32/Errors.h"
 #include "platform/win32/Profile.h"
