@@ -178,7 +178,7 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
         if constexpr (Tex != 0)
             texelsAt(x0, u, vv);
         for (int xs = x0; xs < x1;) {
-            const int xe = std::min(x1, (xs + kSubSpan) & ~(kSubSpan - 1));
+            const int xe = std::min(x1, xs + kSubSpan);
             const int m = xe - xs;
             int du = 0, dv = 0, un = u, vn = vv;
             if constexpr (Tex != 0) {
@@ -187,14 +187,14 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                 if (xe < x1) {
                     texelsAt(xe, un, vn);
                     const std::int64_t k = kReciprocal[m];
-                    du = static_cast<int>((static_cast<std::int64_t>(un - u) * k) >> 16);
-                    dv = static_cast<int>((static_cast<std::int64_t>(vn - vv) * k) >> 16);
+                    du = static_cast<int>(((static_cast<std::int64_t>(un) - u) * k) >> 16);
+                    dv = static_cast<int>(((static_cast<std::int64_t>(vn) - vv) * k) >> 16);
                 } else if (m > 1) {
                     int ue, ve;
                     texelsAt(xe - 1, ue, ve);
                     const std::int64_t k = kReciprocal[m - 1];
-                    du = static_cast<int>((static_cast<std::int64_t>(ue - u) * k) >> 16);
-                    dv = static_cast<int>((static_cast<std::int64_t>(ve - vv) * k) >> 16);
+                    du = static_cast<int>(((static_cast<std::int64_t>(ue) - u) * k) >> 16);
+                    dv = static_cast<int>(((static_cast<std::int64_t>(ve) - vv) * k) >> 16);
                 }
             }
             auto run = [&]<bool Pow2>() {
@@ -254,10 +254,70 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     }
                 }
             };
-            if (Tex == 0 || tex.pow2)
-                run.template operator()<true>();
-            else
-                run.template operator()<false>();
+            // The same pixels over all kSubSpan lanes at once (lanes past the run's end are worked
+            // and dropped), so that the loop has a fixed count the compiler turns into vector
+            // instructions, texel fetches included: for 16-bit targets and repeating textures.
+            auto runLanes = [&]() {
+                alignas(32) std::uint32_t zold[kSubSpan] = {}, znew[kSubSpan], out[kSubSpan], live[kSubSpan];
+                if constexpr (ZBits == 16)
+                    for (int i = 0; i < m; ++i)
+                        zold[i] = z16[xs + i];
+                const std::uint32_t z0 = static_cast<std::uint32_t>(zf), zstep = static_cast<std::uint32_t>(dz);
+                const std::uint32_t u0 = static_cast<std::uint32_t>(u), v0 = static_cast<std::uint32_t>(vv);
+                const std::uint32_t ustep = static_cast<std::uint32_t>(du), vstep = static_cast<std::uint32_t>(dv);
+                const std::uint32_t r0 = static_cast<std::uint32_t>(r), g0 = static_cast<std::uint32_t>(g),
+                                    b0 = static_cast<std::uint32_t>(bl);
+                const std::uint32_t rstep = static_cast<std::uint32_t>(dr), gstep = static_cast<std::uint32_t>(dg),
+                                    bstep = static_cast<std::uint32_t>(db);
+                const std::uint8_t* d5 = ditherFive + (xs & 3);
+                const std::uint8_t* d6 = ditherGreen + (xs & 3);
+                for (int i = 0; i < kSubSpan; ++i) {
+                    const std::uint32_t k = static_cast<std::uint32_t>(i);
+                    bool pass = i < m;
+                    if constexpr (ZBits == 16) {
+                        const std::uint32_t q = (z0 + k * zstep) >> 16;
+                        pass = pass && (!zTest || q <= zold[i]);
+                        znew[i] = pass && zWrite ? q : zold[i];
+                    }
+                    std::uint32_t cr = (r0 + k * rstep) >> 16;
+                    std::uint32_t cg = (g0 + k * gstep) >> 16;
+                    std::uint32_t cb = (b0 + k * bstep) >> 16;
+                    if constexpr (Tex != 0) {
+                        const std::uint32_t sp = Sample16<kBilinear, true>(
+                            tex, static_cast<int>(u0 + k * ustep), static_cast<int>(v0 + k * vstep));
+                        cr = (SpreadRed(sp) * (cr + 1)) >> 8;
+                        cg = (SpreadGreen(sp) * (cg + 1)) >> 8;
+                        cb = (SpreadBlue(sp) * (cb + 1)) >> 8;
+                    }
+                    cr = std::min<std::uint32_t>(255, cr + d5[i]);
+                    cb = std::min<std::uint32_t>(255, cb + d5[i]);
+                    cg = std::min<std::uint32_t>(255, cg + d6[i]);
+                    if constexpr (L == PixelLayout::RGB565)
+                        out[i] = ((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3);
+                    else
+                        out[i] = ((cr >> 3) << 10) | ((cg >> 3) << 5) | (cb >> 3);
+                    live[i] = pass ? 1 : 0;
+                }
+                for (int i = 0; i < m; ++i)
+                    if (live[i])
+                        row16[xs + i] = static_cast<std::uint16_t>(out[i]);
+                if constexpr (ZBits == 16)
+                    if (zWrite)
+                        for (int i = 0; i < m; ++i)
+                            z16[xs + i] = static_cast<std::uint16_t>(znew[i]);
+            };
+            constexpr bool kLanes = L != PixelLayout::XRGB8888 && !Keyed && ZBits != 32;
+            if constexpr (kLanes) {
+                if (Tex == 0 || tex.pow2)
+                    runLanes();
+                else
+                    run.template operator()<false>();
+            } else {
+                if (Tex == 0 || tex.pow2)
+                    run.template operator()<true>();
+                else
+                    run.template operator()<false>();
+            }
             zf += m * dz;
             u = un, vv = vn;
             r += m * dr, g += m * dg, bl += m * db;

@@ -64,22 +64,24 @@ template<bool Bilinear, bool Pow2>
 inline std::uint32_t Sample16(const TexView& t, int u, int v)
 {
     const int ix = u >> 16, iy = v >> 16;
+    // the first texel of a row (a plain int, which lets the compiler gather four lanes at once)
     auto row = [&](int y) {
         if constexpr (Pow2)
-            return t.spread + (static_cast<std::ptrdiff_t>(y & (t.h - 1)) << t.shift);
+            return (y & (t.h - 1)) << t.shift;
         else
-            return t.spread + static_cast<std::ptrdiff_t>(WrapTexel<false>(y, t.h)) * t.w;
+            return WrapTexel<false>(y, t.h) * t.w;
     };
     if constexpr (!Bilinear) {
-        return row(iy)[WrapTexel<Pow2>(ix, t.w)];
+        return t.spread[row(iy) + WrapTexel<Pow2>(ix, t.w)];
     } else {
         const std::uint32_t wx = (static_cast<std::uint32_t>(u) >> 11) & 31;
         const std::uint32_t wy = (static_cast<std::uint32_t>(v) >> 11) & 31;
         const std::uint32_t w11 = (wx * wy) >> 5, w10 = wx - w11, w01 = wy - w11, w00 = 32 - wx - wy + w11;
         const int x0 = WrapTexel<Pow2>(ix, t.w), x1 = WrapTexel<Pow2>(ix + 1, t.w);
-        const std::uint32_t* r0 = row(iy);
-        const std::uint32_t* r1 = row(iy + 1);
-        return ((r0[x0] * w00 + r0[x1] * w10 + r1[x0] * w01 + r1[x1] * w11) >> 5) & kSpread;
+        const int r0 = row(iy), r1 = row(iy + 1);
+        return ((t.spread[r0 + x0] * w00 + t.spread[r0 + x1] * w10 + t.spread[r1 + x0] * w01 + t.spread[r1 + x1] * w11)
+                   >> 5)
+            & kSpread;
     }
 }
 
