@@ -28,8 +28,10 @@ bool Write2dArt(std::string const& programFolder, std::string const& storeSource
     Make2dArt(out);
     for (char const* store : { "Artwork", "Artwork1", "Sounds" })
         std::filesystem::create_directories(out.StoreFolder(store), ec);
-    if (!SheetFolder().empty())
+    if (!SheetFolder().empty()) {
         WriteContactSheets(out, SheetFolder().c_str());
+        WriteScenes(out, SheetFolder().c_str());
+    }
     error.clear();
     return true;
 }

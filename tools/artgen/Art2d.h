@@ -9,7 +9,8 @@ namespace artgen::flat {
 
 class ArtOutput;
 
-void MakePanelArt(ArtOutput& out); // control panel, picker, swatches, frame-rate gauge, clock
+void MakePanelArt(ArtOutput& out); // control panel, picker, tutorial swatches, frame-rate gauge, clock
+void MakeSwatchArt(ArtOutput& out); // list samples from the building's textures; sponsor cards
 void MakeDialogArt(ArtOutput& out); // dialog backgrounds, buttons, inclusion and progress pieces
 void MakeMascotArt(ArtOutput& out); // the porter's pointer and animation sheets, tarpaulin, blast
 void MakeCameraArt(ArtOutput& out); // clip camera and film strip
@@ -21,6 +22,7 @@ void MakeSounds(ArtOutput& out);
 inline void Make2dArt(ArtOutput& out)
 {
     MakePanelArt(out);
+    MakeSwatchArt(out);
     MakeDialogArt(out);
     MakeMascotArt(out);
     MakeCameraArt(out);
@@ -32,6 +34,8 @@ inline void Make2dArt(ArtOutput& out)
 
 // PNG pages showing every sheet and picture (clear pixels as a checker), for a person to judge.
 void WriteContactSheets(ArtOutput const& out, char const* folder);
+// The pieces put together as the programs draw them (panel, dialog, pointer, camera, film, tutorial).
+void WriteScenes(ArtOutput const& out, char const* folder);
 
 // The whole 2D half as one part of the generator; with a sheet folder set, the contact sheets too.
 bool Write2dArt(std::string const& programFolder, std::string const& storeSources, std::string& error);

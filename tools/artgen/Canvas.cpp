@@ -202,6 +202,27 @@ void Canvas::Replace(Rgb from, Rgb to)
     std::replace(m_pixels.begin(), m_pixels.end(), from, to);
 }
 
+Canvas Shrink(Canvas const& source, int w, int h)
+{
+    Canvas out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int const x0 = x * source.Width() / w, x1 = std::max(x0 + 1, (x + 1) * source.Width() / w);
+            int const y0 = y * source.Height() / h, y1 = std::max(y0 + 1, (y + 1) * source.Height() / h);
+            long r = 0, g = 0, b = 0, n = 0;
+            for (int yy = y0; yy < y1; ++yy)
+                for (int xx = x0; xx < x1; ++xx) {
+                    Rgb const c = source.At(xx, yy);
+                    r += RedOf(c);
+                    g += GreenOf(c);
+                    b += BlueOf(c);
+                    ++n;
+                }
+            out.Set(x, y, MakeRgb(int(r / n), int(g / n), int(b / n)));
+        }
+    return out;
+}
+
 namespace {
 
 // A memory context over nothing, for measuring.

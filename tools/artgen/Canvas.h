@@ -93,6 +93,9 @@ private:
     std::vector<Rgb> m_pixels;
 };
 
+// A smaller copy, each pixel the average of the block it covers.
+Canvas Shrink(Canvas const& source, int w, int h);
+
 int TextWidth(std::string_view text, TextStyle const& style);
 int LineHeight(TextStyle const& style);
 

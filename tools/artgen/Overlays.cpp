@@ -121,27 +121,6 @@ Canvas PosterCard(bool special)
     return c;
 }
 
-Canvas SponsorCard(int n)
-{
-    static constexpr std::array<char const*, 5> names = { "Brightwater Travel", "Pennywhistle Toys",
-        "Larkspur Garden Centre", "Copperpot Kitchens", "Maple Lane Books" };
-    static constexpr std::array<char const*, 5> lines = { "Holidays by the sea, booked in minutes.",
-        "Games and puzzles for every age.", "Seeds, bulbs and friendly advice.",
-        "Pans, pots and recipes that work.", "Stories for rainy afternoons." };
-    static constexpr std::array<Rgb, 5> tints = { 0x2A6AA8, 0xC84A3A, 0x3A8A4A, 0xB87A2A, 0x6A4A8A };
-    int const w = 320, h = 220;
-    Canvas c(w, h, kKeyBlack);
-    DialogCard(c, 0, 0, w, h);
-    Rgb const tint = tints[std::size_t(n)];
-    c.Rect(4, 4, w - 8, 120, tint);
-    for (int i = 0; i < 6; ++i)
-        c.Disc(40 + i * 50, 64 + (i % 2) * 20, 16 + (i * 7) % 12, Shade(tint, 130));
-    c.Text(w / 2, 134, names[std::size_t(n)], Serif(22, true), kNavy, Align::Centre);
-    c.Text(w / 2, 164, lines[std::size_t(n)], Sans(13), kInk, Align::Centre);
-    c.Text(w / 2, 194, "Proud to support Hotel Quib", Sans(11), kNavyLight, Align::Centre);
-    return c;
-}
-
 Canvas ToolTipBox()
 {
     int const w = 236, h = 312;
@@ -177,7 +156,7 @@ Canvas ToolTipBox()
 
 Canvas ToolTipTabs()
 {
-    static constexpr std::array<char const*, 6> words = { "Walk me through", "What is it?", "Why use it?",
+    static constexpr std::array<char const*, 6> words = { "Walk-through", "What is it?", "Why use it?",
         "How do I...?", "Related", "Glossary" };
     int const w = 94, h = 17;
     Canvas sheet(w, h * 12, kKeyBlue);
@@ -265,8 +244,6 @@ void MakeOverlayArt(ArtOutput& out)
     out.Sheet("overlays", A, "2dsign_r.bmp", 1, kKeyRed, SignPiece(2));
     out.Sheet("overlays", A, "backgnd_tvk.bmp", 1, kKeyBlack, PosterCard(false));
     out.Sheet("overlays", A, "bckgnd_orvane.bmp", 1, kKeyBlack, PosterCard(true));
-    for (int n = 0; n < 5; ++n)
-        out.Sheet("sponsors", A, "sponsor" + std::to_string(n + 1) + ".bmp", 1, kKeyBlack, SponsorCard(n));
     out.Sheet("help", A, "Tooltip.bmp", 1, kKeyBlue, ToolTipBox());
     out.Sheet("help", A, "Tooltiptext.bmp", 12, kKeyBlue, ToolTipTabs());
     out.Sheet("help", A, "walk_lcd.bmp", 1, kKeyBlack, WalkPanel());

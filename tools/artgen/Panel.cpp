@@ -265,125 +265,6 @@ Canvas Picker()
 }
 
 // Small pictures of the choices a list offers.
-Canvas CarpetSwatches()
-{
-    static constexpr Rgb base[] = { 0x7A1E2A, 0x1E3A6A, 0x2E5A32, 0x6A4A2A, 0x5A2A5E };
-    static constexpr Rgb accent[] = { 0xD0A040, 0x9AB4E0, 0xC8D8A0, 0xE0C8A0, 0xE0B0E0 };
-    Canvas sheet(kSwatch, kSwatch * 5, kKeyBlack);
-    for (int f = 0; f < 5; ++f) {
-        int const top = f * kSwatch;
-        sheet.Rect(0, top, kSwatch, kSwatch, base[f]);
-        for (int y = 0; y < kSwatch; ++y)
-            for (int x = 0; x < kSwatch; ++x) {
-                bool on = false;
-                switch (f) {
-                case 0:
-                    on = (x + y) % 12 == 0 || (x - y + 48) % 12 == 0;
-                    break;
-                case 1:
-                    on = x % 8 == 0 || y % 8 == 0;
-                    break;
-                case 2:
-                    on = (x / 6 + y / 6) % 2 == 0 && (x % 6 == 0 || y % 6 == 0);
-                    break;
-                case 3:
-                    on = y % 6 < 2;
-                    break;
-                default:
-                    on = ((x - 24) * (x - 24) + (y % 16 - 8) * (y % 16 - 8)) % 40 < 6;
-                }
-                if (on)
-                    sheet.Set(x, top + y, accent[f]);
-            }
-        sheet.Frame(0, top, kSwatch, kSwatch, kOutline);
-    }
-    return sheet;
-}
-
-Canvas WallSwatches()
-{
-    static constexpr Rgb base[] = { 0xE8DCC0, 0xB8C8A8, 0xD8B8A0, 0xA8B8D0, 0xE0D090 };
-    Canvas sheet(kSwatch, kSwatch * 5, kKeyBlack);
-    for (int f = 0; f < 5; ++f) {
-        int const top = f * kSwatch;
-        sheet.Rect(0, top, kSwatch, kSwatch, base[f]);
-        Rgb const line = Shade(base[f], 78);
-        for (int x = 0; x < kSwatch; ++x)
-            for (int y = 0; y < 36; ++y) {
-                bool on = false;
-                if (f == 0)
-                    on = x % 8 < 2;
-                else if (f == 1)
-                    on = (x % 12 == 0) || (x % 12 == 6 && y % 4 < 2);
-                else if (f == 2)
-                    on = ((x % 12 - 6) * (x % 12 - 6) + (y % 12 - 6) * (y % 12 - 6)) < 6;
-                else if (f == 3)
-                    on = x % 16 < 8 && y % 16 < 8;
-                else
-                    on = (x + y) % 10 == 0;
-                if (on)
-                    sheet.Set(x, top + y, line);
-            }
-        // Dado rail and skirting.
-        sheet.Rect(0, top + 36, kSwatch, 2, 0x5A3A20);
-        sheet.Rect(0, top + 38, kSwatch, 10, Shade(base[f], 60));
-        sheet.Frame(0, top, kSwatch, kSwatch, kOutline);
-    }
-    return sheet;
-}
-
-// A framed miniature of a poster: a simple scene per number.
-void MiniPoster(Canvas& c, int x, int y, int w, int h, int n)
-{
-    static constexpr Rgb skies[] = { 0x6AA8E0, 0xF0A060, 0x304080, 0xA0D0E8, 0xE8C8E0, 0x80C8C0 };
-    c.Rect(x, y, w, h, 0x5A3A20);
-    c.Rect(x + 2, y + 2, w - 4, h - 4, kCream);
-    int const ix = x + 4, iy = y + 4, iw = w - 8, ih = h - 8;
-    Rgb const sky = skies[n % 6];
-    c.Rect(ix, iy, iw, ih, sky);
-    int const horizon = iy + ih * (5 + n % 3) / 10;
-    c.Rect(ix, horizon, iw, iy + ih - horizon, n % 2 ? 0x3A7A3A : 0x2A5A8A);
-    if (n % 4 == 0)
-        c.Disc(ix + iw * 3 / 4, iy + ih / 4, std::max(2, ih / 8), 0xFFE060);
-    if (n % 4 == 1)
-        c.Polygon({ { ix + 2, horizon }, { ix + iw / 3, iy + ih / 4 }, { ix + iw * 2 / 3, horizon } }, 0x706070);
-    if (n % 4 == 2)
-        c.Rect(ix + iw / 3, horizon - ih / 3, iw / 5, ih / 3, 0xC04030);
-    if (n % 4 == 3)
-        c.Ellipse(ix + iw / 4, horizon - ih / 5, iw / 2, ih / 5, 0xF0F0F0);
-}
-
-Canvas PosterSwatches(int count, bool landscape)
-{
-    Canvas sheet(kSwatch, kSwatch * count, kKeyBlack);
-    for (int f = 0; f < count; ++f) {
-        int const top = f * kSwatch;
-        sheet.Rect(0, top, kSwatch, kSwatch, 0x303840);
-        if (landscape)
-            MiniPoster(sheet, 2, top + 9, kSwatch - 4, 30, f + (landscape ? 0 : 12));
-        else
-            MiniPoster(sheet, 9, top + 2, 30, kSwatch - 4, f + 12);
-    }
-    return sheet;
-}
-
-// Tutorial list swatches: a small numbered page.
-Canvas TutorialSwatches()
-{
-    Canvas sheet(kSwatch, kSwatch * 18, kKeyBlack);
-    for (int f = 0; f < 18; ++f) {
-        int const top = f * kSwatch;
-        sheet.Rect(0, top, kSwatch, kSwatch, 0x303840);
-        sheet.Rect(6, top + 4, 36, 40, kCream);
-        sheet.Rect(6, top + 4, 36, 8, kNavy);
-        PorterBadge(sheet, 16, top + 26, 6);
-        for (int l = 0; l < 4; ++l)
-            sheet.Rect(26, top + 18 + 5 * l, 12, 2, kNavyLight);
-        std::string const n = std::to_string(f + 1);
-        PixelText(sheet, 24 - PixelTextWidth(n) / 2, top + 6, n, kCream);
-    }
-    return sheet;
-}
 
 // The frame-rate gauge: eleven fill levels of a column of lamps.
 Canvas Stack()
@@ -440,11 +321,6 @@ void MakePanelArt(ArtOutput& out)
     out.Sheet("panel", "Artwork", "Buttons.bmp", 18, kKeyBlue, Buttons());
     out.Sheet("panel", "Artwork", "labels_button.bmp", 44, kKeyBlack, ButtonLabels());
     out.Sheet("panel", "Artwork", "panpick.bmp", 1, kKeyBlack, Picker());
-    out.Sheet("swatches", "Artwork", "CarpetSwatches.bmp", 5, kKeyBlack, CarpetSwatches());
-    out.Sheet("swatches", "Artwork", "WallSwatches.bmp", 5, kKeyBlack, WallSwatches());
-    out.Sheet("swatches", "Artwork", "PosterLSwatches.bmp", 12, kKeyBlack, PosterSwatches(12, true));
-    out.Sheet("swatches", "Artwork", "PosterPSwatches.bmp", 18, kKeyBlack, PosterSwatches(18, false));
-    out.Sheet("swatches", "Artwork", "TutorialSwatches.bmp", 18, kKeyBlack, TutorialSwatches());
     out.Sheet("panel", "Artwork", "stack.bmp", 11, 0xFFFFFF, Stack());
     out.Sheet("panel", "Artwork", "softmode.bmp", 1, kKeyBlack, SoftMode());
     out.Sheet("panel", "Artwork", "calendar_bkgnd_16bit.bmp", 1, kKeyBlack, CalendarPlate());

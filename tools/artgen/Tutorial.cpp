@@ -299,10 +299,29 @@ Canvas Buttons()
     return sheet;
 }
 
+// The Tutorials list's samples: each item's page picture, small. Items in list order.
+Canvas TutorialSwatches()
+{
+    static constexpr int kItemPages[] = { 2, 18, 20, 28, 1, 41, 42, 32, 7, 14, 8, 10, 34, 0, 22, 46, 9, 45 };
+    int const s = 48;
+    Canvas sheet(s, s * 18, kKeyBlack);
+    for (int i = 0; i < 18; ++i) {
+        int const id = kItemPages[i];
+        Page const& page = kPages[id < 17 ? id : id - 1];
+        Canvas picture(170, 170);
+        Illustrate(picture, 0, 0, page.picture);
+        sheet.Rect(0, i * s, s, s, 0x303840);
+        sheet.Frame(1, i * s + 1, s - 2, s - 2, kOutline);
+        sheet.Blit(Shrink(picture, s - 4, s - 4), 2, i * s + 2);
+    }
+    return sheet;
+}
+
 } // namespace
 
 void MakeTutorialArt(ArtOutput& out)
 {
+    out.Sheet("swatches", "Artwork", "TutorialSwatches.bmp", 18, kKeyBlack, TutorialSwatches());
     out.Sheet("tutorial", "Artwork", "mouse_bkgnd.png", 1, std::nullopt, Background());
     out.Sheet("tutorial", "Artwork", "TutorialButtons.bmp", 6, kKeyBlack, Buttons());
     for (auto const& page : kPages)
