@@ -5,6 +5,8 @@
 
 #include "rtzy/ZyDataStore.h"
 
+#include "platform/gdi/Images.h"
+
 #include "testkit/Golden.h"
 
 #include <cstring>
@@ -157,6 +159,28 @@ TEST_F(DibTest, FilesLoadAtSixteenBitsAndKitBitmapsAreCopied)
     EXPECT_EQ(copy.GetHeight(), 5);
     EXPECT_NE(bitmap.store, nullptr); // still the caller's
     L_FreeBitmap(&bitmap);
+}
+
+TEST_F(DibTest, ProgramBitmapResourcesLoadByNumber)
+{
+    auto bmp = testkit::Hex("424d 46000000 0000 0000 36000000");
+    auto dib = DibHeader(2, 2, 24);
+    auto const rows = testkit::Hex("0000ff ffffff 0000  ff0000 00ff00 0000");
+    bmp.insert(bmp.end(), dib.begin(), dib.end());
+    bmp.insert(bmp.end(), rows.begin(), rows.end());
+    gdi::SetResourceLoader([bmp](HINSTANCE, LPCSTR name, UINT) -> std::optional<std::vector<std::uint8_t>> {
+        if (IS_INTRESOURCE(name) && reinterpret_cast<std::uintptr_t>(name) == 175)
+            return bmp;
+        return std::nullopt;
+    });
+    zoltDIB noPreview;
+    EXPECT_TRUE(noPreview.LoadFromResource(175, "IDB_MISC_NO_PREVIEW", nullptr));
+    EXPECT_EQ(noPreview.name, "IDB_MISC_NO_PREVIEW");
+    EXPECT_EQ(noPreview.GetWidth(), 2);
+    zoltDIB missing;
+    EXPECT_FALSE(missing.LoadFromResource(176, "none", nullptr));
+    EXPECT_TRUE(missing.IsEmpty());
+    gdi::SetResourceLoader(nullptr);
 }
 
 } // namespace
