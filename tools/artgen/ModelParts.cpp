@@ -128,6 +128,22 @@ std::unique_ptr<rtzyModel> SignGroup(const std::string& name, const std::string&
     return model.Take();
 }
 
+void AddHangingBoard(ModelMaker& model, Vec3 centre, Vec3 facing, float width, float height, float top)
+{
+    const Vec3 right = RightOf(facing) * (width / 2 + 3);
+    const Vec3 a = centre - right - facing * 2.0f;
+    const Vec3 b = centre + right - facing * 4.0f;
+    const float y0 = centre.y - height / 2 - 3;
+    const float y1 = centre.y + height / 2 + 3;
+    model.Add("signback", tex::kWood)
+        .Box({ std::min(a.x, b.x), y0, std::min(a.z, b.z) }, { std::max(a.x, b.x), y1, std::max(a.z, b.z) }, {}, 40, false, false);
+    MeshMaker& rods = model.Add("signrods", tex::kBrass);
+    for (float side : { -0.35f, 0.35f }) {
+        const Vec3 c = centre + RightOf(facing) * (width * side) - facing * 3.0f;
+        rods.Box({ c.x - 1, y1, c.z - 1 }, { c.x + 1, top, c.z + 1 }, {}, 20, true, true);
+    }
+}
+
 void AddCeiling(ModelMaker& model, float x0, float z0, float x1, float z1, float y, float spacing)
 {
     model.Add("ceiling", tex::kCeiling).Flat(x0, z0, x1, z1, y, kDown, 125);

@@ -37,6 +37,10 @@ void AddFramedPicture(ModelMaker& model, const std::string& element, const std::
 std::unique_ptr<rtzyModel> SignGroup(const std::string& name, const std::string& texture, Vec3 centre, Vec3 facing,
     float width, float height);
 
+// The back and the hanging rods of a sign that hangs from the ceiling: a wooden board just behind
+// the sign's face (centre, facing, width, height) and two brass rods up to the ceiling at top.
+void AddHangingBoard(ModelMaker& model, Vec3 centre, Vec3 facing, float width, float height, float top);
+
 // A ceiling over the rectangle at height y with light panels every spacing units along z (and
 // across x when the room is wider than 400 units).
 void AddCeiling(ModelMaker& model, float x0, float z0, float x1, float z1, float y, float spacing);

@@ -226,7 +226,16 @@ void MakeCorridorModels(ModelList& out)
     out.push_back(Walls("104", true, false, westDoors));
     out.push_back(Walls("114", false, true, {}, westDoors));
     AddCarpetModels(out, CarpetNames("122", "122"), CorridorFloor);
-    out.push_back(Ceiling("131"));
+    {
+        // The file segment's ceiling carries the hanging board of the folder's name sign.
+        auto ceiling = Ceiling("131");
+        ModelMaker board("131");
+        AddHangingBoard(board, { 125, 243, 12 }, kSouth, 120, 30, kCeiling);
+        const auto hanging = board.Take();
+        for (auto& mesh : hanging->m_meshes)
+            ceiling->m_meshes.push_back(std::move(mesh));
+        out.push_back(std::move(ceiling));
+    }
     for (int door = 1; door <= 4; ++door) {
         out.push_back(FileDoor(door));
         out.push_back(FilePlug(door));

@@ -158,6 +158,7 @@ void MakeLiftModels(ModelList& out)
         ModelMaker model("ij1_foysign");
         MeshMaker& sign = model.Add("foysign", tex::kFoyerSign);
         sign.Panel({ 300, 240, 125 }, 120, 30, kWest);
+        AddHangingBoard(model, { 300, 240, 125 }, kWest, 120, 30, kCeiling);
         out.push_back(model.Take());
     }
     out.push_back(ShaftPlug("el_doorplug", 0));
