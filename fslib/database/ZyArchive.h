@@ -14,7 +14,7 @@
 class CFileElement;
 class FileSystemRoot;
 
-class ZyArchive {
+class ZyArchive : public CArchiveContext {
 public:
     // Nesting deeper than this is taken as a damaged file (no real tree comes near it).
     static constexpr int kMaxDepth = 1000;
@@ -23,9 +23,9 @@ public:
         : m_archive(archive)
         , m_root(root)
     {
-        m_archive.m_pDocument = this;
+        m_archive.SetContext(this);
     }
-    ~ZyArchive() { m_archive.m_pDocument = nullptr; }
+    ~ZyArchive() override { m_archive.SetContext(nullptr); }
     ZyArchive(const ZyArchive&) = delete;
     ZyArchive& operator=(const ZyArchive&) = delete;
 
@@ -52,7 +52,7 @@ public:
     bool ClaimObject(const void* object) { return m_claimed.insert(object).second; }
 
     // The ZyArchive a CArchive belongs to while a load runs, or none.
-    static ZyArchive* From(CArchive& archive) { return static_cast<ZyArchive*>(archive.m_pDocument); }
+    static ZyArchive* From(CArchive& archive) { return dynamic_cast<ZyArchive*>(archive.GetContext()); }
 
 private:
     CArchive& m_archive;

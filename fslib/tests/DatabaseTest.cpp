@@ -9,8 +9,11 @@
 #include "fslib/tree/ElementBuilder.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/database/ZyArchive.h"
 #include "fslib/categorised/LinkFileElement.h"
 
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
 #include "platform/win32/Files.h"
 #include "testkit/Golden.h"
 
@@ -433,6 +436,28 @@ TEST_F(Database, CorpusSeedsAreCurrent)
     const char* source = std::getenv("TARVIK_SOURCE_DIR");
     std::filesystem::path corpus = std::filesystem::path(source ? source : "..") / "fuzz/corpus/fslib_database";
     EXPECT_GOLDEN(corpus / "golden.zydb", GoldenDatabase());
+}
+
+// The loading archive is found through the archive's own context slot, and leaves the document
+// pointer to documents.
+TEST(ZyArchiveContext, FoundWhileItLivesAndOnlyAsItself)
+{
+    CMemFile file;
+    CArchive archive(&file, CArchive::store);
+    EXPECT_EQ(ZyArchive::From(archive), nullptr);
+    {
+        ZyArchive zar(archive, nullptr);
+        EXPECT_EQ(ZyArchive::From(archive), &zar);
+        EXPECT_EQ(archive.m_pDocument, nullptr);
+    }
+    EXPECT_EQ(ZyArchive::From(archive), nullptr);
+
+    struct OtherContext : CArchiveContext { };
+    OtherContext other;
+    archive.SetContext(&other);
+    EXPECT_EQ(ZyArchive::From(archive), nullptr);
+    archive.SetContext(nullptr);
+    archive.Close();
 }
 
 } // namespace

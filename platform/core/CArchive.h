@@ -29,6 +29,12 @@
 #include <unordered_map>
 #include <vector>
 
+// The base of a loader's context carried by an archive; loaders find theirs with dynamic_cast.
+class CArchiveContext {
+public:
+    virtual ~CArchiveContext() = default;
+};
+
 class CArchive {
 public:
     enum Mode : UINT { store = 0,
@@ -178,10 +184,17 @@ public:
     void WriteString(const char* text);
     bool ReadString(CString& line);
 
-    // Application data for loaders (the class library keeps a document pointer here).
+    // The document being read or written (the class library's UI half sets it).
     void* m_pDocument = nullptr;
 
+    // What a loader reading a larger structure keeps while the archive runs (the file-system
+    // database's root and checks, for instance); none unless a loader sets one.
+    CArchiveContext* GetContext() const { return m_context; }
+    void SetContext(CArchiveContext* context) { m_context = context; }
+
 private:
+    CArchiveContext* m_context = nullptr;
+
     template<typename T>
     CArchive& Put(T v)
     {
