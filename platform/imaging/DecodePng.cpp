@@ -68,6 +68,8 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
     png_set_read_fn(png, &source, ReadData);
     // The kit's own limits decide; libpng's default of a million a side would answer first.
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    // Larger reads of compressed data: fewer calls into the inflater for large files.
+    png_set_compression_buffer_size(png, 1 << 16);
 #ifdef PNG_IGNORE_ADLER32
     // Every chunk's own check already covers the compressed bytes.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
