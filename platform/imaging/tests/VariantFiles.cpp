@@ -3,9 +3,12 @@
 #include "platform/imaging/tests/Fixtures.h"
 
 #include <png.h>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace imaging::fixtures::variants {
@@ -258,6 +261,24 @@ std::vector<std::uint8_t> Gif(const GifPicture& picture)
     out.push_back(0);
     out.push_back(0x3B);
     return out;
+}
+
+std::vector<std::uint8_t> TiffBottomUp(const Rgb& picture, const std::string& scratchFile)
+{
+    TIFF* tiff = TIFFOpen(scratchFile.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, picture.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, picture.height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2);
+    for (int y = 0; y < picture.height; ++y)
+        TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(picture.At(0, picture.height - 1 - y)), static_cast<std::uint32_t>(y), 0);
+    TIFFClose(tiff);
+    std::ifstream in(scratchFile, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 std::string FileName(Format format)

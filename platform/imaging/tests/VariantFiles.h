@@ -3,6 +3,8 @@
 // format's library: PNG of every colour type and depth, 32-bit BMP with alpha masks, TGA with
 // alpha from every corner, GIF with hand-made code streams, and headers claiming any size.
 
+#include "platform/imaging/tests/Fixtures.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -54,6 +56,9 @@ struct GifPicture {
 };
 std::vector<std::uint8_t> Gif(const GifPicture& picture);
 std::array<int, 3> GifColour(int index);
+
+// A TIFF whose rows are stored bottom row first (orientation 4), two rows a strip.
+std::vector<std::uint8_t> TiffBottomUp(const Rgb& picture, const std::string& scratchFile);
 
 enum class Format { Bmp,
     Png,

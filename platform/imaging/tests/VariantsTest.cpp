@@ -190,7 +190,7 @@ TEST(Fitting, SizedFromTheStoredPicture)
 }
 
 // Rows shrunk while they are decoded give exactly the picture decoded whole and then shrunk:
-// PNG plain and interlaced, with and without alpha; TIFF a strip at a time.
+// PNG plain and interlaced, with and without alpha; TIFF a strip at a time or whole.
 TEST(Fitting, ShrunkRowByRowEqualsShrunkWhole)
 {
     const auto photo = fixtures::Photo(350, 265, 11);
@@ -198,15 +198,28 @@ TEST(Fitting, ShrunkRowByRowEqualsShrunkWhole)
     for (int i = 0; i < photo.width * photo.height; ++i)
         pixels.push_back({ photo.rgb[3 * i], photo.rgb[3 * i + 1], photo.rgb[3 * i + 2], (i * 13) % 256 });
     testkit::TempFolder folder("imaging");
-    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
-        { "a.png", fixtures::Png(photo) },
-        { "b.png", PngFile({ photo.width, photo.height, PngColour::Rgba, 8, pixels, true }) },
-        { "c.png", PngFile({ photo.width, photo.height, PngColour::Rgba, 16, pixels, false }) },
-        { "d.tif", fixtures::Tiff(photo, fixtures::TiffCompression::Lzw, (folder / "scratch.tif").string()) },
+    struct File {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool opaque; // decoded whole, it is the photo itself
     };
-    for (const auto& [name, file] : files) {
+    const File files[] = {
+        { "a.png", fixtures::Png(photo), true },
+        { "b.png", PngFile({ photo.width, photo.height, PngColour::Rgba, 8, pixels, true }), false },
+        { "c.png", PngFile({ photo.width, photo.height, PngColour::Rgba, 16, pixels, false }), false },
+        { "d.tif", fixtures::Tiff(photo, fixtures::TiffCompression::Lzw, (folder / "d.tif").string()), true },
+        // Stored bottom row first: converted whole rather than a strip at a time.
+        { "e.tif", TiffBottomUp(photo, (folder / "e.tif").string()), true },
+    };
+    for (const auto& [name, file, opaque] : files) {
         Picture whole, fitted;
         ASSERT_EQ(DecodeAny(file, name, whole, 0, 0), IMG_SUCCESS) << name;
+        if (opaque) {
+            std::vector<std::uint8_t> rgb(whole.bgr.size());
+            for (std::size_t i = 0; i < rgb.size(); i += 3)
+                rgb[i] = whole.bgr[i + 2], rgb[i + 1] = whole.bgr[i + 1], rgb[i + 2] = whole.bgr[i];
+            EXPECT_TRUE(rgb == photo.rgb) << name;
+        }
         ASSERT_EQ(DecodeAny(file, name, fitted, 100, 100), IMG_SUCCESS) << name;
         EXPECT_EQ(fitted.width, 100) << name;
         EXPECT_EQ(fitted.height, 76) << name;
