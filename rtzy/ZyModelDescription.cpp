@@ -1,5 +1,6 @@
 #include "rtzy/ZyModelDescription.h"
 
+#include "platform/win32/WholeFile.h"
 #include "rtzy/ZyFiles.h"
 
 #include <charconv>
@@ -167,7 +168,7 @@ bool ParseModelDescription(std::string_view text, rtzyModel& model, std::string&
 
 bool WriteModelFromDescription(const std::string& descriptionPath, const std::string& modelPath, std::string& error)
 {
-    const auto text = ZyReadWholeFile(descriptionPath);
+    const auto text = win32::ReadWholeHostFile(descriptionPath);
     if (!text) {
         error = descriptionPath + ": cannot read";
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
+#include "platform/win32/WholeFile.h"
 #include "rtzy/ZyFiles.h"
 #include "rtzy/ZyHostPath.h"
 
@@ -14,7 +15,7 @@ constexpr std::size_t kMinEntrySize = 1 + 4;
 
 int ZyNameIndex::Load(std::string_view name)
 {
-    auto bytes = ZyReadWholeFile(ZyHostPath(name, ".idx"));
+    auto bytes = win32::ReadWholeHostFile(ZyHostPath(name, ".idx"));
     if (!bytes)
         return 0;
     return LoadFromBytes(*bytes) ? 0 : 1;

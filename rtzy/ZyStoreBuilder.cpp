@@ -1,7 +1,7 @@
 #include "rtzy/ZyStoreBuilder.h"
 
 #include "rtzy/ZyDataStore.h"
-#include "rtzy/ZyFiles.h"
+#include "platform/win32/WholeFile.h"
 #include "rtzy/ZyArtworkPayload.h"
 
 #include <algorithm>
@@ -113,7 +113,7 @@ ZyStoreBuildResult Build(const std::string& inputFolder, const std::string& stor
             return Fail(building + ".zybf: cannot create the store");
         std::uint32_t id = 0;
         for (const auto& [recordName, source] : sources) {
-            const auto file = ZyReadWholeFile(source.path.string());
+            const auto file = win32::ReadWholeHostFile(source.path.string());
             if (!file)
                 return Fail(source.path.string() + ": cannot read");
             std::string error;

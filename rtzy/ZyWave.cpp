@@ -1,7 +1,7 @@
 #include "rtzy/ZyWave.h"
 
 #include "rtzy/ZyDataStore.h"
-#include "rtzy/ZyFiles.h"
+#include "platform/win32/WholeFile.h"
 
 #include "platform/win32/Paths.h"
 
@@ -114,7 +114,7 @@ std::optional<ZyWave> LoadZyWaveFromFile(std::string_view path, std::string* err
         host = win32::HostPathOf(path, win32::PathAccess::Read);
     std::optional<std::vector<std::uint8_t>> bytes;
     if (host)
-        bytes = ZyReadWholeFile(*host);
+        bytes = win32::ReadWholeHostFile(*host);
     if (!bytes) {
         if (error)
             *error = "file cannot be read";

@@ -16,6 +16,7 @@
 #include "platform/core/CFile.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/WholeFile.h"
 
 #include <cstdio>
 #include <limits>
@@ -24,30 +25,6 @@ namespace {
 
 bool g_firstRootMade = false;
 FileSystemRoot* g_protectionRoot = nullptr;
-
-// The whole file, or nothing when it cannot be opened.
-std::optional<fslib::LargeBytes> ReadWholeFile(const CString& path)
-{
-    std::FILE* file = ::OpenFile(path, "rb");
-    if (!file)
-        return std::nullopt;
-    fslib::LargeBytes bytes;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long length = std::ftell(file);
-        if (length > 0)
-            bytes.reserve(std::size_t(length));
-        std::fseek(file, 0, SEEK_SET);
-    }
-    BYTE buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return bytes;
-}
 
 } // namespace
 
@@ -127,7 +104,7 @@ FileSystemRoot::~FileSystemRoot()
 
 bool FileSystemRoot::LoadDatabase(const CString& path)
 {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = win32::ReadWholeFile<fslib::LargeBytes>(path);
     if (!bytes)
         return false;
     return LoadBytes(*bytes);

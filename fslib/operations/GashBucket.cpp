@@ -10,6 +10,7 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Time.h"
+#include "platform/win32/WholeFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,23 +36,6 @@ bool IsFolder(const CString& path)
 bool Exists(const CString& path)
 {
     return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::optional<std::vector<BYTE>> ReadAll(const CString& path)
-{
-    std::FILE* file = ::OpenFile(path, "rb");
-    if (!file)
-        return std::nullopt;
-    std::vector<BYTE> bytes;
-    BYTE buffer[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return bytes;
 }
 
 void PutDword(BYTE* at, DWORD value)
@@ -163,7 +147,7 @@ int CZyGashBucket::AppendRecord(CString& path)
             kOk | kIconError);
         return 1;
     }
-    auto index = ReadAll(m_indexPath);
+    auto index = win32::ReadWholeFile(m_indexPath);
     if (!index) {
         ShowSystemErrorBox("Failed to read the database [" + m_indexPath + "] of deleted items.", kOk | kIconError);
         return 1;

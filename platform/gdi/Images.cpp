@@ -4,6 +4,7 @@
 #include "platform/gdi/Internal.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/WholeFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -243,21 +244,7 @@ std::optional<std::vector<std::uint8_t>> ReadImageFile(std::string_view path)
             return std::nullopt; // the last error says why
         host = *mapped;
     }
-    std::ifstream in(host, std::ios::binary);
-    if (!in) {
-        ::SetLastError(ERROR_FILE_NOT_FOUND);
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
-    if (size > kMaxImageFile)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(size);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (!in)
-        return std::nullopt;
-    return bytes;
+    return win32::ReadWholeHostFile(host, kMaxImageFile);
 }
 
 } // namespace gdi

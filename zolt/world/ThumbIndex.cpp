@@ -1,6 +1,6 @@
 #include "zolt/world/ThumbIndex.h"
 
-#include "rtzy/ZyFiles.h"
+#include "platform/win32/WholeFile.h"
 #include "rtzy/ZyHostPath.h"
 
 std::string zoltThumbIndex::Lower(std::string_view path)
@@ -23,7 +23,7 @@ int zoltThumbIndex::LoadFromBytes(std::span<const std::uint8_t> bytes)
 
 int zoltThumbIndex::Load(std::string_view basePath)
 {
-    auto bytes = ZyReadWholeFile(ZyHostPath(basePath, ".idx"));
+    auto bytes = win32::ReadWholeHostFile(ZyHostPath(basePath, ".idx"));
     if (!bytes)
         return 0;
     return LoadFromBytes(*bytes);
