@@ -4,6 +4,7 @@
 #include "tools/artgen/TextureNames.h"
 #include "tools/artgen/Textures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -84,8 +85,12 @@ void Abstract(Image& image, const Palette& p, std::uint32_t seed)
     };
     std::vector<Box> boxes { { 0, 0, image.width, image.height } };
     for (int i = 0; i < 7; ++i) {
-        Box b = boxes[i % boxes.size()];
-        boxes.erase(boxes.begin() + long(i % boxes.size()));
+        // Split the largest box.
+        const auto largest = std::max_element(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) {
+            return (p.x1 - p.x0) * (p.y1 - p.y0) < (q.x1 - q.x0) * (q.y1 - q.y0);
+        });
+        Box b = *largest;
+        boxes.erase(largest);
         const float t = 0.3f + 0.4f * HashUnit(std::uint32_t(i), 7, seed);
         if ((b.x1 - b.x0) > (b.y1 - b.y0)) {
             const int m = b.x0 + int(float(b.x1 - b.x0) * t);
@@ -100,8 +105,11 @@ void Abstract(Image& image, const Palette& p, std::uint32_t seed)
     const Rgb colours[] = { p.accent, MakeRgb(30, 60, 160), MakeRgb(240, 200, 40), MakeRgb(200, 30, 30) };
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
-        if (HashUnit(std::uint32_t(i), 9, seed) < 0.4f)
+        const float pick = HashUnit(std::uint32_t(i), 9, seed);
+        if (pick < 0.5f)
             image.FillRect(b.x0, b.y0, b.x1, b.y1, colours[Hash(std::uint32_t(i), 10, seed) % 4]);
+        else if (pick < 0.75f)
+            image.FillRect(b.x0, b.y0, b.x1, b.y1, Mix(p.sky, MakeRgb(244, 240, 228), 0.5f));
         image.Frame(b.x0, b.y0, b.x1, b.y1, 3, MakeRgb(20, 20, 24));
     }
 }
