@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -216,12 +217,15 @@ std::vector<std::uint8_t> Gif(const GifPicture& picture)
         for (int y = 0; y < picture.height; ++y)
             order.push_back(y);
     }
-    // LZW at a minimum code size of 8, one code per pixel. The code width follows the decoder's
-    // table, which grows by one entry per code until it holds 4096.
+    // LZW at a minimum code size of 8: runs of pixels already in the table go out as one code.
+    // The code width follows the decoder's table, which gains an entry with every code after
+    // the first until it holds 4096; without clear codes the full table stays in use to the end.
     const int clear = 256, end = 257;
     std::vector<std::uint8_t> codes;
     std::uint32_t bits = 0;
-    int bitCount = 0, width = 9, next = end + 1;
+    int bitCount = 0, width = 9, decoderNext = end + 1, entries = end + 1;
+    bool first = true;
+    std::map<std::pair<int, int>, int> table;
     auto put = [&](int code) {
         bits |= static_cast<std::uint32_t>(code) << bitCount;
         bitCount += width;
@@ -231,24 +235,38 @@ std::vector<std::uint8_t> Gif(const GifPicture& picture)
             bitCount -= 8;
         }
     };
+    auto emit = [&](int code) {
+        put(code);
+        if (!first && decoderNext < 4096 && ++decoderNext == (1 << width) && width < 12)
+            ++width;
+        first = false;
+    };
     put(clear);
-    bool first = true;
+    int prefix = -1;
     for (int y : order)
         for (int x = 0; x < picture.width; ++x) {
-            put(picture.indices[static_cast<std::size_t>(y * picture.width + x)]);
-            if (!first && next < 4096) {
-                ++next;
-                if (next == (1 << width) && width < 12)
-                    ++width;
+            const int pixel = picture.indices[static_cast<std::size_t>(y * picture.width + x)];
+            if (prefix < 0) {
+                prefix = pixel;
+                continue;
             }
-            first = false;
-            if (!picture.neverClear && next >= 4000) {
+            if (auto known = table.find({ prefix, pixel }); known != table.end()) {
+                prefix = known->second;
+                continue;
+            }
+            emit(prefix);
+            if (entries < 4096) {
+                table[{ prefix, pixel }] = entries++;
+            } else if (!picture.neverClear) {
                 put(clear);
+                table.clear();
+                entries = decoderNext = end + 1;
                 width = 9;
-                next = end + 1;
                 first = true;
             }
+            prefix = pixel;
         }
+    emit(prefix);
     put(end);
     if (bitCount > 0)
         codes.push_back(static_cast<std::uint8_t>(bits));

@@ -50,8 +50,7 @@ struct GifPicture {
     int colours; // entries of the global table (a power of two), GifColour(i) each
     int transparent; // -1: none
     bool interlaced;
-    // Codes are written one pixel each and the table is never cleared, so a large picture fills
-    // all 4096 codes and goes on at 12 bits.
+    // The table is never cleared: once it holds all 4096 codes they stay in use, at 12 bits.
     bool neverClear;
 };
 std::vector<std::uint8_t> Gif(const GifPicture& picture);

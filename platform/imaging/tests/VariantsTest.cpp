@@ -112,9 +112,11 @@ TEST(Variants, DecodeToTheColoursOtherProgramsShow)
 TEST(Variants, GifUsingTheLargestCodeTable)
 {
     for (bool interlaced : { false, true }) {
-        GifPicture gif { 120, 60, {}, 256, -1, interlaced, true };
-        for (int i = 0; i < gif.width * gif.height; ++i)
-            gif.indices.push_back(static_cast<std::uint8_t>((i * 7 + i / 120) % 256));
+        // Varied enough to fill the table, then rows that repeat, read with its longest strings.
+        GifPicture gif { 200, 120, {}, 256, -1, interlaced, true };
+        for (int y = 0; y < gif.height; ++y)
+            for (int x = 0; x < gif.width; ++x)
+                gif.indices.push_back(static_cast<std::uint8_t>(y < 40 ? (x * 7 + y * 31 + x * y) % 256 : (x * 3 + (y / 8) * 5) % 64));
         const auto bytes = Gif(gif);
         Picture picture;
         ASSERT_EQ(DecodeAny(bytes, "a.gif", picture, 0, 0), IMG_SUCCESS) << interlaced;
