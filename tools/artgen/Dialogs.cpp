@@ -31,7 +31,11 @@ Canvas MessageCard(int w, int h, std::string_view title, std::string_view text, 
 {
     Canvas c(w, h, fill);
     DialogCard(c, 0, 0, w, h, title);
-    PorterBadge(c, 32, textTop + 20, 18);
+    // The porter beside the text, or above it when the text uses the whole width.
+    if (textLeft >= 56)
+        PorterBadge(c, 32, textTop + 20, 18);
+    else
+        PorterBadge(c, w / 2, textTop - 26, 18);
     c.Paragraph(textLeft, textTop, w - textLeft - 12, text, Sans(14), kInk);
     return c;
 }
@@ -50,6 +54,15 @@ void StopSign(Canvas& c, int cx, int cy, int r)
     c.Text(cx, cy - r / 4, "STOP", Sans(r / 2, true), kWhite, Align::Centre);
 }
 
+// The largest bold face up to 13 pixels in which the word fits the width.
+TextStyle FittingStyle(std::string_view word, int width)
+{
+    for (int size = 13; size > 9; --size)
+        if (TextWidth(word, Sans(size, true)) <= width)
+            return Sans(size, true);
+    return Sans(9, true);
+}
+
 Canvas DialogButtons()
 {
     static constexpr std::array<char const*, 9> labels = { "OK", "Cancel", "Yes", "No", "Sort", "Reload", "Save",
@@ -63,7 +76,7 @@ Canvas DialogButtons()
         sheet.RoundRect(2, top + 2, kButtonW - 4, kButtonH - 4, 3, lit ? 0xF0C860 : kNavyLight);
         sheet.Rect(6, top + 3, kButtonW - 12, 1, lit ? 0xFFE8A0 : 0x6A82C8);
         sheet.Text(kButtonW / 2 + (lit ? 1 : 0), top + 3 + (lit ? 1 : 0), labels[std::size_t(f / 2)],
-            Sans(13, true), lit ? kInk : kCream, Align::Centre);
+            FittingStyle(labels[std::size_t(f / 2)], kButtonW - 8), lit ? kInk : kCream, Align::Centre);
     }
     return sheet;
 }
@@ -255,13 +268,27 @@ void MakeDialogArt(ArtOutput& out)
     out.Sheet("dialogs", A, "DialogNewWriTypeIn.bmp", 1, kKeyBlack, TypeIn(310));
 
     out.Sheet("dialogs", A1, "DialogDelVirtual.bmp", 1, kKeyBlue,
-        MessageCard(279, 215, "Remove this floor?", "This is one of your own floors. Removing it takes the floor away from Quib; the files it shows stay safely where they are on your computer. Do you want to remove it? ", kKeyBlue));
+        MessageCard(279, 215, "Remove this floor?", "This is one of your own floors. Removing it takes the floor away from Quib; the files it shows stay safely where they are on your computer. Do you want to remove it? ", kKeyBlack));
     out.Sheet("dialogs", A1, "DialogExit.bmp", 1, kKeyBlue,
         MessageCard(360, 150, "Leaving Quib Zolt", "Do you want to leave the hotel now? Quib will remember where you were for next time. ", kKeyBlue));
     out.Sheet("dialogs", A1, "DialogSorryDelp.bmp", 1, kKeyBlue,
         MessageCard(300, 118, "Sorry!", "This is one of your personal files. It cannot be deleted from here. ", kKeyBlue));
-    out.Sheet("dialogs", A1, "KRNotFound.bmp", 1, kKeyBlue,
-        MessageCard(296, 397, "Korrel is not here", "Quib could not find Korrel, the explorer, on this computer. Korrel shows your files as folders and lists, the way other programs do. Please install the suite again to put Korrel back, then try once more. ", kKeyBlue, 110, 64));
+    {
+        Canvas c = MessageCard(296, 397, "Korrel is not here", "Quib could not find Korrel, the explorer, on this computer. Korrel shows your files as folders and lists, the way other programs do. Please install the suite again to put Korrel back, then try once more. ", kKeyBlue, 34, 64);
+        // An empty explorer window where Korrel should be.
+        c.Rect(38, 180, 220, 160, kInk);
+        c.Rect(40, 182, 216, 14, kNavy);
+        c.Text(46, 183, "Korrel", Sans(11, true), kCream);
+        c.Rect(40, 196, 216, 142, kWhite);
+        c.Rect(40, 196, 72, 142, 0xEEF0F4);
+        for (int row = 0; row < 6; ++row) {
+            c.Rect(48 + (row % 3) * 6, 204 + row * 18, 12, 9, 0xE8C050);
+            c.Rect(64 + (row % 3) * 6, 206 + row * 18, 30 - (row % 3) * 6, 4, kCreamDark);
+        }
+        c.Disc(184, 266, 30, 0xC8202C);
+        c.Text(184, 244, "?", Sans(40, true), kWhite, Align::Centre);
+        out.Sheet("dialogs", A1, "KRNotFound.bmp", 1, kKeyBlue, c);
+    }
     out.Sheet("dialogs", A1, "DialogDiskLow.bmp", 1, kKeyBlue,
         MessageCard(300, 215, "Disk space is low", "Your disk is nearly full. Quib needs free space to keep its records: please delete files you no longer need, or empty a scrapyard. ", kKeyBlue, 70, 64));
 

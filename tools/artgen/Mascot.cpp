@@ -15,7 +15,8 @@ namespace {
 
 using namespace colour;
 
-constexpr int kPointerW = 40, kPointerH = 44;
+// The resting pointer's finger tip is at (4, 23), its hot spot.
+constexpr int kPointerW = 40, kPointerH = 46;
 
 // A sheet of frames drawn by a function of the frame number.
 Canvas Frames(int w, int h, int count, Rgb key, std::function<void(Canvas&, int)> const& draw)
@@ -32,7 +33,7 @@ Canvas Frames(int w, int h, int count, Rgb key, std::function<void(Canvas&, int)
 // Frames of the pointer porter, posed by frame.
 Canvas Pointer(int count, Rgb key, std::function<PorterPose(int)> const& pose)
 {
-    return Frames(kPointerW, kPointerH, count, key, [&](Canvas& c, int f) { DrawPorter(c, 0, -2, pose(f), key); });
+    return Frames(kPointerW, kPointerH, count, key, [&](Canvas& c, int f) { DrawPorter(c, 0, 0, pose(f), key); });
 }
 
 // A damped sway back to upright, for the stop animations.

@@ -122,8 +122,8 @@ void Tool(Pen const& p, PorterPose const& pose)
         p.Line(2, 18 + b, 14, 18 + b, 1, 0x8A5A30);
         break;
     case PorterTool::Question:
-        p.Disc(9, 8, 6, kWhite);
-        p.c.Text(p.R(9), p.R(2), "?", Sans(std::max(8, p.R(12)), true), kNavy, Align::Centre);
+        p.Disc(34, 6, 5, kWhite);
+        p.c.Text(p.R(34), p.R(0), "?", Sans(std::max(8, p.R(11)), true), kNavy, Align::Centre);
         break;
     case PorterTool::Film:
         p.Rect(2, 26 + b, 16, 13, 0x2A2018);

@@ -470,6 +470,30 @@ TEST_F(ArtgenTest, PicturesHoldWhatIsPlacedOnThem)
     EXPECT_GE(FrameHeight("Artwork", "Hov_1.bmp", 8), 24);
 }
 
+// Each pointer picture's click point is on the picture itself (the tip of the finger, the centre
+// of the target), so the user sees where a click lands.
+TEST_F(ArtgenTest, PointerHotSpotsLieOnTheDrawing)
+{
+    struct Case {
+        char const* store;
+        char const* name;
+        int frames, frame, x, y;
+    };
+    for (auto const& c : std::vector<Case> { { "Artwork", "Hov_1.bmp", 8, 1, 4, 23 }, { "Artwork1", "Pnt_2.bmp", 8, 4, 7, 10 },
+             { "Artwork1", "Tip1.bmp", 1, 0, 7, 10 }, { "Artwork1", "Pilot1.bmp", 1, 0, 2, 18 },
+             { "Artwork", "Target.bmp", 1, 0, 26, 26 }, { "Artwork", "Del_pointer.bmp", 1, 0, 12, 11 } }) {
+        SCOPED_TRACE(c.name);
+        auto const p = Get(c.store, c.name);
+        int const top = c.frame * (p.height / c.frames);
+        // Within a pixel of the spot, something is drawn.
+        bool drawn = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                drawn |= p.At(c.x + dx, top + c.y + dy) != kRed;
+        EXPECT_TRUE(drawn);
+    }
+}
+
 std::optional<Picture> ReadBmp(std::filesystem::path const& path)
 {
     std::ifstream file(path, std::ios::binary);
