@@ -1,7 +1,8 @@
 // Thumbnail store: storing 1,000 thumbnails of 256 x 256 pixels at 16 bits and reading them back
 // through zoltThumbDatabase, against raw gdbm_store/gdbm_fetch plus deflate/inflate (level 1) of
 // the same DIB bytes in the same run (target: at most 1.2 times the raw time); and finding a
-// thumbnail by path in a name index of 100,000 entries (target: under 5 microseconds).
+// thumbnail by path in a name index of 100,000 entries (target: under 5 microseconds). The kit's
+// DIB conversions alone are timed too, to show its share.
 #include "fslib/PlatformTypes.h"
 
 #include "zolt/world/ThumbDatabase.h"
@@ -160,6 +161,26 @@ void BM_RawGdbmAndZlib(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kThumbnails);
 }
 BENCHMARK(BM_RawGdbmAndZlib)->Unit(benchmark::kMillisecond);
+
+// The imaging kit's share of the store's time: the same 1,000 pictures turned into packed DIBs and
+// back into kit bitmaps, as PutThumbnail and LoadThumbnail have the kit do.
+void BM_KitDibConversions(benchmark::State& state)
+{
+    auto& fixture = TheFixture();
+    for (auto _ : state) {
+        for (int i = 0; i < kThumbnails; ++i) {
+            HGLOBAL dib = L_ConvertToDIB(&fixture.pictures[std::size_t(i % kPictures)]);
+            auto const* info = static_cast<const BITMAPINFO*>(GlobalLock(dib));
+            BITMAPHANDLE loaded {};
+            L_ConvertFromDIB(&loaded, info, reinterpret_cast<const std::uint8_t*>(info) + sizeof(BITMAPINFOHEADER));
+            L_FreeBitmap(&loaded);
+            GlobalUnlock(dib);
+            GlobalFree(dib);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kThumbnails);
+}
+BENCHMARK(BM_KitDibConversions)->Unit(benchmark::kMillisecond);
 
 void BM_IndexLookup100k(benchmark::State& state)
 {
