@@ -51,6 +51,7 @@ constexpr ErrorText kErrorTexts[] = {
     { ERROR_NOT_LOCKED, "The segment is already unlocked." },
     { ERROR_FILE_INVALID, "The volume for a file has been externally altered so that the opened file is no longer valid." },
     { ERROR_PROCESS_ABORTED, "The process terminated unexpectedly." },
+    { ERROR_NO_UNICODE_TRANSLATION, "No mapping for the Unicode character exists in the target multi-byte code page." },
     { ERROR_NOT_FOUND, "Element not found." },
     { ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle." },
     { ERROR_TIMEOUT, "This operation returned because the timeout period expired." },

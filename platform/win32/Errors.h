@@ -1,7 +1,7 @@
 #pragma once
 
 // Last-error codes with their Windows numbers, and the texts FormatMessage gives
-// for the ones this layer can produce.
+// for them. Every code this layer sets is declared here and has its text.
 
 #include "platform/win32/Types.h"
 
@@ -48,6 +48,7 @@ inline constexpr DWORD ERROR_FILE_INVALID = 1006;
 inline constexpr DWORD ERROR_NOT_FOUND = 1168;
 inline constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
 inline constexpr DWORD ERROR_PROCESS_ABORTED = 1067;
+inline constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
 
 // The calling thread's last error.
 DWORD GetLastError();

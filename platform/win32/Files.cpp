@@ -318,8 +318,10 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
     int hostErrno = 0;
     if (InjectedFault(FileOperation::Move, hostErrno)) {
     } else if (flags & MOVEFILE_REPLACE_EXISTING) {
+        // Neither a folder nor a read-only file is replaced, as CopyFile refuses them.
         struct stat info { };
-        if (lstat(to->hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        if (lstat(to->hostPath.c_str(), &info) == 0
+            && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))))
             return FailWith(ERROR_ACCESS_DENIED);
         hostErrno = rename(from->hostPath.c_str(), to->hostPath.c_str()) == 0 ? 0 : errno;
     } else {
@@ -472,8 +474,9 @@ std::FILE* OpenFile(LPCSTR path, const char* mode)
         Fail(errno, resolved->hostPath);
         return nullptr;
     }
+    // Read-only holds for every caller, also one the host would let write.
     struct stat info { };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (writes && !(info.st_mode & S_IWUSR))) {
         close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
@@ -498,7 +501,8 @@ BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size)
 {
     if (path == nullptr || (data == nullptr && size > 0))
         return FailWith(ERROR_INVALID_PARAMETER);
-    auto resolved = ResolvePath(path, PathAccess::Write);
+    // The contents change: through a link, the file it names (inside the drive).
+    auto resolved = ResolvePath(path, PathAccess::WriteThrough);
     if (!resolved)
         return FALSE;
     return ReplaceHostFile(resolved->hostPath, data, size) ? TRUE : FALSE;

@@ -15,7 +15,8 @@
 // - MoveFile never replaces an existing target; across devices it fails with
 //   ERROR_NOT_SAME_DEVICE (17).
 // - CopyFile keeps the mode and the times; the target appears whole or not at all.
-// - Deleting a link deletes the link. A read-only file is not deleted.
+// - Deleting a link deletes the link. A read-only file is never deleted,
+//   replaced or written, whoever the caller is (ERROR_ACCESS_DENIED).
 
 #include "platform/win32/Types.h"
 
@@ -81,7 +82,8 @@ BOOL CreateDirectoryEx(LPCSTR templatePath, LPCSTR path, LPSECURITY_ATTRIBUTES s
 BOOL RemoveDirectory(LPCSTR path);
 BOOL MoveFile(LPCSTR existing, LPCSTR target);
 // MOVEFILE_COPY_ALLOWED copies then deletes across devices (files only);
-// MOVEFILE_REPLACE_EXISTING replaces a file target (never a folder).
+// MOVEFILE_REPLACE_EXISTING replaces a file target (never a folder or a
+// read-only file).
 BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags);
 BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 BOOL DeleteFile(LPCSTR path);
@@ -95,7 +97,10 @@ BOOL GetFileSizeOf(LPCSTR path, ULONGLONG* size);
 std::FILE* OpenFile(LPCSTR path, const char* mode);
 
 // Writes a whole file atomically: a temporary file in the same folder, flushed
-// and renamed over the old one. A failure leaves the old file as it was.
+// and renamed over the old one. A failure leaves the old file as it was (and
+// makes none). A link is written through to the file it names when that lies
+// inside the drive; a target that is not a regular file, or is read-only, is
+// refused with ERROR_ACCESS_DENIED.
 BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size);
 
 namespace win32 {

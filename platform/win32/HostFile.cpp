@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,11 +75,43 @@ bool ReadHostFile(const std::string& hostPath, std::string& contents)
     return true;
 }
 
+std::optional<std::string> ReplaceableTarget(const std::string& hostPath)
+{
+    struct stat info { };
+    if (lstat(hostPath.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return hostPath;
+        SetLastError(ErrorFromErrno(errno));
+        return std::nullopt;
+    }
+    std::string target = hostPath;
+    if (S_ISLNK(info.st_mode)) {
+        char* real = realpath(hostPath.c_str(), nullptr);
+        if (real == nullptr || stat(real, &info) != 0) {
+            std::free(real);
+            SetLastError(ERROR_ACCESS_DENIED);
+            return std::nullopt;
+        }
+        target = real;
+        std::free(real);
+    }
+    // Renaming over a device or a FIFO would take its place; renaming needs no
+    // write permission on the file, so read-only is checked here.
+    if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    return target;
+}
+
 bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size)
 {
-    std::string temporary = TemporaryNameBeside(hostPath);
+    auto target = ReplaceableTarget(hostPath);
+    if (!target)
+        return false;
+    std::string temporary = TemporaryNameBeside(*target);
     struct stat old { };
-    bool hadOld = stat(hostPath.c_str(), &old) == 0;
+    bool hadOld = stat(target->c_str(), &old) == 0;
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         SetLastError(ErrorFromErrno(errno));
@@ -88,12 +121,12 @@ bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t 
     if (TakeFileFault(FileOperation::Write, failure)) {
     } else if (!WriteAll(fd, static_cast<const char*>(data), size) || fsync(fd) != 0) {
         failure = errno;
-    } else if (hadOld && S_ISREG(old.st_mode) && fchmod(fd, old.st_mode & 07777) != 0) {
+    } else if (hadOld && fchmod(fd, old.st_mode & 07777) != 0) {
         failure = errno;
     }
     if (close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && rename(temporary.c_str(), hostPath.c_str()) != 0)
+    if (failure == 0 && rename(temporary.c_str(), target->c_str()) != 0)
         failure = errno;
     if (failure != 0) {
         unlink(temporary.c_str());

@@ -4,6 +4,7 @@
 // callers resolve Windows paths first).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace win32 {
@@ -12,8 +13,15 @@ namespace win32 {
 // else that fails sets the last error.
 bool ReadHostFile(const std::string& hostPath, std::string& contents);
 
+// The file a whole-file save replaces: the path itself, or the file a link
+// names. Refused with ERROR_ACCESS_DENIED when what is there is not a regular
+// file (a folder, FIFO, socket, device or dangling link) or is read-only (no
+// owner write bit, whoever the caller is).
+std::optional<std::string> ReplaceableTarget(const std::string& hostPath);
+
 // Writes a temporary file next to the target, flushes it, keeps the old file's
-// mode, and renames it over the target. The old file stays on any failure.
+// mode, and renames it over the target (through a link, the file it names). The
+// old file stays on any failure, and a file that did not exist is not made.
 bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size);
 
 // A fresh hidden name in the same folder, for a file about to be renamed into place.

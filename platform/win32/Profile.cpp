@@ -3,17 +3,13 @@
 #include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/FolderLock.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/HostFile.h"
 #include "platform/win32/TextUtil.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace win32 {
 
@@ -269,8 +265,9 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
     DWORD used = 0;
     for (const auto& name : names) {
         if (used + name.size() + 2 > size) {
-            // Cut short: as much as fits, then the double terminator.
-            DWORD room = size - 2 - used;
+            // Cut short: as much as fits, then the double terminator. The names
+            // before may already reach the last byte but one.
+            DWORD room = used < size - 2 ? size - 2 - used : 0;
             std::memcpy(buffer + used, name.data(), room);
             buffer[size - 2] = '\0';
             buffer[size - 1] = '\0';
@@ -340,35 +337,18 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     auto hostPath = win32::ProfileHostPath(fileName, true);
     if (!hostPath)
         return FALSE;
-    // Writers of one file take turns on a lock on it; the file is then replaced
-    // whole, so a reader never sees half of it.
-    int fd = -1;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fd = open(hostPath->c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-        if (fd < 0) {
-            SetLastError(ErrorFromErrno(errno));
-            return FALSE;
-        }
-        flock(fd, LOCK_EX);
-        struct stat held {
-        }, current {};
-        if (fstat(fd, &held) == 0 && stat(hostPath->c_str(), &current) == 0 && held.st_ino == current.st_ino
-            && held.st_dev == current.st_dev)
-            break;
-        close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
-        SetLastError(ERROR_SHARING_VIOLATION);
+    // Writers of one file take turns, each reading, changing and replacing it
+    // whole under a lock on its folder; a reader never sees half a file. A link
+    // is written through to the file it names.
+    auto target = win32::ReplaceableTarget(*hostPath);
+    if (!target)
         return FALSE;
-    }
+    win32::FolderLock lock;
+    if (!lock.Take(target->substr(0, target->find_last_of('/') + 1)))
+        return FALSE;
     std::string text;
-    if (!win32::ReadHostFile(*hostPath, text)) {
-        DWORD error = GetLastError();
-        close(fd);
-        SetLastError(error);
+    if (!win32::ReadHostFile(*target, text))
         return FALSE;
-    }
     win32::ProfileText profile(text);
     if (key == nullptr)
         profile.RemoveSection(section);
@@ -377,9 +357,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     else
         profile.Set(section, key, value);
     std::string updated = profile.Text();
-    BOOL ok = win32::ReplaceHostFile(*hostPath, updated.data(), updated.size());
-    DWORD error = GetLastError();
-    close(fd);
-    SetLastError(ok ? ERROR_SUCCESS : error);
-    return ok;
+    if (!win32::ReplaceHostFile(*target, updated.data(), updated.size()))
+        return FALSE;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
 }

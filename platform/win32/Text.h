@@ -4,6 +4,7 @@
 // UTF-8 here; case folding is ASCII only and never touches multibyte
 // characters.
 
+#include "platform/win32/Errors.h" // ERROR_NO_UNICODE_TRANSLATION
 #include "platform/win32/Types.h"
 
 using WCHAR = char16_t;
@@ -15,7 +16,6 @@ inline constexpr UINT CP_OEMCP = 1;
 inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr DWORD MB_PRECOMPOSED = 0x00000001;
 inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
-inline constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
 
 // Compares without regard to ASCII case; <0, 0 or >0.
 int lstrcmpi(LPCSTR a, LPCSTR b);

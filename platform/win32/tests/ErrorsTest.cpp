@@ -7,7 +7,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +47,49 @@ TEST(Errors, HostErrorsMapToWindowsNumbersWithTheirTexts)
     EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ALREADY_EXISTS, 0, text, 10, nullptr), 0u);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 99999, 0, text, sizeof text, nullptr), 0u);
+}
+
+std::string SourceText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Every ERROR_ name the layer's sources use is declared in Errors.h, and every
+// number declared there has a FormatMessage text: no code can be set without
+// one.
+TEST(Errors, EveryCodeTheLayerSetsHasItsText)
+{
+    const std::filesystem::path folder = WIN32_SOURCE_DIR;
+    std::map<std::string, DWORD> declared;
+    const std::string header = SourceText(folder / "Errors.h");
+    const std::regex declaration(R"(constexpr DWORD (ERROR_\w+) = (\d+);)");
+    for (std::sregex_iterator it(header.begin(), header.end(), declaration), end; it != end; ++it)
+        declared[(*it)[1]] = static_cast<DWORD>(std::stoul((*it)[2]));
+    ASSERT_GT(declared.size(), 40u);
+
+    std::set<std::string> used;
+    const std::regex name(R"(\bERROR_[A-Z0-9_]+\b)");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto extension = entry.path().extension();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string text = SourceText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it)
+            used.insert(it->str());
+    }
+    EXPECT_TRUE(used.contains("ERROR_NO_UNICODE_TRANSLATION"));
+    for (const auto& code : used)
+        EXPECT_TRUE(declared.contains(code)) << code << " is not declared in Errors.h";
+
+    for (const auto& [code, number] : declared) {
+        char text[256];
+        DWORD length = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, number, 0,
+            text, sizeof text, nullptr);
+        EXPECT_GT(length, 2u) << code << " (" << number << ") has no text";
+    }
 }
 
 TEST(Errors, RuntimeFilesStayPrivate)

@@ -7,10 +7,13 @@
 //   watchdog <name> <ready>             opens a 4096-byte block, beats, waits for "closed"
 //   window <class> <title> <ready>      registers a window, waits for WM_CLOSE
 //   post <class>                        posts WM_CLOSE to the window of that class
+//   profile-writer <C:> <file> <id> <n> writes keys w<id>k0..k<n-1> of [Keys] in C:\<file>
 // Anything else (an opened document) is appended to $WIN32_TEST_OPENED.
 // Every wait is bounded; the ready file appears once the process is set up.
 
+#include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/Profile.h"
 #include "platform/win32/SharedMemory.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/WindowRegistry.h"
@@ -123,6 +126,17 @@ int main(int argc, char** argv)
         if (window == nullptr)
             return 20;
         return win32::PostWindowMessage(window, WM_CLOSE, 5, 6) ? 0 : 21;
+    }
+    if (mode == "profile-writer" && argc == 6) {
+        win32::SetDriveTable({ win32::DriveInfo { 'C', argv[2], DRIVE_FIXED, "", 0 } });
+        const std::string file = std::string("C:\\") + argv[3];
+        const int count = std::atoi(argv[5]);
+        for (int key = 0; key < count; ++key) {
+            const std::string name = std::string("w") + argv[4] + "k" + std::to_string(key);
+            if (!WritePrivateProfileString("Keys", name.c_str(), std::to_string(key).c_str(), file.c_str()))
+                return 10;
+        }
+        return 0;
     }
     const char* opened = std::getenv("WIN32_TEST_OPENED");
     if (opened == nullptr)

@@ -1,10 +1,14 @@
 #include "platform/win32/testing/TempDrive.h"
 
 #include "platform/win32/Errors.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/Profile.h"
+#include "platform/win32/Threads.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace win32;
 using win32::test::TempDrive;
@@ -86,6 +90,43 @@ TEST(Profile, BuffersListsAndMissingFiles)
     EXPECT_STREQ(list, "none");
 }
 
+// Every buffer size from nothing to more than enough, for both kinds of list: a
+// list that does not fit is its first size - 2 bytes and two NULs, and nothing
+// is written past the buffer.
+TEST(Profile, NameListsAreCutShortInsideTheBufferAtEverySize)
+{
+    TempDrive drive;
+    TempDrive::WriteHostFile(drive.C() + "/Windows/list.ini", "[abcdef]\r\nk=1\r\nkey2=2\r\n[x]\r\n[yz]\r\n");
+    struct ListCase {
+        const char* section;
+        std::string full; // the whole list with its final NUL
+    };
+    const ListCase lists[] = {
+        { nullptr, std::string("abcdef\0x\0yz\0\0", 13) },
+        { "abcdef", std::string("k\0key2\0\0", 8) },
+    };
+    constexpr char kGuard = '\x7E';
+    constexpr DWORD kGuardBytes = 16;
+    for (const auto& list : lists) {
+        const auto needed = static_cast<DWORD>(list.full.size());
+        for (DWORD size = 0; size <= needed + 2; ++size) {
+            std::vector<char> buffer(size + kGuardBytes, kGuard);
+            DWORD length = GetPrivateProfileString(list.section, nullptr, "", buffer.data(), size, "list.ini");
+            std::string expected;
+            if (size >= needed)
+                expected = list.full;
+            else if (size >= 2)
+                expected = list.full.substr(0, size - 2) + std::string(2, '\0');
+            else
+                expected = std::string(size, '\0');
+            SCOPED_TRACE(testing::Message() << (list.section ? list.section : "sections") << ", size " << size);
+            EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
+            EXPECT_EQ(length, size >= needed ? needed - 1 : (size >= 2 ? size - 2 : 0));
+            EXPECT_EQ(std::string(buffer.data() + size, kGuardBytes), std::string(kGuardBytes, kGuard));
+        }
+    }
+}
+
 TEST(Profile, WritesKeepTheRestOfTheFile)
 {
     TempDrive drive;
@@ -118,6 +159,71 @@ TEST(Profile, WritesKeepTheRestOfTheFile)
     EXPECT_TRUE(TempDrive::HostExists(drive.C() + "/QUIB Users/mine.ini"));
     EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "C:\\nowhere\\x.ini"));
     EXPECT_FALSE(WritePrivateProfileString(nullptr, "b", "c", "zolt.ini"));
+}
+
+// Writers that change one profile at once take turns; every key arrives, as
+// threads of one program and as separate programs.
+TEST(Profile, ConcurrentWritersLoseNoKey)
+{
+    TempDrive drive;
+    struct WriterCase {
+        const char* what;
+        bool processes;
+        int writers;
+        int keys;
+    };
+    const WriterCase cases[] = {
+        { "two threads", false, 2, 60 },
+        { "eight threads", false, 8, 30 },
+        { "two processes", true, 2, 60 },
+        { "sixteen processes", true, 16, 20 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string(c.processes ? "processes" : "threads") + std::to_string(c.writers) + ".ini";
+        TempDrive::WriteHostFile(drive.C() + "/" + file, "; kept\r\n[Keys]\r\nfirst=1\r\n");
+        if (c.processes) {
+            std::vector<HANDLE> children;
+            for (int writer = 0; writer < c.writers; ++writer) {
+                const std::vector<std::string> arguments { WIN32_TEST_HELPER, "profile-writer", drive.C(), file,
+                    std::to_string(writer), std::to_string(c.keys) };
+                children.push_back(StartProcess(arguments));
+                ASSERT_NE(children.back(), nullptr);
+            }
+            for (HANDLE child : children) {
+                ASSERT_EQ(WaitForSingleObject(child, 60000), WAIT_OBJECT_0);
+                DWORD code = 99;
+                GetExitCodeProcess(child, &code);
+                EXPECT_EQ(code, 0u) << "a write failed";
+                CloseHandle(child);
+            }
+        } else {
+            std::vector<std::thread> threads;
+            for (int writer = 0; writer < c.writers; ++writer) {
+                threads.emplace_back([&, writer] {
+                    const std::string path = "C:\\" + file;
+                    for (int key = 0; key < c.keys; ++key) {
+                        const std::string name = "w" + std::to_string(writer) + "k" + std::to_string(key);
+                        EXPECT_TRUE(WritePrivateProfileString("Keys", name.c_str(), std::to_string(key).c_str(), path.c_str()));
+                    }
+                });
+            }
+            for (auto& thread : threads)
+                thread.join();
+        }
+        const std::string path = "C:\\" + file;
+        int missing = 0;
+        for (int writer = 0; writer < c.writers; ++writer) {
+            for (int key = 0; key < c.keys; ++key) {
+                const std::string name = "w" + std::to_string(writer) + "k" + std::to_string(key);
+                if (static_cast<INT>(GetPrivateProfileInt("Keys", name.c_str(), -1, path.c_str())) != key)
+                    ++missing;
+            }
+        }
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(GetPrivateProfileInt("Keys", "first", 0, path.c_str()), 1u);
+        EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/" + file).substr(0, 8), "; kept\r\n");
+    }
 }
 
 }
