@@ -58,6 +58,11 @@ bool IsSupportedDepth(int bitsPerPixel)
 
 int AllocateHandle(BITMAPHANDLE& bitmap, int width, int height, int bitsPerPixel, int order)
 {
+    return AllocateHandle(bitmap, width, height, bitsPerPixel, order, nullptr);
+}
+
+int AllocateHandle(BITMAPHANDLE& bitmap, int width, int height, int bitsPerPixel, int order, std::vector<std::uint8_t>* bits)
+{
     if (!IsSupportedDepth(bitsPerPixel) || (order != ORDER_RGB && order != ORDER_BGR))
         return IMG_ERROR_INVALID_PARAMETER;
     if (const int size = CheckSize(width, height); size != IMG_SUCCESS)
@@ -67,7 +72,10 @@ int AllocateHandle(BITMAPHANDLE& bitmap, int width, int height, int bitsPerPixel
         return IMG_ERROR_NO_MEMORY;
     const std::size_t stride = BytesPerLine(width, bitsPerPixel);
     try {
-        store->bits.assign(stride * static_cast<std::size_t>(height), 0);
+        if (bits && bits->size() == stride * static_cast<std::size_t>(height))
+            store->bits = std::move(*bits);
+        else
+            store->bits.assign(stride * static_cast<std::size_t>(height), 0);
         if (bitsPerPixel <= 8)
             store->palette.assign(std::size_t { 1 } << bitsPerPixel, RGBQUAD { 0, 0, 0, 0 });
     } catch (const std::bad_alloc&) {
@@ -130,6 +138,18 @@ Picture ToPicture(const BITMAPHANDLE& bitmap)
         }
     }
     return out;
+}
+
+int FromPicture(BITMAPHANDLE& bitmap, Picture&& picture, int bitsPerPixel, int order, std::uint32_t colorFlags,
+    std::span<const RGBQUAD> userPalette)
+{
+    // A 24-bit blue-green-red picture whose rows need no padding becomes the store as it is, so
+    // a large picture is not held twice.
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
+    if ((bitsPerPixel == 0 || bitsPerPixel == 24) && order == ORDER_BGR && BytesPerLine(picture.width, 24) == rowBytes
+        && picture.bgr.size() == rowBytes * static_cast<std::size_t>(picture.height))
+        return AllocateHandle(bitmap, picture.width, picture.height, 24, order, &picture.bgr);
+    return FromPicture(bitmap, static_cast<const Picture&>(picture), bitsPerPixel, order, colorFlags, userPalette);
 }
 
 int FromPicture(BITMAPHANDLE& bitmap, const Picture& picture, int bitsPerPixel, int order, std::uint32_t colorFlags,

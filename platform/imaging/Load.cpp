@@ -166,7 +166,7 @@ int Load(const char* file, BITMAPHANDLE* bitmap, int width, int height, int bits
                 return IMG_ERROR_NO_MEMORY;
         }
     }
-    return FromPicture(*bitmap, picture, bitsPerPixel, order, COLORRES_OPTIMIZED_PALETTE, {});
+    return FromPicture(*bitmap, std::move(picture), bitsPerPixel, order, COLORRES_OPTIMIZED_PALETTE, {});
 }
 
 } // namespace

@@ -58,12 +58,17 @@ inline std::uint8_t OverWhite(unsigned colour, unsigned alpha)
 std::size_t BytesPerLine(int width, int bitsPerPixel);
 bool IsSupportedDepth(int bitsPerPixel);
 
-// Fills a handle with a fresh store of that size and depth (pixels zero).
+// Fills a handle with a fresh store of that size and depth (pixels zero), or taking over `bits`
+// when they are exactly the store's size.
 int AllocateHandle(BITMAPHANDLE& bitmap, int width, int height, int bitsPerPixel, int order);
+int AllocateHandle(BITMAPHANDLE& bitmap, int width, int height, int bitsPerPixel, int order, std::vector<std::uint8_t>* bits);
 // The handle's picture as 24-bit BGR.
 Picture ToPicture(const BITMAPHANDLE& bitmap);
 // Fills a handle from a picture at the depth asked (0: 24), reducing colours when needed.
 int FromPicture(BITMAPHANDLE& bitmap, const Picture& picture, int bitsPerPixel, int order, std::uint32_t colorFlags,
+    std::span<const RGBQUAD> userPalette);
+// The same, taking over the picture's pixels when they are already laid out as the store's.
+int FromPicture(BITMAPHANDLE& bitmap, Picture&& picture, int bitsPerPixel, int order, std::uint32_t colorFlags,
     std::span<const RGBQUAD> userPalette);
 
 // Resizes a picture: area average when shrinking, bilinear when enlarging, nearest when `smooth`
