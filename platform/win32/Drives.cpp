@@ -23,12 +23,6 @@ std::mutex g_tableMutex;
 std::vector<DriveInfo> g_table;
 bool g_loaded = false;
 
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    return (home != nullptr && home[0] == '/') ? home : "/";
-}
-
 std::string StripTrailingSlashes(std::string path)
 {
     while (path.size() > 1 && path.back() == '/')
@@ -40,7 +34,9 @@ std::vector<DriveInfo> DefaultDrives()
 {
     std::vector<DriveInfo> drives;
     drives.push_back(DriveInfo { 'C', DataRoot() + "/C", DRIVE_FIXED, "", 0 });
-    drives.push_back(DriveInfo { 'D', StripTrailingSlashes(HomeFolder()), DRIVE_FIXED, "", 0 });
+    // Without a known home there is no D:, rather than the whole host.
+    if (std::string home = HomeFolder(); !home.empty())
+        drives.push_back(DriveInfo { 'D', StripTrailingSlashes(home), DRIVE_FIXED, "", 0 });
     return drives;
 }
 

@@ -13,7 +13,7 @@
 //
 // C: defaults to the suite's own drive in the data root ("C" there, laid out with
 // "Windows", "Program Files\Tarvik\..." and "QUIB Users"); D: defaults to the
-// user's home folder. Sections in the file add drives or replace these.
+// user's home folder ($HOME, else the account's), and is left out when none is known. Sections in the file add drives or replace these.
 
 #include "platform/win32/Types.h"
 

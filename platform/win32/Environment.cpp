@@ -18,16 +18,6 @@ std::string EnvironmentFolder(const char* name)
     return value;
 }
 
-std::string HomeFolder()
-{
-    std::string home = EnvironmentFolder("HOME");
-    if (!home.empty())
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
-    return "/";
-}
-
 // A folder only this user can enter: made 0700 when missing, refused when it is
 // a link or belongs to someone else.
 bool MakePrivateFolder(const std::string& path)
@@ -42,6 +32,16 @@ bool MakePrivateFolder(const std::string& path)
     return true;
 }
 
+}
+
+std::string HomeFolder()
+{
+    std::string home = EnvironmentFolder("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
+    return {};
 }
 
 std::string DataRoot()

@@ -7,6 +7,10 @@
 
 namespace win32 {
 
+// The user's home folder: $HOME, else the account's home in the password
+// database; empty when neither names a folder.
+std::string HomeFolder();
+
 // $XDG_DATA_HOME/tarvik, else ~/.local/share/tarvik. Read from the environment on
 // every call, so tests can point it at a temporary folder.
 std::string DataRoot();

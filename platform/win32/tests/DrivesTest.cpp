@@ -3,8 +3,11 @@
 #include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 using namespace win32;
 using win32::test::TempDrive;
@@ -74,6 +77,37 @@ TEST(Drives, DrivesIniAddsAndReplacesDrives)
 
     EXPECT_TRUE(LoadDriveTable(drive.Base() + "/data/absent.ini"));
     EXPECT_EQ(DriveTable().size(), 2u);
+}
+
+// D: is the home folder, also for a program started without HOME: then the
+// account's home, never the host's root.
+TEST(Drives, TheHomeDriveComesFromTheAccountWhenHomeIsUnset)
+{
+    TempDrive drive;
+    const char* saved = std::getenv("HOME");
+    const std::string home = saved ? saved : "";
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountHome = account->pw_dir;
+    const std::string e = drive.E();
+    const std::pair<const char*, std::string> cases[] = {
+        { e.c_str(), e },
+        { nullptr, accountHome },
+        { "relative/home", accountHome },
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value ? value : "unset");
+        if (value)
+            setenv("HOME", value, 1);
+        else
+            unsetenv("HOME");
+        ASSERT_TRUE(LoadDriveTable(drive.Base() + "/data/absent.ini"));
+        auto d = FindDrive('D');
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->hostRoot, expected);
+    }
+    if (saved)
+        setenv("HOME", home.c_str(), 1);
 }
 
 }
