@@ -1,6 +1,7 @@
 #include "rtzy/ZyStoreBuilder.h"
 
 #include "rtzy/ZyDataStore.h"
+#include "platform/win32/HostFile.h"
 #include "platform/win32/WholeFile.h"
 #include "rtzy/ZyArtworkPayload.h"
 
@@ -134,10 +135,16 @@ ZyStoreBuildResult Build(const std::string& inputFolder, const std::string& stor
             return Fail(building + ".idx: cannot write the index");
     }
 
-    fs::rename(building + ".zybf", storeBase + ".zybf", ec);
+    // Only regular, writable files are replaced (through a link, the file it names): a
+    // rename would put the store in the place of a device or a FIFO.
+    const auto dataTarget = win32::ReplaceableTarget(storeBase + ".zybf");
+    const auto indexTarget = win32::ReplaceableTarget(storeBase + ".idx");
+    if (!dataTarget || !indexTarget)
+        return Fail(storeBase + ": an old store file is not a regular, writable file");
+    fs::rename(building + ".zybf", *dataTarget, ec);
     if (ec)
         return Fail(storeBase + ": cannot put the store in place: " + ec.message());
-    fs::rename(building + ".idx", storeBase + ".idx", ec);
+    fs::rename(building + ".idx", *indexTarget, ec);
     if (ec) {
         // The data file is already replaced: no store is better than one whose index belongs to
         // another build.

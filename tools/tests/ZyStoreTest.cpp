@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <png.h>
 
 namespace {
@@ -216,6 +217,15 @@ TEST(ZyStoreBuilder, ProgramBuildsAStoreAndRefusesBadInput)
     EXPECT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Sounds" }), 1);
     EXPECT_EQ(ReadBytes(folder / "Sounds.idx"), oldIndex);
     EXPECT_FALSE(std::filesystem::exists(folder / "Sounds.building.zybf"));
+
+    // An old store file that is not a regular file is never replaced by one.
+    ASSERT_EQ(mkfifo((folder / "Piped.idx").c_str(), 0600), 0);
+    EXPECT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Piped" }), 1);
+    struct stat piped { };
+    ASSERT_EQ(lstat((folder / "Piped.idx").c_str(), &piped), 0);
+    EXPECT_TRUE(S_ISFIFO(piped.st_mode));
+    for (const char* name : { "Piped.zybf", "Piped.building.zybf", "Piped.building.idx" })
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
 
     // A PNG claiming far more pixels than the programs load: refused before anything is
     // allocated, and no store, whole or half, is left behind.
