@@ -209,7 +209,7 @@ void WriteScenes(ArtOutput const& out, char const* folder)
     // A tutorial page on its background with its buttons.
     Canvas t = Scene(640, 480);
     sp.Draw(t, "mouse_bkgnd.png", 0, 70, 70, false);
-    sp.Draw(t, "cpanl_p2_plain.png", 0, 70, 70);
+    sp.Draw(t, "mouse_p1_plain.png", 0, 70, 70);
     sp.Draw(t, "TutorialButtons.bmp", 2, 70 + 328, 70 + 309, false);
     sp.Draw(t, "TutorialButtons.bmp", 0, 70 + 422, 70 + 309, false);
     WritePng(std::filesystem::path(folder) / "scene_tutorial.png", t);

@@ -264,7 +264,15 @@ Canvas PagePicture(Page const& page)
     Canvas c(kPageW, 300, kKeyBlue);
     c.Text(30, 22, page.title, Serif(24, true), kNavy);
     Illustrate(c, 30, 64, page.picture);
-    c.Paragraph(222, 70, 250, page.text, Sans(16), kInk, Align::Left, 21);
+    // The largest size at which the words end above the guide's bottom strip.
+    for (int size = 16;; --size) {
+        Canvas trial(kPageW, 300, kKeyBlue);
+        int const used = trial.Paragraph(222, 70, 250, page.text, Sans(size), kInk, Align::Left, size + 5);
+        if (70 + used <= 290 || size == 11) {
+            c.Paragraph(222, 70, 250, page.text, Sans(size), kInk, Align::Left, size + 5);
+            break;
+        }
+    }
     return c;
 }
 
