@@ -41,10 +41,7 @@ struct PositionTag;
 using POSITION = PositionTag*;
 
 // A 64-bit count of 100-nanosecond intervals since 1 January 1601 (UTC), in two halves.
-#ifndef TARVIK_FILETIME_DEFINED
-#define TARVIK_FILETIME_DEFINED
 struct FILETIME {
     DWORD dwLowDateTime = 0;
     DWORD dwHighDateTime = 0;
 };
-#endif

@@ -8,19 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#ifndef TARVIK_HRESULT_DEFINED
-#define TARVIK_HRESULT_DEFINED
-using HRESULT = std::int32_t;
-inline constexpr bool SUCCEEDED(HRESULT hr)
-{
-    return hr >= 0;
-}
-inline constexpr bool FAILED(HRESULT hr)
-{
-    return hr < 0;
-}
-#endif
-
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);

@@ -11,13 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#ifndef TARVIK_HINSTANCE_DEFINED
-#define TARVIK_HINSTANCE_DEFINED
-struct InstanceHandleTag;
-using HINSTANCE = InstanceHandleTag*;
-using HMODULE = HINSTANCE;
-#endif
-
 namespace gdi {
 
 struct Icon {

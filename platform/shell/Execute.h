@@ -17,27 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#ifndef TARVIK_HINSTANCE_DEFINED
-#define TARVIK_HINSTANCE_DEFINED
-struct InstanceHandleTag;
-using HINSTANCE = InstanceHandleTag*;
-using HMODULE = HINSTANCE;
-#endif
-
-#ifndef TARVIK_SHOW_COMMANDS_DEFINED
-#define TARVIK_SHOW_COMMANDS_DEFINED
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_NORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_MAXIMIZE = 3;
-inline constexpr int SW_SHOWNOACTIVATE = 4;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_RESTORE = 9;
-#endif
-
 // Errors ShellExecute answers (values of 32 and below).
 inline constexpr int SE_ERR_FNF = 2;
 inline constexpr int SE_ERR_PNF = 3;

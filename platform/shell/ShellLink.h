@@ -10,19 +10,6 @@
 #include <string>
 #include <string_view>
 
-#ifndef TARVIK_HRESULT_DEFINED
-#define TARVIK_HRESULT_DEFINED
-using HRESULT = std::int32_t;
-inline constexpr bool SUCCEEDED(HRESULT hr)
-{
-    return hr >= 0;
-}
-inline constexpr bool FAILED(HRESULT hr)
-{
-    return hr < 0;
-}
-#endif
-
 inline constexpr DWORD STGM_READ = 0x00000000;
 inline constexpr DWORD STGM_SHARE_DENY_NONE = 0x00000040;
 inline constexpr DWORD SLGP_SHORTPATH = 0x1;
