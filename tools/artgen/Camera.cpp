@@ -128,32 +128,36 @@ Canvas ShutterButton()
     return sheet;
 }
 
-// Up, down, right, centre, left in off/on pairs.
+// Centre, up, right, down, left in off/on pairs, 17 pixels apart in the maps' cross. The centre
+// button sits at (21, 21) of the cross, so its picture is small and in its frame's corner.
 Canvas ScrollControls()
 {
-    int const s = 20;
+    int const s = 17;
     Canvas sheet(s, s * 10, kKeyRed);
     for (int f = 0; f < 10; ++f) {
         int const top = f * s;
         bool const lit = f % 2 == 1;
-        sheet.Disc(10, top + 10, 9, kOutline);
-        sheet.Disc(10, top + 10, 8, lit ? kBrass : kMetal);
         Rgb const ink = lit ? kOutline : kWhite;
+        if (f / 2 == 0) {
+            sheet.Disc(4, top + 4, 4, kOutline);
+            sheet.Disc(4, top + 4, 3, lit ? kBrass : kMetal);
+            sheet.Disc(4, top + 4, 1, ink);
+            continue;
+        }
+        sheet.Disc(8, top + 8, 8, kOutline);
+        sheet.Disc(8, top + 8, 7, lit ? kBrass : kMetal);
         switch (f / 2) {
-        case 0:
-            sheet.Polygon({ { 5, top + 13 }, { 15, top + 13 }, { 10, top + 6 } }, ink);
+        case 1: // up
+            sheet.Polygon({ { 3, top + 11 }, { 14, top + 11 }, { 8, top + 4 } }, ink);
             break;
-        case 1:
-            sheet.Polygon({ { 5, top + 7 }, { 15, top + 7 }, { 10, top + 14 } }, ink);
+        case 2: // right
+            sheet.Polygon({ { 5, top + 3 }, { 5, top + 14 }, { 12, top + 8 } }, ink);
             break;
-        case 2:
-            sheet.Polygon({ { 7, top + 5 }, { 7, top + 15 }, { 14, top + 10 } }, ink);
+        case 3: // down
+            sheet.Polygon({ { 3, top + 6 }, { 14, top + 6 }, { 8, top + 13 } }, ink);
             break;
-        case 3:
-            sheet.Disc(10, top + 10, 3, ink);
-            break;
-        default:
-            sheet.Polygon({ { 13, top + 5 }, { 13, top + 15 }, { 6, top + 10 } }, ink);
+        default: // left
+            sheet.Polygon({ { 12, top + 3 }, { 12, top + 14 }, { 5, top + 8 } }, ink);
         }
     }
     return sheet;

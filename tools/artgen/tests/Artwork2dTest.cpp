@@ -430,6 +430,10 @@ TEST_F(ArtgenTest, PicturesHoldWhatIsPlacedOnThem)
     auto const film = Get("Artwork", "CameraFilm.bmp");
     EXPECT_GE(film.width, 84);
     EXPECT_GE(film.height, 105);
+    // The maps' scroll cross: arrows 17 apart, the centre button at (21, 21) between them.
+    auto const scroll = Get("Artwork", "ScrollControls.bmp");
+    EXPECT_LE(scroll.width, 17);
+    EXPECT_LE(scroll.height / 10, 17);
     // The strip's buttons sit below the film, inside the 180 rows above the screen's bottom.
     EXPECT_LE(film.height + 24 + Get("Artwork", "CameraOffButtons.bmp").height / 2, 180);
 
