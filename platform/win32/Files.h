@@ -65,7 +65,7 @@ enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
 
 // The pattern's final name may hold "*" and "?" ("C:\docs\*.*" lists everything,
 // "." and ".." included, as Windows does). A name whose Windows form is longer
-// than MAX_PATH - 1 bytes is left out.
+// than MAX_PATH - 1 bytes is listed under its alias (see Paths.h).
 HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data);
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data);
 BOOL FindClose(HANDLE find);

@@ -114,9 +114,8 @@ public:
             // A drive root has no "." and ".." entries, as on Windows.
             if (dots && m_driveRoot)
                 continue;
+            // Always fits: a long name comes as its alias.
             std::string windowsName = HostNameToWindows(hostName);
-            if (windowsName.size() >= MAX_PATH)
-                continue;
             if (!m_matchAll && !MatchesPattern(m_pattern, windowsName))
                 continue;
             FileInfo info;

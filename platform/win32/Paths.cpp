@@ -4,10 +4,13 @@
 #include "platform/win32/Errors.h"
 #include "platform/win32/TextUtil.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,7 +177,9 @@ std::string CurrentFolderLocked()
 
 }
 
-std::string HostNameToWindows(std::string_view hostName)
+namespace {
+
+std::string FullWindowsName(std::string_view hostName)
 {
     std::string name;
     name.reserve(hostName.size());
@@ -189,6 +194,77 @@ std::string HostNameToWindows(std::string_view hostName)
         name += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
     return name;
+}
+
+// A name whose Windows form does not fit a find record is shown as an alias: its
+// start, "~", 16 hex digits of a hash of the whole host name, and its extension
+// when that is short. The alias maps back by looking in the folder.
+constexpr size_t kAliasLength = 96;
+constexpr size_t kAliasHashDigits = 16;
+constexpr size_t kAliasExtension = 16;
+
+std::string AliasOf(std::string_view hostName, const std::string& windowsName)
+{
+    // FNV-1a, 64 bits.
+    unsigned long long hash = 14695981039346656037ull;
+    for (unsigned char c : hostName)
+        hash = (hash ^ c) * 1099511628211ull;
+    char digits[kAliasHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", hash);
+    std::string extension;
+    auto dot = windowsName.find_last_of('.');
+    if (dot != std::string::npos && dot > 0 && windowsName.size() - dot <= kAliasExtension)
+        extension = windowsName.substr(dot);
+    size_t stemLength = kAliasLength - 1 - kAliasHashDigits - extension.size();
+    // Cut on a character boundary.
+    while (stemLength > 0 && (static_cast<unsigned char>(windowsName[stemLength]) & 0xC0) == 0x80)
+        --stemLength;
+    return windowsName.substr(0, stemLength) + "~" + digits + extension;
+}
+
+bool MayBeAlias(std::string_view name)
+{
+    auto tilde = name.find_last_of('~');
+    if (tilde == std::string_view::npos || name.size() - tilde - 1 < kAliasHashDigits)
+        return false;
+    for (size_t i = tilde + 1; i <= tilde + kAliasHashDigits; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::isupper(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    size_t end = tilde + 1 + kAliasHashDigits;
+    return end == name.size() || name[end] == '.';
+}
+
+// The host name of one Windows name inside a host folder: an alias is looked up
+// among the folder's long names, unless an entry really has that name.
+std::string HostNameIn(const std::string& hostFolder, const std::string& windowsName)
+{
+    std::string hostName = WindowsNameToHost(windowsName);
+    if (!MayBeAlias(windowsName))
+        return hostName;
+    std::string prefix = hostFolder.back() == '/' ? hostFolder : hostFolder + "/";
+    struct stat info { };
+    if (lstat((prefix + hostName).c_str(), &info) == 0)
+        return hostName;
+    DIR* folder = opendir(hostFolder.c_str());
+    if (folder == nullptr)
+        return hostName;
+    while (const dirent* entry = readdir(folder)) {
+        if (HostNameToWindows(entry->d_name) == windowsName) {
+            hostName = entry->d_name;
+            break;
+        }
+    }
+    closedir(folder);
+    return hostName;
+}
+
+}
+
+std::string HostNameToWindows(std::string_view hostName)
+{
+    std::string name = FullWindowsName(hostName);
+    return name.size() < MAX_PATH ? name : AliasOf(hostName, name);
 }
 
 std::string WindowsNameToHost(std::string_view windowsName)
@@ -251,9 +327,10 @@ std::optional<ResolvedPath> ResolveParsed(const ParsedPath& parsed, PathAccess a
     resolved.isRoot = parsed.names.empty();
     resolved.hostPath = drive->hostRoot;
     for (const auto& name : parsed.names) {
+        std::string hostName = HostNameIn(resolved.hostPath, name);
         if (resolved.hostPath.back() != '/')
             resolved.hostPath += '/';
-        resolved.hostPath += WindowsNameToHost(name);
+        resolved.hostPath += hostName;
     }
     if (access == PathAccess::Read)
         return resolved;

@@ -60,7 +60,11 @@ std::optional<ResolvedPath> ResolvePattern(std::string_view windowsPattern);
 std::string CurrentWindowsFolder();
 void ResetCurrentFolder();
 
-// One name, host form <-> Windows form.
+// One name, host form <-> Windows form. A host name whose Windows form would
+// not fit MAX_PATH - 1 bytes (mapped characters take three bytes each) comes as
+// an alias: its start, "~", 16 hex digits of a hash of the host name, and a short
+// extension. Resolving a path maps an alias back to the host name it stands for
+// (an entry really named like an alias wins).
 std::string HostNameToWindows(std::string_view hostName);
 std::string WindowsNameToHost(std::string_view windowsName);
 

@@ -4,10 +4,13 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace win32;
 using win32::test::TempDrive;
@@ -94,6 +97,89 @@ TEST(Paths, FilesWithBackslashesInTheirNamesCanBeListedCopiedAndDeleted)
     EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/Windows/back\\slash?.txt"), "data");
     ASSERT_TRUE(DeleteFile(("C:\\" + shown).c_str()));
     EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/back\\slash?.txt"));
+}
+
+// Host names up to the host's limit of 255 bytes, whose Windows forms run from
+// 255 bytes to three times that (mapped characters take three bytes): those
+// that fit are shown whole, the rest under an alias; every one can be listed,
+// read, copied and deleted, and its folder then removed.
+TEST(Paths, NamesPastTheLengthLimitAreReachableThroughAnAlias)
+{
+    TempDrive drive;
+    struct NameCase {
+        std::string host;
+        bool folder;
+        bool whole; // shown as its full Windows form
+    };
+    const NameCase cases[] = {
+        { std::string(255, 'a'), false, true }, // the host's longest name
+        { std::string(253, 'b') + "::", false, true }, // 259 bytes: the longest that fits
+        { std::string(251, 'c') + ":::", false, false }, // 260 bytes: the shortest that does not
+        { std::string(255, ':'), false, false }, // 765 bytes
+        { std::string(200, 'd') + std::string(40, '*') + ".txt", false, false },
+        { std::string(200, 'd') + std::string(39, '*') + "?.txt", false, false }, // same start and extension
+        { std::string(100, 'e') + std::string(100, '|'), true, false },
+    };
+    const std::string hostFolder = drive.C() + "/long";
+    ASSERT_EQ(mkdir(hostFolder.c_str(), 0700), 0);
+    for (const auto& c : cases) {
+        if (c.folder) {
+            ASSERT_EQ(mkdir((hostFolder + "/" + c.host).c_str(), 0700), 0);
+            TempDrive::WriteHostFile(hostFolder + "/" + c.host + "/inner.txt", "inner");
+        } else {
+            TempDrive::WriteHostFile(hostFolder + "/" + c.host, c.host);
+        }
+    }
+    ASSERT_TRUE(CreateDirectory("C:\\copies", nullptr));
+
+    std::vector<std::string> shown;
+    WIN32_FIND_DATA data {};
+    HANDLE find = FindFirstFile("C:\\long\\*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            shown.push_back(name);
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+    ASSERT_EQ(shown.size(), std::size(cases)) << "every entry is listed";
+
+    for (const auto& c : cases) {
+        const std::string windows = HostNameToWindows(c.host);
+        SCOPED_TRACE(windows);
+        EXPECT_LT(windows.size(), static_cast<size_t>(MAX_PATH));
+        EXPECT_EQ(windows.size() >= 255, c.whole) << "an alias is short";
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), windows), 1);
+        if (c.whole) {
+            EXPECT_EQ(WindowsNameToHost(windows), c.host);
+        }
+        if (c.host.ends_with(".txt")) {
+            EXPECT_TRUE(windows.ends_with(".txt"));
+        }
+        const std::string path = "C:\\long\\" + windows;
+        EXPECT_NE(GetFileAttributes(path.c_str()), INVALID_FILE_ATTRIBUTES);
+        if (c.folder) {
+            EXPECT_TRUE(GetFileAttributes(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+            EXPECT_FALSE(RemoveDirectory(path.c_str()));
+            EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
+            ASSERT_TRUE(DeleteFile((path + "\\inner.txt").c_str()));
+            EXPECT_TRUE(RemoveDirectory(path.c_str()));
+            continue;
+        }
+        std::FILE* file = OpenFile(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        std::string contents(512, '\0');
+        contents.resize(std::fread(contents.data(), 1, contents.size(), file));
+        std::fclose(file);
+        EXPECT_EQ(contents, c.host);
+        const std::string copy = "C:\\copies\\" + std::to_string(&c - cases);
+        ASSERT_TRUE(CopyFile(path.c_str(), copy.c_str(), TRUE));
+        EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/copies/" + std::to_string(&c - cases)), c.host);
+        EXPECT_TRUE(DeleteFile(path.c_str()));
+        EXPECT_FALSE(TempDrive::HostExists(hostFolder + "/" + c.host));
+    }
+    EXPECT_TRUE(RemoveDirectory("C:\\long")) << "the folder is empty and goes";
+    EXPECT_FALSE(TempDrive::HostExists(hostFolder));
 }
 
 TEST(Paths, WritesNeverLeaveTheDrive)
