@@ -1,8 +1,10 @@
 // The span fillers of the rasteriser, compiled once for the baseline instruction set and once more,
 // where the compiler can, for wider vector instructions (RasterFill.cpp picks one at run time).
 // Included on purpose by two files (no include guard), each defining D3DRM_RASTER_ISA as the
-// namespace of its copy. Both copies compute the same pixels: the build never lets the compiler
-// contract floating point in either.
+// namespace of its copy and D3DRM_RASTER_LANES as whether 16-bit targets are filled in lanes (worth
+// it only where the vector instructions multiply 32-bit lanes and gather texels cheaply; the
+// baseline copy fills pixel by pixel). Both copies compute the same pixels: the build never lets
+// the compiler contract floating point in either.
 
 #include <algorithm>
 #include <array>
@@ -306,7 +308,7 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                         for (int i = 0; i < m; ++i)
                             z16[xs + i] = static_cast<std::uint16_t>(znew[i]);
             };
-            constexpr bool kLanes = L != PixelLayout::XRGB8888 && !Keyed && ZBits != 32;
+            constexpr bool kLanes = D3DRM_RASTER_LANES && L != PixelLayout::XRGB8888 && !Keyed && ZBits != 32;
             if constexpr (kLanes) {
                 if (Tex == 0 || tex.pow2)
                     runLanes();
