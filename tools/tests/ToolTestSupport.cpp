@@ -1,40 +1,19 @@
 #include "ToolTestSupport.h"
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
-#include <stdexcept>
 #include <sys/wait.h>
 
 extern char** environ;
 
-ToolTempFolder::ToolTempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tools-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-ToolTempFolder::~ToolTempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 std::vector<std::uint8_t> ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    return testkit::ReadFileBytes(path).value_or(std::vector<std::uint8_t> {});
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    testkit::WriteFileBytes(path, bytes);
 }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments)

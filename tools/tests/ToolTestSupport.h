@@ -1,24 +1,23 @@
 #pragma once
 
+#include "testkit/TempFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// The tests' temporary folder is testkit's; this keeps the string paths the tools' tests pass.
 class ToolTempFolder {
 public:
-    ToolTempFolder();
-    ~ToolTempFolder();
-    ToolTempFolder(const ToolTempFolder&) = delete;
-    ToolTempFolder& operator=(const ToolTempFolder&) = delete;
-
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
     const std::string& Path() const { return m_path; }
 
 private:
-    std::string m_path;
+    testkit::TempFolder m_folder { "tools-test" };
+    std::string m_path { m_folder.Path().string() };
 };
 
+// The bytes of a file, empty when it cannot be read.
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
