@@ -14,6 +14,7 @@
 
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
+#include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/WholeFile.h"
@@ -47,10 +48,17 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
         m_loadState = LoadState::Loaded;
         m_kind = kind;
     } else {
+        if (m_loadState == LoadState::Damaged && !KeepAside(path)) {
+            m_loadState = LoadState::Unreadable;
+            m_problem += ", and it could not be kept aside";
+        }
         if (m_loadState == LoadState::Damaged) {
-            KeepAside(path);
             fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read ("
                 + m_problem + "). It was kept as \"" + path + ".bad\" and a new one was started.");
+        } else if (m_loadState == LoadState::Unreadable) {
+            m_keepUnreadable = true;
+            fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read ("
+                + m_problem + "). It was left as it is and nothing will be saved over it.");
         }
         Init(kind, this, nullptr);
     }
@@ -105,8 +113,16 @@ FileSystemRoot::~FileSystemRoot()
 bool FileSystemRoot::LoadDatabase(const CString& path)
 {
     auto bytes = win32::ReadWholeFile<fslib::LargeBytes>(path);
-    if (!bytes)
+    if (!bytes) {
+        // Only a file that is surely not there means a new tree; any other failure (no
+        // permission, no handles left, an I/O error, no regular file) leaves it to be kept.
+        if (::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES
+            && (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND))
+            return false;
+        m_loadState = LoadState::Unreadable;
+        m_problem = "it could not be opened or read";
         return false;
+    }
     return LoadBytes(*bytes);
 }
 
@@ -177,10 +193,10 @@ void FileSystemRoot::StartOver()
     m_storedProgramFolders.clear();
 }
 
-void FileSystemRoot::KeepAside(const CString& path)
+bool FileSystemRoot::KeepAside(const CString& path)
 {
     // The newest damaged file is the one worth keeping; an older one of the same name goes.
-    ::MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
+    return ::MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
 }
 
 namespace {
@@ -228,6 +244,8 @@ std::vector<BYTE> FileSystemRoot::DatabaseBytes()
 
 bool FileSystemRoot::SaveDatabase()
 {
+    if (m_keepUnreadable)
+        return false;
     CString path = GetDatabasePath();
     ByteSink sink(m_keys.GetCount() * 110 + 4096);
     bool written = WriteToSink(*this, sink);

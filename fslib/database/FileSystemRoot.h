@@ -103,6 +103,8 @@ public:
         Loaded, // read from the file
         NoFile, // no file: a new tree
         Damaged, // the file could not be read: kept aside as "<name>.zydb.bad", a new tree
+        Unreadable, // the file is there but could not be read (or kept aside): a new tree
+        // that is never saved over it unless the user starts anew
     };
 
     // Kind 1 (drives) or 3 (clipboard); the name is the database path without ".zydb".
@@ -140,8 +142,11 @@ public:
     // when the archive is storing; does nothing when it is loading.
     void WriteDatabase(CArchive& ar);
     // Writes "<name>.zydb" now (a temporary file renamed over the old one). False, with the
-    // old file kept and the host told, when it could not be written.
+    // old file kept and the host told, when it could not be written; false without writing
+    // while an unreadable file is kept.
     bool SaveDatabase();
+    // The user chose to replace an unreadable database with this tree.
+    void StartAnew() { m_keepUnreadable = false; }
     // The database bytes as SaveDatabase writes them.
     std::vector<BYTE> DatabaseBytes();
 
@@ -196,7 +201,7 @@ private:
     bool LoadBytes(std::span<const BYTE> bytes);
     void ReadDatabase(ZyArchive& ar, int kind);
     void StartOver();
-    void KeepAside(const CString& path);
+    bool KeepAside(const CString& path);
 
     fslib::KeyMap m_keys;
     LONG m_nextFreeKey = 0;
@@ -213,4 +218,5 @@ private:
     CString m_problem;
     int m_givenKind;
     bool m_bound = true; // saved to "<name>.zydb" when destroyed
+    bool m_keepUnreadable = false; // the file on disk could not be read: never save over it
 };

@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace fslib::test {
 namespace {
 
@@ -458,6 +460,73 @@ TEST(ZyArchiveContext, FoundWhileItLivesAndOnlyAsItself)
     EXPECT_EQ(ZyArchive::From(archive), nullptr);
     archive.SetContext(nullptr);
     archive.Close();
+}
+
+// A database that is there but cannot be read is kept as it is: never moved aside, never
+// saved over at exit, until the user chooses to start anew.
+TEST_F(Database, UnreadableFileIsNeverOverwritten)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = HostPath("Work\\FileSystem.zydb");
+    const std::vector<std::uint8_t> golden = GoldenDatabase();
+    struct Case {
+        const char* what;
+        bool (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        { "a pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; } },
+        { "a folder", [](const fs::path& p) { return fs::create_directory(p); } },
+        { "a file without read permission", [](const fs::path& p) {
+             fs::permissions(p, fs::perms::none);
+             // Whoever may read it anyway cannot show the fault.
+             std::ifstream probe(p);
+             return !probe.is_open();
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code error;
+        fs::remove_all(path, error);
+        WriteDatabase(golden);
+        const bool plainFile = std::string_view(c.what).starts_with("a file");
+        if (!plainFile)
+            fs::remove(path);
+        if (!c.make(path)) {
+            fs::permissions(path, fs::perms::owner_all, error);
+            continue;
+        }
+        const auto kind = fs::symlink_status(path).type();
+        m_host.calls.clear();
+        FileSystemRoot::ForgetFirstRoot();
+        {
+            FileSystemRoot root(kListDrives, "FileSystem");
+            EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
+            EXPECT_EQ(root.GetCount(), 1); // a new tree of the system's drives
+            EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+            EXPECT_FALSE(root.SaveDatabase());
+        }
+        EXPECT_EQ(m_host.calls.size(), 1u) << "only the failed read is reported";
+        EXPECT_EQ(fs::symlink_status(path).type(), kind);
+        EXPECT_FALSE(fs::exists(HostPath("Work\\FileSystem.zydb.bad")));
+        fs::permissions(path, fs::perms::owner_all, error);
+        if (plainFile)
+            EXPECT_BYTES_EQ(golden, ReadBack("Work\\FileSystem.zydb"));
+    }
+
+    // Starting anew replaces an unreadable file with the tree.
+    std::error_code error;
+    fs::remove_all(path, error);
+    ASSERT_TRUE(fs::create_directory(path));
+    FileSystemRoot::ForgetFirstRoot();
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
+        fs::remove(path); // the user cleared the way, then chose to start anew
+        root.StartAnew();
+    }
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot reread(kListDrives, "FileSystem");
+    EXPECT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded);
 }
 
 } // namespace
