@@ -33,6 +33,14 @@ bool IsFolder(const CString& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Items stored or emptied through a link would land in, or be taken from, the folder it names.
+bool IsRealFolder(const CString& path)
+{
+    DWORD attributes = ::GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool Exists(const CString& path)
 {
     return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
@@ -49,7 +57,7 @@ DWORD GetDword(const BYTE* at)
     return DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
 }
 
-// A file that stands where the scrapyard folder belongs is moved aside under a free name in
+// A file (or link) that stands where the scrapyard folder belongs is moved aside under a free name in
 // the drive root; nothing is deleted.
 bool MoveFileAside(const CString& folder)
 {
@@ -66,7 +74,7 @@ bool MoveFileAside(const CString& folder)
 bool MakeFolder(const CString& folder)
 {
     ::CreateDirectory(folder, nullptr);
-    if (!IsFolder(folder))
+    if (!IsRealFolder(folder))
         return false;
     DWORD attributes = ::GetFileAttributes(folder);
     ::SetFileAttributes(folder, attributes | FILE_ATTRIBUTE_HIDDEN);
@@ -103,14 +111,14 @@ int CZyGashBucket::Open(const CString& path)
                 != kIdRetry)
                 return 1;
         }
-    } else if (!IsFolder(folder)) {
+    } else if (!IsRealFolder(folder)) {
         CString text = "The directory name that is used by this program for storing\ndeleted items is already in use by a file '"
             + folder
             + "'\nIf you want to be able to use the program's facilities for\nundo, and undelete then this file will need to be removed\nNOTE: Do not do this unless you are sure, although the file\nwill be sent to the traditional recycle bin\nContinue, and remove this file ?";
         if (ShowSystemErrorBox(text, kYesNo | kIconError) != kIdYes)
             return 1;
         for (;;) {
-            if ((IsFolder(folder) || MoveFileAside(folder)) && MakeFolder(folder))
+            if ((IsRealFolder(folder) || MoveFileAside(folder)) && MakeFolder(folder))
                 break;
             if (ShowSystemErrorBox("Cannot create the directory used for storing deleted items.\nShall I retry the operation ?",
                     kRetryCancel | kIconError)
@@ -232,8 +240,11 @@ int EmptyScrapyards()
     DWORD length = ::GetLogicalDriveStrings(sizeof drives, drives);
     if (length == 0 || length >= sizeof drives)
         return 0;
-    for (const char* root = drives; *root; root += std::strlen(root) + 1)
-        DeleteFolderContents(CString(root) + "Scrapyard");
+    for (const char* root = drives; *root; root += std::strlen(root) + 1) {
+        CString folder = CString(root) + "Scrapyard";
+        if (IsRealFolder(folder))
+            DeleteFolderContents(folder);
+    }
     return 0;
 }
 
@@ -266,8 +277,9 @@ void RemoveEntry(const CString& path, DWORD attributes)
 
 CString SizePath(const CString& path)
 {
+    // No scrapyard that could be opened, no size file.
     CString folder = CZyGashBucket::FolderOf(path);
-    return folder.IsEmpty() ? CString() : folder + "\\size";
+    return folder.IsEmpty() || !IsRealFolder(folder) ? CString() : folder + "\\size";
 }
 
 } // namespace

@@ -179,6 +179,60 @@ TEST_F(Scrapyard, EmptyingRemovesLinksAndNeverWhatTheyPointAt)
     EXPECT_TRUE(std::filesystem::exists(HostPath("Keep\\precious.txt")));
 }
 
+// A link in the scrapyard's place is never filled or emptied: it is moved aside like a
+// file, and whatever it names is left alone.
+TEST_F(Scrapyard, ALinkInThePlaceOfTheFolderIsMovedAsideAndNeverFollowed)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& target, const fs::path& link);
+    };
+    const Case cases[] = {
+        { "a link to a folder", [](const fs::path& t, const fs::path& l) { fs::create_directory_symlink(t, l); } },
+        { "a link to a file",
+            [](const fs::path& t, const fs::path& l) { fs::create_symlink(t / "precious.txt", l); } },
+        { "a dangling link", [](const fs::path& t, const fs::path& l) { fs::create_symlink(t / "gone", l); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code error;
+        fs::remove_all(HostPath("Scrapyard"), error);
+        fs::remove_all(HostPath("Scrapyard (file 1)"), error);
+        fs::remove_all(HostPath("Keep"), error);
+        MakeFile("Keep\\precious.txt", "precious");
+        c.make(HostPath("Keep"), HostPath("Scrapyard"));
+        const auto keep = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(HostPath("Keep")))
+                names.push_back(entry.path().filename().string());
+            return names;
+        };
+
+        // Emptying and counting through the link touch nothing.
+        {
+            SilentLibraryHost silent;
+            ScopedLibraryHost installed(silent);
+            EXPECT_EQ(EmptyScrapyards(), 0);
+        }
+        AddToScrapyardSize("C:\\Work\\a.txt", 100);
+        EXPECT_EQ(keep(), std::vector<std::string> { "precious.txt" });
+
+        CString path = "C:\\Work\\a.txt";
+        CZyGashBucket refused;
+        m_host.messageBoxAnswers = { 7 }; // IDNO
+        EXPECT_EQ(refused.Store(path), 1);
+        EXPECT_TRUE(fs::is_symlink(HostPath("Scrapyard")));
+
+        CZyGashBucket bucket;
+        m_host.messageBoxAnswers = { 6 }; // IDYES
+        EXPECT_EQ(bucket.Store(path), 0);
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(HostPath("Scrapyard"))));
+        EXPECT_TRUE(fs::is_symlink(HostPath("Scrapyard (file 1)")));
+        EXPECT_EQ(keep(), std::vector<std::string> { "precious.txt" });
+    }
+}
+
 TEST_F(Scrapyard, SizeFileKeepsTotalsBeyondThirtyTwoBits)
 {
     struct Case {
