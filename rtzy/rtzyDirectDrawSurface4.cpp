@@ -4,6 +4,7 @@
 #include "rtzy/rtzyLog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -75,6 +76,38 @@ bool rtzyDirectDrawSurface4::GetDC(HDC* dc)
 bool rtzyDirectDrawSurface4::ReleaseDC(HDC dc)
 {
     return Record(m_pIDDS4->ReleaseDC(dc));
+}
+
+std::unique_ptr<CDC> rtzyDirectDrawSurface4::GetDC()
+{
+    HDC hdc = nullptr;
+    if (!Record(m_pIDDS4->GetDC(&hdc)) || hdc == nullptr) {
+        rtzyLog::Library().Log("\r\nrtzyDirectDrawSurface4::GetDC (CDC*) Couldn't get HDC (%s)",
+            RtzyErrorName(m_lastResult).c_str());
+        return nullptr;
+    }
+    auto dc = std::make_unique<CDC>();
+    dc->Attach(hdc);
+    return dc;
+}
+
+bool rtzyDirectDrawSurface4::ReleaseDC(std::unique_ptr<CDC> dc)
+{
+    rtzyLog& log = rtzyLog::Library();
+    // The lines print 32-bit values: pointers show their low half.
+    log.LogVerbose("\r\nrtzyDirectDrawSurface4::ReleaseDC m_pIDDS4=%d", int(reinterpret_cast<std::uintptr_t>(m_pIDDS4)));
+    log.LogVerbose("\r\nrtzyDirectDrawSurface4::ReleaseDC pDC=%d", int(reinterpret_cast<std::uintptr_t>(dc.get())));
+    if (!dc)
+        return false;
+    log.LogVerbose("\r\nrtzyDirectDrawSurface4::ReleaseDC pDC->m_hDC=%d", int(reinterpret_cast<std::uintptr_t>(dc->m_hDC)));
+    HDC hdc = dc->Detach();
+    log.LogVerbose("\r\nrtzyDirectDrawSurface4::ReleaseDC Detached OK");
+    log.LogVerbose("\r\nrtzyDirectDrawSurface4::ReleaseDC hDC=%d", int(reinterpret_cast<std::uintptr_t>(hdc)));
+    dc.reset();
+    log.LogVerbose("\r\nrtzyDirectDrawSurface4::ReleaseDC Deleted OK");
+    const bool released = Record(m_pIDDS4->ReleaseDC(hdc));
+    log.LogVerbose("\r\nrtzyDirectDrawSurface4::ReleaseDC Released %d", int(m_lastResult));
+    return released;
 }
 
 bool rtzyDirectDrawSurface4::GetSurfaceDesc(DDSURFACEDESC2* desc)

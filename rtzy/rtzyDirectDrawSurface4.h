@@ -7,6 +7,7 @@
 #include "rtzy/rtzyObject.h"
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/gdi/Cdc.h"
 
 #include <memory>
 
@@ -27,6 +28,10 @@ public:
     std::unique_ptr<rtzyDirectDrawSurface4> GetAttachedSurface(DDSCAPS2& caps);
     bool GetDC(HDC* dc);
     bool ReleaseDC(HDC dc);
+    // The surface's DC as a drawing object, or null after logging; hand it back to ReleaseDC.
+    std::unique_ptr<CDC> GetDC();
+    // Detaches the DC from the object, deletes the object and releases the DC to the surface.
+    bool ReleaseDC(std::unique_ptr<CDC> dc);
     bool GetSurfaceDesc(DDSURFACEDESC2* desc);
     // True when the surface memory is lost.
     bool IsLost();

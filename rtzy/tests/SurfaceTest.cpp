@@ -62,6 +62,49 @@ TEST_F(Surfaces, MatchColorWithoutADeviceContextEncodesFromThePixelFormat)
     EXPECT_EQ(SurfaceColorAt(*surface, 0, 0), 0x00FF00u);
 }
 
+TEST_F(Surfaces, TheDrawingObjectDCDrawsOnTheSurfaceAndItsReleaseIsLoggedStepByStep)
+{
+    auto surface = MakeSurface(8, 8, 32);
+    ASSERT_TRUE(surface);
+    ASSERT_TRUE(surface->Fill(0xFFFFFF, nullptr));
+    rtzyLog::Library().SetVerboseOn(true);
+
+    std::unique_ptr<CDC> dc = surface->GetDC();
+    ASSERT_TRUE(dc);
+    EXPECT_FALSE(surface->GetDC()) << "the surface hands out one DC at a time";
+    EXPECT_TRUE(m_log.Text().ends_with(
+        "\r\nrtzyDirectDrawSurface4::GetDC (CDC*) Couldn't get HDC (DDERR_DCALREADYCREATED)"));
+
+    dc->FillSolidRect(2, 2, 3, 3, RGB(255, 0, 0));
+    const std::size_t before = m_log.Text().size();
+    EXPECT_TRUE(surface->ReleaseDC(std::move(dc)));
+    EXPECT_EQ(SurfaceColorAt(*surface, 3, 3), 0xFF0000u);
+    EXPECT_EQ(SurfaceColorAt(*surface, 6, 6), 0xFFFFFFu);
+
+    const std::string steps = m_log.Text().substr(before);
+    const char* const lines[] = {
+        "\r\nrtzyDirectDrawSurface4::ReleaseDC m_pIDDS4=",
+        "\r\nrtzyDirectDrawSurface4::ReleaseDC pDC=",
+        "\r\nrtzyDirectDrawSurface4::ReleaseDC pDC->m_hDC=",
+        "\r\nrtzyDirectDrawSurface4::ReleaseDC Detached OK",
+        "\r\nrtzyDirectDrawSurface4::ReleaseDC hDC=",
+        "\r\nrtzyDirectDrawSurface4::ReleaseDC Deleted OK",
+        "\r\nrtzyDirectDrawSurface4::ReleaseDC Released 0",
+    };
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        at = steps.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in: " << steps;
+    }
+    EXPECT_TRUE(steps.ends_with("Released 0"));
+
+    // The DC went back: the surface hands it out again, and a null object releases nothing.
+    dc = surface->GetDC();
+    EXPECT_TRUE(dc);
+    EXPECT_TRUE(surface->ReleaseDC(std::move(dc)));
+    EXPECT_FALSE(surface->ReleaseDC(nullptr));
+}
+
 TEST_F(Surfaces, FillCoversTheWholeSurfaceOrTheRectangleAndRefusesABadOne)
 {
     auto surface = MakeSurface(8, 6, 16);
