@@ -174,10 +174,17 @@ std::unique_ptr<rtzyDirect3DRMMeshBuilder3> rtzyPropSet::AddMesh(const rtzyMesh&
 
 bool rtzyPropSet::AddGroupFromMesh(rtzyDirect3DRMMesh& mesh, D3DRMGROUPINDEX& group)
 {
+    if (!m_mesh)
+        return false;
     unsigned vertexCount = 0, faceCount = 0, perFace = 0;
     std::uint32_t dataSize = 0;
-    if (!m_mesh || !mesh.GetGroup(0, &vertexCount, &faceCount, &perFace, &dataSize, nullptr))
-        return false;
+    if (!mesh.GetGroup(0, &vertexCount, &faceCount, &perFace, &dataSize, nullptr)) {
+        // A record without triangles makes a mesh without groups. It still takes its group, an
+        // empty one, so that element k stays on group 2k + 1 and later records are not lost.
+        if (!m_mesh->AddGroup(0, 0, 3, nullptr, &group))
+            return Record(m_mesh->GetLastResult());
+        return true;
+    }
     std::vector<unsigned> faceData(dataSize);
     std::vector<D3DRMVERTEX> vertices(vertexCount);
     if (!mesh.GetGroup(0, nullptr, nullptr, nullptr, &dataSize, faceData.data())

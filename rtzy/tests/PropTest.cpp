@@ -194,6 +194,41 @@ TEST_F(Props, PropSetGroupsAreNumberedPastTheirPlaceholders)
     EXPECT_FALSE(empty.Clone(rtzyPropSet()));
 }
 
+TEST_F(Props, ARecordWithoutTrianglesStillTakesItsPlaceInPropsAndPropSets)
+{
+    rtzyMeshList meshes;
+    meshes.m_meshes.push_back(Square("a", 0, 0, 0));
+    auto blank = std::make_unique<rtzyMesh>();
+    blank->m_name = "blank";
+    blank->m_matrix[12] = 7;
+    meshes.m_meshes.push_back(std::move(blank));
+    meshes.m_meshes.push_back(Square("c", 2, 0, 0));
+
+    rtzyPropList props;
+    ASSERT_TRUE(props.CreateFromMeshList(meshes, nullptr, false));
+    EXPECT_EQ(props.GetCount(), 3);
+
+    rtzyPropSet set;
+    ASSERT_TRUE(set.CreateMesh());
+    ASSERT_TRUE(set.CreateFromMeshList(meshes, nullptr, false));
+    rtzyPropElementList& elements = set.GetElements();
+    ASSERT_EQ(elements.GetCount(), 3);
+    EXPECT_EQ(set.GetMesh()->GetMesh()->GetGroupCount(), 6u);
+    EXPECT_EQ(elements.Find("a")->GetGroup(), 1);
+    EXPECT_EQ(elements.Find("blank")->GetGroup(), 3);
+    EXPECT_EQ(elements.Find("c")->GetGroup(), 5);
+    D3DVECTOR position {};
+    elements.Find("blank")->GetPosition(position);
+    EXPECT_FLOAT_EQ(position.x, 7);
+    unsigned vertices = 1;
+    ASSERT_TRUE(set.GetMesh()->GetGroup(3, &vertices, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(vertices, 0u);
+    // The record after the empty one kept its geometry.
+    rtzyBox box {};
+    elements.Find("c")->GetCollisionBox(box);
+    ExpectBox(box, { 2, 0, 0 }, { 3, 1, 0 });
+}
+
 TEST_F(Props, ClonedSetsShareTheMeshAndClonedElementsTheirGroups)
 {
     rtzyMeshList meshes;
