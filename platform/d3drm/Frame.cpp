@@ -274,10 +274,11 @@ HRESULT IDirect3DRMFrame3::SetOrientation(IDirect3DRMFrame3* reference, D3DVALUE
         parentWorld.SetRow(3, { 0, 0, 0 });
         localRot = worldRot * parentWorld.Inverse();
     }
-    // keep the frame's own scale
+    // Keep the frame's own scale only: under a scaled parent the local rows also carry the
+    // parent's inverse scale, which must not build up with each call.
     for (int r = 0; r < 3; ++r) {
         float scale = d3drm::Length(local_.Row(r));
-        local_.SetRow(r, localRot.Row(r) * (scale > 0 ? scale : 1.0f));
+        local_.SetRow(r, d3drm::Normalize(localRot.Row(r)) * (scale > 0 ? scale : 1.0f));
     }
     return D3DRM_OK;
 }

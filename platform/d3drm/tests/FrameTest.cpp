@@ -54,6 +54,25 @@ TEST(FrameTest, RotationsFollowTheLeftHandedRule)
     ExpectVec(world, -1, 0, 0); // x = up cross dir
 }
 
+TEST(FrameTest, SettingTheOrientationKeepsOnlyTheFramesOwnScale)
+{
+    SceneFixture s(8, 8);
+    IDirect3DRMFrame3* parent = s.AddFrame(s.scene.get(), 0, 0, 0);
+    parent->AddScale(D3DRMCOMBINE_REPLACE, 2, 2, 2);
+    IDirect3DRMFrame3* child = s.AddFrame(parent, 0, 0, 0);
+    child->AddScale(D3DRMCOMBINE_REPLACE, 3, 3, 3);
+    // the same orientation set again and again leaves the child's size alone
+    for (int i = 0; i < 3; ++i) {
+        child->SetOrientation(nullptr, 1, 0, 0, 0, 1, 0);
+        D3DVECTOR local { 0, 0, 1 }, world;
+        child->Transform(&world, &local);
+        ExpectVec(world, 6, 0, 0); // own scale 3 under the parent's 2
+        local = { 0, 1, 0 };
+        child->Transform(&world, &local);
+        ExpectVec(world, 0, 6, 0);
+    }
+}
+
 TEST(FrameTest, CombineOrderMatters)
 {
     SceneFixture s(8, 8);
