@@ -253,8 +253,7 @@ std::unique_ptr<rtzyDirect3D3> rtzyDirectDraw4::CreateDirect3D3()
 {
     void* queried = nullptr;
     if (!Record(m_pIDD4->QueryInterface(IID_IDirect3D3, &queried)) || queried == nullptr) {
-        rtzyLog::Library().Log("\r\nrtzyDirectDraw4::CreateDirect3D3 couldn't query for IDirect3D3 (%s)",
-            RtzyErrorName(m_lastResult).c_str());
+        rtzyLog::Library().Log("\r\nrtzyDirectDraw4::CreateDirect3D3 Couldn't create Direct3D3 Interface!");
         return nullptr;
     }
     return std::make_unique<rtzyDirect3D3>(static_cast<IDirect3D3*>(queried));

@@ -5,6 +5,8 @@
 
 #include "platform/d3drm/D3DRM.h"
 
+#include <cstdlib>
+
 namespace {
 
 using DeviceChain = SceneTest;
@@ -63,6 +65,25 @@ TEST_F(DeviceChain, AnUnknownDeviceGuidIsLoggedWithItsErrorName)
     EXPECT_EQ(m_d3d->CreateDevice(unknown, *m_back), nullptr);
     EXPECT_NE(m_log.Text().find("\r\nrtzyDirect3D3::CreateDevice couldn't create IDirect3DDevice3 (DDERR_INVALIDPARAMS)"),
         std::string::npos);
+}
+
+TEST_F(DeviceChain, DirectDrawWithoutDirect3DLogsThatItCannotMakeOne)
+{
+    // Direct3D joins DirectDraw once a retained-mode object has been made; a fresh process in
+    // which none was made shows the DirectDraw object without it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            IDirectDraw4* created = nullptr;
+            if (FAILED(DirectDrawCreate(nullptr, &created, nullptr)))
+                std::_Exit(2);
+            rtzyDirectDraw4 directDraw(created);
+            const bool none = directDraw.CreateDirect3D3() == nullptr;
+            const bool logged = m_log.Text().ends_with(
+                "rtzyDirectDraw4::CreateDirect3D3 Couldn't create Direct3D3 Interface!");
+            std::_Exit(none && logged ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Frames, NullReferenceMeansTheParentAndAtTheRootTheWorld)
