@@ -29,7 +29,7 @@ int ZyDataStore::Open(std::string_view name, bool readOnly)
         return 0;
     m_name.assign(name);
 
-    const auto path = ZyHostPath(m_name, ".zybf");
+    const auto path = ZyHostPath(m_name, ".zybf", readOnly ? win32::PathAccess::Read : win32::PathAccess::WriteThrough);
     m_database = gdbm_open(path.c_str(), kBlockSize, readOnly ? GDBM_READER : kWriteFlags, kCreateMode, nullptr);
     if (!m_database)
         return 0;

@@ -62,7 +62,7 @@ std::vector<std::uint8_t> ZyNameIndex::SaveToBytes() const
 int ZyNameIndex::Save(std::string_view name) const
 {
     const auto bytes = SaveToBytes();
-    return ZyWriteFileAtomically(ZyHostPath(name, ".idx"), bytes) ? 0 : 1;
+    return ZyWriteFileAtomically(ZyHostPath(name, ".idx", win32::PathAccess::Write), bytes) ? 0 : 1;
 }
 
 int ZyNameIndex::Lookup(std::string_view name, std::uint32_t& id) const

@@ -2,6 +2,8 @@
 
 #include "rtzy/ZyDataStore.h"
 
+#include "platform/win32/Drives.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -291,6 +293,37 @@ TEST_F(DataStoreTest, WritableCloseReportsAnIndexThatCannotBeWritten)
     std::filesystem::create_directory(Base() + ".idx/keep");
     EXPECT_EQ(store.Close(), 1);
     EXPECT_FALSE(store.IsOpen());
+}
+
+TEST_F(DataStoreTest, NamesWithADriveLetterGoThroughTheDriveTable)
+{
+    struct DefaultDrivesAfterwards {
+        ~DefaultDrivesAfterwards() { win32::ResetDriveTable(); }
+    } defaults;
+    win32::SetDriveTable({ win32::DriveInfo { 'C', m_folder.Path(), DRIVE_FIXED, "HARD DISK", 0x1234 } });
+    WriteRawStore(Base(), { { 26, PlainRecord(Bytes("BM")) } });
+    WriteIndex({ { "wall1", 26 } });
+    {
+        ZyDataStore store;
+        ASSERT_EQ(store.Open("c:\\Artwork", true), 1);
+        std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        ASSERT_EQ(store.Get("wall1", data, size), 0);
+        EXPECT_EQ(std::string(data, data + size), "BM");
+        store.Free(data);
+        EXPECT_EQ(store.Close(), 0);
+    }
+    {
+        ZyDataStore store;
+        ASSERT_EQ(store.Open("C:\\Artwork", false), 1);
+        store.Index().SetAt("door", 27);
+        EXPECT_EQ(store.Close(), 0);
+        ZyNameIndex saved;
+        saved.Load(Base());
+        EXPECT_EQ(saved.GetCount(), 2);
+    }
+    ZyDataStore elsewhere;
+    EXPECT_EQ(elsewhere.Open("Q:\\Artwork", true), 0); // no such drive
 }
 
 }
