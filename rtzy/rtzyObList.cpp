@@ -2,7 +2,8 @@
 
 rtzyObList::~rtzyObList()
 {
-    DeleteAll();
+    // A derived list is gone by now; its own DeleteAll ran in its destructor if it has one.
+    rtzyObList::DeleteAll();
 }
 
 void rtzyObList::DeleteAll()

@@ -10,8 +10,9 @@ public:
     rtzyObList() = default;
     ~rtzyObList() override;
 
-    // Removes every object from the head and deletes it.
-    void DeleteAll();
+    // Removes every object from the head and deletes it. Virtual so that a typed list with its
+    // own way of deleting (the texture list logs each one) keeps it behind a base reference.
+    virtual void DeleteAll();
     // Removes the object without deleting it; false for null or an object not in the list.
     bool Remove(CObject* object);
 };

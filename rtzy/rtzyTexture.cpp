@@ -281,6 +281,12 @@ rtzyTexture* rtzyTextureList::Find(std::string_view name, bool load)
     return loaded.release();
 }
 
+rtzyTextureList::~rtzyTextureList()
+{
+    if (!IsEmpty())
+        DeleteAll();
+}
+
 void rtzyTextureList::DeleteAll()
 {
     rtzyLog& log = rtzyLog::Library();

@@ -99,11 +99,16 @@ private:
 
 class rtzyTextureList : public rtzyObList {
 public:
+    rtzyTextureList() = default;
+    // Textures still held are deleted with the list's own log lines (the base's destructor no
+    // longer sees this list's DeleteAll).
+    ~rtzyTextureList() override;
+
     // The first texture of exactly that name; with load on, a missing one is loaded from the
     // store (opened for this lookup only) or, without a store name, from the file of that name,
     // and appended. Null (logged) when there is none.
     rtzyTexture* Find(std::string_view name, bool load);
-    void DeleteAll();
+    void DeleteAll() override;
     void ClearMarks();
     // The textures of the props, each marked once; the number newly marked.
     int MarkUsed(const rtzyPropList& props);

@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <cstring>
+#include <memory>
 
 // Bitmap specs name only the fields a case needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -135,6 +136,47 @@ TEST_F(Textures, ListFindsLoadedNamesAndLoadsMissesFromTheStoreOnce)
 
     list.DeleteAll();
     EXPECT_NE(m_log.Text().find("\r\nrtzyTextureList::DeleteAll -- deleting texture ('wall1.bmp')"), std::string::npos);
+}
+
+TEST_F(Textures, ATextureListDeletesWithItsLinesAlsoThroughTheBaseList)
+{
+    ArtworkStore art({ { "wall1.bmp", BmpFileOf(Dib24(4, 4, 0x336699)) },
+        { "carpet.bmp", BmpFileOf(Dib24(2, 2, 0x804020)) } });
+    ASSERT_TRUE(art.Built()) << art.Error();
+    auto load = [&art]() {
+        auto list = std::make_unique<rtzyTextureList>();
+        list->SetStoreName(art.Base());
+        EXPECT_NE(list->Find("wall1.bmp", true), nullptr);
+        EXPECT_NE(list->Find("carpet.bmp", true), nullptr);
+        return std::unique_ptr<rtzyObList>(std::move(list));
+    };
+    const char* const lines[] = {
+        "\r\nrtzyTextureList::DeleteAll -- there are 2 textures to delete",
+        "\r\nrtzyTextureList::DeleteAll -- deleting texture ('wall1.bmp')",
+        "\r\nrtzyTextureList::DeleteAll -- deleting texture ('carpet.bmp')",
+    };
+    auto expectLinesAfter = [&](std::size_t from, const char* how) {
+        const std::string log = m_log.Text().substr(from);
+        std::size_t at = 0;
+        for (const char* line : lines) {
+            at = log.find(line, at);
+            ASSERT_NE(at, std::string::npos) << how << ": " << line;
+        }
+    };
+
+    std::unique_ptr<rtzyObList> list = load();
+    std::size_t from = m_log.Text().size();
+    list->DeleteAll();
+    EXPECT_EQ(list->GetCount(), 0);
+    expectLinesAfter(from, "DeleteAll through the base");
+    from = m_log.Text().size();
+    list.reset();
+    EXPECT_EQ(m_log.Text().size(), from) << "an emptied list logs nothing more when it goes";
+
+    list = load();
+    from = m_log.Text().size();
+    list.reset();
+    expectLinesAfter(from, "destroyed through the base");
 }
 
 TEST_F(Textures, WithoutAStoreNameTheNameIsABitmapFile)
