@@ -128,6 +128,8 @@ HRESULT IDirectDraw4::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPix
         return DDERR_INVALIDMODE;
     if (!display::Get().SetMode(wanted, m_device->Exclusive()))
         return DDERR_GENERIC;
+    if (m_device->Exclusive())
+        display::Get().SetScreenOwner(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(m_device->window)));
     m_device->modeSet = true;
     m_device->width = wanted.width;
     m_device->height = wanted.height;

@@ -6,6 +6,7 @@
 #include "platform/gdi/PixelFormat.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace display {
@@ -33,6 +34,14 @@ public:
     virtual void WarpPointer(int x, int y) = 0;
     virtual void ConfinePointer(const RECT* area) = 0; // null frees it
     virtual DWORD Milliseconds() const = 0;
+
+    // Windows of their own (the window system's top-level windows), each showing a picture.
+    // The headless back end keeps nothing: the Display keeps the pictures.
+    virtual bool OpenWindow(int id, const RECT& rect, std::string_view title) { return true; }
+    virtual void CloseWindow(int id) { }
+    virtual void PlaceWindow(int id, const RECT& rect) { }
+    virtual void PresentWindow(int id, const gdi::PixelView& frame) { }
+    virtual void MinimiseWindow(int id) { }
 };
 
 } // namespace display

@@ -59,10 +59,15 @@ Display::Display(std::unique_ptr<Backend> backend)
 
 bool Display::SetMode(const Mode& mode, bool fullScreen)
 {
+    // TARVIK_WINDOWED=1 shows a full-screen mode as a plain window of its size.
+    const char* windowed = std::getenv("TARVIK_WINDOWED");
+    if (fullScreen && windowed != nullptr && std::strcmp(windowed, "1") == 0)
+        fullScreen = false;
     if (!m_backend->SetMode(mode, fullScreen))
         return false;
     m_mode = mode;
     m_modeSet = true;
+    m_fullScreen = fullScreen;
     return true;
 }
 
@@ -71,6 +76,126 @@ void Display::RestoreMode()
     m_backend->RestoreMode();
     m_mode = m_backend->DesktopMode();
     m_modeSet = false;
+    m_fullScreen = false;
+    m_screenOwner = 0;
+    m_baseFrame.clear();
+}
+
+int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key)
+{
+    const int id = m_nextWindow++;
+    m_windows.push_back({ id, WindowPicture { rect, key, {} } });
+    if (!FullScreen())
+        m_backend->OpenWindow(id, rect, title);
+    return id;
+}
+
+void Display::CloseWindow(int id)
+{
+    std::erase_if(m_windows, [id](const auto& w) { return w.first == id; });
+    m_backend->CloseWindow(id);
+    if (FullScreen())
+        Recompose();
+}
+
+void Display::PlaceWindow(int id, const RECT& rect)
+{
+    for (auto& [wid, picture] : m_windows)
+        if (wid == id)
+            picture.rect = rect;
+    if (!FullScreen())
+        m_backend->PlaceWindow(id, rect);
+}
+
+void Display::RaiseWindow(int id)
+{
+    auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
+    if (it == m_windows.end())
+        return;
+    auto moved = std::move(*it);
+    m_windows.erase(it);
+    m_windows.push_back(std::move(moved));
+}
+
+void Display::MinimiseWindow(int id)
+{
+    if (!FullScreen())
+        m_backend->MinimiseWindow(id);
+}
+
+void Display::PresentWindow(int id, const gdi::PixelView& frame)
+{
+    auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
+    if (it == m_windows.end() || frame.Empty() || frame.format.bitCount != 32)
+        return;
+    WindowPicture& picture = it->second;
+    picture.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(picture.pixels.data() + static_cast<std::size_t>(y) * frame.width, frame.Row(y),
+            static_cast<std::size_t>(frame.width) * 4);
+    picture.rect.right = picture.rect.left + frame.width;
+    picture.rect.bottom = picture.rect.top + frame.height;
+    if (FullScreen()) {
+        Recompose();
+        return;
+    }
+    m_backend->PresentWindow(id, frame);
+}
+
+const Display::WindowPicture* Display::WindowPictureOf(int id) const
+{
+    for (const auto& [wid, picture] : m_windows)
+        if (wid == id)
+            return &picture;
+    return nullptr;
+}
+
+bool Display::ScreenshotWindow(int id, const std::string& path) const
+{
+    const WindowPicture* picture = WindowPictureOf(id);
+    if (picture == nullptr || picture->pixels.empty())
+        return false;
+    return WritePng(path, picture->pixels.data(), picture->rect.right - picture->rect.left,
+        picture->rect.bottom - picture->rect.top);
+}
+
+void Display::Recompose()
+{
+    if (!FullScreen() || m_baseFrame.empty())
+        return;
+    ComposeAndShow();
+}
+
+void Display::ComposeAndShow()
+{
+    m_lastFrame = m_baseFrame;
+    for (const auto& [id, picture] : m_windows) {
+        if (picture.key != 0 && picture.key == m_screenOwner)
+            continue;
+        const int w = picture.rect.right - picture.rect.left;
+        const int h = picture.rect.bottom - picture.rect.top;
+        if (picture.pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+            continue;
+        for (int y = 0; y < h; ++y) {
+            const int sy = picture.rect.top + y;
+            if (sy < 0 || sy >= m_lastHeight)
+                continue;
+            for (int x = 0; x < w; ++x) {
+                const int sx = picture.rect.left + x;
+                if (sx >= 0 && sx < m_lastWidth)
+                    m_lastFrame[static_cast<std::size_t>(sy) * m_lastWidth + sx]
+                        = picture.pixels[static_cast<std::size_t>(y) * w + x];
+            }
+        }
+    }
+    gdi::PixelView copy;
+    copy.bits = reinterpret_cast<std::uint8_t*>(m_lastFrame.data());
+    copy.width = m_lastWidth;
+    copy.height = m_lastHeight;
+    copy.pitch = static_cast<std::ptrdiff_t>(m_lastWidth) * 4;
+    copy.format = gdi::PixelFormat::Xrgb8888();
+    ++m_presents;
+    m_backend->Present(copy);
 }
 
 void Display::Present(const gdi::PixelView& frame)
@@ -93,6 +218,12 @@ void Display::Present(const gdi::PixelView& frame)
                 const COLORREF c = gdi::ColorFromPixel(frame.format, frame.palette, gdi::ReadPixel(frame, x, y));
                 out[x] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
             }
+    }
+    if (FullScreen()) {
+        // Windows of the program are drawn over the full-screen picture.
+        m_baseFrame = m_lastFrame;
+        ComposeAndShow();
+        return;
     }
     ++m_presents;
     gdi::PixelView copy;

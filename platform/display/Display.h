@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace display {
@@ -50,6 +51,31 @@ public:
     std::optional<RECT> PointerArea() const { return m_confine; }
     DWORD Milliseconds() const { return m_backend->Milliseconds(); }
 
+    // ---- windows of their own ----
+    // A top-level window of the window system shown at a place on the screen (screen pixels).
+    // While a full-screen picture is up (SetMode full screen), shown windows other than its owner
+    // are drawn over it instead, topmost last, so dialogs appear within the picture.
+    int OpenWindow(const RECT& rect, std::string_view title, DWORD key = 0);
+    void CloseWindow(int id);
+    void PlaceWindow(int id, const RECT& rect);
+    void RaiseWindow(int id);
+    void MinimiseWindow(int id);
+    void PresentWindow(int id, const gdi::PixelView& frame);
+    // The last picture of a window as 0x00RRGGBB pixels (empty when unknown).
+    struct WindowPicture {
+        RECT rect {};
+        DWORD key { 0 }; // the caller's own name for the window (the screen owner is not drawn over it)
+        std::vector<std::uint32_t> pixels;
+    };
+    const WindowPicture* WindowPictureOf(int id) const;
+    bool ScreenshotWindow(int id, const std::string& path) const;
+    // The window (by its key) that holds the full screen.
+    void SetScreenOwner(DWORD ownerWindow) { m_screenOwner = ownerWindow; }
+    DWORD ScreenOwner() const { return m_screenOwner; }
+    bool FullScreen() const { return m_modeSet && m_fullScreen; }
+    // Shows the last full-screen picture again with the windows over it.
+    void Recompose();
+
     // Calls `watcher` with every event NextEvent hands out (DirectDraw loses its surfaces when
     // the window loses the screen). Returns an id for Unwatch.
     int Watch(std::function<void(const Event&)> watcher);
@@ -63,9 +89,16 @@ private:
     void Track(const Event& event);
     POINT Confined(POINT p) const;
 
+    void ComposeAndShow();
+
     std::unique_ptr<Backend> m_backend;
     Mode m_mode {};
     bool m_modeSet { false };
+    bool m_fullScreen { false };
+    DWORD m_screenOwner { 0 };
+    std::vector<std::uint32_t> m_baseFrame; // the full-screen picture without windows over it
+    std::vector<std::pair<int, WindowPicture>> m_windows; // bottom first
+    int m_nextWindow { 1 };
     std::vector<std::uint32_t> m_lastFrame;
     int m_lastWidth { 0 };
     int m_lastHeight { 0 };

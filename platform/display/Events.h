@@ -39,6 +39,7 @@ struct Event {
     bool repeat { false }; // a key held down
     UINT keyFlags { 0 }; // MK_ flags of the buttons and modifiers down, for mouse events
     DWORD time { 0 }; // milliseconds
+    int window { 0 }; // 0: the screen (x, y in screen pixels); else a shown window (x, y in its pixels)
 };
 
 inline constexpr UINT MK_LBUTTON = 0x0001;

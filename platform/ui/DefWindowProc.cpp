@@ -1,0 +1,173 @@
+// What a window does with a message its own procedure leaves alone.
+
+#include "platform/ui/Look.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/ThreadQueue.h"
+#include "platform/ui/WindowRecord.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/WindowRegistry.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace ui;
+
+namespace {
+
+LRESULT HitTest(const WindowPtr& w, POINT screen)
+{
+    RECT windowRect;
+    GetWindowRect(w->handle, &windowRect);
+    if (!PtInRect(&windowRect, screen))
+        return HTNOWHERE;
+    POINT local { screen.x - windowRect.left, screen.y - windowRect.top };
+    const RECT client = ClientInWindow(*w);
+    if (PtInRect(&client, local))
+        return HTCLIENT;
+    const Frame f = FrameOf(w->style, w->exStyle, w->IsChild());
+    if (f.caption > 0 && local.y >= f.top - f.caption && local.y < f.top) {
+        if ((w->style & WS_SYSMENU) && local.x >= (windowRect.right - windowRect.left) - f.right - f.caption)
+            return HTCLOSE;
+        return HTCAPTION;
+    }
+    return HTNOWHERE;
+}
+
+} // namespace
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowPtr w = Find(window);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_SETTEXT: {
+        w->title = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (!w->IsChild()) {
+            win32::SetRegisteredWindowTitle(window, w->title);
+            if (w->surface)
+                w->surface->frameDirty = true;
+            w->queue->paintMaybe = true;
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        if (buffer == nullptr || wParam == 0)
+            return 0;
+        const std::size_t n = std::min<std::size_t>(w->title.size(), wParam - 1);
+        std::memcpy(buffer, w->title.data(), n);
+        buffer[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->title.size());
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_ERASEBKGND: {
+        HBRUSH brush = w->windowClass->background;
+        if (brush == nullptr)
+            return 0;
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_NCPAINT:
+        PaintFrameOf(w);
+        return 0;
+    case WM_NCACTIVATE:
+        if (w->surface) {
+            w->surface->frameDirty = true;
+            w->queue->paintMaybe = true;
+            if (!w->needsPaint)
+                PaintFrameOf(w);
+        }
+        return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            SetFocus(window);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            ShowWindow(window, SW_MINIMIZE);
+            return 0;
+        case SC_MAXIMIZE:
+            ShowWindow(window, SW_SHOWMAXIMIZED);
+            return 0;
+        case SC_RESTORE:
+            ShowWindow(window, SW_RESTORE);
+            SetForegroundWindow(window);
+            return 0;
+        case SC_CLOSE:
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            return 0;
+        default:
+            return 0;
+        }
+    case WM_SETCURSOR:
+        if (w->IsChild() && SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT && w->windowClass->cursor != nullptr)
+            SetCursor(w->windowClass->cursor);
+        return FALSE;
+    case WM_NCHITTEST:
+        return HitTest(w, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+    case WM_MOUSEACTIVATE:
+        return 1; // MA_ACTIVATE
+    case WM_NCLBUTTONDOWN:
+        if (wParam == static_cast<WPARAM>(HTCLOSE))
+            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        if (lParam)
+            InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(w->font);
+    case WM_SETICON: {
+        HICON old = w->icon;
+        w->icon = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSCROLLBAR: {
+        HDC hdc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(hdc, kFace);
+        SetTextColor(hdc, kText);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+        HDC hdc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(hdc, kWindowBack);
+        SetTextColor(hdc, kText);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(w->windowClass->icon);
+    default:
+        return 0;
+    }
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return proc != nullptr ? proc(window, message, wParam, lParam) : 0;
+}

@@ -1,0 +1,326 @@
+// Input from the display becomes messages: mouse messages for the window under the pointer (or
+// the one holding the capture), keys for the window with the focus, activation for the program.
+
+#include "platform/display/Display.h"
+#include "platform/display/VirtualKeys.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ThreadQueue.h"
+#include "platform/ui/WindowRecord.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/WindowRegistry.h"
+
+#include <atomic>
+
+namespace ui {
+
+namespace {
+
+std::atomic<DWORD> g_displayThread { 0 };
+
+// A caption being dragged: the window and where in it the pointer took hold.
+HWND g_moving = nullptr;
+POINT g_grip {};
+
+void Post(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, const display::Event& e, POINT screen)
+{
+    w->queue->Post(MSG { w->handle, message, wParam, lParam, e.time, screen });
+}
+
+// The top-level window a display event belongs to, and the event's point in screen pixels.
+POINT ScreenPoint(const display::Event& e)
+{
+    POINT p { e.x, e.y };
+    if (e.window != 0)
+        for (const auto& top : TopLevelWindows())
+            if (top->surface && top->surface->displayWindow == e.window) {
+                p.x += top->rect.left;
+                p.y += top->rect.top;
+                break;
+            }
+    return p;
+}
+
+WindowPtr ModalBlocker(const WindowPtr& top)
+{
+    // A disabled window's input goes to its last active popup (a modal dialog), which comes forward.
+    HWND popup = GetLastActivePopup(top->handle);
+    return popup != top->handle ? Find(popup) : nullptr;
+}
+
+UINT MouseMessage(const display::Event& e, bool doubleClicks)
+{
+    const bool dbl = e.type == display::EventType::DoubleClick && doubleClicks;
+    const bool down = e.type == display::EventType::ButtonDown || e.type == display::EventType::DoubleClick;
+    switch (e.button) {
+    case display::Button::Left:
+        return dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case display::Button::Right:
+        return dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default:
+        return dbl ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    }
+}
+
+void RouteMouse(const display::Event& e)
+{
+    const POINT screen = ScreenPoint(e);
+    if (g_moving != nullptr) {
+        if (e.type == display::EventType::MouseMove) {
+            if (WindowPtr m = Find(g_moving))
+                SetWindowPos(g_moving, nullptr, screen.x - g_grip.x, screen.y - g_grip.y, 0, 0,
+                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return;
+        }
+        if (e.type == display::EventType::ButtonUp) {
+            g_moving = nullptr;
+            return;
+        }
+    }
+    WindowPtr target = Find(GetCapture());
+    const bool captured = target != nullptr;
+    if (!target)
+        target = Find(WindowFromPoint(screen));
+    if (!target) {
+        // A full-screen picture belongs to the window that holds the screen.
+        const DWORD owner = display::Get().ScreenOwner();
+        if (owner != 0)
+            target = Find(win32::WindowFromId(owner));
+    }
+    if (!target)
+        return;
+    WindowPtr top = TopLevelOf(target);
+    const bool press = e.type == display::EventType::ButtonDown || e.type == display::EventType::DoubleClick;
+    if (!captured && (!top->Enabled() || !target->Enabled())) {
+        if (press)
+            if (WindowPtr blocker = ModalBlocker(top))
+                SetActiveWindow(blocker->handle);
+        return;
+    }
+    if (press && !captured && GetActiveWindow() != top->handle)
+        SetActiveWindow(top->handle);
+
+    POINT local = screen;
+    ScreenToClient(target->handle, &local);
+    const LRESULT hit = captured ? HTCLIENT
+                                 : SendMessageA(target->handle, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    UINT message = 0;
+    WPARAM wParam = e.keyFlags;
+    LPARAM lParam = MAKELPARAM(local.x, local.y);
+    switch (e.type) {
+    case display::EventType::MouseMove:
+        message = WM_MOUSEMOVE;
+        break;
+    case display::EventType::Wheel:
+        message = WM_MOUSEWHEEL;
+        wParam = MAKEWPARAM(e.keyFlags, e.wheelDelta);
+        lParam = MAKELPARAM(screen.x, screen.y);
+        break;
+    default:
+        message = MouseMessage(e, (target->windowClass->style & CS_DBLCLKS) != 0);
+        break;
+    }
+    if (hit != HTCLIENT && message != WM_MOUSEWHEEL) {
+        if (message == WM_LBUTTONDOWN && hit == HTCAPTION && !top->IsChild()) {
+            g_moving = top->handle;
+            g_grip = POINT { screen.x - top->rect.left, screen.y - top->rect.top };
+        } else if (message == WM_LBUTTONDOWN && hit != HTNOWHERE) {
+            Post(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), e, screen);
+        }
+        return;
+    }
+    SendMessageA(target->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle),
+        MAKELPARAM(static_cast<int>(hit), static_cast<int>(message)));
+    Post(target, message, wParam, lParam, e, screen);
+}
+
+void RouteKey(const display::Event& e)
+{
+    WindowPtr target = Find(GetFocus());
+    if (!target)
+        target = Find(GetActiveWindow());
+    if (!target) {
+        const DWORD owner = display::Get().ScreenOwner();
+        if (owner != 0)
+            target = Find(win32::WindowFromId(owner));
+    }
+    if (!target)
+        return;
+    const POINT screen = display::Get().PointerPosition();
+    if (e.type == display::EventType::Char) {
+        Post(target, WM_CHAR, e.character, 1, e, screen);
+        return;
+    }
+    const bool alt = display::Get().KeyDown(VK_MENU);
+    const bool down = e.type == display::EventType::KeyDown;
+    UINT message = down ? WM_KEYDOWN : WM_KEYUP;
+    if (alt || e.virtualKey == VK_MENU || e.virtualKey == VK_F10)
+        message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    LPARAM lParam = 1;
+    if (down && e.repeat)
+        lParam |= 1L << 30;
+    if (!down)
+        lParam |= (1L << 30) | (1UL << 31);
+    if (alt)
+        lParam |= 1L << 29;
+    Post(target, message, e.virtualKey, lParam, e, screen);
+}
+
+void Route(const display::Event& e)
+{
+    switch (e.type) {
+    case display::EventType::MouseMove:
+    case display::EventType::ButtonDown:
+    case display::EventType::ButtonUp:
+    case display::EventType::DoubleClick:
+    case display::EventType::Wheel:
+        RouteMouse(e);
+        break;
+    case display::EventType::KeyDown:
+    case display::EventType::KeyUp:
+    case display::EventType::Char:
+        RouteKey(e);
+        break;
+    case display::EventType::Activate:
+        ApplicationActivated(true);
+        break;
+    case display::EventType::Deactivate:
+        ApplicationActivated(false);
+        break;
+    case display::EventType::Minimise:
+    case display::EventType::Restore: {
+        WindowPtr w;
+        for (const auto& top : TopLevelWindows())
+            if (top->surface && top->surface->displayWindow == e.window && e.window != 0)
+                w = top;
+        if (!w)
+            w = Find(GetActiveWindow());
+        if (!w) {
+            const DWORD owner = display::Get().ScreenOwner();
+            w = owner != 0 ? Find(win32::WindowFromId(owner)) : nullptr;
+        }
+        if (w)
+            Post(w, WM_SYSCOMMAND, e.type == display::EventType::Minimise ? SC_MINIMIZE : SC_RESTORE, 0, e, {});
+        break;
+    }
+    case display::EventType::Close: {
+        WindowPtr w;
+        for (const auto& top : TopLevelWindows())
+            if (top->surface && top->surface->displayWindow == e.window && e.window != 0)
+                w = top;
+        if (!w) {
+            const DWORD owner = display::Get().ScreenOwner();
+            w = owner != 0 ? Find(win32::WindowFromId(owner)) : Find(GetActiveWindow());
+        }
+        if (w)
+            Post(w, WM_SYSCOMMAND, SC_CLOSE, 0, e, {});
+        break;
+    }
+    }
+}
+
+} // namespace
+
+bool IsDisplayThread()
+{
+    DWORD expected = 0;
+    const DWORD self = GetCurrentThreadId();
+    if (g_displayThread.load() == 0)
+        g_displayThread.compare_exchange_strong(expected, self);
+    return g_displayThread.load() == self;
+}
+
+void PumpDisplay()
+{
+    display::Display& d = display::Get();
+    // Bounded, so a flood of input cannot starve posted messages.
+    for (int i = 0; i < 64; ++i) {
+        auto e = d.NextEvent();
+        if (!e)
+            break;
+        Route(*e);
+    }
+}
+
+UINT CharacterForKey(UINT vk, bool shift, bool control)
+{
+    if (vk >= 'A' && vk <= 'Z') {
+        if (control)
+            return vk - 'A' + 1;
+        return shift ? vk : vk - 'A' + 'a';
+    }
+    if (control)
+        return 0;
+    if (vk >= '0' && vk <= '9') {
+        static constexpr char kShifted[] = ")!@#$%^&*(";
+        return shift ? static_cast<UINT>(kShifted[vk - '0']) : vk;
+    }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return '0' + (vk - VK_NUMPAD0);
+    switch (vk) {
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_RETURN:
+        return 13;
+    case VK_ESCAPE:
+        return 27;
+    case VK_SPACE:
+        return ' ';
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
+    case VK_OEM_1:
+        return shift ? ':' : ';';
+    case VK_OEM_PLUS:
+        return shift ? '+' : '=';
+    case VK_OEM_COMMA:
+        return shift ? '<' : ',';
+    case VK_OEM_MINUS:
+        return shift ? '_' : '-';
+    case VK_OEM_PERIOD:
+        return shift ? '>' : '.';
+    case VK_OEM_2:
+        return shift ? '?' : '/';
+    case VK_OEM_3:
+        return shift ? '~' : '`';
+    case VK_OEM_4:
+        return shift ? '{' : '[';
+    case VK_OEM_5:
+        return shift ? '|' : '\\';
+    case VK_OEM_6:
+        return shift ? '}' : ']';
+    case VK_OEM_7:
+        return shift ? '"' : '\'';
+    default:
+        return 0;
+    }
+}
+
+} // namespace ui
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    const display::Display& d = display::Get();
+    const bool control = d.KeyDown(VK_CONTROL) && !d.KeyDown(VK_MENU);
+    const UINT ch = ui::CharacterForKey(static_cast<UINT>(msg->wParam), d.KeyDown(VK_SHIFT), control);
+    if (ch == 0)
+        return FALSE;
+    const UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    if (ui::WindowPtr w = ui::Find(msg->hwnd)) {
+        // The character comes next, before anything posted later.
+        std::lock_guard lock(w->queue->mutex);
+        w->queue->posted.push_front(MSG { msg->hwnd, message, ch, msg->lParam, msg->time, msg->pt });
+    }
+    return TRUE;
+}

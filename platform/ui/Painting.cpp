@@ -1,0 +1,388 @@
+// Painting: each top-level window's picture, the contexts that draw into it, invalid areas and
+// WM_PAINT, and showing changed pictures on the display.
+
+#include "platform/ui/Paint.h"
+
+#include "platform/display/Display.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Look.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ThreadQueue.h"
+#include "platform/ui/WindowRecord.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/WindowRegistry.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+gdi::PixelView ViewOfSurface(Surface& s)
+{
+    gdi::PixelView view;
+    view.bits = reinterpret_cast<std::uint8_t*>(s.pixels.data());
+    view.width = s.width;
+    view.height = s.height;
+    view.pitch = static_cast<std::ptrdiff_t>(s.width) * 4;
+    view.format = gdi::PixelFormat::Xrgb8888();
+    return view;
+}
+
+void MarkChanged(const WindowPtr& window)
+{
+    if (WindowPtr top = TopLevelOf(window); top && top->surface)
+        top->surface->changed = true;
+}
+
+// A context onto a window's client area (or whole window) within its top-level picture, clipped
+// to it and to every parent's client area.
+HDC MakeContext(const WindowPtr& w, bool wholeWindow)
+{
+    WindowPtr top = TopLevelOf(w);
+    if (!top || !top->surface || top->surface->pixels.empty())
+        return nullptr;
+    HDC hdc = gdi::CreateViewDC(ViewOfSurface(*top->surface));
+    if (hdc == nullptr)
+        return nullptr;
+    POINT origin = ClientOriginInTopLevel(*w);
+    RECT client;
+    GetClientRect(w->handle, &client);
+    RECT area = client;
+    if (wholeWindow) {
+        const RECT inWindow = ClientInWindow(*w);
+        origin.x -= inWindow.left;
+        origin.y -= inWindow.top;
+        area = RECT { 0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top };
+    }
+    // The visible part: this window's area within each ancestor's client area.
+    RECT visible { origin.x + area.left, origin.y + area.top, origin.x + area.right, origin.y + area.bottom };
+    for (WindowPtr p = w->IsChild() ? Find(w->parent) : nullptr; p; p = p->IsChild() ? Find(p->parent) : nullptr) {
+        const POINT po = ClientOriginInTopLevel(*p);
+        RECT pc;
+        GetClientRect(p->handle, &pc);
+        OffsetRect(&pc, po.x, po.y);
+        IntersectRect(&visible, &visible, &pc);
+    }
+    SetViewportOrgEx(hdc, origin.x, origin.y, nullptr);
+    IntersectClipRect(hdc, visible.left - origin.x, visible.top - origin.y, visible.right - origin.x,
+        visible.bottom - origin.y);
+    SelectObject(hdc, DialogFont());
+    return hdc;
+}
+
+void PaintFrame(const WindowPtr& w)
+{
+    if (w->IsChild() || !w->surface)
+        return;
+    HDC hdc = MakeContext(w, true);
+    if (hdc == nullptr)
+        return;
+    DrawFrame(hdc, *w, GetActiveWindow() == w->handle);
+    DeleteDC(hdc);
+    w->surface->changed = true;
+}
+
+// A child's border: the sunken edge of edits and lists, the thin edge of progress bars.
+void PaintChildFrame(const WindowPtr& w)
+{
+    const Frame f = FrameOf(w->style, w->exStyle, true);
+    if (f.left == 0)
+        return;
+    HDC hdc = MakeContext(w, true);
+    if (hdc == nullptr)
+        return;
+    RECT r { 0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top };
+    if (w->exStyle & WS_EX_CLIENTEDGE)
+        SunkenEdge(hdc, r);
+    if (w->exStyle & WS_EX_STATICEDGE)
+        Edge(hdc, r, kShadow, kHighlight);
+    if (w->style & WS_BORDER)
+        Edge(hdc, r, kDarkShadow, kDarkShadow);
+    DeleteDC(hdc);
+}
+
+void UpdateTree(const WindowPtr& w)
+{
+    if (w->dead)
+        return;
+    if (w->needsPaint)
+        UpdateWindow(w->handle);
+    for (HWND child : std::vector<HWND>(w->children))
+        if (WindowPtr c = Find(child))
+            UpdateTree(c);
+}
+
+} // namespace
+
+void ResizeSurface(Window& w)
+{
+    Surface& s = *w.surface;
+    const int width = std::max<LONG>(0, w.rect.right - w.rect.left);
+    const int height = std::max<LONG>(0, w.rect.bottom - w.rect.top);
+    if (width == s.width && height == s.height)
+        return;
+    s.width = width;
+    s.height = height;
+    s.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xC0C0C0);
+    s.changed = true;
+}
+
+void InvalidateTree(const WindowPtr& w, bool erase)
+{
+    if (!w || w->dead)
+        return;
+    w->needsPaint = true;
+    w->needsErase = w->needsErase || erase;
+    GetClientRect(w->handle, &w->invalid);
+    if (w->surface) {
+        w->surface->changed = true;
+        w->surface->frameDirty = true;
+    }
+    for (HWND child : w->children)
+        InvalidateTree(Find(child), true);
+    w->queue->paintMaybe = true;
+    w->queue->Wake();
+}
+
+void SurfaceShown(Window& w)
+{
+    Surface& s = *w.surface;
+    if (s.displayWindow == 0)
+        s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle));
+    else
+        display::Get().RaiseWindow(s.displayWindow);
+    s.changed = true;
+}
+
+void SurfaceHidden(Window& w)
+{
+    if (!w.surface || w.surface->displayWindow == 0)
+        return;
+    display::Get().CloseWindow(w.surface->displayWindow);
+    w.surface->displayWindow = 0;
+}
+
+void SurfaceMoved(Window& w)
+{
+    if (w.surface && w.surface->displayWindow != 0) {
+        display::Get().PlaceWindow(w.surface->displayWindow, w.rect);
+        if (w.Iconic())
+            display::Get().MinimiseWindow(w.surface->displayWindow);
+    }
+}
+
+void PresentChangedSurfaces()
+{
+    for (const auto& w : TopLevelWindows()) {
+        if (!w->surface || !w->surface->changed || !w->Visible() || w->surface->displayWindow == 0)
+            continue;
+        if (w->needsPaint)
+            continue; // shown once painted
+        w->surface->changed = false;
+        display::Get().PresentWindow(w->surface->displayWindow, ViewOfSurface(*w->surface));
+    }
+}
+
+WindowPicture CaptureWindow(HWND topLevel)
+{
+    WindowPicture out;
+    WindowPtr w = Find(topLevel);
+    if (!w || !w->surface)
+        return out;
+    UpdateTree(w);
+    if (w->surface->frameDirty)
+        PaintFrame(w);
+    out.width = w->surface->width;
+    out.height = w->surface->height;
+    out.pixels = w->surface->pixels;
+    for (auto& p : out.pixels)
+        p &= 0xFFFFFF;
+    return out;
+}
+
+bool SaveWindowPng(HWND topLevel, const std::string& path)
+{
+    const WindowPicture picture = CaptureWindow(topLevel);
+    if (picture.pixels.empty())
+        return false;
+    return display::WritePng(path, picture.pixels.data(), picture.width, picture.height);
+}
+
+void PaintFrameOf(const WindowPtr& w)
+{
+    PaintFrame(w);
+    if (w->surface)
+        w->surface->frameDirty = false;
+}
+
+} // namespace ui
+
+using namespace ui;
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
+{
+    WindowPtr w = Find(window);
+    if (!w || paint == nullptr)
+        return nullptr;
+    if (w->surface && w->surface->frameDirty)
+        SendMessageA(window, WM_NCPAINT, 1, 0);
+    else if (w->IsChild())
+        PaintChildFrame(w);
+    HDC hdc = MakeContext(w, false);
+    *paint = PAINTSTRUCT {};
+    paint->hdc = hdc;
+    paint->rcPaint = w->invalid;
+    const bool erase = w->needsErase;
+    w->needsPaint = false;
+    w->needsErase = false;
+    w->invalid = RECT {};
+    if (hdc != nullptr) {
+        IntersectClipRect(hdc, paint->rcPaint.left, paint->rcPaint.top, paint->rcPaint.right, paint->rcPaint.bottom);
+        if (erase)
+            paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    }
+    return hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
+{
+    if (paint != nullptr && paint->hdc != nullptr)
+        DeleteDC(paint->hdc);
+    if (WindowPtr w = Find(window))
+        MarkChanged(w);
+    return TRUE;
+}
+
+HDC GetDC(HWND window)
+{
+    WindowPtr w = Find(window);
+    return w ? MakeContext(w, false) : nullptr;
+}
+
+HDC GetWindowDC(HWND window)
+{
+    WindowPtr w = Find(window);
+    return w ? MakeContext(w, true) : nullptr;
+}
+
+int ReleaseDC(HWND window, HDC hdc)
+{
+    if (hdc == nullptr)
+        return 0;
+    DeleteDC(hdc);
+    if (WindowPtr w = Find(window))
+        MarkChanged(w);
+    return 1;
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
+{
+    if (window == nullptr) {
+        for (const auto& w : TopLevelWindows())
+            InvalidateTree(w, erase != FALSE);
+        return TRUE;
+    }
+    WindowPtr w = Find(window);
+    if (!w)
+        return FALSE;
+    if (rect == nullptr) {
+        InvalidateTree(w, erase != FALSE);
+        return TRUE;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    RECT part;
+    if (!IntersectRect(&part, rect, &client))
+        return TRUE;
+    if (w->needsPaint)
+        UnionRect(&w->invalid, &w->invalid, &part);
+    else
+        w->invalid = part;
+    w->needsPaint = true;
+    w->needsErase = w->needsErase || erase != FALSE;
+    // Children under the part are drawn again over whatever the parent paints there.
+    for (HWND child : w->children)
+        if (WindowPtr c = Find(child); c && c->Visible()) {
+            RECT overlap;
+            if (IntersectRect(&overlap, &c->rect, &part))
+                InvalidateTree(c, true);
+        }
+    w->queue->paintMaybe = true;
+    w->queue->Wake();
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT*)
+{
+    WindowPtr w = Find(window);
+    if (!w)
+        return FALSE;
+    w->needsPaint = false;
+    w->needsErase = false;
+    w->invalid = RECT {};
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL)
+{
+    WindowPtr w = Find(window);
+    if (!w || !w->needsPaint) {
+        if (rect)
+            *rect = RECT {};
+        return FALSE;
+    }
+    if (rect)
+        *rect = w->invalid;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND window)
+{
+    WindowPtr w = Find(window);
+    if (!w)
+        return FALSE;
+    if (w->needsPaint && w->Visible()) {
+        SendMessageA(window, WM_PAINT, 0, 0);
+        if (w->needsPaint && !w->dead)
+            ValidateRect(window, nullptr);
+    }
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags)
+{
+    if (flags & (RDW_INVALIDATE | RDW_ERASE))
+        InvalidateRect(window, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
+    if (flags & RDW_FRAME)
+        if (WindowPtr w = Find(window); w && w->surface)
+            w->surface->frameDirty = true;
+    if (flags & RDW_UPDATENOW)
+        if (WindowPtr w = Find(window))
+            UpdateTree(w);
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND window, int, int, const RECT*, const RECT*)
+{
+    // Scrolled contents are painted again rather than moved.
+    return InvalidateRect(window, nullptr, TRUE);
+}
+
+BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags)
+{
+    if (rect == nullptr)
+        return FALSE;
+    RECT r = *rect;
+    if (edge & BDR_RAISEDOUTER)
+        Edge(hdc, r, kLight, kDarkShadow);
+    else if (edge & BDR_SUNKENOUTER)
+        Edge(hdc, r, kShadow, kHighlight);
+    if (edge & BDR_RAISEDINNER)
+        Edge(hdc, r, kHighlight, kShadow);
+    else if (edge & BDR_SUNKENINNER)
+        Edge(hdc, r, kDarkShadow, kLight);
+    if (flags & BF_ADJUST)
+        *rect = r;
+    return TRUE;
+}

@@ -1,0 +1,478 @@
+#include "platform/display/Display.h"
+#include "platform/display/VirtualKeys.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/ThreadQueue.h"
+#include "platform/ui/WindowRecord.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
+#include "platform/win32/WindowRegistry.h"
+
+#include <chrono>
+#include <unordered_map>
+
+namespace ui {
+
+namespace {
+
+std::mutex g_queuesMutex;
+std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> g_queues;
+
+struct CurrentMessage {
+    MSG msg {};
+    int sendDepth { 0 };
+};
+thread_local CurrentMessage t_current;
+thread_local std::shared_ptr<ThreadQueue> t_queue;
+
+// Sends from another thread give up after this long, so a stuck thread never holds its sender for ever.
+constexpr auto kSendBound = std::chrono::seconds(15);
+
+bool Due(DWORD now, DWORD due)
+{
+    return static_cast<DWORD>(now - due) < 0x80000000u;
+}
+
+bool Matches(const MSG& msg, HWND filter, UINT first, UINT last)
+{
+    if (filter != nullptr && msg.hwnd != filter && !IsChild(filter, msg.hwnd))
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return msg.message >= first && msg.message <= last;
+}
+
+// Handles the messages other threads have sent to this one.
+void ReceiveSent(ThreadQueue& queue)
+{
+    for (;;) {
+        std::shared_ptr<SentMessage> sent;
+        {
+            std::lock_guard lock(queue.mutex);
+            if (queue.sent.empty())
+                return;
+            sent = queue.sent.front();
+            queue.sent.pop_front();
+        }
+        LRESULT result = 0;
+        if (auto window = Find(sent->window)) {
+            ++t_current.sendDepth;
+            result = CallWindow(window, sent->message, sent->wParam, sent->lParam);
+            --t_current.sendDepth;
+        }
+        {
+            std::lock_guard lock(queue.mutex);
+            sent->result = result;
+            sent->done = true;
+        }
+        queue.answered.notify_all();
+    }
+}
+
+std::optional<MSG> NextPaint(const ThreadQueue& queue, HWND filter)
+{
+    // Parents before children: the top-level list, then each tree depth first.
+    std::vector<WindowPtr> pending;
+    for (const auto& top : TopLevelWindows()) {
+        std::vector<WindowPtr> stack { top };
+        while (!stack.empty()) {
+            WindowPtr w = stack.back();
+            stack.pop_back();
+            if (w->threadId == queue.threadId && w->needsPaint && !w->dead
+                && (filter == nullptr || w->handle == filter || IsChild(filter, w->handle))) {
+                MSG msg;
+                msg.hwnd = w->handle;
+                msg.message = WM_PAINT;
+                msg.time = timeGetTime();
+                return msg;
+            }
+            for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+                if (auto child = Find(*it))
+                    stack.push_back(child);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MSG> NextTimer(ThreadQueue& queue, HWND filter, bool remove)
+{
+    const DWORD now = timeGetTime();
+    std::lock_guard lock(queue.mutex);
+    for (Timer& timer : queue.timers) {
+        if (!Due(now, timer.due))
+            continue;
+        if (filter != nullptr && timer.window != filter && !IsChild(filter, timer.window))
+            continue;
+        MSG msg;
+        msg.hwnd = timer.window;
+        msg.message = WM_TIMER;
+        msg.wParam = timer.id;
+        msg.lParam = reinterpret_cast<LPARAM>(timer.proc);
+        msg.time = now;
+        if (remove)
+            timer.due = now + timer.interval;
+        return msg;
+    }
+    return std::nullopt;
+}
+
+bool Fetch(LPMSG out, HWND filter, UINT first, UINT last, bool remove)
+{
+    ThreadQueue& queue = *CurrentQueue();
+    ReceiveSent(queue);
+    if (IsDisplayThread())
+        PumpDisplay();
+    {
+        std::lock_guard lock(queue.mutex);
+        for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+            if (!Matches(*it, filter, first, last))
+                continue;
+            *out = *it;
+            if (remove)
+                queue.posted.erase(it);
+            return true;
+        }
+        if (queue.quit && filter == nullptr) {
+            *out = MSG { nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, timeGetTime(), {} };
+            if (remove)
+                queue.quit = false;
+            return true;
+        }
+    }
+    const bool paintRange = (first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last);
+    if (paintRange && queue.paintMaybe) {
+        if (auto paint = NextPaint(queue, filter)) {
+            *out = *paint;
+            return true;
+        }
+        if (filter == nullptr)
+            queue.paintMaybe = false;
+    }
+    const bool timerRange = (first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last);
+    if (timerRange)
+        if (auto timer = NextTimer(queue, filter, remove)) {
+            *out = *timer;
+            return true;
+        }
+    return false;
+}
+
+void WaitForMore(ThreadQueue& queue)
+{
+    if (IsDisplayThread())
+        PresentChangedSurfaces();
+    RunIdleHook();
+    std::unique_lock lock(queue.mutex);
+    if (!queue.posted.empty() || !queue.sent.empty() || queue.quit)
+        return;
+    // The display is polled and timers checked every few milliseconds; posts wake at once.
+    queue.wake.wait_for(lock, std::chrono::milliseconds(IsDisplayThread() || !queue.timers.empty() ? 2 : 50));
+}
+
+} // namespace
+
+void ThreadQueue::Post(const MSG& msg)
+{
+    {
+        std::lock_guard lock(mutex);
+        posted.push_back(msg);
+    }
+    wake.notify_one();
+}
+
+void ThreadQueue::Send(const std::shared_ptr<SentMessage>& message)
+{
+    {
+        std::lock_guard lock(mutex);
+        sent.push_back(message);
+    }
+    wake.notify_one();
+}
+
+void ThreadQueue::Wake()
+{
+    wake.notify_one();
+}
+
+std::shared_ptr<ThreadQueue> CurrentQueue()
+{
+    if (!t_queue) {
+        const DWORD id = GetCurrentThreadId();
+        std::lock_guard lock(g_queuesMutex);
+        auto& slot = g_queues[id];
+        if (!slot || !slot->alive)
+            slot = std::make_shared<ThreadQueue>(id);
+        t_queue = slot;
+    }
+    return t_queue;
+}
+
+std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId)
+{
+    std::lock_guard lock(g_queuesMutex);
+    auto it = g_queues.find(threadId);
+    return it == g_queues.end() ? nullptr : it->second;
+}
+
+void RemoveTimersOf(HWND window)
+{
+    auto found = Find(window);
+    auto queue = found ? found->queue : CurrentQueue();
+    if (!queue)
+        return;
+    std::lock_guard lock(queue->mutex);
+    std::erase_if(queue->timers, [window](const Timer& t) { return t.window == window; });
+    // Timer messages already taken stay valid; posted ones for the window go with it.
+}
+
+LRESULT CallWindow(const WindowPtr& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!window || window->dead || window->proc == nullptr)
+        return 0;
+    const MSG saved = t_current.msg;
+    t_current.msg = MSG { window->handle, message, wParam, lParam, t_current.msg.time, t_current.msg.pt };
+    // The record stays alive through the call even if the window is destroyed inside it.
+    WindowPtr hold = window;
+    const LRESULT result = hold->proc(hold->handle, message, wParam, lParam);
+    t_current.msg = saved;
+    return result;
+}
+
+} // namespace ui
+
+using namespace ui;
+
+BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last)
+{
+    if (msg == nullptr)
+        return -1;
+    ThreadQueue& queue = *CurrentQueue();
+    while (!Fetch(msg, window, first, last, true))
+        WaitForMore(queue);
+    t_current.msg.time = msg->time;
+    t_current.msg.pt = msg->pt;
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove)
+{
+    MSG local;
+    if (!Fetch(msg != nullptr ? msg : &local, window, first, last, (remove & PM_REMOVE) != 0)) {
+        if (IsDisplayThread())
+            PresentChangedSurfaces();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WaitMessage()
+{
+    ThreadQueue& queue = *CurrentQueue();
+    MSG msg;
+    while (!Fetch(&msg, nullptr, 0, 0, false))
+        WaitForMore(queue);
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg)
+{
+    if (msg == nullptr || msg->hwnd == nullptr) {
+        if (msg != nullptr && msg->message == WM_TIMER && msg->lParam != 0)
+            reinterpret_cast<TIMERPROC>(msg->lParam)(nullptr, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    WindowPtr window = Find(msg->hwnd);
+    if (!window)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    const MSG saved = t_current.msg;
+    t_current.msg.time = msg->time;
+    t_current.msg.pt = msg->pt;
+    const LRESULT result = CallWindow(window, msg->message, msg->wParam, msg->lParam);
+    t_current.msg.time = saved.time;
+    t_current.msg.pt = saved.pt;
+    if (msg->message == WM_PAINT && window->needsPaint && !window->dead) {
+        // A handler that did not paint must not be asked again and again.
+        ValidateRect(msg->hwnd, nullptr);
+    }
+    return result;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window == nullptr) {
+        CurrentQueue()->Post(MSG { nullptr, message, wParam, lParam, timeGetTime(), {} });
+        return TRUE;
+    }
+    if (WindowPtr found = Find(window)) {
+        if (found->destroying && message != WM_NULL) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        POINT pt {};
+        found->queue->Post(MSG { window, message, wParam, lParam, timeGetTime(), pt });
+        return TRUE;
+    }
+    if (win32::WindowOwnerProcess(window) == GetCurrentProcessId()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    // Another program's window: through the registry, bounded.
+    return win32::PostWindowMessage(window, message, wParam, lParam);
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowPtr found = Find(window);
+    if (!found) {
+        if (window != nullptr && win32::WindowOwnerProcess(window) != GetCurrentProcessId()) {
+            // Another program cannot answer within a send; the message is posted and 0 returned.
+            win32::PostWindowMessage(window, message, wParam, lParam);
+            return 0;
+        }
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (found->threadId == GetCurrentThreadId()) {
+        ++t_current.sendDepth;
+        const LRESULT result = CallWindow(found, message, wParam, lParam);
+        --t_current.sendDepth;
+        return result;
+    }
+    // Another thread's window: it answers from its own message loop while this one waits,
+    // handling what is sent to it meanwhile.
+    auto sent = std::make_shared<SentMessage>();
+    sent->window = window;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    std::shared_ptr<ThreadQueue> target = found->queue;
+    target->Send(sent);
+    ThreadQueue& own = *CurrentQueue();
+    const auto deadline = std::chrono::steady_clock::now() + kSendBound;
+    for (;;) {
+        {
+            std::unique_lock lock(target->mutex);
+            if (target->answered.wait_for(lock, std::chrono::milliseconds(2), [&] { return sent->done; }))
+                return sent->result;
+        }
+        ReceiveSent(own);
+        if (!IsWindow(window) || std::chrono::steady_clock::now() > deadline) {
+            std::lock_guard lock(target->mutex);
+            std::erase(target->sent, sent);
+            SetLastError(ERROR_TIMEOUT);
+            return sent->done ? sent->result : 0;
+        }
+    }
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto queue = QueueOfThread(threadId);
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    queue->Post(MSG { nullptr, message, wParam, lParam, timeGetTime(), {} });
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    auto queue = CurrentQueue();
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->quit = true;
+        queue->quitCode = exitCode;
+    }
+    queue->Wake();
+}
+
+namespace ui {
+
+bool WaitMessageFor(DWORD milliseconds)
+{
+    ThreadQueue& queue = *CurrentQueue();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    MSG msg;
+    while (!Fetch(&msg, nullptr, 0, 0, false)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        WaitForMore(queue);
+    }
+    return true;
+}
+
+} // namespace ui
+
+DWORD GetMessageTime()
+{
+    return t_current.msg.time;
+}
+
+DWORD GetMessagePos()
+{
+    return static_cast<DWORD>(MAKELONG(t_current.msg.pt.x, t_current.msg.pt.y));
+}
+
+BOOL InSendMessage()
+{
+    return t_current.sendDepth > 0 ? TRUE : FALSE;
+}
+
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    std::shared_ptr<ThreadQueue> queue;
+    if (window != nullptr) {
+        WindowPtr found = Find(window);
+        if (!found || found->destroying) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        queue = found->queue;
+    } else {
+        queue = CurrentQueue();
+    }
+    // Windows keeps intervals of at least 10 ms.
+    const UINT interval = std::max<UINT>(elapse, 10);
+    {
+        std::lock_guard lock(queue->mutex);
+        if (window == nullptr) {
+            static UINT_PTR next = 0x7FF0;
+            id = ++next;
+        }
+        const DWORD due = timeGetTime() + interval;
+        for (Timer& t : queue->timers)
+            if (t.window == window && t.id == id) {
+                t.interval = interval;
+                t.due = due;
+                t.proc = proc;
+                return window != nullptr ? (id != 0 ? id : 1) : id;
+            }
+        queue->timers.push_back(Timer { window, id, interval, due, proc });
+    }
+    queue->Wake();
+    return window != nullptr ? (id != 0 ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND window, UINT_PTR id)
+{
+    std::shared_ptr<ThreadQueue> queue;
+    if (WindowPtr found = Find(window))
+        queue = found->queue;
+    else
+        queue = CurrentQueue();
+    std::lock_guard lock(queue->mutex);
+    const auto removed = std::erase_if(queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+    // A WM_TIMER already waiting for this timer is taken back.
+    std::erase_if(queue->posted,
+        [&](const MSG& m) { return m.message == WM_TIMER && m.hwnd == window && m.wParam == id; });
+    return removed > 0 ? TRUE : FALSE;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One thread's message queue (the window system's own): posted messages, messages sent from other
+// threads and waiting for an answer, timers and the quit request.
+
+#include "platform/ui/WinUser.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+struct Timer {
+    HWND window { nullptr };
+    UINT_PTR id { 0 };
+    UINT interval { 0 };
+    DWORD due { 0 };
+    TIMERPROC proc { nullptr };
+};
+
+struct SentMessage {
+    HWND window { nullptr };
+    UINT message { 0 };
+    WPARAM wParam { 0 };
+    LPARAM lParam { 0 };
+    LRESULT result { 0 };
+    bool done { false };
+};
+
+class ThreadQueue {
+public:
+    explicit ThreadQueue(DWORD threadId)
+        : threadId(threadId)
+    {
+    }
+
+    void Post(const MSG& msg);
+    void Send(const std::shared_ptr<SentMessage>& sent);
+    // Wakes a waiting GetMessage (new input, a timer added).
+    void Wake();
+
+    const DWORD threadId;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<MSG> posted;
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::condition_variable answered; // senders wait here
+    std::vector<Timer> timers;
+    bool quit { false };
+    int quitCode { 0 };
+    bool paintMaybe { false };
+    bool alive { true };
+};
+
+std::shared_ptr<ThreadQueue> CurrentQueue();
+std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId);
+void RemoveTimersOf(HWND window);
+// Calls a window's procedure on this thread (the window record is held for the call).
+LRESULT CallWindow(const std::shared_ptr<struct Window>& window, UINT message, WPARAM wParam, LPARAM lParam);
+// The thread that reads the display; input reaches other threads' windows through their queues.
+bool IsDisplayThread();
+void PumpDisplay();
+// Waits up to `milliseconds` for a message (true when one is there).
+bool WaitMessageFor(DWORD milliseconds);
+void PresentChangedSurfaces();
+// Headless: true when a modal loop may give up for lack of input (see SetUnansweredTimeout).
+DWORD UnansweredTimeout();
+void RunIdleHook();
+std::optional<int> AskResponder(const struct ModalRequest& request);
+
+} // namespace ui

@@ -1,0 +1,273 @@
+// Single-line edit controls: typing, the caret, a selection made whole or empty, a length limit.
+
+#include "platform/ui/controls/ControlKit.h"
+
+#include "platform/display/VirtualKeys.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace ui {
+
+namespace {
+
+struct EditState {
+    std::size_t caret { 0 };
+    std::size_t selStart { 0 };
+    std::size_t selEnd { 0 };
+    std::size_t limit { 30000 };
+    bool focused { false };
+};
+
+DWORD StyleOf(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+}
+
+std::string& TextRef(HWND window)
+{
+    return Find(window)->title;
+}
+
+void Changed(HWND window)
+{
+    InvalidateRect(window, nullptr, TRUE);
+    Notify(window, EN_UPDATE);
+    Notify(window, EN_CHANGE);
+}
+
+// Replaces the selection with `text`, within the limit.
+bool ReplaceSelection(HWND window, EditState& s, std::string text)
+{
+    std::string& value = TextRef(window);
+    const std::size_t a = std::min(s.selStart, s.selEnd);
+    const std::size_t b = std::max(s.selStart, s.selEnd);
+    const std::size_t room = s.limit - std::min(s.limit, value.size() - (b - a));
+    bool cut = false;
+    if (text.size() > room) {
+        text.resize(room);
+        cut = true;
+    }
+    value.replace(a, b - a, text);
+    s.caret = a + text.size();
+    s.selStart = s.selEnd = s.caret;
+    if (cut)
+        Notify(window, EN_MAXTEXT);
+    return !text.empty() || a != b;
+}
+
+void Paint(HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(window, &ps);
+    if (hdc == nullptr)
+        return;
+    auto* s = StateOf<EditState>(window);
+    RECT r = ClientOf(window);
+    const DWORD style = StyleOf(window);
+    const bool plain = IsWindowEnabled(window) && !(style & ES_READONLY);
+    HBRUSH brush = ControlColours(window, hdc, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+    FillRect(hdc, &r, brush);
+    std::string shown = TextRef(window);
+    if (style & ES_PASSWORD)
+        shown.assign(shown.size(), '*');
+    HGDIOBJ old = SelectObject(hdc, FontOf(window));
+    SIZE before {};
+    GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(std::min(s->caret, shown.size())), &before);
+    TEXTMETRICA tm {};
+    GetTextMetricsA(hdc, &tm);
+    // Scrolled so the caret stays in view.
+    const int width = r.right - r.left - 4;
+    const int scroll = std::max(0, static_cast<int>(before.cx) - width);
+    const int top = std::max<int>(1, (r.bottom - tm.tmHeight) / 2);
+    RECT text { 2 - scroll, top, r.right + 4096, top + tm.tmHeight };
+    const std::size_t a = std::min(s->selStart, s->selEnd);
+    const std::size_t b = std::max(s->selStart, s->selEnd);
+    if (s->focused && a != b) {
+        SIZE x0 {}, x1 {};
+        GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(a), &x0);
+        GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(b), &x1);
+        FillSolid(hdc, RECT { text.left + x0.cx, top, text.left + x1.cx, top + tm.tmHeight }, kSelection);
+        DrawTextIn(hdc, shown.substr(0, a), text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, kText, FontOf(window));
+        RECT mid = text;
+        mid.left += x0.cx;
+        DrawTextIn(hdc, shown.substr(a, b - a), mid, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, kHighlight, FontOf(window));
+        RECT end = text;
+        end.left += x1.cx;
+        DrawTextIn(hdc, shown.substr(b), end, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, kText, FontOf(window));
+    } else {
+        DrawTextIn(hdc, shown, text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled(window) ? GetTextColor(hdc) : kGrayText,
+            FontOf(window));
+    }
+    if (s->focused && a == b) {
+        const int x = text.left + before.cx;
+        FillSolid(hdc, RECT { x, top, x + 1, top + tm.tmHeight }, kText);
+    }
+    SelectObject(hdc, old);
+    EndPaint(window, &ps);
+}
+
+} // namespace
+
+LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (ManageState<EditState>(window, message)) {
+        if (message == WM_NCCREATE) {
+            DefWindowProcA(window, message, wParam, lParam);
+            auto* s = StateOf<EditState>(window);
+            s->caret = s->selStart = s->selEnd = TextRef(window).size();
+            return TRUE;
+        }
+        return 0;
+    }
+    auto* s = StateOf<EditState>(window);
+    const DWORD style = StyleOf(window);
+    std::string& value = TextRef(window);
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT: {
+        DefWindowProcA(window, message, wParam, lParam);
+        s->caret = s->selStart = s->selEnd = 0;
+        Changed(window);
+        return TRUE;
+    }
+    case WM_SETFOCUS:
+        s->focused = true;
+        s->selStart = 0;
+        s->selEnd = s->caret = value.size();
+        InvalidateRect(window, nullptr, FALSE);
+        Notify(window, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        s->focused = false;
+        s->selStart = s->selEnd = s->caret;
+        InvalidateRect(window, nullptr, FALSE);
+        Notify(window, EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window);
+        s->caret = s->selStart = s->selEnd = value.size();
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case WM_CHAR: {
+        if (style & ES_READONLY)
+            return 0;
+        const UINT ch = static_cast<UINT>(wParam);
+        if (ch == 8) {
+            if (s->selStart == s->selEnd && s->caret > 0) {
+                // One character back (a whole UTF-8 sequence).
+                std::size_t at = s->caret - 1;
+                while (at > 0 && (static_cast<unsigned char>(value[at]) & 0xC0) == 0x80)
+                    --at;
+                s->selStart = at;
+                s->selEnd = s->caret;
+            }
+            if (ReplaceSelection(window, *s, ""))
+                Changed(window);
+            return 0;
+        }
+        if (ch < 32 || ch == 127)
+            return 0;
+        if ((style & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
+            MessageBeep(0);
+            return 0;
+        }
+        char c = static_cast<char>(ch);
+        if (style & ES_UPPERCASE)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (style & ES_LOWERCASE)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string typed(1, c);
+        if (ch >= 0x80) {
+            // A Windows-1252 character is kept as UTF-8 text.
+            typed = std::string { static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F)) };
+        }
+        if (ReplaceSelection(window, *s, typed))
+            Changed(window);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_LEFT:
+            if (s->caret > 0)
+                --s->caret;
+            break;
+        case VK_RIGHT:
+            if (s->caret < value.size())
+                ++s->caret;
+            break;
+        case VK_HOME:
+            s->caret = 0;
+            break;
+        case VK_END:
+            s->caret = value.size();
+            break;
+        case VK_DELETE:
+            if (style & ES_READONLY)
+                return 0;
+            if (s->selStart == s->selEnd && s->caret < value.size()) {
+                s->selStart = s->caret;
+                s->selEnd = s->caret + 1;
+            }
+            if (ReplaceSelection(window, *s, ""))
+                Changed(window);
+            return 0;
+        default:
+            return 0;
+        }
+        s->selStart = s->selEnd = s->caret;
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case EM_GETSEL: {
+        const auto a = static_cast<DWORD>(std::min(s->selStart, s->selEnd));
+        const auto b = static_cast<DWORD>(std::max(s->selStart, s->selEnd));
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = a;
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = b;
+        return MAKELONG(static_cast<int>(a), static_cast<int>(b));
+    }
+    case EM_SETSEL: {
+        const auto size = static_cast<long long>(value.size());
+        long long a = static_cast<long long>(static_cast<INT_PTR>(wParam));
+        long long b = static_cast<long long>(lParam);
+        if (a < 0) {
+            s->selStart = s->selEnd = s->caret;
+        } else {
+            if (b < 0 || b > size)
+                b = size;
+            a = std::min(a, size);
+            s->selStart = static_cast<std::size_t>(a);
+            s->selEnd = s->caret = static_cast<std::size_t>(b);
+        }
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    case EM_REPLACESEL:
+        if (ReplaceSelection(window, *s, lParam ? reinterpret_cast<const char*>(lParam) : ""))
+            Changed(window);
+        return 0;
+    case EM_LIMITTEXT:
+        s->limit = wParam == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wParam);
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(s->limit);
+    case EM_SETREADONLY:
+        SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
+    case WM_ENABLE:
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+} // namespace ui
