@@ -24,7 +24,11 @@ POINT g_grip {};
 
 void Post(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, const display::Event& e, POINT screen)
 {
-    w->queue->Post(MSG { w->handle, message, wParam, lParam, e.time, screen });
+    const bool input = (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+    if (input)
+        w->queue->PostInput(MSG { w->handle, message, wParam, lParam, e.time, screen });
+    else
+        w->queue->Post(MSG { w->handle, message, wParam, lParam, e.time, screen });
 }
 
 // The top-level window a display event belongs to, and the event's point in screen pixels.
@@ -54,11 +58,14 @@ UINT MouseMessage(const display::Event& e, bool doubleClicks)
     const bool down = e.type == display::EventType::ButtonDown || e.type == display::EventType::DoubleClick;
     switch (e.button) {
     case display::Button::Left:
-        return dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        return dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN
+                                             : WM_LBUTTONUP;
     case display::Button::Right:
-        return dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        return dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN
+                                             : WM_RBUTTONUP;
     default:
-        return dbl ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        return dbl ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN
+                                             : WM_MBUTTONUP;
     }
 }
 
@@ -233,8 +240,14 @@ bool IsDisplayThread()
 void PumpDisplay()
 {
     display::Display& d = display::Get();
-    // Bounded, so a flood of input cannot starve posted messages.
+    auto own = CurrentQueue();
+    // One piece of input at a time: the next is read once this thread has taken what it made.
     for (int i = 0; i < 64; ++i) {
+        {
+            std::lock_guard lock(own->mutex);
+            if (own->inputPending > 0)
+                return;
+        }
         auto e = d.NextEvent();
         if (!e)
             break;

@@ -132,8 +132,13 @@ bool Fetch(LPMSG out, HWND filter, UINT first, UINT last, bool remove)
             if (!Matches(*it, filter, first, last))
                 continue;
             *out = *it;
-            if (remove)
+            if (remove) {
                 queue.posted.erase(it);
+                const bool input = (out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST)
+                    || (out->message >= WM_MOUSEFIRST && out->message <= WM_MOUSELAST);
+                if (input && queue.inputPending > 0)
+                    --queue.inputPending;
+            }
             return true;
         }
         if (queue.quit && filter == nullptr) {
@@ -180,6 +185,16 @@ void ThreadQueue::Post(const MSG& msg)
     {
         std::lock_guard lock(mutex);
         posted.push_back(msg);
+    }
+    wake.notify_one();
+}
+
+void ThreadQueue::PostInput(const MSG& msg)
+{
+    {
+        std::lock_guard lock(mutex);
+        posted.push_back(msg);
+        ++inputPending;
     }
     wake.notify_one();
 }

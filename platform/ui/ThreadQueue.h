@@ -38,6 +38,9 @@ public:
     }
 
     void Post(const MSG& msg);
+    // Input from the display: the display is read no further while some is waiting, so key
+    // state seen while handling it (TranslateMessage, GetKeyState) is that of its own moment.
+    void PostInput(const MSG& msg);
     void Send(const std::shared_ptr<SentMessage>& sent);
     // Wakes a waiting GetMessage (new input, a timer added).
     void Wake();
@@ -52,6 +55,7 @@ public:
     bool quit { false };
     int quitCode { 0 };
     bool paintMaybe { false };
+    int inputPending { 0 };
     bool alive { true };
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 // Windows: classes registered by name, creation and destruction, parents and owners, showing,
 // placing, activation and focus, and finding a window of this or another program by class.
-// Top-level rectangles are in screen pixels, children's in their parent's client pixels.
+// Top-level rectangles are in screen pixels, children's in their parent's client pixels. The
+// keyboard and pointer calls (GetAsyncKeyState, ShowCursor, ClipCursor...) come with it.
 
+#include "platform/display/Input.h"
+#include "platform/display/VirtualKeys.h"
 #include "platform/ui/WinUser.h"
 
 using ATOM = WORD;

@@ -1,0 +1,345 @@
+#include "UiFixture.h"
+
+#include "platform/display/VirtualKeys.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/afx/AfxControls.h"
+#include "platform/ui/afx/AfxDialog.h"
+#include "platform/win32/Errors.h"
+
+namespace ui::test {
+namespace {
+
+constexpr int kOuterDialog = 300;
+constexpr int kInnerDialog = 301;
+constexpr int kFormDialog = 302;
+constexpr int kName = 1001;
+constexpr int kAgree = 1002;
+constexpr int kSize = 1003;
+constexpr int kSmall = 1004;
+constexpr int kLarge = 1005;
+constexpr int kList = 1006;
+constexpr int kProgress = 1007;
+constexpr int kOpenInner = 1010;
+
+class DialogTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ClearResources();
+        DialogTemplate outer;
+        outer.id = kOuterDialog;
+        outer.cx = 180;
+        outer.cy = 60;
+        outer.caption = "Outer";
+        outer.items = { DefPushButton("OK", IDOK, 10, 40, 50, 14), PushButton("Cancel", IDCANCEL, 70, 40, 50, 14),
+            PushButton("Inner...", kOpenInner, 130, 40, 40, 14) };
+        AddDialog(outer);
+        DialogTemplate inner = outer;
+        inner.id = kInnerDialog;
+        inner.caption = "Inner";
+        inner.items = { DefPushButton("OK", IDOK, 10, 40, 50, 14), PushButton("Cancel", IDCANCEL, 70, 40, 50, 14) };
+        AddDialog(inner);
+        DialogTemplate form;
+        form.id = kFormDialog;
+        form.cx = 200;
+        form.cy = 130;
+        form.caption = "Preview settings";
+        form.items = {
+            LText("&Name:", IDC_STATIC, 7, 9, 30, 8),
+            EditText(kName, 40, 7, 100, 12),
+            CheckBox("I agree", kAgree, 7, 25, 80, 10),
+            GroupBox("Size", IDC_STATIC, 7, 40, 90, 40),
+            RadioButton("Small", kSmall, 14, 52, 60, 10, WS_GROUP | WS_TABSTOP),
+            RadioButton("Large", kLarge, 14, 64, 60, 10),
+            ListBox(kList, 105, 40, 88, 40),
+            Progress(kProgress, 7, 88, 186, 10),
+            DefPushButton("OK", IDOK, 88, 108, 50, 14),
+            PushButton("Cancel", IDCANCEL, 143, 108, 50, 14),
+        };
+        AddDialog(form);
+    }
+};
+
+// The outer dialog opens the inner one from OnInitDialog; answers unwind them in order.
+class OuterDialog : public CDialog {
+public:
+    explicit OuterDialog(CWnd* parent)
+        : CDialog(kOuterDialog, parent)
+    {
+    }
+    INT_PTR innerResult { 0 };
+    std::vector<std::string> events;
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        events.push_back("outer init");
+        CDialog inner(kInnerDialog, this);
+        innerResult = inner.DoModal();
+        events.push_back("inner ended");
+        // While the inner dialog ran, this one was disabled.
+        return TRUE;
+    }
+    void OnOK() override
+    {
+        events.push_back("outer ok");
+        CDialog::OnOK();
+    }
+};
+
+TEST_F(DialogTest, AModalDialogInsideAModalDialogIsAnsweredByScript)
+{
+    HWND main = MakeWindow();
+    Pump();
+    ScriptedAnswers answers { IDCANCEL, IDOK };
+    OuterDialog outer(CWnd::FromHandle(main));
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(outer.innerResult, IDCANCEL);
+    EXPECT_EQ(outer.events, (std::vector<std::string> { "outer init", "inner ended", "outer ok" }));
+    const auto asked = answers.Asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].templateId, kInnerDialog);
+    EXPECT_EQ(asked[0].owner, asked[1].window); // the inner one belongs to the outer one
+    EXPECT_EQ(asked[1].templateId, kOuterDialog);
+    EXPECT_EQ(asked[1].owner, main);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_FALSE(IsWindow(asked[0].window));
+    EXPECT_FALSE(IsWindow(asked[1].window));
+}
+
+TEST_F(DialogTest, AModalDialogDisablesItsOwnerWhileItRuns)
+{
+    HWND main = MakeWindow();
+    bool ownerEnabledInside = true;
+    SetModalResponder([&](const ModalRequest&) -> std::optional<int> {
+        ownerEnabledInside = IsWindowEnabled(main) != FALSE;
+        return IDOK;
+    });
+    CDialog dialog(kInnerDialog, CWnd::FromHandle(main));
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+TEST_F(DialogTest, AMissingTemplateGivesTheFailureResult)
+{
+    CDialog dialog(999);
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+    EXPECT_FALSE(dialog.Create(999));
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(999), nullptr, nullptr, 0), -1);
+    char text[8] = "x";
+    EXPECT_EQ(LoadStringA(nullptr, 4242, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(4242)), nullptr);
+}
+
+TEST_F(DialogTest, AMessageBoxWorksWithNoWindowAtAll)
+{
+    ASSERT_EQ(GetTopWindow(nullptr), nullptr);
+    ScriptedAnswers answers { IDNO };
+    EXPECT_EQ(MessageBoxA(nullptr, "Reset the database?", "Zolt", MB_YESNO | MB_ICONQUESTION), IDNO);
+    const auto asked = answers.Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Reset the database?");
+    EXPECT_EQ(asked[0].caption, "Zolt");
+    EXPECT_EQ(asked[0].owner, nullptr);
+    EXPECT_EQ(GetTopWindow(nullptr), nullptr);
+}
+
+// What Escape gives for each button set (the close box means Cancel only where there is one),
+// and what Enter gives with the default button.
+TEST_F(DialogTest, MessageBoxButtonSetsAnswerEnterAndEscape)
+{
+    struct Row {
+        UINT type;
+        int enter;
+        int escape; // 0: Escape does nothing
+    };
+    const Row rows[] = {
+        { MB_OK, IDOK, IDOK },
+        { MB_OKCANCEL, IDOK, IDCANCEL },
+        { MB_YESNO, IDYES, 0 },
+        { MB_YESNO | MB_DEFBUTTON2, IDNO, 0 },
+        { MB_YESNOCANCEL, IDYES, IDCANCEL },
+        { MB_RETRYCANCEL | MB_ICONERROR, IDRETRY, IDCANCEL },
+    };
+    for (const Row& row : rows) {
+        for (const UINT key : { VK_RETURN, VK_ESCAPE }) {
+            int expected = key == VK_RETURN ? row.enter : row.escape;
+            bool pressed = false;
+            SetModalResponder([&](const ModalRequest&) -> std::optional<int> { return std::nullopt; });
+            SetIdleHook([&] {
+                if (!pressed) {
+                    pressed = true;
+                    headless->Key(key);
+                } else if (expected == 0) {
+                    // Escape did nothing; the box is still up, so answer it.
+                    headless->Key(VK_RETURN);
+                    expected = row.enter;
+                }
+            });
+            EXPECT_EQ(MessageBoxA(nullptr, "Text", "Caption", row.type), expected) << row.type << " key " << key;
+            SetIdleHook(nullptr);
+        }
+    }
+}
+
+TEST_F(DialogTest, AnUnansweredMessageBoxOnTheHeadlessDisplayEndsAsCancelled)
+{
+    SetUnansweredTimeout(50);
+    EXPECT_EQ(MessageBoxA(nullptr, "Nobody is there", "Caption", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBoxA(nullptr, "Nobody is there", "Caption", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}
+
+class FormDialog : public CDialog {
+public:
+    FormDialog()
+        : CDialog(kFormDialog)
+    {
+    }
+    CString name { "Hotel" };
+    int agree { 1 };
+    int size { 1 };
+    int pick { 1 };
+    CListBox list;
+    CProgressCtrl progress;
+    std::function<void(FormDialog&)> whileUp;
+
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Control(dx, kList, list);
+        DDX_Control(dx, kProgress, progress);
+        if (!dx->m_bSaveAndValidate && list.GetCount() == 0) {
+            list.AddString("Carpet");
+            list.AddString("Wall");
+            list.AddString("Poster");
+        }
+        DDX_Text(dx, kName, name);
+        DDX_Check(dx, kAgree, agree);
+        DDX_Radio(dx, kSmall, size);
+        DDX_LBIndex(dx, kList, pick);
+    }
+};
+
+TEST_F(DialogTest, DataExchangeFillsTheControlsAndReadsThemBack)
+{
+    FormDialog form;
+    SetModalResponder([&](const ModalRequest& request) -> std::optional<int> {
+        HWND d = request.window;
+        char text[32];
+        GetDlgItemTextA(d, kName, text, sizeof text);
+        EXPECT_STREQ(text, "Hotel");
+        EXPECT_EQ(IsDlgButtonChecked(d, kAgree), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(d, kLarge), BST_CHECKED);
+        EXPECT_EQ(SendDlgItemMessageA(d, kList, LB_GETCURSEL, 0, 0), 1);
+        // The user changes them.
+        SetDlgItemTextA(d, kName, "Foyer");
+        SendDlgItemMessageA(d, kAgree, BM_CLICK, 0, 0);
+        SendDlgItemMessageA(d, kSmall, BM_CLICK, 0, 0);
+        SendDlgItemMessageA(d, kList, LB_SETCURSEL, 2, 0);
+        return IDOK;
+    });
+    ASSERT_EQ(form.DoModal(), IDOK);
+    EXPECT_EQ(form.name, "Foyer");
+    EXPECT_EQ(form.agree, 0);
+    EXPECT_EQ(form.size, 0);
+    EXPECT_EQ(form.pick, 2);
+}
+
+TEST_F(DialogTest, ControlsAnswerClicksAndTypingFromTheDisplay)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kFormDialog), nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    Pump();
+    auto centre = [](HWND control) {
+        RECT r;
+        GetWindowRect(control, &r);
+        return POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    };
+    auto click = [&](HWND control) {
+        const POINT p = centre(control);
+        Advance(1000);
+        headless->Click(display::Button::Left, p.x, p.y);
+        Pump();
+    };
+    // Typing into the edit after clicking it replaces nothing: the caret is at the end.
+    click(GetDlgItem(dialog, kName));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+    headless->Type("Lobby");
+    headless->Key(VK_BACK);
+    Pump();
+    char text[32];
+    GetDlgItemTextA(dialog, kName, text, sizeof text);
+    EXPECT_STREQ(text, "Lobb");
+    // Check box and radio buttons.
+    click(GetDlgItem(dialog, kAgree));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kAgree), BST_CHECKED);
+    click(GetDlgItem(dialog, kLarge));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kLarge), BST_CHECKED);
+    click(GetDlgItem(dialog, kSmall));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSmall), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kLarge), BST_UNCHECKED);
+    // The list: the row under the pointer; the arrow keys move on.
+    HWND list = GetDlgItem(dialog, kList);
+    for (const char* item : { "one", "two", "three" })
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    RECT r;
+    GetWindowRect(list, &r);
+    Advance(1000);
+    const int row = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    headless->Click(display::Button::Left, r.left + 10, r.top + 2 + row + row / 2);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+    headless->Key(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+    // Progress keeps to its range.
+    HWND progress = GetDlgItem(dialog, kProgress);
+    SendMessageA(progress, PBM_SETRANGE, 0, MAKELPARAM(0, 50));
+    EXPECT_EQ(SendMessageA(progress, PBM_SETPOS, 80, 0), 0);
+    EXPECT_EQ(SendMessageA(progress, PBM_GETPOS, 0, 0), 50);
+    EXPECT_EQ(SendMessageA(progress, PBM_DELTAPOS, static_cast<WPARAM>(-10), 0), 50);
+    EXPECT_EQ(SendMessageA(progress, PBM_GETPOS, 0, 0), 40);
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, ADropDownListOpensBelowAndTakesTheClickedItem)
+{
+    DialogTemplate t;
+    t.id = 310;
+    t.cx = 120;
+    t.cy = 80;
+    t.caption = "Display";
+    t.items = { DropDownList(20, 10, 10, 100, 60) };
+    AddDialog(t);
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(310), nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND combo = GetDlgItem(dialog, 20);
+    for (const char* mode : { "640 x 480", "800 x 600", "1024 x 768" })
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    Pump();
+    RECT r;
+    GetWindowRect(combo, &r);
+    Advance(1000);
+    headless->Click(display::Button::Left, r.right - 5, r.top + 5);
+    Pump();
+    EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    const int row = DialogBaseUnits().cy;
+    Advance(1000);
+    headless->Click(display::Button::Left, r.left + 10, r.top + row + 8 + 1 + 2 * row + row / 2);
+    Pump();
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+    DestroyWindow(dialog);
+}
+
+} // namespace
+} // namespace ui::test

@@ -1,0 +1,291 @@
+#include "UiFixture.h"
+
+#include "platform/display/VirtualKeys.h"
+
+#include <atomic>
+#include <thread>
+
+namespace ui::test {
+namespace {
+
+using QueueTest = UiTest;
+
+std::vector<Recorded> Only(UINT message)
+{
+    std::vector<Recorded> out;
+    for (const auto& r : Log())
+        if (r.message == message)
+            out.push_back(r);
+    return out;
+}
+
+TEST_F(QueueTest, PostedMessagesComeOutInOrderBeforeRepaintsAndTimers)
+{
+    HWND w = MakeWindow();
+    SetTimer(w, 1, 10, nullptr);
+    Advance(10);
+    PostMessageA(w, WM_USER + 1, 0, 0);
+    PostMessageA(w, WM_USER + 2, 0, 0);
+    Log().clear();
+    Pump();
+    std::vector<UINT> seen;
+    for (UINT m : MessagesOf(w))
+        if (m == WM_USER + 1 || m == WM_USER + 2 || m == WM_PAINT || m == WM_TIMER)
+            seen.push_back(m);
+    EXPECT_EQ(seen, (std::vector<UINT> { WM_USER + 1, WM_USER + 2, WM_PAINT, WM_TIMER }));
+}
+
+TEST_F(QueueTest, TimersFireOnTheClockAndStopWhenKilledOrTheirWindowGoes)
+{
+    HWND w = MakeWindow();
+    Pump();
+    ASSERT_EQ(SetTimer(w, 7, 100, nullptr), 7u);
+    Log().clear();
+    Advance(99);
+    Pump();
+    EXPECT_TRUE(Only(WM_TIMER).empty());
+    Advance(1);
+    Pump();
+    ASSERT_EQ(Only(WM_TIMER).size(), 1u);
+    EXPECT_EQ(Only(WM_TIMER)[0].wParam, 7u);
+    // A late queue gets one WM_TIMER, not one per missed interval.
+    Advance(1000);
+    Pump();
+    EXPECT_EQ(Only(WM_TIMER).size(), 2u);
+    KillTimer(w, 7);
+    Advance(1000);
+    Pump();
+    EXPECT_EQ(Only(WM_TIMER).size(), 2u);
+
+    SetTimer(w, 8, 50, nullptr);
+    DestroyWindow(w);
+    Advance(1000);
+    Pump();
+    EXPECT_EQ(Only(WM_TIMER).size(), 2u);
+}
+
+TEST_F(QueueTest, TimerIntervalsSurviveTheClockWrapping)
+{
+    now = 0xFFFFFFF0u;
+    HWND w = MakeWindow();
+    Pump();
+    SetTimer(w, 1, 100, nullptr);
+    Log().clear();
+    Advance(50); // past the wrap, not yet due
+    Pump();
+    EXPECT_TRUE(Only(WM_TIMER).empty());
+    Advance(50);
+    Pump();
+    EXPECT_EQ(Only(WM_TIMER).size(), 1u);
+}
+
+std::atomic<int> g_timerProcCalls { 0 };
+void CountingTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_timerProcCalls;
+}
+
+TEST_F(QueueTest, ATimerWithoutAWindowCallsItsProcedure)
+{
+    g_timerProcCalls = 0;
+    const UINT_PTR id = SetTimer(nullptr, 0, 20, CountingTimerProc);
+    ASSERT_NE(id, 0u);
+    Advance(20);
+    Pump();
+    EXPECT_EQ(g_timerProcCalls, 1);
+    KillTimer(nullptr, id);
+}
+
+// Each row: the clicks of one pair (time and place of the second press after the first), and
+// what the second press becomes in a class with and without CS_DBLCLKS.
+TEST_F(QueueTest, ASecondQuickClickInPlaceBecomesADoubleClickInClassesThatAskForIt)
+{
+    struct Row {
+        DWORD gap;
+        int dx;
+        int dy;
+        UINT withDoubleClicks;
+    };
+    const Row rows[] = {
+        { 100, 0, 0, WM_LBUTTONDBLCLK },
+        { 500, 0, 0, WM_LBUTTONDBLCLK }, // the limit is inclusive
+        { 501, 0, 0, WM_LBUTTONDOWN },
+        { 100, 2, 2, WM_LBUTTONDBLCLK }, // within the 4 x 4 square
+        { 100, 3, 0, WM_LBUTTONDOWN },
+        { 100, 0, -3, WM_LBUTTONDOWN },
+    };
+    HWND dbl = MakeWindow("Recorder", WS_POPUP | WS_VISIBLE, { 0, 0, 200, 200 });
+    HWND plain = MakeWindow("PlainRecorder", WS_POPUP | WS_VISIBLE, { 300, 0, 500, 200 });
+    for (const Row& row : rows) {
+        for (HWND target : { dbl, plain }) {
+            const int x = target == dbl ? 50 : 350;
+            Advance(2000); // far from any earlier click
+            headless->Click(display::Button::Left, x, 50);
+            Advance(row.gap);
+            headless->Press(display::Button::Left, x + row.dx, 50 + row.dy);
+            headless->ReleaseButton(display::Button::Left, x + row.dx, 50 + row.dy);
+            Log().clear();
+            Pump();
+            std::vector<UINT> presses;
+            for (UINT m : MessagesOf(target))
+                if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK)
+                    presses.push_back(m);
+            ASSERT_EQ(presses.size(), 2u) << "gap " << row.gap;
+            EXPECT_EQ(presses[1], target == dbl ? row.withDoubleClicks : WM_LBUTTONDOWN)
+                << "gap " << row.gap << " dx " << row.dx << " dy " << row.dy;
+        }
+    }
+}
+
+TEST_F(QueueTest, MouseMessagesCarryClientCoordinatesAndButtonFlags)
+{
+    HWND w = MakeWindow("Recorder", WS_POPUP | WS_VISIBLE, { 100, 50, 300, 250 });
+    Pump();
+    Log().clear();
+    headless->Press(display::Button::Left, 110, 70);
+    headless->MoveMouse(120, 90);
+    Pump();
+    auto moves = Only(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), 20);
+    EXPECT_EQ(GET_Y_LPARAM(moves.back().lParam), 40);
+    EXPECT_EQ(moves.back().wParam & display::MK_LBUTTON, display::MK_LBUTTON);
+    EXPECT_FALSE(Only(WM_SETCURSOR).empty());
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0x8000);
+    (void)w;
+}
+
+// Keys pressed (with Shift or Control held) and the WM_CHAR that TranslateMessage makes.
+TEST_F(QueueTest, TranslateMessageMakesCharactersFromKeys)
+{
+    struct Row {
+        UINT key;
+        bool shift;
+        bool control;
+        UINT character; // 0: none
+    };
+    const Row rows[] = {
+        { 'A', false, false, 'a' },
+        { 'A', true, false, 'A' },
+        { 'Z', false, true, 26 },
+        { '1', false, false, '1' },
+        { '1', true, false, '!' },
+        { '0', true, false, ')' },
+        { VK_SPACE, false, false, ' ' },
+        { VK_RETURN, false, false, 13 },
+        { VK_ESCAPE, false, false, 27 },
+        { VK_BACK, false, false, 8 },
+        { VK_TAB, false, false, 9 },
+        { VK_OEM_MINUS, true, false, '_' },
+        { VK_OEM_2, false, false, '/' },
+        { VK_OEM_7, true, false, '"' },
+        { VK_NUMPAD7, false, false, '7' },
+        { VK_MULTIPLY, false, false, '*' },
+        { VK_F1, false, false, 0 },
+        { VK_LEFT, false, false, 0 },
+        { VK_SHIFT, false, false, 0 },
+    };
+    HWND w = MakeWindow();
+    Pump();
+    for (const Row& row : rows) {
+        if (row.shift)
+            headless->KeyDown(VK_SHIFT);
+        if (row.control)
+            headless->KeyDown(VK_CONTROL);
+        headless->Key(row.key);
+        if (row.control)
+            headless->KeyUp(VK_CONTROL);
+        if (row.shift)
+            headless->KeyUp(VK_SHIFT);
+        Log().clear();
+        Pump();
+        auto chars = Only(WM_CHAR);
+        if (row.character == 0) {
+            EXPECT_TRUE(chars.empty()) << "key " << row.key;
+        } else {
+            ASSERT_EQ(chars.size(), 1u) << "key " << row.key;
+            EXPECT_EQ(chars[0].wParam, row.character) << "key " << row.key;
+            EXPECT_EQ(chars[0].window, w);
+        }
+    }
+}
+
+TEST_F(QueueTest, KeyMessagesGoToTheFocusWithTheirVirtualKey)
+{
+    HWND w = MakeWindow();
+    HWND child = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE, { 0, 0, 20, 20 }, w, 1);
+    SetFocus(child);
+    Pump();
+    Log().clear();
+    headless->KeyDown(VK_UP);
+    headless->KeyDown(VK_UP, true);
+    headless->KeyUp(VK_UP);
+    Pump();
+    auto downs = Only(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].window, child);
+    EXPECT_EQ(downs[0].wParam, VK_UP);
+    EXPECT_EQ(downs[0].lParam & (1 << 30), 0);
+    EXPECT_NE(downs[1].lParam & (1 << 30), 0); // held: the key was down already
+    ASSERT_EQ(Only(WM_KEYUP).size(), 1u);
+}
+
+TEST_F(QueueTest, LosingAndRegainingTheUserActivatesTheProgramAgain)
+{
+    HWND w = MakeWindow();
+    Pump();
+    Log().clear();
+    headless->Push(display::Event { display::EventType::Deactivate });
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    headless->Push(display::Event { display::EventType::Activate });
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), w);
+    std::vector<WPARAM> apps;
+    for (const auto& m : Only(WM_ACTIVATEAPP))
+        apps.push_back(m.wParam);
+    EXPECT_EQ(apps, (std::vector<WPARAM> { FALSE, TRUE }));
+}
+
+TEST_F(QueueTest, SendingToAWindowOfAnotherThreadWaitsForItsAnswer)
+{
+    std::atomic<HWND> worker { nullptr };
+    std::atomic<bool> stop { false };
+    std::thread thread([&] {
+        HWND w = CreateWindowExA(0, "Recorder", "worker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        worker = w;
+        MSG msg;
+        while (!stop) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            WaitMessage();
+        }
+        DestroyWindow(w);
+    });
+    while (worker.load() == nullptr)
+        std::this_thread::yield();
+    EXPECT_EQ(SendMessageA(worker, WM_GETTEXTLENGTH, 0, 0), 6);
+    char text[16];
+    EXPECT_EQ(GetWindowTextA(worker, text, sizeof text), 6);
+    EXPECT_STREQ(text, "worker");
+    stop = true;
+    PostMessageA(worker, WM_NULL, 0, 0);
+    thread.join();
+}
+
+TEST_F(QueueTest, QuitComesAfterThePostedMessages)
+{
+    HWND w = MakeWindow();
+    Pump();
+    PostQuitMessage(3);
+    PostMessageA(w, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+} // namespace
+} // namespace ui::test

@@ -1,0 +1,177 @@
+#include "UiFixture.h"
+
+#include "platform/ui/Paint.h"
+#include "platform/win32/Errors.h"
+
+namespace ui::test {
+namespace {
+
+using WindowsTest = UiTest;
+
+TEST_F(WindowsTest, ALifeFromCreationToDestructionSendsItsMessagesInOrder)
+{
+    HWND w = MakeWindow();
+    ASSERT_NE(w, nullptr);
+    Pump();
+    DestroyWindow(w);
+    const std::vector<UINT> expected {
+        WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, // made
+        WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, // shown and activated
+        WM_PAINT, WM_NCPAINT, WM_ERASEBKGND, // drawn
+        WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_DESTROY, WM_NCDESTROY, // gone
+    };
+    EXPECT_EQ(MessagesOf(w), expected);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WindowsTest, ChildrenGetDestroyAfterTheirParentAndNcDestroyBefore)
+{
+    HWND parent = MakeWindow();
+    HWND child = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE, { 0, 0, 50, 20 }, parent, 7);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetDlgItem(parent, 7), child);
+    Log().clear();
+    DestroyWindow(parent);
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const auto& r : Log())
+        if (r.message == WM_DESTROY || r.message == WM_NCDESTROY)
+            order.emplace_back(r.window, r.message);
+    const std::vector<std::pair<HWND, UINT>> expected {
+        { parent, WM_DESTROY }, { child, WM_DESTROY }, { child, WM_NCDESTROY }, { parent, WM_NCDESTROY }
+    };
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(IsWindow(child));
+}
+
+TEST_F(WindowsTest, MessagesToAGoneWindowFailCleanly)
+{
+    HWND w = MakeWindow();
+    DestroyWindow(w);
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageA(w, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_EQ(SendMessageA(w, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(DestroyWindow(w));
+    EXPECT_FALSE(ShowWindow(w, SW_SHOW));
+    EXPECT_EQ(SetTimer(w, 1, 100, nullptr), 0u);
+    RECT r;
+    EXPECT_FALSE(GetWindowRect(w, &r));
+}
+
+// Destroys its own window while handling a message, then returns: nothing may touch it after.
+LRESULT SelfDestroyingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER) {
+        DestroyWindow(window);
+        return 42;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowsTest, AWindowDestroyedInItsOwnHandlerIsNotTouchedAfterwards)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = SelfDestroyingProc;
+    wc.lpszClassName = "SelfDestroying";
+    RegisterClassA(&wc);
+    HWND w = MakeWindow("SelfDestroying");
+    EXPECT_EQ(SendMessageA(w, WM_USER, 0, 0), 42);
+    EXPECT_FALSE(IsWindow(w));
+    // A message posted before it went is dropped when its turn comes.
+    HWND v = MakeWindow("SelfDestroying");
+    PostMessageA(v, WM_USER, 0, 0);
+    PostMessageA(v, WM_USER, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(v));
+    UnregisterClassA("SelfDestroying", nullptr);
+}
+
+TEST_F(WindowsTest, ShowingMinimisingAndRestoringKeepTheRectangleAndTellTheWindow)
+{
+    HWND w = MakeWindow();
+    Pump();
+    Log().clear();
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(GetActiveWindow(), nullptr); // nothing else to give the user to
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(GetActiveWindow(), w);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.right, 400);
+    std::vector<WPARAM> sizes;
+    std::vector<WPARAM> apps;
+    for (const auto& m : Log()) {
+        if (m.message == WM_SIZE)
+            sizes.push_back(m.wParam);
+        if (m.message == WM_ACTIVATEAPP)
+            apps.push_back(m.wParam);
+    }
+    EXPECT_EQ(sizes, (std::vector<WPARAM> { SIZE_MINIMIZED, SIZE_RESTORED }));
+    EXPECT_EQ(apps, (std::vector<WPARAM> { FALSE, TRUE }));
+
+    PostMessageA(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump();
+    EXPECT_TRUE(IsZoomed(w));
+    GetWindowRect(w, &r);
+    RECT desk;
+    GetWindowRect(GetDesktopWindow(), &desk);
+    EXPECT_EQ(r.right - r.left, desk.right);
+    EXPECT_EQ(desk.right, 1024); // the headless display's desktop
+}
+
+TEST_F(WindowsTest, ClassesFindAndNameTheirWindows)
+{
+    HWND w = MakeWindow();
+    char name[64];
+    EXPECT_EQ(GetClassNameA(w, name, sizeof name), 8);
+    EXPECT_STREQ(name, "Recorder");
+    EXPECT_EQ(FindWindowA("recorder", nullptr), w);
+    EXPECT_EQ(FindWindowA(nullptr, "Test"), w);
+    EXPECT_EQ(FindWindowA("NoSuchClass", nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+    WNDCLASSA wc {};
+    wc.lpszClassName = "Recorder";
+    EXPECT_EQ(RegisterClassA(&wc), 0);
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
+TEST_F(WindowsTest, APopupRemembersItselfAsItsOwnersLastActivePopup)
+{
+    HWND owner = MakeWindow();
+    HWND popup = CreateWindowExA(0, "Recorder", "Popup", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 100, owner,
+        nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetParent(popup), owner);
+    EXPECT_EQ(GetActiveWindow(), popup);
+    EXPECT_EQ(GetLastActivePopup(owner), popup);
+    DestroyWindow(popup);
+    EXPECT_EQ(GetLastActivePopup(owner), owner);
+    EXPECT_EQ(GetActiveWindow(), owner); // activation returns to the owner
+}
+
+TEST_F(WindowsTest, ClientAndScreenCoordinatesFollowTheFrame)
+{
+    HWND w = MakeWindow("Recorder", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, { 50, 60, 250, 200 });
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 200 - 6); // a 3-pixel dialog frame on each side
+    EXPECT_EQ(client.bottom, 140 - 6 - 19); // and a 19-pixel caption
+    POINT p { 0, 0 };
+    ClientToScreen(w, &p);
+    EXPECT_EQ(p.x, 53);
+    EXPECT_EQ(p.y, 60 + 3 + 19);
+    HWND child = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE, { 10, 20, 60, 40 }, w, 5);
+    RECT r;
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 63);
+    EXPECT_EQ(r.top, 60 + 3 + 19 + 20);
+    EXPECT_EQ(WindowFromPoint(POINT { 70, 105 }), child);
+    EXPECT_EQ(WindowFromPoint(POINT { 55, 90 }), w);
+    EXPECT_EQ(WindowFromPoint(POINT { 5, 5 }), nullptr);
+}
+
+} // namespace
+} // namespace ui::test
