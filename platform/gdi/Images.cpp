@@ -332,6 +332,11 @@ BOOL DestroyIcon(HICON icon)
     return TRUE;
 }
 
+HICON gdi::AdoptIcon(Icon icon)
+{
+    return Register(new Icon(std::move(icon)));
+}
+
 HICON CopyIcon(HICON icon)
 {
     Icon* live = LiveIcon(icon);

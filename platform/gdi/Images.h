@@ -82,6 +82,8 @@ namespace gdi {
 // A bitmap from the bytes of a .bmp file (a DIB section of the file's depth, or a bitmap in the
 // screen's 32-bit format); null with a reason for damaged or truncated data.
 HBITMAP BitmapFromFile(std::span<const std::uint8_t> file, bool dibSection, std::string* error = nullptr);
+// An icon drawn in memory (its colour, mask and invert pixels filled in), as a handle.
+HICON AdoptIcon(Icon icon);
 // The icon of an .ico file closest to the size asked (0: the first one's size).
 HICON IconFromFile(std::span<const std::uint8_t> file, int cx, int cy, std::string* error = nullptr);
 

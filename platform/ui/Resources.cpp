@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -67,7 +68,8 @@ void InstallLoader()
 // A 32x32 stock icon drawn from shapes: a disc or triangle with a sign on it.
 HICON DrawStockIcon(WORD id)
 {
-    auto* icon = new gdi::Icon;
+    auto made = std::make_unique<gdi::Icon>();
+    gdi::Icon* icon = made.get();
     icon->width = 32;
     icon->height = 32;
     icon->color.assign(32 * 32, 0);
@@ -145,7 +147,7 @@ HICON DrawStockIcon(WORD id)
         block(3, 5, 29, 9);
         break;
     }
-    return icon;
+    return gdi::AdoptIcon(std::move(*made));
 }
 
 } // namespace
