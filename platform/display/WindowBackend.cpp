@@ -8,8 +8,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace display {
 namespace {
@@ -108,24 +111,7 @@ UINT VirtualKeyOf(SDL_Keycode key)
     }
 }
 
-// Control characters that SDL reports as keys only; WM_CHAR carries them as codes.
-UINT ControlCharacterOf(UINT vk)
-{
-    switch (vk) {
-    case VK_BACK:
-        return 8;
-    case VK_TAB:
-        return 9;
-    case VK_RETURN:
-        return 13;
-    case VK_ESCAPE:
-        return 27;
-    default:
-        return 0;
-    }
-}
-
-// Characters of a UTF-8 text as Windows-1252 codes; others are dropped.
+// Characters of a UTF-8 text as Windows-1252 codes beyond ASCII; others are dropped.
 void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -148,7 +134,8 @@ void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
             cp = (cp << 6) | (*p & 0x3F);
         const int code = tarvik::ToWindows1252(cp);
-        if (code > 0) {
+        // ASCII characters come from the keys themselves (the window system translates them).
+        if (code >= 0x80) {
             Event e;
             e.type = EventType::Char;
             e.character = code;
@@ -172,6 +159,8 @@ public:
 
     ~WindowBackend() override
     {
+        for (auto& [id, own] : m_own)
+            DestroyOwn(own);
         if (m_texture)
             SDL_DestroyTexture(m_texture);
         if (m_renderer)
@@ -240,6 +229,14 @@ public:
         SDL_Event sdl;
         while (m_pending.empty() && SDL_PollEvent(&sdl))
             Translate(sdl);
+        if (m_pending.empty() && m_focusLeaving) {
+            // The focus left all of the program's windows, not just moved between them.
+            m_focusLeaving = false;
+            Event e;
+            e.type = EventType::Deactivate;
+            e.time = SDL_GetTicks();
+            m_pending.push_back(e);
+        }
         if (m_pending.empty())
             return std::nullopt;
         Event e = m_pending.front();
@@ -271,6 +268,68 @@ public:
 
     DWORD Milliseconds() const override { return SDL_GetTicks(); }
 
+    // Windows of their own: borderless (the window system draws its own frames), at their place.
+    bool OpenWindow(int id, const RECT& rect, std::string_view title) override
+    {
+        const std::string name(title);
+        Own own;
+        own.window = SDL_CreateWindow(name.c_str(), rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
+            std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+        if (own.window == nullptr)
+            return false;
+        own.renderer = SDL_CreateRenderer(own.window, -1, 0);
+        SDL_StartTextInput();
+        m_sdlToOwn[SDL_GetWindowID(own.window)] = id;
+        m_own[id] = own;
+        return true;
+    }
+
+    void CloseWindow(int id) override
+    {
+        auto it = m_own.find(id);
+        if (it == m_own.end())
+            return;
+        m_sdlToOwn.erase(SDL_GetWindowID(it->second.window));
+        DestroyOwn(it->second);
+        m_own.erase(it);
+    }
+
+    void PlaceWindow(int id, const RECT& rect) override
+    {
+        auto it = m_own.find(id);
+        if (it == m_own.end())
+            return;
+        SDL_SetWindowPosition(it->second.window, rect.left, rect.top);
+        SDL_SetWindowSize(it->second.window, std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top));
+    }
+
+    void MinimiseWindow(int id) override
+    {
+        if (auto it = m_own.find(id); it != m_own.end())
+            SDL_MinimizeWindow(it->second.window);
+    }
+
+    void PresentWindow(int id, const gdi::PixelView& frame) override
+    {
+        auto it = m_own.find(id);
+        if (it == m_own.end() || it->second.renderer == nullptr)
+            return;
+        Own& own = it->second;
+        if (own.texture == nullptr || own.width != frame.width || own.height != frame.height) {
+            if (own.texture)
+                SDL_DestroyTexture(own.texture);
+            own.texture = SDL_CreateTexture(own.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                frame.height);
+            own.width = frame.width;
+            own.height = frame.height;
+        }
+        if (own.texture == nullptr)
+            return;
+        SDL_UpdateTexture(own.texture, nullptr, frame.bits, static_cast<int>(frame.pitch));
+        SDL_RenderCopy(own.renderer, own.texture, nullptr, nullptr);
+        SDL_RenderPresent(own.renderer);
+    }
+
 private:
     void Translate(const SDL_Event& sdl)
     {
@@ -281,13 +340,18 @@ private:
             e.type = EventType::Close;
             break;
         case SDL_WINDOWEVENT:
+            e.window = OwnId(sdl.window.windowID);
             switch (sdl.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (m_focusLeaving) {
+                    m_focusLeaving = false; // moved from one window of the program to another
+                    return;
+                }
                 e.type = EventType::Activate;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                e.type = EventType::Deactivate;
-                break;
+                m_focusLeaving = true;
+                return;
             case SDL_WINDOWEVENT_MINIMIZED:
                 e.type = EventType::Minimise;
                 break;
@@ -302,6 +366,7 @@ private:
             }
             break;
         case SDL_MOUSEMOTION:
+            e.window = OwnId(sdl.motion.windowID);
             e.type = EventType::MouseMove;
             e.x = sdl.motion.x;
             e.y = sdl.motion.y;
@@ -309,6 +374,7 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             e.type = sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
+            e.window = OwnId(sdl.button.windowID);
             e.button = sdl.button.button == SDL_BUTTON_LEFT ? Button::Left
                 : sdl.button.button == SDL_BUTTON_RIGHT     ? Button::Right
                                                             : Button::Middle;
@@ -318,6 +384,7 @@ private:
         case SDL_MOUSEWHEEL:
             e.type = EventType::Wheel;
             e.wheelDelta = sdl.wheel.y * 120;
+            e.window = OwnId(sdl.wheel.windowID);
             SDL_GetMouseState(&e.x, &e.y);
             break;
         case SDL_KEYDOWN:
@@ -325,17 +392,10 @@ private:
             e.type = sdl.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
             e.virtualKey = VirtualKeyOf(sdl.key.keysym.sym);
             e.repeat = sdl.key.repeat != 0;
+            e.window = OwnId(sdl.key.windowID);
             if (e.virtualKey == 0)
                 return;
             m_pending.push_back(e);
-            if (e.type == EventType::KeyDown)
-                if (const UINT c = ControlCharacterOf(e.virtualKey)) {
-                    Event ch;
-                    ch.type = EventType::Char;
-                    ch.character = c;
-                    ch.time = e.time;
-                    m_pending.push_back(ch);
-                }
             return;
         }
         case SDL_TEXTINPUT:
@@ -347,6 +407,35 @@ private:
         m_pending.push_back(e);
     }
 
+    struct Own {
+        SDL_Window* window { nullptr };
+        SDL_Renderer* renderer { nullptr };
+        SDL_Texture* texture { nullptr };
+        int width { 0 };
+        int height { 0 };
+    };
+
+    static void DestroyOwn(Own& own)
+    {
+        if (own.texture)
+            SDL_DestroyTexture(own.texture);
+        if (own.renderer)
+            SDL_DestroyRenderer(own.renderer);
+        if (own.window)
+            SDL_DestroyWindow(own.window);
+        own = Own {};
+    }
+
+    // The display's id of a window of its own, 0 for the mode's window.
+    int OwnId(Uint32 sdlWindow) const
+    {
+        auto it = m_sdlToOwn.find(sdlWindow);
+        return it == m_sdlToOwn.end() ? 0 : it->second;
+    }
+
+    std::map<int, Own> m_own;
+    std::map<Uint32, int> m_sdlToOwn;
+    bool m_focusLeaving { false };
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };
