@@ -30,6 +30,22 @@ bool WantsHeadless()
     return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
+// 0x00RRGGBB for every 16-bit pixel value, each channel widened as ColorFromPixel does.
+const std::vector<std::uint32_t>& SixteenBitTable(bool is565)
+{
+    static const auto make = [](const gdi::PixelFormat& format) {
+        std::vector<std::uint32_t> table(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v) {
+            const COLORREF c = gdi::ColorFromPixel(format, {}, v);
+            table[v] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+        return table;
+    };
+    static const std::vector<std::uint32_t> rgb565 = make(gdi::PixelFormat::Rgb565());
+    static const std::vector<std::uint32_t> rgb555 = make(gdi::PixelFormat::Rgb555());
+    return is565 ? rgb565 : rgb555;
+}
+
 } // namespace
 
 Display& Get()
@@ -211,6 +227,14 @@ void Display::Present(const gdi::PixelView& frame)
             std::memcpy(out, frame.Row(y), static_cast<std::size_t>(frame.width) * 4);
             for (int x = 0; x < frame.width; ++x)
                 out[x] &= 0xFFFFFF;
+        }
+    } else if (frame.format == gdi::PixelFormat::Rgb565() || frame.format == gdi::PixelFormat::Rgb555()) {
+        // 16-bit pictures (the usual full-screen modes) through a table of all 65,536 values.
+        const auto& table = SixteenBitTable(frame.format == gdi::PixelFormat::Rgb565());
+        for (int y = 0; y < frame.height; ++y, out += frame.width) {
+            const auto* row = reinterpret_cast<const std::uint16_t*>(frame.Row(y));
+            for (int x = 0; x < frame.width; ++x)
+                out[x] = table[row[x]];
         }
     } else {
         for (int y = 0; y < frame.height; ++y, out += frame.width)
