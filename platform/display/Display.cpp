@@ -81,6 +81,10 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
         fullScreen = false;
     if (!m_backend->SetMode(mode, fullScreen))
         return false;
+    // Windows of their own go into the full-screen picture while it is up.
+    if (fullScreen && !FullScreen())
+        for (const auto& [id, picture] : m_windows)
+            m_backend->CloseWindow(id);
     m_mode = mode;
     m_modeSet = true;
     m_fullScreen = fullScreen;
@@ -89,7 +93,24 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
 
 void Display::RestoreMode()
 {
+    const bool wasFullScreen = FullScreen();
     m_backend->RestoreMode();
+    if (wasFullScreen)
+        for (const auto& [id, picture] : m_windows) {
+            // Back to windows of their own, showing what they last showed.
+            m_backend->OpenWindow(id, picture.rect, picture.title);
+            const int w = picture.rect.right - picture.rect.left;
+            const int h = picture.rect.bottom - picture.rect.top;
+            if (picture.pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) && w > 0) {
+                gdi::PixelView view;
+                view.bits = reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(picture.pixels.data()));
+                view.width = w;
+                view.height = h;
+                view.pitch = static_cast<std::ptrdiff_t>(w) * 4;
+                view.format = gdi::PixelFormat::Xrgb8888();
+                m_backend->PresentWindow(id, view);
+            }
+        }
     m_mode = m_backend->DesktopMode();
     m_modeSet = false;
     m_fullScreen = false;
@@ -100,7 +121,7 @@ void Display::RestoreMode()
 int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key)
 {
     const int id = m_nextWindow++;
-    m_windows.push_back({ id, WindowPicture { rect, key, {} } });
+    m_windows.push_back({ id, WindowPicture { rect, key, std::string(title), {} } });
     if (!FullScreen())
         m_backend->OpenWindow(id, rect, title);
     return id;

@@ -65,6 +65,7 @@ public:
     struct WindowPicture {
         RECT rect {};
         DWORD key { 0 }; // the caller's own name for the window (the screen owner is not drawn over it)
+        std::string title;
         std::vector<std::uint32_t> pixels;
     };
     const WindowPicture* WindowPictureOf(int id) const;

@@ -226,6 +226,23 @@ void Route(const display::Event& e)
     }
 }
 
+// The window that holds a full-screen picture covers the screen, so the picture's points are its own.
+void FollowScreenOwner(display::Display& d)
+{
+    static DWORD lastOwner = 0;
+    static display::Mode lastMode {};
+    const DWORD owner = d.FullScreen() ? d.ScreenOwner() : 0;
+    if (owner == lastOwner && (owner == 0 || d.CurrentMode() == lastMode))
+        return;
+    lastOwner = owner;
+    lastMode = d.CurrentMode();
+    if (WindowPtr w = owner != 0 ? Find(win32::WindowFromId(owner)) : nullptr; w && !w->IsChild()) {
+        const Frame f = FrameOf(w->style, w->exStyle, false);
+        SetWindowPos(w->handle, nullptr, -f.left, -f.top, lastMode.width + f.left + f.right,
+            lastMode.height + f.top + f.bottom, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
 } // namespace
 
 bool IsDisplayThread()
@@ -240,6 +257,7 @@ bool IsDisplayThread()
 void PumpDisplay()
 {
     display::Display& d = display::Get();
+    FollowScreenOwner(d);
     auto own = CurrentQueue();
     // One piece of input at a time: the next is read once this thread has taken what it made.
     for (int i = 0; i < 64; ++i) {

@@ -1,0 +1,126 @@
+#include "UiFixture.h"
+
+#include "platform/ddraw/DDraw.h"
+#include "platform/ui/MessageBox.h"
+
+namespace ui::test {
+namespace {
+
+class FullScreenTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        // As the 3D browser starts: a 2 x 2 popup, then exclusive full screen at 640 x 480 x 16.
+        browser = CreateWindowExA(0, "Recorder", "QUIB Zolt(tm)", WS_POPUPWINDOW | WS_VISIBLE, 0, 0, 2, 2, nullptr,
+            nullptr, nullptr, nullptr);
+        ASSERT_EQ(DirectDrawCreate(nullptr, dd.out(), nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(browser, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        ASSERT_EQ(dd->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
+        DDSURFACEDESC2 desc {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.dwBackBufferCount = 1;
+        ASSERT_EQ(dd->CreateSurface(&desc, primary.out(), nullptr), DD_OK);
+        DDSCAPS2 caps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
+        ASSERT_EQ(primary->GetAttachedSurface(&caps, back.out()), DD_OK);
+        DDBLTFX fx {};
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = 0x07E0; // green in 5:6:5
+        ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        Pump();
+    }
+    void TearDown() override
+    {
+        back = {};
+        primary = {};
+        dd = {};
+        UiTest::TearDown();
+    }
+
+    std::uint32_t ScreenAt(int x, int y) const
+    {
+        return display::Get().LastFrame()[static_cast<std::size_t>(y) * 640 + x];
+    }
+
+    HWND browser { nullptr };
+    com::Ptr<IDirectDraw4> dd;
+    com::Ptr<IDirectDrawSurface4> primary;
+    com::Ptr<IDirectDrawSurface4> back;
+};
+
+TEST_F(FullScreenTest, TheWindowHoldingTheScreenCoversIt)
+{
+    RECT client;
+    GetClientRect(browser, &client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    POINT origin { 0, 0 };
+    ClientToScreen(browser, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    EXPECT_EQ(ScreenAt(320, 240), 0x00FF00u);
+    // A click anywhere on the picture is the browser's, at the same point.
+    Log().clear();
+    headless->Click(display::Button::Left, 300, 200);
+    Pump();
+    bool clicked = false;
+    for (const auto& r : Log())
+        if (r.window == browser && r.message == WM_LBUTTONDOWN)
+            clicked = GET_X_LPARAM(r.lParam) == 300 && GET_Y_LPARAM(r.lParam) == 200;
+    EXPECT_TRUE(clicked);
+}
+
+TEST_F(FullScreenTest, AMessageBoxAppearsWithinTheFullScreenPicture)
+{
+    bool seen = false;
+    SetModalResponder([](const ModalRequest&) -> std::optional<int> { return std::nullopt; });
+    SetIdleHook([&] {
+        if (seen)
+            return;
+        // The box is drawn over the picture, in the middle; the picture shows around it.
+        seen = true;
+        EXPECT_EQ(ScreenAt(5, 5), 0x00FF00u);
+        int navy = 0;
+        for (int x = 200; x < 440; ++x)
+            for (int y = 180; y < 300; ++y)
+                navy += ScreenAt(x, y) == 0x000080u ? 1 : 0;
+        EXPECT_GT(navy, 500); // its caption
+        if (const char* folder = std::getenv("TARVIK_UI_SHOTS"))
+            display::Get().Screenshot(std::string(folder) + "/fullscreen.png");
+        headless->Key(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBoxA(browser, "About to open \"Letter.doc\"", "QUIB Zolt(tm)", MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_TRUE(seen);
+    SetIdleHook(nullptr);
+    Pump();
+    // Gone again: the next flip shows the picture alone.
+    DDBLTFX fx {};
+    fx.dwSize = sizeof(fx);
+    fx.dwFillColor = 0x07E0;
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(ScreenAt(320, 240), 0x00FF00u);
+}
+
+TEST_F(FullScreenTest, LosingTheUserDeactivatesTheProgramAndLosesSurfacesUntilItComesBack)
+{
+    Log().clear();
+    headless->Push(display::Event { display::EventType::Deactivate });
+    Pump();
+    EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
+    headless->Push(display::Event { display::EventType::Activate });
+    Pump();
+    EXPECT_EQ(primary->Restore(), DD_OK);
+    EXPECT_EQ(back->IsLost(), DD_OK);
+    std::vector<WPARAM> apps;
+    for (const auto& r : Log())
+        if (r.window == browser && r.message == WM_ACTIVATEAPP)
+            apps.push_back(r.wParam);
+    EXPECT_EQ(apps, (std::vector<WPARAM> { FALSE, TRUE }));
+}
+
+} // namespace
+} // namespace ui::test
