@@ -211,18 +211,19 @@ DWORD GetSysColor(int index)
 
 HBRUSH GetSysColorBrush(int index)
 {
-    static std::vector<Brush*> brushes = [] {
-        std::vector<Brush*> made;
+    // Stock brushes live as long as the process: the table is never destroyed, so they stay reachable.
+    static const auto* brushes = [] {
+        auto* made = new std::vector<Brush*>;
         for (COLORREF color : kSystemColors) {
             auto* b = new Brush();
             b->color = color;
             b->stock = true;
             RegisterObject(b);
-            made.push_back(b);
+            made->push_back(b);
         }
         return made;
     }();
-    return index >= 0 && index < kSystemColorCount ? brushes[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < kSystemColorCount ? (*brushes)[static_cast<std::size_t>(index)] : nullptr;
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous)

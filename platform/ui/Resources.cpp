@@ -227,10 +227,11 @@ void ClearResources()
 
 HICON StockIcon(WORD id)
 {
+    // Stock icons live as long as the process: the table is never destroyed, so they stay reachable.
     static std::mutex mutex;
-    static std::map<WORD, HICON> made;
+    static auto* made = new std::map<WORD, HICON>;
     std::lock_guard lock(mutex);
-    auto& slot = made[id];
+    auto& slot = (*made)[id];
     if (slot == nullptr)
         slot = DrawStockIcon(id);
     return slot;
