@@ -2,13 +2,13 @@
 // and renamed over it once complete, so a failed save leaves any old file as it was.
 
 #include "platform/imaging/Picture.h"
+#include "platform/win32/HostFile.h"
 #include "platform/win32/Paths.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace imaging {
 
@@ -73,21 +73,11 @@ int EncodeBmp(const BITMAPHANDLE& bitmap, std::vector<std::uint8_t>& out)
     return IMG_SUCCESS;
 }
 
+// The kernel's atomic save: beside the target, flushed, renamed over it; it
+// refuses targets that are not regular writable files.
 int WriteWhole(const std::string& host, const std::vector<std::uint8_t>& bytes)
 {
-    const std::string temporary = host + ".saving";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return IMG_ERROR_FILE_WRITE;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), host.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return IMG_ERROR_FILE_WRITE;
-    }
-    return IMG_SUCCESS;
+    return win32::ReplaceHostFile(host, bytes.data(), bytes.size()) ? IMG_SUCCESS : IMG_ERROR_FILE_WRITE;
 }
 
 } // namespace
