@@ -1,0 +1,7 @@
+#include "zolt/world/Resourcer.h"
+
+zoltResourcer& TheResourcer()
+{
+    static auto* resourcer = new zoltResourcer;
+    return *resourcer;
+}
