@@ -2,8 +2,10 @@
 
 #include "platform/win32/Environment.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/FolderLock.h"
 #include "platform/win32/KernelObjects.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -70,6 +72,13 @@ bool StillNamedBy(int fd, const std::string& path)
         && held.st_dev == named.st_dev;
 }
 
+std::atomic<void (*)(const char*)> g_createdHook { nullptr };
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
 class MappingObject final : public KernelObject {
 public:
     MappingObject(int fd, std::size_t size, std::string path)
@@ -81,9 +90,13 @@ public:
     ~MappingObject() override
     {
         // The last holder removes the name; a failed exclusive lock means
-        // someone else still holds it.
-        if (!m_path.empty() && Lock(m_fd, F_WRLCK, false) && StillNamedBy(m_fd, m_path))
-            unlink(m_path.c_str());
+        // someone else still holds it. Decided under the folder's lock, as
+        // creating and opening are, so nobody sees a name half gone.
+        if (!m_path.empty()) {
+            FolderLock folder;
+            if (folder.Take(FolderOf(m_path)) && Lock(m_fd, F_WRLCK, false) && StillNamedBy(m_fd, m_path))
+                unlink(m_path.c_str());
+        }
         close(m_fd);
     }
     int Fd() const { return m_fd; }
@@ -119,6 +132,11 @@ HANDLE Refuse(DWORD error)
 
 }
 
+void SetMappingCreatedHook(void (*hook)(const char* name))
+{
+    g_createdHook.store(hook);
+}
+
 std::size_t MappingSize(HANDLE mapping)
 {
     auto object = LookupHandleAs<MappingObject>(mapping);
@@ -148,6 +166,13 @@ HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWOR
     std::string path = MappingPath(name);
     if (path.empty())
         return Refuse(ERROR_ACCESS_DENIED);
+    // Creating, opening and the last close of a name take turns on the
+    // folder's lock: an opener never sees a block its creator has not
+    // finished, and a creator killed half-way leaves a file nobody holds,
+    // which the next comer takes for new.
+    FolderLock folder;
+    if (!folder.Take(FolderOf(path)))
+        return Refuse(ERROR_BUSY);
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
@@ -164,7 +189,14 @@ HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWOR
                 close(fd);
                 continue;
             }
-            if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0 || !Lock(fd, F_RDLCK, false)) {
+            if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0) {
+                int error = errno;
+                close(fd);
+                return Refuse(ErrorFromErrno(error));
+            }
+            if (auto hook = g_createdHook.load())
+                hook(name);
+            if (!Lock(fd, F_RDLCK, false)) {
                 int error = errno;
                 close(fd);
                 return Refuse(ErrorFromErrno(error));
@@ -196,6 +228,9 @@ HANDLE OpenFileMapping(DWORD, BOOL, LPCSTR name)
     std::string path = MappingPath(name);
     if (path.empty())
         return Refuse(ERROR_FILE_NOT_FOUND);
+    FolderLock folder;
+    if (!folder.Take(FolderOf(path)))
+        return Refuse(ERROR_BUSY);
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return Refuse(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));

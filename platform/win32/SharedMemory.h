@@ -7,7 +7,9 @@
 // holder dies, so a mapping lives exactly as long as someone holds it, as on
 // Windows: a crashed owner never blocks a restart, and the next creator gets a
 // new, zero-filled block (GetLastError() == 0) instead of ERROR_ALREADY_EXISTS.
-// OpenFileMapping only probes: it never creates.
+// OpenFileMapping only probes: it never creates. Creating, opening and the
+// last close of a name are decided under one lock on the runtime folder, so a
+// creator killed half-way never passes for a holder.
 
 #include "platform/win32/Types.h"
 
@@ -34,5 +36,9 @@ namespace win32 {
 
 // The size of a mapping (0 for a bad handle).
 std::size_t MappingSize(HANDLE mapping);
+
+// Tests only: called by CreateFileMapping after a new named block is made and
+// sized, before anyone else may see it (null: none).
+void SetMappingCreatedHook(void (*hook)(const char* name));
 
 }

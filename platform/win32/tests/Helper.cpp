@@ -4,6 +4,7 @@
 //   args <file> <arguments...>          writes its arguments, one per line
 //   pwd <file>                          writes its host folder
 //   hold-mapping <name> <ready>         holds a 512-byte mapping holding "child"
+//   create-stalled <name> <ready>       stops for good half-way through creating a mapping
 //   watchdog <name> <ready>             opens a 4096-byte block, beats, waits for "closed"
 //   window <class> <title> <ready>      registers a window, waits for WM_CLOSE
 //   post <class>                        posts WM_CLOSE to the window of that class
@@ -42,6 +43,15 @@ void WriteFile(const std::string& path, const std::string& text, const char* mod
     std::fclose(file);
     if (!append && std::rename(written.c_str(), path.c_str()) != 0)
         std::exit(91);
+}
+
+std::string g_stalledReady;
+
+void StallCreation(const char*)
+{
+    WriteFile(g_stalledReady, "ready");
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    std::exit(4);
 }
 
 std::int32_t& Field(void* block, std::size_t offset)
@@ -85,6 +95,12 @@ int main(int argc, char** argv)
         WriteFile(argv[3], "ready");
         std::this_thread::sleep_for(std::chrono::seconds(20));
         return 0;
+    }
+    if (mode == "create-stalled" && argc == 4) {
+        g_stalledReady = argv[3];
+        win32::SetMappingCreatedHook(StallCreation);
+        CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 512, argv[2]);
+        return 5;
     }
     if (mode == "watchdog" && argc == 4) {
         HANDLE mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, argv[2]);

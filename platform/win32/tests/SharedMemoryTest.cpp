@@ -8,6 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace win32;
 using win32::test::TempDrive;
@@ -112,6 +113,47 @@ TEST(SharedMemory, ASecondProcessSeesTheFirstAndAKilledOwnerBlocksNothing)
     EXPECT_EQ(fresh[0], 0);
     UnmapViewOfFile(fresh);
     CloseHandle(restart);
+}
+
+// A creator killed after making and sizing a block, before handing it over,
+// holds nothing: whoever comes next, waiting meanwhile, gets a new block or
+// finds none, never a block of the dead creator.
+TEST(SharedMemory, ACreatorKilledHalfWayLeavesNoBlock)
+{
+    TempDrive drive;
+    for (bool probe : { false, true }) {
+        std::string ready = drive.Base() + (probe ? "/ready-probe" : "/ready-create");
+        HANDLE child = StartHelper({ "create-stalled", "The Zolt App", ready });
+        ASSERT_NE(child, nullptr);
+        ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
+
+        HANDLE mapping = nullptr;
+        DWORD error = 0;
+        std::thread comer([&] {
+            mapping = probe ? OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, "The Zolt App")
+                            : CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 512, "The Zolt App");
+            error = GetLastError();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(TerminateProcess(child, 9));
+        ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
+        CloseHandle(child);
+        comer.join();
+
+        if (probe) {
+            EXPECT_EQ(mapping, nullptr) << "a probe finds no holder";
+            EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+            EXPECT_FALSE(TempDrive::HostExists(drive.Base() + "/run/tarvik/shm/The%20Zolt%20App"));
+            continue;
+        }
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_EQ(error, ERROR_SUCCESS) << "the first holder makes a new block";
+        auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view[0], 0);
+        UnmapViewOfFile(view);
+        CloseHandle(mapping);
+    }
 }
 
 TEST(SharedMemory, TheWatchdogBlockIsSharedAndStartsNewAfterACrash)
