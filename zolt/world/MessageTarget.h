@@ -15,13 +15,36 @@ class rtzyDirectDrawSurface4;
 class rtzyPropElement;
 class zoltProp;
 
+class zoltMessageTarget;
+
+// Something that keeps pointers to message targets it was handed (a sound's owner, an
+// animation's end owner) and must forget a target that is destroyed. Main thread only.
+class zoltTargetWatcher {
+public:
+    virtual void TargetGone(zoltMessageTarget* target) = 0;
+
+    static void Register(zoltTargetWatcher* watcher);
+    static void Unregister(zoltTargetWatcher* watcher);
+
+protected:
+    ~zoltTargetWatcher() = default;
+};
+
 class zoltMessageTarget : public CObject {
 public:
+    // A watched target tells every watcher that it goes.
+    ~zoltMessageTarget() override;
+    // Called by a watcher that keeps this target.
+    void WatchLifetime() { m_watched = true; }
+
     // Ignores every message; the result is read only where a message says so.
     virtual int MessagePump(int message, int data, MsgObject sender) { return 0; }
     // Answers question `what` into `answer` and returns true when this target knows it; the
     // default knows none and leaves the answer alone.
     virtual bool GetState(int what, bool* answer) { return false; }
+
+private:
+    bool m_watched = false;
 };
 
 // Pointer modes of the mascot pointer, passed to the button handlers.
