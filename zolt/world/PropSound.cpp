@@ -1,11 +1,13 @@
 #include "zolt/world/PropSound.h"
 
-#include "zolt/common/DebugLog.h"
+#include "zolt/world/SoundManager.h"
 
-// Until the sound manager joins the kit, a prop's sound is not played; the line says so.
 void PlayPropSound(const char* name)
 {
-    DebugLog("\r\nzoltPropScript: sound '%s' not played (no sound manager).", name);
+    TheSoundManager().Play(name, nullptr, CMDDATA_EFFECT_SOUND, false);
 }
 
-void ReturnPropSound(zoltSound*) { }
+void ReturnPropSound(zoltSound* sound)
+{
+    TheSoundManager().ReturnSound(sound);
+}
