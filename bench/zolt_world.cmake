@@ -9,3 +9,11 @@ if(TARGET tarvik_zolt_world)
     DEPS tarvik_zolt_world ${ZOLT_BENCH_GDBM} ZLIB::ZLIB
   )
 endif()
+
+# One tick of the user's movement with collisions in a corridor of 2,000 props.
+if(TARGET tarvik_zolt_world)
+  tarvik_benchmark(zolt_user
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_user.cpp
+    DEPS tarvik_zolt_world
+  )
+endif()

@@ -71,7 +71,7 @@ void PlaneTangent(const D3DVECTOR& a, const D3DVECTOR& b, const zoltPlane& plane
     tangent = onB - onA;
 }
 
-void BoxCorners(rtzyBox& box, zoltBoxCorners& corners)
+void WidenFlatBox(rtzyBox& box)
 {
     if (box.min.x == box.max.x)
         box.max.x += 0.001f;
@@ -79,6 +79,11 @@ void BoxCorners(rtzyBox& box, zoltBoxCorners& corners)
         box.max.y += 0.001f;
     if (box.min.z == box.max.z)
         box.max.z += 0.001f;
+}
+
+void BoxCorners(rtzyBox& box, zoltBoxCorners& corners)
+{
+    WidenFlatBox(box);
     BoxCornersFromExtents(box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z, corners);
 }
 

@@ -2,6 +2,8 @@
 
 #include "zolt/world/ObList.h"
 
+#include "rtzy/rtzyPropSet.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -198,6 +200,39 @@ TEST(CollisionGeometry, PropListTestsEveryPropBox)
     EXPECT_EQ(PropListOverlaps(props, Box(0, 0, 0, 1, 1, 2)), 1); // touches the second
     EXPECT_EQ(PropListOverlaps(zoltObList {}, Box(0, 0, 0, 1, 1, 1)), 0);
     props.DeleteAll();
+}
+
+// An element as the props give it: attached to its scene and collidable, or not.
+struct FlaggedElement : rtzyPropElement {
+    bool attached = true;
+    bool collidable = true;
+};
+
+TEST(CollisionGeometry, ElementListTestsOnlyAttachedCollidableElements)
+{
+    zoltObList elements;
+    auto* element = new FlaggedElement;
+    element->SetCollisionBox(Box(1, 0, 0, 2, 1, 1)); // touches the probed box
+    elements.AddTail(element);
+    elements.AddTail(nullptr);
+    const rtzyBox probe = Box(0, 0, 0, 1, 1, 1);
+    const struct {
+        bool attached;
+        bool collidable;
+        int expected;
+    } cases[] = { { true, true, 1 }, { false, true, 0 }, { true, false, 0 }, { false, false, 0 } };
+    for (const auto& c : cases) {
+        element->attached = c.attached;
+        element->collidable = c.collidable;
+        EXPECT_EQ(ElementListOverlaps<FlaggedElement>(elements, probe), c.expected);
+    }
+    // A zero-size element still counts where it lies.
+    element->attached = true;
+    element->collidable = true;
+    element->SetCollisionBox(Box(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(ElementListOverlaps<FlaggedElement>(elements, probe), 1);
+    EXPECT_EQ(ElementListOverlaps<FlaggedElement>(elements, Box(0.6f, 0, 0, 1, 1, 1)), 0);
+    elements.DeleteAll();
 }
 
 TEST(CollisionGeometry, RestOfTheKit)
