@@ -3,6 +3,10 @@
 // sliding along a wall it runs into on every tick (target: under 100 microseconds a tick).
 #include "zolt/world/User.h"
 
+#include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
+#include "zolt/world/Scene.h"
+
 #include "zolt/common/DebugLog.h"
 
 #include "rtzy/rtzyDirectX.h"
@@ -21,36 +25,20 @@ namespace {
 constexpr int kPanelsPerWall = 1000;
 constexpr float kPanelLength = 0.2f;
 
-struct Prop : rtzyProp {
-    int attached = 1;
-    int collidable = 1;
-    int kind = 26;
-};
-
-struct Scene;
-
-struct Element : rtzyPropElement {
-    int value = -1;
-    int kind = 26;
-    bool attached = true;
-    bool collidable = true;
-    Scene* owner = nullptr;
-};
-
-struct Scene : CObject {
-    bool CollideProps(zoltUser* user, Prop*& prop, CObList*& list)
+class Scene : public zoltScene {
+public:
+    bool CollideProps(zoltUser* user, zoltProp*& prop, CObList*& list) override
     {
-        prop = user->CollideWithProps<Prop>(props);
+        prop = user->CollideWithProps(props);
         list = &props;
         return prop != nullptr;
     }
-    bool CollideElements(zoltUser* user, Element*& element, CObList*& list)
+    bool CollideElements(zoltUser* user, zoltPropElement*& element, CObList*& list) override
     {
-        element = user->CollideWithElements<Element>(elements);
+        element = user->CollideWithElements(elements);
         list = &elements;
         return element != nullptr;
     }
-    void OnCollide(Element*) { }
 
     CObList props;
     CObList elements;
@@ -66,19 +54,22 @@ struct Corridor {
         zolt::DebugLogFile::Process().SetFolder(folder.string());
         library.Initialise();
         world = library.CreateScene();
+        scene = std::make_unique<Scene>();
         for (int side : { -1, 1 }) {
             for (int i = 0; i < kPanelsPerWall; ++i) {
-                auto* panel = new Prop;
+                auto* panel = new zoltProp;
+                panel->attached = 1;
                 const float x = side * 1.4f;
                 const float z = i * kPanelLength;
                 panel->SetCollisionBox({ { side < 0 ? x - 0.1f : x, 0, z }, { side < 0 ? x : x + 0.1f, 3, z + kPanelLength } });
-                scene.props.AddTail(panel);
+                scene->props.AddTail(panel);
             }
         }
-        auto* floor = new Element;
+        auto* floor = new zoltPropElement;
+        floor->attached = true;
         floor->SetCollisionBox({ { -1.4f, -0.1f, 0 }, { 1.4f, 0, kPanelsPerWall * kPanelLength } });
-        scene.elements.AddTail(floor);
-        scenes.AddTail(&scene);
+        scene->elements.AddTail(floor);
+        scenes.AddTail(scene.get());
 
         zoltUserSettings settings;
         settings.userAltitude = 0.3f;
@@ -94,10 +85,11 @@ struct Corridor {
     ~Corridor()
     {
         user.reset();
-        for (CObList* list : { &scene.props, &scene.elements }) {
+        for (CObList* list : { &scene->props, &scene->elements }) {
             for (POSITION pos = list->GetHeadPosition(); pos;)
                 delete list->GetNext(pos);
         }
+        scene.reset();
         world.reset();
         zolt::DebugLogFile::Process().SetFolder({});
         std::filesystem::remove_all(folder);
@@ -106,7 +98,7 @@ struct Corridor {
     std::filesystem::path folder;
     rtzyDirectX library;
     std::unique_ptr<rtzyScene> world;
-    Scene scene;
+    std::unique_ptr<Scene> scene;
     CObList scenes;
     std::unique_ptr<zoltUser> user;
 };
@@ -120,7 +112,7 @@ void BM_UserTickFreeWalk(benchmark::State& state)
     for (auto _ : state) {
         user.SetPosition(0, 0, 100);
         user.SetAutoPilotTarget({ 0, 0.3f, 190 });
-        user.Tick<Scene, Prop, Element>(corridor.scenes, 25);
+        user.Tick(corridor.scenes, 25);
     }
     if (user.Collided())
         state.SkipWithError("the free walk hit something");
@@ -137,7 +129,7 @@ void BM_UserTickSlidingAlongWall(benchmark::State& state)
     for (auto _ : state) {
         user.SetPosition(1.1f, 0, 100);
         user.SetAutoPilotTarget({ 0, 0.3f, 190 });
-        user.Tick<Scene, Prop, Element>(corridor.scenes, 25);
+        user.Tick(corridor.scenes, 25);
     }
     if (!user.Collided())
         state.SkipWithError("the slide missed the wall");

@@ -1,5 +1,7 @@
 #include "zolt/world/Collision.h"
 
+#include "zolt/world/PropElement.h"
+
 #include "platform/core/CList.h"
 
 #include <algorithm>
@@ -131,6 +133,18 @@ int PropListOverlaps(const CObList& props, const rtzyBox& box)
         const auto* prop = static_cast<const rtzyProp*>(props.GetNext(pos));
         rtzyBox propBox {};
         if (prop && prop->GetCollisionBox(propBox) && BoxesOverlap(box, propBox, 0.0f))
+            return 1;
+    }
+    return 0;
+}
+
+int ElementListOverlaps(const CObList& elements, const rtzyBox& box)
+{
+    for (POSITION pos = elements.GetHeadPosition(); pos;) {
+        const auto* element = static_cast<const zoltPropElement*>(elements.GetNext(pos));
+        rtzyBox elementBox {};
+        if (element && element->attached && element->collidable && element->GetCollisionBox(elementBox)
+            && BoxesOverlap(box, elementBox, 0.0f))
             return 1;
     }
     return 0;

@@ -8,11 +8,9 @@
 #include "rtzy/rtzyProp.h"
 #include "zolt/world/Vec3.h"
 
-#include "platform/core/CList.h"
-
 #include <array>
 
-class zoltPropElement;
+class CObList;
 
 // A unit normal (a, b, c) and an offset d: p lies on the plane when a·x + b·y + c·z + d = 0.
 struct zoltPlane {
@@ -57,20 +55,9 @@ rtzyBox& MoveBox(rtzyBox& box, const D3DVECTOR& direction, float distance);
 int BackOffBox(rtzyBox& box, const rtzyBox& other, const D3DVECTOR& direction, D3DVECTOR& point);
 // 1 when the collision box of any prop (rtzyProp) of the list overlaps box; flags are not looked at.
 int PropListOverlaps(const CObList& props, const rtzyBox& box);
-// 1 when the collision box of an element of the list that is both attached and collidable
-// overlaps box; the others take no part.
-template<class Element = zoltPropElement>
-int ElementListOverlaps(const CObList& elements, const rtzyBox& box)
-{
-    for (POSITION pos = elements.GetHeadPosition(); pos;) {
-        const auto* element = static_cast<const Element*>(elements.GetNext(pos));
-        rtzyBox elementBox {};
-        if (element && element->attached && element->collidable && element->GetCollisionBox(elementBox)
-            && BoxesOverlap(box, elementBox, 0.0f))
-            return 1;
-    }
-    return 0;
-}
+// 1 when the collision box of an element (zoltPropElement) of the list that is both attached and
+// collidable overlaps box; the others take no part.
+int ElementListOverlaps(const CObList& elements, const rtzyBox& box);
 // Best and second face whose outward normal points most towards point from the face's centre;
 // 1 when some face scores above 0 (second is then best when no other does), else 0 with both
 // indices unchanged. from takes no part.

@@ -1,8 +1,21 @@
 #include "zolt/world/User.h"
 
+#include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/Scene.h"
+
 #include "rtzy/rtzyDirectX.h"
+#include "rtzy/rtzyPropSet.h"
+
+#include "platform/core/CList.h"
 
 #include <cmath>
+
+zoltUser::zoltUser()
+    : m_elements(&TheResourcer().elements)
+{
+}
 
 zoltUser::~zoltUser()
 {
@@ -73,6 +86,70 @@ int zoltUser::SetAutoPilotTarget(const D3DVECTOR& target)
     m_steering.autopilotTarget = target;
     m_steering.autopilot = true;
     return 1;
+}
+
+void zoltUser::Tick(const CObList& scenes, float frameRate)
+{
+    BeginTick(frameRate);
+    if (!collisionsEnabled) {
+        EndTick(false);
+        return;
+    }
+    for (POSITION pos = scenes.GetHeadPosition(); pos;) {
+        auto* scene = static_cast<zoltScene*>(scenes.GetNext(pos));
+        if (!scene)
+            continue;
+        zoltProp* prop = nullptr;
+        CObList* list = nullptr;
+        if (scene->CollideProps(this, prop, list)) {
+            if (m_collision.collided && list)
+                Resolve(*list, &PropListOverlaps);
+            break;
+        }
+        zoltPropElement* element = nullptr;
+        list = nullptr;
+        if (scene->CollideElements(this, element, list)) {
+            if (m_collision.collided && list)
+                Resolve(*list, &ElementListOverlaps);
+            break;
+        }
+    }
+    if (!m_collision.collided && m_elements) {
+        zoltPropElement* element = CollideWithElements(*m_elements);
+        if (element && element->value == kElementValueCollide && element->owner)
+            element->owner->OnCollide(element);
+        if (m_collision.collided)
+            Resolve(*m_elements, &ElementListOverlaps);
+    }
+    EndTick(m_collision.collided != 0);
+}
+
+template<class Item>
+Item* zoltUser::CollideWithList(const CObList& list, bool elements)
+{
+    zoltUserCollision::Hit hit;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        auto* item = static_cast<Item*>(list.GetNext(pos));
+        rtzyBox box {};
+        if (!item || !item->attached || !item->collidable || !item->GetCollisionBox(box))
+            continue;
+        if (!m_collision.Probe(box, hit))
+            continue;
+        m_collision.RecordHit(hit, PositionOf(*item));
+        ReportHit(elements ? "element" : "prop", item->GetName(), item->kind, elements);
+        return item;
+    }
+    return nullptr;
+}
+
+zoltProp* zoltUser::CollideWithProps(const CObList& props)
+{
+    return CollideWithList<zoltProp>(props, false);
+}
+
+zoltPropElement* zoltUser::CollideWithElements(const CObList& elements)
+{
+    return CollideWithList<zoltPropElement>(elements, true);
 }
 
 void zoltUser::BeginTick(float frameRate)

@@ -5,10 +5,6 @@
 // props and elements of the scenes and the resources' collidable elements, backs off and slides
 // along what it hits (zoltUserCollision), plays the collision sound and keeps the 3D listener at
 // the user. The autopilot walks the user to a point straight ahead.
-//
-// The scenes, props and elements are reached through the operations and fields the scene base and
-// the props define (CollideProps, CollideElements, OnCollide; attached, collidable, kind, value,
-// owner), so the operations that walk them are templates over those classes.
 
 #include "zolt/world/UserCollision.h"
 #include "zolt/world/UserSteering.h"
@@ -17,14 +13,13 @@
 
 #include "rtzy/rtzyDirect3DRMObject.h"
 #include "rtzy/rtzyProp.h"
-#include "rtzy/rtzyPropSet.h"
-
-#include "platform/core/CList.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 
+class CObList;
+class rtzyPropElement;
 class zoltProp;
 class zoltPropElement;
 class zoltScene;
@@ -51,7 +46,7 @@ inline constexpr const char* kCollisionSound = "17_collide_22-16";
 
 class zoltUser : public rtzyProp {
 public:
-    zoltUser() = default;
+    zoltUser();
     ~zoltUser() override;
 
     // The camera under the user's frame (looking along z, CameraAltitude up), the user's frame
@@ -65,14 +60,12 @@ public:
     // once; 7 up, 8 down. Other keys do nothing.
     void SetMoveKey(int key);
     // One tick with the scenes (zoltScene) in list order and the measured frame rate.
-    template<class Scene = zoltScene, class Prop = zoltProp, class Element = zoltPropElement>
     void Tick(const CObList& scenes, float frameRate);
     // The first attached, collidable prop (element) of the list that this tick's motion runs
-    // into, or null; on a hit the collision sound plays and the hit is logged.
-    template<class Prop = zoltProp>
-    Prop* CollideWithProps(const CObList& props);
-    template<class Element = zoltPropElement>
-    Element* CollideWithElements(const CObList& elements);
+    // into, or null; on a hit the collision sound plays and the hit is logged. The scenes'
+    // collide operations call these.
+    zoltProp* CollideWithProps(const CObList& props);
+    zoltPropElement* CollideWithElements(const CObList& elements);
     // The translation added in the user's own axes.
     void Move(float dx, float dy, float dz);
     // Places the user's frame at (x, y + UserAltitude, z) relative to its parent.
@@ -82,8 +75,8 @@ public:
     int IntersectsBox(const rtzyBox& box) const;
     // Walks to the target until arrival or a collision; result 1.
     int SetAutoPilotTarget(const D3DVECTOR& target);
-    // The resources' list of collidable mesh elements of every built place, probed each tick
-    // after the scenes (not owned; null for none).
+    // The list of collidable mesh elements of every built place, probed each tick after the
+    // scenes: the resources' list unless set otherwise (not owned; null for none).
     void SetElements(const CObList* elements) { m_elements = elements; }
 
     rtzyCamera* GetCamera() const { return m_camera.get(); }
@@ -119,76 +112,9 @@ private:
     std::array<float, 3> m_extents {};
     zoltUserSettings m_settings;
     zoltUserSound m_sound;
-    const CObList* m_elements = nullptr;
+    const CObList* m_elements;
     int m_speedMode = 0;
     D3DVECTOR m_motion {};
     zoltUserSteering m_steering;
     zoltUserCollision m_collision;
 };
-
-template<class Item>
-Item* zoltUser::CollideWithList(const CObList& list, bool elements)
-{
-    zoltUserCollision::Hit hit;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        auto* item = static_cast<Item*>(list.GetNext(pos));
-        rtzyBox box {};
-        if (!item || !item->attached || !item->collidable || !item->GetCollisionBox(box))
-            continue;
-        if (!m_collision.Probe(box, hit))
-            continue;
-        m_collision.RecordHit(hit, PositionOf(*item));
-        ReportHit(elements ? "element" : "prop", item->GetName(), item->kind, elements);
-        return item;
-    }
-    return nullptr;
-}
-
-template<class Prop>
-Prop* zoltUser::CollideWithProps(const CObList& props)
-{
-    return CollideWithList<Prop>(props, false);
-}
-
-template<class Element>
-Element* zoltUser::CollideWithElements(const CObList& elements)
-{
-    return CollideWithList<Element>(elements, true);
-}
-
-template<class Scene, class Prop, class Element>
-void zoltUser::Tick(const CObList& scenes, float frameRate)
-{
-    BeginTick(frameRate);
-    if (!collisionsEnabled) {
-        EndTick(false);
-        return;
-    }
-    for (POSITION pos = scenes.GetHeadPosition(); pos;) {
-        auto* scene = static_cast<Scene*>(scenes.GetNext(pos));
-        if (!scene)
-            continue;
-        Prop* prop = nullptr;
-        CObList* list = nullptr;
-        if (scene->CollideProps(this, prop, list)) {
-            if (m_collision.collided && list)
-                Resolve(*list, &PropListOverlaps);
-            break;
-        }
-        Element* element = nullptr;
-        list = nullptr;
-        if (scene->CollideElements(this, element, list)) {
-            if (m_collision.collided && list)
-                Resolve(*list, &ElementListOverlaps<Element>);
-            break;
-        }
-    }
-    if (!m_collision.collided && m_elements) {
-        Element* element = CollideWithElements<Element>(*m_elements);
-        if (element && element->value == 6 && element->owner)
-            element->owner->OnCollide(element);
-        if (m_collision.collided)
-            Resolve(*m_elements, &ElementListOverlaps<Element>);
-    }
-    EndTick(m_collision.collided != 0);
-}

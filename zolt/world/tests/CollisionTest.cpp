@@ -2,7 +2,7 @@
 
 #include "zolt/world/ObList.h"
 
-#include "rtzy/rtzyPropSet.h"
+#include "zolt/world/PropElement.h"
 
 #include <gtest/gtest.h>
 
@@ -202,16 +202,10 @@ TEST(CollisionGeometry, PropListTestsEveryPropBox)
     props.DeleteAll();
 }
 
-// An element as the props give it: attached to its scene and collidable, or not.
-struct FlaggedElement : rtzyPropElement {
-    bool attached = true;
-    bool collidable = true;
-};
-
 TEST(CollisionGeometry, ElementListTestsOnlyAttachedCollidableElements)
 {
     zoltObList elements;
-    auto* element = new FlaggedElement;
+    auto* element = new zoltPropElement;
     element->SetCollisionBox(Box(1, 0, 0, 2, 1, 1)); // touches the probed box
     elements.AddTail(element);
     elements.AddTail(nullptr);
@@ -224,14 +218,14 @@ TEST(CollisionGeometry, ElementListTestsOnlyAttachedCollidableElements)
     for (const auto& c : cases) {
         element->attached = c.attached;
         element->collidable = c.collidable;
-        EXPECT_EQ(ElementListOverlaps<FlaggedElement>(elements, probe), c.expected);
+        EXPECT_EQ(ElementListOverlaps(elements, probe), c.expected);
     }
     // A zero-size element still counts where it lies.
     element->attached = true;
     element->collidable = true;
     element->SetCollisionBox(Box(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f));
-    EXPECT_EQ(ElementListOverlaps<FlaggedElement>(elements, probe), 1);
-    EXPECT_EQ(ElementListOverlaps<FlaggedElement>(elements, Box(0.6f, 0, 0, 1, 1, 1)), 0);
+    EXPECT_EQ(ElementListOverlaps(elements, probe), 1);
+    EXPECT_EQ(ElementListOverlaps(elements, Box(0.6f, 0, 0, 1, 1, 1)), 0);
     elements.DeleteAll();
 }
 

@@ -1,5 +1,9 @@
 #include "zolt/world/User.h"
 
+#include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
+#include "zolt/world/Scene.h"
+
 #include "zolt/common/DebugLog.h"
 
 #include "rtzy/rtzyDirectX.h"
@@ -20,43 +24,28 @@
 
 namespace {
 
-struct TestScene;
-
-// What the movement reads of props, elements and scenes, as the building's classes give it.
-struct TestProp : rtzyProp {
-    int attached = 1;
-    int collidable = 1;
-    int kind = 26;
-};
-
-struct TestElement : rtzyPropElement {
-    int value = -1;
-    int kind = 26;
-    bool attached = true;
-    bool collidable = true;
-    TestScene* owner = nullptr;
-};
-
-struct TestScene : CObject {
-    bool CollideProps(zoltUser* user, TestProp*& prop, CObList*& list)
+// A place that offers its own props and elements to the user.
+class TestScene : public zoltScene {
+public:
+    bool CollideProps(zoltUser* user, zoltProp*& prop, CObList*& list) override
     {
         ++propAsks;
-        prop = user->CollideWithProps<TestProp>(props);
+        prop = user->CollideWithProps(props);
         list = &props;
         return prop != nullptr;
     }
-    bool CollideElements(zoltUser* user, TestElement*& element, CObList*& list)
+    bool CollideElements(zoltUser* user, zoltPropElement*& element, CObList*& list) override
     {
         ++elementAsks;
-        element = user->CollideWithElements<TestElement>(elements);
+        element = user->CollideWithElements(elements);
         list = &elements;
         return element != nullptr;
     }
-    void OnCollide(TestElement* element) { touched.push_back(element); }
+    void OnCollide(zoltPropElement* element) override { touched.push_back(element); }
 
     CObList props;
     CObList elements;
-    std::vector<TestElement*> touched;
+    std::vector<zoltPropElement*> touched;
     int propAsks = 0;
     int elementAsks = 0;
 };
@@ -88,14 +77,17 @@ protected:
         zolt::DebugLogFile::Process().SetFolder(m_temp.Path().string());
         m_library.Initialise();
         m_world = m_library.CreateScene();
+        m_sceneHolder = std::make_unique<TestScene>();
+        m_scene = m_sceneHolder.get();
     }
     ~UserTest() override
     {
         m_user.reset();
-        for (auto& list : { &m_scene.props, &m_scene.elements, &m_resources }) {
+        for (auto& list : { &m_scene->props, &m_scene->elements, &m_resources }) {
             for (POSITION pos = list->GetHeadPosition(); pos;)
                 delete list->GetNext(pos);
         }
+        m_sceneHolder.reset();
         m_world.reset();
         zolt::DebugLogFile::Process().SetFolder({});
     }
@@ -113,25 +105,27 @@ protected:
         m_user->SetElements(&m_resources);
         m_user->SetPosition(0, 0, 0);
         m_scenes.RemoveAll();
-        m_scenes.AddTail(&m_scene);
+        m_scenes.AddTail(m_scene);
         return *m_user;
     }
 
-    TestProp* AddWall(const rtzyBox& box, const char* name = "wall")
+    zoltProp* AddWall(const rtzyBox& box, const char* name = "wall")
     {
-        auto* prop = new TestProp;
+        auto* prop = new zoltProp;
+        prop->attached = 1;
         prop->SetCollisionBox(box);
         prop->SetName(name);
-        m_scene.props.AddTail(prop);
+        m_scene->props.AddTail(prop);
         return prop;
     }
 
-    TestElement* AddElement(CObList& list, const rtzyBox& box, const char* name = "floor")
+    zoltPropElement* AddElement(CObList& list, const rtzyBox& box, const char* name = "floor")
     {
-        auto* element = new TestElement;
+        auto* element = new zoltPropElement;
+        element->attached = true;
         element->SetCollisionBox(box);
         element->SetName(name);
-        element->owner = &m_scene;
+        element->owner = m_scene;
         list.AddTail(element);
         return element;
     }
@@ -150,7 +144,7 @@ protected:
         for (int i = 0; i < ticks; ++i) {
             for (int key : keys)
                 m_user->SetMoveKey(key);
-            m_user->Tick<TestScene, TestProp, TestElement>(m_scenes, rate);
+            m_user->Tick(m_scenes, rate);
             hit |= m_user->Collided();
             EXPECT_FALSE(Overlaps()) << "tick " << i;
         }
@@ -162,7 +156,7 @@ protected:
     {
         const D3DVECTOR at = Position();
         const rtzyBox user = Box(at.x - 0.25f, at.y - 0.25f, at.z - 0.25f, at.x + 0.25f, at.y + 0.25f, at.z + 0.25f);
-        return PropListOverlaps(m_scene.props, user) != 0;
+        return PropListOverlaps(m_scene->props, user) != 0;
     }
 
     std::string LogText() const
@@ -175,7 +169,8 @@ protected:
     rtzyDirectX m_library;
     std::unique_ptr<rtzyScene> m_world;
     std::unique_ptr<zoltUser> m_user;
-    TestScene m_scene;
+    std::unique_ptr<TestScene> m_sceneHolder;
+    TestScene* m_scene = nullptr;
     CObList m_scenes;
     CObList m_resources;
     std::vector<std::string> m_played;
@@ -268,7 +263,7 @@ TEST_F(UserTest, TiltTurnsTheCameraOnlySoTheUserWalksLevel)
     m_user->GetCamera()->GetOrientation(&look, &up, m_user.get());
     EXPECT_NEAR(look.y, -std::sin(1.05f), 1e-4f); // looking down
     // A floor right under the user's box never stops a level walk.
-    AddElement(m_scene.elements, Box(-10, -0.1f, -10, 10, 0, 10));
+    AddElement(m_scene->elements, Box(-10, -0.1f, -10, 10, 0, 10));
     EXPECT_FALSE(Walk(10));
     EXPECT_FLOAT_EQ(Position().y, 0.3f);
     EXPECT_GT(Position().z, 0.9f);
@@ -334,7 +329,7 @@ TEST_F(UserTest, StandingStillInsideABoxNeverHits)
     MakeUser();
     AddWall(Box(-1, -1, -1, 1, 1, 1));
     for (int i = 0; i < 3; ++i) {
-        m_user->Tick<TestScene, TestProp, TestElement>(m_scenes, 25);
+        m_user->Tick(m_scenes, 25);
         EXPECT_FALSE(m_user->Collided());
     }
     EXPECT_TRUE(m_played.empty());
@@ -377,11 +372,11 @@ TEST_F(UserTest, ScenesAreAskedPropsThenElementsUntilOneHits)
     MakeUser();
     TestScene second;
     m_scenes.AddTail(&second);
-    TestElement* wall = AddElement(m_scene.elements, Box(-5, 0, 0.3f, 5, 3, 0.4f), "wallpaper");
+    zoltPropElement* wall = AddElement(m_scene->elements, Box(-5, 0, 0.3f, 5, 3, 0.4f), "wallpaper");
     Walk(1);
     EXPECT_TRUE(m_user->Collided());
-    EXPECT_EQ(m_scene.propAsks, 1);
-    EXPECT_EQ(m_scene.elementAsks, 1);
+    EXPECT_EQ(m_scene->propAsks, 1);
+    EXPECT_EQ(m_scene->elementAsks, 1);
     EXPECT_EQ(second.propAsks, 0); // the scan stopped at the first hit
     EXPECT_NE(LogText().find("\r\nCollided with element (name:wallpaper) (Type:26) position: 0, 0, 0"),
         std::string::npos);
@@ -400,12 +395,12 @@ TEST_F(UserTest, ScenesAreAskedPropsThenElementsUntilOneHits)
 TEST_F(UserTest, ResourceElementWithValueSixTellsItsScene)
 {
     MakeUser();
-    TestElement* plug = AddElement(m_resources, Box(-5, 0, 0.3f, 5, 3, 0.4f), "plug");
+    zoltPropElement* plug = AddElement(m_resources, Box(-5, 0, 0.3f, 5, 3, 0.4f), "plug");
     plug->value = 6;
     plug->SetPosition(1, 2, -3);
     EXPECT_TRUE(Walk(1));
-    ASSERT_EQ(m_scene.touched.size(), 1u);
-    EXPECT_EQ(m_scene.touched.front(), plug);
+    ASSERT_EQ(m_scene->touched.size(), 1u);
+    EXPECT_EQ(m_scene->touched.front(), plug);
     EXPECT_FLOAT_EQ(Position().z, 0.0f); // backed off to the start
     // Negative coordinates are logged as unsigned thousandths, as the log always showed them.
     EXPECT_NE(LogText().find("position: 1000, 2000, 4294964296"), std::string::npos);
@@ -413,7 +408,7 @@ TEST_F(UserTest, ResourceElementWithValueSixTellsItsScene)
     plug->value = 9;
     m_user->SetPosition(0, 0, -2);
     EXPECT_TRUE(Walk(30));
-    EXPECT_EQ(m_scene.touched.size(), 1u);
+    EXPECT_EQ(m_scene->touched.size(), 1u);
 }
 
 TEST_F(UserTest, ZeroSizePropIsStillHit)
