@@ -3,6 +3,7 @@
 #include "SceneKitFixture.h"
 
 #include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
 #include "zolt/world/PropScript.h"
 #include "zolt/world/Resourcer.h"
 
@@ -191,6 +192,47 @@ TEST_F(PropScripts, RunScriptWithoutARunnerDoesNothing)
     D3DVECTOR at {};
     prop.GetPosition(&at);
     EXPECT_EQ(at.x, 0);
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+// Counts its own deletions.
+struct DeletionProbe : CObject {
+    explicit DeletionProbe(int& deleted)
+        : m_deleted(deleted)
+    {
+    }
+    ~DeletionProbe() override { ++m_deleted; }
+    int& m_deleted;
+};
+
+TEST_F(PropScripts, WallPicturesGoWithTheirPropOrElementAndValueWordsNever)
+{
+    int deleted = 0;
+    {
+        zoltProp prop;
+        prop.kind = kPropKindWallPicture;
+        prop.SetWallPicture(std::make_unique<DeletionProbe>(deleted));
+        prop.CreateScript();
+        // A value word set by a script is never taken for the picture.
+        const std::vector<zoltScriptWord> script { 13, 1234, 3 };
+        prop.RunScript(script);
+        prop.GetScript()->Tick();
+        EXPECT_EQ(prop.picture, 1234);
+        EXPECT_NE(prop.GetWallPicture(), nullptr);
+    }
+    EXPECT_EQ(deleted, 1);
+    {
+        zoltPropElement element;
+        element.kind = kPropKindWallPicture;
+        element.SetWallPicture(std::make_unique<DeletionProbe>(deleted));
+        element.link = 99;
+    }
+    EXPECT_EQ(deleted, 2);
 }
 
 } // namespace
