@@ -10,10 +10,15 @@
 
 namespace testkit {
 
-std::vector<std::filesystem::path> FuzzCorpusFiles(std::string_view name)
+std::filesystem::path FuzzCorpusFolder(std::string_view name)
 {
     const char* source = std::getenv("TARVIK_SOURCE_DIR");
-    const auto folder = std::filesystem::path(source ? source : TARVIK_SOURCE_ROOT) / "fuzz" / "corpus" / std::string(name);
+    return std::filesystem::path(source ? source : TARVIK_SOURCE_ROOT) / "fuzz" / "corpus" / std::string(name);
+}
+
+std::vector<std::filesystem::path> FuzzCorpusFiles(std::string_view name)
+{
+    const auto folder = FuzzCorpusFolder(name);
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))

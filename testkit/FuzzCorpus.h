@@ -12,6 +12,9 @@ namespace testkit {
 
 using FuzzEntry = int (*)(const std::uint8_t* data, std::size_t size);
 
+// fuzz/corpus/<name>/ in the source tree, by absolute path: tests find it from any working folder.
+std::filesystem::path FuzzCorpusFolder(std::string_view name);
+
 // The files of fuzz/corpus/<name>/ in the source tree, in name order.
 std::vector<std::filesystem::path> FuzzCorpusFiles(std::string_view name);
 

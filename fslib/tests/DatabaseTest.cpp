@@ -15,6 +15,7 @@
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/win32/Files.h"
+#include "testkit/FuzzCorpus.h"
 #include "testkit/Golden.h"
 
 #include <cerrno>
@@ -249,6 +250,13 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
         for (int i = 0; i < 4; ++i)
             b[at + i] = std::uint8_t(v >> (8 * i));
     };
+    // README.TXT's stored name (a one-byte length and its characters) replaced.
+    auto renameReadme = [&](std::vector<std::uint8_t>& b, std::string_view name) {
+        auto at = b.begin() + std::ptrdiff_t(m.readmeName);
+        at = b.erase(at, at + 1 + std::ptrdiff_t(std::string_view("README.TXT").size()));
+        at = b.insert(at, std::uint8_t(name.size()));
+        b.insert(at + 1, name.begin(), name.end());
+    };
     const Case cases[] = {
         { "a child count far beyond the file",
             [&](auto& b) {
@@ -291,6 +299,14 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
         { "a filter count far beyond the file", [&](auto& b) { put32(b, m.filterCount, 0x40000000); } },
         { "a program folder count far beyond the file", [&](auto& b) { put32(b, m.folderCount, 0xFFFFFFFF); } },
         { "bytes after the end", [&](auto& b) { b.push_back(0); } },
+        // Elements that would lead disk actions elsewhere: deleting them deletes another file.
+        { "a parent key that names another folder", [&](auto& b) { put32(b, m.readmeParent, 0); } },
+        { "a name that climbs into another folder", [&](auto& b) { renameReadme(b, "..\\F\\x.txt"); } },
+        { "a name that is the folder above", [&](auto& b) { renameReadme(b, ".."); } },
+        { "a name that is the folder itself", [&](auto& b) { renameReadme(b, "."); } },
+        { "a name with a forward separator", [&](auto& b) { renameReadme(b, "F/x.txt"); } },
+        { "a name that is a drive", [&](auto& b) { renameReadme(b, "D:\\"); } },
+        { "an empty name", [&](auto& b) { renameReadme(b, ""); } },
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = golden;
@@ -353,8 +369,7 @@ TEST_F(Database, CategoryFoldersSavedTwiceRegisterTheirKeysOnce)
     EXPECT_EQ(link->GetOwningList(), folder->GetChildList());
     // Saved again, the file is the same: the folders still appear twice in it.
     EXPECT_BYTES_EQ(saved, root.DatabaseBytes());
-    const char* source = std::getenv("TARVIK_SOURCE_DIR");
-    EXPECT_GOLDEN(std::filesystem::path(source ? source : "..") / "fuzz/corpus/fslib_database/categorised.zydb", saved);
+    EXPECT_GOLDEN(testkit::FuzzCorpusFolder("fslib_database") / "categorised.zydb", saved);
 }
 
 TEST_F(Database, ClipboardRootStoresNoFilterAndLaterRootsNoProgramFolders)
@@ -419,25 +434,13 @@ namespace {
 // writes itself back to bytes that load again.
 TEST_F(Database, FuzzCorpusReplays)
 {
-    const char* source = std::getenv("TARVIK_SOURCE_DIR");
-    std::filesystem::path corpus = std::filesystem::path(source ? source : "..") / "fuzz/corpus/fslib_database";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        auto bytes = testkit::ReadFileBytes(entry.path());
-        ASSERT_TRUE(bytes.has_value()) << entry.path();
-        LLVMFuzzerTestOneInput(bytes->data(), bytes->size());
-        ++files;
-    }
-    EXPECT_GT(files, 0);
+    testkit::ExpectCorpusReplays("fslib_database", LLVMFuzzerTestOneInput);
 }
 
 // The seeds of the corpus: the golden database and a categorised tree.
 TEST_F(Database, CorpusSeedsAreCurrent)
 {
-    const char* source = std::getenv("TARVIK_SOURCE_DIR");
-    std::filesystem::path corpus = std::filesystem::path(source ? source : "..") / "fuzz/corpus/fslib_database";
-    EXPECT_GOLDEN(corpus / "golden.zydb", GoldenDatabase());
+    EXPECT_GOLDEN(testkit::FuzzCorpusFolder("fslib_database") / "golden.zydb", GoldenDatabase());
 }
 
 // The loading archive is found through the archive's own context slot, and leaves the document

@@ -13,6 +13,7 @@
 
 #include "platform/core/CArchive.h"
 #include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
 
 #include <algorithm>
 
@@ -31,6 +32,48 @@ POSITION ToPosition(const CFileElement* element)
 // The smallest record an element can have: tag, fixed fields, a one-byte name, sub-folder state,
 // parent key, an empty configuration and the children flag.
 constexpr ULONGLONG kMinElementRecord = 4 + 44 + 1 + 4 + 4 + 24 + 4;
+
+bool IsDriveRoot(std::string_view name)
+{
+    return name.size() == 3 && fslib::AsciiUpper(name[0]) >= 'A' && fslib::AsciiUpper(name[0]) <= 'Z'
+        && name[1] == ':' && name[2] == '\\';
+}
+
+// A clipboard entry names a path: whatever it is, no step of it may lead up or stay in place.
+bool HasNoDotSteps(std::string_view path)
+{
+    while (!path.empty()) {
+        std::size_t cut = path.find_first_of("\\/");
+        std::string_view step = path.substr(0, cut);
+        if (step == "." || step == "..")
+            return false;
+        path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    }
+    return true;
+}
+
+// A stored name becomes part of the paths that disk actions take: it must name what its kind
+// names, never a way into another folder ("..\F\x.txt").
+bool IsStoredNameOfKind(int kind, std::string_view name)
+{
+    switch (kind) {
+    case kKindDrive:
+        return IsDriveRoot(name);
+    case kKindCopyClip:
+    case kKindMoveClip:
+        return HasNoDotSteps(name);
+    case kKindCategorised:
+        // Category folders are named after what they gather: also "" (no extension) and ".".
+        if (name.empty() || name == ".")
+            return true;
+        [[fallthrough]];
+    case kKindVirtual:
+        // Entries may stand for a drive.
+        return IsDriveRoot(name) || win32::IsValidWindowsName(name);
+    default:
+        return win32::IsValidWindowsName(name);
+    }
+}
 
 } // namespace
 
@@ -225,17 +268,16 @@ CFileElement* FileElementList::FindChildByMessage(INT_PTR value, DWORD code) con
 
 CFileElement* FileElementList::FindChildByName(const CString& name) const
 {
-    // Names match without regard to case; where the disk holds names that differ only in case,
-    // the one spelt exactly wins.
-    CFileElement* first = nullptr;
+    // The host's names are its files' identities, case and all: "a.txt" and "A.txt" are two
+    // files, and a lookup that leads to a disk action must never find the other one. Only a
+    // drive's letter has no case.
+    const bool driveRoot = IsDriveRoot(name.view());
     for (CFileElement* child = m_head; child; child = child->m_next) {
         const CString& childName = child->GetNameRef();
-        if (childName == name)
+        if (childName == name || (driveRoot && fslib::EqualsNoCase(childName.view(), name.view())))
             return child;
-        if (!first && fslib::EqualsNoCase(childName.view(), name.view()))
-            first = child;
     }
-    return first;
+    return nullptr;
 }
 
 int FileElementList::Attach(FileCategoriser* categoriser)
@@ -477,6 +519,16 @@ void FileElementList::Load(ZyArchive& zar)
         child->Load(zar);
         if (zar.Failed())
             return;
+        // The parent is found by key: one that names another folder than this one would put the
+        // element's path, and every disk action on it, somewhere else.
+        if (child->GetParentKey() != m_ownerKey) {
+            zar.Fail("an element's parent key names another folder than the one holding it");
+            return;
+        }
+        if (!IsStoredNameOfKind(child->GetKind(), child->GetNameRef().view())) {
+            zar.Fail("an element's name is not a plain name");
+            return;
+        }
     }
 
     DWORD_PTR blocks = ar.ReadCount();
