@@ -30,11 +30,12 @@ bench:
 	@cmake --build build-bench -j $(JOBS)
 	@./tools/run-benchmarks.sh build-bench
 
-# libFuzzer targets; the tests replay their corpora without this.
+# libFuzzer targets; the tests replay their corpora without this. The sanitizers are those of
+# `make check` (TARVIK_SANITIZE), so undefined behaviour stops a run instead of being reported.
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTARVIK_FUZZ=ON -DTARVIK_WERROR=OFF \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" $(CMAKE_FLAGS) >/dev/null
+	  -DTARVIK_FUZZ=ON -DTARVIK_WERROR=OFF -DTARVIK_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@./tools/run-fuzzers.sh build-fuzz
 

@@ -13,7 +13,12 @@ namespace {
 constexpr std::size_t kHugePage = 2 << 20;
 constexpr std::size_t kLargeFrom = 4 << 20;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TARVIK_ADDRESS_SANITIZER)
 constexpr bool kPooled = false; // the sanitizer watches each element on its own
 #else
 constexpr bool kPooled = true;
@@ -52,16 +57,19 @@ public:
         std::lock_guard lock(m_mutex);
         inUse += size;
         if (!m_free) {
-            if (m_carved + size > m_chunkEnd) {
+            // Counted in bytes left, not by pointer: before the first chunk there is no chunk to
+            // point into.
+            if (m_left < size) {
                 void* chunk = nullptr;
                 if (::posix_memalign(&chunk, kHugePage, kHugePage) != 0)
                     throw std::bad_alloc();
                 ::madvise(chunk, kHugePage, MADV_HUGEPAGE);
                 m_carved = static_cast<char*>(chunk);
-                m_chunkEnd = m_carved + kHugePage;
+                m_left = kHugePage;
             }
             void* block = m_carved;
             m_carved += size;
+            m_left -= size;
             return block;
         }
         Node* node = m_free;
@@ -89,7 +97,7 @@ private:
     std::mutex m_mutex;
     Node* m_free = nullptr;
     char* m_carved = nullptr;
-    char* m_chunkEnd = nullptr;
+    std::size_t m_left = 0;
 };
 
 constexpr std::size_t kClassStep = 16;
