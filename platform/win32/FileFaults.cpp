@@ -30,6 +30,12 @@ void ClearFileFaults()
     g_faults.clear();
 }
 
+std::size_t PendingFileFaults()
+{
+    std::lock_guard lock(g_faultMutex);
+    return g_faults.size();
+}
+
 bool TakeFileFault(FileOperation operation, int& hostErrno)
 {
     std::lock_guard lock(g_faultMutex);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -331,12 +332,20 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
         return TRUE;
     if (hostErrno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
         struct stat info { };
-        if (lstat(from->hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (lstat(from->hostPath.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
             return FailWith(ERROR_NOT_SAME_DEVICE);
-        if (!CopyFile(existing, target, (flags & MOVEFILE_REPLACE_EXISTING) ? FALSE : TRUE))
+        DWORD copyFlags = COPY_FILE_COPY_SYMLINK | ((flags & MOVEFILE_REPLACE_EXISTING) ? 0 : COPY_FILE_FAIL_IF_EXISTS);
+        if (!CopyFileEx(existing, target, nullptr, nullptr, nullptr, copyFlags))
             return FALSE;
-        // Both copies stay when the source cannot go: nothing is lost.
-        return DeleteFile(existing);
+        if (DeleteFile(existing))
+            return TRUE;
+        // The source cannot go: the copy goes again, so the move either happened or did not.
+        DWORD error = GetLastError();
+        if (!DeleteFile(target)) {
+            SetFileAttributes(target, 0);
+            DeleteFile(target);
+        }
+        return FailWith(error);
     }
     if (hostErrno == ENOENT) {
         struct stat info { };
@@ -344,6 +353,70 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
                                                                   : ERROR_PATH_NOT_FOUND);
     }
     return Fail(hostErrno, to->hostPath);
+}
+
+namespace {
+
+// A link copied as a link: made under a hidden name beside the target and renamed into place.
+BOOL CopyLink(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExists)
+{
+    std::string text(PATH_MAX, '\0');
+    ssize_t length = readlink(from.hostPath.c_str(), text.data(), text.size());
+    if (length < 0)
+        return Fail(errno, from.hostPath);
+    if (static_cast<size_t>(length) >= text.size())
+        return FailWith(ERROR_FILENAME_EXCED_RANGE);
+    text.resize(static_cast<size_t>(length));
+    struct stat targetInfo { };
+    if (lstat(to.hostPath.c_str(), &targetInfo) == 0) {
+        if (failIfExists)
+            return FailWith(ERROR_FILE_EXISTS);
+        if (S_ISDIR(targetInfo.st_mode) || (S_ISREG(targetInfo.st_mode) && !(targetInfo.st_mode & S_IWUSR)))
+            return FailWith(ERROR_ACCESS_DENIED);
+    }
+    std::string temporary = TemporaryNameBeside(to.hostPath);
+    if (symlink(text.c_str(), temporary.c_str()) != 0)
+        return errno == ENOENT ? FailWith(ERROR_PATH_NOT_FOUND) : Fail(errno, to.hostPath);
+    int failure = 0;
+    if (InjectedFault(FileOperation::Copy, failure)) {
+    } else {
+        struct stat linkInfo { };
+        if (lstat(from.hostPath.c_str(), &linkInfo) == 0) {
+            const timespec times[2] = { linkInfo.st_atim, linkInfo.st_mtim };
+            utimensat(AT_FDCWD, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        if (failIfExists)
+            failure = RenameNoReplace(temporary.c_str(), to.hostPath.c_str());
+        else if (rename(temporary.c_str(), to.hostPath.c_str()) != 0)
+            failure = errno;
+    }
+    if (failure != 0) {
+        unlink(temporary.c_str());
+        return failure == EEXIST ? FailWith(ERROR_FILE_EXISTS) : Fail(failure, to.hostPath);
+    }
+    return TRUE;
+}
+
+}
+
+BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPVOID progress, LPVOID data, BOOL* cancel, DWORD flags)
+{
+    if (existing == nullptr || target == nullptr || progress != nullptr || data != nullptr || cancel != nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    BOOL failIfExists = (flags & COPY_FILE_FAIL_IF_EXISTS) ? TRUE : FALSE;
+    if (flags & COPY_FILE_COPY_SYMLINK) {
+        auto from = ResolvePath(existing);
+        if (!from)
+            return FALSE;
+        struct stat info { };
+        if (lstat(from->hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            auto to = ResolvePath(target, PathAccess::Write);
+            if (!to)
+                return FALSE;
+            return CopyLink(*from, *to, failIfExists);
+        }
+    }
+    return CopyFile(existing, target, failIfExists);
 }
 
 BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)

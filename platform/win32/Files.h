@@ -20,6 +20,7 @@
 
 #include "platform/win32/Types.h"
 
+#include <cstddef>
 #include <cstdio>
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
@@ -81,11 +82,18 @@ BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security);
 BOOL CreateDirectoryEx(LPCSTR templatePath, LPCSTR path, LPSECURITY_ATTRIBUTES security);
 BOOL RemoveDirectory(LPCSTR path);
 BOOL MoveFile(LPCSTR existing, LPCSTR target);
-// MOVEFILE_COPY_ALLOWED copies then deletes across devices (files only);
+// MOVEFILE_COPY_ALLOWED copies then deletes across devices (files, and links as
+// links; when the source cannot be deleted the copy goes again and the move fails);
 // MOVEFILE_REPLACE_EXISTING replaces a file target (never a folder or a
 // read-only file).
 BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags);
 BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
+// CopyFile with flags. COPY_FILE_COPY_SYMLINK copies a link as a link to the same
+// place (as it is written) instead of copying what it names. There are no
+// progress routines here: `progress`, `data` and `cancel` must be null.
+inline constexpr DWORD COPY_FILE_FAIL_IF_EXISTS = 0x00000001;
+inline constexpr DWORD COPY_FILE_COPY_SYMLINK = 0x00000800;
+BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPVOID progress, LPVOID data, BOOL* cancel, DWORD flags);
 BOOL DeleteFile(LPCSTR path);
 
 // The 64-bit size of a file, or false.
@@ -117,5 +125,7 @@ enum class FileOperation { Any,
     Write };
 void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno);
 void ClearFileFaults();
+// Injected faults not yet due (a fault that fired is gone).
+std::size_t PendingFileFaults();
 
 }

@@ -37,6 +37,47 @@ constexpr bool IsMappedCharacter(unsigned char c)
 
 constexpr unsigned kPrivateUseBase = 0xF000;
 
+// The private-use code point (U+E000..U+FFFF, three UTF-8 bytes) at `at`, or 0.
+unsigned PrivateUseAt(std::string_view text, size_t at)
+{
+    if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != 0xEF)
+        return 0;
+    auto b1 = static_cast<unsigned char>(text[at + 1]);
+    auto b2 = static_cast<unsigned char>(text[at + 2]);
+    if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+        return 0;
+    return 0xF000u | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+}
+
+// Code points that stand for something in a Windows name: the escape itself, and the
+// stand-ins of characters a Windows name cannot hold.
+constexpr bool IsSpecialCodePoint(unsigned codePoint)
+{
+    return codePoint == kPrivateUseBase
+        || (codePoint > kPrivateUseBase && codePoint < kPrivateUseBase + 0x80
+            && IsMappedCharacter(static_cast<unsigned char>(codePoint - kPrivateUseBase)));
+}
+
+void AppendCodePoint(std::string& out, unsigned codePoint)
+{
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
+// U+F000 not followed by a special code point: no host name is shown so.
+bool HasLoneEscape(std::string_view name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (PrivateUseAt(name, i) != kPrivateUseBase)
+            continue;
+        if (!IsSpecialCodePoint(PrivateUseAt(name, i + 3)))
+            return true;
+        i += 5;
+    }
+    return false;
+}
+
 struct ParsedPath {
     char drive { 0 };
     std::vector<std::string> names; // Windows names, normalised
@@ -124,6 +165,10 @@ std::optional<ParsedPath> Parse(std::string_view path, bool wildcardLast = false
                 return std::nullopt;
             }
         }
+        if (HasLoneEscape(name)) {
+            SetLastError(ERROR_INVALID_NAME);
+            return std::nullopt;
+        }
     }
     AppendNormalised(parsed.names, names);
     return parsed;
@@ -183,15 +228,20 @@ std::string FullWindowsName(std::string_view hostName)
 {
     std::string name;
     name.reserve(hostName.size());
-    for (unsigned char c : hostName) {
-        if (!IsMappedCharacter(c)) {
-            name += static_cast<char>(c);
+    for (size_t i = 0; i < hostName.size(); ++i) {
+        auto c = static_cast<unsigned char>(hostName[i]);
+        if (IsMappedCharacter(c)) {
+            AppendCodePoint(name, kPrivateUseBase + c);
             continue;
         }
-        unsigned codePoint = kPrivateUseBase + c;
-        name += static_cast<char>(0xE0 | (codePoint >> 12));
-        name += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        name += static_cast<char>(0x80 | (codePoint & 0x3F));
+        // A code point that would be read back as a stand-in goes behind the escape.
+        if (IsSpecialCodePoint(PrivateUseAt(hostName, i))) {
+            AppendCodePoint(name, kPrivateUseBase);
+            name.append(hostName.substr(i, 3));
+            i += 2;
+            continue;
+        }
+        name += static_cast<char>(c);
     }
     return name;
 }
@@ -272,22 +322,20 @@ std::string WindowsNameToHost(std::string_view windowsName)
     std::string name;
     name.reserve(windowsName.size());
     for (size_t i = 0; i < windowsName.size(); ++i) {
-        auto c = static_cast<unsigned char>(windowsName[i]);
-        if (c == 0xEF && i + 2 < windowsName.size()) {
-            auto b1 = static_cast<unsigned char>(windowsName[i + 1]);
-            auto b2 = static_cast<unsigned char>(windowsName[i + 2]);
-            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-                unsigned codePoint = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-                // Never to NUL: a name must not be cut short into another file's name.
-                if (codePoint > kPrivateUseBase && codePoint < kPrivateUseBase + 0x80
-                    && IsMappedCharacter(static_cast<unsigned char>(codePoint - kPrivateUseBase))) {
-                    name += static_cast<char>(codePoint - kPrivateUseBase);
-                    i += 2;
-                    continue;
-                }
-            }
+        unsigned codePoint = PrivateUseAt(windowsName, i);
+        if (codePoint == kPrivateUseBase && IsSpecialCodePoint(PrivateUseAt(windowsName, i + 3))) {
+            // The escape: the code point after it is the host's own.
+            name.append(windowsName.substr(i + 3, 3));
+            i += 5;
+            continue;
         }
-        name += static_cast<char>(c);
+        // Never to NUL: a name must not be cut short into another file's name.
+        if (codePoint != kPrivateUseBase && IsSpecialCodePoint(codePoint)) {
+            name += static_cast<char>(codePoint - kPrivateUseBase);
+            i += 2;
+            continue;
+        }
+        name += windowsName[i];
     }
     return name;
 }
@@ -300,7 +348,7 @@ bool IsValidWindowsName(std::string_view name)
         if (c == '/' || IsMappedCharacter(c))
             return false;
     }
-    return true;
+    return !HasLoneEscape(name);
 }
 
 bool HostPathIsInside(std::string_view inner, std::string_view outer)
@@ -383,6 +431,20 @@ std::optional<ResolvedPath> ResolvePattern(std::string_view windowsPattern)
     if (!parsed)
         return std::nullopt;
     return ResolveParsed(*parsed, PathAccess::Read);
+}
+
+std::string CanonicalHostPath(std::string_view windowsPath, bool followLast)
+{
+    auto resolved = ResolvePath(windowsPath);
+    if (!resolved)
+        return {};
+    if (followLast || resolved->isRoot)
+        return RealPathOf(resolved->hostPath);
+    std::string folder = RealPathOf(ParentOf(resolved->hostPath));
+    if (folder.empty())
+        return {};
+    std::string name = resolved->hostPath.substr(resolved->hostPath.find_last_of('/') + 1);
+    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 std::optional<std::string> HostPathOf(std::string_view windowsPath, PathAccess access)

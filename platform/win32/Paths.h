@@ -9,7 +9,10 @@
 // - ".." stops at the drive root.
 // - Host names holding characters a Windows name cannot hold (\ : * ? " < > | and
 //   control characters) show those characters as private-use code points
-//   U+F000 + character, and are mapped back on the way in.
+//   U+F000 + character, and are mapped back on the way in. The mapping is one to
+//   one: a host name that itself holds one of those private-use code points (or
+//   U+F000) shows it behind the escape U+F000, and U+F000 appears in a Windows
+//   name only as part of such a pair.
 // - A path resolved for writing must stay inside its drive's host folder, also
 //   after following links in the folders above the final name.
 
@@ -69,11 +72,17 @@ std::string HostNameToWindows(std::string_view hostName);
 std::string WindowsNameToHost(std::string_view windowsName);
 
 // True for a name that can be a Windows file name: not empty, not "." or "..",
-// none of \ / : * ? " < > | or control characters.
+// none of \ / : * ? " < > | or control characters, and U+F000 only as an escape.
 bool IsValidWindowsName(std::string_view name);
 
 // True when `inner` is `outer` or lies below it (host paths, already resolved).
 bool HostPathIsInside(std::string_view inner, std::string_view outer);
+
+// The host path of a Windows path with every link followed: in the folders above the
+// final name always, in the final name itself when `followLast`. Two paths that reach
+// one entry through different links give the same answer. Empty when a folder on the
+// way does not exist.
+std::string CanonicalHostPath(std::string_view windowsPath, bool followLast);
 
 }
 

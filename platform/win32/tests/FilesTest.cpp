@@ -187,6 +187,54 @@ TEST_F(Files, MoveAcrossDevicesReportsErrorSeventeenAndKeepsTheSource)
     EXPECT_FALSE(TempDrive::HostExists(drive.E() + "/b.txt"));
 }
 
+TEST_F(Files, LinksAreCopiedAndMovedAcrossDevicesAsLinks)
+{
+    const std::string c = drive.C();
+    std::filesystem::create_directory(c + "/folder");
+    TempDrive::WriteHostFile(c + "/folder/inside.txt", "inside");
+    symlink("folder/inside.txt", (c + "/file-link").c_str());
+    symlink("folder", (c + "/folder-link").c_str());
+    symlink("missing", (c + "/dangling").c_str());
+    auto linkText = [](const std::string& path) {
+        char text[256] = {};
+        return readlink(path.c_str(), text, sizeof text - 1) < 0 ? std::string("<no link>") : std::string(text);
+    };
+    for (const char* name : { "file-link", "folder-link", "dangling" }) {
+        std::string from = std::string("C:\\") + name;
+        std::string to = std::string("E:\\") + name;
+        EXPECT_TRUE(CopyFileEx(from.c_str(), to.c_str(), nullptr, nullptr, nullptr,
+            COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK))
+            << name;
+        EXPECT_EQ(linkText(drive.E() + "/" + name), linkText(c + "/" + name)) << name;
+        EXPECT_FALSE(CopyFileEx(from.c_str(), to.c_str(), nullptr, nullptr, nullptr,
+            COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK))
+            << name;
+        EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS) << name;
+    }
+    // Without the flag the file a link names is copied.
+    EXPECT_TRUE(CopyFileEx("C:\\file-link", "E:\\plain.txt", nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS));
+    EXPECT_EQ(linkText(drive.E() + "/plain.txt"), "<no link>");
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.E() + "/plain.txt"), "inside");
+
+    // A move across devices takes the link itself along.
+    InjectFileFault(FileOperation::Move, 1, EXDEV);
+    EXPECT_TRUE(MoveFileEx("C:\\folder-link", "E:\\moved-link", MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(linkText(drive.E() + "/moved-link"), "folder");
+    EXPECT_EQ(linkText(c + "/folder-link"), "<no link>");
+    EXPECT_EQ(TempDrive::ReadHostFile(c + "/folder/inside.txt"), "inside");
+}
+
+TEST_F(Files, AMoveAcrossDevicesWhoseSourceCannotGoLeavesNoCopy)
+{
+    TempDrive::WriteHostFile(drive.C() + "/a.txt", "source");
+    InjectFileFault(FileOperation::Move, 1, EXDEV);
+    InjectFileFault(FileOperation::Delete, 1, EACCES);
+    EXPECT_FALSE(MoveFileEx("C:\\a.txt", "E:\\a.txt", MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/a.txt"), "source");
+    EXPECT_FALSE(TempDrive::HostExists(drive.E() + "/a.txt"));
+}
+
 TEST_F(Files, CopyKeepsModeAndTimesAndNeverLeavesHalfAFile)
 {
     TempDrive::WriteHostFile(drive.C() + "/a.txt", std::string(300'000, 'x'));

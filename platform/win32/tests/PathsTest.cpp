@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -63,15 +65,36 @@ TEST(Paths, BadPathsAreRefusedWithWindowsErrors)
     }
 }
 
+// The private-use stand-ins, written out: U+F000 (the escape), U+F02A ('*'), U+F05C ('\').
+#define PU_ESCAPE "\xEF\x80\x80"
+#define PU_STAR "\xEF\x80\xAA"
+#define PU_BACKSLASH "\xEF\x81\x9C"
+
 TEST(Paths, HostNamesThatCannotBeWindowsNamesRoundTrip)
 {
-    const char* names[] = { "a\\b", "what?", "x:y*z", "\"quoted\" <tag> |pipe|", "tab\there", "plain.txt",
-        "caf\xC3\xA9" };
-    for (const char* name : names) {
+    // Every awkward name, including host names that already hold the stand-ins or the escape:
+    // each has its own Windows name, which maps back to it.
+    const std::string names[] = { "a\\b", "what?", "x:y*z", "\"quoted\" <tag> |pipe|", "tab\there", "plain.txt",
+        "caf\xC3\xA9", "a*", "a" PU_STAR, "a" PU_ESCAPE PU_STAR, PU_ESCAPE, PU_ESCAPE PU_ESCAPE, "a" PU_ESCAPE "b",
+        "a" PU_BACKSLASH "b", PU_STAR "*" PU_STAR, "\xEF\x81\x81" /* U+F041 stands for nothing */,
+        "trail"
+        "\xEF\x80",
+        "x" PU_ESCAPE };
+    std::set<std::string> shown;
+    for (const std::string& name : names) {
         std::string windows = HostNameToWindows(name);
         EXPECT_TRUE(IsValidWindowsName(windows)) << name;
         EXPECT_EQ(WindowsNameToHost(windows), name);
+        EXPECT_TRUE(shown.insert(windows).second) << "two host names shown as " << windows;
     }
+    EXPECT_EQ(HostNameToWindows("a*"), "a" PU_STAR);
+    EXPECT_EQ(HostNameToWindows("a" PU_STAR), "a" PU_ESCAPE PU_STAR);
+    // U+F000 stands for nothing by itself: a name holding it alone is no name any host name
+    // is shown as, and it is refused.
+    EXPECT_FALSE(IsValidWindowsName("a" PU_ESCAPE "b"));
+    SetLastError(0);
+    EXPECT_FALSE(ResolvePath("C:\\a" PU_ESCAPE "b").has_value());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
     EXPECT_EQ(HostNameToWindows("a\\b"), "a\xEF\x81\x9C"
                                          "b");
     // U+F000 would stand for NUL, which no host name holds: it stays as it is.
@@ -79,6 +102,32 @@ TEST(Paths, HostNamesThatCannotBeWindowsNamesRoundTrip)
                                 "b"),
         "a\xEF\x80\x80"
         "b");
+}
+
+TEST(Paths, NamesThatHoldTheStandInsAreNeverTakenForOthers)
+{
+    TempDrive drive;
+    std::filesystem::create_directory(drive.C() + "/pair");
+    TempDrive::WriteHostFile(drive.C() + "/pair/a*", "star");
+    TempDrive::WriteHostFile(drive.C() + "/pair/a" PU_STAR, "stand-in");
+    std::set<std::string> listed;
+    WIN32_FIND_DATA data {};
+    HANDLE find = FindFirstFile("C:\\pair\\*.*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        if (std::string_view(data.cFileName) != "." && std::string_view(data.cFileName) != "..")
+            listed.insert(data.cFileName);
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+    ASSERT_EQ(listed.size(), 2u);
+    for (const std::string& name : listed) {
+        ASSERT_TRUE(CopyFile(("C:\\pair\\" + name).c_str(), ("C:\\Windows\\" + name).c_str(), TRUE)) << name;
+    }
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/Windows/a*"), "star");
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/Windows/a" PU_STAR), "stand-in");
+    ASSERT_TRUE(DeleteFile("C:\\pair\\a" PU_ESCAPE PU_STAR));
+    EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/pair/a" PU_STAR));
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/pair/a*"), "star");
 }
 
 TEST(Paths, FilesWithBackslashesInTheirNamesCanBeListedCopiedAndDeleted)
