@@ -15,6 +15,15 @@ constexpr int kIdRetry = 4;
 constexpr int kIdCancel = 2;
 constexpr int kConfirmedFolderDelete = 7;
 
+constexpr UINT kRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
+
+// Paths are kept in fields of MAX_PATH bytes (the scrapyard's index, the programs' buffers): no
+// operation makes or takes a longer one.
+bool FitsPathLimit(const CString& path)
+{
+    return path.GetLength() < int(MAX_PATH);
+}
+
 bool Exists(const CString& path)
 {
     return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
@@ -55,8 +64,10 @@ int CDoFileOpConfirm::Ask(int requestType, bool folder, const CString& path, con
         int answer = ConfirmFileOperation(question, path.c_str(), target.c_str(), 0, 0);
         if (folder && (answer == AnswerYes || answer == AnswerYesToAll)) {
             m_remembered[ConfirmFileDelete] = AnswerYes;
-            if (answer == AnswerYesToAll)
+            if (answer == AnswerYesToAll) {
                 m_remembered[ConfirmFolderDelete] = AnswerYesToAll;
+                return AnswerYesToAll;
+            }
             return kConfirmedFolderDelete;
         }
         if (!folder && (answer == AnswerYesToAll || answer == AnswerYesToAllAlt))
@@ -83,16 +94,36 @@ CDoFileOp::CDoFileOp(int type, CZyDoneStream* step, const CString& source, const
     }
 }
 
-void CDoFileOp::Record(int type, const CString& path, const CString& fromPath)
+void CDoFileOp::Record(int type, const CString& path, const CString& fromPath, bool madeFolder)
 {
     if (m_step)
-        m_step->operations.emplace_back(type, path, fromPath);
+        m_step->Add(type, path, fromPath, madeFolder);
+}
+
+int CDoFileOp::GiveUpTooLong(const CString& path, bool topItem)
+{
+    CString text;
+    text.Format("\"%s\" is too long: items whose paths have %d characters or more are left as they are.", path.c_str(),
+        int(MAX_PATH));
+    LibraryMessageBox(text, kRefusalStyle, 0);
+    if (topItem)
+        return kOpFailed;
+    ++m_failures;
+    return kOpSkipped;
+}
+
+void CDoFileOp::Unrecord()
+{
+    if (m_step && !m_step->operations.empty())
+        m_step->operations.pop_back();
 }
 
 int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CString* itemPath)
 {
     CString path = itemPath ? *itemPath : m_source;
     CString target;
+    if (!FitsPathLimit(path))
+        return GiveUpTooLong(path, itemPath == nullptr);
     if (!itemPath && m_type == kOpDelete) {
         m_destination = m_source;
         // Nothing is moved anywhere but into the scrapyard: when it cannot take the item (the
@@ -105,16 +136,23 @@ int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CStr
         CString rest = path.GetLength() > m_prefixLength ? path.Mid(m_prefixLength) : CString();
         target = Join(m_destination, rest);
     }
+    if (!FitsPathLimit(target))
+        return GiveUpTooLong(target, itemPath == nullptr);
 
     DWORD attributes = ::GetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         ShowSystemErrorRetry("Getting Attributes " + path);
+        ++m_failures;
         return kOpFailed;
     }
     // A link is handled as the link itself, never followed into the folder it names.
     bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     int result = folder ? ActionFolder(answerState, total, nested, path, target)
                         : ActionFile(answerState, path, target, total);
+    // A request is done only when every item in it was: one given up after an error is
+    // reported, also when the rest went well.
+    if (!itemPath && result == kOpDone && m_failures > 0)
+        result = kOpSkipped;
     if (result == kOpDone)
         TraceStream() << "\nCDoFileOp::Action - Returning OK" << std::flush;
     return result;
@@ -123,34 +161,45 @@ int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CStr
 int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, const CString& path,
     const CString& target)
 {
-    int answer = (m_type == kOpCopy || m_type == kOpMove) ? fslib::AnswerYes : 0;
+    (void)nested; // top-level folder operations leave every scrapyard as it is
+    bool confirmedDelete = false;
+    const int stateBefore = *answerState;
     if (*answerState == kAnswerStateAsk) {
-        answer = m_confirm.Ask(m_type, true, path, target);
+        int answer = m_confirm.Ask(m_type, true, path, target);
         if (answer == 1 || answer == fslib::AnswerCancel || answer == fslib::AnswerNo)
             return answer;
         if (answer == fslib::AnswerYesToAll || answer == fslib::AnswerYesToAllAlt)
             *answerState = kAnswerStateDontAsk;
         if (answer == kConfirmedFolderDelete && m_type == kOpDelete) {
+            // Nothing below this folder is asked; the items after it are again.
             *answerState = kAnswerStateInFolderDelete;
-            answer = 0;
+            confirmedDelete = true;
         }
-    } else {
-        if (!Exists(target) || *answerState == kAnswerStateInFolderDelete)
-            answer = 0;
     }
-    (void)nested; // top-level folder operations leave every scrapyard as it is
 
-    bool merge = answer == fslib::AnswerYes || answer == fslib::AnswerYesToAll;
+    // A copy or move into a folder of the same name goes into it; a delete always makes its
+    // folder in the scrapyard.
+    bool merge = m_type != kOpDelete && Exists(target);
+    bool made = false;
     if (!merge) {
-        while (!::CreateDirectoryEx(path, target, nullptr)) {
+        for (;;) {
+            if (::CreateDirectoryEx(path, target, nullptr)) {
+                made = true;
+                break;
+            }
             int button = ShowSystemErrorRetry("Creating directory " + target);
             if (button == kIdCancel)
                 return kOpCancelled;
-            if (button != kIdRetry)
-                break;
+            if (button != kIdRetry) {
+                // Nothing of the folder can go anywhere without it.
+                ++m_failures;
+                if (confirmedDelete)
+                    *answerState = stateBefore;
+                return kOpSkipped;
+            }
         }
     }
-    Record(kOpFolder, target, path);
+    Record(kOpFolder, target, path, made);
     if (m_type == kOpMove || m_type == kOpDelete)
         m_foldersToRemove.push_back(path);
 
@@ -170,6 +219,8 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
         if (Action(answerState, total, 1, &entry) == kOpCancelled)
             return kOpCancelled;
     }
+    if (confirmedDelete && *answerState == kAnswerStateInFolderDelete)
+        *answerState = stateBefore;
     return kOpDone;
 }
 
@@ -196,9 +247,14 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
             int button = ShowSystemErrorRetry("");
             if (button == kIdCancel)
                 return kOpCancelled;
-            if (button != kIdRetry)
+            if (button != kIdRetry) {
+                ++m_failures;
                 return kOpSkipped;
+            }
         }
+        // Recorded before the step that takes its place: undone newest first, the new file
+        // goes before the old one comes back.
+        Record(kOpDelete, displaced, target);
     }
 
     ULONGLONG size = 0;
@@ -210,7 +266,7 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
         fslib::Host().ConfirmProgress().Increment(verb, path);
         BOOL done = FALSE;
         if (m_type == kOpCopy)
-            done = ::CopyFile(path, target, TRUE);
+            done = ::CopyFileEx(path, target, nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK);
         else
             done = MoveFileCopyAllowed(path, target, kMoveCopyAllowed);
         if (done) {
@@ -233,13 +289,14 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
             continue;
         // The item is given up: a file displaced for it goes back where it was (or, when it
         // cannot, stays recorded so that Undo brings it back).
-        if (!displaced.IsEmpty() && !MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
-            Record(kOpDelete, displaced, target);
-        return button == kIdCancel ? kOpCancelled : kOpSkipped;
+        if (!displaced.IsEmpty() && MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
+            Unrecord();
+        if (button == kIdCancel)
+            return kOpCancelled;
+        ++m_failures;
+        return kOpSkipped;
     }
     *total += size;
     Record(m_type, target, path);
-    if (!displaced.IsEmpty())
-        Record(kOpDelete, displaced, target);
     return kOpDone;
 }

@@ -19,7 +19,7 @@ class CZyDoneStream;
 class CDoFileOpConfirm : public CConfirmAnswers {
 public:
     // 0 without asking when there is nothing to ask (copy or move onto nothing); else the
-    // remembered or the host's answer. A confirmed folder delete answers 7.
+    // remembered or the host's answer. A folder delete confirmed with Yes answers 7.
     int Ask(int requestType, bool folder, const CString& path, const CString& target);
 
 private:
@@ -30,7 +30,10 @@ class CDoFileOp : public CObject {
 public:
     CDoFileOp(int type, CZyDoneStream* step, const CString& source, const CString& destination);
 
-    // `path` null for the top item (the source). 0 done, 1 unreadable, 2 cancelled, 6 skipped.
+    // `path` null for the top item (the source). 0 done, 1 unreadable, 2 cancelled, 6 skipped
+    // (also a folder in which an item was given up after an error). The answer state is the
+    // group's: Yes to all sets it to 1 for the rest of the group, a folder delete answered Yes
+    // sets it to 2 while the folder is walked only.
     int Action(int* answerState, ULONGLONG* total, int nested, const CString* path);
 
     const std::vector<CString>& FoldersToRemove() const { return m_foldersToRemove; }
@@ -38,7 +41,12 @@ public:
 private:
     int ActionFolder(int* answerState, ULONGLONG* total, int nested, const CString& path, const CString& target);
     int ActionFile(int* answerState, const CString& path, const CString& target, ULONGLONG* total);
-    void Record(int type, const CString& path, const CString& fromPath);
+    void Record(int type, const CString& path, const CString& fromPath, bool madeFolder = false);
+    // Refuses an item whose path is MAX_PATH bytes or longer (the user is told): 1 for the top
+    // item, else 6 and counted as given up.
+    int GiveUpTooLong(const CString& path, bool topItem);
+    // Takes back the last record (a displaced file that went back where it was).
+    void Unrecord();
 
     CZyGashBucket m_scrapyard;
     CZyDoneStream* m_step;
@@ -48,4 +56,5 @@ private:
     CString m_destination;
     CString m_source;
     std::vector<CString> m_foldersToRemove;
+    int m_failures = 0; // items given up after an error
 };

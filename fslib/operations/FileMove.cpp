@@ -9,14 +9,10 @@
 
 BOOL MoveFileCopyAllowed(const char* existing, const char* newName, DWORD flags)
 {
-    if (::MoveFile(existing, newName))
-        return TRUE;
-    if (::GetLastError() != ERROR_NOT_SAME_DEVICE || !(flags & kMoveCopyAllowed))
-        return FALSE;
-    // The copy never replaces a file at the target: the plain move would not have either.
-    if (!::CopyFile(existing, newName, TRUE))
-        return FALSE;
-    return ::DeleteFile(existing);
+    // Across drives the kernel copies (a link as a link, never replacing a file at the target,
+    // as the plain move would not) and deletes the source only after a whole copy; when the
+    // source cannot go, the copy goes again.
+    return ::MoveFileEx(existing, newName, (flags & kMoveCopyAllowed) ? MOVEFILE_COPY_ALLOWED : 0);
 }
 
 int ShowSystemErrorRetry(const CString& text)

@@ -12,6 +12,7 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -31,12 +32,6 @@ void Refuse(const CString& text)
     LibraryMessageBox(text, kRefusalStyle, 0);
 }
 
-std::string HostOf(const CString& path)
-{
-    auto resolved = win32::ResolvePath(path.view(), win32::PathAccess::Write);
-    return resolved ? resolved->hostPath : std::string();
-}
-
 bool IsDrivePath(const CString& path)
 {
     return path.GetLength() >= 3 && path.GetAt(1) == ':' && (path.GetAt(2) == '\\' || path.GetAt(2) == '/');
@@ -51,17 +46,19 @@ CFileElement* ReceivingFolder(CFileElement* target)
     return target->GetParent();
 }
 
-// A copy or move that would land on the item itself, or inside it.
+// A copy or move that would land on the item itself, or inside it. Compared where the paths
+// really lead, so a link to the item (or to a folder inside it) is no way round.
 bool LandsInsideItself(const CString& source, const CString& destinationFolder)
 {
-    std::string from = HostOf(source);
-    std::string into = HostOf(destinationFolder);
+    // The item itself is never followed: a link is copied or moved as the link.
+    std::string from = win32::CanonicalHostPath(source.view(), false);
+    std::string into = win32::CanonicalHostPath(destinationFolder.view(), true);
     if (from.empty() || into.empty())
         return false;
     if (win32::HostPathIsInside(into, from))
         return true;
-    std::string landing = HostOf(destinationFolder + "\\" + GetFileNameFromPath(source));
-    return !landing.empty() && landing == from;
+    std::string name = from.substr(from.find_last_of('/') + 1);
+    return (into == "/" ? "/" + name : into + "/" + name) == from;
 }
 
 } // namespace
@@ -93,6 +90,22 @@ void CZyFileOperation::NewStep(const CString& caption)
     TrimHistory();
 }
 
+void CZyFileOperation::SettleOpenStep()
+{
+    if (!m_openStep)
+        return;
+    auto listed = std::find(m_history.begin(), m_history.end(), m_openStep);
+    if (m_openStep->operations.empty()) {
+        // Nothing to undo yet: no empty step is offered.
+        if (listed != m_history.end())
+            m_history.erase(listed);
+    } else if (listed == m_history.end()) {
+        // A later request of the group did what an earlier one did not: the group is undoable.
+        m_history.push_back(m_openStep);
+        TrimHistory();
+    }
+}
+
 void CZyFileOperation::TrimHistory()
 {
     if (m_historyLimit == 0)
@@ -103,8 +116,10 @@ void CZyFileOperation::TrimHistory()
 
 void CZyFileOperation::Record(int type, const CString& path, const CString& fromPath)
 {
-    if (m_openStep)
-        m_openStep->operations.emplace_back(type, path, fromPath);
+    if (m_openStep) {
+        m_openStep->BeginRequest();
+        m_openStep->Add(type, path, fromPath);
+    }
 }
 
 int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element, void* target)
@@ -162,17 +177,23 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
     }
     // The engine records into the open step; the step lives as long as anybody points at it.
     std::shared_ptr<CZyDoneStream> step = m_openStep;
+    if (step)
+        step->BeginRequest();
     CDoFileOp engine(type, step.get(), source, destination);
     ULONGLONG total = 0;
     int result = engine.Action(answerState, &total, 0, nullptr);
 
-    if (m_openStep && m_openStep->operations.empty())
-        DiscardHistory();
+    SettleOpenStep();
     if (type == kOpDelete)
         fslib::AddToScrapyardSize(source, total);
+    // The folders a move or delete emptied go, innermost first. One that still holds what the
+    // user chose to leave stays; one that could not go for any other reason leaves the request
+    // not done.
     const auto& folders = engine.FoldersToRemove();
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-        ::RemoveDirectory(*it);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        if (!::RemoveDirectory(*it) && ::GetLastError() != ERROR_DIR_NOT_EMPTY && result == kOpDone)
+            result = kOpSkipped;
+    }
     return result;
 }
 
@@ -186,6 +207,10 @@ int CZyFileOperation::PerformRename(CFileElement* element, const CString& newNam
     if (!IsDrivePath(oldPath) || element->GetKind() == kKindVirtual || element->GetKind() == kKindCategorised)
         return kOpFailed;
     CString newPath = GetDriveFromPath(oldPath) + GetFolderFromPath(oldPath) + "\\" + newName;
+    if (newPath.GetLength() >= int(MAX_PATH) || oldPath.GetLength() >= int(MAX_PATH)) {
+        Refuse("\"" + newPath + "\" is too long: paths have fewer than 260 characters.");
+        return kOpFailed;
+    }
     CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
     if (m_groupCount != 0) {
         NewStep("Rename " + subject + " to " + newName);
@@ -193,11 +218,11 @@ int CZyFileOperation::PerformRename(CFileElement* element, const CString& newNam
     }
     // The rename is recorded only once it has happened.
     if (newPath == oldPath || !::MoveFile(oldPath, newPath)) {
-        if (m_openStep && m_openStep->operations.empty())
-            DiscardHistory();
+        SettleOpenStep();
         return kOpFailed;
     }
     Record(kOpRename, newPath, oldPath);
+    SettleOpenStep();
     return kOpDone;
 }
 
@@ -264,6 +289,42 @@ int CZyDoneStream::Undo(CString& firstFolder)
 {
     firstFolder.Empty();
     for (const auto& operation : operations) {
+        if (operation.type == kOpFolder) {
+            firstFolder = operation.path;
+            break;
+        }
+    }
+    // Newest request first: a later request may have replaced what an earlier one made.
+    std::size_t end = operations.size();
+    while (end > 0) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && operations[begin - 1].request == operations[end - 1].request)
+            --begin;
+        if (UndoRequest(begin, end) != 0)
+            return 1;
+        end = begin;
+    }
+    if (!operations.empty())
+        fslib::RemoveScrapyardSize(operations.back().path);
+    return 0;
+}
+
+int CZyDoneStream::UndoRequest(std::size_t begin, std::size_t end)
+{
+    // The folders a move or delete took away went last: they come back first, outer ones
+    // before those inside them.
+    for (std::size_t i = begin; i < end; ++i) {
+        const CZyDoneOperation& operation = operations[i];
+        if (operation.type != kOpFolder || Exists(operation.fromPath))
+            continue;
+        std::optional<bool> outcome = WithRetry(
+            [&] { return ::CreateDirectoryEx(operation.path, operation.fromPath, nullptr) != FALSE; },
+            "Creating directory " + operation.fromPath);
+        if (!outcome)
+            return 1;
+    }
+    for (std::size_t i = end; i-- > begin;) {
+        const CZyDoneOperation& operation = operations[i];
         std::optional<bool> outcome = true;
         switch (operation.type) {
         case kOpCopy:
@@ -275,15 +336,6 @@ int CZyDoneStream::Undo(CString& firstFolder)
                 [&] { return MoveFileCopyAllowed(operation.path, operation.fromPath, kMoveCopyAllowed) != FALSE; },
                 "Moving file  " + operation.path + " to " + operation.fromPath);
             break;
-        case kOpFolder:
-            if (firstFolder.IsEmpty())
-                firstFolder = operation.path;
-            if (!Exists(operation.fromPath)) {
-                outcome = WithRetry(
-                    [&] { return ::CreateDirectoryEx(operation.path, operation.fromPath, nullptr) != FALSE; },
-                    "Creating directory " + operation.fromPath);
-            }
-            break;
         case kOpRename:
             outcome = WithRetry([&] { return ::MoveFile(operation.path, operation.fromPath) != FALSE; },
                 "Renaming file  " + operation.path + " to " + operation.fromPath);
@@ -294,12 +346,11 @@ int CZyDoneStream::Undo(CString& firstFolder)
         if (!outcome)
             return 1;
     }
-    for (auto it = operations.rbegin(); it != operations.rend(); ++it) {
-        if (it->type == kOpFolder)
-            ::RemoveDirectory(it->path);
+    // The folders it made came first: they go last, inner ones before those holding them.
+    for (std::size_t i = end; i-- > begin;) {
+        if (operations[i].type == kOpFolder && operations[i].madeFolder)
+            ::RemoveDirectory(operations[i].path);
     }
-    if (!operations.empty())
-        fslib::RemoveScrapyardSize(operations.back().path);
     return 0;
 }
 

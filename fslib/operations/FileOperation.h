@@ -53,6 +53,8 @@ public:
     CString path; // the destination, the new name or the scrapyard name
     CString fromPath; // the source or the old path
     int type = 0;
+    int request = 0; // which request of the group did it
+    bool madeFolder = false; // a folder record: the destination folder was made, not met
 };
 
 // One undoable step: a caption and the operations in the order done.
@@ -62,14 +64,29 @@ public:
         : caption(caption)
     {
     }
-    // Reverses the operations (oldest first), then removes the folders met (newest first).
+    // Reverses the requests newest first, each as it was done in reverse: the folders it took
+    // away come back, its disk steps are reversed newest first, and the folders it made go.
     // `firstFolder` receives the destination of the first folder record. 0 when the whole step
     // was undone, 1 when a prompt was cancelled.
     int Undo(CString& firstFolder);
     bool CanUndo() const;
 
+    // A request of the group begins: what it records is reversed together.
+    void BeginRequest() { ++m_request; }
+    void Add(int type, const CString& path, const CString& fromPath, bool madeFolder = false)
+    {
+        CZyDoneOperation& operation = operations.emplace_back(type, path, fromPath);
+        operation.request = m_request;
+        operation.madeFolder = madeFolder;
+    }
+
     CString caption;
     std::vector<CZyDoneOperation> operations;
+
+private:
+    int UndoRequest(std::size_t begin, std::size_t end);
+
+    int m_request = 0;
 };
 
 // The manager: the open step and a history one step deep.
@@ -102,6 +119,8 @@ public:
 
 private:
     int PerformRename(CFileElement* element, const CString& newName);
+    // After a request: the open step is in the history exactly when it holds something to undo.
+    void SettleOpenStep();
 
     std::shared_ptr<CZyDoneStream> m_openStep;
     int m_groupCount = 0;

@@ -89,13 +89,13 @@ int FileElementList::RescanFolder(const CString& folderPath)
         DeleteAllChildren();
         return 0;
     }
-    // The first child of each display name (without regard to case), as '?Nam' finds it; an
-    // index keeps a rescan of a large folder linear.
+    // Each child by its exact name: the host's names differ by case alone ("a.txt", "A.txt")
+    // and each is a file of its own. An index keeps a rescan of a large folder linear.
     std::unordered_map<std::string, CFileElement*> byName;
     std::unordered_set<CFileElement*> candidates;
     for (POSITION pos = GetHeadPosition(); pos;) {
         CFileElement* child = GetNext(pos);
-        byName.try_emplace(fslib::ToLowerAscii(child->GetDisplayNameRef().view()), child);
+        byName.try_emplace(std::string(child->GetNameRef().view()), child);
         candidates.insert(child);
     }
     fslib::EntryRules rules = fslib::EntryRules::For(*this);
@@ -103,11 +103,11 @@ int FileElementList::RescanFolder(const CString& folderPath)
     do {
         if (!rules.Takes(find, folderPath))
             continue;
-        auto found = byName.find(fslib::ToLowerAscii(find.cFileName));
+        auto found = byName.find(find.cFileName);
         if (found == byName.end()) {
             auto* element = new CFileElement(find, owner, m_root);
             Append(element);
-            byName.try_emplace(fslib::ToLowerAscii(element->GetDisplayNameRef().view()), element);
+            byName.try_emplace(std::string(element->GetNameRef().view()), element);
         } else {
             candidates.erase(found->second);
         }

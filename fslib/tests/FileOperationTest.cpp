@@ -1,6 +1,6 @@
 #include "fslib/PlatformTypes.h"
 
-#include "TreeFixture.h"
+#include "OperationFixture.h"
 
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
@@ -21,74 +21,6 @@
 
 namespace fslib::test {
 namespace {
-
-using Snapshot = std::map<std::string, std::string>;
-
-class FileOperations : public TreeFixture {
-protected:
-    void SetUp() override
-    {
-        TreeFixture::SetUp();
-        MakeFile("Src\\a.txt", "new");
-        MakeFile("Src\\b.txt", "b");
-        MakeFile("Src\\F\\x.txt", "x");
-        MakeFile("Src\\F\\sub\\y.txt", "y");
-        MakeFile("Dest\\a.txt", "old");
-        m_root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
-        // Nothing left over from another test.
-        BeginFileOperationGroup(1);
-        EndFileOperationGroup();
-    }
-    void TearDown() override
-    {
-        win32::ClearFileFaults();
-        m_root.reset();
-        TreeFixture::TearDown();
-    }
-
-    CFileElement* Element(const char* path)
-    {
-        CFileElement* element = nullptr;
-        return m_root->FindPath(path, element) == 0 ? element : nullptr;
-    }
-
-    // Every file and folder below Src and Dest, with the files' contents.
-    Snapshot Disk() const
-    {
-        Snapshot files;
-        for (const char* top : { "Src", "Dest" }) {
-            if (!std::filesystem::exists(HostPath(top)))
-                continue;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(HostPath(top))) {
-                std::string name = std::filesystem::relative(entry.path(), HostPath("")).generic_string();
-                if (entry.is_directory()) {
-                    files[name + "/"] = "";
-                } else {
-                    std::ifstream in(entry.path());
-                    std::stringstream text;
-                    text << in.rdbuf();
-                    files[name] = text.str();
-                }
-            }
-        }
-        return files;
-    }
-
-    // The items kept in C:'s scrapyard (its index and size file aside).
-    int ScrapyardItems() const
-    {
-        int count = 0;
-        if (!std::filesystem::exists(HostPath("Scrapyard")))
-            return 0;
-        for (const auto& entry : std::filesystem::directory_iterator(HostPath("Scrapyard"))) {
-            std::string name = entry.path().filename().string();
-            count += name != "info2" && name != "size";
-        }
-        return count;
-    }
-
-    std::unique_ptr<FileSystemRoot> m_root;
-};
 
 struct Fault {
     win32::FileOperation operation;
@@ -251,8 +183,119 @@ TEST_F(FileOperations, TwoRequestsInOneGroupAreUndoneTogether)
     EXPECT_STREQ(GetUndoFileOperationCaption(), "");
 }
 
+// Groups of two requests that land on one place: the second replaces what the first made, or
+// fills the place the first emptied. Undo gives back exactly the state before the group.
+struct GroupStep {
+    int type; // copy or move into the folder, or delete
+    const char* item;
+    const char* folder;
+};
+struct GroupCase {
+    const char* name;
+    std::vector<GroupStep> steps;
+    std::vector<std::pair<const char*, const char*>> after; // file -> contents
+};
+
+const GroupCase kGroups[] = {
+    { "two copies onto an existing file", { { kOpCopy, "C:\\Src\\a.txt", "C:\\Dest" }, { kOpCopy, "C:\\Src\\F\\a.txt", "C:\\Dest" } },
+        { { "Dest\\a.txt", "second" }, { "Src\\a.txt", "new" } } },
+    { "two moves onto an existing file", { { kOpMove, "C:\\Src\\a.txt", "C:\\Dest" }, { kOpMove, "C:\\Src\\F\\a.txt", "C:\\Dest" } },
+        { { "Dest\\a.txt", "second" }, { "Src\\a.txt", "<none>" }, { "Src\\F\\a.txt", "<none>" } } },
+    { "a delete then a copy into the same place", { { kOpDelete, "C:\\Dest\\a.txt", nullptr }, { kOpCopy, "C:\\Src\\a.txt", "C:\\Dest" } },
+        { { "Dest\\a.txt", "new" } } },
+    { "a delete then a move into the same place", { { kOpDelete, "C:\\Dest\\a.txt", nullptr }, { kOpMove, "C:\\Src\\a.txt", "C:\\Dest" } },
+        { { "Dest\\a.txt", "new" }, { "Src\\a.txt", "<none>" } } },
+    { "a copy then a delete of the copy", { { kOpCopy, "C:\\Src\\a.txt", "C:\\Dest" }, { kOpDelete, "C:\\Dest\\a.txt", nullptr } },
+        { { "Dest\\a.txt", "<none>" } } },
+    { "a folder move then a delete of the moved folder", { { kOpMove, "C:\\Src\\F", "C:\\Dest" }, { kOpDelete, "C:\\Dest\\F", nullptr } },
+        { { "Dest\\F\\x.txt", "<none>" }, { "Src\\F\\x.txt", "<none>" } } },
+    { "two folder copies into one place", { { kOpCopy, "C:\\Src\\F", "C:\\Dest" }, { kOpCopy, "C:\\Src\\G\\F", "C:\\Dest" } },
+        { { "Dest\\F\\x.txt", "other x" }, { "Dest\\F\\sub\\y.txt", "y" } } },
+};
+
+class Groups : public FileOperations, public ::testing::WithParamInterface<GroupCase> { };
+
+TEST_P(Groups, AreUndoneToExactlyTheStateBefore)
+{
+    const GroupCase& group = GetParam();
+    MakeFile("Src\\F\\a.txt", "second");
+    MakeFile("Src\\G\\F\\x.txt", "other x");
+    m_root->Command(Cmd::Update, 0, 0);
+    Snapshot before = Disk();
+    int state = kAnswerStateDontAsk;
+    BeginFileOperationGroup(int(group.steps.size()));
+    for (const GroupStep& step : group.steps) {
+        CFileElement* item = Element(step.item);
+        ASSERT_NE(item, nullptr) << step.item;
+        CFileElement* folder = step.folder ? Element(step.folder) : nullptr;
+        EXPECT_EQ(PerformFileOperation(&state, step.type, item, folder), kOpDone) << step.item;
+    }
+    EndFileOperationGroup();
+    for (const auto& [file, text] : group.after) {
+        EXPECT_EQ(Read(file), text) << file;
+    }
+    ASSERT_TRUE(CanUndoFileOperation());
+    UndoFileOperation(nullptr);
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(ScrapyardItems(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Groups, ::testing::ValuesIn(kGroups), [](const ::testing::TestParamInfo<GroupCase>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST_F(FileOperations, AYesToOneFolderDeleteLeavesTheNextItemAsked)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers; // the folder's, then b.txt's when asked
+        int asked;
+        const char* bAfter;
+    };
+    const Case cases[] = {
+        { "yes asks again", { 5, 6 }, 2, "b" },
+        { "yes to all asks no more", { 3 }, 1, "<none>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile("Src\\F\\x.txt", "x");
+        MakeFile("Src\\b.txt", "b");
+        m_root->Command(Cmd::Update, 0, 0);
+        m_host.calls.clear();
+        m_host.confirmAnswers.assign(c.answers.begin(), c.answers.end());
+        int state = kAnswerStateAsk;
+        BeginFileOperationGroup(2);
+        EXPECT_EQ(Element("C:\\Src\\F")->Delete(&state, 0, 0), 0);
+        EXPECT_NE(state, kAnswerStateInFolderDelete) << "the folder's answer stays with the folder";
+        CFileElement* b = Element("C:\\Src\\b.txt");
+        ASSERT_NE(b, nullptr);
+        b->Delete(&state, 0, 0);
+        EndFileOperationGroup();
+        int asked = 0;
+        for (const auto& call : m_host.calls)
+            asked += call.starts_with("Confirm");
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(Read("Src\\b.txt"), c.bAfter);
+        EXPECT_EQ(Read("Src\\F\\sub\\y.txt"), "<none>") << "nothing inside the folder is asked";
+    }
+}
+
 TEST_F(FileOperations, RefusedRequestsChangeNothing)
 {
+    // Links that lead back into the items: the paths compared are those they lead to.
+    std::filesystem::create_directory_symlink(HostPath("Src\\F"), HostPath("Dest\\ToF"));
+    std::filesystem::create_directory_symlink(HostPath("Src"), HostPath("Dest\\ToSrc"));
+    std::filesystem::create_directory_symlink("../Src/F/sub", HostPath("Dest\\ToSub"));
+    // Paths that would reach 260 characters.
+    const std::string deep(200, 'd');
+    MakeFile("Src\\" + deep + "\\z.txt", "z");
+    MakeFolder("Dest\\" + std::string(60, 'e'));
+    const std::string deepFolder = "C:\\Src\\" + deep;
+    const std::string longTarget = "C:\\Dest\\" + std::string(60, 'e');
+    m_root->Command(Cmd::Update, 0, 0);
     Snapshot before = Disk();
     int state = kAnswerStateDontAsk;
     struct Case {
@@ -268,6 +311,11 @@ TEST_F(FileOperations, RefusedRequestsChangeNothing)
         { "move of a folder into its sub-folder", kOpMove, "C:\\Src\\F", "C:\\Src\\F\\sub" },
         { "copy onto a file inside itself", kOpCopy, "C:\\Src\\F", "C:\\Src\\F\\x.txt" },
         { "delete of a drive", kOpDelete, "C:\\", nullptr },
+        { "copy of a folder into a link to itself", kOpCopy, "C:\\Src\\F", "C:\\Dest\\ToF" },
+        { "move of a folder into a link to its sub-folder", kOpMove, "C:\\Src\\F", "C:\\Dest\\ToSub" },
+        { "copy of a folder into a link to its parent", kOpCopy, "C:\\Src\\F", "C:\\Dest\\ToSrc" },
+        { "move of a file into a link to its folder", kOpMove, "C:\\Src\\a.txt", "C:\\Dest\\ToSrc" },
+        { "copy whose destination path is too long", kOpCopy, deepFolder.c_str(), longTarget.c_str() },
     };
     for (const Case& c : cases) {
         m_host.calls.clear();
@@ -301,6 +349,89 @@ TEST_F(FileOperations, RefusedRequestsChangeNothing)
     EndFileOperationGroup();
     EXPECT_EQ(Read("Scrapyard\\DC9.txt"), "kept from before");
     EXPECT_FALSE(m_host.Called("DeleteFolderContents"));
+}
+
+TEST_F(FileOperations, LinksInAFolderAreCopiedMovedAndDeletedAsLinks)
+{
+    std::filesystem::create_symlink("x.txt", HostPath("Src\\F\\to-x.txt"));
+    std::filesystem::create_directory_symlink("sub", HostPath("Src\\F\\to-sub"));
+    std::filesystem::create_symlink("missing.txt", HostPath("Src\\F\\dangling.txt"));
+    m_root->Command(Cmd::Update, 0, 0);
+    struct Case {
+        const char* what;
+        int type;
+        const char* linksAt; // where the links are afterwards
+    };
+    const Case cases[] = {
+        { "copy", kOpCopy, "Dest\\F" },
+        { "move", kOpMove, "Dest\\F" },
+        { "delete", kOpDelete, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Snapshot before = Disk();
+        m_host.calls.clear();
+        int state = kAnswerStateDontAsk;
+        BeginFileOperationGroup(1);
+        int result = PerformFileOperation(&state, c.type, Element("C:\\Src\\F"), c.linksAt ? Element("C:\\Dest") : nullptr);
+        EndFileOperationGroup();
+        EXPECT_EQ(result, kOpDone);
+        EXPECT_FALSE(m_host.Called("MessageBox")) << "nothing failed";
+        if (c.linksAt) {
+            Snapshot after = Disk();
+            const std::string at = std::filesystem::path(HostPath(c.linksAt)).lexically_relative(m_temp / "C").generic_string();
+            EXPECT_EQ(after[at + "/to-x.txt"], "-> x.txt");
+            EXPECT_EQ(after[at + "/to-sub"], "-> sub");
+            EXPECT_EQ(after[at + "/dangling.txt"], "-> missing.txt");
+            EXPECT_EQ(after.count(at + "/to-sub/y.txt"), 0u) << "a link to a folder is not walked";
+        }
+        ASSERT_TRUE(CanUndoFileOperation());
+        UndoFileOperation(nullptr);
+        EXPECT_EQ(Disk(), before);
+        m_root->Command(Cmd::Update, 0, 0);
+    }
+}
+
+TEST_F(FileOperations, NamesThatDifferOnlyInCaseAreDifferentFiles)
+{
+    MakeFile("Src\\A.txt", "capital");
+    MakeFile("Dest\\F\\readme.txt", "lower");
+    MakeFile("Src\\F\\README.TXT", "upper");
+    m_root->Command(Cmd::Update, 0, 0);
+    // Both are listed, also after a rescan, and each is found by its own name.
+    for (int scan = 0; scan < 2; ++scan) {
+        CFileElement* lower = Element("C:\\Src\\a.txt");
+        CFileElement* upper = Element("C:\\Src\\A.txt");
+        ASSERT_NE(lower, nullptr);
+        ASSERT_NE(upper, nullptr);
+        EXPECT_NE(lower, upper);
+        EXPECT_EQ(upper->GetNameRef(), "A.txt");
+        Element("C:\\Src")->Command(Cmd::Update, 0, 0);
+    }
+    EXPECT_EQ(Element("C:\\SRC\\a.txt"), nullptr) << "a folder's name is matched exactly too";
+    EXPECT_NE(Element("c:\\Src\\a.txt"), nullptr) << "a drive letter has no case";
+
+    // A delete of one leaves the other, on disk and in the tree.
+    int state = kAnswerStateDontAsk;
+    BeginFileOperationGroup(1);
+    EXPECT_EQ(Element("C:\\Src\\A.txt")->Delete(&state, 0, 0), 0);
+    EndFileOperationGroup();
+    EXPECT_EQ(Read("Src\\A.txt"), "<none>");
+    EXPECT_EQ(Read("Src\\a.txt"), "new");
+    ASSERT_NE(Element("C:\\Src\\a.txt"), nullptr);
+    EXPECT_EQ(Element("C:\\Src\\A.txt"), nullptr);
+
+    // A copy of README.TXT next to readme.txt adds a file and keeps the other listed.
+    BeginFileOperationGroup(1);
+    CFileElement* added = Element("C:\\Dest\\F")->CopyHere(&state, "C:\\Src\\F\\README.TXT", 0, 0);
+    EndFileOperationGroup();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetNameRef(), "README.TXT");
+    EXPECT_EQ(Read("Dest\\F\\readme.txt"), "lower");
+    EXPECT_EQ(Read("Dest\\F\\README.TXT"), "upper");
+    EXPECT_EQ(ScrapyardItems(), 1) << "only the deleted A.txt";
+    ASSERT_NE(Element("C:\\Dest\\F\\readme.txt"), nullptr);
+    EXPECT_EQ(Element("C:\\Dest\\F")->GetChildren()->GetCount(), 2);
 }
 
 TEST_F(FileOperations, ACopyOfAnItemOutsideTheTreeReportsFailureAndAddsNothing)
@@ -361,20 +492,24 @@ TEST_F(FileOperations, RenameIsValidatedAndRecordedOnlyWhenItHappened)
     EXPECT_EQ(Read("Src\\NEW NAME.TXT"), "<none>");
 }
 
-TEST_F(FileOperations, AGroupWhoseFirstItemRecordsNothingKeepsItsStepAliveButNotUndoable)
+TEST_F(FileOperations, AGroupWhoseFirstItemRecordsNothingIsUndoneForWhatTheRestDid)
 {
+    Snapshot before = Disk();
     int state = kAnswerStateAsk;
     m_host.confirmAnswers = { 6 };
     BeginFileOperationGroup(2);
     EXPECT_EQ(PerformFileOperation(&state, kOpCopy, Element("C:\\Src\\a.txt"), Element("C:\\Dest")), 6);
     EXPECT_EQ(TheFileOperations().GetHistoryCount(), 0u);
-    // The second item still records into the open step, which no longer is in the history.
+    EXPECT_FALSE(CanUndoFileOperation());
+    // The second item records into the open step, which then is offered for undo.
     EXPECT_EQ(PerformFileOperation(&state, kOpCopy, Element("C:\\Src\\b.txt"), Element("C:\\Dest")), 0);
     ASSERT_NE(TheFileOperations().GetOpenStep(), nullptr);
     EXPECT_EQ(TheFileOperations().GetOpenStep()->operations.size(), 1u);
     EndFileOperationGroup();
-    EXPECT_FALSE(CanUndoFileOperation());
     EXPECT_EQ(Read("Dest\\b.txt"), "b");
+    ASSERT_TRUE(CanUndoFileOperation());
+    UndoFileOperation(nullptr);
+    EXPECT_EQ(Disk(), before);
 }
 
 TEST_F(FileOperations, YesToAllIsRememberedForTheRestOfTheGroup)

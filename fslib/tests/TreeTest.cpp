@@ -122,15 +122,16 @@ TEST_F(Tree, SizesKeepAllSixtyFourBits)
     EXPECT_EQ(big.GetSize(), 5'000'000'000ULL);
 }
 
-// On a disk where names differ only in case, the exact spelling is found first.
-TEST_F(Tree, NameLookupPrefersTheExactSpelling)
+// Names that differ only in case are different files: each is found by its own spelling only,
+// so a disk action never reaches the other one.
+TEST_F(Tree, NameLookupMatchesTheExactSpelling)
 {
     CFileElement* docs = Add(m_drive, "Docs", FILE_ATTRIBUTE_DIRECTORY);
     CFileElement* lower = Add(docs, "notes.txt", FILE_ATTRIBUTE_ARCHIVE);
     CFileElement* upper = Add(docs, "Notes.txt", FILE_ATTRIBUTE_ARCHIVE);
     EXPECT_EQ(docs->GetChildList()->FindChildByName("notes.txt"), lower);
     EXPECT_EQ(docs->GetChildList()->FindChildByName("Notes.txt"), upper);
-    EXPECT_EQ(docs->GetChildList()->FindChildByName("NOTES.TXT"), lower);
+    EXPECT_EQ(docs->GetChildList()->FindChildByName("NOTES.TXT"), nullptr);
 }
 
 TEST_F(Tree, AttributesKindsAndColours)
@@ -155,16 +156,22 @@ TEST_F(Tree, AddingAChildReplacesFilesAndKeepsFolders)
     ASSERT_FALSE(docs->HasChildList());
 
     // Never expanded: the scan finds a.txt on disk, and the added element takes its place.
-    auto* copy = new CFileElement(FindData("A.TXT", FILE_ATTRIBUTE_ARCHIVE), docs, m_root.get());
+    auto* copy = new CFileElement(FindData("a.txt", FILE_ATTRIBUTE_ARCHIVE), docs, m_root.get());
     EXPECT_EQ(docs->AddChild(copy), copy);
-    EXPECT_EQ(DisplayNames(*docs->GetChildList()), (std::vector<std::string> { "Sub", "A.txt" }));
+    EXPECT_EQ(DisplayNames(*docs->GetChildList()), (std::vector<std::string> { "Sub", "a.txt" }));
     EXPECT_TRUE(docs->IsMarkedForRefresh());
+    // A name that differs in case is another file, listed beside it.
+    auto* other = new CFileElement(FindData("A.TXT", FILE_ATTRIBUTE_ARCHIVE), docs, m_root.get());
+    EXPECT_EQ(docs->AddChild(other), other);
+    EXPECT_EQ(docs->GetChildList()->GetCount(), 3);
+    EXPECT_EQ(docs->GetChildList()->FindChildByName("a.txt"), copy);
 
-    auto* folder = new CFileElement(FindData("SUB", FILE_ATTRIBUTE_DIRECTORY), docs, m_root.get());
+    auto* folder = new CFileElement(FindData("Sub", FILE_ATTRIBUTE_DIRECTORY), docs, m_root.get());
     LONG discardedKey = folder->GetKey();
     CFileElement* kept = docs->AddChild(folder);
+    EXPECT_NE(kept, folder);
     EXPECT_EQ(kept->GetNameRef(), "Sub");
-    EXPECT_EQ(docs->GetChildList()->GetCount(), 2);
+    EXPECT_EQ(docs->GetChildList()->GetCount(), 3);
     CFileElement* gone = nullptr;
     EXPECT_FALSE(m_root->Lookup(discardedKey, gone));
 }
@@ -384,7 +391,8 @@ TEST_F(Tree, FindPathScansFoldersOnTheWay)
     };
     const Case cases[] = {
         { "C:\\", true, "C:\\" },
-        { "c:\\docs\\deep\\NOTE.TXT", true, "note.txt" },
+        { "c:\\Docs\\Deep\\note.txt", true, "note.txt" }, // a drive's letter has no case
+        { "C:\\docs\\deep\\NOTE.TXT", false, nullptr }, // names do: these are other files
         { "C:\\Docs\\\\Deep", true, "Deep" },
         { "C:\\Docs\\Deep\\", true, "Deep" },
         { "C:\\Docs/Deep/note.txt", true, "note.txt" },

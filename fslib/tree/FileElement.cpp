@@ -396,6 +396,9 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
         // A name that is no plain folder name could land the folder elsewhere: refused.
         if (!win32::IsValidWindowsName(name.view()))
             return 1;
+        // No operation makes a path that does not fit the MAX_PATH fields the others keep.
+        if ((GetPath(true) + name).GetLength() >= int(MAX_PATH))
+            return 1;
         if (!::CreateDirectory(GetPath(true) + name, nullptr))
             return 1;
         Refresh();
@@ -515,7 +518,8 @@ CFileElement* CFileElement::AddChild(CFileElement* element)
         ExpandChildren();
     if (m_kind != kKindFile)
         m_subfolderState = 0;
-    CFileElement* existing = m_children->FindChildByName(element->GetDisplayNameRef());
+    // The same file is the same exact name; one differing in case is another file.
+    CFileElement* existing = m_children->FindChildByName(element->GetNameRef());
     if (existing && existing != element) {
         if (existing->IsDirectory()) {
             delete element;

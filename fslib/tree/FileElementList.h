@@ -64,6 +64,7 @@ public:
     virtual int RemoveChild(LONG key);
     virtual int InsertChild(LONG key, CFileElement* element);
     virtual CFileElement* FindChildByMessage(INT_PTR value, DWORD code) const;
+    // The child of exactly this name (a drive's letter in either case), or none.
     virtual CFileElement* FindChildByName(const CString& name) const;
 
     static POSITION NextPosition(POSITION position);
