@@ -255,6 +255,11 @@ TEST_F(Scenes, ASceneGoingWhileItsPreloadRunsTakesItsQuadsAlong)
         scene.PreloadTextures();
         EXPECT_EQ(ChildCount(m_camera->GetFrame()), 2); // listed, and marked in the resources' list
         scene.TickTexturePreload();
+        // Started again while it runs: the earlier quads make way, the countdown starts over.
+        scene.PreloadTextures();
+        EXPECT_EQ(ChildCount(m_camera->GetFrame()), 2);
+        EXPECT_EQ(scene.preloadCountdown, 5);
+        scene.TickTexturePreload();
     }
     EXPECT_EQ(ChildCount(m_camera->GetFrame()), 0);
 
