@@ -7,6 +7,7 @@
 
 #include "fslib/PlatformTypes.h"
 
+#include "zolt/world/OVHelp.h"
 #include "zolt/world/ProgressOverlay.h"
 
 #include "fslib/host/HostServices.h"
@@ -56,7 +57,7 @@ public:
     int ProtectedFolderDoModal(const CString&, int, int) override { return 0; }
     std::unique_ptr<CDialogOutOfDateInt> NewOutOfDateNotice() override;
     std::unique_ptr<CDialogProgressInt::Impl> NewProgressDialog(UINT captionId) override;
-    COVHelp& Help() override { return m_help; }
+    COVHelp& Help() override { return *m_help; }
     // Empties the folder, keeping "info2" files and the folders that hold one; links are
     // removed, never followed.
     void DeleteFolderContents(const CString& folder) override;
@@ -70,7 +71,7 @@ private:
     };
 
     LoggedConfirmProgress m_progress;
-    COVHelp m_help;
+    std::unique_ptr<zolt::COVHelp> m_help { std::make_unique<zolt::COVHelp>() };
     ProgressOverlayFactory m_overlays;
     std::function<bool()> m_escapeHeld;
 };

@@ -29,7 +29,10 @@ datum KeyDatum(ZyRecordKey& key)
 
 zoltThumbDatabase& TheThumbDatabase()
 {
+    // Made and opened at the first use, which the program's start makes once its current folder
+    // is its own; closed, with its index saved, as the program ends.
     static zoltThumbDatabase store;
+    [[maybe_unused]] static const int opened = store.Open(zoltThumbDatabase::kStorePath);
     return store;
 }
 
@@ -53,7 +56,10 @@ int zoltThumbDatabase::Open(const char* storePath)
     if (m_path.empty())
         return 0;
     Close();
-    std::string const host = ZyHostPath(m_path, "");
+    // The store is written: a path that would leave its drive is refused.
+    std::string const host = ZyHostPath(m_path, "", win32::PathAccess::WriteThrough);
+    if (host.empty())
+        return 0;
     m_database = gdbm_open(host.c_str(), kBlockSize, kOpenFlags, kCreateMode, nullptr);
     if (!m_database)
         return 0;
@@ -84,8 +90,8 @@ void zoltThumbDatabase::Empty()
     m_index.RemoveAll();
     m_index.Save(m_indexBase);
     if (!m_path.empty()) {
-        std::string const host = ZyHostPath(m_path, "");
-        if (GDBM_FILE fresh = gdbm_open(host.c_str(), kBlockSize, GDBM_NEWDB, kCreateMode, nullptr))
+        std::string const host = ZyHostPath(m_path, "", win32::PathAccess::WriteThrough);
+        if (GDBM_FILE fresh = host.empty() ? nullptr : gdbm_open(host.c_str(), kBlockSize, GDBM_NEWDB, kCreateMode, nullptr))
             gdbm_close(fresh);
     }
     if (wasOpen)

@@ -1,6 +1,10 @@
 #include "WorldFixture.h"
 
 #include "zolt/world/LibraryServices.h"
+#include "zolt/world/OVHelp.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +109,31 @@ TEST_F(LibraryServicesTest, TheBrowserAnswersYesNoAndRefused)
     EXPECT_EQ(warning.DoModal(), 0);
     fslib::Host().ConfirmProgress().Increment("Copying", "C:\\a");
     EXPECT_NE(LogText().find("\r\nCDialogConfirmProgressInt::Increment Incremening the progress"), std::string::npos);
+}
+
+TEST_F(LibraryServicesTest, TheHelpObjectIsMadeByNameAndForgetsADeletedElement)
+{
+    const CRuntimeClass* help = CRuntimeClass::FromName("COVHelp");
+    ASSERT_NE(help, nullptr);
+    EXPECT_NE(help->m_wSchema, kNoSchema);
+    std::unique_ptr<CObject> made(help->CreateObject());
+    EXPECT_NE(dynamic_cast<zolt::COVHelp*>(made.get()), nullptr);
+
+    // The library clears the current-element word after it has deleted an element.
+    auto* current = dynamic_cast<zolt::COVHelp*>(&fslib::Host().Help());
+    ASSERT_NE(current, nullptr);
+    for (std::size_t word = 0; word < 4; ++word)
+        current->SetWord(word, std::uint32_t(10 + word));
+    std::ofstream(Host("C:\\gone.txt")) << "bye";
+    FileSystemRoot root(kListDrives, "..\\Common Files\\FileSystem");
+    CFileElement* gone = nullptr;
+    ASSERT_EQ(root.FindPath("C:\\gone.txt", gone), 0);
+    int answers = 0;
+    ASSERT_EQ(gone->Delete(&answers, 0, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(Host("C:\\gone.txt")));
+    EXPECT_EQ(current->Word(zolt::COVHelp::kCurrentElementWord), 0u);
+    EXPECT_EQ(current->Word(1), 11u);
+    EXPECT_EQ(current->Word(3), 13u);
 }
 
 TEST_F(LibraryServicesTest, EmptyingAScrapyardKeepsInfo2AndNeverFollowsLinks)

@@ -350,6 +350,40 @@ TEST_F(ThumbnailTest, IndexFileWithNoEntriesOrDamageLoadsEmpty)
     EXPECT_EQ(index.GetCount(), 0);
 }
 
+TEST_F(ThumbnailTest, TheProgramsStoreIsOpenFromItsFirstUse)
+{
+    // The first use comes after the program has made its own folder the current one.
+    zoltThumbDatabase& store = TheThumbDatabase();
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.GetPath(), zoltThumbDatabase::kStorePath);
+    EXPECT_TRUE(std::filesystem::exists(HostStore()));
+    EXPECT_EQ(&TheThumbDatabase(), &store);
+    store.Close(); // nothing left open for the end of the test program
+    EXPECT_TRUE(std::filesystem::exists(m_temp / "C/Program Files/Tarvik/Common Files/Thumbs.idx"));
+}
+
+TEST_F(ThumbnailTest, AStoreThatWouldBeWrittenOutsideItsDriveIsNotOpened)
+{
+    // The store is written through its path: links that lead off the drive are refused, for the
+    // store itself and for a folder on the way, and for the empty store made by Empty.
+    std::filesystem::path const outside = m_temp / "outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_symlink(outside / "Thumbs.zydb", Host("C:\\Pics\\Thumbs.zydb"));
+    std::filesystem::create_directory_symlink(outside, Host("C:\\Away"));
+    EXPECT_EQ(m_store.Open("C:\\Pics\\Thumbs.zydb"), 0);
+    EXPECT_EQ(m_store.Open("C:\\Away\\Thumbs.zydb"), 0);
+    EXPECT_FALSE(m_store.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(outside / "Thumbs.zydb"));
+
+    ASSERT_EQ(m_store.Open("C:\\Pics\\Store.zydb"), 1);
+    m_store.Close();
+    std::filesystem::remove(Host("C:\\Pics\\Store.zydb"));
+    std::filesystem::create_symlink(outside / "Store.zydb", Host("C:\\Pics\\Store.zydb"));
+    m_store.Empty();
+    EXPECT_FALSE(std::filesystem::exists(outside / "Store.zydb"));
+    EXPECT_FALSE(m_store.IsOpen());
+}
+
 } // namespace
 
 } // namespace zolt::test
