@@ -10,8 +10,9 @@
 // Flag of MoveFileCopyAllowed: copying (then deleting the source) is allowed across drives.
 inline constexpr DWORD kMoveCopyAllowed = 2;
 
-// Moves a file; across drives with kMoveCopyAllowed it copies and then deletes the source, but
-// only when the copy worked. Non-zero on success; the last error tells why not.
+// Moves a file (a link as the link); across drives with kMoveCopyAllowed it copies and then
+// deletes the source, but only when the copy worked, and takes the copy back when the source
+// cannot go. Non-zero on success; the last error tells why not.
 BOOL MoveFileCopyAllowed(const char* existing, const char* newName, DWORD flags);
 
 // Shows the system's text for the last error followed by the given text, with Retry and Cancel.

@@ -55,6 +55,15 @@ const SweepCase kSweep[] = {
 
 class FaultSweep : public FileOperations, public ::testing::WithParamInterface<SweepCase> {
 protected:
+    // Every move the requests make crosses devices from now on (and is done as copy and delete).
+    static void MovesCrossDevices()
+    {
+        for (int i = 0; i < 200; ++i)
+            win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+    }
+
+    void Sweep(bool crossDevice);
+
     void SetUp() override
     {
         FileOperations::SetUp();
@@ -158,13 +167,30 @@ protected:
 
 TEST_P(FaultSweep, EveryDiskStepFailingInTurnLosesNothingAndIsReportedAsItHappened)
 {
+    Sweep(false);
+}
+
+TEST_P(FaultSweep, AcrossDevicesToo)
+{
+    for (const SweepRequest& r : GetParam().requests) {
+        if (r.type != kOpCopy && r.type != kOpMove && r.type != kOpDelete)
+            GTEST_SKIP() << "renames and new folders never cross devices";
+    }
+    Sweep(true);
+}
+
+void FaultSweep::Sweep(bool crossDevice)
+{
     const SweepCase& c = GetParam();
     const Snapshot before = Disk();
     const std::multiset<std::string> contents = Contents();
     const std::set<std::string> known(contents.begin(), contents.end());
 
     // Without a failure: what the requests make of the disk.
+    if (crossDevice)
+        MovesCrossDevices();
     const std::vector<bool> clean = Run(c);
+    win32::ClearFileFaults();
     ASSERT_EQ(std::count(clean.begin(), clean.end(), true), std::ptrdiff_t(c.requests.size())) << "fault-free run";
     const Snapshot expected = Disk();
     const bool undoable = c.requests.front().type != kOpCreate;
@@ -172,9 +198,12 @@ TEST_P(FaultSweep, EveryDiskStepFailingInTurnLosesNothingAndIsReportedAsItHappen
     for (unsigned nth = 1; nth < 200; ++nth) {
         SCOPED_TRACE("disk step " + std::to_string(nth) + " fails");
         Reset();
+        // First in the list, so it counts every call, also those the moves' failures answer.
         win32::InjectFileFault(win32::FileOperation::Any, nth, EIO);
+        if (crossDevice)
+            MovesCrossDevices();
         const std::vector<bool> done = Run(c);
-        const bool reached = win32::PendingFileFaults() == 0;
+        const bool reached = win32::PendingFileFaults(win32::FileOperation::Any) == 0;
         win32::ClearFileFaults();
 
         // Nothing lost, nothing torn.

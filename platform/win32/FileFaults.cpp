@@ -30,10 +30,13 @@ void ClearFileFaults()
     g_faults.clear();
 }
 
-std::size_t PendingFileFaults()
+std::size_t PendingFileFaults(FileOperation operation)
 {
     std::lock_guard lock(g_faultMutex);
-    return g_faults.size();
+    std::size_t count = 0;
+    for (const Fault& fault : g_faults)
+        count += fault.operation == operation;
+    return count;
 }
 
 bool TakeFileFault(FileOperation operation, int& hostErrno)

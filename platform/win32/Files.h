@@ -125,7 +125,8 @@ enum class FileOperation { Any,
     Write };
 void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno);
 void ClearFileFaults();
-// Injected faults not yet due (a fault that fired is gone).
-std::size_t PendingFileFaults();
+// Injected faults of the operation (Any: those injected for any operation) not yet
+// due; a fault that fired is gone.
+std::size_t PendingFileFaults(FileOperation operation = FileOperation::Any);
 
 }
