@@ -297,9 +297,13 @@ TEST_F(VirtualDrives, NamesThatCouldLeaveTheUserFolderAreRefused)
         EXPECT_EQ(letters->Rename(bad), 0) << bad;
         EXPECT_EQ(Entry("Work\\mine.txt")->Rename(bad), 0) << bad;
     }
+    // A name that would make the entry's own file's path 260 characters or more.
+    const std::string longName = std::string(250, 'n') + ".txt";
+    EXPECT_EQ(Entry("Work\\mine.txt")->Rename(longName.c_str()), 0);
     EXPECT_EQ(m_root->GetCount(), count);
     EXPECT_EQ(work->GetChildList()->GetCount(), 2);
     EXPECT_EQ(letters->GetNameRef(), "Letters");
+    EXPECT_EQ(Entry("Work\\mine.txt")->GetNameRef(), "mine.txt");
 
     // A folder whose stored name is no plain name (a damaged database) never reaches the disk.
     CVirtualFileElement* up = CVirtualFileElement::CVirtualFileElementNamed("..", work, m_root.get());

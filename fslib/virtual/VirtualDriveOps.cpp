@@ -150,6 +150,10 @@ CFileElement* CopyOwnFile(CVirtualFileElement* folder, CFileElement* file)
         return nullptr;
     CString source = file->GetPath();
     CString destination = *userFolder + "\\" + name;
+    if (destination.GetLength() >= int(MAX_PATH)) {
+        Refuse("\"" + destination + "\" is too long: paths have fewer than 260 characters.");
+        return nullptr;
+    }
     if (SameFile(source, destination))
         return nullptr;
     folder->MakeUserFolders();
@@ -531,6 +535,10 @@ int CVirtualFileElement::Rename(const CString& newName)
             oldPath = *own;
             newPath = *holder + newName;
         }
+    }
+    if (newPath.GetLength() >= int(MAX_PATH)) {
+        Refuse("\"" + newPath + "\" is too long: paths have fewer than 260 characters.");
+        return 0;
     }
     if (!oldPath.IsEmpty() && Exists(oldPath)) {
         CFileElement* element = ElementSpeltAt(*m_root, oldPath);

@@ -207,6 +207,9 @@ std::optional<CString> CVirtualFileElement::UserFolderPath(const CFileElement* e
     CString full = CString(kUserFolder) + path;
     if (trailingBackslash)
         full += '\\';
+    // No operation makes or takes a path that does not fit the MAX_PATH fields others keep.
+    if (full.GetLength() >= int(MAX_PATH))
+        return std::nullopt;
     return full;
 }
 
