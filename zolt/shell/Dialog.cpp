@@ -1,9 +1,9 @@
 #include "zolt/shell/Dialog.h"
 
-#include "zolt/shell/DialogButton.h"
 #include "zolt/shell/ShellServices.h"
 
 #include "zolt/world/Resourcer.h"
+#include "zolt/world/SpriteButton.h"
 #include "zolt/shell/TextField.h"
 
 #include "zolt/common/DebugLog.h"
@@ -79,7 +79,7 @@ int zoltDialog::Create(zoltMessageTarget* owner, int replyMessage, int kind, int
         for (const auto& place : info->buttons) {
             if (place.data == 0)
                 continue;
-            auto* button = new zoltDialogButton;
+            auto* button = new zoltSpriteButton;
             const int frame = DialogButtonFrame(place.data);
             button->Create(this, CMDMSG_DLG_BUTTON, place.data, sheet, place.x, place.y, frame, frame + 1, true);
             button->transparent = true;
@@ -131,7 +131,7 @@ void zoltDialog::ResetButtons()
 {
     ForEachChild(m_children, [](zoltControl* child) {
         if (child->controlType == kControlSpriteButton)
-            static_cast<zoltDialogButton*>(child)->SetState(false);
+            static_cast<zoltSpriteButton*>(child)->SetState(false);
         return false;
     });
 }

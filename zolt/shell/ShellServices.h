@@ -15,12 +15,15 @@
 namespace zolt {
 
 struct ShellServices {
+    ShellServices();
+
     HFONT fontSmall = nullptr; // Arial, 12 pixels
     HFONT fontBold = nullptr; // Arial, 14 pixels, bold
     HFONT fontTiny = nullptr; // Arial, 8 points
     int screenWidth = 640;
     int screenHeight = 480;
     // Plays a stored sound once (or looping); its stop notice goes to the owner with the data.
+    // The sound manager's Play unless a test listens instead.
     std::function<void(std::string_view sound, zoltMessageTarget* owner, int data, bool loop)> playSound;
 };
 

@@ -1,8 +1,9 @@
 #include "ShellFixture.h"
 
 #include "zolt/shell/Dialog.h"
-#include "zolt/shell/DialogButton.h"
 #include "zolt/shell/TextField.h"
+
+#include "zolt/world/SpriteButton.h"
 
 #include <fstream>
 #include <set>
@@ -30,12 +31,12 @@ protected:
             children.push_back(static_cast<zoltControl*>(dialog.Children().GetNext(pos)));
         return children;
     }
-    static std::vector<zoltDialogButton*> ButtonsOf(const zoltDialog& dialog)
+    static std::vector<zoltSpriteButton*> ButtonsOf(const zoltDialog& dialog)
     {
-        std::vector<zoltDialogButton*> buttons;
+        std::vector<zoltSpriteButton*> buttons;
         for (auto* child : ChildrenOf(dialog))
             if (child->controlType == kControlSpriteButton)
-                buttons.push_back(static_cast<zoltDialogButton*>(child));
+                buttons.push_back(static_cast<zoltSpriteButton*>(child));
         return buttons;
     }
     std::string LogText() const
@@ -111,10 +112,10 @@ TEST_F(DialogTest, EveryKindOpensRepliesAndBalancesSuspendAndResume)
             const auto buttons = ButtonsOf(*dialog);
             ASSERT_EQ(buttons.size(), expected.buttons.size());
             for (std::size_t i = 0; i < buttons.size(); ++i) {
-                EXPECT_EQ(buttons[i]->Data(), expected.buttons[i][0]);
-                EXPECT_EQ(buttons[i]->X(), expected.buttons[i][1]);
-                EXPECT_EQ(buttons[i]->Y(), expected.buttons[i][2]);
-                EXPECT_EQ(buttons[i]->CurrentFrame(), DialogButtonFrame(expected.buttons[i][0]));
+                EXPECT_EQ(buttons[i]->data, expected.buttons[i][0]);
+                EXPECT_EQ(buttons[i]->x, expected.buttons[i][1]);
+                EXPECT_EQ(buttons[i]->y, expected.buttons[i][2]);
+                EXPECT_EQ(buttons[i]->currentFrame, DialogButtonFrame(expected.buttons[i][0]));
                 EXPECT_TRUE(buttons[i]->transparent);
             }
             EXPECT_EQ(dialog->HasTextField(), expected.fieldX >= 0);
@@ -129,20 +130,20 @@ TEST_F(DialogTest, EveryKindOpensRepliesAndBalancesSuspendAndResume)
             if (!buttons.empty()) {
                 // A click lights the button; its answer comes 250 ms later, from the tick.
                 auto* button = buttons[pressed];
-                const int x = dialog->X() + button->X() + 5;
-                const int y = dialog->Y() + button->Y() + 5;
+                const int x = dialog->X() + button->x + 5;
+                const int y = dialog->Y() + button->y + 5;
                 EXPECT_TRUE(dialog->OnLButtonDown(0, x, y, 0, 0));
-                EXPECT_EQ(button->CurrentFrame(), DialogButtonFrame(button->Data()) + 1);
+                EXPECT_EQ(button->currentFrame, DialogButtonFrame(button->data) + 1);
                 m_clock.Advance(249);
                 dialog->Tick();
                 EXPECT_EQ(m_owner.Count(kReply), 0);
                 m_clock.Advance(1);
                 dialog->Tick();
                 EXPECT_EQ(m_owner.Count(kReply), 1);
-                EXPECT_EQ(m_owner.received.back(), (Received { kReply, button->Data(), dialog }));
+                EXPECT_EQ(m_owner.received.back(), (Received { kReply, button->data, dialog }));
                 EXPECT_EQ(m_owner.Count(CMDMSG_DLG_BUTTON), 0) << "the buttons' own message stays inside";
                 dialog->ResetButtons();
-                EXPECT_EQ(button->CurrentFrame(), DialogButtonFrame(button->Data()));
+                EXPECT_EQ(button->currentFrame, DialogButtonFrame(button->data));
             }
             delete dialog;
             EXPECT_EQ(m_owner.Count(CMDMSG_RESUME_MOVEMENT), typeIn ? 1 : 0);
