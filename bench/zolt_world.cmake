@@ -17,3 +17,8 @@ if(TARGET tarvik_zolt_world)
     DEPS tarvik_zolt_world
   )
 endif()
+
+# The sound manager: 32 sounds playing with their stop notices on the null device.
+if(TARGET tarvik_zolt_world)
+  tarvik_benchmark(zolt_sound SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_sound.cpp DEPS tarvik_zolt_world)
+endif()

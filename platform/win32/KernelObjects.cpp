@@ -12,8 +12,9 @@ std::mutex g_tableMutex;
 std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> g_handles;
 std::uintptr_t g_nextHandle = 4;
 
-std::mutex g_waitMutex;
-std::condition_variable g_waitCondition;
+// Never destroyed: a detached thread still signals its completion while the process exits.
+std::mutex& g_waitMutex = *new std::mutex;
+std::condition_variable& g_waitCondition = *new std::condition_variable;
 
 }
 

@@ -280,7 +280,10 @@ bool zoltSoundManager::SetVolume(LONG newVolume)
 
 int zoltSoundManager::MessagePump(int, int, MsgObject sender)
 {
-    ReleaseSound(sender.As<zoltSound>());
+    // Only the manager's own sounds are released: a sender of another kind is left alone.
+    auto* sound = sender.As<zoltSound>();
+    if (sound != nullptr && sounds.CObList::Find(sound) != nullptr)
+        ReleaseSound(sound);
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "zolt/world/SpritePlayer.h"
 
+#include "zolt/world/Resourcer.h"
+
 #include "rtzy/rtzyDirectDrawSurface4.h"
 #include "rtzy/rtzySprite.h"
 
@@ -50,6 +52,11 @@ bool zoltSpritePlayer::LoadFrames(const rtzySpriteList& sprites)
             frames.push_back({ index, k });
     }
     return true;
+}
+
+bool zoltSpritePlayer::LoadFrames()
+{
+    return LoadFrames(TheResourcer().sprites);
 }
 
 int zoltSpritePlayer::Add(zoltAnimatedSprite* animation, zoltMessageTarget* endOwner)

@@ -47,6 +47,8 @@ public:
     // Finds the 28 sheets in the sprite list and builds the frame table; false when one is
     // missing (the table is then empty).
     bool LoadFrames(const rtzySpriteList& sprites);
+    // From the resources' sprite list.
+    bool LoadFrames();
 
     // Takes the animation and gives it the next id; -1 for none.
     int Add(zoltAnimatedSprite* animation, zoltMessageTarget* endOwner);

@@ -369,6 +369,14 @@ TEST_F(SoundManager, TheManagerReleasesItsOwnSoundsAndThoseOfOwnersThatWent)
     EXPECT_EQ(m_manager->freeSlots, 64);
     EXPECT_EQ(m_manager->sounds.Find(kCollide)->busy, 0);
     EXPECT_EQ(m_manager->sounds.Find(kClick)->busy, 0);
+
+    // A message whose sender is none of its sounds changes nothing.
+    ASSERT_EQ(m_manager->Play(kCollide, nullptr, 1, false), 1);
+    RecordingTarget stranger;
+    EXPECT_EQ(m_manager->MessagePump(CMDMSG_SOUND_STOPPED, 1, &stranger), 1);
+    EXPECT_EQ(m_manager->freeSlots, 63);
+    EXPECT_EQ(m_manager->MessagePump(0, 0, m_manager->sounds.Find(kCollide)), 1);
+    EXPECT_EQ(m_manager->freeSlots, 64);
 }
 
 TEST_F(SoundManager, CloseWithSoundsPlayingStopsTheThreadAndNothingIsDeliveredAfter)
