@@ -49,11 +49,15 @@ unsigned PrivateUseAt(std::string_view text, size_t at)
     return 0xF000u | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
 }
 
+// A host name that looks like an alias shows its last "~" as this stand-in, so that no alias
+// is ever taken for it.
+constexpr unsigned kTildeStandIn = kPrivateUseBase + '~';
+
 // Code points that stand for something in a Windows name: the escape itself, and the
-// stand-ins of characters a Windows name cannot hold.
+// stand-ins of characters a Windows name cannot hold (and of an alias-like name's "~").
 constexpr bool IsSpecialCodePoint(unsigned codePoint)
 {
-    return codePoint == kPrivateUseBase
+    return codePoint == kPrivateUseBase || codePoint == kTildeStandIn
         || (codePoint > kPrivateUseBase && codePoint < kPrivateUseBase + 0x80
             && IsMappedCharacter(static_cast<unsigned char>(codePoint - kPrivateUseBase)));
 }
@@ -286,15 +290,12 @@ bool MayBeAlias(std::string_view name)
 }
 
 // The host name of one Windows name inside a host folder: an alias is looked up
-// among the folder's long names, unless an entry really has that name.
+// among the folder's long names (an entry really named like an alias is shown
+// otherwise); a name found nowhere is taken as it is, for a new entry.
 std::string HostNameIn(const std::string& hostFolder, const std::string& windowsName)
 {
     std::string hostName = WindowsNameToHost(windowsName);
     if (!MayBeAlias(windowsName))
-        return hostName;
-    std::string prefix = hostFolder.back() == '/' ? hostFolder : hostFolder + "/";
-    struct stat info { };
-    if (lstat((prefix + hostName).c_str(), &info) == 0)
         return hostName;
     DIR* folder = opendir(hostFolder.c_str());
     if (folder == nullptr)
@@ -314,7 +315,17 @@ std::string HostNameIn(const std::string& hostFolder, const std::string& windows
 std::string HostNameToWindows(std::string_view hostName)
 {
     std::string name = FullWindowsName(hostName);
-    return name.size() < MAX_PATH ? name : AliasOf(hostName, name);
+    if (name.size() >= MAX_PATH)
+        return AliasOf(hostName, name);
+    if (!MayBeAlias(name))
+        return name;
+    std::string shown = name;
+    size_t tilde = shown.find_last_of('~');
+    shown.erase(tilde, 1);
+    std::string standIn;
+    AppendCodePoint(standIn, kTildeStandIn);
+    shown.insert(tilde, standIn);
+    return shown.size() < MAX_PATH ? shown : AliasOf(hostName, name);
 }
 
 std::string WindowsNameToHost(std::string_view windowsName)

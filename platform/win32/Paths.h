@@ -66,8 +66,9 @@ void ResetCurrentFolder();
 // One name, host form <-> Windows form. A host name whose Windows form would
 // not fit MAX_PATH - 1 bytes (mapped characters take three bytes each) comes as
 // an alias: its start, "~", 16 hex digits of a hash of the host name, and a short
-// extension. Resolving a path maps an alias back to the host name it stands for
-// (an entry really named like an alias wins).
+// extension. Resolving a path maps an alias back to the host name it stands for.
+// A host name that itself looks like an alias shows its last "~" as U+F07E, so no
+// two host names ever show alike.
 std::string HostNameToWindows(std::string_view hostName);
 std::string WindowsNameToHost(std::string_view windowsName);
 

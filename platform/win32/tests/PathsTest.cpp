@@ -79,7 +79,8 @@ TEST(Paths, HostNamesThatCannotBeWindowsNamesRoundTrip)
         "a" PU_BACKSLASH "b", PU_STAR "*" PU_STAR, "\xEF\x81\x81" /* U+F041 stands for nothing */,
         "trail"
         "\xEF\x80",
-        "x" PU_ESCAPE };
+        "x" PU_ESCAPE, "notes~0123456789abcdef.txt", "a~0123456789abcdef", "a~0123456789abcdef~0123456789abcdef",
+        "\xEF\x81\xBE" /* U+F07E */, "a~b" };
     std::set<std::string> shown;
     for (const std::string& name : names) {
         std::string windows = HostNameToWindows(name);
@@ -128,6 +129,34 @@ TEST(Paths, NamesThatHoldTheStandInsAreNeverTakenForOthers)
     ASSERT_TRUE(DeleteFile("C:\\pair\\a" PU_ESCAPE PU_STAR));
     EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/pair/a" PU_STAR));
     EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/pair/a*"), "star");
+}
+
+// A file whose own name is the alias of a long name beside it: each keeps its own Windows name.
+TEST(Paths, AShortNameLikeAnAliasIsNeverTakenForTheLongName)
+{
+    TempDrive drive;
+    const std::string longName = std::string(100, 'l') + std::string(60, ':') + ".txt";
+    const std::string alias = HostNameToWindows(longName);
+    ASSERT_NE(alias.find('~'), std::string::npos);
+    std::filesystem::create_directory(drive.C() + "/pair");
+    TempDrive::WriteHostFile(drive.C() + "/pair/" + longName, "long");
+    TempDrive::WriteHostFile(drive.C() + "/pair/" + alias, "planted");
+    EXPECT_NE(HostNameToWindows(alias), alias);
+    std::set<std::string> listed;
+    WIN32_FIND_DATA data {};
+    HANDLE find = FindFirstFile("C:\\pair\\*.*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        if (std::string_view(data.cFileName) != "." && std::string_view(data.cFileName) != "..")
+            listed.insert(data.cFileName);
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+    EXPECT_EQ(listed, (std::set<std::string> { alias, HostNameToWindows(alias) }));
+    ASSERT_TRUE(DeleteFile(("C:\\pair\\" + alias).c_str()));
+    EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/pair/" + longName));
+    EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/pair/" + alias), "planted");
+    ASSERT_TRUE(DeleteFile(("C:\\pair\\" + HostNameToWindows(alias)).c_str()));
+    EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/pair/" + alias));
 }
 
 TEST(Paths, FilesWithBackslashesInTheirNamesCanBeListedCopiedAndDeleted)
