@@ -4,6 +4,8 @@
 #include "zolt/world/PropElement.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/Scene.h"
+#include "zolt/world/Sound.h"
+#include "zolt/world/SoundManager.h"
 
 #include "rtzy/rtzyDirectX.h"
 #include "rtzy/rtzyPropSet.h"
@@ -23,6 +25,26 @@ zoltUser::~zoltUser()
         DeleteChild(m_camera.get());
         m_camera.reset();
     }
+}
+
+zoltUserSound UserSoundOf(zoltSoundManager& manager)
+{
+    zoltUserSound sound;
+    sound.playEffect = [&manager](const char* name) { manager.Play(name, &manager, CMDDATA_EFFECT_SOUND, false); };
+    // Looked up on each tick: the manager may close its listener before the user goes.
+    sound.listener = [&manager](const D3DVECTOR& position, const D3DVECTOR& facing, const D3DVECTOR& up) {
+        if (zoltListener* listener = manager.listener.get()) {
+            listener->SetPosition(position);
+            listener->SetOrientation(facing, up);
+            listener->CommitDeferredSettings();
+        }
+    };
+    return sound;
+}
+
+bool zoltUser::Create(rtzyDirect3DRMFrame3& scene, float x, float y, float z, const zoltUserSettings& settings)
+{
+    return Create(scene, x, y, z, settings, UserSoundOf(TheSoundManager()));
 }
 
 bool zoltUser::Create(rtzyDirect3DRMFrame3& scene, float x, float y, float z, const zoltUserSettings& settings,

@@ -23,6 +23,7 @@ class rtzyPropElement;
 class zoltProp;
 class zoltPropElement;
 class zoltScene;
+class zoltSoundManager;
 
 // The profile values the movement reads (written by the settings program; missing keys read 0).
 struct zoltUserSettings {
@@ -44,6 +45,9 @@ struct zoltUserSound {
 
 inline constexpr const char* kCollisionSound = "17_collide_22-16";
 
+// The hooks over a sound manager: its Play with itself as owner, and its listener while it has one.
+zoltUserSound UserSoundOf(zoltSoundManager& manager);
+
 class zoltUser : public rtzyProp {
 public:
     zoltUser();
@@ -51,9 +55,11 @@ public:
 
     // The camera under the user's frame (looking along z, CameraAltitude up), the user's frame
     // under the scene frame, the autopilot speed, friction and sound taken. False, with a log
-    // line and nothing added to the scene, when the camera cannot be made.
+    // line and nothing added to the scene, when the camera cannot be made. The first form plays
+    // through the program's sound manager.
+    bool Create(rtzyDirect3DRMFrame3& scene, float x, float y, float z, const zoltUserSettings& settings);
     bool Create(rtzyDirect3DRMFrame3& scene, float x, float y, float z, const zoltUserSettings& settings,
-        zoltUserSound sound = {});
+        zoltUserSound sound);
     // Modes 2 to 5 take their own top speed and acceleration, any other mode those of mode 1.
     void SetSpeedMode(int mode);
     // 1 forward, 2 back, 3 turn left, 4 turn right (held this tick); 5 and 6 tilt the camera at

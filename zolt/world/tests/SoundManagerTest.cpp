@@ -7,6 +7,7 @@
 
 #include "zolt/world/SoundManager.h"
 #include "zolt/world/SpritePlayer.h"
+#include "zolt/world/User.h"
 
 #include "rtzy/ZyDataStore.h"
 #include "rtzy/ZyStoreBuilder.h"
@@ -456,6 +457,27 @@ TEST(SoundFormats, ListenerCodesGiveTheirWaveFormats)
     EXPECT_EQ(zoltSound::NoticeOffset(1500, false), 10u);
     EXPECT_EQ(zoltSound::NoticeOffset(1501, false), 1u);
     EXPECT_EQ(zoltSound::NoticeOffset(20000, true), DSBPN_OFFSETSTOP);
+}
+
+TEST_F(SoundManager, TheUserBumpsAndHearsThroughTheManager)
+{
+    ASSERT_TRUE(Init());
+    const zoltUserSound hooks = UserSoundOf(*m_manager);
+    hooks.playEffect(kCollisionSound);
+    zoltSound* bump = m_manager->sounds.Find(kCollide);
+    ASSERT_NE(bump, nullptr);
+    EXPECT_EQ(bump->busy, 1);
+    EXPECT_EQ(bump->owner, m_manager.get());
+    EXPECT_EQ(bump->data, CMDDATA_EFFECT_SOUND);
+
+    hooks.listener({ 1, 2, 3 }, { 0, 0, 1 }, { 0, 1, 0 });
+    DSVECTOR heard;
+    ASSERT_GE(m_manager->listener->listener->GetListenerInterface()->GetPosition(&heard), 0);
+    EXPECT_EQ(heard.x, 1);
+    EXPECT_EQ(heard.z, 3);
+    // Without a listener the user's updates go nowhere.
+    m_manager->listener.reset();
+    hooks.listener({ 4, 5, 6 }, { 0, 0, 1 }, { 0, 1, 0 });
 }
 
 TEST_F(SoundManager, TheMascotSkidsThroughTheProgramsManager)
