@@ -1,6 +1,9 @@
 # The two commands a person needs: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Line tables only: enough for backtraces and sanitizer reports, and far cheaper to compile and link
+# than full debug information. A hand-configured build keeps CMake's full -g.
+LINES_ONLY := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 .PHONY: all setup build test check bench fuzz run clean format
 
@@ -10,7 +13,7 @@ setup:
 	@./tools/setup-deps.sh
 
 build: setup
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINES_ONLY) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j $(JOBS)
 
 test: build
@@ -19,7 +22,7 @@ test: build
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 check: setup
 	@cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-check -j $(JOBS)
 	@cd build-check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)

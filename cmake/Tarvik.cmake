@@ -10,37 +10,76 @@ if(TARVIK_WERROR)
   list(APPEND TARVIK_WARNINGS -Werror)
 endif()
 
+# Unity builds: each target's sources are compiled a batch at a time, so the standard library,
+# GoogleTest and the platform headers are parsed once per batch instead of once per file. Files of
+# one target must therefore not define the same internal names (file-local helpers get names of
+# their own, or sit in a namespace named after the file). A file that cannot share a batch is
+# listed after NO_UNITY in its folder's tarvik_* call.
+option(TARVIK_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(TARVIK_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+
+# The fastest linker Debian has: mold, else lld, else the default.
+if(NOT DEFINED TARVIK_LINKER)
+  find_program(TARVIK_MOLD mold)
+  find_program(TARVIK_LLD ld.lld)
+  if(TARVIK_MOLD)
+    set(TARVIK_LINKER mold)
+  elseif(TARVIK_LLD)
+    set(TARVIK_LINKER lld)
+  else()
+    set(TARVIK_LINKER "")
+  endif()
+  set(TARVIK_LINKER "${TARVIK_LINKER}" CACHE STRING "Linker passed to -fuse-ld (empty: the default)")
+endif()
+if(TARVIK_LINKER)
+  add_link_options(-fuse-ld=${TARVIK_LINKER})
+endif()
+
 if(TARVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tarvik_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# The unity-build settings of one target; NO_UNITY files are compiled on their own.
+function(tarvik_unity target)
+  if(NOT TARVIK_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVIK_UNITY_BATCH})
+  if(ARGN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# tarvik_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...] [NO_UNITY ...])
 # A static library whose public headers are found as "<folder>/<header>" from the repository root.
 function(tarvik_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS;NO_UNITY" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  tarvik_unity(${name} ${ARG_NO_UNITY})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# tarvik_program(<name> SOURCES ... [DEPS ...])
+# tarvik_program(<name> SOURCES ... [DEPS ...] [NO_UNITY ...])
 function(tarvik_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NO_UNITY" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  tarvik_unity(${name} ${ARG_NO_UNITY})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# tarvik_test(<name> SOURCES ... [DEPS ...])
+# tarvik_test(<name> SOURCES ... [DEPS ...] [NO_UNITY ...])
 # One GoogleTest binary per library, run by CTest with TZ=UTC, the C locale and one render thread
 # (CTest runs the binaries side by side), from its own source folder so fixtures are found by
 # relative path.
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NO_UNITY" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  tarvik_unity(${name} ${ARG_NO_UNITY})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Test sources are compiled for speed of building, not of running; the libraries they test keep
   # the build's own optimisation.

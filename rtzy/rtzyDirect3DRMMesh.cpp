@@ -6,7 +6,7 @@
 
 namespace {
 
-std::uintptr_t AppDataOf(const rtzyDirect3DRMObject* wrapper)
+std::uintptr_t MeshAppDataOf(const rtzyDirect3DRMObject* wrapper)
 {
     return reinterpret_cast<std::uintptr_t>(wrapper);
 }
@@ -22,7 +22,7 @@ rtzyDirect3DRMMesh::rtzyDirect3DRMMesh(IDirect3DRMMesh* mesh)
 rtzyDirect3DRMMesh::~rtzyDirect3DRMMesh()
 {
     if (m_pMesh) {
-        if (m_pMesh->GetAppData() == AppDataOf(this))
+        if (m_pMesh->GetAppData() == MeshAppDataOf(this))
             m_pMesh->SetAppData(0);
         m_pMesh->Release();
     }
@@ -132,7 +132,7 @@ rtzyDirect3DRMMeshBuilder3::rtzyDirect3DRMMeshBuilder3(IDirect3DRMMeshBuilder3* 
 rtzyDirect3DRMMeshBuilder3::~rtzyDirect3DRMMeshBuilder3()
 {
     if (m_pBuilder) {
-        if (m_pBuilder->GetAppData() == AppDataOf(this))
+        if (m_pBuilder->GetAppData() == MeshAppDataOf(this))
             m_pBuilder->SetAppData(0);
         m_pBuilder->Release();
     }

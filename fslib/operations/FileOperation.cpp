@@ -18,18 +18,18 @@
 
 namespace {
 
-constexpr int kIdRetry = 4;
-constexpr int kIdCancel = 2;
-constexpr UINT kRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
+constexpr int kOperationIdRetry = 4;
+constexpr int kOperationIdCancel = 2;
+constexpr UINT kOperationRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
 
-bool Exists(const CString& path)
+bool OperationPathExists(const CString& path)
 {
     return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-void Refuse(const CString& text)
+void RefuseOperation(const CString& text)
 {
-    LibraryMessageBox(text, kRefusalStyle, 0);
+    LibraryMessageBox(text, kOperationRefusalStyle, 0);
 }
 
 bool IsDrivePath(const CString& path)
@@ -141,7 +141,7 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
     // Only items named by a full drive path are real files: an entry of a virtual or
     // categorised drive names a path relative to nothing, which must never reach the disk.
     if (!IsDrivePath(source) || element->GetKind() == kKindVirtual || element->GetKind() == kKindCategorised) {
-        Refuse("\"" + source + "\" is not a file or folder on a drive.");
+        RefuseOperation("\"" + source + "\" is not a file or folder on a drive.");
         return kOpFailed;
     }
     CString destination;
@@ -150,7 +150,7 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
         auto resolved = win32::ResolvePath(source.view());
         if (element->GetKind() == kKindDrive || (resolved && resolved->isRoot)
             || source.GetLength() <= 3) {
-            Refuse("\"" + source + "\" is a whole drive and cannot be deleted.");
+            RefuseOperation("\"" + source + "\" is a whole drive and cannot be deleted.");
             return kOpFailed;
         }
         caption = "Delete " + subject;
@@ -160,11 +160,11 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
             return kOpFailed;
         destination = folder->GetPath();
         if (!IsDrivePath(destination) || folder->GetKind() == kKindVirtual || folder->GetKind() == kKindCategorised) {
-            Refuse("\"" + destination + "\" is not a folder on a drive.");
+            RefuseOperation("\"" + destination + "\" is not a folder on a drive.");
             return kOpFailed;
         }
         if (LandsInsideItself(source, destination)) {
-            Refuse("\"" + source + "\" cannot be " + (type == kOpCopy ? "copied" : "moved")
+            RefuseOperation("\"" + source + "\" cannot be " + (type == kOpCopy ? "copied" : "moved")
                 + " onto itself or into a folder inside it.");
             return kOpFailed;
         }
@@ -200,7 +200,7 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
 int CZyFileOperation::PerformRename(CFileElement* element, const CString& newName)
 {
     if (!win32::IsValidWindowsName(newName.view())) {
-        Refuse("\"" + newName + "\" is not a valid name.");
+        RefuseOperation("\"" + newName + "\" is not a valid name.");
         return kOpFailed;
     }
     CString oldPath = element->GetPath();
@@ -208,7 +208,7 @@ int CZyFileOperation::PerformRename(CFileElement* element, const CString& newNam
         return kOpFailed;
     CString newPath = GetDriveFromPath(oldPath) + GetFolderFromPath(oldPath) + "\\" + newName;
     if (newPath.GetLength() >= int(MAX_PATH) || oldPath.GetLength() >= int(MAX_PATH)) {
-        Refuse("\"" + newPath + "\" is too long: paths have fewer than 260 characters.");
+        RefuseOperation("\"" + newPath + "\" is too long: paths have fewer than 260 characters.");
         return kOpFailed;
     }
     CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
@@ -229,7 +229,7 @@ int CZyFileOperation::PerformRename(CFileElement* element, const CString& newNam
 bool CZyDoneStream::CanUndo() const
 {
     for (const auto& operation : operations) {
-        if (operation.type == kOpDelete && !Exists(operation.path))
+        if (operation.type == kOpDelete && !OperationPathExists(operation.path))
             return false;
     }
     return true;
@@ -275,9 +275,9 @@ std::optional<bool> WithRetry(Step step, const CString& text)
 {
     while (!step()) {
         int button = ShowSystemErrorRetry(text);
-        if (button == kIdCancel)
+        if (button == kOperationIdCancel)
             return std::nullopt;
-        if (button != kIdRetry)
+        if (button != kOperationIdRetry)
             return false;
     }
     return true;
@@ -315,7 +315,7 @@ int CZyDoneStream::UndoRequest(std::size_t begin, std::size_t end)
     // before those inside them.
     for (std::size_t i = begin; i < end; ++i) {
         const CZyDoneOperation& operation = operations[i];
-        if (operation.type != kOpFolder || Exists(operation.fromPath))
+        if (operation.type != kOpFolder || OperationPathExists(operation.fromPath))
             continue;
         std::optional<bool> outcome = WithRetry(
             [&] { return ::CreateDirectoryEx(operation.path, operation.fromPath, nullptr) != FALSE; },

@@ -24,7 +24,7 @@ constexpr UINT kRetryCancel = 0x5;
 constexpr UINT kYesNo = 0x4;
 constexpr UINT kIconError = 0x10;
 constexpr UINT kOk = 0x0;
-constexpr int kIdRetry = 4;
+constexpr int kBucketIdRetry = 4;
 constexpr int kIdYes = 6;
 
 bool IsFolder(const CString& path)
@@ -41,7 +41,7 @@ bool IsRealFolder(const CString& path)
         && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool Exists(const CString& path)
+bool BucketPathExists(const CString& path)
 {
     return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
@@ -64,7 +64,7 @@ bool MoveFileAside(const CString& folder)
     for (int n = 1; n < 1000; ++n) {
         CString aside;
         aside.Format("%s (file %d)", folder.c_str(), n);
-        if (Exists(aside))
+        if (BucketPathExists(aside))
             continue;
         return ::MoveFile(folder, aside) != FALSE;
     }
@@ -104,11 +104,11 @@ int CZyGashBucket::Open(const CString& path)
     if (folder.IsEmpty())
         return 1;
 
-    if (!Exists(folder)) {
+    if (!BucketPathExists(folder)) {
         while (!MakeFolder(folder)) {
             if (ShowSystemErrorBox("Cannot create the directory used for storing deleted items.\nShall I retry the operation ?",
                     kRetryCancel | kIconError)
-                != kIdRetry)
+                != kBucketIdRetry)
                 return 1;
         }
     } else if (!IsRealFolder(folder)) {
@@ -122,20 +122,20 @@ int CZyGashBucket::Open(const CString& path)
                 break;
             if (ShowSystemErrorBox("Cannot create the directory used for storing deleted items.\nShall I retry the operation ?",
                     kRetryCancel | kIconError)
-                != kIdRetry)
+                != kBucketIdRetry)
                 return 1;
         }
     }
 
     CString index = folder + "\\info2";
     for (;;) {
-        if (Exists(index) && !IsFolder(index))
+        if (BucketPathExists(index) && !IsFolder(index))
             break;
-        if (!Exists(index) && ::ReplaceFileContents(index, fslib::kScrapyardHeader.data(), fslib::kScrapyardHeader.size()))
+        if (!BucketPathExists(index) && ::ReplaceFileContents(index, fslib::kScrapyardHeader.data(), fslib::kScrapyardHeader.size()))
             break;
         if (ShowSystemErrorBox("Failed to create database [" + index + "] for storing deleted items.\nShall I try again ?",
                 kRetryCancel | kIconError)
-            != kIdRetry)
+            != kBucketIdRetry)
             return 1;
     }
     m_indexPath = index;
@@ -171,7 +171,7 @@ int CZyGashBucket::AppendRecord(CString& path)
     // the number goes on until the name is free.
     for (;; ++number) {
         stored.Format("%c:%s\\DC%u%s", char(m_driveLetter), "\\Scrapyard", unsigned(number), extension.c_str());
-        if (!Exists(stored))
+        if (!BucketPathExists(stored))
             break;
     }
     PutDword(&record[0x104], number);

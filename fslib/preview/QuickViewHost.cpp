@@ -13,7 +13,7 @@ bool g_viewerMissing = false;
 constexpr const char* kViewerClassKey = "{F0F08735-0C36-101B-B086-0020AF07D0F4}";
 
 // The extension with its dot, as _splitpath gives it: from the last dot of the file name.
-std::string ExtensionOf(std::string_view path)
+std::string ViewerExtensionOf(std::string_view path)
 {
     std::size_t slash = path.find_last_of("\\/:");
     std::size_t dot = path.rfind('.');
@@ -35,7 +35,7 @@ QuickViewHost::QuickViewHost()
 
 int QuickViewHost::CanView(const char* path) const
 {
-    std::string extension = ExtensionOf(path);
+    std::string extension = ViewerExtensionOf(path);
     std::string key = "QuickView\\" + extension + "\\" + kViewerClassKey;
     HKEY opened = nullptr;
     if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS) {

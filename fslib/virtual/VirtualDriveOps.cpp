@@ -26,14 +26,14 @@ namespace {
 
 using namespace fslib;
 
-constexpr UINT kRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
+constexpr UINT kVirtualRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
 
-void Refuse(const CString& text)
+void RefuseVirtual(const CString& text)
 {
-    LibraryMessageBox(text, kRefusalStyle, 0);
+    LibraryMessageBox(text, kVirtualRefusalStyle, 0);
 }
 
-bool Exists(const CString& path)
+bool VirtualPathExists(const CString& path)
 {
     return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
@@ -78,7 +78,7 @@ CFileElement* ElementSpeltAt(FileSystemRoot& root, const CString& path)
 // Puts a file into its drive's scrapyard. True when it is there now, or was not on disk at all.
 bool PutIntoScrapyard(const CString& path)
 {
-    if (!Exists(path))
+    if (!VirtualPathExists(path))
         return true;
     ULONGLONG size = 0;
     ::GetFileSizeOf(path, &size);
@@ -132,7 +132,7 @@ CString TemporaryBeside(const CString& path)
     CString folder = path.Left(path.ReverseFind('\\') + 1);
     CString base = folder + "." + GetFileNameFromPath(path) + ".copying";
     CString name = base;
-    for (int n = 2; Exists(name); ++n)
+    for (int n = 2; VirtualPathExists(name); ++n)
         name.Format("%s%d", base.c_str(), n);
     return name;
 }
@@ -151,7 +151,7 @@ CFileElement* CopyOwnFile(CVirtualFileElement* folder, CFileElement* file)
     CString source = file->GetPath();
     CString destination = *userFolder + "\\" + name;
     if (destination.GetLength() >= int(MAX_PATH)) {
-        Refuse("\"" + destination + "\" is too long: paths have fewer than 260 characters.");
+        RefuseVirtual("\"" + destination + "\" is too long: paths have fewer than 260 characters.");
         return nullptr;
     }
     if (SameFile(source, destination))
@@ -162,7 +162,7 @@ CFileElement* CopyOwnFile(CVirtualFileElement* folder, CFileElement* file)
         return nullptr;
     DWORD there = ::GetFileAttributes(destination);
     if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY)) {
-        Refuse("\"" + destination + "\" is a folder; \"" + source + "\" was not copied.");
+        RefuseVirtual("\"" + destination + "\" is a folder; \"" + source + "\" was not copied.");
         return nullptr;
     }
     CString temporary = TemporaryBeside(destination);
@@ -171,17 +171,17 @@ CFileElement* CopyOwnFile(CVirtualFileElement* folder, CFileElement* file)
         && ::GetFileSizeOf(temporary, &copiedSize) && copiedSize == sourceSize;
     if (!complete) {
         ::DeleteFile(temporary);
-        Refuse("\"" + source + "\" could not be copied to \"" + destination + "\".");
+        RefuseVirtual("\"" + source + "\" could not be copied to \"" + destination + "\".");
         return nullptr;
     }
     if (there != INVALID_FILE_ATTRIBUTES && !PutIntoScrapyard(destination)) {
         ::DeleteFile(temporary);
-        Refuse("\"" + destination + "\" could not be kept in the scrapyard, so it was not replaced.");
+        RefuseVirtual("\"" + destination + "\" could not be kept in the scrapyard, so it was not replaced.");
         return nullptr;
     }
     if (!::MoveFile(temporary, destination)) {
         ::DeleteFile(temporary);
-        Refuse("\"" + source + "\" could not be copied to \"" + destination + "\".");
+        RefuseVirtual("\"" + source + "\" could not be copied to \"" + destination + "\".");
         return nullptr;
     }
     FileElementList* children = holder->GetChildren();
@@ -209,7 +209,7 @@ void DropOldCopy(FileSystemRoot& root, LONG oldFileKey, CFileElement* added)
         || !::GetFileSizeOf(oldPath, &oldSize) || newSize != oldSize)
         return;
     ViewerHost().ShowBlank();
-    if (::DeleteFile(oldPath) || !Exists(oldPath))
+    if (::DeleteFile(oldPath) || !VirtualPathExists(oldPath))
         old->RemoveAndDelete();
 }
 
@@ -250,7 +250,7 @@ VirtualTransfer TransferInto(CVirtualFileElement* self, bool move, int* answerSt
     FileElementList* children = self->GetChildList();
     CFileElement* existing = children ? children->FindChildByName(name) : nullptr;
     if (IsSelfOrInside(self, source) || existing == source) {
-        Refuse("\"" + source->GetPath() + "\" cannot be " + (move ? "moved" : "copied")
+        RefuseVirtual("\"" + source->GetPath() + "\" cannot be " + (move ? "moved" : "copied")
             + " onto itself or into a folder inside it.");
         return VirtualTransfer::Nothing();
     }
@@ -408,7 +408,7 @@ CFileElement* CVirtualFileElement::AddEntry(CVirtualFileElement* entry)
     auto* replaced = dynamic_cast<CVirtualFileElement*>(existing);
     if (replaced && replaced != entry && !replaced->IsDirectory() && replaced->HoldsRealFile()
         && replaced->GetTargetKey() != entry->GetTargetKey() && !RetireOwnFile(replaced)) {
-        Refuse("\"" + replaced->GetPath() + "\" was not replaced: its file could not be kept in the scrapyard.");
+        RefuseVirtual("\"" + replaced->GetPath() + "\" was not replaced: its file could not be kept in the scrapyard.");
         delete entry;
         return nullptr;
     }
@@ -491,7 +491,7 @@ int CVirtualFileElement::Delete(int* answerState, INT_PTR extra1, INT_PTR extra2
             // Its own file goes into the scrapyard, never for good; without room there the
             // entry stays too.
             if (!RetireOwnFile(this)) {
-                Refuse("\"" + GetPath() + "\" was not deleted: its file could not be kept in the scrapyard.");
+                RefuseVirtual("\"" + GetPath() + "\" was not deleted: its file could not be kept in the scrapyard.");
                 return 1;
             }
         } else if (folder) {
@@ -506,7 +506,7 @@ int CVirtualFileElement::Delete(int* answerState, INT_PTR extra1, INT_PTR extra2
 int CVirtualFileElement::Rename(const CString& newName)
 {
     if (!win32::IsValidWindowsName(newName.view())) {
-        Refuse("\"" + newName + "\" is not a valid name.");
+        RefuseVirtual("\"" + newName + "\" is not a valid name.");
         return 0;
     }
     if (!m_root || newName == m_name)
@@ -537,10 +537,10 @@ int CVirtualFileElement::Rename(const CString& newName)
         }
     }
     if (newPath.GetLength() >= int(MAX_PATH)) {
-        Refuse("\"" + newPath + "\" is too long: paths have fewer than 260 characters.");
+        RefuseVirtual("\"" + newPath + "\" is too long: paths have fewer than 260 characters.");
         return 0;
     }
-    if (!oldPath.IsEmpty() && Exists(oldPath)) {
+    if (!oldPath.IsEmpty() && VirtualPathExists(oldPath)) {
         CFileElement* element = ElementSpeltAt(*m_root, oldPath);
         if (!::MoveFile(oldPath, newPath))
             return 0;

@@ -15,14 +15,14 @@
 namespace imaging {
 namespace {
 
-struct Reader {
+struct TiffReader {
     Bytes data;
     toff_t at { 0 };
 };
 
 tsize_t Read(thandle_t handle, tdata_t buffer, tsize_t size)
 {
-    auto* reader = static_cast<Reader*>(handle);
+    auto* reader = static_cast<TiffReader*>(handle);
     if (size <= 0 || reader->at >= reader->data.size())
         return 0;
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), reader->data.size() - reader->at);
@@ -36,7 +36,7 @@ tsize_t Write(thandle_t, tdata_t, tsize_t)
 }
 toff_t Seek(thandle_t handle, toff_t offset, int whence)
 {
-    auto* reader = static_cast<Reader*>(handle);
+    auto* reader = static_cast<TiffReader*>(handle);
     toff_t base = whence == SEEK_CUR ? reader->at : whence == SEEK_END ? reader->data.size()
                                                                        : 0;
     reader->at = base + offset;
@@ -48,7 +48,7 @@ int Close(thandle_t)
 }
 toff_t Size(thandle_t handle)
 {
-    return static_cast<Reader*>(handle)->data.size();
+    return static_cast<TiffReader*>(handle)->data.size();
 }
 int Map(thandle_t, tdata_t*, toff_t*)
 {
@@ -161,7 +161,7 @@ int DecodeTiff(Bytes file, Picture& out, int fitWidth, int fitHeight)
         return true;
     }();
     (void)quiet;
-    Reader reader { file };
+    TiffReader reader { file };
     TIFF* tiff = TIFFClientOpen("memory", "rm", &reader, Read, Write, Seek, Close, Size, Map, Unmap);
     if (!tiff)
         return IMG_ERROR_CORRUPT;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr COLORREF kKey = RGB(255, 0, 255); // stands for "transparent" while drawing
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
+bool IconEqualsNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -26,10 +26,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 
 bool OneOf(std::string_view extension, std::initializer_list<std::string_view> list)
 {
-    return std::any_of(list.begin(), list.end(), [&](std::string_view e) { return EqualsNoCase(e, extension); });
+    return std::any_of(list.begin(), list.end(), [&](std::string_view e) { return IconEqualsNoCase(e, extension); });
 }
 
-std::string_view ExtensionOf(std::string_view path)
+std::string_view IconExtensionOf(std::string_view path)
 {
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of("\\/");
@@ -212,7 +212,7 @@ IconKind IconKindOf(std::string_view path, DWORD attributes)
         return IconKind::Drive;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return IconKind::Folder;
-    const std::string_view extension = ExtensionOf(path);
+    const std::string_view extension = IconExtensionOf(path);
     if (OneOf(extension, { ".exe", ".com", ".bat", ".dll" }))
         return IconKind::Program;
     if (OneOf(extension, { ".txt", ".ini", ".log", ".inf", ".csv", ".rtf", ".doc", ".wri", ".wpd", ".wps" }))
@@ -268,7 +268,7 @@ std::string TypeNameOf(std::string_view path, DWORD attributes)
         return "Local Disk";
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return "File Folder";
-    const std::string_view extension = ExtensionOf(path);
+    const std::string_view extension = IconExtensionOf(path);
     if (extension.empty())
         return "File";
     const std::string className = RegistryDefault(extension);
@@ -286,7 +286,7 @@ std::string TypeNameOf(std::string_view path, DWORD attributes)
 // The icon of a path on disk: a shortcut shows its target's kind with an arrow.
 HICON IconForPath(std::string_view path, DWORD attributes, int size)
 {
-    if (EqualsNoCase(ExtensionOf(path), ".lnk") && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (IconEqualsNoCase(IconExtensionOf(path), ".lnk") && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         ShellLink link;
         IconKind kind = IconKind::Document;
         if (SUCCEEDED(link.LoadUtf8(path, STGM_SHARE_DENY_NONE)) && !link.Target().empty())
@@ -366,7 +366,7 @@ DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* info, UI
             sfgao |= SFGAO_READONLY;
         if (attributes & FILE_ATTRIBUTE_HIDDEN)
             sfgao |= SFGAO_HIDDEN;
-        if (shell::EqualsNoCase(shell::ExtensionOf(name), ".lnk"))
+        if (shell::IconEqualsNoCase(shell::IconExtensionOf(name), ".lnk"))
             sfgao |= SFGAO_LINK;
         if (!shell::IsDriveRoot(name))
             sfgao |= SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;

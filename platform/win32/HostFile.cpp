@@ -17,7 +17,7 @@ namespace {
 
 std::atomic<unsigned> g_tempCounter { 0 };
 
-bool WriteAll(int fd, const char* data, std::size_t size)
+bool WriteAllOf(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
         ssize_t written = write(fd, data, size);
@@ -119,7 +119,7 @@ bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t 
     }
     int failure = 0;
     if (TakeFileFault(FileOperation::Write, failure)) {
-    } else if (!WriteAll(fd, static_cast<const char*>(data), size) || fsync(fd) != 0) {
+    } else if (!WriteAllOf(fd, static_cast<const char*>(data), size) || fsync(fd) != 0) {
         failure = errno;
     } else if (hadOld && fchmod(fd, old.st_mode & 07777) != 0) {
         failure = errno;

@@ -8,7 +8,7 @@ namespace win32 {
 
 namespace {
 
-std::mutex g_tableMutex;
+std::mutex g_objectTableMutex;
 std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> g_handles;
 std::uintptr_t g_nextHandle = 4;
 
@@ -20,7 +20,7 @@ std::condition_variable& g_waitCondition = *new std::condition_variable;
 
 HANDLE NewHandle(std::shared_ptr<KernelObject> object)
 {
-    std::lock_guard lock(g_tableMutex);
+    std::lock_guard lock(g_objectTableMutex);
     std::uintptr_t value;
     do {
         value = g_nextHandle;
@@ -34,7 +34,7 @@ HANDLE NewHandle(std::shared_ptr<KernelObject> object)
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle)
 {
-    std::lock_guard lock(g_tableMutex);
+    std::lock_guard lock(g_objectTableMutex);
     auto found = g_handles.find(reinterpret_cast<std::uintptr_t>(handle));
     return found == g_handles.end() ? nullptr : found->second;
 }
@@ -43,7 +43,7 @@ bool ReleaseHandle(HANDLE handle)
 {
     std::shared_ptr<KernelObject> object;
     {
-        std::lock_guard lock(g_tableMutex);
+        std::lock_guard lock(g_objectTableMutex);
         auto found = g_handles.find(reinterpret_cast<std::uintptr_t>(handle));
         if (found == g_handles.end())
             return false;

@@ -121,7 +121,7 @@ void AppendNormalised(std::vector<std::string>& stack, const std::vector<std::st
 
 // Parses without touching the disk. `wildcardLast` lets the final name hold "*"
 // and "?".
-std::optional<ParsedPath> Parse(std::string_view path, bool wildcardLast = false)
+std::optional<ParsedPath> ParseWindowsPath(std::string_view path, bool wildcardLast = false)
 {
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -197,7 +197,7 @@ std::string RealPathOf(const std::string& hostPath)
     return resolved;
 }
 
-std::string ParentOf(const std::string& hostPath)
+std::string HostParentOf(const std::string& hostPath)
 {
     auto slash = hostPath.find_last_of('/');
     if (slash == std::string::npos)
@@ -417,7 +417,7 @@ std::optional<ResolvedPath> ResolveParsed(const ParsedPath& parsed, PathAccess a
         struct stat info { };
         return lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && RealPathOf(hostPath).empty();
     };
-    std::string folder = resolved.isRoot ? resolved.hostPath : ParentOf(resolved.hostPath);
+    std::string folder = resolved.isRoot ? resolved.hostPath : HostParentOf(resolved.hostPath);
     if (!checkInside(folder)
         || (access == PathAccess::WriteThrough && (!checkInside(resolved.hostPath) || danglingLink(resolved.hostPath)))) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -430,7 +430,7 @@ std::optional<ResolvedPath> ResolveParsed(const ParsedPath& parsed, PathAccess a
 
 std::optional<ResolvedPath> ResolvePath(std::string_view windowsPath, PathAccess access)
 {
-    auto parsed = Parse(windowsPath);
+    auto parsed = ParseWindowsPath(windowsPath);
     if (!parsed)
         return std::nullopt;
     return ResolveParsed(*parsed, access);
@@ -438,7 +438,7 @@ std::optional<ResolvedPath> ResolvePath(std::string_view windowsPath, PathAccess
 
 std::optional<ResolvedPath> ResolvePattern(std::string_view windowsPattern)
 {
-    auto parsed = Parse(windowsPattern, true);
+    auto parsed = ParseWindowsPath(windowsPattern, true);
     if (!parsed)
         return std::nullopt;
     return ResolveParsed(*parsed, PathAccess::Read);
@@ -492,7 +492,7 @@ std::optional<std::string> WindowsPathOfHost(std::string_view hostPath)
 
 std::optional<std::string> FullWindowsPath(std::string_view windowsPath)
 {
-    auto parsed = Parse(windowsPath, true);
+    auto parsed = ParseWindowsPath(windowsPath, true);
     if (!parsed)
         return std::nullopt;
     return JoinWindows(parsed->drive, parsed->names);

@@ -166,7 +166,7 @@ void WatchOther(const std::shared_ptr<ProcessObject>& process, int pidfd)
     }).detach();
 }
 
-std::mutex g_tableMutex;
+std::mutex g_processTableMutex;
 std::map<std::string, std::string> g_knownOverrides; // lower-cased name -> host path
 std::string g_opener;
 
@@ -347,7 +347,7 @@ HANDLE OpenDocument(std::string_view windowsPathOrAddress, std::string_view work
     }
     std::string opener;
     {
-        std::lock_guard lock(g_tableMutex);
+        std::lock_guard lock(g_processTableMutex);
         opener = g_opener;
     }
     if (opener.empty()) {
@@ -369,7 +369,7 @@ std::optional<std::string> KnownProgram(std::string_view name)
 {
     std::string key = KnownName(name);
     {
-        std::lock_guard lock(g_tableMutex);
+        std::lock_guard lock(g_processTableMutex);
         if (auto found = g_knownOverrides.find(key); found != g_knownOverrides.end())
             return found->second.empty() ? std::nullopt : std::optional(found->second);
     }
@@ -414,7 +414,7 @@ HANDLE StartKnownProgram(std::string_view name, std::string_view document)
 
 void SetKnownProgram(std::string_view name, std::string hostPath)
 {
-    std::lock_guard lock(g_tableMutex);
+    std::lock_guard lock(g_processTableMutex);
     std::string key = KnownName(name);
     if (hostPath.empty())
         g_knownOverrides.erase(key);
@@ -424,7 +424,7 @@ void SetKnownProgram(std::string_view name, std::string hostPath)
 
 void SetDocumentOpener(std::string hostPath)
 {
-    std::lock_guard lock(g_tableMutex);
+    std::lock_guard lock(g_processTableMutex);
     g_opener = std::move(hostPath);
 }
 

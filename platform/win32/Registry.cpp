@@ -35,7 +35,7 @@ struct Store {
     std::map<std::string, Key> keys; // by upper-cased path
 };
 
-std::mutex g_mutex;
+std::mutex g_registryMutex;
 std::optional<Store> g_store;
 std::unordered_map<std::uintptr_t, std::string> g_open; // handle -> upper-cased path
 std::uintptr_t g_nextKey = 0x1000;
@@ -43,7 +43,7 @@ std::uintptr_t g_nextKey = 0x1000;
 constexpr const char* kRootNames[] = { "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
     "HKEY_USERS" };
 
-std::string_view Trim(std::string_view text)
+std::string_view TrimBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -66,7 +66,7 @@ Key& EnsureKey(Store& store, const std::string& path)
     return store.keys.emplace(upper, Key { path, {}, {} }).first->second;
 }
 
-Store Parse(std::string_view text)
+Store ParseStore(std::string_view text)
 {
     Store store;
     for (const char* root : kRootNames)
@@ -74,13 +74,13 @@ Store Parse(std::string_view text)
     Key* current = nullptr;
     while (!text.empty()) {
         auto end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
+        std::string_view line = TrimBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             auto close = line.rfind(']');
-            std::string path(Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+            std::string path(TrimBlanks(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             while (!path.empty() && path.back() == '\\')
                 path.pop_back();
             current = path.empty() ? nullptr : &EnsureKey(store, path);
@@ -89,10 +89,10 @@ Store Parse(std::string_view text)
         auto equals = line.find('=');
         if (current == nullptr || equals == std::string_view::npos)
             continue;
-        std::string name(Trim(line.substr(0, equals)));
+        std::string name(TrimBlanks(line.substr(0, equals)));
         if (name == "@")
             name.clear();
-        current->values.push_back(Value { name, std::string(Trim(line.substr(equals + 1))) });
+        current->values.push_back(Value { name, std::string(TrimBlanks(line.substr(equals + 1))) });
     }
     return store;
 }
@@ -174,7 +174,7 @@ Store& LoadedLocked()
         if (auto writable = HostPathOf(std::string(windows) + "\\Registry.ini", PathAccess::Write))
             ReplaceHostFile(*writable, text.data(), text.size());
     }
-    g_store = Parse(text);
+    g_store = ParseStore(text);
     return *g_store;
 }
 
@@ -237,7 +237,7 @@ LSTATUS CopyText(const std::string& text, BYTE* data, LPDWORD size)
 
 void ReloadRegistry()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     g_store.reset();
 }
 
@@ -266,7 +266,7 @@ LSTATUS RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result
     *result = nullptr;
     if (access & (KEY_WRITE & 0xFFFF))
         return static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     const Key* found = SubKeyLocked(key, subKey);
     if (found == nullptr)
         return static_cast<LSTATUS>(PathOfHandle(key) ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_HANDLE);
@@ -286,13 +286,13 @@ LSTATUS RegCloseKey(HKEY key)
     auto value = reinterpret_cast<std::uintptr_t>(key);
     if (value >= 0x80000000u && value <= 0x80000003u)
         return ERROR_SUCCESS;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     return g_open.erase(value) ? ERROR_SUCCESS : static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
 }
 
 LSTATUS RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, BYTE* data, LPDWORD size)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     const Key* found = KeyOfHandleLocked(key);
     if (found == nullptr)
         return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
@@ -309,7 +309,7 @@ LSTATUS RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, BYTE*
 
 LSTATUS RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LONG* size)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     const Key* found = SubKeyLocked(key, subKey);
     if (found == nullptr)
         return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
@@ -328,7 +328,7 @@ LSTATUS RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LONG* size)
 LSTATUS RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR className,
     LPDWORD classSize, FILETIME* lastWriteTime)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     const Key* found = KeyOfHandleLocked(key);
     if (found == nullptr)
         return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
@@ -357,7 +357,7 @@ LSTATUS RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize)
 LSTATUS RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize, LPDWORD, LPDWORD type,
     BYTE* data, LPDWORD dataSize)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     const Key* found = KeyOfHandleLocked(key);
     if (found == nullptr)
         return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);

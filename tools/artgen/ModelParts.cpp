@@ -8,7 +8,7 @@ namespace artgen {
 
 namespace {
 
-Vec3 RightOf(Vec3 facing)
+Vec3 PartRightOf(Vec3 facing)
 {
     return { -facing.z, 0, facing.x };
 } // up x (-facing)
@@ -16,7 +16,7 @@ Vec3 RightOf(Vec3 facing)
 // A square part whose texture is turned by quarter turns clockwise (0: upright).
 void TurnedPanel(MeshMaker& mesh, Vec3 centre, float size, Vec3 facing, int quarterTurns)
 {
-    const Vec3 right = RightOf(facing) * (size / 2);
+    const Vec3 right = PartRightOf(facing) * (size / 2);
     const Vec3 up { 0, size / 2, 0 };
     const Vec3 corners[4] = { centre - right + up, centre + right + up, centre + right - up, centre - right - up };
     const UV uv[4] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
@@ -35,7 +35,7 @@ struct MapShape {
 
 void AddMap(ModelMaker& model, const std::string& prefix, const MapShape& shape, Vec3 topLeft, Vec3 facing, float height)
 {
-    const Vec3 right = RightOf(facing);
+    const Vec3 right = PartRightOf(facing);
     for (int row = 0; row < shape.rows; ++row) {
         const float v0 = float(row * shape.rowPixels) / 256.0f;
         const float v1 = row == shape.rows - 1 ? 1.0f : std::min(1.0f, float((row + 1) * shape.rowPixels) / 256.0f);
@@ -80,7 +80,7 @@ void AddMapCarrier(ModelMaker& model, Vec3 centre, Vec3 facing, float height, co
     const float width = driveOnly ? driveW : driveW + 2 * bigW + 2 * gap;
     const float margin = 8;
     const float arrowRow = 22;
-    const Vec3 right = RightOf(facing);
+    const Vec3 right = PartRightOf(facing);
     const Vec3 face = centre + facing * 2.5f; // the maps stand proud of the board (clear of its depth)
     const Vec3 topLeft = face - right * (width / 2) + Vec3 { 0, height / 2 + arrowRow / 2, 0 };
 
@@ -104,7 +104,7 @@ void AddFramedPicture(ModelMaker& model, const std::string& element, const std::
     Vec3 facing, float width, float height, const std::string& frameTexture)
 {
     MeshMaker& frame = model.Add(element + "_frame", frameTexture);
-    const Vec3 right = RightOf(facing);
+    const Vec3 right = PartRightOf(facing);
     const float t = 6; // frame width
     auto bar = [&](Vec3 c, float w, float h) {
         const Vec3 a = c - right * (w / 2) - facing * 0.5f;
@@ -130,7 +130,7 @@ std::unique_ptr<rtzyModel> SignGroup(const std::string& name, const std::string&
 
 void AddHangingBoard(ModelMaker& model, Vec3 centre, Vec3 facing, float width, float height, float top)
 {
-    const Vec3 right = RightOf(facing) * (width / 2 + 3);
+    const Vec3 right = PartRightOf(facing) * (width / 2 + 3);
     const Vec3 a = centre - right - facing * 2.0f;
     const Vec3 b = centre + right - facing * 4.0f;
     const float y0 = centre.y - height / 2 - 3;
@@ -139,7 +139,7 @@ void AddHangingBoard(ModelMaker& model, Vec3 centre, Vec3 facing, float width, f
         .Box({ std::min(a.x, b.x), y0, std::min(a.z, b.z) }, { std::max(a.x, b.x), y1, std::max(a.z, b.z) }, {}, 40, false, false);
     MeshMaker& rods = model.Add("signrods", tex::kBrass);
     for (float side : { -0.35f, 0.35f }) {
-        const Vec3 c = centre + RightOf(facing) * (width * side) - facing * 3.0f;
+        const Vec3 c = centre + PartRightOf(facing) * (width * side) - facing * 3.0f;
         rods.Box({ c.x - 1, y1, c.z - 1 }, { c.x + 1, top, c.z + 1 }, {}, 20, true, true);
     }
 }

@@ -14,7 +14,7 @@ namespace {
 using namespace colour;
 
 constexpr int kBodyW = 236, kBodyH = 88;
-constexpr int kButtonW = 32, kButtonH = 12;
+constexpr int kPanelButtonW = 32, kPanelButtonH = 12;
 constexpr int kLabelW = 32, kLabelH = 7;
 constexpr int kTitleW = 58, kTitleH = 9;
 constexpr int kSwatch = 48;
@@ -33,7 +33,7 @@ constexpr std::array<char const*, 44> kButtonLabels = { "DARKER", "BRIGHTER", "C
 
 void ButtonWell(Canvas& c, int x, int y)
 {
-    c.Rect(x - 1, y - 1, kButtonW + 2, kButtonH + kLabelH + 1, kMetalDark);
+    c.Rect(x - 1, y - 1, kPanelButtonW + 2, kPanelButtonH + kLabelH + 1, kMetalDark);
 }
 
 Canvas Body(bool flipPage)
@@ -183,22 +183,22 @@ Canvas Titles(bool inverse)
 // buttons, then three program buttons with little pictures.
 Canvas Buttons()
 {
-    Canvas sheet(kButtonW, kButtonH * 18, kKeyBlue);
+    Canvas sheet(kPanelButtonW, kPanelButtonH * 18, kKeyBlue);
     for (int f = 0; f < 18; ++f) {
         bool const lit = f % 2 == 1;
         int const kind = f / 2;
-        int const top = f * kButtonH;
+        int const top = f * kPanelButtonH;
         Rgb face = lit ? 0x60D060 : 0x9AA6B4;
         if (kind == 2)
             face = lit ? 0xFFD040 : 0xC08A30;
         if (kind == 5)
             face = lit ? 0xFF7060 : 0xA83A30;
-        sheet.RoundRect(0, top, kButtonW, kButtonH, 3, kOutline);
-        sheet.RoundRect(1, top + 1, kButtonW - 2, kButtonH - 2, 2, face);
-        sheet.Rect(3, top + 2, kButtonW - 6, 1, Shade(face, 135));
-        sheet.Rect(3, top + kButtonH - 3, kButtonW - 6, 1, Shade(face, 70));
+        sheet.RoundRect(0, top, kPanelButtonW, kPanelButtonH, 3, kOutline);
+        sheet.RoundRect(1, top + 1, kPanelButtonW - 2, kPanelButtonH - 2, 2, face);
+        sheet.Rect(3, top + 2, kPanelButtonW - 6, 1, Shade(face, 135));
+        sheet.Rect(3, top + kPanelButtonH - 3, kPanelButtonW - 6, 1, Shade(face, 70));
         Rgb const mark = lit ? 0x103010 : kOutline;
-        int const cx = kButtonW / 2, cy = top + kButtonH / 2;
+        int const cx = kPanelButtonW / 2, cy = top + kPanelButtonH / 2;
         switch (kind) {
         case 0:
             sheet.Disc(cx, cy, 2, lit ? 0xF0FFF0 : kMetalDark);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace colour;
 
-constexpr int kSwatch = 48;
+constexpr int kSwatchSide = 48;
 
 Canvas FromImage(Image const& image)
 {
@@ -44,10 +44,10 @@ private:
 Canvas Samples(Textures const& textures, std::vector<std::string> const& names, int sampleW, int sampleH,
     int repeat)
 {
-    Canvas sheet(kSwatch, kSwatch * int(names.size()), kKeyBlack);
+    Canvas sheet(kSwatchSide, kSwatchSide * int(names.size()), kKeyBlack);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        int const top = int(i) * kSwatch;
-        sheet.Rect(0, top, kSwatch, kSwatch, 0x303840);
+        int const top = int(i) * kSwatchSide;
+        sheet.Rect(0, top, kSwatchSide, kSwatchSide, 0x303840);
         Canvas const& texture = textures[names[i]];
         // A carpet or paper shows two repeats, so its pattern reads.
         Canvas tiled(texture.Width() * repeat, texture.Height() * repeat);
@@ -55,7 +55,7 @@ Canvas Samples(Textures const& textures, std::vector<std::string> const& names, 
             for (int tx = 0; tx < repeat; ++tx)
                 tiled.Blit(texture, tx * texture.Width(), ty * texture.Height());
         Canvas const sample = Shrink(tiled, sampleW, sampleH);
-        int const x = (kSwatch - sampleW) / 2, y = top + (kSwatch - sampleH) / 2;
+        int const x = (kSwatchSide - sampleW) / 2, y = top + (kSwatchSide - sampleH) / 2;
         sheet.Frame(x - 1, y - 1, sampleW + 2, sampleH + 2, kOutline);
         sheet.Blit(sample, x, y);
     }

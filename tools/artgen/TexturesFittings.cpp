@@ -12,14 +12,12 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 Rgb WoodAt(int x, int y, Rgb a, Rgb b, std::uint32_t seed)
 {
     const float u = float(x) / 256.0f;
     const float v = float(y) / 256.0f;
     const float grain = FbmXY(u, v, 2, 12, 4, seed);
-    const float rings = 0.5f + 0.5f * std::sin((u * 10 + grain * 4.0f) * kPi * 2);
+    const float rings = 0.5f + 0.5f * std::sin((u * 10 + grain * 4.0f) * std::numbers::pi_v<float> * 2);
     return Shade(Mix(a, b, 0.5f * grain + 0.5f * rings), 0.96f + 0.08f * HashUnit(std::uint32_t(x), std::uint32_t(y), seed + 1));
 }
 
@@ -67,7 +65,7 @@ Image Door(bool glazed)
     // The brass strip.
     for (int y = 0; y < 256; ++y)
         for (int x = frameW; x < 256; ++x) {
-            const float sheen = 0.5f + 0.5f * std::cos(float(x - frameW) / 32.0f * kPi * 2);
+            const float sheen = 0.5f + 0.5f * std::cos(float(x - frameW) / 32.0f * std::numbers::pi_v<float> * 2);
             image.At(x, y) = Mix(MakeRgb(150, 110, 40), MakeRgb(246, 210, 120), sheen);
         }
     return image;

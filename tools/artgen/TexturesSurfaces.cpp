@@ -11,8 +11,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 Image Paint(int w, int h, const std::function<Rgb(float u, float v, int x, int y)>& f)
 {
     Image image(w, h);
@@ -155,7 +153,7 @@ Image WallPanels()
     return Wall([&](float u, float v, int x, int y) {
         const int board = x / 32;
         const float grain = FbmXY(u + float(board) * 0.37f, v, 2, 24, 4, 51 + std::uint32_t(board));
-        const float rings = 0.5f + 0.5f * std::sin((u * 8 + grain * 3.0f) * kPi * 3);
+        const float rings = 0.5f + 0.5f * std::sin((u * 8 + grain * 3.0f) * std::numbers::pi_v<float> * 3);
         Rgb c = Mix(MakeRgb(168, 112, 58), MakeRgb(206, 152, 88), 0.6f * grain + 0.4f * rings);
         c = Shade(c, 0.92f + 0.16f * HashUnit(std::uint32_t(board), 0, 52));
         const int inBoard = x % 32;
@@ -244,13 +242,13 @@ Image CarpetPaisley()
     const Rgb cream = MakeRgb(214, 190, 140);
     return Paint(256, 256, [&](float u, float v, int x, int y) {
         const float warp = Fbm(u, v, 4, 3, 91);
-        const float s = std::sin((u * 2 + v * 2 + warp * 1.2f) * kPi * 4);
+        const float s = std::sin((u * 2 + v * 2 + warp * 1.2f) * std::numbers::pi_v<float> * 4);
         Rgb c = wine;
         if (s > 0.55f)
             c = rust;
         if (s > 0.55f && s < 0.62f)
             c = cream;
-        const float dots = std::sin(u * kPi * 32) * std::sin(v * kPi * 32);
+        const float dots = std::sin(u * std::numbers::pi_v<float> * 32) * std::sin(v * std::numbers::pi_v<float> * 32);
         if (s < -0.3f && dots > 0.85f)
             c = cream;
         return Pile(c, x, y, 92);
@@ -282,7 +280,7 @@ Image Wood(Rgb a, Rgb b, std::uint32_t seed)
 {
     return Paint(128, 128, [&](float u, float v, int x, int y) {
         const float grain = FbmXY(u, v, 2, 16, 4, seed);
-        const float rings = 0.5f + 0.5f * std::sin((u * 6 + grain * 4.0f) * kPi * 2);
+        const float rings = 0.5f + 0.5f * std::sin((u * 6 + grain * 4.0f) * std::numbers::pi_v<float> * 2);
         return Grain(Mix(a, b, 0.5f * grain + 0.5f * rings), x, y, seed + 1, 0.04f);
     });
 }
@@ -291,7 +289,7 @@ Image Brass()
 {
     return Paint(64, 64, [](float u, float v, int x, int y) {
         const float n = FbmXY(u, v, 1, 8, 3, 111);
-        const float sheen = 0.5f + 0.5f * std::cos((u - 0.35f) * kPi * 2);
+        const float sheen = 0.5f + 0.5f * std::cos((u - 0.35f) * std::numbers::pi_v<float> * 2);
         return Grain(Mix(MakeRgb(150, 110, 40), MakeRgb(244, 206, 110), 0.6f * sheen + 0.4f * n), x, y, 112, 0.05f);
     });
 }
@@ -316,7 +314,7 @@ Image Marble(Rgb ground, Rgb vein, std::uint32_t seed)
 {
     return Paint(128, 128, [&](float u, float v, int x, int y) {
         const float n = Fbm(u, v, 4, 5, seed);
-        const float s = std::abs(std::sin((u * 3 + v * 2 + n * 3.0f) * kPi));
+        const float s = std::abs(std::sin((u * 3 + v * 2 + n * 3.0f) * std::numbers::pi_v<float>));
         Rgb c = Mix(vein, ground, std::pow(s, 0.35f));
         return Grain(c, x, y, seed + 1, 0.03f);
     });
@@ -390,7 +388,7 @@ Image NightWindow()
 Image Glass()
 {
     return Paint(128, 128, [](float u, float v, int x, int y) {
-        const float streak = std::abs(std::sin((u + v * 0.6f) * kPi * 3));
+        const float streak = std::abs(std::sin((u + v * 0.6f) * std::numbers::pi_v<float> * 3));
         Rgb c = Mix(MakeRgb(60, 100, 110), MakeRgb(150, 190, 196), streak > 0.93f ? 1.0f : 0.2f * streak);
         if (x < 3 || y < 3 || x > 124 || y > 124)
             c = MakeRgb(90, 90, 96);

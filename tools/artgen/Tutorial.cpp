@@ -290,7 +290,7 @@ Canvas Background()
     return c;
 }
 
-Canvas Buttons()
+Canvas TutorialButtons()
 {
     static constexpr std::array<char const*, 3> words = { "Next >", "< Back", "Done" };
     int const w = 70, h = 22;
@@ -331,7 +331,7 @@ void MakeTutorialArt(ArtOutput& out)
 {
     out.Sheet("swatches", "Artwork", "TutorialSwatches.bmp", 18, kKeyBlack, TutorialSwatches());
     out.Sheet("tutorial", "Artwork", "mouse_bkgnd.png", 1, std::nullopt, Background());
-    out.Sheet("tutorial", "Artwork", "TutorialButtons.bmp", 6, kKeyBlack, Buttons());
+    out.Sheet("tutorial", "Artwork", "TutorialButtons.bmp", 6, kKeyBlack, TutorialButtons());
     for (auto const& page : kPages)
         out.Sheet("tutorial_pages", "Artwork", page.name, 1, kKeyBlue, PagePicture(page));
 }

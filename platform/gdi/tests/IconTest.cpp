@@ -24,8 +24,8 @@ std::vector<std::uint8_t> SmallIcon(int entries = 1)
     return file.data;
 }
 
-struct Canvas {
-    Canvas()
+struct IconCanvas {
+    IconCanvas()
     {
         dc = CreateCompatibleDC(nullptr);
         bitmap = CreateBitmapOfFormatForTest();
@@ -35,7 +35,7 @@ struct Canvas {
         FillRect(dc, &all, grey);
         DeleteObject(grey);
     }
-    ~Canvas()
+    ~IconCanvas()
     {
         SelectObject(dc, old);
         DeleteObject(bitmap);
@@ -55,7 +55,7 @@ TEST(Icons, DrawIconExHonoursTheMask)
     std::string error;
     HICON icon = gdi::IconFromFile(SmallIcon(), 0, 0, &error);
     ASSERT_NE(icon, nullptr) << error;
-    Canvas c;
+    IconCanvas c;
     ASSERT_TRUE(DrawIconEx(c.dc, 1, 1, icon, 0, 0, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(c.dc, 2, 1), RGB(128, 128, 128) ^ 0xFFFFFF); // transparent and white: inverted
@@ -70,7 +70,7 @@ TEST(Icons, DrawIconExHonoursTheMask)
     ASSERT_TRUE(GetIconInfo(icon, &info));
     HICON copy = CreateIconIndirect(&info);
     ASSERT_NE(copy, nullptr);
-    Canvas d;
+    IconCanvas d;
     DrawIconEx(d.dc, 0, 0, copy, 0, 0, 0, nullptr, DI_NORMAL);
     EXPECT_EQ(GetPixel(d.dc, 0, 1), RGB(0, 255, 0));
     DeleteObject(info.hbmMask);

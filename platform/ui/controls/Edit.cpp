@@ -19,7 +19,7 @@ struct EditState {
     bool focused { false };
 };
 
-DWORD StyleOf(HWND window)
+DWORD EditStyleOf(HWND window)
 {
     return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
 }
@@ -56,7 +56,7 @@ bool ReplaceSelection(HWND window, EditState& s, std::string text)
     return !text.empty() || a != b;
 }
 
-void Paint(HWND window)
+void PaintEdit(HWND window)
 {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(window, &ps);
@@ -64,7 +64,7 @@ void Paint(HWND window)
         return;
     auto* s = StateOf<EditState>(window);
     RECT r = ClientOf(window);
-    const DWORD style = StyleOf(window);
+    const DWORD style = EditStyleOf(window);
     const bool plain = IsWindowEnabled(window) && !(style & ES_READONLY);
     HBRUSH brush = ControlColours(window, hdc, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     FillRect(hdc, &r, brush);
@@ -121,11 +121,11 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     auto* s = StateOf<EditState>(window);
-    const DWORD style = StyleOf(window);
+    const DWORD style = EditStyleOf(window);
     std::string& value = TextRef(window);
     switch (message) {
     case WM_PAINT:
-        Paint(window);
+        PaintEdit(window);
         return 0;
     case WM_ERASEBKGND:
         return TRUE;

@@ -23,7 +23,7 @@ LPCSTR ResourceName(const std::string& text)
     return nullptr;
 }
 
-void Paint(HWND window)
+void PaintStatic(HWND window)
 {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(window, &ps);
@@ -154,7 +154,7 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     auto* state = StateOf<StaticState>(window);
     switch (message) {
     case WM_PAINT:
-        Paint(window);
+        PaintStatic(window);
         return 0;
     case WM_ERASEBKGND:
         return TRUE;
