@@ -3,8 +3,9 @@
 # clone, on two cores, with the compiler cache off. Prints the wall times with the load average
 # before and after each run, then the slowest build steps of the last run (from .ninja_log).
 #
-#   tools/measure-build.sh [--runs N] [--only test|ci] [--keep] [REVISION]
+#   tools/measure-build.sh [--runs N] [--only test|check|ci] [--keep] [REVISION]
 #
+# `--only check` times a cold `make check` alone (.ci/run is `make test` then `make check`).
 # REVISION (default HEAD) is cloned from this repository. On a shared machine take the best of
 # several runs (--runs) and read the load average beside each figure.
 set -euo pipefail
@@ -19,7 +20,7 @@ while [[ $# -gt 0 ]]; do
     --runs) runs=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) rev=$1; shift ;;
   esac
 done
@@ -53,12 +54,17 @@ measure() {
 
 echo "commit $commit, cores $cores, $(nproc --all) on the machine"
 for ((i = 1; i <= runs; i++)); do
-  [[ "$only" == "ci" ]] || measure "make-test" make test
-  [[ "$only" == "test" ]] || measure "ci-run" bash .ci/run
+  case "$only" in
+    test) measure "make-test" make test ;;
+    check) measure "make-check" make check ;;
+    ci) measure "ci-run" bash .ci/run ;;
+    *) measure "make-test" make test && measure "ci-run" bash .ci/run ;;
+  esac
 done
 
 # The slowest steps of the last build (seconds, from ninja's log: start, end, mtime, output).
 last="$work/make-test"
+[[ -d "$last" ]] || last="$work/make-check"
 [[ -d "$last" ]] || last="$work/ci-run"
 for dir in "$last"/build "$last"/build-check; do
   [[ -f "$dir/.ninja_log" ]] || continue
