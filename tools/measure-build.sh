@@ -10,6 +10,8 @@
 # several runs (--runs) and read the load average beside each figure.
 set -euo pipefail
 
+# All in one function, read whole before it runs, so editing this file during a run is harmless.
+main() {
 runs=1
 only=""
 keep=0
@@ -74,3 +76,5 @@ for dir in "$last"/build "$last"/build-check; do
     "$dir/.ninja_log"
 done
 [[ $keep -eq 0 ]] || echo "kept in $work"
+}
+main "$@"

@@ -451,7 +451,7 @@ std::string CanonicalHostPath(std::string_view windowsPath, bool followLast)
         return {};
     if (followLast || resolved->isRoot)
         return RealPathOf(resolved->hostPath);
-    std::string folder = RealPathOf(ParentOf(resolved->hostPath));
+    std::string folder = RealPathOf(HostParentOf(resolved->hostPath));
     if (folder.empty())
         return {};
     std::string name = resolved->hostPath.substr(resolved->hostPath.find_last_of('/') + 1);
