@@ -22,3 +22,15 @@ endif()
 if(TARGET tarvik_zolt_world)
   tarvik_benchmark(zolt_sound SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_sound.cpp DEPS tarvik_zolt_world)
 endif()
+
+# The start-up load of the generated artwork (target: under 1.5 s on one core) and a preview frame
+# of a 12-megapixel JPEG, rendered and stored (target: under 60 ms) and served from the store.
+if(TARGET tarvik_zolt_world AND TARGET artwork)
+  find_package(JPEG REQUIRED)
+  tarvik_benchmark(zolt_resources
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_resources.cpp
+    DEPS tarvik_zolt_world JPEG::JPEG
+  )
+  add_dependencies(bench_zolt_resources artwork)
+  target_compile_definitions(bench_zolt_resources PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
+endif()

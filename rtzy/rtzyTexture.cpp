@@ -189,6 +189,13 @@ bool rtzyDirect3DRMTexture3::SetDecalTransparency(bool on)
     return Record(m_pTexture->SetDecalTransparency(on ? 1 : 0));
 }
 
+bool rtzyDirect3DRMTexture3::SetDecalTransparentColor(D3DCOLOR color)
+{
+    if (m_pTexture == nullptr)
+        return Record(D3DRMERR_BADOBJECT);
+    return Record(m_pTexture->SetDecalTransparentColor(color));
+}
+
 bool rtzyTexture::TakeImage(std::unique_ptr<rtzyD3DRMIMAGE> image)
 {
     rtzyDirectX* library = rtzyDirectX::Current();

@@ -64,6 +64,8 @@ public:
     void SetInterface(IDirect3DRMTexture3* texture, std::unique_ptr<rtzyD3DRMIMAGE> image = nullptr);
     bool SetCacheOptions(std::int32_t importance, std::uint32_t flags);
     bool SetDecalTransparency(bool on);
+    // The colour (0xRRGGBB) that a decal leaves transparent.
+    bool SetDecalTransparentColor(D3DCOLOR color);
 
 private:
     void Drop();

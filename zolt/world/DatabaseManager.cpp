@@ -37,6 +37,11 @@ bool zoltDatabaseManager::Init()
     return true;
 }
 
+void zoltDatabaseManager::Close()
+{
+    m_root.reset();
+}
+
 bool zoltDatabaseManager::Reset()
 {
     if (m_root) {

@@ -42,6 +42,8 @@ public:
     bool Reset();
 
     FileSystemRoot* GetRoot() const { return m_root.get(); }
+    // Deletes the root, which writes the database (the program's close).
+    void Close();
     void SetRandomSource(RandomSource source) { m_random = std::move(source); }
     // The record whose user name FindUserDrive looks for (the program's by default).
     void SetConfig(zoltConfigRecord* config) { m_config = config; }

@@ -1,0 +1,153 @@
+#include "fslib/PlatformTypes.h"
+
+#include "WorldFixture.h"
+
+#include "zolt/world/Resourcer.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+
+#include <fstream>
+
+namespace {
+
+using zolt::test::WorldFixture;
+
+class ResourcerSettingsTest : public WorldFixture {
+protected:
+    void WriteProfile(const char* text) { std::ofstream(Host("C:\\Windows\\zolt.ini"), std::ios::binary) << text; }
+};
+
+TEST_F(ResourcerSettingsTest, MissingFileGivesEveryDefault)
+{
+    zoltResourcer r;
+    r.brightness = 7;
+    r.speed[2] = 5;
+    ASSERT_TRUE(r.ReadSettings());
+    EXPECT_EQ(r.brightness, 255);
+    EXPECT_EQ(r.filmControlScrollSpeed, 20);
+    EXPECT_EQ(r.clipCameraScrollSpeed, 10);
+    EXPECT_EQ(r.clipCameraOffset, 100);
+    EXPECT_EQ(r.travellingPreviewRes, 64);
+    EXPECT_EQ(r.pickerScrollRate, 4);
+    EXPECT_EQ(r.directDrawDevice, 1);
+    EXPECT_EQ(r.direct3DDevice, 2);
+    EXPECT_EQ(r.displayWidth, 640);
+    EXPECT_EQ(r.displayHeight, 480);
+    EXPECT_EQ(r.displayBitDepth, 16);
+    EXPECT_EQ(r.shading, 1);
+    EXPECT_EQ(r.bilinearFiltering, 1);
+    EXPECT_EQ(r.dithering, 1);
+    EXPECT_EQ(r.sound, 1);
+    EXPECT_EQ(r.userAltitude, 0.0f);
+    EXPECT_EQ(r.cameraAltitude, 0.0f);
+    EXPECT_EQ(r.backClip, 0.0f);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.speed[i], 0.0);
+        EXPECT_EQ(r.accel[i], 0.0);
+    }
+    EXPECT_EQ(r.moveTo, 0.0);
+    EXPECT_EQ(r.friction, 0.0);
+    EXPECT_EQ(r.fieldOfView, 80.0f);
+    EXPECT_EQ(r.textures.GetStoreName(), "Artwork");
+}
+
+// One profile per row; each row checks the fields it is about.
+TEST_F(ResourcerSettingsTest, ProfileTable)
+{
+    struct Row {
+        const char* profile;
+        void (*check)(const zoltResourcer&);
+    };
+    const Row rows[] = {
+        // Sections and keys without regard to case; the integer read takes the leading number.
+        { "[debug]\r\nbrightness=255;\r\nTRAVELLINGPREVIEWRES = 96 px\r\n[RENDER]\r\ndisplaywidth=800\r\n",
+            [](const zoltResourcer& r) {
+                EXPECT_EQ(r.brightness, 255);
+                EXPECT_EQ(r.travellingPreviewRes, 96);
+                EXPECT_EQ(r.displayWidth, 800);
+                EXPECT_EQ(r.displayHeight, 480);
+            } },
+        // Brightness above 255 is cut; negatives are kept, as are negative offsets.
+        { "[Debug]\nBrightness=300\nClipCameraOffset=-40\n",
+            [](const zoltResourcer& r) {
+                EXPECT_EQ(r.brightness, 255);
+                EXPECT_EQ(r.clipCameraOffset, -40);
+            } },
+        { "[Debug]\nBrightness=-5\n", [](const zoltResourcer& r) { EXPECT_EQ(r.brightness, -5); } },
+        // Present but not a number: 0, not the default.
+        { "[Render]\nDisplayBitDepth=deep\n", [](const zoltResourcer& r) { EXPECT_EQ(r.displayBitDepth, 0); } },
+        // Speeds and accelerations clamp above; below is kept.
+        { "[Browser]\nSpeed1=1.5\nSpeed3=20\nAccel3=100\nAccel4=70\nSpeed5=-2\nMoveTo=0.25\nFriction= 3e-1\n",
+            [](const zoltResourcer& r) {
+                EXPECT_EQ(r.speed[0], 1.5);
+                EXPECT_EQ(r.speed[2], 12.0);
+                EXPECT_EQ(r.accel[2], 70.0);
+                EXPECT_EQ(r.accel[3], 70.0);
+                EXPECT_EQ(r.speed[4], -2.0);
+                EXPECT_EQ(r.moveTo, 0.25);
+                EXPECT_DOUBLE_EQ(r.friction, 0.3);
+            } },
+        // Decimals: the leading number, unreadable or non-finite text gives 0.
+        { "[Debug]\nUserAltitude=0.3m\nCameraAltitude=high\n[Render]\nBackClip=nan\n[Browser]\nSpeed2=inf\n",
+            [](const zoltResourcer& r) {
+                EXPECT_FLOAT_EQ(r.userAltitude, 0.3f);
+                EXPECT_EQ(r.cameraAltitude, 0.0f);
+                EXPECT_EQ(r.backClip, 0.0f);
+                EXPECT_EQ(r.speed[1], 0.0);
+            } },
+        // No [Browser] section: every speed and acceleration, MoveTo and Friction 0.
+        { "[Debug]\nBrightness=128\n[Render]\nBackClip=150.5\n",
+            [](const zoltResourcer& r) {
+                EXPECT_EQ(r.brightness, 128);
+                EXPECT_EQ(r.backClip, 150.5f);
+                for (int i = 0; i < 5; ++i) {
+                    EXPECT_EQ(r.speed[i], 0.0);
+                    EXPECT_EQ(r.accel[i], 0.0);
+                }
+                EXPECT_EQ(r.moveTo, 0.0);
+                EXPECT_EQ(r.friction, 0.0);
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.profile);
+        WriteProfile(row.profile);
+        zoltResourcer r;
+        ASSERT_TRUE(r.ReadSettings());
+        row.check(r);
+    }
+}
+
+TEST_F(ResourcerSettingsTest, FontsAreArialAtTheirSizes)
+{
+    zoltResourcer r;
+    ASSERT_TRUE(r.ReadSettings());
+    struct Row {
+        HFONT font;
+        int height;
+        LONG weight;
+    };
+    // Point fonts at 96 dpi: 28 pt is 37 px, 12 pt 16 px, 8 pt 11 px, 7 pt 9 px (rounded).
+    const Row rows[] = {
+        { r.fontSmall, 12, FW_NORMAL },
+        { r.fontBold, 14, FW_BOLD },
+        { r.fontNormal, 14, FW_NORMAL },
+        { HFONT(r.fontHuge), 37, FW_NORMAL },
+        { HFONT(r.fontMedium), 16, FW_NORMAL },
+        { HFONT(r.fontTiny), 11, FW_NORMAL },
+        { HFONT(r.fontMini), 9, FW_NORMAL },
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(row.font, nullptr);
+        LOGFONTA logFont {};
+        ASSERT_NE(GetObject(row.font, sizeof logFont, &logFont), 0);
+        EXPECT_STREQ(logFont.lfFaceName, "Arial");
+        EXPECT_EQ(std::abs(logFont.lfHeight), row.height);
+        EXPECT_EQ(logFont.lfWeight, row.weight);
+    }
+    // Reading again replaces the fonts rather than leaking them.
+    ASSERT_TRUE(r.ReadSettings());
+    EXPECT_NE(r.fontSmall, nullptr);
+}
+
+} // namespace
