@@ -1,8 +1,11 @@
 // Packed DIBs in global memory and back, and device-dependent bitmaps through the drawing layer.
 
+#include "platform/gdi/Dib.h"
 #include "platform/imaging/Picture.h"
 
 #include <cstring>
+#include <new>
+#include <optional>
 
 namespace imaging {
 
@@ -40,6 +43,43 @@ std::vector<std::uint8_t> PackedDib(const BITMAPHANDLE& bitmap)
     return out;
 }
 
+// An uncompressed DIB at 24 bits, or at 16 bits as 5-5-5, already holds the handle's pixels in the
+// handle's own layout, rows reversed: its rows are copied as they are (the unused top bit of each
+// 16-bit pixel cleared, row padding zero), which is what the way through a picture gives.
+// Answers nothing for every other DIB, which takes that way.
+std::optional<int> CopyPlainDib(BITMAPHANDLE& bitmap, const gdi::DibLayout& layout, const std::uint8_t* start)
+{
+    const int depth = layout.format.bitCount;
+    const bool plain = layout.compression == BI_RGB
+        && (depth == 24 || (depth == 16 && layout.format == gdi::PixelFormat::Rgb555()));
+    if (!plain)
+        return std::nullopt;
+    if (const int size = CheckSize(layout.width, layout.height); size != IMG_SUCCESS)
+        return size;
+    const std::size_t rows = static_cast<std::size_t>(layout.height);
+    if (layout.stride != BytesPerLine(layout.width, depth) || layout.imageBytes < layout.stride * rows)
+        return IMG_ERROR_CORRUPT;
+    const std::size_t used = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(depth / 8);
+    std::vector<std::uint8_t> bits;
+    try {
+        bits.reserve(layout.stride * rows);
+    } catch (const std::bad_alloc&) {
+        return IMG_ERROR_NO_MEMORY;
+    }
+    for (std::size_t y = 0; y < rows; ++y) {
+        const std::size_t from = layout.topDown ? y : rows - 1 - y;
+        const std::uint8_t* row = start + from * layout.stride;
+        const std::size_t at = bits.size();
+        bits.insert(bits.end(), row, row + used);
+        bits.insert(bits.end(), layout.stride - used, 0);
+        if (depth == 16) {
+            for (std::size_t x = 1; x < used; x += 2)
+                bits[at + x] &= 0x7F;
+        }
+    }
+    return AllocateHandle(bitmap, layout.width, layout.height, depth, ORDER_BGR, &bits);
+}
+
 } // namespace imaging
 
 using namespace imaging;
@@ -62,6 +102,11 @@ int L_ConvertFromDIB(BITMAPHANDLE* bitmap, const BITMAPINFO* info, const std::ui
 {
     if (!bitmap || !info)
         return IMG_ERROR_INVALID_PARAMETER;
+    if (auto layout = gdi::LayoutOfInfo(info)) {
+        const std::uint8_t* start = bits ? bits : reinterpret_cast<const std::uint8_t*>(info) + layout->headerBytes;
+        if (const auto copied = CopyPlainDib(*bitmap, *layout, start))
+            return *copied;
+    }
     Picture picture;
     if (const int decoded = DecodeDibInfo(info, bits, picture); decoded != IMG_SUCCESS)
         return decoded;

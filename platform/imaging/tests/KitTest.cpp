@@ -155,6 +155,71 @@ TEST(Kit, ColorResToEachDepthAndBackThroughDibs)
     L_FreeBitmap(&other);
 }
 
+// A DIB's pixels come into a handle at its own depth: 24 bits byte for byte, 16 bits as 5-5-5 with
+// the unused top bit cleared, 5-6-5 bit fields converted; either row order; row padding ignored.
+TEST(Kit, ConvertFromDibKeepsThePixelsOfEachLayout)
+{
+    constexpr int kWidth = 5; // odd, so rows are padded
+    constexpr int kHeight = 3;
+    struct Case {
+        const char* what;
+        int bits;
+        bool bitFields; // 5-6-5 masks
+        bool topDown;
+    } cases[] = { { "24 bits", 24, false, false }, { "24 bits top-down", 24, false, true },
+        { "16 bits 5-5-5", 16, false, false }, { "16 bits 5-5-5 top-down", 16, false, true },
+        { "16 bits 5-6-5", 16, true, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t stride = ((kWidth * c.bits + 31) / 32) * 4;
+        const std::size_t masks = c.bitFields ? 12 : 0;
+        std::vector<std::uint8_t> dib(sizeof(BITMAPINFOHEADER) + masks + stride * kHeight, 0xEE); // padding noise
+        BITMAPINFOHEADER header {};
+        header.biSize = sizeof header;
+        header.biWidth = kWidth;
+        header.biHeight = c.topDown ? -kHeight : kHeight;
+        header.biPlanes = 1;
+        header.biBitCount = static_cast<WORD>(c.bits);
+        header.biCompression = c.bitFields ? BI_BITFIELDS : BI_RGB;
+        header.biSizeImage = static_cast<DWORD>(stride * kHeight);
+        std::memcpy(dib.data(), &header, sizeof header);
+        if (c.bitFields) {
+            const std::uint32_t m[3] = { 0xF800, 0x07E0, 0x001F };
+            std::memcpy(dib.data() + sizeof header, m, sizeof m);
+        }
+        // Pixel (x, y) of the picture, y counted from the top, and the row it is stored in.
+        auto raw = [](int x, int y) { return std::uint32_t(0x9E37 * (x + 7 * y + 1)); };
+        for (int y = 0; y < kHeight; ++y) {
+            const int stored = c.topDown ? y : kHeight - 1 - y;
+            std::uint8_t* row = dib.data() + sizeof header + masks + std::size_t(stored) * stride;
+            for (int x = 0; x < kWidth; ++x)
+                for (int k = 0; k < c.bits / 8; ++k)
+                    row[x * (c.bits / 8) + k] = std::uint8_t(raw(x, y) >> (8 * k));
+        }
+
+        BITMAPHANDLE bitmap {};
+        ASSERT_EQ(L_ConvertFromDIB(&bitmap, reinterpret_cast<const BITMAPINFO*>(dib.data()), nullptr), IMG_SUCCESS);
+        EXPECT_EQ(bitmap.bitsPerPixel, c.bits);
+        std::vector<std::uint8_t> row(std::size_t(bitmap.bytesPerLine));
+        for (int y = 0; y < kHeight; ++y) {
+            L_GetBitmapRow(&bitmap, row.data(), y, static_cast<std::uint32_t>(row.size()));
+            for (int x = 0; x < kWidth; ++x) {
+                if (c.bits == 24) {
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_EQ(row[3 * x + k], std::uint8_t(raw(x, y) >> (8 * k))) << x << "," << y;
+                    continue;
+                }
+                const unsigned v = raw(x, y) & 0xFFFF;
+                const unsigned want = c.bitFields ? ((v >> 11) << 10) | (((v >> 6) & 31) << 5) | (v & 31) : v & 0x7FFF;
+                EXPECT_EQ(row[2 * x] | (row[2 * x + 1] << 8), int(want)) << x << "," << y;
+            }
+            for (std::size_t pad = std::size_t(kWidth) * (c.bits / 8); pad < row.size(); ++pad)
+                EXPECT_EQ(row[pad], 0) << "padding of row " << y;
+        }
+        L_FreeBitmap(&bitmap);
+    }
+}
+
 class DrawingContext {
 public:
     DrawingContext(int width, int height)
