@@ -22,6 +22,8 @@ struct ShellServices {
     HFONT fontTiny = nullptr; // Arial, 8 points
     int screenWidth = 640;
     int screenHeight = 480;
+    // [Debug] PickerScrollRate: pixels per tick of the panel's face picker.
+    int pickerScrollRate = 4;
     // Plays a stored sound once (or looping); its stop notice goes to the owner with the data.
     // The sound manager's Play unless a test listens instead.
     std::function<void(std::string_view sound, zoltMessageTarget* owner, int data, bool loop)> playSound;

@@ -1,0 +1,461 @@
+#include "zolt/shell/ControlPanel.h"
+
+#include "zolt/shell/ControlPanelPicker.h"
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Cursor.h"
+#include "zolt/shell/LcdText.h"
+#include "zolt/shell/ListBox.h"
+#include "zolt/shell/ShellServices.h"
+
+#include "zolt/world/Resourcer.h"
+
+#include "zolt/common/DebugLog.h"
+
+#include "rtzy/rtzyDirectDrawSurface4.h"
+#include "rtzy/rtzySprite.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+
+#include <ctime>
+
+using namespace zolt::panel;
+
+namespace {
+
+bool InRect(int px, int py, int left, int top, const rtzySprite* sprite)
+{
+    return sprite != nullptr && px >= left && px <= left + sprite->GetFrameWidth() && py >= top
+        && py <= top + sprite->GetFrameHeight();
+}
+
+void LogTime()
+{
+    char text[64] {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    std::strftime(text, sizeof text, "%c", &local);
+    DebugLog("\r\nTime is now: %s\r\n", text);
+}
+
+void DrawKeyed(rtzySprite* sprite, rtzyDirectDrawSurface4& surface, int px, int py)
+{
+    if (sprite == nullptr || sprite->m_currentFrame < 0)
+        return;
+    sprite->SetPosition(px, py);
+    sprite->Draw(surface, true);
+}
+
+}
+
+zoltControlPanel::zoltControlPanel() = default;
+
+zoltControlPanel::~zoltControlPanel()
+{
+    controls.DeleteAll();
+    pages.DeleteAll();
+    delete lcdAnimation;
+    delete innerCoverAnimation;
+    delete flipUpAnimation;
+    delete outerCoverAnimation;
+    delete carouselAnimation;
+}
+
+int zoltControlPanel::Create(zoltMessageTarget* newOwner, zoltCursor* newCursor, zoltControlPanelChildren children,
+    zoltPanelSounds& sounds, const std::function<void()>& advance)
+{
+    owner = newOwner;
+    cursor = newCursor;
+    m_children = std::move(children);
+    m_sounds = &sounds;
+    auto step = [&] {
+        if (advance)
+            advance();
+    };
+    auto& sprites = TheResourcer().sprites;
+    auto animated = [&](const char* name, rtzySprite*& sprite, rtzySpriteAnimation*& animation) {
+        sprite = sprites.Find(name);
+        if (sprite == nullptr)
+            return false;
+        animation = new rtzySpriteAnimation;
+        animation->SetSprite(sprite);
+        return true;
+    };
+    if (!animated("lcd_slide.bmp", lcd, lcdAnimation))
+        return 0;
+    lcd->m_currentFrame = -1;
+    if (!animated("panel_interior_cover.bmp", innerCover, innerCoverAnimation)
+        || !animated("flip-up.bmp", flipUp, flipUpAnimation)
+        || !animated("panel_exterior_cover.bmp", outerCover, outerCoverAnimation))
+        return 0;
+    body = sprites.Find("Panels.bmp");
+    if (body == nullptr)
+        return 0;
+    body->m_currentFrame = 0;
+    const int screenHeight = zolt::Services().screenHeight;
+    x = kBodyMargin;
+    y = screenHeight - body->GetFrameHeight() - kBodyMargin;
+    body->SetPosition(x, y);
+    if (!animated("Carousel.bmp", carousel, carouselAnimation))
+        return 0;
+    titles = sprites.Find("labels_menu.bmp");
+    buttonSheet = sprites.Find("Buttons.bmp");
+    buttonLabels = sprites.Find("labels_button.bmp");
+    if (titles == nullptr || buttonSheet == nullptr || buttonLabels == nullptr)
+        return 0;
+    titles->m_currentFrame = -1;
+    buttonLabels->m_currentFrame = -1;
+    step();
+
+    for (const PageSpec& spec : Pages()) {
+        auto* page = new zoltControlPanelPage(spec.id, spec.nextId, spec.otherId, spec.face, spec.autoFlip, spec.lcdPage);
+        for (const ButtonSpec& b : ButtonsOf(spec.id)) {
+            page->buttons.AddTail(new zoltControlPanelButton(this, b.command, b.tip,
+                b.labelOnly ? nullptr : buttonSheet, b.column, b.row, b.normalFrame, b.litFrame, b.labelFrame,
+                b.delayed));
+        }
+        pages.AddTail(page);
+    }
+    if (auto* page = FindPage(kFirstPage))
+        page->SetButtonState(kCmdFrameRate, true);
+    buttonsShown = true;
+    interactive = true;
+    step();
+
+    static constexpr int kFaceFrames[kFaceCount] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    picker = new zoltControlPanelPicker;
+    if (!picker->Create(this, body->GetFrameWidth(), kFaceFrames, titles, kPageToItem[kFirstPage], sounds,
+            zolt::Services().pickerScrollRate)) {
+        delete picker;
+        picker = nullptr;
+        DebugLog("\r\n --> ControlPanelPicker creation failed!.");
+        return 0;
+    }
+    controls.AddTail(picker);
+    step();
+
+    auto child = [&](const std::function<zoltControl*(zoltMessageTarget&)>& factory, zoltControl*& slot,
+                     const char* name) {
+        if (!factory)
+            return true;
+        slot = factory(*this);
+        if (slot == nullptr) {
+            DebugLog("\r\n --> %s creation failed!.", name);
+            return false;
+        }
+        controls.AddTail(slot);
+        DebugLog("\r\n --> %s object created okay.", name);
+        LogTime();
+        return true;
+    };
+    if (!child(m_children.clipCamera, clipCamera, "ClipCamera"))
+        return 0;
+    step();
+    step();
+    if (!child(m_children.filmControl, filmControl, "FilmControl"))
+        return 0;
+    step();
+    step();
+    if (!child(m_children.mapControl, mapControl, "MapControl"))
+        return 0;
+    step();
+    step();
+    SetCurrentPage(kFirstPage);
+    step();
+    step();
+    return 1;
+}
+
+zoltControlPanelPage* zoltControlPanel::FindPage(int id) const
+{
+    for (POSITION pos = pages.GetHeadPosition(); pos != nullptr;) {
+        auto* page = static_cast<zoltControlPanelPage*>(pages.GetNext(pos));
+        if (page->id == id)
+            return page;
+    }
+    return nullptr;
+}
+
+zoltControlPanelPage* zoltControlPanel::GetCurrentPage() const
+{
+    return FindPage(currentPageId);
+}
+
+void zoltControlPanel::FlipDown()
+{
+    flipTargetY = zolt::Services().screenHeight;
+    flipSpeed = kSlideSpeed;
+    interactive = false;
+}
+
+void zoltControlPanel::FlipUp()
+{
+    flipTargetY = zolt::Services().screenHeight - (body ? body->GetFrameHeight() : 0) - kBodyMargin;
+    flipSpeed = -kSlideSpeed;
+    interactive = true;
+}
+
+void zoltControlPanel::SetLcdText(std::string_view text)
+{
+    lcdText = text;
+    lcdTextShown = true;
+}
+
+void zoltControlPanel::RefreshMap(int key)
+{
+    if (mapControl != nullptr && m_children.refreshMap)
+        m_children.refreshMap(mapControl, key);
+}
+
+void zoltControlPanel::RecreateMap()
+{
+    if (mapControl != nullptr) {
+        controls.Delete(mapControl);
+        mapControl = nullptr;
+    }
+    if (m_children.mapControl) {
+        mapControl = m_children.mapControl(*this);
+        if (mapControl != nullptr)
+            controls.AddTail(mapControl);
+    }
+}
+
+void zoltControlPanel::RetractPicker()
+{
+    if (picker != nullptr)
+        picker->Retract();
+}
+
+bool zoltControlPanel::IsPickerOut() const
+{
+    return picker != nullptr && picker->IsOut();
+}
+
+void zoltControlPanel::CloseList()
+{
+    if (openList == nullptr)
+        return;
+    openList->pendingDelete = true;
+    openList = nullptr;
+    if (openListButton != nullptr)
+        openListButton->SetState(false);
+    openListButton = nullptr;
+}
+
+bool zoltControlPanel::OverBody(int px, int py) const
+{
+    return InRect(px, py, x - 5, y - 11, carousel) || (flipPageShown && InRect(px, py, x - 36, y - 99, flipUp));
+}
+
+bool zoltControlPanel::HitTest(int px, int py, int, int)
+{
+    if (auto* page = GetCurrentPage()) {
+        for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;) {
+            if (static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos))->HitTest(px, py, x, y))
+                return true;
+        }
+    }
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<zoltControl*>(controls.GetNext(pos))->HitTest(px, py, x, y))
+            return true;
+    }
+    return OverBody(px, py);
+}
+
+void zoltControlPanel::Draw(rtzyDirectDrawSurface4* surface, int, int)
+{
+    if (surface == nullptr)
+        return;
+    if (picker != nullptr)
+        picker->Draw(surface, x, y);
+    DrawKeyed(body, *surface, x, y);
+    auto* page = GetCurrentPage();
+    if (buttonsShown && page != nullptr) {
+        for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;)
+            static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos))
+                ->DrawWithLabel(surface, x, y, buttonLabels);
+        if (titles != nullptr && body != nullptr && page->face >= 0 && page->face < kFaceCount) {
+            titles->m_currentFrame = page->face;
+            DrawKeyed(titles, *surface, x + body->GetFrameWidth() - kTitleWidths[size_t(page->face)] - 1, y + 1);
+        }
+    }
+    const int lcdHeight = lcd != nullptr ? lcd->GetFrameHeight() : 0;
+    DrawKeyed(lcd, *surface, x + kLcdX, y - lcdHeight);
+    DrawKeyed(carousel, *surface, x - 5, y - 11);
+    DrawKeyed(outerCover, *surface, x, y);
+    DrawKeyed(innerCover, *surface, x, y);
+    DrawKeyed(flipUp, *surface, x - 36, y - 99);
+    if (swatch != nullptr) {
+        swatch->m_currentFrame = swatchFrame;
+        swatch->SetPosition(x + kLcdX + swatchOffsetX, y - lcdHeight + swatchOffsetY);
+        swatch->Draw(*surface, false);
+    }
+    if (lcdTextShown) {
+        HDC dc = nullptr;
+        if (surface->GetDC(&dc)) {
+            if (zolt::Services().fontSmall != nullptr)
+                SelectObject(dc, zolt::Services().fontSmall);
+            SetBkMode(dc, TRANSPARENT);
+            SetBkColor(dc, RGB(0, 0, 0));
+            SetTextColor(dc, RGB(255, 255, 255));
+            const auto words = LayoutLcdText(lcdText, [dc](std::string_view word) {
+                SIZE size {};
+                GetTextExtentPoint32A(dc, word.data(), int(word.size()), &size);
+                return int(size.cx);
+            });
+            for (const auto& word : words)
+                TextOutA(dc, x + kTextX + word.x, y + kTextY + word.y, word.text.data(), int(word.text.size()));
+            surface->ReleaseDC(dc);
+        }
+    }
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        auto* control = static_cast<zoltControl*>(controls.GetNext(pos));
+        if (control->controlType != kControlPanelPicker)
+            control->Draw(surface, x, y);
+    }
+}
+
+void zoltControlPanel::Tick()
+{
+    if (picker != nullptr && picker->mapOpening && cursor != nullptr) {
+        cursor->SetLocked(true);
+        const POINT at = cursor->GetPosition();
+        const int screenWidth = zolt::Services().screenWidth;
+        const int nx = at.x + (screenWidth / 2 - at.x) / 8;
+        const int ny = at.y - (at.y + 100) / 8;
+        cursor->SetPosition(nx, ny);
+        if (picker->IsRetracted() && ny < -80) {
+            if (owner != nullptr)
+                owner->MessagePump(CMDMSG_SUSPEND_RENDERING, 0, nullptr);
+            picker->mapOpening = false;
+            if (m_children.showMap)
+                m_children.showMap(mapControl, true);
+        }
+    }
+    if (flipSpeed > 0) {
+        y += flipSpeed;
+        if (y >= flipTargetY) {
+            y = flipTargetY;
+            flipSpeed = 0;
+        }
+    } else if (flipSpeed < 0) {
+        y += flipSpeed;
+        if (y <= flipTargetY) {
+            y = flipTargetY;
+            flipSpeed = 0;
+        }
+    }
+    RunPendingOperation();
+    for (auto* animation : { carouselAnimation, outerCoverAnimation, flipUpAnimation, innerCoverAnimation, lcdAnimation })
+        if (animation != nullptr)
+            animation->Update();
+    if (auto* page = GetCurrentPage()) {
+        for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;)
+            static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos))->Tick();
+    }
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        auto* control = static_cast<zoltControl*>(controls.GetNext(pos));
+        if (!control->pendingDelete)
+            continue;
+        if (control == picker)
+            picker = nullptr;
+        if (control == filmControl)
+            filmControl = nullptr;
+        if (control == clipCamera)
+            clipCamera = nullptr;
+        if (control == mapControl)
+            mapControl = nullptr;
+        if (control == openList)
+            openList = nullptr;
+        controls.Delete(control);
+    }
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;)
+        static_cast<zoltControl*>(controls.GetNext(pos))->Tick();
+}
+
+bool zoltControlPanel::OnLButtonDown(int pointerMode, int px, int py, int, int)
+{
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<zoltControl*>(controls.GetNext(pos))->OnLButtonDown(pointerMode, px, py, x, y))
+            return true;
+    }
+    auto* page = GetCurrentPage();
+    if (interactive && page != nullptr) {
+        for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;) {
+            auto* button = static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos));
+            if (pointerMode == 2) {
+                if (!button->HitTest(px, py, x, y))
+                    continue;
+                m_sounds->Play(kPanelClickSound, nullptr, kPanelClickSoundId, false);
+                DebugLog("\r\nGOT TIP: %u (TOOLTIP_CP_SPIN is %u)", unsigned(button->tip), unsigned(kTipSpin));
+                if (button->tip != -1 && owner != nullptr)
+                    owner->MessagePump(CMDMSG_TOOLTIP, button->tip, nullptr);
+                return true;
+            }
+            if (button->OnLButtonDown(pointerMode, px, py, x, y)) {
+                m_sounds->Play(kPanelClickSound, nullptr, kPanelClickSoundId, false);
+                return true;
+            }
+        }
+    }
+    // The body takes every click that no button took, so nothing behind it is picked.
+    return InRect(px, py, x - 5, y - 11, carousel);
+}
+
+bool zoltControlPanel::LButtonDown(int px, int py, int, int)
+{
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<zoltControl*>(controls.GetNext(pos))->LButtonDown(px, py, x, y))
+            return true;
+    }
+    return false;
+}
+
+bool zoltControlPanel::OnLButtonDblClk(int pointerMode, int px, int py, int, int)
+{
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<zoltControl*>(controls.GetNext(pos))->OnLButtonDblClk(pointerMode, px, py, x, y))
+            return true;
+    }
+    return false;
+}
+
+bool zoltControlPanel::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags)
+{
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<zoltControl*>(controls.GetNext(pos))->OnKeyDown(nChar, nRepCnt, nFlags))
+            return true;
+    }
+    return false;
+}
+
+bool zoltControlPanel::OnChar(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags)
+{
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<zoltControl*>(controls.GetNext(pos))->OnChar(nChar, nRepCnt, nFlags))
+            return true;
+    }
+    return false;
+}
+
+bool zoltControlPanel::OnMouseMove(int px, int py)
+{
+    for (POSITION pos = controls.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<zoltControl*>(controls.GetNext(pos))->OnMouseMove(px, py))
+            return true;
+    }
+    if (picker == nullptr)
+        return false;
+    if (OverBody(px, py) && pickerAllowed) {
+        picker->Extend();
+        return true;
+    }
+    if (!picker->HitTest(px, py, x, y)) {
+        picker->Retract();
+        return false;
+    }
+    if (pickerAllowed)
+        picker->Extend();
+    return true;
+}

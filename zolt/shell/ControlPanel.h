@@ -1,0 +1,181 @@
+#pragma once
+
+// The control panel: the carousel of ten faces in the bottom-left corner of the screen, each face
+// a front page of buttons and some a flip page shown by flipping a cover up, with the LCD strip
+// above it and the face picker sliding out from under it. Button presses arrive as panel
+// commands; everything that runs over several frames is one state machine stepped from Tick.
+// The main loop draws it, ticks it and feeds it the mouse and keys like every control.
+
+#include "zolt/shell/ControlPanelPage.h"
+#include "zolt/shell/PanelSounds.h"
+
+#include "zolt/world/MessageTarget.h"
+#include "zolt/world/ObList.h"
+
+#include "platform/win32/Types.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class rtzySprite;
+class rtzySpriteAnimation;
+class zoltControlListBox;
+class zoltControlPanelPicker;
+class zoltCursor;
+
+// The panel's children that belong to the building (film, clip camera, map). Each factory
+// returns the created control or null when its creation failed; a factory left empty makes no
+// child.
+struct zoltControlPanelChildren {
+    std::function<zoltControl*(zoltMessageTarget& panel)> clipCamera;
+    std::function<zoltControl*(zoltMessageTarget& panel)> filmControl;
+    std::function<zoltControl*(zoltMessageTarget& panel)> mapControl;
+    std::function<void(zoltControl* map, bool shown)> showMap;
+    std::function<void(zoltControl* map, int key)> refreshMap;
+};
+
+class zoltControlPanel : public zoltControl {
+public:
+    static constexpr int kBodyMargin = 10;
+    static constexpr int kSlideSpeed = 5;
+    static constexpr int kLcdX = 178;
+    static constexpr int kTextX = 10;
+    static constexpr int kTextY = -80;
+    static constexpr int kSwatchOffsetX = 5;
+    static constexpr int kSwatchOffsetY = 9;
+
+    // Sound data words of the spin and flip chains.
+    static constexpr int kSpinStart = 179;
+    static constexpr int kSpinLoop = 180;
+    static constexpr int kSpinEnd = 181;
+    static constexpr int kFlipStart = 182;
+    static constexpr int kFlipLoop = 183;
+    static constexpr int kFlipEnd = 184;
+
+    zoltControlPanel();
+    ~zoltControlPanel() override;
+    zoltControlPanel(const zoltControlPanel&) = delete;
+    zoltControlPanel& operator=(const zoltControlPanel&) = delete;
+
+    // Finds the sprites in the resources' list, builds the pages and the picker and the
+    // building's children; 1, or 0 after a log line. `advance` steps the start-up progress bar.
+    int Create(zoltMessageTarget* owner, zoltCursor* cursor, zoltControlPanelChildren children = {},
+        zoltPanelSounds& sounds = zoltPanelSounds::Manager(), const std::function<void()>& advance = {});
+
+    int MessagePump(int message, int data, MsgObject sender) override;
+    bool HitTest(int x, int y, int originX, int originY) override;
+    void Draw(rtzyDirectDrawSurface4* surface, int originX, int originY) override;
+    void Tick() override;
+    bool OnLButtonDown(int pointerMode, int x, int y, int originX, int originY) override;
+    bool LButtonDown(int x, int y, int originX, int originY) override;
+    bool OnLButtonDblClk(int pointerMode, int x, int y, int originX, int originY) override;
+    bool OnMouseMove(int x, int y) override;
+    bool OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
+    bool OnChar(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
+
+    void FlipDown();
+    void FlipUp();
+    void SetLcdText(std::string_view text);
+    zoltControlPanelPage* GetCurrentPage() const;
+    zoltControlPanelPage* FindPage(int id) const;
+    void SetCurrentPage(int id);
+    void RefreshMap(int key);
+    void RecreateMap();
+    void RetractPicker();
+    bool IsPickerOut() const;
+    void CloseList();
+
+    // The state machine (one step per Tick), the picker's face requests and the sound chains.
+    void RunPendingOperation();
+    void OnPickerSelect(int data, int item);
+    void MessagePump_Sound(int data, MsgObject sound);
+
+    zoltControlPanelPicker* Picker() const { return picker; }
+
+    // Sprites and their animations.
+    rtzySprite* lcd = nullptr;
+    rtzySprite* innerCover = nullptr;
+    rtzySprite* flipUp = nullptr;
+    rtzySprite* outerCover = nullptr;
+    rtzySprite* body = nullptr;
+    rtzySprite* carousel = nullptr;
+    rtzySprite* titles = nullptr;
+    rtzySprite* buttonSheet = nullptr;
+    rtzySprite* buttonLabels = nullptr;
+    rtzySpriteAnimation* lcdAnimation = nullptr;
+    rtzySpriteAnimation* innerCoverAnimation = nullptr;
+    rtzySpriteAnimation* flipUpAnimation = nullptr;
+    rtzySpriteAnimation* outerCoverAnimation = nullptr;
+    rtzySpriteAnimation* carouselAnimation = nullptr;
+
+    bool flipPageShown = false;
+    zoltMessageTarget* owner = nullptr;
+    zoltCursor* cursor = nullptr;
+    int x = 0;
+    int y = 0;
+    int flipTargetY = -1;
+    int flipSpeed = 0;
+    bool buttonsShown = false;
+
+    // The state machine.
+    int pendingState = -1;
+    int queuedState = -1;
+    bool queued = false;
+    int waitTicks = 0;
+    zoltControlPanelButton* initiatingButton = nullptr;
+    int requestedFace = -1;
+    bool jump = false;
+
+    zoltObList pages;
+    int currentPageId = -1;
+    bool interactive = false;
+
+    // Categorise settings (reset whenever the categorise page comes up).
+    int firstKey = 0;
+    int secondKey = 0;
+    int dateSelector = 0;
+    int driveCdRom = 0;
+    int driveFixed = 0;
+    int driveRemote = 0;
+    int driveRemovable = 0;
+
+    zoltObList controls;
+    zoltControlListBox* openList = nullptr;
+    zoltControlPanelButton* openListButton = nullptr;
+    zoltControl* filmControl = nullptr;
+    zoltControl* clipCamera = nullptr;
+    zoltControl* mapControl = nullptr;
+    zoltControlPanelPicker* picker = nullptr;
+    bool pickerAllowed = true;
+    bool animating = false;
+
+    bool posterPickMode = false;
+    bool posterLandscape = false;
+
+    std::string lcdText;
+    bool lcdTextShown = false;
+
+    rtzySprite* swatch = nullptr;
+    int swatchFrame = 0;
+    int swatchOffsetX = 0;
+    int swatchOffsetY = 0;
+
+    bool spinEnding = false;
+    bool flipEnding = false;
+
+    // Called by the state machine where a later command takes over: the poster choice (30 or
+    // 31 with the initiating button) and the categorise page's text.
+    std::function<void(int command, zoltControlPanelButton* button)> onDialogCommand;
+    std::function<void()> showCategoriseText;
+
+private:
+    bool OverBody(int px, int py) const;
+    void Unlight();
+    void PanelCommand(int command, MsgObject sender);
+    void Play(int data, bool loop);
+    void StepState();
+
+    zoltControlPanelChildren m_children;
+    zoltPanelSounds* m_sounds = nullptr;
+};

@@ -1,0 +1,420 @@
+// The panel's state machine: spins of the carousel, flips of a face's cover, short waits, and
+// the chains of sounds that go with them.
+
+#include "zolt/shell/ControlPanel.h"
+
+#include "zolt/shell/ControlPanelPicker.h"
+#include "zolt/shell/ControlPanelTables.h"
+
+#include "zolt/common/DebugLog.h"
+
+#include "rtzy/rtzySprite.h"
+
+using namespace zolt::panel;
+
+namespace {
+
+const char* SoundName(int data)
+{
+    switch (data) {
+    case zoltControlPanel::kSpinStart:
+        return "19_spin_start_22-16";
+    case zoltControlPanel::kSpinLoop:
+        return "19_spin_loop_22-16";
+    case zoltControlPanel::kSpinEnd:
+        return "19_spin_end_22-16";
+    case zoltControlPanel::kFlipStart:
+        return "18_flip_start_44-8";
+    case zoltControlPanel::kFlipLoop:
+        return "18_flip_loop_44-8";
+    case zoltControlPanel::kFlipEnd:
+        return "18_flip_end_44-8";
+    default:
+        return "";
+    }
+}
+
+void Hide(rtzySprite* sprite)
+{
+    if (sprite != nullptr)
+        sprite->m_currentFrame = -1;
+}
+
+void ShowLast(rtzySprite* sprite)
+{
+    if (sprite != nullptr)
+        sprite->m_currentFrame = sprite->GetFrameCount() - 1;
+}
+
+void PlayForward(rtzySpriteAnimation* animation)
+{
+    if (animation != nullptr)
+        animation->Play(0, -1, false);
+}
+
+void PlayBack(rtzySpriteAnimation* animation)
+{
+    if (animation != nullptr)
+        animation->PlayBackwards(-1, 0, false);
+}
+
+bool Playing(const rtzySpriteAnimation* animation)
+{
+    return animation != nullptr && animation->IsPlaying();
+}
+
+}
+
+void zoltControlPanel::Play(int data, bool loop)
+{
+    m_sounds->Play(SoundName(data), this, data, loop);
+}
+
+void zoltControlPanel::Unlight()
+{
+    if (initiatingButton != nullptr)
+        initiatingButton->SetState(false);
+}
+
+void zoltControlPanel::SetCurrentPage(int id)
+{
+    currentPageId = id;
+    if (id == 1) {
+        firstKey = 2;
+        secondKey = 1;
+        dateSelector = 0;
+        driveCdRom = 0;
+        driveFixed = 1;
+        driveRemote = 0;
+        driveRemovable = 0;
+        if (auto* page = GetCurrentPage()) {
+            page->SetButtonState(46, true);
+            page->SetButtonState(51, true);
+            for (int command : { 47, 48, 49, 50 })
+                page->SetButtonState(command, false);
+        }
+        if (showCategoriseText)
+            showCategoriseText();
+    }
+    if (picker != nullptr && id >= 0 && id < int(kPageToItem.size()))
+        picker->SetHighlight(kPageToItem[size_t(id)]);
+}
+
+void zoltControlPanel::OnPickerSelect(int data, int item)
+{
+    if (data == CMDDATA_PICKER_STEP)
+        jump = false;
+    else if (data == CMDDATA_PICKER_JUMP)
+        jump = true;
+    else
+        return;
+    if (item >= 0 && item < kFaceCount)
+        requestedFace = kItemToPage[size_t(item)];
+}
+
+void zoltControlPanel::MessagePump_Sound(int data, MsgObject sound)
+{
+    DebugLog("\r\nzoltControlPanel::MessagePump_Sound");
+    m_sounds->Release(sound);
+    switch (data) {
+    case kSpinStart:
+        Play(kSpinLoop, true);
+        break;
+    case kSpinLoop:
+        spinEnding ? Play(kSpinEnd, false) : Play(kSpinLoop, true);
+        break;
+    case kFlipStart:
+        Play(kFlipLoop, true);
+        break;
+    case kFlipLoop:
+        flipEnding ? Play(kFlipEnd, false) : Play(kFlipLoop, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void zoltControlPanel::RunPendingOperation()
+{
+    if (waitTicks > 0) {
+        --waitTicks;
+        return;
+    }
+    if (queued && pendingState == -1) {
+        pendingState = queuedState;
+        queued = false;
+        queuedState = -1;
+    }
+    if (requestedFace >= 0 && pendingState == -1) {
+        if (requestedFace == currentPageId) {
+            requestedFace = -1;
+        } else {
+            interactive = false;
+            initiatingButton = nullptr;
+            pendingState = flipPageShown ? 15 : 2;
+        }
+    }
+    if (animating && pickerAllowed && picker != nullptr)
+        picker->Extend();
+    StepState();
+}
+
+void zoltControlPanel::StepState()
+{
+    auto* page = GetCurrentPage();
+    const bool lcdPage = page != nullptr && page->lcdPage;
+    switch (pendingState) {
+    case -1:
+        if (page != nullptr && page->autoFlip && !page->autoFlipDone) {
+            interactive = false;
+            initiatingButton = nullptr;
+            page->autoFlipDone = true;
+            pendingState = 8;
+        }
+        break;
+    case 0:
+        Unlight();
+        pendingState = -1;
+        break;
+    case 1:
+        waitTicks = 15;
+        pendingState = 0;
+        break;
+    case 2:
+        PlayForward(outerCoverAnimation);
+        spinEnding = false;
+        Play(kSpinStart, false);
+        animating = true;
+        pendingState = 3;
+        break;
+    case 3:
+        if (Playing(outerCoverAnimation))
+            break;
+        Hide(body);
+        Unlight();
+        buttonsShown = false;
+        waitTicks = 7;
+        pendingState = 4;
+        break;
+    case 4:
+        Hide(outerCover);
+        PlayForward(carouselAnimation);
+        pendingState = 5;
+        break;
+    case 5:
+        if (Playing(carouselAnimation))
+            break;
+        Hide(carousel);
+        if (body != nullptr)
+            body->m_currentFrame = 0;
+        SetCurrentPage(jump ? requestedFace : (page != nullptr ? page->nextId : currentPageId));
+        waitTicks = 15;
+        ShowLast(outerCover);
+        pendingState = 6;
+        break;
+    case 6:
+        buttonsShown = true;
+        PlayBack(outerCoverAnimation);
+        pendingState = 7;
+        break;
+    case 7:
+        if (Playing(outerCoverAnimation))
+            break;
+        Hide(outerCover);
+        interactive = true;
+        spinEnding = true;
+        m_sounds->Stop(SoundName(kSpinLoop));
+        if (page != nullptr)
+            page->autoFlipDone = false;
+        animating = false;
+        pendingState = -1;
+        break;
+    case 8:
+        PlayForward(outerCoverAnimation);
+        flipEnding = false;
+        Play(kFlipStart, false);
+        animating = true;
+        pendingState = 9;
+        break;
+    case 9:
+        if (Playing(outerCoverAnimation))
+            break;
+        waitTicks = 7;
+        pendingState = 10;
+        break;
+    case 10:
+        Hide(outerCover);
+        ShowLast(innerCover);
+        buttonsShown = false;
+        PlayForward(flipUpAnimation);
+        pendingState = 11;
+        break;
+    case 11:
+        if (Playing(flipUpAnimation))
+            break;
+        flipPageShown = true;
+        Unlight();
+        if (page != nullptr)
+            SetCurrentPage(page->otherId);
+        waitTicks = 7;
+        pendingState = 12;
+        break;
+    case 12:
+        buttonsShown = true;
+        PlayBack(innerCoverAnimation);
+        pendingState = 13;
+        break;
+    case 13:
+        if (Playing(innerCoverAnimation))
+            break;
+        Hide(innerCover);
+        if (lcdPage)
+            PlayForward(lcdAnimation);
+        pendingState = 14;
+        break;
+    case 14:
+        if (lcdPage && Playing(lcdAnimation))
+            break;
+        interactive = true;
+        flipEnding = true;
+        m_sounds->Stop(SoundName(kFlipLoop));
+        animating = false;
+        pendingState = -1;
+        break;
+    case 15:
+        queued = true;
+        queuedState = 2;
+        [[fallthrough]];
+    case 16:
+        flipEnding = false;
+        Play(kFlipStart, false);
+        swatch = nullptr;
+        if (lcdPage)
+            PlayBack(lcdAnimation);
+        animating = true;
+        pendingState = 17;
+        break;
+    case 17:
+        if (lcdPage && Playing(lcdAnimation))
+            break;
+        Hide(lcd);
+        PlayForward(innerCoverAnimation);
+        pendingState = 18;
+        break;
+    case 18:
+        if (Playing(innerCoverAnimation))
+            break;
+        buttonsShown = false;
+        waitTicks = 7;
+        pendingState = 19;
+        break;
+    case 19:
+        CloseList();
+        flipPageShown = false;
+        PlayBack(flipUpAnimation);
+        pendingState = 20;
+        break;
+    case 20:
+        if (Playing(flipUpAnimation))
+            break;
+        Hide(flipUp);
+        Hide(innerCover);
+        ShowLast(outerCover);
+        waitTicks = 7;
+        pendingState = 21;
+        break;
+    case 21:
+        PlayBack(outerCoverAnimation);
+        Unlight();
+        if (page != nullptr)
+            SetCurrentPage(page->otherId);
+        buttonsShown = true;
+        pendingState = 22;
+        break;
+    case 22:
+        if (Playing(outerCoverAnimation))
+            break;
+        Hide(outerCover);
+        // A spin queued behind this flip keeps the buttons off until it has turned.
+        interactive = !queued;
+        flipEnding = true;
+        m_sounds->Stop(SoundName(kFlipLoop));
+        animating = false;
+        pendingState = -1;
+        break;
+    case 23:
+        pendingState = 24;
+        break;
+    case 24:
+        if (owner != nullptr)
+            owner->MessagePump(CMDMSG_GO_START, 0, nullptr);
+        pendingState = 0;
+        break;
+    case 25:
+        if (posterPickMode)
+            break;
+        pendingState = -1;
+        if (onDialogCommand)
+            onDialogCommand(posterLandscape ? 30 : 31, initiatingButton);
+        break;
+    case 26:
+        if (!interactive)
+            break;
+        Unlight();
+        pendingState = -1;
+        break;
+    default:
+        break;
+    }
+}
+
+void zoltControlPanel::PanelCommand(int command, MsgObject sender)
+{
+    auto* sent = sender.As<zoltControl>();
+    auto* button = sent != nullptr && sent->controlType == kControlPanelButton
+        ? static_cast<zoltControlPanelButton*>(sent)
+        : nullptr;
+    switch (command) {
+    case kCmdSpin:
+        jump = false;
+        interactive = false;
+        initiatingButton = button;
+        pendingState = 2;
+        break;
+    case kCmdFlipUp:
+        interactive = false;
+        initiatingButton = button;
+        pendingState = 8;
+        break;
+    case kCmdFlipDown:
+        interactive = false;
+        initiatingButton = button;
+        pendingState = 16;
+        break;
+    case kCmdFlipSpin:
+        interactive = false;
+        initiatingButton = button;
+        pendingState = 15;
+        break;
+    default:
+        break;
+    }
+}
+
+int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
+{
+    switch (message) {
+    case CMDMSG_PANEL_COMMAND:
+        PanelCommand(data, sender);
+        break;
+    case CMDMSG_SOUND_STOPPED:
+        MessagePump_Sound(data, sender);
+        break;
+    case CMDMSG_PICKER_SELECT:
+        OnPickerSelect(data, sender.AsKey());
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

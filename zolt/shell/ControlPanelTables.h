@@ -1,0 +1,55 @@
+#pragma once
+
+// The control panel's fixed layout: its seventeen pages, the buttons of each, the width of each
+// face's title strip and the page-to-picker tables.
+
+#include <array>
+#include <span>
+
+namespace zolt::panel {
+
+struct PageSpec {
+    int id;
+    int nextId;
+    int otherId;
+    int face;
+    bool autoFlip;
+    bool lcdPage;
+};
+
+// Command 0 with no frames is a label-only item.
+struct ButtonSpec {
+    int column;
+    int row;
+    int command;
+    int normalFrame;
+    int litFrame;
+    int labelFrame;
+    int tip;
+    bool delayed = false;
+    bool labelOnly = false;
+};
+
+inline constexpr int kPageCount = 17;
+inline constexpr int kFaceCount = 10;
+inline constexpr int kFirstPage = 9;
+
+// In the order the pages are built.
+std::span<const PageSpec> Pages();
+// The buttons of a page, row by row and within a row by column, the column-3 buttons included.
+std::span<const ButtonSpec> ButtonsOf(int pageId);
+
+inline constexpr std::array<int, kFaceCount> kTitleWidths { 33, 29, 19, 57, 50, 36, 13, 24, 30, 31 };
+inline constexpr std::array<int, 18> kPageToItem { 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 7, 8, 8, 9, 9 };
+inline constexpr std::array<int, kFaceCount> kItemToPage { 0, 2, 3, 5, 7, 9, 11, 12, 14, 16 };
+
+// The commands the panel's own navigation uses.
+inline constexpr int kCmdSpin = 18;
+inline constexpr int kCmdFlipUp = 19;
+inline constexpr int kCmdFlipDown = 20;
+inline constexpr int kCmdFlipSpin = 21;
+inline constexpr int kCmdFrameRate = 24;
+inline constexpr int kCmdMap = 60;
+inline constexpr int kTipSpin = 5;
+
+}

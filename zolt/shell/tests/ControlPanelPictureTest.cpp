@@ -1,0 +1,128 @@
+// The panel drawn as a person sees it, on every page, from the generated artwork when it is
+// built (else from the synthetic sheets). SHELL_PICTURES=<folder> keeps the pictures.
+
+#include "PanelFixture.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+
+#include "rtzy/ZyDataStore.h"
+
+#include <filesystem>
+
+namespace zolt::test {
+namespace {
+
+#ifdef ARTGEN_OUTPUT
+const std::filesystem::path kArt = ARTGEN_OUTPUT;
+#else
+const std::filesystem::path kArt;
+#endif
+
+class PanelPicture : public PanelTest {
+protected:
+    // The panel's sheets from the artwork store with the keys they were made with; false when
+    // the artwork is not built.
+    bool LoadArt()
+    {
+        if (kArt.empty() || !std::filesystem::exists(kArt / "Zolt" / "Artwork.zybf"))
+            return false;
+        ZyDataStore store;
+        if (store.Open((kArt / "Zolt" / "Artwork").string(), true) != 1)
+            return false;
+        struct Sheet {
+            const char* name;
+            int frames;
+            DWORD key;
+        };
+        static constexpr Sheet kSheets[] { { "lcd_slide.bmp", 8, 0xFF0000 }, { "panel_interior_cover.bmp", 8, 0xFF0000 },
+            { "flip-up.bmp", 8, 0xFF0000 }, { "panel_exterior_cover.bmp", 8, 0xFF0000 }, { "Panels.bmp", 2, 0xFF0000 },
+            { "Carousel.bmp", 8, 0xFF0000 }, { "labels_menu.bmp", 10, 0 }, { "labels_menu_inv.bmp", 10, 0 },
+            { "Buttons.bmp", 18, 0x0000FF }, { "labels_button.bmp", 44, 0 }, { "panpick.bmp", 1, 0 } };
+        for (const Sheet& sheet : kSheets) {
+            auto sprite = std::make_unique<rtzySprite>();
+            if (!sprite->CreateFromBMP(*m_directDraw, store, sheet.name, sheet.frames, sheet.key, false))
+                return false;
+            m_sprites.AddTail(sprite.release());
+        }
+        store.Close();
+        return true;
+    }
+
+    bool Make()
+    {
+        m_generated = LoadArt();
+        if (m_generated)
+            return m_panel.Create(&m_owner, nullptr, {}, m_sounds) == 1;
+        m_sprites.DeleteAll();
+        return MakePanel();
+    }
+
+    void Backdrop(rtzyDirectDrawSurface4& screen)
+    {
+        screen.FillRect(0xC8B48C, 0, 0, 640, 300);
+        screen.FillRect(0x6E2832, 0, 300, 640, 480);
+    }
+
+    bool m_generated = false;
+};
+
+TEST_F(PanelPicture, EveryPage)
+{
+    ASSERT_TRUE(Make());
+    auto screen = MakeSurface(640, 480);
+    constexpr int kCellW = 330;
+    constexpr int kCellH = 230;
+    auto sheet = MakeSurface(kCellW * 6, kCellH * 3);
+    sheet->Fill(0xFFFFFF, nullptr);
+    int cell = 0;
+    for (const auto& page : zolt::panel::Pages()) {
+        m_panel.flipPageShown = page.nextId == -1;
+        m_panel.SetCurrentPage(page.id);
+        if (page.lcdPage)
+            m_panel.lcd->m_currentFrame = m_panel.lcd->GetFrameCount() - 1;
+        else
+            m_panel.lcd->m_currentFrame = -1;
+        m_panel.SetLcdText("Page " + std::to_string(page.id) + " of the panel: /nthe words wrap at the edge of the strip ");
+        Backdrop(*screen);
+        m_panel.Draw(screen.get(), 0, 0);
+        RECT source { 0, 480 - kCellH, kCellW, 480 };
+        RECT destination { (cell % 6) * kCellW, (cell / 6) * kCellH, (cell % 6 + 1) * kCellW, (cell / 6 + 1) * kCellH };
+        ASSERT_TRUE(sheet->Blt(&destination, *screen, &source, DDBLT_WAIT, nullptr));
+        ++cell;
+    }
+    // The body is drawn where it belongs and the key colour never shows.
+    EXPECT_NE(ColourAt(*screen, m_panel.x + 118, m_panel.y + 44), 0x6E2832u);
+    for (int y = m_panel.y - 100; y < 480; y += 3)
+        for (int x = 0; x < 330; x += 3)
+            EXPECT_NE(ColourAt(*screen, x, y), 0xFF0000u) << x << "," << y;
+    EXPECT_TRUE(SavePng(*sheet, PictureFolder() + "/panel-pages.png"));
+}
+
+TEST_F(PanelPicture, PickerOutAndASpin)
+{
+    ASSERT_TRUE(Make());
+    auto screen = MakeSurface(640, 480);
+    m_panel.OnMouseMove(m_panel.x + 100, m_panel.y + 40);
+    for (int i = 0; i < 30; ++i)
+        Tick();
+    ASSERT_TRUE(m_panel.IsPickerOut());
+    Backdrop(*screen);
+    m_panel.Draw(screen.get(), 0, 0);
+    EXPECT_TRUE(SavePng(*screen, PictureFolder() + "/panel-picker.png"));
+    // Half way through a spin: the cover closes, the carousel turns.
+    Press(zolt::panel::kCmdSpin);
+    auto film = MakeSurface(640 * 4, 240);
+    for (int frame = 0; frame < 4; ++frame) {
+        for (int i = 0; i < 6; ++i)
+            Tick();
+        Backdrop(*screen);
+        m_panel.Draw(screen.get(), 0, 0);
+        RECT source { 0, 240, 640, 480 };
+        RECT destination { frame * 640, 0, frame * 640 + 640, 240 };
+        film->Blt(&destination, *screen, &source, DDBLT_WAIT, nullptr);
+    }
+    EXPECT_TRUE(SavePng(*film, PictureFolder() + "/panel-spin.png"));
+}
+
+}
+}
