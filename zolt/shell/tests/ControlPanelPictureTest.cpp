@@ -13,9 +13,9 @@ namespace zolt::test {
 namespace {
 
 #ifdef ARTGEN_OUTPUT
-const std::filesystem::path kArt = ARTGEN_OUTPUT;
+const std::filesystem::path kPanelArt = ARTGEN_OUTPUT;
 #else
-const std::filesystem::path kArt;
+const std::filesystem::path kPanelArt;
 #endif
 
 class PanelPicture : public PanelTest {
@@ -24,10 +24,10 @@ protected:
     // the artwork is not built.
     bool LoadArt()
     {
-        if (kArt.empty() || !std::filesystem::exists(kArt / "Zolt" / "Artwork.zybf"))
+        if (kPanelArt.empty() || !std::filesystem::exists(kPanelArt / "Zolt" / "Artwork.zybf"))
             return false;
         ZyDataStore store;
-        if (store.Open((kArt / "Zolt" / "Artwork").string(), true) != 1)
+        if (store.Open((kPanelArt / "Zolt" / "Artwork").string(), true) != 1)
             return false;
         struct Sheet {
             const char* name;
