@@ -93,7 +93,7 @@ std::string BuildIndex()
 {
     std::string index;
     for (int i = 0; i < kGlossaryCount; ++i) {
-        char id[8];
+        char id[16];
         std::snprintf(id, sizeof id, "%03d", kGlossaryFirst + i);
         if (i > 0)
             index += "/0";

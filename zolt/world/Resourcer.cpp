@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -102,11 +103,9 @@ bool zoltResourcer::ReadSettings()
     backClip = float(ReadDecimal("Render", "BackClip"));
 
     for (int mode = 0; mode < 5; ++mode) {
-        char key[16];
-        std::snprintf(key, sizeof key, "Speed%d", mode + 1);
-        speed[mode] = std::min(ReadDecimal("Browser", key), kSpeedLimit);
-        std::snprintf(key, sizeof key, "Accel%d", mode + 1);
-        accel[mode] = std::min(ReadDecimal("Browser", key), kAccelLimit);
+        const std::string number = std::to_string(mode + 1);
+        speed[mode] = std::min(ReadDecimal("Browser", ("Speed" + number).c_str()), kSpeedLimit);
+        accel[mode] = std::min(ReadDecimal("Browser", ("Accel" + number).c_str()), kAccelLimit);
     }
     moveTo = ReadDecimal("Browser", "MoveTo");
     friction = ReadDecimal("Browser", "Friction");
