@@ -134,17 +134,7 @@ bool zoltPreviewSign::DrawIcon(CFileElement* element)
         SelectObject(dc, old);
         DeleteDC(dc);
     }
-    auto made = std::make_unique<rtzyTexture>();
-    const bool ok = made->CreateFromDIB(section);
-    DeleteObject(section);
-    if (!ok)
-        return false;
-    FreeTexture();
-    texture = made.release();
-    ownsTexture = true;
-    ApplyTexture();
-    shown = true;
-    return true;
+    return ShowBitmap(section);
 }
 
 bool zoltPreviewSign::Show()
@@ -193,10 +183,7 @@ bool zoltPreviewSign::Show()
     GlobalFree(dib);
     if (!ok)
         return false;
-    texture = made.release();
-    ownsTexture = true;
-    ApplyTexture();
-    shown = true;
+    ShowOwnTexture(std::move(made));
     return true;
 }
 

@@ -52,6 +52,26 @@ void zoltSign::ApplyTexture()
         static_cast<zoltProp*>(props.GetNext(position))->SetTexture(texture);
 }
 
+bool zoltSign::ShowBitmap(HBITMAP bitmap)
+{
+    auto made = std::make_unique<rtzyTexture>();
+    const bool ok = made->CreateFromDIB(bitmap);
+    DeleteObject(bitmap);
+    if (!ok)
+        return false;
+    ShowOwnTexture(std::move(made));
+    return true;
+}
+
+void zoltSign::ShowOwnTexture(std::unique_ptr<rtzyTexture> made)
+{
+    FreeTexture();
+    texture = made.release();
+    ownsTexture = true;
+    ApplyTexture();
+    shown = true;
+}
+
 void zoltSign::FreeTexture()
 {
     if (ownsTexture && texture) {
@@ -98,17 +118,7 @@ bool zoltNameSign::Show()
     if (!board)
         return false;
 
-    auto made = std::make_unique<rtzyTexture>();
-    const bool ok = made->CreateFromDIB(board);
-    DeleteObject(board);
-    if (!ok)
-        return false;
-    FreeTexture();
-    texture = made.release();
-    ownsTexture = true;
-    ApplyTexture();
-    shown = true;
-    return true;
+    return ShowBitmap(board);
 }
 
 bool zoltNameSign::Hide()

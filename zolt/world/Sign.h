@@ -12,6 +12,7 @@
 
 #include "platform/imaging/Kit.h"
 
+#include <memory>
 #include <string_view>
 
 class CFileElement;
@@ -31,6 +32,11 @@ public:
     void ApplyTexture();
     // Deletes the texture when the sign made it; a shared one is only let go.
     void FreeTexture();
+    // Makes the sign's own texture of the bitmap, which it deletes, and shows it. False when no
+    // texture could be made; the sign is then left as it was.
+    bool ShowBitmap(HBITMAP bitmap);
+    // Puts a texture the sign now owns in place of the one it had, and shows it.
+    void ShowOwnTexture(std::unique_ptr<rtzyTexture> made);
 
     bool created = false;
     bool shown = false;
