@@ -19,17 +19,17 @@ public:
     CountedObject(const CountedObject&) = delete;
     CountedObject& operator=(const CountedObject&) = delete;
 
-    ULONG AddRef() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    ULONG AddRef() override { return m_refs.fetch_add(1, std::memory_order_relaxed) + 1; }
     ULONG Release() override
     {
-        ULONG left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        ULONG left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
         if (left == 0)
             delete this;
         return left;
     }
 
 private:
-    std::atomic<ULONG> refs_ { 1 };
+    std::atomic<ULONG> m_refs { 1 };
 };
 
 // A reference that releases itself; for the library's own bookkeeping.
@@ -38,39 +38,39 @@ class Ref {
 public:
     Ref() = default;
     explicit Ref(T* p, bool addRef = true)
-        : p_(p)
+        : m_p(p)
     {
-        if (p_ && addRef)
-            p_->AddRef();
+        if (m_p && addRef)
+            m_p->AddRef();
     }
     Ref(const Ref& o)
-        : p_(o.p_)
+        : m_p(o.m_p)
     {
-        if (p_)
-            p_->AddRef();
+        if (m_p)
+            m_p->AddRef();
     }
     Ref(Ref&& o) noexcept
-        : p_(o.p_)
+        : m_p(o.m_p)
     {
-        o.p_ = nullptr;
+        o.m_p = nullptr;
     }
     Ref& operator=(Ref o) noexcept
     {
-        std::swap(p_, o.p_);
+        std::swap(m_p, o.m_p);
         return *this;
     }
     ~Ref()
     {
-        if (p_)
-            p_->Release();
+        if (m_p)
+            m_p->Release();
     }
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    T& operator*() const { return *p_; }
-    explicit operator bool() const { return p_ != nullptr; }
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
 
 private:
-    T* p_ = nullptr;
+    T* m_p = nullptr;
 };
 
 } // namespace d3drm

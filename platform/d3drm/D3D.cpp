@@ -75,28 +75,28 @@ bool RenderableFormat(const DDPIXELFORMAT& f, d3drm::PixelLayout& layout)
 class DirectDrawRenderSurface final : public d3drm::RenderSurface {
 public:
     explicit DirectDrawRenderSurface(IDirectDrawSurface4* surface)
-        : surface_(surface)
+        : m_surface(surface)
     {
-        surface_->AddRef();
+        m_surface->AddRef();
         DDSURFACEDESC2 desc {};
         desc.dwSize = sizeof desc;
-        if (SUCCEEDED(surface_->GetSurfaceDesc(&desc))) {
-            width_ = static_cast<int>(desc.dwWidth);
-            height_ = static_cast<int>(desc.dwHeight);
+        if (SUCCEEDED(m_surface->GetSurfaceDesc(&desc))) {
+            m_width = static_cast<int>(desc.dwWidth);
+            m_height = static_cast<int>(desc.dwHeight);
         }
     }
-    ~DirectDrawRenderSurface() override { surface_->Release(); }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    ~DirectDrawRenderSurface() override { m_surface->Release(); }
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
 
     bool Lock(d3drm::RenderTarget& t) override
     {
         DDSURFACEDESC2 desc {};
         desc.dwSize = sizeof desc;
-        if (FAILED(surface_->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)))
+        if (FAILED(m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)))
             return false;
         if (!RenderableFormat(desc.ddpfPixelFormat, t.layout)) {
-            surface_->Unlock(nullptr);
+            m_surface->Unlock(nullptr);
             return false;
         }
         t.color = static_cast<std::uint8_t*>(desc.lpSurface);
@@ -106,23 +106,23 @@ public:
         t.depth = nullptr;
         t.depthBits = 0;
         DDSCAPS2 caps { DDSCAPS_ZBUFFER, 0, 0, 0 };
-        if (SUCCEEDED(surface_->GetAttachedSurface(&caps, &depth_))) {
+        if (SUCCEEDED(m_surface->GetAttachedSurface(&caps, &m_depth))) {
             DDSURFACEDESC2 zdesc {};
             zdesc.dwSize = sizeof zdesc;
-            if (SUCCEEDED(depth_->Lock(nullptr, &zdesc, DDLOCK_WAIT, nullptr))) {
+            if (SUCCEEDED(m_depth->Lock(nullptr, &zdesc, DDLOCK_WAIT, nullptr))) {
                 const DWORD bits = zdesc.ddpfPixelFormat.dwZBufferBitDepth;
                 if (zdesc.dwWidth >= desc.dwWidth && zdesc.dwHeight >= desc.dwHeight && (bits == 16 || bits == 32)) {
                     t.depth = static_cast<std::uint8_t*>(zdesc.lpSurface);
                     t.depthPitch = zdesc.lPitch;
                     t.depthBits = static_cast<int>(bits);
                 } else {
-                    depth_->Unlock(nullptr);
-                    depth_->Release();
-                    depth_ = nullptr;
+                    m_depth->Unlock(nullptr);
+                    m_depth->Release();
+                    m_depth = nullptr;
                 }
             } else {
-                depth_->Release();
-                depth_ = nullptr;
+                m_depth->Release();
+                m_depth = nullptr;
             }
         }
         return true;
@@ -130,31 +130,31 @@ public:
 
     void Unlock() override
     {
-        if (depth_) {
-            depth_->Unlock(nullptr);
-            depth_->Release();
-            depth_ = nullptr;
+        if (m_depth) {
+            m_depth->Unlock(nullptr);
+            m_depth->Release();
+            m_depth = nullptr;
         }
-        surface_->Unlock(nullptr);
+        m_surface->Unlock(nullptr);
     }
 
 private:
-    IDirectDrawSurface4* surface_;
-    IDirectDrawSurface4* depth_ = nullptr;
-    int width_ = 0, height_ = 0;
+    IDirectDrawSurface4* m_surface;
+    IDirectDrawSurface4* m_depth = nullptr;
+    int m_width = 0, m_height = 0;
 };
 
 } // namespace
 
 IDirect3DDevice3::IDirect3DDevice3(IDirectDrawSurface4* surface)
-    : surface_(surface)
+    : m_surface(surface)
 {
-    surface_->AddRef();
+    m_surface->AddRef();
 }
 
 IDirect3DDevice3::~IDirect3DDevice3()
 {
-    surface_->Release();
+    m_surface->Release();
 }
 
 HRESULT IDirect3DDevice3::QueryInterface(REFIID iid, void** out)
@@ -171,14 +171,14 @@ HRESULT IDirect3DDevice3::QueryInterface(REFIID iid, void** out)
 }
 
 IDirect3D3::IDirect3D3(IDirectDraw4* directDraw)
-    : directDraw_(directDraw)
+    : m_directDraw(directDraw)
 {
-    directDraw_->AddRef();
+    m_directDraw->AddRef();
 }
 
 IDirect3D3::~IDirect3D3()
 {
-    directDraw_->Release();
+    m_directDraw->Release();
 }
 
 HRESULT IDirect3D3::QueryInterface(REFIID iid, void** out)

@@ -106,10 +106,10 @@ public:
     explicit IDirect3DDevice3(IDirectDrawSurface4* surface);
     ~IDirect3DDevice3() override;
     HRESULT QueryInterface(REFIID iid, void** out) override;
-    IDirectDrawSurface4* Surface() const { return surface_; }
+    IDirectDrawSurface4* Surface() const { return m_surface; }
 
 private:
-    IDirectDrawSurface4* surface_;
+    IDirectDrawSurface4* m_surface;
 };
 using IDirect3DDevice2 = IDirect3DDevice3;
 
@@ -124,7 +124,7 @@ public:
     HRESULT CreateDevice(REFGUID device, IDirectDrawSurface4* surface, IDirect3DDevice3** out, IUnknown* outer);
 
 private:
-    IDirectDraw4* directDraw_;
+    IDirectDraw4* m_directDraw;
 };
 using IDirect3D2 = IDirect3D3;
 

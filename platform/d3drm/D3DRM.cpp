@@ -141,7 +141,7 @@ HRESULT IDirect3DRM3::RegisterClient(REFIID, std::uint32_t* id)
 {
     if (!id)
         return D3DRMERR_BADVALUE;
-    *id = nextClient_++;
+    *id = m_nextClient++;
     return D3DRM_OK;
 }
 

@@ -48,7 +48,7 @@ protected:
     void* FindInterface(REFIID iid) override;
 
 private:
-    std::uint32_t nextClient_ = 1;
+    std::uint32_t m_nextClient = 1;
 };
 
 HRESULT Direct3DRMCreate(IDirect3DRM** out);

@@ -4,7 +4,7 @@ HRESULT IDirect3DRMDevice3::SetBufferCount(std::uint32_t count)
 {
     if (count < 1 || count > 3)
         return D3DRMERR_BADVALUE;
-    bufferCount_ = count;
+    m_bufferCount = count;
     return D3DRM_OK;
 }
 
@@ -12,7 +12,7 @@ HRESULT IDirect3DRMDevice3::SetQuality(D3DRMRENDERQUALITY quality)
 {
     if ((quality & D3DRMSHADE_MASK) > D3DRMSHADE_PHONG || (quality & ~(D3DRMSHADE_MASK | D3DRMLIGHT_MASK | D3DRMFILL_MASK)))
         return D3DRMERR_BADVALUE;
-    quality_ = quality;
+    m_quality = quality;
     return D3DRM_OK;
 }
 
@@ -20,7 +20,7 @@ HRESULT IDirect3DRMDevice3::SetTextureQuality(D3DRMTEXTUREQUALITY quality)
 {
     if (quality > D3DRMTEXTURE_LINEARMIPLINEAR)
         return D3DRMERR_BADVALUE;
-    textureQuality_ = quality;
+    m_textureQuality = quality;
     return D3DRM_OK;
 }
 
@@ -28,7 +28,7 @@ HRESULT IDirect3DRMDevice3::SetShades(std::uint32_t shades)
 {
     if (shades == 0 || (shades & (shades - 1)))
         return D3DRMERR_BADVALUE;
-    shades_ = shades;
+    m_shades = shades;
     return D3DRM_OK;
 }
 

@@ -10,18 +10,18 @@ using d3drm::Vec3;
 
 IDirect3DRMFrame3::~IDirect3DRMFrame3()
 {
-    for (auto* child : children_) {
-        child->parent_ = nullptr;
+    for (auto* child : m_children) {
+        child->m_parent = nullptr;
         child->Release();
     }
-    for (auto* v : visuals_)
+    for (auto* v : m_visuals)
         v->Release();
-    for (auto* l : lights_)
+    for (auto* l : m_lights)
         l->Release();
-    if (texture_)
-        texture_->Release();
-    if (material_)
-        material_->Release();
+    if (m_texture)
+        m_texture->Release();
+    if (m_material)
+        m_material->Release();
 }
 
 void* IDirect3DRMFrame3::FindInterface(REFIID iid)
@@ -33,7 +33,7 @@ void* IDirect3DRMFrame3::FindInterface(REFIID iid)
 
 bool IDirect3DRMFrame3::IsAncestorOf(const IDirect3DRMFrame3* frame) const
 {
-    for (const IDirect3DRMFrame3* f = frame; f; f = f->parent_)
+    for (const IDirect3DRMFrame3* f = frame; f; f = f->m_parent)
         if (f == this)
             return true;
     return false;
@@ -43,23 +43,23 @@ HRESULT IDirect3DRMFrame3::AddChild(IDirect3DRMFrame3* child)
 {
     if (!child || child->IsAncestorOf(this))
         return D3DRMERR_BADOBJECT;
-    if (child->parent_ == this)
+    if (child->m_parent == this)
         return D3DRM_OK;
     child->AddRef();
-    if (child->parent_)
-        child->parent_->DeleteChild(child);
-    child->parent_ = this;
-    children_.push_back(child);
+    if (child->m_parent)
+        child->m_parent->DeleteChild(child);
+    child->m_parent = this;
+    m_children.push_back(child);
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMFrame3::DeleteChild(IDirect3DRMFrame3* child)
 {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end())
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end())
         return D3DRMERR_NOTFOUND;
-    children_.erase(it);
-    child->parent_ = nullptr;
+    m_children.erase(it);
+    child->m_parent = nullptr;
     child->Release();
     return D3DRM_OK;
 }
@@ -68,17 +68,17 @@ HRESULT IDirect3DRMFrame3::GetParent(IDirect3DRMFrame3** parent) const
 {
     if (!parent)
         return D3DRMERR_BADVALUE;
-    *parent = parent_;
-    if (parent_)
-        parent_->AddRef();
+    *parent = m_parent;
+    if (m_parent)
+        m_parent->AddRef();
     return D3DRM_OK;
 }
 
 IDirect3DRMFrame3* IDirect3DRMFrame3::Root()
 {
     IDirect3DRMFrame3* f = this;
-    while (f->parent_)
-        f = f->parent_;
+    while (f->m_parent)
+        f = f->m_parent;
     return f;
 }
 
@@ -96,7 +96,7 @@ HRESULT IDirect3DRMFrame3::GetChildren(IDirect3DRMFrameArray** children) const
     if (!children)
         return D3DRMERR_BADVALUE;
     auto* array = new IDirect3DRMFrameArray;
-    for (auto* c : children_)
+    for (auto* c : m_children)
         array->Append(c);
     *children = array;
     return D3DRM_OK;
@@ -114,7 +114,7 @@ HRESULT IDirect3DRMFrame3::AddVisual(IUnknown* visual)
         v->Release();
         return D3DRMERR_BADOBJECT;
     }
-    visuals_.push_back(v);
+    m_visuals.push_back(v);
     return D3DRM_OK;
 }
 
@@ -126,11 +126,11 @@ HRESULT IDirect3DRMFrame3::DeleteVisual(IUnknown* visual)
     if (FAILED(visual->QueryInterface(IID_IDirect3DRMVisual, &probe)))
         return D3DRMERR_BADOBJECT;
     auto* v = static_cast<IUnknown*>(static_cast<IDirect3DRMVisual*>(probe));
-    auto it = std::find(visuals_.begin(), visuals_.end(), v);
+    auto it = std::find(m_visuals.begin(), m_visuals.end(), v);
     v->Release();
-    if (it == visuals_.end())
+    if (it == m_visuals.end())
         return D3DRMERR_NOTFOUND;
-    visuals_.erase(it);
+    m_visuals.erase(it);
     v->Release();
     return D3DRM_OK;
 }
@@ -140,14 +140,14 @@ HRESULT IDirect3DRMFrame3::GetVisuals(std::uint32_t* count, IUnknown** visuals) 
     if (!count)
         return D3DRMERR_BADVALUE;
     if (visuals) {
-        if (*count < visuals_.size())
+        if (*count < m_visuals.size())
             return D3DRMERR_BADVALUE;
-        for (std::size_t i = 0; i < visuals_.size(); ++i) {
-            visuals[i] = visuals_[i];
+        for (std::size_t i = 0; i < m_visuals.size(); ++i) {
+            visuals[i] = m_visuals[i];
             visuals[i]->AddRef();
         }
     }
-    *count = static_cast<std::uint32_t>(visuals_.size());
+    *count = static_cast<std::uint32_t>(m_visuals.size());
     return D3DRM_OK;
 }
 
@@ -156,25 +156,25 @@ HRESULT IDirect3DRMFrame3::AddLight(IDirect3DRMLight* light)
     if (!light)
         return D3DRMERR_BADOBJECT;
     light->AddRef();
-    lights_.push_back(light);
+    m_lights.push_back(light);
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMFrame3::DeleteLight(IDirect3DRMLight* light)
 {
-    auto it = std::find(lights_.begin(), lights_.end(), light);
-    if (it == lights_.end())
+    auto it = std::find(m_lights.begin(), m_lights.end(), light);
+    if (it == m_lights.end())
         return D3DRMERR_NOTFOUND;
-    lights_.erase(it);
+    m_lights.erase(it);
     light->Release();
     return D3DRM_OK;
 }
 
 Matrix IDirect3DRMFrame3::World() const
 {
-    Matrix w = local_;
-    for (const IDirect3DRMFrame3* p = parent_; p; p = p->parent_)
-        w = w * p->local_;
+    Matrix w = m_local;
+    for (const IDirect3DRMFrame3* p = m_parent; p; p = p->m_parent)
+        w = w * p->m_local;
     return w;
 }
 
@@ -187,13 +187,13 @@ void IDirect3DRMFrame3::Combine(D3DRMCOMBINETYPE type, const Matrix& m)
 {
     switch (type) {
     case D3DRMCOMBINE_REPLACE:
-        local_ = m;
+        m_local = m;
         break;
     case D3DRMCOMBINE_BEFORE:
-        local_ = m * local_;
+        m_local = m * m_local;
         break;
     case D3DRMCOMBINE_AFTER:
-        local_ = local_ * m;
+        m_local = m_local * m;
         break;
     }
 }
@@ -246,8 +246,8 @@ HRESULT IDirect3DRMFrame3::GetTransform(IDirect3DRMFrame3* reference, D3DRMMATRI
 HRESULT IDirect3DRMFrame3::SetPosition(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z)
 {
     Vec3 world = ReferenceWorld(reference).TransformPoint({ x, y, z });
-    Vec3 local = parent_ ? parent_->World().Inverse().TransformPoint(world) : world;
-    local_.SetRow(3, local);
+    Vec3 local = m_parent ? m_parent->World().Inverse().TransformPoint(world) : world;
+    m_local.SetRow(3, local);
     return D3DRM_OK;
 }
 
@@ -269,16 +269,16 @@ HRESULT IDirect3DRMFrame3::SetOrientation(IDirect3DRMFrame3* reference, D3DVALUE
     Matrix ref = ReferenceWorld(reference);
     Matrix worldRot = Matrix::Orientation(ref.TransformDirection(dir), ref.TransformDirection(up));
     Matrix localRot = worldRot;
-    if (parent_) {
-        Matrix parentWorld = parent_->World();
+    if (m_parent) {
+        Matrix parentWorld = m_parent->World();
         parentWorld.SetRow(3, { 0, 0, 0 });
         localRot = worldRot * parentWorld.Inverse();
     }
     // Keep the frame's own scale only: under a scaled parent the local rows also carry the
     // parent's inverse scale, which must not build up with each call.
     for (int r = 0; r < 3; ++r) {
-        float scale = d3drm::Length(local_.Row(r));
-        local_.SetRow(r, d3drm::Normalize(localRot.Row(r)) * (scale > 0 ? scale : 1.0f));
+        float scale = d3drm::Length(m_local.Row(r));
+        m_local.SetRow(r, d3drm::Normalize(localRot.Row(r)) * (scale > 0 ? scale : 1.0f));
     }
     return D3DRM_OK;
 }
@@ -336,7 +336,7 @@ Vec3 FromParentAxes(IDirect3DRMFrame3* parent, IDirect3DRMFrame3* reference, Vec
 
 HRESULT IDirect3DRMFrame3::SetVelocity(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z, int)
 {
-    velocity_ = ToParentAxes(parent_, reference, { x, y, z });
+    m_velocity = ToParentAxes(m_parent, reference, { x, y, z });
     return D3DRM_OK;
 }
 
@@ -344,21 +344,21 @@ HRESULT IDirect3DRMFrame3::GetVelocity(IDirect3DRMFrame3* reference, D3DVECTOR* 
 {
     if (!velocity)
         return D3DRMERR_BADVALUE;
-    *velocity = FromParentAxes(parent_, reference, velocity_);
+    *velocity = FromParentAxes(m_parent, reference, m_velocity);
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMFrame3::SetRotation(IDirect3DRMFrame3* reference, D3DVALUE x, D3DVALUE y, D3DVALUE z,
     D3DVALUE theta)
 {
-    Vec3 axis = ToParentAxes(parent_, reference, { x, y, z });
+    Vec3 axis = ToParentAxes(m_parent, reference, { x, y, z });
     if (d3drm::Length(axis) == 0) {
         if (theta != 0)
             return D3DRMERR_BADVALUE;
         axis = { 0, 1, 0 };
     }
-    rotationAxis_ = d3drm::Normalize(axis);
-    rotationSpeed_ = theta;
+    m_rotationAxis = d3drm::Normalize(axis);
+    m_rotationSpeed = theta;
     return D3DRM_OK;
 }
 
@@ -366,23 +366,23 @@ HRESULT IDirect3DRMFrame3::GetRotation(IDirect3DRMFrame3* reference, D3DVECTOR* 
 {
     if (!axis || !theta)
         return D3DRMERR_BADVALUE;
-    *axis = d3drm::Normalize(FromParentAxes(parent_, reference, rotationAxis_));
-    *theta = rotationSpeed_;
+    *axis = d3drm::Normalize(FromParentAxes(m_parent, reference, m_rotationAxis));
+    *theta = m_rotationSpeed;
     return D3DRM_OK;
 }
 
 void IDirect3DRMFrame3::MoveTree(float delta)
 {
-    if (rotationSpeed_ != 0) {
+    if (m_rotationSpeed != 0) {
         // turn about the frame's own origin, the axis being given in the parent's axes
-        Vec3 origin = local_.Translation();
-        local_.SetRow(3, { 0, 0, 0 });
-        local_ = local_ * Matrix::Rotation(rotationAxis_, rotationSpeed_ * delta);
-        local_.SetRow(3, origin);
+        Vec3 origin = m_local.Translation();
+        m_local.SetRow(3, { 0, 0, 0 });
+        m_local = m_local * Matrix::Rotation(m_rotationAxis, m_rotationSpeed * delta);
+        m_local.SetRow(3, origin);
     }
-    if (velocity_.x != 0 || velocity_.y != 0 || velocity_.z != 0)
-        local_.SetRow(3, local_.Translation() + velocity_ * delta);
-    for (auto* child : children_)
+    if (m_velocity.x != 0 || m_velocity.y != 0 || m_velocity.z != 0)
+        m_local.SetRow(3, m_local.Translation() + m_velocity * delta);
+    for (auto* child : m_children)
         child->MoveTree(delta);
 }
 
@@ -396,7 +396,7 @@ HRESULT IDirect3DRMFrame3::SetMaterialMode(D3DRMMATERIALMODE mode)
 {
     if (mode > D3DRMMATERIAL_FROMFRAME)
         return D3DRMERR_BADVALUE;
-    materialMode_ = mode;
+    m_materialMode = mode;
     return D3DRM_OK;
 }
 
@@ -404,9 +404,9 @@ HRESULT IDirect3DRMFrame3::SetTexture(IDirect3DRMTexture3* texture)
 {
     if (texture)
         texture->AddRef();
-    if (texture_)
-        texture_->Release();
-    texture_ = texture;
+    if (m_texture)
+        m_texture->Release();
+    m_texture = texture;
     return D3DRM_OK;
 }
 
@@ -414,9 +414,9 @@ HRESULT IDirect3DRMFrame3::GetTexture(IDirect3DRMTexture3** texture) const
 {
     if (!texture)
         return D3DRMERR_BADVALUE;
-    *texture = texture_;
-    if (texture_)
-        texture_->AddRef();
+    *texture = m_texture;
+    if (m_texture)
+        m_texture->AddRef();
     return D3DRM_OK;
 }
 
@@ -424,9 +424,9 @@ HRESULT IDirect3DRMFrame3::SetMaterial(IDirect3DRMMaterial2* material)
 {
     if (material)
         material->AddRef();
-    if (material_)
-        material_->Release();
-    material_ = material;
+    if (m_material)
+        m_material->Release();
+    m_material = material;
     return D3DRM_OK;
 }
 
@@ -434,7 +434,7 @@ HRESULT IDirect3DRMFrame3::SetZbufferMode(D3DRMZBUFFERMODE mode)
 {
     if (mode > D3DRMZBUFFER_DISABLE)
         return D3DRMERR_BADVALUE;
-    zbufferMode_ = mode;
+    m_zbufferMode = mode;
     return D3DRM_OK;
 }
 
@@ -442,6 +442,6 @@ HRESULT IDirect3DRMFrame3::SetSortMode(D3DRMSORTMODE mode)
 {
     if (mode > D3DRMSORT_BACKTOFRONT)
         return D3DRMERR_BADVALUE;
-    sortMode_ = mode;
+    m_sortMode = mode;
     return D3DRM_OK;
 }

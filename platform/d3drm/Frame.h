@@ -55,41 +55,41 @@ public:
     // Appearance.
     HRESULT SetColor(D3DCOLOR color)
     {
-        color_ = color;
+        m_color = color;
         return D3DRM_OK;
     }
     HRESULT SetColorRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b) { return SetColor(D3DRMCreateColorRGB(r, g, b)); }
-    D3DCOLOR GetColor() const { return color_; }
+    D3DCOLOR GetColor() const { return m_color; }
     HRESULT SetMaterialMode(D3DRMMATERIALMODE mode);
-    D3DRMMATERIALMODE GetMaterialMode() const { return materialMode_; }
+    D3DRMMATERIALMODE GetMaterialMode() const { return m_materialMode; }
     HRESULT SetTexture(IDirect3DRMTexture3* texture);
     HRESULT GetTexture(IDirect3DRMTexture3** texture) const;
     HRESULT SetMaterial(IDirect3DRMMaterial2* material);
     HRESULT SetZbufferMode(D3DRMZBUFFERMODE mode);
-    D3DRMZBUFFERMODE GetZbufferMode() const { return zbufferMode_; }
+    D3DRMZBUFFERMODE GetZbufferMode() const { return m_zbufferMode; }
     HRESULT SetSortMode(D3DRMSORTMODE mode);
-    D3DRMSORTMODE GetSortMode() const { return sortMode_; }
+    D3DRMSORTMODE GetSortMode() const { return m_sortMode; }
     HRESULT SetSceneBackground(D3DCOLOR color)
     {
-        background_ = color;
+        m_background = color;
         return D3DRM_OK;
     }
     HRESULT SetSceneBackgroundRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b)
     {
         return SetSceneBackground(D3DRMCreateColorRGB(r, g, b));
     }
-    D3DCOLOR GetSceneBackground() const { return background_; }
+    D3DCOLOR GetSceneBackground() const { return m_background; }
 
     // Library side.
-    IDirect3DRMFrame3* Parent() const { return parent_; }
+    IDirect3DRMFrame3* Parent() const { return m_parent; }
     IDirect3DRMFrame3* Root();
-    const d3drm::Matrix& Local() const { return local_; }
+    const d3drm::Matrix& Local() const { return m_local; }
     d3drm::Matrix World() const;
-    const std::vector<IDirect3DRMFrame3*>& Children() const { return children_; }
-    const std::vector<IUnknown*>& Visuals() const { return visuals_; }
-    const std::vector<IDirect3DRMLight*>& Lights() const { return lights_; }
-    IDirect3DRMTexture3* Texture() const { return texture_; }
-    IDirect3DRMMaterial2* Material() const { return material_; }
+    const std::vector<IDirect3DRMFrame3*>& Children() const { return m_children; }
+    const std::vector<IUnknown*>& Visuals() const { return m_visuals; }
+    const std::vector<IDirect3DRMLight*>& Lights() const { return m_lights; }
+    IDirect3DRMTexture3* Texture() const { return m_texture; }
+    IDirect3DRMMaterial2* Material() const { return m_material; }
 
 protected:
     void* FindInterface(REFIID iid) override;
@@ -100,19 +100,19 @@ private:
     void Combine(D3DRMCOMBINETYPE type, const d3drm::Matrix& m);
     void MoveTree(float delta);
 
-    IDirect3DRMFrame3* parent_ = nullptr; // not counted: the parent counts its children
-    std::vector<IDirect3DRMFrame3*> children_;
-    std::vector<IUnknown*> visuals_;
-    std::vector<IDirect3DRMLight*> lights_;
-    d3drm::Matrix local_;
-    D3DCOLOR color_ = 0xFFFFFFFF;
-    D3DCOLOR background_ = 0xFF000000;
-    D3DRMMATERIALMODE materialMode_ = D3DRMMATERIAL_FROMMESH;
-    D3DRMZBUFFERMODE zbufferMode_ = D3DRMZBUFFER_FROMPARENT;
-    D3DRMSORTMODE sortMode_ = D3DRMSORT_FROMPARENT;
-    IDirect3DRMTexture3* texture_ = nullptr;
-    IDirect3DRMMaterial2* material_ = nullptr;
-    d3drm::Vec3 velocity_; // in the parent's axes
-    d3drm::Vec3 rotationAxis_ { 0, 1, 0 }; // in the parent's axes
-    float rotationSpeed_ = 0;
+    IDirect3DRMFrame3* m_parent = nullptr; // not counted: the parent counts its children
+    std::vector<IDirect3DRMFrame3*> m_children;
+    std::vector<IUnknown*> m_visuals;
+    std::vector<IDirect3DRMLight*> m_lights;
+    d3drm::Matrix m_local;
+    D3DCOLOR m_color = 0xFFFFFFFF;
+    D3DCOLOR m_background = 0xFF000000;
+    D3DRMMATERIALMODE m_materialMode = D3DRMMATERIAL_FROMMESH;
+    D3DRMZBUFFERMODE m_zbufferMode = D3DRMZBUFFER_FROMPARENT;
+    D3DRMSORTMODE m_sortMode = D3DRMSORT_FROMPARENT;
+    IDirect3DRMTexture3* m_texture = nullptr;
+    IDirect3DRMMaterial2* m_material = nullptr;
+    d3drm::Vec3 m_velocity; // in the parent's axes
+    d3drm::Vec3 m_rotationAxis { 0, 1, 0 }; // in the parent's axes
+    float m_rotationSpeed = 0;
 };

@@ -4,7 +4,7 @@ HRESULT IDirect3DRMLight::SetType(D3DRMLIGHTTYPE type)
 {
     if (type > D3DRMLIGHT_PARALLELPOINT)
         return D3DRMERR_BADVALUE;
-    type_ = type;
+    m_type = type;
     return D3DRM_OK;
 }
 
@@ -12,7 +12,7 @@ HRESULT IDirect3DRMLight::SetRange(D3DVALUE range)
 {
     if (!(range >= 0))
         return D3DRMERR_BADVALUE;
-    range_ = range;
+    m_range = range;
     return D3DRM_OK;
 }
 
@@ -20,7 +20,7 @@ HRESULT IDirect3DRMLight::SetUmbra(D3DVALUE angle)
 {
     if (!(angle >= 0))
         return D3DRMERR_BADVALUE;
-    umbra_ = angle;
+    m_umbra = angle;
     return D3DRM_OK;
 }
 
@@ -28,7 +28,7 @@ HRESULT IDirect3DRMLight::SetPenumbra(D3DVALUE angle)
 {
     if (!(angle >= 0))
         return D3DRMERR_BADVALUE;
-    penumbra_ = angle;
+    m_penumbra = angle;
     return D3DRM_OK;
 }
 
@@ -36,7 +36,7 @@ HRESULT IDirect3DRMLight::SetConstantAttenuation(D3DVALUE v)
 {
     if (!(v >= 0))
         return D3DRMERR_BADVALUE;
-    constant_ = v;
+    m_constant = v;
     return D3DRM_OK;
 }
 
@@ -44,7 +44,7 @@ HRESULT IDirect3DRMLight::SetLinearAttenuation(D3DVALUE v)
 {
     if (!(v >= 0))
         return D3DRMERR_BADVALUE;
-    linear_ = v;
+    m_linear = v;
     return D3DRM_OK;
 }
 
@@ -52,7 +52,7 @@ HRESULT IDirect3DRMLight::SetQuadraticAttenuation(D3DVALUE v)
 {
     if (!(v >= 0))
         return D3DRMERR_BADVALUE;
-    quadratic_ = v;
+    m_quadratic = v;
     return D3DRM_OK;
 }
 
@@ -67,7 +67,7 @@ HRESULT IDirect3DRMMaterial2::GetSpecular(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b)
 {
     if (!r || !g || !b)
         return D3DRMERR_BADVALUE;
-    *r = specular_[0], *g = specular_[1], *b = specular_[2];
+    *r = m_specular[0], *g = m_specular[1], *b = m_specular[2];
     return D3DRM_OK;
 }
 
@@ -75,7 +75,7 @@ HRESULT IDirect3DRMMaterial2::GetEmissive(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b)
 {
     if (!r || !g || !b)
         return D3DRMERR_BADVALUE;
-    *r = emissive_[0], *g = emissive_[1], *b = emissive_[2];
+    *r = m_emissive[0], *g = m_emissive[1], *b = m_emissive[2];
     return D3DRM_OK;
 }
 

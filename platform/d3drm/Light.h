@@ -7,81 +7,81 @@
 class IDirect3DRMLight : public IDirect3DRMObject {
 public:
     IDirect3DRMLight(D3DRMLIGHTTYPE type, D3DCOLOR color)
-        : type_(type)
-        , color_(color)
+        : m_type(type)
+        , m_color(color)
     {
     }
 
     HRESULT SetType(D3DRMLIGHTTYPE type);
-    D3DRMLIGHTTYPE GetType() const { return type_; }
+    D3DRMLIGHTTYPE GetType() const { return m_type; }
     HRESULT SetColor(D3DCOLOR color)
     {
-        color_ = color;
+        m_color = color;
         return D3DRM_OK;
     }
     HRESULT SetColorRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b) { return SetColor(D3DRMCreateColorRGB(r, g, b)); }
-    D3DCOLOR GetColor() const { return color_; }
+    D3DCOLOR GetColor() const { return m_color; }
     // Point and spot lights reach no further than the range.
     HRESULT SetRange(D3DVALUE range);
-    D3DVALUE GetRange() const { return range_; }
+    D3DVALUE GetRange() const { return m_range; }
     // Spot cones, as angles in radians from the axis: fully lit inside the umbra, dark outside the penumbra.
     HRESULT SetUmbra(D3DVALUE angle);
-    D3DVALUE GetUmbra() const { return umbra_; }
+    D3DVALUE GetUmbra() const { return m_umbra; }
     HRESULT SetPenumbra(D3DVALUE angle);
-    D3DVALUE GetPenumbra() const { return penumbra_; }
+    D3DVALUE GetPenumbra() const { return m_penumbra; }
     // Intensity at distance d is colour / (constant + linear * d + quadratic * d * d).
     HRESULT SetConstantAttenuation(D3DVALUE v);
     HRESULT SetLinearAttenuation(D3DVALUE v);
     HRESULT SetQuadraticAttenuation(D3DVALUE v);
-    D3DVALUE GetConstantAttenuation() const { return constant_; }
-    D3DVALUE GetLinearAttenuation() const { return linear_; }
-    D3DVALUE GetQuadraticAttenuation() const { return quadratic_; }
+    D3DVALUE GetConstantAttenuation() const { return m_constant; }
+    D3DVALUE GetLinearAttenuation() const { return m_linear; }
+    D3DVALUE GetQuadraticAttenuation() const { return m_quadratic; }
 
 protected:
     void* FindInterface(REFIID iid) override;
 
 private:
-    D3DRMLIGHTTYPE type_;
-    D3DCOLOR color_;
-    D3DVALUE range_ = 256.0f;
-    D3DVALUE umbra_ = 0.4f;
-    D3DVALUE penumbra_ = 0.5f;
-    D3DVALUE constant_ = 1.0f, linear_ = 0.0f, quadratic_ = 0.0f;
+    D3DRMLIGHTTYPE m_type;
+    D3DCOLOR m_color;
+    D3DVALUE m_range = 256.0f;
+    D3DVALUE m_umbra = 0.4f;
+    D3DVALUE m_penumbra = 0.5f;
+    D3DVALUE m_constant = 1.0f, m_linear = 0.0f, m_quadratic = 0.0f;
 };
 
 // Surface properties beyond the colour: emitted light and a specular highlight of some power.
 class IDirect3DRMMaterial2 : public IDirect3DRMObject {
 public:
     explicit IDirect3DRMMaterial2(D3DVALUE power)
-        : power_(power)
+        : m_power(power)
     {
     }
     HRESULT SetPower(D3DVALUE power)
     {
-        power_ = power;
+        m_power = power;
         return D3DRM_OK;
     }
-    D3DVALUE GetPower() const { return power_; }
+    D3DVALUE GetPower() const { return m_power; }
     HRESULT SetSpecular(D3DVALUE r, D3DVALUE g, D3DVALUE b)
     {
-        specular_[0] = r, specular_[1] = g, specular_[2] = b;
+        m_specular[0] = r, m_specular[1] = g, m_specular[2] = b;
         return D3DRM_OK;
     }
     HRESULT GetSpecular(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b) const;
     HRESULT SetEmissive(D3DVALUE r, D3DVALUE g, D3DVALUE b)
     {
-        emissive_[0] = r, emissive_[1] = g, emissive_[2] = b;
+        m_emissive[0] = r, m_emissive[1] = g, m_emissive[2] = b;
         return D3DRM_OK;
     }
     HRESULT GetEmissive(D3DVALUE* r, D3DVALUE* g, D3DVALUE* b) const;
-    const float* Specular() const { return specular_; }
-    const float* Emissive() const { return emissive_; }
+    const float* Specular() const { return m_specular; }
+    const float* Emissive() const { return m_emissive; }
 
 protected:
     void* FindInterface(REFIID iid) override;
 
 private:
-    D3DVALUE power_;
-    float specular_[3] = { 0, 0, 0 };
-    float emissive_[3] = { 0, 0, 0 };
+    D3DVALUE m_power;
+    float m_specular[3] = { 0, 0, 0 };
+    float m_emissive[3] = { 0, 0, 0 };
 };

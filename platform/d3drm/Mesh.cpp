@@ -9,7 +9,7 @@
 
 IDirect3DRMMesh::~IDirect3DRMMesh()
 {
-    for (auto& g : groups_) {
+    for (auto& g : m_groups) {
         if (g.texture)
             g.texture->Release();
         if (g.material)
@@ -26,16 +26,16 @@ void* IDirect3DRMMesh::FindInterface(REFIID iid)
 
 IDirect3DRMMesh::Group* IDirect3DRMMesh::Find(D3DRMGROUPINDEX group)
 {
-    if (group < 0 || static_cast<std::size_t>(group) >= groups_.size())
+    if (group < 0 || static_cast<std::size_t>(group) >= m_groups.size())
         return nullptr;
-    return &groups_[group];
+    return &m_groups[group];
 }
 
 const IDirect3DRMMesh::Group* IDirect3DRMMesh::Find(D3DRMGROUPINDEX group) const
 {
-    if (group < 0 || static_cast<std::size_t>(group) >= groups_.size())
+    if (group < 0 || static_cast<std::size_t>(group) >= m_groups.size())
         return nullptr;
-    return &groups_[group];
+    return &m_groups[group];
 }
 
 HRESULT IDirect3DRMMesh::AddGroup(unsigned vertexCount, unsigned faceCount, unsigned verticesPerFace,
@@ -72,9 +72,9 @@ HRESULT IDirect3DRMMesh::AddGroup(unsigned vertexCount, unsigned faceCount, unsi
         }
         pos += n;
     }
-    groups_.push_back(std::move(g));
+    m_groups.push_back(std::move(g));
     if (group)
-        *group = static_cast<D3DRMGROUPINDEX>(groups_.size() - 1);
+        *group = static_cast<D3DRMGROUPINDEX>(m_groups.size() - 1);
     return D3DRM_OK;
 }
 
@@ -130,7 +130,7 @@ HRESULT IDirect3DRMMesh::GetBox(D3DRMBOX* box) const
         return D3DRMERR_BADVALUE;
     D3DRMBOX b { { FLT_MAX, FLT_MAX, FLT_MAX }, { -FLT_MAX, -FLT_MAX, -FLT_MAX } };
     bool any = false;
-    for (const auto& g : groups_)
+    for (const auto& g : m_groups)
         for (const auto& v : g.vertices) {
             any = true;
             b.min.x = std::min(b.min.x, v.position.x), b.max.x = std::max(b.max.x, v.position.x);
@@ -143,7 +143,7 @@ HRESULT IDirect3DRMMesh::GetBox(D3DRMBOX* box) const
 
 HRESULT IDirect3DRMMesh::Scale(D3DVALUE sx, D3DVALUE sy, D3DVALUE sz)
 {
-    for (auto& g : groups_)
+    for (auto& g : m_groups)
         for (auto& v : g.vertices) {
             v.position.x *= sx, v.position.y *= sy, v.position.z *= sz;
             // normals of a scaled surface follow the inverse scale
@@ -157,7 +157,7 @@ HRESULT IDirect3DRMMesh::Scale(D3DVALUE sx, D3DVALUE sy, D3DVALUE sz)
 
 HRESULT IDirect3DRMMesh::Translate(D3DVALUE tx, D3DVALUE ty, D3DVALUE tz)
 {
-    for (auto& g : groups_)
+    for (auto& g : m_groups)
         for (auto& v : g.vertices)
             v.position.x += tx, v.position.y += ty, v.position.z += tz;
     return D3DRM_OK;

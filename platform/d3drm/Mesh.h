@@ -35,7 +35,7 @@ public:
     // Any out pointer may be null; faceDataSize is in/out (unsigned entries).
     HRESULT GetGroup(D3DRMGROUPINDEX group, unsigned* vertexCount, unsigned* faceCount, unsigned* verticesPerFace,
         std::uint32_t* faceDataSize, unsigned* faceData) const;
-    unsigned GetGroupCount() const { return static_cast<unsigned>(groups_.size()); }
+    unsigned GetGroupCount() const { return static_cast<unsigned>(m_groups.size()); }
     HRESULT SetVertices(D3DRMGROUPINDEX group, unsigned index, unsigned count, const D3DRMVERTEX* values);
     HRESULT GetVertices(D3DRMGROUPINDEX group, unsigned index, unsigned count, D3DRMVERTEX* values) const;
     HRESULT GetBox(D3DRMBOX* box) const;
@@ -53,8 +53,8 @@ public:
     HRESULT SetGroupMaterial(D3DRMGROUPINDEX group, IDirect3DRMMaterial2* material);
 
     // Library side.
-    const std::vector<Group>& Groups() const { return groups_; }
-    std::vector<Group>& MutableGroups() { return groups_; }
+    const std::vector<Group>& Groups() const { return m_groups; }
+    std::vector<Group>& MutableGroups() { return m_groups; }
 
 protected:
     void* FindInterface(REFIID iid) override;
@@ -63,5 +63,5 @@ private:
     Group* Find(D3DRMGROUPINDEX group);
     const Group* Find(D3DRMGROUPINDEX group) const;
 
-    std::vector<Group> groups_;
+    std::vector<Group> m_groups;
 };

@@ -19,7 +19,7 @@ constexpr unsigned kMaxCorners = 1024;
 
 IDirect3DRMMeshBuilder3::~IDirect3DRMMeshBuilder3()
 {
-    for (auto& f : faces_)
+    for (auto& f : m_faces)
         if (f.texture)
             f.texture->Release();
 }
@@ -39,8 +39,8 @@ HRESULT IDirect3DRMMeshBuilder3::AddFaces(std::uint32_t vertexCount, const D3DVE
         *faces = nullptr;
     if ((vertexCount && !vertices) || (normalCount && !normals) || !faceData)
         return D3DRMERR_BADVALUE;
-    const unsigned vbase = static_cast<unsigned>(vertices_.size());
-    const unsigned nbase = static_cast<unsigned>(normals_.size());
+    const unsigned vbase = static_cast<unsigned>(m_vertices.size());
+    const unsigned nbase = static_cast<unsigned>(m_normals.size());
     std::vector<Face> added;
     std::size_t p = 0;
     for (;;) {
@@ -65,11 +65,11 @@ HRESULT IDirect3DRMMeshBuilder3::AddFaces(std::uint32_t vertexCount, const D3DVE
         }
         added.push_back(std::move(f));
     }
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    uvs_.resize(vertices_.size());
-    normals_.insert(normals_.end(), normals, normals + normalCount);
+    m_vertices.insert(m_vertices.end(), vertices, vertices + vertexCount);
+    m_uvs.resize(m_vertices.size());
+    m_normals.insert(m_normals.end(), normals, normals + normalCount);
     for (auto& f : added)
-        faces_.push_back(std::move(f));
+        m_faces.push_back(std::move(f));
     return D3DRM_OK;
 }
 
@@ -78,12 +78,12 @@ HRESULT IDirect3DRMMeshBuilder3::AddMesh(IDirect3DRMMesh* mesh)
     if (!mesh)
         return D3DRMERR_BADOBJECT;
     for (const auto& g : mesh->Groups()) {
-        const unsigned vbase = static_cast<unsigned>(vertices_.size());
-        const unsigned nbase = static_cast<unsigned>(normals_.size());
+        const unsigned vbase = static_cast<unsigned>(m_vertices.size());
+        const unsigned nbase = static_cast<unsigned>(m_normals.size());
         for (const auto& v : g.vertices) {
-            vertices_.push_back(v.position);
-            normals_.push_back(v.normal);
-            uvs_.push_back({ v.tu, v.tv });
+            m_vertices.push_back(v.position);
+            m_normals.push_back(v.normal);
+            m_uvs.push_back({ v.tu, v.tv });
         }
         std::size_t p = 0;
         for (unsigned f = 0; f < g.faceCount; ++f) {
@@ -97,7 +97,7 @@ HRESULT IDirect3DRMMeshBuilder3::AddMesh(IDirect3DRMMesh* mesh)
                 unsigned idx = g.faceData[p++];
                 face.corners.push_back({ idx + vbase, idx + nbase });
             }
-            faces_.push_back(std::move(face));
+            m_faces.push_back(std::move(face));
         }
     }
     return D3DRM_OK;
@@ -117,17 +117,17 @@ Vec3 FaceNormal(const std::vector<D3DVECTOR>& vertices, const IDirect3DRMMeshBui
 HRESULT IDirect3DRMMeshBuilder3::GenerateNormals(D3DVALUE crease, std::uint32_t flags)
 {
     std::vector<Vec3> faceNormals;
-    faceNormals.reserve(faces_.size());
-    for (const auto& f : faces_)
-        faceNormals.push_back(FaceNormal(vertices_, f));
+    faceNormals.reserve(m_faces.size());
+    for (const auto& f : m_faces)
+        faceNormals.push_back(FaceNormal(m_vertices, f));
     // faces around each vertex
-    std::vector<std::vector<unsigned>> around(vertices_.size());
-    for (unsigned fi = 0; fi < faces_.size(); ++fi)
-        for (const auto& c : faces_[fi].corners)
+    std::vector<std::vector<unsigned>> around(m_vertices.size());
+    for (unsigned fi = 0; fi < m_faces.size(); ++fi)
+        for (const auto& c : m_faces[fi].corners)
             if (around[c.vertex].empty() || around[c.vertex].back() != fi)
                 around[c.vertex].push_back(fi);
 
-    normals_.clear();
+    m_normals.clear();
     const bool useCrease = (flags & D3DRMGENERATENORMALS_USECREASEANGLE) != 0;
     const float cosCrease = std::cos(crease);
     std::map<std::tuple<float, float, float>, unsigned> known;
@@ -136,14 +136,14 @@ HRESULT IDirect3DRMMeshBuilder3::GenerateNormals(D3DVALUE crease, std::uint32_t 
         auto it = known.find(key);
         if (it != known.end())
             return it->second;
-        unsigned index = static_cast<unsigned>(normals_.size());
-        normals_.push_back(n);
+        unsigned index = static_cast<unsigned>(m_normals.size());
+        m_normals.push_back(n);
         known.emplace(key, index);
         return index;
     };
-    std::vector<unsigned> smooth(vertices_.size(), kNoNormal);
-    for (unsigned fi = 0; fi < faces_.size(); ++fi) {
-        for (auto& c : faces_[fi].corners) {
+    std::vector<unsigned> smooth(m_vertices.size(), kNoNormal);
+    for (unsigned fi = 0; fi < m_faces.size(); ++fi) {
+        for (auto& c : m_faces[fi].corners) {
             if (!useCrease) {
                 if (smooth[c.vertex] == kNoNormal) {
                     Vec3 sum {};
@@ -172,7 +172,7 @@ HRESULT IDirect3DRMMeshBuilder3::CreateMesh(IDirect3DRMMesh** out)
     auto* mesh = new IDirect3DRMMesh;
     // one group per distinct (texture, colour), in the order the faces first use them
     std::vector<std::pair<IDirect3DRMTexture3*, D3DCOLOR>> keys;
-    for (const auto& f : faces_) {
+    for (const auto& f : m_faces) {
         auto key = std::make_pair(f.texture, f.color);
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
             keys.push_back(key);
@@ -184,10 +184,10 @@ HRESULT IDirect3DRMMeshBuilder3::CreateMesh(IDirect3DRMMesh** out)
         unsigned faceCount = 0;
         unsigned sameCount = 0;
         bool uniform = true;
-        for (const auto& f : faces_) {
+        for (const auto& f : m_faces) {
             if (f.texture != key.first || f.color != key.second)
                 continue;
-            Vec3 fn = FaceNormal(vertices_, f);
+            Vec3 fn = FaceNormal(m_vertices, f);
             if (faceCount == 0)
                 sameCount = static_cast<unsigned>(f.corners.size());
             uniform = uniform && sameCount == f.corners.size();
@@ -197,10 +197,10 @@ HRESULT IDirect3DRMMeshBuilder3::CreateMesh(IDirect3DRMMesh** out)
                 auto it = remap.find(k);
                 if (it == remap.end()) {
                     D3DRMVERTEX v;
-                    v.position = vertices_[c.vertex];
-                    v.normal = c.normal == kNoNormal ? fn : normals_[c.normal];
-                    v.tu = uvs_[c.vertex].u;
-                    v.tv = uvs_[c.vertex].v;
+                    v.position = m_vertices[c.vertex];
+                    v.normal = c.normal == kNoNormal ? fn : m_normals[c.normal];
+                    v.tu = m_uvs[c.vertex].u;
+                    v.tv = m_uvs[c.vertex].v;
                     v.color = f.color;
                     it = remap.emplace(k, static_cast<unsigned>(verts.size())).first;
                     verts.push_back(v);
@@ -225,8 +225,8 @@ HRESULT IDirect3DRMMeshBuilder3::CreateMesh(IDirect3DRMMesh** out)
         mesh->SetGroupColor(g, key.second);
         if (key.first)
             mesh->SetGroupTexture(g, key.first);
-        mesh->SetGroupQuality(g, quality_);
-        mesh->SetGroupMapping(g, perspective_ ? D3DRMMAP_PERSPCORRECT : 0);
+        mesh->SetGroupQuality(g, m_quality);
+        mesh->SetGroupMapping(g, m_perspective ? D3DRMMAP_PERSPCORRECT : 0);
     }
     *out = mesh;
     return D3DRM_OK;
@@ -237,23 +237,23 @@ HRESULT IDirect3DRMMeshBuilder3::GetGeometry(std::uint32_t* vertexCount, D3DVECT
     std::uint32_t* faceDataSize, std::uint32_t* faceData) const
 {
     std::size_t dataSize = 1;
-    for (const auto& f : faces_)
+    for (const auto& f : m_faces)
         dataSize += 1 + 2 * f.corners.size();
     if (vertices) {
-        if (!vertexCount || *vertexCount < vertices_.size())
+        if (!vertexCount || *vertexCount < m_vertices.size())
             return D3DRMERR_BADVALUE;
-        std::copy(vertices_.begin(), vertices_.end(), vertices);
+        std::copy(m_vertices.begin(), m_vertices.end(), vertices);
     }
     if (normals) {
-        if (!normalCount || *normalCount < normals_.size())
+        if (!normalCount || *normalCount < m_normals.size())
             return D3DRMERR_BADVALUE;
-        std::copy(normals_.begin(), normals_.end(), normals);
+        std::copy(m_normals.begin(), m_normals.end(), normals);
     }
     if (faceData) {
         if (!faceDataSize || *faceDataSize < dataSize)
             return D3DRMERR_BADVALUE;
         std::size_t p = 0;
-        for (const auto& f : faces_) {
+        for (const auto& f : m_faces) {
             faceData[p++] = static_cast<std::uint32_t>(f.corners.size());
             for (const auto& c : f.corners) {
                 faceData[p++] = c.vertex;
@@ -263,9 +263,9 @@ HRESULT IDirect3DRMMeshBuilder3::GetGeometry(std::uint32_t* vertexCount, D3DVECT
         faceData[p] = 0;
     }
     if (vertexCount)
-        *vertexCount = static_cast<std::uint32_t>(vertices_.size());
+        *vertexCount = static_cast<std::uint32_t>(m_vertices.size());
     if (normalCount)
-        *normalCount = static_cast<std::uint32_t>(normals_.size());
+        *normalCount = static_cast<std::uint32_t>(m_normals.size());
     if (faceDataSize)
         *faceDataSize = static_cast<std::uint32_t>(dataSize);
     return D3DRM_OK;
@@ -273,31 +273,31 @@ HRESULT IDirect3DRMMeshBuilder3::GetGeometry(std::uint32_t* vertexCount, D3DVECT
 
 HRESULT IDirect3DRMMeshBuilder3::SetTextureCoordinates(std::uint32_t index, D3DVALUE u, D3DVALUE v)
 {
-    if (index >= uvs_.size())
+    if (index >= m_uvs.size())
         return D3DRMERR_BADVALUE;
-    uvs_[index] = { u, v };
+    m_uvs[index] = { u, v };
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMMeshBuilder3::GetTextureCoordinates(std::uint32_t index, D3DVALUE* u, D3DVALUE* v) const
 {
-    if (index >= uvs_.size() || !u || !v)
+    if (index >= m_uvs.size() || !u || !v)
         return D3DRMERR_BADVALUE;
-    *u = uvs_[index].u;
-    *v = uvs_[index].v;
+    *u = m_uvs[index].u;
+    *v = m_uvs[index].v;
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMMeshBuilder3::SetColor(D3DCOLOR color)
 {
-    for (auto& f : faces_)
+    for (auto& f : m_faces)
         f.color = color;
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMMeshBuilder3::SetTexture(IDirect3DRMTexture3* texture)
 {
-    for (auto& f : faces_) {
+    for (auto& f : m_faces) {
         if (texture)
             texture->AddRef();
         if (f.texture)
@@ -309,16 +309,16 @@ HRESULT IDirect3DRMMeshBuilder3::SetTexture(IDirect3DRMTexture3* texture)
 
 HRESULT IDirect3DRMMeshBuilder3::Translate(D3DVALUE tx, D3DVALUE ty, D3DVALUE tz)
 {
-    for (auto& v : vertices_)
+    for (auto& v : m_vertices)
         v.x += tx, v.y += ty, v.z += tz;
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMMeshBuilder3::Scale(D3DVALUE sx, D3DVALUE sy, D3DVALUE sz)
 {
-    for (auto& v : vertices_)
+    for (auto& v : m_vertices)
         v.x *= sx, v.y *= sy, v.z *= sz;
-    for (auto& n : normals_) {
+    for (auto& n : m_normals) {
         Vec3 m { sx != 0 ? n.x / sx : 0, sy != 0 ? n.y / sy : 0, sz != 0 ? n.z / sz : 0 };
         n = d3drm::Normalize(m);
     }
@@ -329,12 +329,12 @@ HRESULT IDirect3DRMMeshBuilder3::GetBox(D3DRMBOX* box) const
 {
     if (!box)
         return D3DRMERR_BADVALUE;
-    if (vertices_.empty()) {
+    if (m_vertices.empty()) {
         *box = {};
         return D3DRM_OK;
     }
     D3DRMBOX b { { FLT_MAX, FLT_MAX, FLT_MAX }, { -FLT_MAX, -FLT_MAX, -FLT_MAX } };
-    for (const auto& v : vertices_) {
+    for (const auto& v : m_vertices) {
         b.min.x = std::min(b.min.x, v.x), b.max.x = std::max(b.max.x, v.x);
         b.min.y = std::min(b.min.y, v.y), b.max.y = std::max(b.max.y, v.y);
         b.min.z = std::min(b.min.z, v.z), b.max.z = std::max(b.max.z, v.z);

@@ -43,28 +43,28 @@ public:
     HRESULT GetTextureCoordinates(std::uint32_t index, D3DVALUE* u, D3DVALUE* v) const;
     HRESULT SetPerspective(int on)
     {
-        perspective_ = on != 0;
+        m_perspective = on != 0;
         return D3DRM_OK;
     }
-    int GetPerspective() const { return perspective_ ? 1 : 0; }
+    int GetPerspective() const { return m_perspective ? 1 : 0; }
     HRESULT SetQuality(D3DRMRENDERQUALITY quality)
     {
-        quality_ = quality;
+        m_quality = quality;
         return D3DRM_OK;
     }
-    D3DRMRENDERQUALITY GetQuality() const { return quality_; }
+    D3DRMRENDERQUALITY GetQuality() const { return m_quality; }
     HRESULT SetColor(D3DCOLOR color);
     HRESULT SetColorRGB(D3DVALUE r, D3DVALUE g, D3DVALUE b) { return SetColor(D3DRMCreateColorRGB(r, g, b)); }
     HRESULT SetTexture(IDirect3DRMTexture3* texture);
     HRESULT Translate(D3DVALUE tx, D3DVALUE ty, D3DVALUE tz);
     HRESULT Scale(D3DVALUE sx, D3DVALUE sy, D3DVALUE sz);
     HRESULT GetBox(D3DRMBOX* box) const;
-    std::uint32_t GetVertexCount() const { return static_cast<std::uint32_t>(vertices_.size()); }
-    std::uint32_t GetFaceCount() const { return static_cast<std::uint32_t>(faces_.size()); }
+    std::uint32_t GetVertexCount() const { return static_cast<std::uint32_t>(m_vertices.size()); }
+    std::uint32_t GetFaceCount() const { return static_cast<std::uint32_t>(m_faces.size()); }
 
     // Library side.
-    std::vector<D3DVECTOR>& Vertices() { return vertices_; }
-    const std::vector<Face>& Faces() const { return faces_; }
+    std::vector<D3DVECTOR>& Vertices() { return m_vertices; }
+    const std::vector<Face>& Faces() const { return m_faces; }
 
 protected:
     void* FindInterface(REFIID iid) override;
@@ -73,10 +73,10 @@ private:
     struct UV {
         float u = 0, v = 0;
     };
-    std::vector<D3DVECTOR> vertices_;
-    std::vector<UV> uvs_; // one per vertex
-    std::vector<D3DVECTOR> normals_;
-    std::vector<Face> faces_;
-    bool perspective_ = false;
-    D3DRMRENDERQUALITY quality_ = D3DRMRENDER_GOURAUD;
+    std::vector<D3DVECTOR> m_vertices;
+    std::vector<UV> m_uvs; // one per vertex
+    std::vector<D3DVECTOR> m_normals;
+    std::vector<Face> m_faces;
+    bool m_perspective = false;
+    D3DRMRENDERQUALITY m_quality = D3DRMRENDER_GOURAUD;
 };

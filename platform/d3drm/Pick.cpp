@@ -44,12 +44,12 @@ HRESULT IDirect3DRMViewport2::Pick(std::int32_t x, std::int32_t y, IDirect3DRMPi
     *picked = nullptr;
     auto* result = new IDirect3DRMPickedArray;
     *picked = result;
-    if (x < x_ || y < y_ || x >= x_ + width_ || y >= y_ + height_)
+    if (x < m_x || y < m_y || x >= m_x + m_width || y >= m_y + m_height)
         return D3DRM_OK;
 
     const float s = Scale();
-    const float px = x + 0.5f - (x_ + width_ * 0.5f);
-    const float py = -(y + 0.5f - (y_ + height_ * 0.5f));
+    const float px = x + 0.5f - (m_x + m_width * 0.5f);
+    const float py = -(y + 0.5f - (m_y + m_height * 0.5f));
     Vec3 origin, dir;
     if (Perspective()) {
         origin = { 0, 0, 0 };
@@ -58,10 +58,10 @@ HRESULT IDirect3DRMViewport2::Pick(std::int32_t x, std::int32_t y, IDirect3DRMPi
         origin = { px / s, py / s, 0 };
         dir = { 0, 0, 1 };
     }
-    const float cullSign = (projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC) ? -1.0f
-                                                                                                                                   : 1.0f;
+    const float cullSign = (m_projection == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || m_projection == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC) ? -1.0f
+                                                                                                                                     : 1.0f;
     const Matrix view = View();
-    IDirect3DRMFrame3* scene = lastScene_ ? lastScene_ : camera_->Root();
+    IDirect3DRMFrame3* scene = m_lastScene ? m_lastScene : m_camera->Root();
 
     std::vector<IDirect3DRMPickedArray::Record> records;
     d3drm::WalkMeshes(scene, [&](const d3drm::VisualSite& site, IDirect3DRMMesh* mesh, IDirect3DRMVisual* visual) {
@@ -91,7 +91,7 @@ HRESULT IDirect3DRMViewport2::Pick(std::int32_t x, std::int32_t y, IDirect3DRMPi
                     continue;
                 Vec3 local = o + d * hit;
                 float depth = toCamera.TransformPoint(local).z;
-                if (depth < front_ || depth > back_)
+                if (depth < m_front || depth > m_back)
                     continue;
                 if (best < 0 || depth < best) {
                     best = depth;

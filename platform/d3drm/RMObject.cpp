@@ -26,11 +26,11 @@ HRESULT IDirect3DRMObject::GetName(std::uint32_t* size, char* name) const
 {
     if (!size)
         return D3DRMERR_BADVALUE;
-    std::uint32_t needed = static_cast<std::uint32_t>(name_.size() + 1);
+    std::uint32_t needed = static_cast<std::uint32_t>(m_name.size() + 1);
     if (name) {
         if (*size < needed)
             return D3DRMERR_BADVALUE;
-        std::memcpy(name, name_.c_str(), needed);
+        std::memcpy(name, m_name.c_str(), needed);
     }
     *size = needed;
     return D3DRM_OK;
@@ -48,9 +48,9 @@ HRESULT IDirect3DRMFrameArray::GetElement(std::uint32_t index, IDirect3DRMFrame3
     if (!out)
         return D3DRMERR_BADVALUE;
     *out = nullptr;
-    if (index >= frames_.size())
+    if (index >= m_frames.size())
         return D3DRMERR_BADVALUE;
-    *out = frames_[index];
+    *out = m_frames[index];
     (*out)->AddRef();
     return D3DRM_OK;
 }
@@ -58,12 +58,12 @@ HRESULT IDirect3DRMFrameArray::GetElement(std::uint32_t index, IDirect3DRMFrame3
 void IDirect3DRMFrameArray::Append(IDirect3DRMFrame3* frame)
 {
     frame->AddRef();
-    frames_.push_back(frame);
+    m_frames.push_back(frame);
 }
 
 IDirect3DRMFrameArray::~IDirect3DRMFrameArray()
 {
-    for (auto* f : frames_)
+    for (auto* f : m_frames)
         f->Release();
 }
 
@@ -77,9 +77,9 @@ void* IDirect3DRMFrameArray::FindInterface(REFIID iid)
 HRESULT IDirect3DRMPickedArray::GetPick(std::uint32_t index, IDirect3DRMVisual** visual,
     IDirect3DRMFrameArray** frames, D3DRMPICKDESC* desc) const
 {
-    if (index >= picks_.size())
+    if (index >= m_picks.size())
         return D3DRMERR_BADVALUE;
-    const Record& r = picks_[index];
+    const Record& r = m_picks[index];
     if (visual) {
         *visual = r.visual.get();
         (*visual)->AddRef();

@@ -36,26 +36,26 @@ public:
     // Application data: a pointer-sized value the program binds to the object (its wrapper).
     HRESULT SetAppData(std::uintptr_t data)
     {
-        appData_ = data;
+        m_appData = data;
         return D3DRM_OK;
     }
-    std::uintptr_t GetAppData() const { return appData_; }
+    std::uintptr_t GetAppData() const { return m_appData; }
     HRESULT SetName(const char* name)
     {
-        name_ = name ? name : "";
+        m_name = name ? name : "";
         return D3DRM_OK;
     }
     // size in: room in name (bytes, including the terminator); out: the size needed.
     HRESULT GetName(std::uint32_t* size, char* name) const;
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return m_name; }
 
 protected:
     // The interface of this object that iid names, or null.
     virtual void* FindInterface(REFIID iid);
 
 private:
-    std::uintptr_t appData_ = 0;
-    std::string name_;
+    std::uintptr_t m_appData = 0;
+    std::string m_name;
 };
 
 // Anything a frame can show: meshes, mesh builders, textures (as decals), frames.
@@ -69,7 +69,7 @@ class IDirect3DRMFrame3;
 // An array of frames, from the scene down to a picked visual's own frame, or a frame's children.
 class IDirect3DRMFrameArray : public IDirect3DRMObject {
 public:
-    std::uint32_t GetSize() const { return static_cast<std::uint32_t>(frames_.size()); }
+    std::uint32_t GetSize() const { return static_cast<std::uint32_t>(m_frames.size()); }
     HRESULT GetElement(std::uint32_t index, IDirect3DRMFrame3** out) const;
 
     // Library side: takes a reference to each frame.
@@ -80,13 +80,13 @@ protected:
     void* FindInterface(REFIID iid) override;
 
 private:
-    std::vector<IDirect3DRMFrame3*> frames_;
+    std::vector<IDirect3DRMFrame3*> m_frames;
 };
 
 // The result of a pick: one record per visual hit, nearest first.
 class IDirect3DRMPickedArray : public IDirect3DRMObject {
 public:
-    std::uint32_t GetSize() const { return static_cast<std::uint32_t>(picks_.size()); }
+    std::uint32_t GetSize() const { return static_cast<std::uint32_t>(m_picks.size()); }
     HRESULT GetPick(std::uint32_t index, IDirect3DRMVisual** visual, IDirect3DRMFrameArray** frames,
         D3DRMPICKDESC* desc) const;
 
@@ -96,12 +96,12 @@ public:
         D3DRMPICKDESC desc;
         float distance = 0; // along the pick ray, in camera units
     };
-    void SetRecords(std::vector<Record> records) { picks_ = std::move(records); }
-    const std::vector<Record>& Records() const { return picks_; }
+    void SetRecords(std::vector<Record> records) { m_picks = std::move(records); }
+    const std::vector<Record>& Records() const { return m_picks; }
 
 protected:
     void* FindInterface(REFIID iid) override;
 
 private:
-    std::vector<Record> picks_;
+    std::vector<Record> m_picks;
 };

@@ -37,34 +37,34 @@ std::uint32_t UnpackColor(PixelLayout layout, std::uint32_t p)
 }
 
 MemoryRenderSurface::MemoryRenderSurface(int width, int height, PixelLayout layout, int depthBits)
-    : width_(width)
-    , height_(height)
-    , layout_(layout)
-    , depthBits_(depthBits)
-    , pitch_(((width * BytesPerPixel(layout)) + 3) & ~3)
+    : m_width(width)
+    , m_height(height)
+    , m_layout(layout)
+    , m_depthBits(depthBits)
+    , m_pitch(((width * BytesPerPixel(layout)) + 3) & ~3)
 {
-    color_.assign(static_cast<std::size_t>(pitch_) * height, 0);
+    m_color.assign(static_cast<std::size_t>(m_pitch) * height, 0);
     if (depthBits)
-        depth_.assign(static_cast<std::size_t>(width) * height * (depthBits / 8), 0xFF);
+        m_depth.assign(static_cast<std::size_t>(width) * height * (depthBits / 8), 0xFF);
 }
 
 bool MemoryRenderSurface::Lock(RenderTarget& t)
 {
-    t.color = color_.data();
-    t.colorPitch = pitch_;
-    t.layout = layout_;
-    t.depth = depthBits_ ? depth_.data() : nullptr;
-    t.depthPitch = width_ * (depthBits_ / 8);
-    t.depthBits = depthBits_;
-    t.width = width_;
-    t.height = height_;
+    t.color = m_color.data();
+    t.colorPitch = m_pitch;
+    t.layout = m_layout;
+    t.depth = m_depthBits ? m_depth.data() : nullptr;
+    t.depthPitch = m_width * (m_depthBits / 8);
+    t.depthBits = m_depthBits;
+    t.width = m_width;
+    t.height = m_height;
     return true;
 }
 
 std::uint32_t MemoryRenderSurface::RawAt(int x, int y) const
 {
-    const std::uint8_t* p = color_.data() + static_cast<std::size_t>(y) * pitch_ + x * BytesPerPixel(layout_);
-    if (layout_ == PixelLayout::XRGB8888) {
+    const std::uint8_t* p = m_color.data() + static_cast<std::size_t>(y) * m_pitch + x * BytesPerPixel(m_layout);
+    if (m_layout == PixelLayout::XRGB8888) {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
         return v;
@@ -76,15 +76,15 @@ std::uint32_t MemoryRenderSurface::RawAt(int x, int y) const
 
 std::uint32_t MemoryRenderSurface::ColorAt(int x, int y) const
 {
-    return UnpackColor(layout_, RawAt(x, y));
+    return UnpackColor(m_layout, RawAt(x, y));
 }
 
 std::uint32_t MemoryRenderSurface::DepthAt(int x, int y) const
 {
-    if (!depthBits_)
+    if (!m_depthBits)
         return 0;
-    const std::uint8_t* p = depth_.data() + (static_cast<std::size_t>(y) * width_ + x) * (depthBits_ / 8);
-    if (depthBits_ == 16) {
+    const std::uint8_t* p = m_depth.data() + (static_cast<std::size_t>(y) * m_width + x) * (m_depthBits / 8);
+    if (m_depthBits == 16) {
         std::uint16_t v;
         std::memcpy(&v, p, 2);
         return v;

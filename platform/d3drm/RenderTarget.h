@@ -36,26 +36,26 @@ public:
 class MemoryRenderSurface : public RenderSurface {
 public:
     MemoryRenderSurface(int width, int height, PixelLayout layout, int depthBits);
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
     bool Lock(RenderTarget& target) override;
     void Unlock() override { }
 
-    PixelLayout Layout() const { return layout_; }
+    PixelLayout Layout() const { return m_layout; }
     // The pixel at (x, y) as 0xRRGGBB, widened from the layout's precision.
     std::uint32_t ColorAt(int x, int y) const;
     std::uint32_t RawAt(int x, int y) const;
     std::uint32_t DepthAt(int x, int y) const;
-    const std::uint8_t* Pixels() const { return color_.data(); }
-    int Pitch() const { return pitch_; }
+    const std::uint8_t* Pixels() const { return m_color.data(); }
+    int Pitch() const { return m_pitch; }
 
 private:
-    int width_, height_;
-    PixelLayout layout_;
-    int depthBits_;
-    int pitch_;
-    std::vector<std::uint8_t> color_;
-    std::vector<std::uint8_t> depth_;
+    int m_width, m_height;
+    PixelLayout m_layout;
+    int m_depthBits;
+    int m_pitch;
+    std::vector<std::uint8_t> m_color;
+    std::vector<std::uint8_t> m_depth;
 };
 
 // 0xRRGGBB to the layout's pixel value, and back (widening low-precision channels).

@@ -35,17 +35,17 @@ public:
     ~Pool()
     {
         {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
         }
-        wake_.notify_all();
-        for (std::thread& t : workers_)
+        m_wake.notify_all();
+        for (std::thread& t : m_workers)
             t.join();
     }
 
     void Run(int count, int threads, const std::function<void(int)>& task)
     {
-        std::unique_lock busy(runMutex_, std::try_to_lock);
+        std::unique_lock busy(m_runMutex, std::try_to_lock);
         if (!busy.owns_lock() || threads <= 1 || count <= 1) {
             for (int i = 0; i < count; ++i)
                 task(i);
@@ -53,64 +53,64 @@ public:
         }
         const int helpers = std::min(threads, count) - 1;
         {
-            std::lock_guard lock(mutex_);
-            while (static_cast<int>(workers_.size()) < helpers) {
-                const int index = static_cast<int>(workers_.size());
-                workers_.emplace_back([this, index] { Work(index); });
+            std::lock_guard lock(m_mutex);
+            while (static_cast<int>(m_workers.size()) < helpers) {
+                const int index = static_cast<int>(m_workers.size());
+                m_workers.emplace_back([this, index] { Work(index); });
             }
-            task_ = &task;
-            count_ = count;
-            next_.store(0);
-            helpers_ = helpers;
-            running_ = helpers;
-            ++generation_;
+            m_task = &task;
+            m_count = count;
+            m_next.store(0);
+            m_helpers = helpers;
+            m_running = helpers;
+            ++m_generation;
         }
-        wake_.notify_all();
+        m_wake.notify_all();
         Take(task, count);
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return running_ == 0; });
-        task_ = nullptr;
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_running == 0; });
+        m_task = nullptr;
     }
 
 private:
     void Take(const std::function<void(int)>& task, int count)
     {
-        for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1))
+        for (int i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1))
             task(i);
     }
 
     void Work(int index)
     {
         unsigned seen = 0;
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock(m_mutex);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-            if (stop_)
+            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+            if (m_stop)
                 return;
-            seen = generation_;
-            if (index >= helpers_)
+            seen = m_generation;
+            if (index >= m_helpers)
                 continue;
-            const std::function<void(int)>* task = task_;
-            const int count = count_;
+            const std::function<void(int)>* task = m_task;
+            const int count = m_count;
             lock.unlock();
             Take(*task, count);
             lock.lock();
-            if (--running_ == 0)
-                done_.notify_one();
+            if (--m_running == 0)
+                m_done.notify_one();
         }
     }
 
-    std::mutex runMutex_; // one job at a time
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::vector<std::thread> workers_;
-    const std::function<void(int)>* task_ = nullptr;
-    int count_ = 0;
-    int helpers_ = 0;
-    int running_ = 0;
-    unsigned generation_ = 0;
-    bool stop_ = false;
-    std::atomic<int> next_ { 0 };
+    std::mutex m_runMutex; // one job at a time
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::vector<std::thread> m_workers;
+    const std::function<void(int)>* m_task = nullptr;
+    int m_count = 0;
+    int m_helpers = 0;
+    int m_running = 0;
+    unsigned m_generation = 0;
+    bool m_stop = false;
+    std::atomic<int> m_next { 0 };
 };
 
 Pool& ThePool()

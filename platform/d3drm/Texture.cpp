@@ -74,7 +74,7 @@ HRESULT IDirect3DRMTexture3::Create(D3DRMIMAGE* image, IDirect3DRMTexture3** out
 
 bool IDirect3DRMTexture::Convert()
 {
-    const D3DRMIMAGE* im = image_;
+    const D3DRMIMAGE* im = m_image;
     if (!im || !im->buffer1)
         return false;
     if (im->width <= 0 || im->height <= 0 || im->width > kMaxTextureSide || im->height > kMaxTextureSide)
@@ -90,21 +90,21 @@ bool IDirect3DRMTexture::Convert()
     if (rgb && d < 16)
         return false;
 
-    width_ = im->width;
-    height_ = im->height;
-    texels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    m_width = im->width;
+    m_height = im->height;
+    m_texels.assign(static_cast<std::size_t>(m_width) * m_height, 0);
     // The transparent colour as it reads back through this image's precision.
-    std::uint32_t kr = (keyColor_ >> 16) & 255, kg = (keyColor_ >> 8) & 255, kb = keyColor_ & 255;
+    std::uint32_t kr = (m_keyColor >> 16) & 255, kg = (m_keyColor >> 8) & 255, kb = m_keyColor & 255;
     if (rgb) {
         std::uint32_t packed = Pack(kr, im->red_mask) | Pack(kg, im->green_mask) | Pack(kb, im->blue_mask);
         kr = Expand(packed, im->red_mask), kg = Expand(packed, im->green_mask), kb = Expand(packed, im->blue_mask);
     }
     const std::uint32_t key = (kr << 16) | (kg << 8) | kb;
     const auto* base = static_cast<const std::uint8_t*>(im->buffer1);
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < m_height; ++y) {
         const std::uint8_t* row = base + static_cast<std::size_t>(y) * im->bytes_per_line;
-        std::uint32_t* dst = &texels_[static_cast<std::size_t>(y) * width_];
-        for (int x = 0; x < width_; ++x) {
+        std::uint32_t* dst = &m_texels[static_cast<std::size_t>(y) * m_width];
+        for (int x = 0; x < m_width; ++x) {
             std::uint32_t p = ReadPixel(row, x, d);
             std::uint32_t c;
             if (rgb) {
@@ -118,10 +118,10 @@ bool IDirect3DRMTexture::Convert()
             dst[x] = c == key ? c : (c | 0xFF000000u);
         }
     }
-    spread565_.resize(texels_.size());
-    for (std::size_t i = 0; i < texels_.size(); ++i) {
-        const std::uint32_t c = texels_[i];
-        spread565_[i] = (((c >> 10) & 63) << 21) | (((c >> 19) & 31) << 11) | ((c >> 3) & 31);
+    m_spread565.resize(m_texels.size());
+    for (std::size_t i = 0; i < m_texels.size(); ++i) {
+        const std::uint32_t c = m_texels[i];
+        m_spread565[i] = (((c >> 10) & 63) << 21) | (((c >> 19) & 31) << 11) | ((c >> 3) & 31);
     }
     BuildKeyed();
     return true;
@@ -129,22 +129,22 @@ bool IDirect3DRMTexture::Convert()
 
 void IDirect3DRMTexture::BuildKeyed()
 {
-    keyed_.clear();
-    if (!transparency_)
+    m_keyed.clear();
+    if (!m_transparency)
         return;
-    keyed_ = texels_;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            std::uint32_t& t = keyed_[static_cast<std::size_t>(y) * width_ + x];
+    m_keyed = m_texels;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            std::uint32_t& t = m_keyed[static_cast<std::size_t>(y) * m_width + x];
             if (t >> 24)
                 continue;
             std::uint32_t r = 0, g = 0, b = 0, n = 0;
             const int dx[4] = { -1, 1, 0, 0 }, dy[4] = { 0, 0, -1, 1 };
             for (int k = 0; k < 4; ++k) {
                 int nx = x + dx[k], ny = y + dy[k];
-                if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_)
+                if (nx < 0 || ny < 0 || nx >= m_width || ny >= m_height)
                     continue;
-                std::uint32_t o = texels_[static_cast<std::size_t>(ny) * width_ + nx];
+                std::uint32_t o = m_texels[static_cast<std::size_t>(ny) * m_width + nx];
                 if (!(o >> 24))
                     continue;
                 r += (o >> 16) & 255, g += (o >> 8) & 255, b += o & 255, ++n;
@@ -156,14 +156,14 @@ void IDirect3DRMTexture::BuildKeyed()
 
 HRESULT IDirect3DRMTexture::SetDecalTransparency(int on)
 {
-    transparency_ = on != 0;
+    m_transparency = on != 0;
     BuildKeyed();
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMTexture::SetDecalTransparentColor(D3DCOLOR color)
 {
-    keyColor_ = color & 0xFFFFFF;
+    m_keyColor = color & 0xFFFFFF;
     return Convert() ? D3DRM_OK : D3DRMERR_BADVALUE;
 }
 
@@ -171,7 +171,7 @@ HRESULT IDirect3DRMTexture::SetShades(std::uint32_t shades)
 {
     if (shades == 0)
         return D3DRMERR_BADVALUE;
-    shades_ = shades;
+    m_shades = shades;
     return D3DRM_OK;
 }
 
@@ -179,7 +179,7 @@ HRESULT IDirect3DRMTexture::SetColors(std::uint32_t colors)
 {
     if (colors == 0)
         return D3DRMERR_BADVALUE;
-    colors_ = colors;
+    m_colors = colors;
     return D3DRM_OK;
 }
 

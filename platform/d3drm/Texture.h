@@ -11,40 +11,40 @@ class IDirect3DRMTexture : public IDirect3DRMVisual {
 public:
     // With decal transparency on, texels of the transparent colour (black unless set) are not drawn.
     HRESULT SetDecalTransparency(int on);
-    int GetDecalTransparency() const { return transparency_ ? 1 : 0; }
+    int GetDecalTransparency() const { return m_transparency ? 1 : 0; }
     HRESULT SetDecalTransparentColor(D3DCOLOR color);
-    D3DCOLOR GetDecalTransparentColor() const { return keyColor_; }
+    D3DCOLOR GetDecalTransparentColor() const { return m_keyColor; }
     HRESULT SetCacheOptions(std::int32_t importance, std::uint32_t flags)
     {
-        importance_ = importance;
-        cacheFlags_ = flags;
+        m_importance = importance;
+        m_cacheFlags = flags;
         return D3DRM_OK;
     }
     HRESULT SetShades(std::uint32_t shades);
     HRESULT SetColors(std::uint32_t colors);
-    std::uint32_t GetShades() const { return shades_; }
-    std::uint32_t GetColors() const { return colors_; }
+    std::uint32_t GetShades() const { return m_shades; }
+    std::uint32_t GetColors() const { return m_colors; }
     // Re-reads the image's pixels (and palette) after the program changed them.
     HRESULT Changed(std::uint32_t flags, std::uint32_t rectCount, const void* rects);
-    D3DRMIMAGE* GetImage() const { return image_; }
+    D3DRMIMAGE* GetImage() const { return m_image; }
 
     // Library side: texels as 0xAARRGGBB, alpha 0 where the pixel has the transparent colour.
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    const std::uint32_t* Texels() const { return texels_.data(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const std::uint32_t* Texels() const { return m_texels.data(); }
     // The same texels as 5:6:5 for drawing into 16-bit targets, each spread out over 32 bits as
     // 0b00000gggggg00000rrrrr000000bbbbb so that filtering scales all three channels with one
     // multiplication.
-    const std::uint32_t* Spread565() const { return spread565_.data(); }
-    bool Transparent() const { return transparency_; }
+    const std::uint32_t* Spread565() const { return m_spread565.data(); }
+    bool Transparent() const { return m_transparency; }
     // The texels for keyed drawing: transparent texels take the colour of their opaque neighbours, so
     // that filtering does not darken the edges of a cut-out.
-    const std::uint32_t* KeyedTexels() const { return keyed_.empty() ? texels_.data() : keyed_.data(); }
-    std::uint32_t Texel(int x, int y) const { return texels_[static_cast<std::size_t>(y) * width_ + x]; }
+    const std::uint32_t* KeyedTexels() const { return m_keyed.empty() ? m_texels.data() : m_keyed.data(); }
+    std::uint32_t Texel(int x, int y) const { return m_texels[static_cast<std::size_t>(y) * m_width + x]; }
 
 protected:
     explicit IDirect3DRMTexture(D3DRMIMAGE* image)
-        : image_(image)
+        : m_image(image)
     {
     }
     void* FindInterface(REFIID iid) override;
@@ -52,17 +52,17 @@ protected:
     void BuildKeyed();
 
 private:
-    D3DRMIMAGE* image_;
-    int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> texels_;
-    std::vector<std::uint32_t> keyed_;
-    std::vector<std::uint32_t> spread565_;
-    bool transparency_ = false;
-    D3DCOLOR keyColor_ = 0;
-    std::int32_t importance_ = 0;
-    std::uint32_t cacheFlags_ = 0;
-    std::uint32_t shades_ = 16;
-    std::uint32_t colors_ = 8;
+    D3DRMIMAGE* m_image;
+    int m_width = 0, m_height = 0;
+    std::vector<std::uint32_t> m_texels;
+    std::vector<std::uint32_t> m_keyed;
+    std::vector<std::uint32_t> m_spread565;
+    bool m_transparency = false;
+    D3DCOLOR m_keyColor = 0;
+    std::int32_t m_importance = 0;
+    std::uint32_t m_cacheFlags = 0;
+    std::uint32_t m_shades = 16;
+    std::uint32_t m_colors = 8;
 };
 
 class IDirect3DRMTexture3 : public IDirect3DRMTexture {

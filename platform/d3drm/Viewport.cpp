@@ -45,24 +45,24 @@ struct RenderScratch {
 
 IDirect3DRMViewport2::IDirect3DRMViewport2(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, int x, int y,
     int width, int height)
-    : device_(device)
-    , camera_(camera)
-    , x_(x)
-    , y_(y)
-    , width_(width)
-    , height_(height)
+    : m_device(device)
+    , m_camera(camera)
+    , m_x(x)
+    , m_y(y)
+    , m_width(width)
+    , m_height(height)
 {
-    device_->AddRef();
-    camera_->AddRef();
+    m_device->AddRef();
+    m_camera->AddRef();
 }
 
 IDirect3DRMViewport2::~IDirect3DRMViewport2()
 {
-    scratch_.reset();
-    if (lastScene_)
-        lastScene_->Release();
-    camera_->Release();
-    device_->Release();
+    m_scratch.reset();
+    if (m_lastScene)
+        m_lastScene->Release();
+    m_camera->Release();
+    m_device->Release();
 }
 
 void* IDirect3DRMViewport2::FindInterface(REFIID iid)
@@ -74,17 +74,17 @@ void* IDirect3DRMViewport2::FindInterface(REFIID iid)
 
 HRESULT IDirect3DRMViewport2::SetFront(D3DVALUE front)
 {
-    if (!(front > 0) || !(front < back_))
+    if (!(front > 0) || !(front < m_back))
         return D3DRMERR_BADVALUE;
-    front_ = front;
+    m_front = front;
     return D3DRM_OK;
 }
 
 HRESULT IDirect3DRMViewport2::SetBack(D3DVALUE back)
 {
-    if (!(back > front_))
+    if (!(back > m_front))
         return D3DRMERR_BADVALUE;
-    back_ = back;
+    m_back = back;
     return D3DRM_OK;
 }
 
@@ -92,7 +92,7 @@ HRESULT IDirect3DRMViewport2::SetField(D3DVALUE field)
 {
     if (!(field > 0))
         return D3DRMERR_BADVALUE;
-    field_ = field;
+    m_field = field;
     return D3DRM_OK;
 }
 
@@ -100,7 +100,7 @@ HRESULT IDirect3DRMViewport2::SetProjection(D3DRMPROJECTIONTYPE type)
 {
     if (type > D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
         return D3DRMERR_BADVALUE;
-    projection_ = type;
+    m_projection = type;
     return D3DRM_OK;
 }
 
@@ -109,8 +109,8 @@ HRESULT IDirect3DRMViewport2::SetCamera(IDirect3DRMFrame3* camera)
     if (!camera)
         return D3DRMERR_BADOBJECT;
     camera->AddRef();
-    camera_->Release();
-    camera_ = camera;
+    m_camera->Release();
+    m_camera = camera;
     return D3DRM_OK;
 }
 
@@ -118,8 +118,8 @@ HRESULT IDirect3DRMViewport2::GetCamera(IDirect3DRMFrame3** camera) const
 {
     if (!camera)
         return D3DRMERR_BADVALUE;
-    *camera = camera_;
-    camera_->AddRef();
+    *camera = m_camera;
+    m_camera->AddRef();
     return D3DRM_OK;
 }
 
@@ -127,21 +127,21 @@ HRESULT IDirect3DRMViewport2::GetDevice(IDirect3DRMDevice3** device) const
 {
     if (!device)
         return D3DRMERR_BADVALUE;
-    *device = device_;
-    device_->AddRef();
+    *device = m_device;
+    m_device->AddRef();
     return D3DRM_OK;
 }
 
 float IDirect3DRMViewport2::Scale() const
 {
-    float half = height_ * 0.5f;
-    return Perspective() ? half * front_ / field_ : half / field_;
+    float half = m_height * 0.5f;
+    return Perspective() ? half * m_front / m_field : half / m_field;
 }
 
 Matrix IDirect3DRMViewport2::View() const
 {
-    Matrix view = camera_->World().Inverse();
-    if (projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
+    Matrix view = m_camera->World().Inverse();
+    if (m_projection == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || m_projection == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
         view = view * Matrix::Scale(1, 1, -1);
     return view;
 }
@@ -149,11 +149,11 @@ Matrix IDirect3DRMViewport2::View() const
 HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
 {
     d3drm::RenderTarget t;
-    if (!device_->Surface().Lock(t))
+    if (!m_device->Surface().Lock(t))
         return D3DRMERR_BADDEVICE;
-    int x0 = std::max(0, x_), y0 = std::max(0, y_);
-    int x1 = std::min(t.width, x_ + width_), y1 = std::min(t.height, y_ + height_);
-    const std::uint32_t pixel = d3drm::PackColor(t.layout, camera_->Root()->GetSceneBackground());
+    int x0 = std::max(0, m_x), y0 = std::max(0, m_y);
+    int x1 = std::min(t.width, m_x + m_width), y1 = std::min(t.height, m_y + m_height);
+    const std::uint32_t pixel = d3drm::PackColor(t.layout, m_camera->Root()->GetSceneBackground());
     const int bpp = d3drm::BytesPerPixel(t.layout);
     const int zbytes = t.depthBits / 8;
     const std::vector<d3drm::raster::Rect> bands = d3drm::raster::Bands({ x0, y0, x1, y1 }, d3drm::RenderThreads());
@@ -176,7 +176,7 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
                     static_cast<std::size_t>(x1 - x0) * zbytes);
         }
     });
-    device_->Surface().Unlock();
+    m_device->Surface().Unlock();
     return D3DRM_OK;
 }
 
@@ -222,15 +222,15 @@ struct RenderPass {
         , states(s.states)
         , perspective(v.Perspective())
         , scale(v.Scale())
-        , cx(v.x_ + v.width_ * 0.5f)
-        , cy(v.y_ + v.height_ * 0.5f)
-        , front(v.front_)
-        , back(v.back_)
+        , cx(v.m_x + v.m_width * 0.5f)
+        , cy(v.m_y + v.m_height * 0.5f)
+        , front(v.m_front)
+        , back(v.m_back)
     {
-        if (v.projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || v.projection_ == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
+        if (v.m_projection == D3DRMPROJECT_RIGHTHANDPERSPECTIVE || v.m_projection == D3DRMPROJECT_RIGHTHANDORTHOGRAPHIC)
             cullSign = -1;
         const float guard = 2.0f;
-        const float hw = guard * v.width_ * 0.5f, hh = guard * v.height_ * 0.5f;
+        const float hw = guard * v.m_width * 0.5f, hh = guard * v.m_height * 0.5f;
         depthTris.clear();
         sortedTris.clear();
         sortKeys.clear();
@@ -496,26 +496,26 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     if (!frame)
         return D3DRMERR_BADOBJECT;
     frame->AddRef();
-    if (lastScene_)
-        lastScene_->Release();
-    lastScene_ = frame;
+    if (m_lastScene)
+        m_lastScene->Release();
+    m_lastScene = frame;
 
     d3drm::RenderTarget target;
-    if (!device_->Surface().Lock(target))
+    if (!m_device->Surface().Lock(target))
         return D3DRMERR_BADDEVICE;
     const Matrix view = View();
-    if (!scratch_)
-        scratch_ = std::make_unique<d3drm::RenderScratch>();
-    RenderPass pass(*this, *device_, target.depth != nullptr, *scratch_);
+    if (!m_scratch)
+        m_scratch = std::make_unique<d3drm::RenderScratch>();
+    RenderPass pass(*this, *m_device, target.depth != nullptr, *m_scratch);
     pass.SetLights(d3drm::CollectLights(frame->Root()), view);
-    std::vector<d3drm::GroupWork>& work = scratch_->work;
+    std::vector<d3drm::GroupWork>& work = m_scratch->work;
     work.clear();
     d3drm::WalkMeshes(frame, [&](const d3drm::VisualSite& site, IDirect3DRMMesh* mesh, IDirect3DRMVisual*) {
         for (const auto& g : mesh->Groups())
             pass.Queue(mesh, g, site);
     });
     // the groups on the render threads, each into its own output, then joined in walk order
-    std::vector<d3drm::GroupOutput>& outputs = scratch_->outputs;
+    std::vector<d3drm::GroupOutput>& outputs = m_scratch->outputs;
     if (outputs.size() < work.size())
         outputs.resize(work.size());
     d3drm::ParallelFor(static_cast<int>(work.size()), [&](int i) {
@@ -533,7 +533,7 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     }
     work.clear(); // lets go of meshes made for the walk
     // triangles without depth buffering go last, farthest first
-    std::vector<std::size_t>& order = scratch_->order;
+    std::vector<std::size_t>& order = m_scratch->order;
     order.resize(pass.sortedTris.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -541,10 +541,10 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     for (std::size_t i : order)
         pass.depthTris.push_back(pass.sortedTris[i]);
 
-    d3drm::raster::Rect clip { x_, y_, x_ + width_, y_ + height_ };
-    d3drm::raster::Draw(target, clip, pass.depthTris, pass.states, device_->GetDither() != 0);
-    lastTriangles_ = static_cast<std::uint32_t>(pass.depthTris.size());
-    device_->Surface().Unlock();
+    d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
+    d3drm::raster::Draw(target, clip, pass.depthTris, pass.states, m_device->GetDither() != 0);
+    m_lastTriangles = static_cast<std::uint32_t>(pass.depthTris.size());
+    m_device->Surface().Unlock();
     return D3DRM_OK;
 }
 
@@ -553,9 +553,9 @@ HRESULT IDirect3DRMViewport2::Transform(D3DRMVECTOR4D* out, const D3DVECTOR* wor
     if (!out || !world)
         return D3DRMERR_BADVALUE;
     Vec3 c = View().TransformPoint(*world);
-    float cx = x_ + width_ * 0.5f, cy = y_ + height_ * 0.5f, s = Scale();
+    float cx = m_x + m_width * 0.5f, cy = m_y + m_height * 0.5f, s = Scale();
     if (Perspective()) {
-        float zb = c.z != 0 ? (back_ / (back_ - front_)) * (1.0f - front_ / c.z) : 0.0f;
+        float zb = c.z != 0 ? (m_back / (m_back - m_front)) * (1.0f - m_front / c.z) : 0.0f;
         out->w = c.z;
         out->x = cx * c.z + c.x * s;
         out->y = cy * c.z - c.y * s;
@@ -564,7 +564,7 @@ HRESULT IDirect3DRMViewport2::Transform(D3DRMVECTOR4D* out, const D3DVECTOR* wor
         out->w = 1;
         out->x = cx + c.x * s;
         out->y = cy - c.y * s;
-        out->z = (c.z - front_) / (back_ - front_);
+        out->z = (c.z - m_front) / (m_back - m_front);
     }
     return D3DRM_OK;
 }
@@ -574,17 +574,17 @@ HRESULT IDirect3DRMViewport2::InverseTransform(D3DVECTOR* world, const D3DRMVECT
     if (!world || !in || in->w == 0)
         return D3DRMERR_BADVALUE;
     float sx = in->x / in->w, sy = in->y / in->w, zb = in->z / in->w;
-    float cx = x_ + width_ * 0.5f, cy = y_ + height_ * 0.5f, s = Scale();
+    float cx = m_x + m_width * 0.5f, cy = m_y + m_height * 0.5f, s = Scale();
     Vec3 c;
     if (Perspective()) {
-        float denom = 1.0f - zb * (back_ - front_) / back_;
+        float denom = 1.0f - zb * (m_back - m_front) / m_back;
         if (denom <= 0)
             return D3DRMERR_BADVALUE;
-        c.z = front_ / denom;
+        c.z = m_front / denom;
         c.x = (sx - cx) * c.z / s;
         c.y = -(sy - cy) * c.z / s;
     } else {
-        c.z = front_ + zb * (back_ - front_);
+        c.z = m_front + zb * (m_back - m_front);
         c.x = (sx - cx) / s;
         c.y = -(sy - cy) / s;
     }

@@ -28,18 +28,18 @@ public:
     HRESULT SetBack(D3DVALUE back);
     // Half the height of the visible rectangle at the front distance (in world units).
     HRESULT SetField(D3DVALUE field);
-    D3DVALUE GetFront() const { return front_; }
-    D3DVALUE GetBack() const { return back_; }
-    D3DVALUE GetField() const { return field_; }
+    D3DVALUE GetFront() const { return m_front; }
+    D3DVALUE GetBack() const { return m_back; }
+    D3DVALUE GetField() const { return m_field; }
     HRESULT SetProjection(D3DRMPROJECTIONTYPE type);
-    D3DRMPROJECTIONTYPE GetProjection() const { return projection_; }
+    D3DRMPROJECTIONTYPE GetProjection() const { return m_projection; }
     HRESULT SetCamera(IDirect3DRMFrame3* camera);
     HRESULT GetCamera(IDirect3DRMFrame3** camera) const;
     HRESULT GetDevice(IDirect3DRMDevice3** device) const;
-    std::int32_t GetX() const { return x_; }
-    std::int32_t GetY() const { return y_; }
-    std::uint32_t GetWidth() const { return static_cast<std::uint32_t>(width_); }
-    std::uint32_t GetHeight() const { return static_cast<std::uint32_t>(height_); }
+    std::int32_t GetX() const { return m_x; }
+    std::int32_t GetY() const { return m_y; }
+    std::uint32_t GetWidth() const { return static_cast<std::uint32_t>(m_width); }
+    std::uint32_t GetHeight() const { return static_cast<std::uint32_t>(m_height); }
     HRESULT ForceUpdate(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) { return D3DRM_OK; }
 
     // x, y in device pixels. The result lists every visual under the point, nearest first.
@@ -50,7 +50,7 @@ public:
     HRESULT InverseTransform(D3DVECTOR* world, const D3DRMVECTOR4D* in);
 
     // Library side: the triangle count of the last render (after culling and clipping).
-    std::uint32_t LastTriangleCount() const { return lastTriangles_; }
+    std::uint32_t LastTriangleCount() const { return m_lastTriangles; }
 
 protected:
     void* FindInterface(REFIID iid) override;
@@ -59,20 +59,20 @@ private:
     friend struct RenderPass;
     bool Perspective() const
     {
-        return projection_ == D3DRMPROJECT_PERSPECTIVE || projection_ == D3DRMPROJECT_RIGHTHANDPERSPECTIVE;
+        return m_projection == D3DRMPROJECT_PERSPECTIVE || m_projection == D3DRMPROJECT_RIGHTHANDPERSPECTIVE;
     }
     // Pixels per world unit at depth 1 (perspective) or everywhere (orthographic).
     float Scale() const;
     d3drm::Matrix View() const;
 
-    IDirect3DRMDevice3* device_;
-    IDirect3DRMFrame3* camera_;
-    IDirect3DRMFrame3* lastScene_ = nullptr;
-    int x_, y_, width_, height_;
-    D3DVALUE front_ = 1.0f, back_ = 100.0f, field_ = 0.5f;
-    D3DRMPROJECTIONTYPE projection_ = D3DRMPROJECT_PERSPECTIVE;
-    std::uint32_t lastTriangles_ = 0;
-    std::unique_ptr<d3drm::RenderScratch> scratch_; // kept from frame to frame to spare allocations
+    IDirect3DRMDevice3* m_device;
+    IDirect3DRMFrame3* m_camera;
+    IDirect3DRMFrame3* m_lastScene = nullptr;
+    int m_x, m_y, m_width, m_height;
+    D3DVALUE m_front = 1.0f, m_back = 100.0f, m_field = 0.5f;
+    D3DRMPROJECTIONTYPE m_projection = D3DRMPROJECT_PERSPECTIVE;
+    std::uint32_t m_lastTriangles = 0;
+    std::unique_ptr<d3drm::RenderScratch> m_scratch; // kept from frame to frame to spare allocations
 };
 
 using IDirect3DRMViewport = IDirect3DRMViewport2;

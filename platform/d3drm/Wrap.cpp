@@ -12,8 +12,8 @@ using d3drm::Vec3;
 
 IDirect3DRMWrap::~IDirect3DRMWrap()
 {
-    if (reference_)
-        reference_->Release();
+    if (m_reference)
+        m_reference->Release();
 }
 
 void* IDirect3DRMWrap::FindInterface(REFIID iid)
@@ -33,44 +33,44 @@ HRESULT IDirect3DRMWrap::Init(D3DRMWRAPTYPE type, IDirect3DRMFrame3* reference, 
     if (d3drm::Length(d) == 0 || d3drm::Length(u) == 0)
         return D3DRMERR_BADVALUE;
     Matrix axes = Matrix::Orientation(d, u);
-    type_ = type;
+    m_type = type;
     if (reference)
         reference->AddRef();
-    if (reference_)
-        reference_->Release();
-    reference_ = reference;
-    origin_ = { ox, oy, oz };
-    x_ = axes.Row(0), y_ = axes.Row(1), z_ = axes.Row(2);
-    ou_ = ou, ov_ = ov, su_ = su, sv_ = sv;
+    if (m_reference)
+        m_reference->Release();
+    m_reference = reference;
+    m_origin = { ox, oy, oz };
+    m_x = axes.Row(0), m_y = axes.Row(1), m_z = axes.Row(2);
+    m_ou = ou, m_ov = ov, m_su = su, m_sv = sv;
     return D3DRM_OK;
 }
 
 void IDirect3DRMWrap::Map(const Vec3& p, float& tu, float& tv) const
 {
-    Vec3 q = p - origin_;
-    float qx = d3drm::Dot(q, x_), qy = d3drm::Dot(q, y_), qz = d3drm::Dot(q, z_);
+    Vec3 q = p - m_origin;
+    float qx = d3drm::Dot(q, m_x), qy = d3drm::Dot(q, m_y), qz = d3drm::Dot(q, m_z);
     const float twoPi = 2 * std::numbers::pi_v<float>;
-    switch (type_) {
+    switch (m_type) {
     case D3DRMWRAP_CYLINDER:
-        tu = ou_ + su_ * std::atan2(qx, qz) / twoPi;
-        tv = ov_ - sv_ * qy;
+        tu = m_ou + m_su * std::atan2(qx, qz) / twoPi;
+        tv = m_ov - m_sv * qy;
         break;
     case D3DRMWRAP_SPHERE: {
         float len = d3drm::Length(q);
-        tu = ou_ + su_ * std::atan2(qx, qz) / twoPi;
-        tv = ov_ + sv_ * (len > 0 ? std::acos(std::fmax(-1.0f, std::fmin(1.0f, qy / len))) : 0) / std::numbers::pi_v<float>;
+        tu = m_ou + m_su * std::atan2(qx, qz) / twoPi;
+        tv = m_ov + m_sv * (len > 0 ? std::acos(std::fmax(-1.0f, std::fmin(1.0f, qy / len))) : 0) / std::numbers::pi_v<float>;
         break;
     }
     default:
-        tu = ou_ + su_ * qx;
-        tv = ov_ - sv_ * qy;
+        tu = m_ou + m_su * qx;
+        tv = m_ov - m_sv * qy;
         break;
     }
 }
 
 HRESULT IDirect3DRMWrap::ApplyWith(const Matrix& toWrap, IDirect3DRMObject* object)
 {
-    if (type_ == D3DRMWRAP_CHROME)
+    if (m_type == D3DRMWRAP_CHROME)
         return D3DRMERR_BADVALUE;
     if (auto* mesh = dynamic_cast<IDirect3DRMMesh*>(object)) {
         for (auto& g : mesh->MutableGroups())
@@ -106,7 +106,7 @@ HRESULT IDirect3DRMWrap::ApplyRelative(IDirect3DRMFrame3* frame, IDirect3DRMObje
     if (!frame || !object)
         return D3DRMERR_BADOBJECT;
     Matrix toWrap = frame->World();
-    if (reference_)
-        toWrap = toWrap * reference_->World().Inverse();
+    if (m_reference)
+        toWrap = toWrap * m_reference->World().Inverse();
     return ApplyWith(toWrap, object);
 }

@@ -36,8 +36,8 @@ private:
     HRESULT ApplyWith(const d3drm::Matrix& toWrap, IDirect3DRMObject* object);
     void Map(const d3drm::Vec3& p, float& tu, float& tv) const;
 
-    D3DRMWRAPTYPE type_ = D3DRMWRAP_FLAT;
-    IDirect3DRMFrame3* reference_ = nullptr;
-    d3drm::Vec3 origin_, x_ { 1, 0, 0 }, y_ { 0, 1, 0 }, z_ { 0, 0, 1 };
-    float ou_ = 0, ov_ = 0, su_ = 1, sv_ = 1;
+    D3DRMWRAPTYPE m_type = D3DRMWRAP_FLAT;
+    IDirect3DRMFrame3* m_reference = nullptr;
+    d3drm::Vec3 m_origin, m_x { 1, 0, 0 }, m_y { 0, 1, 0 }, m_z { 0, 0, 1 };
+    float m_ou = 0, m_ov = 0, m_su = 1, m_sv = 1;
 };
