@@ -5,6 +5,7 @@
 #include "fslib/preview/QuickViewHost.h"
 
 #include "platform/win32/Drives.h"
+#include "testkit/Bitmap.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,33 +32,11 @@ protected:
     testkit::TempFolder m_folder { "fslib-bindings" };
 };
 
-// A 2x2 24-bit BMP, bottom-up: top row red, blue; bottom row green, white.
+// A 2x2 24-bit BMP: top row red, blue; bottom row green, white.
 std::vector<std::uint8_t> SmallBmp()
 {
-    std::vector<std::uint8_t> b;
-    auto u16 = [&](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
-    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    b.push_back('B');
-    b.push_back('M');
-    u32(54 + 16);
-    u16(0);
-    u16(0);
-    u32(54);
-    u32(40);
-    u32(2);
-    u32(2);
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(16);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    const std::uint8_t rows[] = { 0, 255, 0, 255, 255, 255, 0, 0, /* bottom: green, white */
-        0, 0, 255, 255, 0, 0, 0, 0 /* top: red, blue */ };
-    b.insert(b.end(), std::begin(rows), std::end(rows));
-    return b;
+    static constexpr std::uint32_t kPixels[2][2] = { { 0xFF0000, 0x0000FF }, { 0x00FF00, 0xFFFFFF } };
+    return testkit::Bmp24File(2, 2, [](int x, int y) { return kPixels[y][x]; });
 }
 
 // A 32-bit top-down DIB section selected into a memory DC.

@@ -11,22 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(std::uint8_t(v >> (8 * i)));
-}
-
-}
-
 LogCapture::LogCapture()
 {
     rtzyLog& log = rtzyLog::Library();
@@ -97,70 +81,6 @@ std::unique_ptr<rtzyDirectDrawSurface4> GraphicsTest::MakeSurface(int width, int
         desc.ddpfPixelFormat = ddraw::FromPixelFormat(format);
     }
     return DirectDraw().CreateSurface(desc);
-}
-
-std::vector<std::uint8_t> PackedDib(const DibSpec& spec)
-{
-    std::vector<std::uint8_t> out;
-    const std::size_t stride = ((std::size_t(spec.width) * std::size_t(spec.bitCount) + 31) / 32) * 4;
-    Put32(out, 40);
-    Put32(out, std::uint32_t(spec.width));
-    Put32(out, std::uint32_t(spec.height));
-    Put16(out, 1);
-    Put16(out, std::uint32_t(spec.bitCount));
-    Put32(out, spec.compression);
-    Put32(out, std::uint32_t(stride * std::size_t(spec.height)));
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, std::uint32_t(spec.colors.size()));
-    Put32(out, 0);
-    for (std::uint32_t mask : spec.masks)
-        Put32(out, mask);
-    for (std::uint32_t rgb : spec.colors)
-        Put32(out, rgb & 0xFFFFFF); // B, G, R, 0 in memory
-    for (int row = spec.height - 1; row >= 0; --row) {
-        std::vector<std::uint8_t> line(stride, 0);
-        for (int x = 0; x < spec.width; ++x) {
-            const std::uint32_t v = spec.pixel(x, row);
-            const std::size_t bit = std::size_t(x) * std::size_t(spec.bitCount);
-            if (spec.bitCount < 8) {
-                const int shift = 8 - spec.bitCount - int(bit % 8);
-                line[bit / 8] = std::uint8_t(line[bit / 8] | (v << shift));
-            } else {
-                for (int k = 0; k < spec.bitCount / 8; ++k)
-                    line[bit / 8 + std::size_t(k)] = std::uint8_t(v >> (8 * k));
-            }
-        }
-        out.insert(out.end(), line.begin(), line.end());
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> BmpFileOf(const std::vector<std::uint8_t>& packedDib)
-{
-    std::uint32_t bitCount = packedDib[14] | packedDib[15] << 8;
-    std::uint32_t compression = packedDib[16];
-    std::uint32_t colorsUsed;
-    std::memcpy(&colorsUsed, packedDib.data() + 32, 4);
-    std::size_t table = std::size_t(bitCount <= 8 ? (colorsUsed ? colorsUsed : 1u << bitCount) : colorsUsed) * 4;
-    if (compression == 3)
-        table += 12;
-    std::vector<std::uint8_t> out { 'B', 'M' };
-    Put32(out, std::uint32_t(14 + packedDib.size()));
-    Put32(out, 0);
-    Put32(out, std::uint32_t(14 + 40 + table));
-    out.insert(out.end(), packedDib.begin(), packedDib.end());
-    return out;
-}
-
-std::vector<std::uint8_t> Bmp24File(int width, int height, const std::function<std::uint32_t(int, int)>& rgb)
-{
-    DibSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = 24;
-    spec.pixel = rgb;
-    return BmpFileOf(PackedDib(spec));
 }
 
 std::vector<std::uint32_t> SurfaceColors(rtzyDirectDrawSurface4& surface, int& width, int& height)

@@ -6,6 +6,8 @@
 
 #include "TempFolder.h"
 
+#include "testkit/Bitmap.h"
+
 #include "rtzy/rtzyDirectDraw4.h"
 #include "rtzy/rtzyDirectDrawSurface4.h"
 #include "rtzy/rtzyDirectX.h"
@@ -45,22 +47,6 @@ protected:
     std::unique_ptr<rtzyDirectX> m_library;
     std::unique_ptr<rtzyDirectDraw4> m_directDraw;
 };
-
-// A 24-bit bottom-up bitmap file whose pixels are rgb(x, y) as 0xRRGGBB.
-std::vector<std::uint8_t> Bmp24File(int width, int height, const std::function<std::uint32_t(int, int)>& rgb);
-// A packed DIB: a 40-byte header, the colour table, then pixels given top row first as raw
-// pixel values of the depth (1, 4, 8, 16, 24 or 32 bits), stored bottom-up.
-struct DibSpec {
-    int width { 1 };
-    int height { 1 };
-    int bitCount { 24 };
-    std::uint32_t compression { 0 };
-    std::vector<std::uint32_t> colors; // table entries as 0xRRGGBB; biClrUsed = its size
-    std::vector<std::uint32_t> masks; // three masks for bit fields
-    std::function<std::uint32_t(int, int)> pixel;
-};
-std::vector<std::uint8_t> PackedDib(const DibSpec& spec);
-std::vector<std::uint8_t> BmpFileOf(const std::vector<std::uint8_t>& packedDib);
 
 // The pixels of a surface as 0xRRGGBB, rows top-down.
 std::vector<std::uint32_t> SurfaceColors(rtzyDirectDrawSurface4& surface, int& width, int& height);

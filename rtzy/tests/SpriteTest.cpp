@@ -29,7 +29,7 @@ std::uint32_t Sheet(int x, int y)
 class Sprites : public GraphicsTest {
 protected:
     Sprites()
-        : m_art({ { "Stack.bmp", Bmp24File(kSheetWidth, kFrameHeight * kFrames, Sheet) } })
+        : m_art({ { "Stack.bmp", testkit::Bmp24File(kSheetWidth, kFrameHeight * kFrames, Sheet) } })
     {
     }
 
@@ -248,7 +248,7 @@ namespace {
 // clipped on the back buffer, then a flip to the display.
 TEST_F(GraphicsTest, SpritesOnASixteenBitBackBufferReachTheScreen)
 {
-    ArtworkStore art({ { "Stack.bmp", Bmp24File(kSheetWidth, kFrameHeight * kFrames, Sheet) } });
+    ArtworkStore art({ { "Stack.bmp", testkit::Bmp24File(kSheetWidth, kFrameHeight * kFrames, Sheet) } });
     ASSERT_TRUE(art.Built()) << art.Error();
     rtzyDirectDraw4& directDraw = DirectDraw();
     ASSERT_TRUE(directDraw.SetCooperativeLevel(reinterpret_cast<HWND>(std::uintptr_t(0x1000)),

@@ -265,25 +265,25 @@ std::uint32_t Quadrants(int x, int y, int width, int height)
 
 std::vector<std::uint8_t> PaletteDib(int bitCount)
 {
-    DibSpec spec;
+    testkit::DibSpec spec;
     spec.width = 6;
     spec.height = 4;
     spec.bitCount = bitCount;
     spec.colors = { 0xFF0000, 0x00FF00, 0x0000FF }; // a table shorter than the depth allows
     spec.pixel = [](int x, int) { return std::uint32_t(x % 3); };
-    return PackedDib(spec);
+    return testkit::PackedDib(spec);
 }
 
 std::vector<std::uint8_t> BitFieldDib565()
 {
-    DibSpec spec;
+    testkit::DibSpec spec;
     spec.width = 5;
     spec.height = 3;
     spec.bitCount = 16;
     spec.compression = BI_BITFIELDS;
     spec.masks = { 0xF800, 0x07E0, 0x001F };
     spec.pixel = [](int x, int) { return x < 2 ? 0xF800u : 0x07E0u; }; // red, then green
-    return PackedDib(spec);
+    return testkit::PackedDib(spec);
 }
 
 class StoreSurfaces : public GraphicsTest {
@@ -291,10 +291,10 @@ protected:
     static std::map<std::string, std::vector<std::uint8_t>> Files()
     {
         return {
-            { "Stack.bmp", Bmp24File(16, 12, [](int x, int y) { return Quadrants(x, y, 16, 12); }) },
-            { "pal8.bmp", BmpFileOf(PaletteDib(8)) },
-            { "pal4.bmp", BmpFileOf(PaletteDib(4)) },
-            { "bits565.bmp", BmpFileOf(BitFieldDib565()) },
+            { "Stack.bmp", testkit::Bmp24File(16, 12, [](int x, int y) { return Quadrants(x, y, 16, 12); }) },
+            { "pal8.bmp", testkit::BmpFile(PaletteDib(8)) },
+            { "pal4.bmp", testkit::BmpFile(PaletteDib(4)) },
+            { "bits565.bmp", testkit::BmpFile(BitFieldDib565()) },
         };
     }
 
@@ -415,7 +415,7 @@ TEST_F(Surfaces, BitmapFilesLoadByHostPath)
 {
     TempFolder folder;
     const std::string path = folder / "slide.bmp";
-    WriteFileBytes(path, Bmp24File(10, 8, [](int x, int y) { return Quadrants(x, y, 10, 8); }));
+    WriteFileBytes(path, testkit::Bmp24File(10, 8, [](int x, int y) { return Quadrants(x, y, 10, 8); }));
     DDSURFACEDESC2 desc = SystemMemoryDesc();
     auto surface = DirectDraw().CreateSurfaceFromBMP(std::string_view(path), desc);
     ASSERT_TRUE(surface);
@@ -424,7 +424,7 @@ TEST_F(Surfaces, BitmapFilesLoadByHostPath)
     EXPECT_EQ(SurfaceColorAt(*surface, 0, 7), 0x0000FFu);
 
     // Pixels placed apart from the header, where the file header points.
-    auto spaced = Bmp24File(2, 2, [](int, int) { return 0x00FF00u; });
+    auto spaced = testkit::Bmp24File(2, 2, [](int, int) { return 0x00FF00u; });
     spaced.insert(spaced.begin() + 54, 6, 0xEE);
     spaced[10] = 60;
     WriteFileBytes(path, spaced);

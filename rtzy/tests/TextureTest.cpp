@@ -22,13 +22,13 @@ protected:
 
 std::vector<std::uint8_t> Dib24(int width, int height, std::uint32_t rgb)
 {
-    return PackedDib({ .width = width, .height = height, .bitCount = 24, .pixel = [rgb](int, int) { return rgb; } });
+    return testkit::PackedDib({ .width = width, .height = height, .bitCount = 24, .pixel = [rgb](int, int) { return rgb; } });
 }
 
 TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
 {
     rtzyD3DRMIMAGE image;
-    ASSERT_TRUE(image.CreateFromBITMAPINFO(PackedDib({ .width = 2, .height = 2, .bitCount = 24, .pixel = [](int x, int y) { return y == 0 ? 0xFF0000u + std::uint32_t(x) : 0x0000FFu; } })));
+    ASSERT_TRUE(image.CreateFromBITMAPINFO(testkit::PackedDib({ .width = 2, .height = 2, .bitCount = 24, .pixel = [](int x, int y) { return y == 0 ? 0xFF0000u + std::uint32_t(x) : 0x0000FFu; } })));
     EXPECT_EQ(image.bytes_per_line, 8);
     EXPECT_EQ(image.rgb, 1);
     EXPECT_EQ(image.red_mask, 0xFF0000u);
@@ -40,7 +40,7 @@ TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
     EXPECT_EQ(top[8], 0xFF); // blue of the second row
 
     rtzyD3DRMIMAGE indexed;
-    ASSERT_TRUE(indexed.CreateFromBITMAPINFO(PackedDib({ .width = 3, .height = 1, .bitCount = 8, .colors = { 0x000000, 0x112233 }, .pixel = [](int, int) { return 1u; } })));
+    ASSERT_TRUE(indexed.CreateFromBITMAPINFO(testkit::PackedDib({ .width = 3, .height = 1, .bitCount = 8, .colors = { 0x000000, 0x112233 }, .pixel = [](int, int) { return 1u; } })));
     EXPECT_EQ(indexed.rgb, 0);
     EXPECT_EQ(indexed.palette_size, 256);
     EXPECT_EQ(indexed.red_mask, 0xFCu);
@@ -51,7 +51,7 @@ TEST_F(Textures, ImagesKeepTheDepthMasksPaletteAndTopDownRows)
 
     // 5:6:5 bit fields keep their own masks instead of being read as 5:5:5.
     rtzyD3DRMIMAGE fields;
-    ASSERT_TRUE(fields.CreateFromBITMAPINFO(PackedDib({ .width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = { 0xF800, 0x07E0, 0x001F }, .pixel = [](int, int) { return 0x07E0u; } })));
+    ASSERT_TRUE(fields.CreateFromBITMAPINFO(testkit::PackedDib({ .width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = { 0xF800, 0x07E0, 0x001F }, .pixel = [](int, int) { return 0x07E0u; } })));
     EXPECT_EQ(fields.green_mask, 0x07E0u);
 
     auto truncated = Dib24(4, 4, 0);
@@ -104,7 +104,7 @@ TEST_F(Textures, DibSectionsOfEveryDepthBecomeTextures)
 
 TEST_F(Textures, ListFindsLoadedNamesAndLoadsMissesFromTheStoreOnce)
 {
-    ArtworkStore art({ { "wall1.bmp", BmpFileOf(Dib24(4, 4, 0x336699)) } });
+    ArtworkStore art({ { "wall1.bmp", testkit::BmpFile(Dib24(4, 4, 0x336699)) } });
     ASSERT_TRUE(art.Built()) << art.Error();
 
     rtzyD3DRMIMAGE image;
@@ -140,8 +140,8 @@ TEST_F(Textures, ListFindsLoadedNamesAndLoadsMissesFromTheStoreOnce)
 
 TEST_F(Textures, ATextureListDeletesWithItsLinesAlsoThroughTheBaseList)
 {
-    ArtworkStore art({ { "wall1.bmp", BmpFileOf(Dib24(4, 4, 0x336699)) },
-        { "carpet.bmp", BmpFileOf(Dib24(2, 2, 0x804020)) } });
+    ArtworkStore art({ { "wall1.bmp", testkit::BmpFile(Dib24(4, 4, 0x336699)) },
+        { "carpet.bmp", testkit::BmpFile(Dib24(2, 2, 0x804020)) } });
     ASSERT_TRUE(art.Built()) << art.Error();
     auto load = [&art]() {
         auto list = std::make_unique<rtzyTextureList>();
@@ -182,7 +182,7 @@ TEST_F(Textures, ATextureListDeletesWithItsLinesAlsoThroughTheBaseList)
 TEST_F(Textures, WithoutAStoreNameTheNameIsABitmapFile)
 {
     TempFolder folder;
-    WriteFileBytes(folder / "carpet.bmp", BmpFileOf(Dib24(2, 2, 0x804020)));
+    WriteFileBytes(folder / "carpet.bmp", testkit::BmpFile(Dib24(2, 2, 0x804020)));
     rtzyTextureList list;
     ASSERT_NE(list.Find(folder / "carpet.bmp", true), nullptr);
     EXPECT_EQ(list.Find(folder / "missing.bmp", true), nullptr);
@@ -191,7 +191,7 @@ TEST_F(Textures, WithoutAStoreNameTheNameIsABitmapFile)
 
 TEST_F(Textures, MarkUsedCountsEachTextureOnce)
 {
-    ArtworkStore art({ { "a.bmp", BmpFileOf(Dib24(2, 2, 1)) }, { "b.bmp", BmpFileOf(Dib24(2, 2, 2)) } });
+    ArtworkStore art({ { "a.bmp", testkit::BmpFile(Dib24(2, 2, 1)) }, { "b.bmp", testkit::BmpFile(Dib24(2, 2, 2)) } });
     ASSERT_TRUE(art.Built()) << art.Error();
     rtzyTextureList list;
     list.SetStoreName(art.Base());

@@ -61,7 +61,7 @@ quad 0 1 2 3
 // An 8 by 8 checkerboard of the colour and white.
 std::vector<std::uint8_t> Checker(std::uint32_t rgb)
 {
-    return BmpFileOf(PackedDib({ .width = 8, .height = 8, .bitCount = 24, .pixel = [rgb](int x, int y) { return ((x / 2 + y / 2) % 2) ? 0xFFFFFFu : rgb; } }));
+    return testkit::BmpFile(testkit::PackedDib({ .width = 8, .height = 8, .bitCount = 24, .pixel = [rgb](int x, int y) { return ((x / 2 + y / 2) % 2) ? 0xFFFFFFu : rgb; } }));
 }
 
 class Viewports : public SceneTest {

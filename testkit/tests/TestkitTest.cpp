@@ -1,3 +1,4 @@
+#include "testkit/Bitmap.h"
 #include "testkit/FakeClock.h"
 #include "testkit/Golden.h"
 #include "testkit/Png.h"
@@ -102,4 +103,22 @@ TEST(Png, WriteLoadCompareAndDiff)
     EXPECT_EQ(diff->rgba[5 * 4 + 1], 0);
     EXPECT_FALSE(CompareRgbaToPng(picture, 3, 4, folder / "a.png", 0)); // size differs
     EXPECT_FALSE(ComparePng(folder / "none.png", folder / "a.png", 0));
+}
+
+TEST(Bitmap, FilesAreLaidOutAsTheReadersTakeThem)
+{
+    // 2 x 2 at 24 bits, bottom row first, each row padded to eight bytes.
+    const auto bmp = Bmp24File(2, 2, [](int x, int y) { return y == 0 ? 0xFF0000u >> (8 * x) : 0x0000FFu; });
+    EXPECT_BYTES_EQ(Hex("424d 46000000 00000000 36000000"
+                        "28000000 02000000 02000000 0100 1800 00000000 10000000 130b0000 130b0000 00000000 00000000"
+                        "ff0000 ff0000 0000" // bottom: blue, blue
+                        "0000ff 00ff00 0000"), // top: red, green
+        bmp);
+
+    // 3 x 1 at 4 bits with a two-entry table, and a gap the pixel offset counts.
+    const auto dib = PackedDib({ .width = 3, .height = 1, .bitCount = 4, .colors = { 0x112233, 0x445566 }, .pixel = [](int x, int) { return std::uint32_t(x & 1); } });
+    const auto file = BmpFile(dib, 3);
+    EXPECT_BYTES_EQ(Hex("424d 45000000 00000000 41000000"), std::span(file).first(14));
+    EXPECT_BYTES_EQ(std::span(dib).first(48), std::span(file).subspan(14, 48));
+    EXPECT_BYTES_EQ(Hex("eeeeee 01000000"), std::span(file).subspan(62));
 }

@@ -2,7 +2,6 @@
 // Gouraud shading and bilinear filtering, saved as PNG and probed at known pixels.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,33 +14,17 @@
 namespace d3drm::test {
 namespace {
 
-bool SavePng(const MemoryRenderSurface& s, const std::string& path)
+// The surface as RGBA rows, top row first, for the PNG helpers.
+std::vector<std::uint8_t> SurfaceRgba(const MemoryRenderSurface& s)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, s.Width(), s.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(s.Width()) * 3);
-    for (int y = 0; y < s.Height(); ++y) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(s.Width()) * static_cast<std::size_t>(s.Height()) * 4);
+    for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x < s.Width(); ++x) {
-            std::uint32_t c = s.ColorAt(x, y);
-            row[x * 3] = (c >> 16) & 255, row[x * 3 + 1] = (c >> 8) & 255, row[x * 3 + 2] = c & 255;
+            const std::uint32_t c = s.ColorAt(x, y);
+            rgba.insert(rgba.end(), { static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), 255 });
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return rgba;
 }
 
 // A square of side 2*half facing -z in its frame, cut into n by n quads so that vertex lighting
@@ -159,7 +142,7 @@ TEST(SceneTest, TexturedBoxInALitRoom)
     Room room;
     room.Render();
     const std::string path = ::testing::TempDir() + "d3drm_room.png";
-    ASSERT_TRUE(SavePng(*room.surface, path));
+    ASSERT_TRUE(testkit::WritePng(path, SurfaceRgba(*room.surface), room.surface->Width(), room.surface->Height()));
     std::printf("scene written to %s\n", path.c_str());
 
     auto hue = [](std::uint32_t c) { return std::array<int, 3> { Channel(c, 16), Channel(c, 8), Channel(c, 0) }; };
@@ -209,12 +192,7 @@ TEST(SceneTest, RoomMatchesItsReferencePictures)
         Room room(c.layout, c.depthBits);
         room.device->SetTextureQuality(c.filter);
         room.Render();
-        std::vector<std::uint8_t> rgba;
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x) {
-                std::uint32_t p = room.Pixel(x, y);
-                rgba.insert(rgba.end(), { static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p), 255 });
-            }
+        const std::vector<std::uint8_t> rgba = SurfaceRgba(*room.surface);
         const std::string fixture = std::string("fixtures/") + c.name + ".png";
         if (std::getenv("TARVIK_UPDATE_GOLDEN")) {
             ASSERT_TRUE(testkit::WritePng(fixture, rgba, 320, 240));

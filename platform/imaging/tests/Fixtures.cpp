@@ -1,5 +1,7 @@
 #include "platform/imaging/tests/Fixtures.h"
 
+#include "testkit/Bitmap.h"
+
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -220,26 +222,10 @@ std::vector<std::uint8_t> Tiff(const Rgb& picture, TiffCompression compression, 
 
 std::vector<std::uint8_t> Bmp24(const Rgb& picture)
 {
-    const int stride = (picture.width * 3 + 3) & ~3;
-    std::vector<std::uint8_t> out { 'B', 'M' };
-    Put32(out, 54 + stride * picture.height);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, picture.width);
-    Put32(out, picture.height);
-    Put16(out, 1);
-    Put16(out, 24);
-    for (int i = 0; i < 6; ++i)
-        Put32(out, 0);
-    for (int y = picture.height - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = picture.At(x, y);
-            out.insert(out.end(), { p[2], p[1], p[0] });
-        }
-        out.resize(out.size() + (stride - picture.width * 3), 0);
-    }
-    return out;
+    return testkit::Bmp24File(picture.width, picture.height, [&](int x, int y) {
+        const std::uint8_t* p = picture.At(x, y);
+        return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+    });
 }
 
 std::vector<std::uint8_t> Pcx24(const Rgb& picture)

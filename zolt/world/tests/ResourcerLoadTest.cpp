@@ -14,6 +14,7 @@
 
 #include "rtzy/ZyStoreBuilder.h"
 
+#include "testkit/Bitmap.h"
 #include "testkit/Png.h"
 
 #include "platform/ui/Resources.h"
@@ -41,34 +42,6 @@ public:
 std::string BaseName(std::string_view name)
 {
     return std::string(name.substr(0, name.find('.')));
-}
-
-// A 24-bit bitmap file of one grey.
-std::vector<std::uint8_t> SolidBmp(int width, int height)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    const std::uint32_t pixels = std::uint32_t(stride * height);
-    std::vector<std::uint8_t> file(54 + pixels, 0x90);
-    auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, 54 + pixels);
-    put32(6, 0);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(width));
-    put32(22, std::uint32_t(height));
-    put32(26, 1 | (24 << 16));
-    put32(30, 0);
-    put32(34, pixels);
-    put32(38, 2835);
-    put32(42, 2835);
-    put32(46, 0);
-    put32(50, 0);
-    return file;
 }
 
 class ResourcerLoad : public SceneKitFixture {
@@ -153,7 +126,7 @@ protected:
                                                                   "v 0 0 0\nvt 0 1\nv 0 100 0\nvt 0 0\nv 100 100 0\nvt 1 0\nv 100 0 0\nvt 1 1\nquad 0 1 2 3\n");
         }
         // The program's no-preview bitmap resource.
-        ui::AddBitmap(zolt::kNoPreviewBitmap, SolidBmp(16, 16));
+        ui::AddBitmap(zolt::kNoPreviewBitmap, testkit::Bmp24File(16, 16, [](int, int) { return 0x909090u; }));
     }
 
     CountingProgress m_progress;

@@ -21,6 +21,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/ui/Resources.h"
 
+#include "testkit/Bitmap.h"
 #include "testkit/Png.h"
 
 #include <fstream>
@@ -30,30 +31,6 @@
 namespace {
 
 using zolt::test::SceneKitFixture;
-
-// A 24-bit bitmap file of one colour.
-std::vector<std::uint8_t> SolidBmp(int width, int height, std::uint8_t grey)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    const std::uint32_t pixels = std::uint32_t(stride * height);
-    std::vector<std::uint8_t> file(54 + pixels, grey);
-    auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, 54 + pixels);
-    put32(6, 0);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(width));
-    put32(22, std::uint32_t(height));
-    put32(26, 1 | (24 << 16));
-    for (std::size_t at = 30; at < 54; at += 4)
-        put32(at, 0);
-    return file;
-}
 
 // A ".lnk" file whose link information names a local path (the documented binary layout).
 std::vector<std::uint8_t> LinkTo(std::string_view target)
@@ -134,8 +111,8 @@ protected:
             ASSERT_TRUE(loaded->Load(std::string(group) + ".model"));
             TheResourcer().groups.AddTail(loaded.release());
         }
-        ui::AddBitmap(zolt::kNameBoardBitmap, SolidBmp(256, 64, 0x30));
-        ui::AddBitmap(zolt::kNameBoardBitmapStyle1, SolidBmp(256, 64, 0x60));
+        ui::AddBitmap(zolt::kNameBoardBitmap, testkit::Bmp24File(256, 64, [](int, int) { return 0x303030u; }));
+        ui::AddBitmap(zolt::kNameBoardBitmapStyle1, testkit::Bmp24File(256, 64, [](int, int) { return 0x606060u; }));
         m_font = CreateFont(32, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
             DEFAULT_QUALITY, VARIABLE_PITCH, "Arial");
         TheResourcer().largeFont = m_font;
