@@ -1,0 +1,664 @@
+#include "zolt/shell/Main.h"
+
+#include "zolt/shell/Clock.h"
+#include "zolt/shell/Cursor.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/MainGlobals.h"
+#include "zolt/shell/ShellServices.h"
+#include "zolt/shell/SingleInstanceGuard.h"
+#include "zolt/shell/Splash.h"
+
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/LoadProgress.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/SoundManager.h"
+#include "zolt/world/SpritePlayer.h"
+#include "zolt/world/ThumbDatabase.h"
+#include "zolt/world/User.h"
+
+#include "rtzy/ZyDataStore.h"
+#include "rtzy/rtzyDirect3D3.h"
+#include "rtzy/rtzyDirectDraw4.h"
+#include "rtzy/rtzyDirectDrawSurface4.h"
+#include "rtzy/rtzyDirectX.h"
+#include "rtzy/rtzySprite.h"
+#include "rtzy/rtzyViewport.h"
+
+#include "platform/core/CTime.h"
+#include "platform/display/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
+
+#include <cmath>
+
+namespace {
+
+// The splash as the resources' loader sees it.
+class SplashProgress final : public zoltLoadProgress {
+public:
+    void SetStatusText(const char* text) override { TheSplash().SetStatusText(text); }
+    void Increment() override { TheSplash().Increment(); }
+};
+
+void Status(const char* text)
+{
+    TheSplash().SetStatusText(text);
+    TheSplash().Increment();
+}
+
+void LogTime()
+{
+    DebugLog("\r\nTime is now: %s\r\n", CTime::GetCurrentTime().Format("%#c").c_str());
+}
+
+HFONT MainFont(const char* face, int height, int weight)
+{
+    return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, VARIABLE_PITCH, face);
+}
+
+} // namespace
+
+bool zoltMainHost::FreeDiskBytes(std::uint64_t& bytes)
+{
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD totalClusters = 0;
+    if (!GetDiskFreeSpace(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+        return false;
+    bytes = std::uint64_t(freeClusters) * sectorsPerCluster * bytesPerSector;
+    return true;
+}
+
+bool zoltMainHost::KeyDown(int virtualKey)
+{
+    return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
+void zoltMainHost::PostClose(HWND window)
+{
+    if (window)
+        PostMessage(window, WM_CLOSE, 0, 0);
+}
+
+zoltMain::zoltMain(zoltPlaceFactory& placeFactory, zoltMainHost& mainHost)
+    : places(placeFactory)
+    , host(mainHost)
+{
+}
+
+zoltMain::~zoltMain()
+{
+    m_doomed.DeleteAll();
+    m_doomedScenes.DeleteAll();
+    suspendCache.reset();
+    spritePlayer.reset();
+    controls.DeleteAll();
+    controlPanel = nullptr;
+    toolTip = nullptr;
+    walkThrough = nullptr;
+    clock = nullptr;
+    pointer.reset();
+    scenes.DeleteAll();
+    foyer = nullptr;
+    lobby = nullptr;
+    lift = nullptr;
+    liftLobby = nullptr;
+    browser = nullptr;
+    if (TheUser() == user.get())
+        TheUser() = nullptr;
+    user.reset();
+    ambientLight.reset();
+    sceneFrame.reset();
+    frameCounter.reset();
+    zoltResourcer& resources = TheResourcer();
+    if (resources.viewport == viewport.get())
+        resources.viewport = nullptr;
+    viewport.reset();
+    retainedDevice.reset();
+    zBuffer.reset();
+    device.reset();
+    if (resources.frontSurface == primarySurface.get())
+        resources.frontSurface = nullptr;
+    if (resources.backSurface == backBuffer.get())
+        resources.backSurface = nullptr;
+    primarySurface.reset();
+    backBuffer.reset();
+    direct3D.reset();
+    if (resources.directDraw == directDraw.get())
+        resources.directDraw = nullptr;
+    directDraw.reset();
+    for (HFONT* font : { &boldFont, &largeFont, &symbolFont }) {
+        if (*font)
+            DeleteObject(*font);
+        *font = nullptr;
+    }
+    resources.boldFont = nullptr;
+    resources.largeFont = nullptr;
+    resources.symbolFont = nullptr;
+}
+
+int zoltMain::Start(HWND mainWindow)
+{
+    zoltResourcer& resources = TheResourcer();
+    window = mainWindow;
+    DebugLog("\r\n --> DirectDraw Device:%d, Direct3DDevice:%d", resources.directDrawDevice, resources.direct3DDevice);
+    DebugLog("\r\n --> Display Width:%d, Height:%d, Bit depth:%d", resources.displayWidth, resources.displayHeight,
+        resources.displayBitDepth);
+    DebugLog("\r\n --> BiLinear Filtering:%d", resources.bilinearFiltering != 0 ? 1 : 0);
+
+    rtzyDirectX* library = rtzyDirectX::Current();
+    if (library == nullptr || !library->Initialise())
+        return kStartLibrary;
+
+    directDraw = library->CreateDirectDraw(resources.directDrawDevice);
+    if (!directDraw)
+        return kStartDirectDraw;
+    DebugLog("\r\n --> rtzyDirectDraw4 object created.");
+
+    if (!directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))
+        return kStartCooperativeLevel;
+    DebugLog("\r\n --> rtzyDirectDraw4::SetCooperativeLevel passed.");
+
+    if (!directDraw->SetDisplayMode(resources.displayWidth, resources.displayHeight, resources.displayBitDepth, 0, 0))
+        return kStartDisplayMode;
+    modeSet = 1;
+    DebugLog("\r\n --> rtzyDirectDraw4::SetDisplayMode passed.");
+
+    direct3D = directDraw->CreateDirect3D3();
+    if (!direct3D)
+        return kStartDirect3D;
+    DebugLog("\r\n --> rtzyDirect3D3 object created.");
+
+    const rtzyDirect3DDeviceInfo* deviceInfo = direct3D->GetDevice(resources.direct3DDevice);
+    if (deviceInfo == nullptr) {
+        DebugLog("\r\n --> ERROR: no such Direct3DDevice.");
+        return kStartDevice;
+    }
+    const bool hardware = deviceInfo->m_hardware;
+
+    DDSURFACEDESC2 desc {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE
+        | (hardware ? DDSCAPS_VIDEOMEMORY : 0);
+    desc.dwBackBufferCount = 1;
+    primarySurface = directDraw->CreateSurface(desc);
+    if (!primarySurface) {
+        const HRESULT result = directDraw->GetLastResult();
+        if (result == E_OUTOFMEMORY || result == DDERR_OUTOFVIDEOMEMORY)
+            DebugLog("\r\nThere was not enough video memory to create the rendering surfaces.");
+        else
+            DebugLog("\r\nCreateSurface for fullscreen flipping surface failed.");
+        return kStartSurfaces;
+    }
+    DDSCAPS2 backCaps {};
+    backCaps.dwCaps = DDSCAPS_BACKBUFFER;
+    backBuffer = primarySurface->GetAttachedSurface(backCaps);
+    if (!backBuffer) {
+        DebugLog("\r\nGetAttachedSurface failed to get back buffer.");
+        return kStartSurfaces;
+    }
+    DebugLog("\r\n --> Created Display Buffers okay.");
+
+    primarySurface->Fill(0, nullptr);
+    backBuffer->Fill(0, nullptr);
+    sceneFrame = library->CreateScene();
+    direct3D->EnumZBufferFormats(deviceInfo->m_guid);
+    if (const rtzyZBufferFormat* format = direct3D->GetZBufferFormat(0)) {
+        DDSURFACEDESC2 zdesc {};
+        zdesc.dwSize = sizeof zdesc;
+        zdesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        zdesc.dwWidth = DWORD(resources.displayWidth);
+        zdesc.dwHeight = DWORD(resources.displayHeight);
+        zdesc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | (hardware ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
+        zdesc.ddpfPixelFormat = format->m_format;
+        softwareZBuffer = !hardware;
+        zBuffer = directDraw->CreateSurface(zdesc);
+        if (!zBuffer) {
+            DebugLog("\r\nCouldn't create Z-Buffer surface.");
+            return kStartZBuffer;
+        }
+        DebugLog("\r\n --> rtzyDirectDrawSurface4 (Z-Buffer) object created.");
+        if (!backBuffer->AddAttachedSurface(*zBuffer)) {
+            DebugLog("\r\nFailed to attach Z-buffer.");
+            return kStartZBuffer;
+        }
+        DebugLog("\r\n --> rtzyDirectDrawSurface4 (Z-Buffer) object attached.");
+        if (sceneFrame)
+            sceneFrame->SetZbufferMode(D3DRMZBUFFER_ENABLE);
+        DebugLog("\r\nSet ZBuffer Mode OK");
+    }
+
+    device = direct3D->CreateDevice(resources.direct3DDevice, *backBuffer);
+    if (!device) {
+        DebugLog("\r\nFailed to create rtzyDirect3DDevice3 object.");
+        return kStartDevice;
+    }
+    DebugLog("\r\n --> rtzyDirect3DDevice3 object created.");
+
+    retainedDevice = library->CreateDeviceFromD3D(*direct3D, *device);
+    if (!retainedDevice) {
+        DebugLog("\r\nFailed to create rtzyDirect3DRMDevice3 object.");
+        return kStartRetainedDevice;
+    }
+    DebugLog("\r\n --> rtzyDirect3DRMDevice3 object created.");
+
+    if (!retainedDevice->SetBufferCount(2))
+        return kStartBufferCount;
+    DebugLog("\r\n --> rtzyDirect3DRMDevice3::SetBufferCount passed.");
+
+    retainedDevice->SetQuality(resources.shading != 0 ? D3DRMRENDER_GOURAUD : D3DRMLIGHT_ON | D3DRMFILL_SOLID);
+    retainedDevice->SetTextureQuality(resources.bilinearFiltering != 0 ? D3DRMTEXTURE_LINEAR : D3DRMTEXTURE_NEAREST);
+    retainedDevice->SetDither(resources.dithering != 0);
+
+    resources.backSurface = backBuffer.get();
+    resources.frontSurface = primarySurface.get();
+    resources.directDraw = directDraw.get();
+    zolt::Services().screenWidth = resources.displayWidth;
+    zolt::Services().screenHeight = resources.displayHeight;
+    zolt::Services().fontSmall = resources.fontSmall;
+    zolt::Services().fontBold = resources.fontBold;
+    zolt::Services().fontTiny = HFONT(resources.fontTiny.GetSafeHandle());
+    zolt::Services().pickerScrollRate = resources.pickerScrollRate;
+    TheSplash().Create(directDraw.get());
+    TheSplash().SetTotal(kSplashSteps);
+    Status("Loading Sounds...");
+
+    zoltSoundManager& sounds = TheSoundManager();
+    sounds.soundSetting = resources.sound != 0;
+    sounds.progressStep = [] { TheSplash().Increment(); };
+    if (!sounds.Initialize(window))
+        return kStartSound;
+    DebugLog("\r\n --> theResourcer::about to Load.");
+
+    SplashProgress progress;
+    resources.SetProgress(&progress);
+    const bool loaded = resources.Load();
+    resources.SetProgress(nullptr);
+    if (!loaded)
+        return kStartResources;
+    DebugLog("\r\n --> theResourcer::Load passed.");
+
+    Status("Creating Scene...");
+    ambientLevel = float(resources.brightness);
+    const int grey = int(ambientLevel);
+    ambientLight = library->CreateLight(D3DRMLIGHT_AMBIENT, RGB_MAKE(grey, grey, grey));
+    if (ambientLight && sceneFrame)
+        sceneFrame->AddLight(ambientLight.get());
+
+    Status("Creating User...");
+    if (sceneFrame) {
+        zoltUserSettings settings;
+        settings.userAltitude = resources.userAltitude;
+        settings.cameraAltitude = resources.cameraAltitude;
+        settings.speed = resources.speed;
+        settings.accel = resources.accel;
+        settings.moveTo = resources.moveTo;
+        settings.friction = resources.friction;
+        user = std::make_unique<zoltUser>();
+        user->Create(*sceneFrame, 0.6f, 0.6f, 0.6f, settings);
+        user->SetSpeedMode(2);
+        user->SetElements(&resources.elements);
+        TheUser() = user.get();
+    }
+    DebugLog("\r\n --> SceneInit passed.");
+
+    if (!SetViewport(0)) {
+        DebugLog("\r\nFailed to create rtzyDirect3DRMViewport object.");
+        return kStartViewport;
+    }
+    DebugLog("\r\n --> rtzyDirect3DRMViewport object created.");
+
+    Status("Creating Frame Counter...");
+    {
+        ZyDataStore store;
+        if (!store.Open(zoltResourcer::kArtworkStore, true))
+            return kStartArtwork;
+        frameCounter = std::make_unique<rtzySprite>();
+        const bool made = frameCounter->CreateFromBMP(*directDraw, store, "stack.bmp", 11, 0xFFFFFF, false);
+        store.Close();
+        if (!made)
+            return kStartArtwork;
+        frameCounter->SetPosition(16, 24);
+        frameCounter->m_currentFrame = 0;
+    }
+
+    pointer = std::make_unique<zoltCursor>();
+    if (!pointer->Init(this, resources.sprites, resources.displayWidth, resources.displayHeight))
+        return kStartCursor;
+    SetCursor(nullptr);
+    ShowCursor(FALSE);
+    screenRect = RECT { 0, 0, resources.displayWidth - 1, resources.displayHeight - 1 };
+    ClipCursor(&screenRect);
+    DebugLog("\r\n --> Cursor initialized.");
+    LogTime();
+
+    Status("Creating Control Panel...");
+    {
+        auto panel = std::make_unique<zoltControlPanel>();
+        panel->Create(this, pointer.get(), panelChildren, zoltPanelSounds::Manager(), [] { TheSplash().Increment(); });
+        controlPanel = panel.get();
+        AddControl(panel.release());
+    }
+    DebugLog("\r\n --> Control panel initialized.");
+    LogTime();
+
+    spritePlayer = std::make_unique<zoltSpritePlayer>();
+    spritePlayer->SetScreenSize(resources.displayWidth, resources.displayHeight);
+    spritePlayer->LoadFrames(resources.sprites);
+
+    Status("Creating Help System...");
+    if (overlays.toolTip) {
+        toolTip = overlays.toolTip(*this);
+        if (toolTip == nullptr) {
+            DebugLog("\r\n --> ToolTip creation failed!.");
+            return kStartArtwork;
+        }
+        AddControl(toolTip);
+    }
+    DebugLog("\r\n --> ToolTip object created okay.");
+    if (overlays.walkThrough) {
+        walkThrough = overlays.walkThrough(*this);
+        if (walkThrough == nullptr) {
+            DebugLog("\r\n --> WalkThrough creation failed!.");
+            return kStartArtwork;
+        }
+        AddControl(walkThrough);
+    }
+    TheSplash().Increment();
+    DebugLog("\r\n --> WalkThrough object created okay.");
+    {
+        auto made = std::make_unique<zoltClock>();
+        if (!made->Create()) {
+            DebugLog("\r\n --> Clock creation failed!.");
+            return kStartArtwork;
+        }
+        clock = made.get();
+        AddControl(made.release());
+    }
+    DebugLog("\r\n --> Clock object created okay.");
+
+    boldFont = MainFont("Arial", 14, 700);
+    largeFont = MainFont("Arial", 32, 400);
+    symbolFont = MainFont("Symbol", 14, 400);
+    resources.boldFont = boldFont;
+    resources.largeFont = largeFont;
+    resources.symbolFont = symbolFont;
+    DebugLog("\r\n --> *** Main initialisation completed okay *** <-- \r\n");
+    LogTime();
+
+    if (user)
+        user->SetPosition(24.9375f, 0.0f, 5.0f);
+    Status("Creating 3D world...");
+    if (!BuildWorld(true))
+        return kStartArtwork;
+    DebugLog("\r\n --> *** Built initial geometry okay *** <-- \r\n");
+    LogTime();
+
+    suspended = false;
+    rendering = 1;
+    lastTick = lastMinute = timeGetTime();
+    movement = true;
+    places.ResetOpenDoorCount();
+
+    DDSCAPS2 textureCaps {};
+    textureCaps.dwCaps = DDSCAPS_TEXTURE;
+    DWORD total = 0;
+    DWORD available = 0;
+    if (directDraw->GetAvailableVidMem(&textureCaps, &total, &available)) {
+        textureMemory = total;
+        DebugLog("\r\nTexture mem total: %u bytes", unsigned(total));
+    }
+
+    skillModeDialogPending = zoltConfig.FirstRun() || TheDatabaseManager().FindUserDrive() == -1;
+
+    if (!zoltConfig.TutorialShown(0) && zoltConfig.SkillMode() == 1 && overlays.tutorial) {
+        if (zoltControl* tutorial = overlays.tutorial(*this, 0, 1)) {
+            AddControl(tutorial);
+            zoltConfig.SetTutorialShown(0, true);
+        }
+    }
+
+    if (softwareZBuffer) {
+        SetViewport(2);
+        zoltConfig.SetCorridorBatchSize(1);
+    }
+
+    Status("Preparing to display...");
+    DebugLog("\r\nAbout to render...");
+    return kStartOk;
+}
+
+bool zoltMain::BuildWorld(bool showProgress)
+{
+    const auto built = [showProgress](const char* line) {
+        if (showProgress)
+            TheSplash().Increment();
+        DebugLog("%s", line);
+        LogTime();
+    };
+
+    const LONG floorKey = TheDatabaseManager().GetDriveKey(1);
+    TheDatabaseManager().SetGroundFloorKey(floorKey);
+    CurrentFloorKey() = floorKey;
+    LiftFloorKey() = floorKey;
+
+    {
+        std::unique_ptr<zoltFoyerPlace> made = places.NewFoyer();
+        if (!made || !made->Create(this, 22.4375f, 0.0f, 2.5f))
+            return false;
+        built("\r\n---> Built Foyer");
+        made->Show();
+        foyer = made.get();
+        AddScene(made.release());
+        DebugLog("\r\n---> Showing Foyer");
+    }
+    {
+        std::unique_ptr<zoltLobbyPlace> made = places.NewLobby();
+        if (!made)
+            return false;
+        made->Init(this, this);
+        made->Hide();
+        lobby = made.get();
+        AddScene(made.release());
+        built("\r\n---> Built Lobby");
+    }
+    {
+        std::unique_ptr<zoltElevatorPlace> made = places.NewElevator();
+        if (!made)
+            return false;
+        made->Create(this, lobby, 17.4625, 0.0, 1.8875);
+        made->Hide();
+        lift = made.get();
+        AddScene(made.release());
+        built("\r\n---> Built Elevator");
+    }
+    {
+        std::unique_ptr<zoltElevatorAnteroomPlace> made = places.NewElevatorAnteroom();
+        if (!made || !made->Init(this, lift, 16.2125f, 0.0f, 5.0f))
+            return false;
+        made->SetFloor(floorKey);
+        made->Hide();
+        liftLobby = made.get();
+        AddScene(made.release());
+        built("\r\n---> Built Elevator Anteroom");
+    }
+    return true;
+}
+
+void zoltMain::AddScene(zoltScene* scene)
+{
+    if (scene == nullptr)
+        return;
+    if (sceneFrame)
+        sceneFrame->AddChild(scene);
+    scenes.AddTail(scene);
+}
+
+bool zoltMain::SetViewport(int size)
+{
+    DebugLog("\r\nSetViewport size:%u", unsigned(size));
+    zoltResourcer& resources = TheResourcer();
+    if (resources.viewport == viewport.get())
+        resources.viewport = nullptr;
+    viewport.reset();
+    if (!retainedDevice)
+        return false;
+
+    const int deviceWidth = retainedDevice->GetWidth();
+    const int deviceHeight = retainedDevice->GetHeight();
+    int width = deviceWidth;
+    int height = deviceHeight;
+    switch (size) {
+    case 1:
+        width = 480;
+        height = 360;
+        break;
+    case 2:
+        width = 320;
+        height = 240;
+        break;
+    case 3:
+        width = 160;
+        height = 120;
+        break;
+    default:
+        break;
+    }
+
+    rtzyDirectX* library = rtzyDirectX::Current();
+    rtzyDirect3DRMFrame3* camera = user ? user->GetCamera() : nullptr;
+    if (library && camera)
+        viewport
+            = library->CreateViewport(*retainedDevice, *camera, (deviceWidth - width) / 2, (deviceHeight - height) / 2, width, height);
+    if (!viewport) {
+        DebugLog("\r\nFATAL ERROR: zoltMain::SetViewport - Failed to create rtzyDirect3DRMViewport object.");
+        return false;
+    }
+
+    backClip = resources.backClip;
+    constexpr float kFront = 0.2f;
+    viewport->SetFront(kFront);
+    viewport->SetBack(backClip);
+    viewport->SetField(float(std::tan(resources.fieldOfView * 0.01745329252 / 2.0) * kFront));
+
+    viewportSize = size;
+    viewportWidth = width;
+    viewportHeight = height;
+    resources.viewport = viewport.get();
+    return true;
+}
+
+void zoltMain::AddControl(zoltControl* control)
+{
+    if (control)
+        controls.AddTail(control);
+}
+
+zoltDialog* zoltMain::AddDialog(int replyMessage, int kind, const char* line1, const char* line2, const char* line3,
+    const char* line4)
+{
+    auto dialog = std::make_unique<zoltDialog>();
+    // A dialog without its picture still answers at its first tick, so it is kept either way.
+    dialog->Create(this, replyMessage, kind, -1, -1, line1, line2, line3, line4);
+    zoltDialog* added = dialog.get();
+    AddControl(dialog.release());
+    return added;
+}
+
+void zoltMain::HideAllScenes()
+{
+    for (POSITION position = scenes.GetHeadPosition(); position;)
+        if (auto* scene = static_cast<zoltScene*>(scenes.GetNext(position)))
+            scene->Hide();
+}
+
+void zoltMain::OnActivateApp()
+{
+    // The preview generator writes the thumbnail store; it must be gone before the store opens.
+    // A bounded wait: a generator that does not close in time is left running.
+    const DWORD started = timeGetTime();
+    while (HWND previewer = FindInstanceWindow("Pixmill_class")) {
+        PostMessage(previewer, WM_CLOSE, 0, 0);
+        if (timeGetTime() - started >= 15000) {
+            DebugLog("\r\nPixmill did not close in time");
+            break;
+        }
+        Sleep(50);
+    }
+    TheThumbDatabase().Open(zoltThumbDatabase::kStorePath);
+
+    ClipCursor(&screenRect);
+    if (pointer)
+        pointer->CentreOnScreen();
+    Restore();
+    lastTick = timeGetTime();
+
+    if (browser == nullptr) {
+        zoltDialog* notice = AddDialog(CMDMSG_DLG_DBUPDATE, 22);
+        if (pointer) {
+            const POINT at = pointer->GetPosition();
+            pointer->SetPosition(at.x, at.y + 90);
+        }
+        state = kStateUpdateDatabase;
+        firstArgument = reinterpret_cast<std::intptr_t>(notice);
+        secondArgument = 2;
+    }
+    for (POSITION position = scenes.GetHeadPosition(); position;)
+        if (auto* scene = static_cast<zoltScene*>(scenes.GetNext(position)))
+            scene->OnActivateApp();
+    rendering = 1;
+}
+
+void zoltMain::OnDeactivateApp()
+{
+    rendering = 0;
+    TheThumbDatabase().Close();
+}
+
+void zoltMain::Restore()
+{
+    if (backBuffer && backBuffer->IsLost()) {
+        DebugLog("\r\n--->> Restoring Surface...");
+        if (primarySurface)
+            primarySurface->Restore();
+    }
+}
+
+void zoltMain::Close()
+{
+    if (modeSet && directDraw)
+        directDraw->RestoreDisplayMode();
+    zoltResourcer& resources = TheResourcer();
+    DebugLog("\r\n--->>>Closing Resourcer.");
+    DebugLog("\r\n--->>>Deleting Props.");
+    DebugLog("\r\n--->>>Deleting DIBs.");
+    DebugLog("\r\n--->>>Deleting Sprites.");
+    DebugLog("\r\n--->>>Deleting Textures.");
+    // The places and controls still hold clones of the shared resources and sprites of its
+    // lists; they go first so nothing is left pointing into what the resourcer frees.
+    m_doomed.DeleteAll();
+    m_doomedScenes.DeleteAll();
+    controls.DeleteAll();
+    controlPanel = nullptr;
+    toolTip = nullptr;
+    walkThrough = nullptr;
+    clock = nullptr;
+    scenes.DeleteAll();
+    foyer = nullptr;
+    lobby = nullptr;
+    lift = nullptr;
+    liftLobby = nullptr;
+    browser = nullptr;
+    spritePlayer.reset();
+    pointer.reset();
+    resources.Close();
+    TheSoundManager().Close();
+}

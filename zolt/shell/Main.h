@@ -1,0 +1,288 @@
+#pragma once
+
+// The 3D browser's main object: created by the main window, it owns the device chain, the scene
+// frame with every place of the building, the user, the mascot pointer and the 2D controls drawn
+// over the view, and runs the main loop one pass per Tick. The window forwards its mouse and keys
+// to it while the program is active, and its activation and closing.
+//
+// The building lies above the shell: the places come from the zoltPlaceFactory the program hands
+// over at construction (zolt/shell/Places.h). What the program itself does for the main object
+// (the launcher and the back dialog) comes through zoltMainHost; overlays that are made by later
+// parts of the shell come through the factories of zoltMainOverlays.
+//
+// The window's calls, in order: construct, Start (0, or a start-up code), then Tick from the idle
+// loop while active, the input handlers, OnActivateApp / OnDeactivateApp, and Close on WM_CLOSE;
+// the window deletes the main object when it is deleted itself.
+
+#include "zolt/shell/ControlPanel.h"
+#include "zolt/shell/CursorOwner.h"
+#include "zolt/shell/Places.h"
+
+#include "zolt/world/MessageTarget.h"
+#include "zolt/world/ObList.h"
+
+#include "platform/core/CString.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win32/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class rtzyDirect3D3;
+class rtzyDirect3DDevice3;
+class rtzyDirect3DRMDevice3;
+class rtzyDirect3DRMFrame3;
+class rtzyDirect3DRMLight;
+class rtzyDirectDraw4;
+class rtzyDirectDrawSurface4;
+class rtzyScene;
+class rtzySprite;
+class rtzyPropElement;
+class rtzyViewport;
+class zoltCursor;
+class zoltDialog;
+class zoltProp;
+class zoltSpritePlayer;
+class zoltUser;
+
+// What the program does for the main object.
+class zoltMainHost {
+public:
+    virtual ~zoltMainHost() = default;
+    // Opens a document or starts a program; returns when it has ended, as the launcher does.
+    virtual void LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) { }
+    // Runs the back dialog modally over the minimised main window.
+    virtual void RunBackDialog(HWND window) { }
+    // The free bytes of the drive of the program's folder; false when they cannot be known.
+    virtual bool FreeDiskBytes(std::uint64_t& bytes);
+    // Whether a key is down now (virtual-key codes, and VK_LBUTTON).
+    virtual bool KeyDown(int virtualKey);
+    // Asks the main window to close (WM_CLOSE posted to it).
+    virtual void PostClose(HWND window);
+};
+
+// Makers of the overlays the main object opens. An empty maker makes nothing (the start-up goes
+// on without it); a maker that returns null has failed.
+struct zoltMainOverlays {
+    std::function<zoltControl*(zoltMessageTarget& owner)> toolTip;
+    std::function<void(zoltControl& toolTip, int tip)> showTip;
+    std::function<zoltControl*(zoltMessageTarget& owner)> walkThrough;
+    std::function<bool(zoltControl& walkThrough)> walkThroughRunning;
+    std::function<void(zoltControl& walkThrough, int tip)> setWalkThroughTip;
+    std::function<void(zoltControl& walkThrough, int tip)> startWalkThrough;
+    // Page and mode (1 the system's offer, 0 the user's request); the control is of control type 5.
+    std::function<zoltControl*(zoltMessageTarget& owner, int page, int mode)> tutorial;
+    std::function<bool(zoltControl& tutorial)> tutorialVisible;
+    std::function<zoltControl*(zoltMessageTarget& owner, int picture)> sponsorPicture;
+    std::function<zoltControl*(zoltMessageTarget& owner, LONG key, int x, int y)> nameLabel;
+    // The control panel's picks of a prop-set element or a prop; true when it took the pick.
+    std::function<bool(rtzyPropElement* element, int pointerMode)> panelPickElement;
+    std::function<bool(zoltProp* prop, int pointerMode)> panelPickProp;
+};
+
+// Start-up codes of Start (0 is success); the program shows them as "Error Code : N.".
+enum zoltStartCode : int {
+    kStartOk = 0,
+    kStartArtwork = 1,
+    kStartDirectDraw = 2,
+    kStartCooperativeLevel = 3,
+    kStartDisplayMode = 4,
+    kStartDirect3D = 5,
+    kStartSurfaces = 6,
+    kStartZBuffer = 8,
+    kStartDevice = 9,
+    kStartRetainedDevice = 10,
+    kStartViewport = 11,
+    kStartBufferCount = 12,
+    kStartSound = 13,
+    kStartResources = 14,
+    kStartCursor = 15,
+    kStartLibrary = 16,
+};
+
+class zoltMain : public zoltMessageTarget, public zoltCursorOwner {
+public:
+    static constexpr DWORD kTickInterval = 25;
+    static constexpr DWORD kMinute = 60000;
+    static constexpr int kSplashSteps = 275;
+    static constexpr float kUpperLevel = 3.3f;
+    static constexpr float kAmbientStep = 25.5f;
+    static constexpr std::uint64_t kLowDiskBytes = 30000000;
+
+    // Keys-used bits.
+    static constexpr int kKeyUp = 1;
+    static constexpr int kKeyDown = 2;
+    static constexpr int kKeyLeft = 4;
+    static constexpr int kKeyRight = 8;
+    static constexpr int kKeyA = 16;
+    static constexpr int kKeyZ = 32;
+    static constexpr int kAllKeys = 63;
+
+    // Deferred actions of the state machine.
+    enum State : int {
+        kStateNone = 0,
+        kStateExit = 1,
+        kStateClosing = 2,
+        kStateTeleport = 3,
+        kStateFollowMap = 4,
+        kStateUpdateDatabase = 5,
+        kStateCloseNotice = 6,
+    };
+
+    zoltMain(zoltPlaceFactory& places, zoltMainHost& host);
+    ~zoltMain() override;
+    zoltMain(const zoltMain&) = delete;
+    zoltMain& operator=(const zoltMain&) = delete;
+
+    // The whole start-up on the window; 0 or a zoltStartCode. What was made stays until the
+    // destructor.
+    int Start(HWND window);
+    bool BuildWorld(bool showProgress);
+    // Hangs the scene under the scene frame and appends it to the scenes (which own it).
+    void AddScene(zoltScene* scene);
+    // 0 the whole device, 1 480x360, 2 320x240, 3 160x120, centred.
+    bool SetViewport(int size);
+
+    // One pass of the main loop, at most one per 25 ms: an earlier call returns at once.
+    void Tick();
+    // How long until the next pass is due (0: now). The idle loop sleeps this long, waking
+    // early for input, instead of calling Tick in a spin.
+    DWORD TimeToNextTick() const;
+    void HandleInput();
+    void RunPendingEvent();
+    void RunStateMachine();
+    void RenderOverlays();
+    void ClearViewport();
+    void HideAllScenes();
+    bool HasTutorialDialog(bool visibleOnly);
+
+    int MessagePump(int message, int data, MsgObject sender) override;
+    bool GetState(int what, bool* answer) override;
+    bool HitTestControls(int x, int y) override;
+
+    // Input from the main window while it is active.
+    void OnMouseMove(UINT flags, int x, int y);
+    void OnLButtonDown(UINT flags, int x, int y);
+    void OnLButtonDblClk(UINT flags, int x, int y);
+    void OnLButtonUp(UINT flags, int x, int y);
+    void OnRButtonDown(UINT flags, int x, int y);
+    void OnKeyDown(UINT character, UINT repeatCount, UINT flags);
+    void OnChar(UINT character, UINT repeatCount, UINT flags);
+
+    // A click and a double click in the 3D view, at a screen point.
+    void OnPick(int x, int y);
+    void OnPickDblClk(int x, int y);
+
+    void Teleport(int data, LONG key);
+    void OnDisplayCommand(int data);
+    void OnSceneNotify(int data);
+    void ShowSponsorPicture(int data, MsgObject object);
+    void ShowSkillModeDialog();
+    void MessagePump_SkillMode(int data, zoltDialog* dialog);
+    void MessagePump_ToolTip(int tip);
+    void ShowLobbyGroundDoor();
+    void ShowLobbyUpperDoor();
+    // Closes an open corridor browser: its frame leaves the scene frame, it leaves the scenes and
+    // is deleted.
+    void CloseBrowser();
+    // Takes the place out of the scene frame and the scenes; it is deleted at the next pass.
+    void DropScene(zoltScene* scene);
+    void DropScenes();
+
+    // The window's activation and closing.
+    void OnActivateApp();
+    void OnDeactivateApp();
+    void Close();
+
+    // Adds a control at the tail of the controls (drawn last, asked first).
+    void AddControl(zoltControl* control);
+    // Opens a dialog of the kind and adds it; null when it could not be built.
+    zoltDialog* AddDialog(int replyMessage, int kind, const char* line1 = nullptr, const char* line2 = nullptr,
+        const char* line3 = nullptr, const char* line4 = nullptr);
+
+    zoltPlaceFactory& places;
+    zoltMainHost& host;
+    zoltMainOverlays overlays;
+    // The building's children of the control panel, handed to its Create.
+    zoltControlPanelChildren panelChildren;
+
+    std::unique_ptr<zoltUser> user;
+    std::unique_ptr<zoltSpritePlayer> spritePlayer;
+    std::unique_ptr<zoltCursor> pointer;
+    HWND window = nullptr;
+    std::unique_ptr<rtzyDirectDraw4> directDraw;
+    std::unique_ptr<rtzyDirect3D3> direct3D;
+    std::unique_ptr<rtzyDirectDrawSurface4> primarySurface;
+    std::unique_ptr<rtzyDirectDrawSurface4> backBuffer;
+    std::unique_ptr<rtzyDirectDrawSurface4> zBuffer;
+    std::unique_ptr<rtzyDirect3DDevice3> device;
+    std::unique_ptr<rtzyDirect3DRMDevice3> retainedDevice;
+    std::unique_ptr<rtzyViewport> viewport;
+    std::unique_ptr<rtzyDirect3DRMLight> ambientLight;
+    bool softwareZBuffer = false;
+    DWORD textureMemory = 0;
+    int modeSet = 0;
+    int rendering = 0;
+    std::unique_ptr<rtzyDirectDrawSurface4> suspendCache;
+    bool suspended = false;
+    std::unique_ptr<rtzyScene> sceneFrame;
+    float ambientLevel = 255.0f;
+    float backClip = 0;
+    int viewportSize = 0;
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    std::unique_ptr<rtzySprite> frameCounter;
+    HFONT boldFont = nullptr;
+    HFONT largeFont = nullptr;
+    HFONT symbolFont = nullptr;
+    bool movement = false;
+    int frameRateCountdown = 0;
+    double frameRate = 0;
+    DWORD lastTick = 0;
+    DWORD lastMinute = 0;
+    zoltObList controls;
+    zoltControlPanel* controlPanel = nullptr;
+    int frameRateDisplay = 1;
+    RECT screenRect {};
+    zoltControl* toolTip = nullptr;
+    zoltControl* walkThrough = nullptr;
+    zoltControl* clock = nullptr;
+    bool exitDialogShown = false;
+    bool spritesUnderControls = false;
+    bool skillModeDialogPending = false;
+    bool hintShown = false;
+    bool hintDone = false;
+    int keysUsed = 0;
+    zoltObList scenes;
+    zoltFoyerPlace* foyer = nullptr;
+    zoltElevatorAnteroomPlace* liftLobby = nullptr;
+    zoltElevatorPlace* lift = nullptr;
+    zoltLobbyPlace* lobby = nullptr;
+    zoltBrowserPlace* browser = nullptr;
+    int state = kStateNone;
+    std::intptr_t firstArgument = 0;
+    std::intptr_t secondArgument = 0;
+    LONG pendingKey = -1;
+    bool lowDiskWarned = false;
+    // Passes that rendered the 3D view.
+    long long framesRendered = 0;
+
+private:
+    // The control at that address while it is still among the controls, else null.
+    zoltControl* ListedControl(std::intptr_t pointer) const;
+    void DeleteSender(zoltControl* sender);
+    void OpenBrowser(int message, int data, LONG rootKey);
+    void OrientUser(float x, float y, float z);
+    void SetAmbient(float level);
+    void Restore();
+    void OfferMinutePages();
+
+    // Senders taken out of the controls by a message; deleted at the next pass, when none of
+    // their own calls can still be running.
+    zoltObList m_doomed;
+    zoltObList m_doomedScenes;
+    bool m_demoKeyHeld = false;
+    bool m_softModeLooked = false;
+    rtzySprite* m_softMode = nullptr;
+};

@@ -1,0 +1,409 @@
+// One pass of the main loop: input, the deferred events and actions, the controls, the places and
+// the user, then the 3D view with its 2D overlays.
+
+#include "zolt/shell/Main.h"
+
+#include "zolt/shell/Cursor.h"
+
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/Config.h"
+#include "zolt/world/ControlList.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/EventSlot.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/SoundManager.h"
+#include "zolt/world/SpritePlayer.h"
+#include "zolt/world/TimeUtil.h"
+#include "zolt/world/User.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/CommandCodes.h"
+
+#include "rtzy/rtzyDirectDrawSurface4.h"
+#include "rtzy/rtzyDirect3D3.h"
+#include "rtzy/rtzySprite.h"
+#include "rtzy/rtzyViewport.h"
+
+#include "platform/display/VirtualKeys.h"
+#include "platform/ui/Messages.h"
+#include "platform/win32/Time.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr COLORREF kFrameRateColour = 0x1FD9E1;
+constexpr COLORREF kVersionColour = 0x9BFF9B;
+// The trademark sign of the version text, in the strings' UTF-8.
+constexpr const char* kVersionText = "QUIB Zolt\u2122 1.3b";
+constexpr int kVersionCharacters = 15;
+
+void DrawText(HDC dc, HFONT font, COLORREF colour, int x, int y, const char* text)
+{
+    const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    SetBkColor(dc, 0);
+    TextOutA(dc, x, y, text, int(std::strlen(text)));
+    if (old)
+        SelectObject(dc, old);
+}
+
+} // namespace
+
+DWORD zoltMain::TimeToNextTick() const
+{
+    const DWORD gone = timeGetTime() - lastTick;
+    return gone >= kTickInterval ? 0 : kTickInterval - gone;
+}
+
+void zoltMain::Tick()
+{
+    const DWORD now = timeGetTime();
+    if (now - lastTick < kTickInterval)
+        return;
+
+    // Stop notices of sounds reach their owners here, on the main thread.
+    TheSoundManager().DeliverNotices();
+
+    if (skillModeDialogPending && !HasTutorialDialog(false)) {
+        ShowSkillModeDialog();
+        skillModeDialogPending = false;
+    }
+
+    if (now - lastMinute >= kMinute) {
+        lastMinute = now;
+        zoltConfig.SetMinutesUsed(zoltConfig.MinutesUsed() + 1);
+        OfferMinutePages();
+        DebugLog("\r\n!!!Quib has been running for %u minute(s)", unsigned(zoltConfig.MinutesUsed()));
+    }
+
+    if (frameRateCountdown-- < 0) {
+        frameRateCountdown = 10;
+        frameRate = 1000.0 / double(now - lastTick);
+        if (frameRate < 2.0)
+            frameRate = 2.0;
+    }
+    lastTick = now;
+
+    TraceLog("\r\nzoltMain::Tick()-->Doing Input handler...");
+    HandleInput();
+    RunPendingEvent();
+    RunStateMachine();
+
+    TraceLog("\r\nzoltMain::Tick()-->Doing controls...");
+    // Senders deleted by a message went out of the controls at once; they go now that none of
+    // their own calls can still be running.
+    m_doomed.DeleteAll();
+    m_doomedScenes.DeleteAll();
+    TickControls(controls);
+
+    if (spritePlayer)
+        spritePlayer->Tick();
+    if (pointer)
+        pointer->Tick();
+
+    TraceLog("\r\nzoltMain::Tick()-->Doing scenes...");
+    for (POSITION position = scenes.GetHeadPosition(); position;)
+        if (auto* scene = static_cast<zoltScene*>(scenes.GetNext(position)))
+            scene->Tick();
+    if (user)
+        user->Tick(scenes, float(frameRate));
+
+    TraceLog("\r\nzoltMain::Tick()-->Rendering...");
+    if (rendering) {
+        if (sceneFrame)
+            sceneFrame->Move(1.0f);
+        ClearViewport();
+        if (viewport && sceneFrame)
+            viewport->Render(sceneFrame.get());
+        RenderOverlays();
+        if (retainedDevice)
+            retainedDevice->Update();
+        if (primarySurface)
+            primarySurface->Flip(nullptr, DDFLIP_WAIT);
+        ++framesRendered;
+    } else if (suspended) {
+        RenderOverlays();
+        if (primarySurface)
+            primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    }
+
+    if (!lowDiskWarned && !HasTutorialDialog(false) && zoltConfig.TutorialShown(9)) {
+        std::uint64_t freeBytes = 0;
+        if (host.FreeDiskBytes(freeBytes) && freeBytes < kLowDiskBytes) {
+            if (controlPanel)
+                controlPanel->MessagePump(CMDMSG_DISK_LOW, 0, nullptr);
+            lowDiskWarned = true;
+        }
+    }
+}
+
+void zoltMain::OfferMinutePages()
+{
+    if (HasTutorialDialog(true) || zoltConfig.SkillMode() != 1)
+        return;
+    for (const zolt::MinuteTutorial& offer : zolt::kMinuteTutorials) {
+        if (zoltConfig.MinutesUsed() >= offer.minutes && !zoltConfig.TutorialShown(offer.page)) {
+            MessagePump(CMDMSG_SHOW_TUTORIAL, offer.page, nullptr);
+            zoltConfig.SetTutorialShown(offer.page, true);
+        }
+    }
+}
+
+void zoltMain::HandleInput()
+{
+    if (host.KeyDown(VK_SHIFT) && host.KeyDown(VK_ESCAPE))
+        MessagePump(CMDMSG_EXIT, 0, nullptr);
+
+    // Only on the press: a held key would start the program again each time it ends.
+    const bool demoKey = host.KeyDown(VK_F1);
+    if (demoKey && !m_demoKeyHeld && softwareZBuffer)
+        host.LaunchFile("Mirrin", "", "", false);
+    m_demoKeyHeld = demoKey;
+
+    if (movement) {
+        static constexpr struct {
+            UINT key;
+            int moveKey;
+            int bit;
+        } kMoveKeys[] = {
+            { VK_UP, 1, kKeyUp },
+            { VK_DOWN, 2, kKeyDown },
+            { VK_LEFT, 3, kKeyLeft },
+            { VK_RIGHT, 4, kKeyRight },
+            { 'A', 5, kKeyA },
+            { 'Z', 6, kKeyZ },
+        };
+        bool walking = false;
+        for (const auto& entry : kMoveKeys) {
+            if (!host.KeyDown(int(entry.key)))
+                continue;
+            if (user)
+                user->SetMoveKey(entry.moveKey);
+            keysUsed |= entry.bit;
+            if (entry.moveKey <= 2)
+                walking = true;
+        }
+        if (pointer)
+            pointer->FollowWalk(walking);
+    }
+
+    if (host.KeyDown(VK_LBUTTON) && pointer) {
+        const POINT hotSpot = pointer->GetHotSpot();
+        OfferToControls(controls, [&](zoltControl& control) { return control.LButtonDown(hotSpot.x, hotSpot.y, 0, 0); });
+    }
+}
+
+void zoltMain::RunPendingEvent()
+{
+    zoltEventSlot& slot = TheEventSlot();
+    if (slot.type == kEventFrameRate) {
+        frameRateDisplay = slot.data;
+        slot.Clear();
+    } else if (slot.type == kEventSpeedMode) {
+        if (user)
+            user->SetSpeedMode(slot.data);
+        slot.Clear();
+    }
+}
+
+zoltControl* zoltMain::ListedControl(std::intptr_t pointer) const
+{
+    auto* control = reinterpret_cast<zoltControl*>(pointer);
+    return control && controls.Find(control) ? control : nullptr;
+}
+
+void zoltMain::RunStateMachine()
+{
+    switch (state) {
+    case kStateExit:
+        if (controlPanel)
+            controlPanel->RetractPicker();
+        state = kStateClosing;
+        break;
+    case kStateClosing:
+        if (controlPanel && controlPanel->IsPickerOut()) {
+            // A picker that was still sliding out ignored the first request.
+            controlPanel->RetractPicker();
+            break;
+        }
+        host.PostClose(window);
+        state = kStateNone;
+        break;
+    case kStateTeleport: {
+        state = kStateNone;
+        CloseBrowser();
+        MessagePump(CMDMSG_TELEPORT, int(firstArgument), MsgObject::Key(LONG(secondArgument)));
+        break;
+    }
+    case kStateFollowMap:
+        state = kStateNone;
+        if (controlPanel)
+            controlPanel->RefreshMap(int(firstArgument));
+        break;
+    case kStateUpdateDatabase:
+        if (secondArgument-- > 0)
+            break;
+        state = kStateNone;
+        if (FileSystemRoot* root = TheDatabaseManager().GetRoot())
+            root->Command(fslib::Cmd::Update, 0, 0);
+        MessagePump(CMDMSG_REFRESH, 0, nullptr);
+        if (zoltControl* notice = ListedControl(firstArgument))
+            notice->pendingDelete = true;
+        break;
+    case kStateCloseNotice:
+        if (secondArgument-- > 0)
+            break;
+        state = kStateNone;
+        if (zoltControl* notice = ListedControl(firstArgument))
+            notice->pendingDelete = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void zoltMain::ClearViewport()
+{
+    if (viewportSize != 0 && backBuffer && retainedDevice) {
+        const int W = retainedDevice->GetWidth();
+        const int H = retainedDevice->GetHeight();
+        const int top = (H - viewportHeight) / 2;
+        const int left = (W - viewportWidth) / 2;
+        backBuffer->FillRect(0, 0, 0, W, top);
+        backBuffer->FillRect(0, 0, top, left, H - top);
+        backBuffer->FillRect(0, W - left, top, W, H - top);
+        backBuffer->FillRect(0, 0, H - top, W, H);
+    }
+    if (viewport)
+        viewport->Clear(D3DRMCLEAR_ALL);
+}
+
+void zoltMain::RenderOverlays()
+{
+    TraceLog("\r\n--->> Render start.");
+    if (!backBuffer)
+        return;
+    rtzyDirectDrawSurface4& back = *backBuffer;
+    Restore();
+
+    const bool pointerOnTop = pointer && pointer->IsOnTop();
+    if (pointer && !pointerOnTop)
+        pointer->Draw(back);
+
+    if (suspended) {
+        if (suspendCache) {
+            RECT whole {};
+            suspendCache->GetRect(&whole);
+            back.Blt(&whole, *suspendCache, &whole, DDBLT_WAIT, nullptr);
+        }
+        DrawControls(controls, &back);
+    } else {
+        zoltResourcer& resources = TheResourcer();
+        const int width = resources.displayWidth;
+        const int height = resources.displayHeight;
+        if (frameRateDisplay && frameCounter) {
+            frameCounter->m_currentFrame = std::min(int(frameRate / 3.0), 10);
+            frameCounter->Draw(back, true);
+            HDC dc = nullptr;
+            if (back.GetDC(&dc)) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%3.1f fps", frameRate);
+                DrawText(dc, boldFont, kFrameRateColour, frameCounter->m_x - 10, frameCounter->m_y - 16, text);
+                back.ReleaseDC(dc);
+            }
+        }
+        HDC dc = nullptr;
+        if (back.GetDC(&dc)) {
+            DrawText(dc, boldFont, kVersionColour, width - 7 * kVersionCharacters, 20, kVersionText);
+            back.ReleaseDC(dc);
+        }
+        if (softwareZBuffer) {
+            if (!m_softModeLooked) {
+                m_softMode = resources.sprites.Find("softmode.bmp");
+                m_softModeLooked = true;
+            }
+            if (m_softMode) {
+                m_softMode->m_currentFrame = 0;
+                m_softMode->SetPosition(width / 2 - m_softMode->GetFrameWidth() / 2, 0);
+                m_softMode->Draw(back, true);
+            }
+        }
+        if (hintShown) {
+            if (zoltDIB* hint = resources.dibs.Find("getbusy_p1.png"); hint && !hint->IsEmpty()) {
+                HDC hintDc = nullptr;
+                if (back.GetDC(&hintDc)) {
+                    const int w = hint->GetWidth();
+                    const int h = hint->GetHeight();
+                    StretchDIBits(hintDc, back.GetWidth() - 10 - w, back.GetHeight() - 35 - h, w, h, 0, 0, w, h,
+                        hint->GetBits(), hint->GetInfo(), DIB_RGB_COLORS, SRCCOPY);
+                    back.ReleaseDC(hintDc);
+                }
+            }
+            if (keysUsed == kAllKeys)
+                hintShown = false;
+        }
+        (void)height;
+        if (spritesUnderControls && spritePlayer)
+            spritePlayer->Draw(&back);
+        DrawControls(controls, &back);
+        if (!spritesUnderControls && spritePlayer)
+            spritePlayer->Draw(&back);
+    }
+
+    if (pointer && pointerOnTop)
+        pointer->Draw(back);
+}
+
+bool zoltMain::HasTutorialDialog(bool visibleOnly)
+{
+    for (POSITION position = controls.GetHeadPosition(); position;) {
+        auto* control = static_cast<zoltControl*>(controls.GetNext(position));
+        if (control == nullptr || control->controlType != kControlTutorialDialog)
+            continue;
+        if (!visibleOnly)
+            return true;
+        if (!overlays.tutorialVisible || overlays.tutorialVisible(*control))
+            return true;
+    }
+    return false;
+}
+
+bool zoltMain::GetState(int what, bool* answer)
+{
+    bool result = false;
+    switch (what) {
+    case 0:
+        result = lobby && !lobby->hidden;
+        break;
+    case 1: {
+        D3DVECTOR position {};
+        if (user)
+            user->GetPosition(&position);
+        result = position.y >= kUpperLevel;
+        break;
+    }
+    case 2:
+        result = browser != nullptr;
+        break;
+    case 3:
+        result = textureMemory > 2097152;
+        break;
+    case 4:
+        result = textureMemory > 4194304;
+        break;
+    case 5:
+        result = HasTutorialDialog(true);
+        break;
+    default:
+        if (answer)
+            *answer = false;
+        return false;
+    }
+    if (answer)
+        *answer = result;
+    return true;
+}

@@ -1,0 +1,507 @@
+// The main object's command messages.
+
+#include "zolt/shell/Main.h"
+
+#include "zolt/shell/Cursor.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/MainGlobals.h"
+
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/PropElement.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/Screen.h"
+#include "zolt/world/SoundManager.h"
+#include "zolt/world/User.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+
+#include "rtzy/rtzyDirectDraw4.h"
+#include "rtzy/rtzyDirectDrawSurface4.h"
+#include "rtzy/rtzyDirectX.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+
+#include <algorithm>
+
+namespace {
+
+CFileElement* LookupElement(LONG key)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = nullptr;
+    if (root == nullptr || !root->Lookup(key, element))
+        return nullptr;
+    return element;
+}
+
+const D3DVECTOR* Vector(MsgObject object)
+{
+    return object.As<const D3DVECTOR>();
+}
+
+} // namespace
+
+int zoltMain::MessagePump(int message, int data, MsgObject sender)
+{
+    auto* senderControl = sender.As<zoltControl>();
+    switch (message) {
+    case CMDMSG_DISPLAY:
+        OnDisplayCommand(data);
+        break;
+    case CMDMSG_DLG_EXIT:
+        if (data == CMDDATA_YES)
+            state = kStateExit;
+        exitDialogShown = false;
+        if (senderControl)
+            senderControl->pendingDelete = true;
+        break;
+    case CMDMSG_DLG_CLOSE:
+        if (data == CMDDATA_OK || data == CMDDATA_CANCEL)
+            DeleteSender(senderControl);
+        break;
+    case CMDMSG_DLG_SKILLMODE:
+        MessagePump_SkillMode(data, sender.As<zoltDialog>());
+        break;
+    case CMDMSG_CLOSE_CONTROL:
+    case CMDMSG_DLG_NOTICE:
+        if (senderControl)
+            senderControl->pendingDelete = true;
+        break;
+    case CMDMSG_DLG_OPENFILE:
+        if (senderControl)
+            senderControl->pendingDelete = true;
+        if (data == CMDDATA_YES)
+            MessagePump(CMDMSG_OPEN_FILE, 0, MsgObject::Key(pendingKey));
+        break;
+    case CMDMSG_SOUND_STOPPED:
+        DebugLog("\r\nzoltMain::MessagePump: message (%u) data (%u)", unsigned(message), unsigned(data));
+        TheSoundManager().ReleaseSound(sender.As<zoltSound>());
+        if (data == CMDDATA_APPLAUSE_START_ENDED)
+            TheSoundManager().Play("27_applause_loop_22-16", this, CMDDATA_APPLAUSE_LOOP_ENDED, false);
+        else if (data == CMDDATA_APPLAUSE_LOOP_ENDED)
+            TheSoundManager().Play("27_applause_end_22-16", this, CMDDATA_APPLAUSE_END_ENDED, false);
+        else if (data == CMDDATA_LIFT_SOUND_ENDED && lift)
+            lift->OnSoundStopped(message, data, sender);
+        break;
+    case CMDMSG_SCENE_NOTIFY:
+        OnSceneNotify(data);
+        break;
+    case CMDMSG_CLOSE_SPONSOR:
+        if (data == 199)
+            DeleteSender(senderControl);
+        break;
+    case CMDMSG_SHOW_SPONSOR:
+        ShowSponsorPicture(data, sender);
+        break;
+    case CMDMSG_TELEPORT:
+        Teleport(data, sender.AsKey());
+        break;
+    case CMDMSG_SUSPEND_RENDERING: {
+        DebugLog("\r\nCMDMSG_SUSPEND_RENDERING");
+        suspendCache.reset();
+        if (directDraw && backBuffer) {
+            DDSURFACEDESC2 desc {};
+            desc.dwSize = sizeof desc;
+            desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+            desc.dwWidth = DWORD(backBuffer->GetWidth());
+            desc.dwHeight = DWORD(backBuffer->GetHeight());
+            desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+            suspendCache = directDraw->CreateSurface(desc);
+        }
+        if (suspendCache) {
+            RECT whole {};
+            backBuffer->GetRect(&whole);
+            suspendCache->Blt(&whole, *backBuffer, &whole, DDBLT_WAIT, nullptr);
+            suspended = true;
+            rendering = 0;
+        } else {
+            DebugLog("\r\nSERIOUS ERROR: couldn't create suspend cache!");
+        }
+        break;
+    }
+    case CMDMSG_RESUME_RENDERING:
+        suspendCache.reset();
+        suspended = false;
+        rendering = 1;
+        DebugLog("\r\nCMDMSG_RESUME_RENDERING");
+        break;
+    case CMDMSG_SUSPEND_MOVEMENT:
+        DebugLog("\r\nCMDMSG_SUSPEND_MOVEMENT");
+        movement = false;
+        break;
+    case CMDMSG_RESUME_MOVEMENT:
+        DebugLog("\r\nCMDMSG_RESUME_MOVEMENT");
+        movement = true;
+        break;
+    case CMDMSG_GO_START:
+        CloseBrowser();
+        HideAllScenes();
+        if (lobby)
+            lobby->Show();
+        if (liftLobby)
+            liftLobby->ShowDoors();
+        OrientUser(3.0f, data != 0 ? kUpperLevel : 0.0f, 13.5f);
+        break;
+    case CMDMSG_RESET:
+        DebugLog("\r\nCMDMSG_RESET");
+        CloseBrowser();
+        HideAllScenes();
+        DropScenes();
+        BuildWorld(false);
+        if (!TheDatabaseManager().Reset())
+            DebugLog("\r\nFATAL ERROR: failed to reset file database");
+        zoltConfig.Reset();
+        if (controlPanel)
+            controlPanel->RecreateMap();
+        DebugLog("\r\nRESET: reset file database");
+        OrientUser(24.9375f, 0.0f, 5.0f);
+        DebugLog("\r\nRESET: show foyer");
+        DebugLog("\r\nRESET: show done");
+        MessagePump(CMDMSG_SHOW_SKILLMODE, 0, nullptr);
+        DebugLog("\r\nRESET: done");
+        break;
+    case CMDMSG_SET_WALL:
+    case CMDMSG_SET_CARPET: {
+        const bool carpet = message == CMDMSG_SET_CARPET;
+        if (browser) {
+            if (carpet)
+                browser->SetCarpet(data);
+            else
+                browser->SetWall(data);
+            break;
+        }
+        if (carpet)
+            TheDatabaseManager().SetCarpet(CurrentFloorKey(), data);
+        else
+            TheDatabaseManager().SetWall(CurrentFloorKey(), data);
+        for (POSITION position = scenes.GetHeadPosition(); position;) {
+            auto* scene = static_cast<zoltScene*>(scenes.GetNext(position));
+            if (scene == nullptr || scene->hidden)
+                continue;
+            if (carpet)
+                scene->SetCarpet(data);
+            else
+                scene->SetWall(data);
+        }
+        break;
+    }
+    case CMDMSG_SET_VIEWPORT:
+        if (!SetViewport(data))
+            SetViewport(0);
+        break;
+    case CMDMSG_CLOSE_LABEL:
+        if (data == 205)
+            DeleteSender(senderControl);
+        break;
+    case CMDMSG_SHOW_LABEL:
+        if (pointer && overlays.nameLabel) {
+            const POINT hotSpot = pointer->GetHotSpot();
+            AddControl(overlays.nameLabel(*this, sender.AsKey(), hotSpot.x, hotSpot.y - 19));
+        }
+        break;
+    case CMDMSG_CLOSE_TUTORIAL:
+        if (data == 211)
+            DeleteSender(senderControl);
+        if (zoltConfig.FirstRun() && zoltConfig.SkillMode() == 1 && zoltConfig.TutorialShown(9) && !hintDone) {
+            hintShown = true;
+            hintDone = true;
+        }
+        break;
+    case CMDMSG_SHOW_TUTORIAL:
+    case CMDMSG_SHOW_TUTORIAL_PAGE: {
+        const bool system = message == CMDMSG_SHOW_TUTORIAL;
+        if (system)
+            DebugLog("\r\nCMDMSG_SHOW_TUTORIAL");
+        if (overlays.tutorial)
+            AddControl(overlays.tutorial(*this, data, system ? 1 : 0));
+        if (system)
+            DebugLog("\r\nCMDMSG_SHOW_TUTORIAL done");
+        break;
+    }
+    case CMDMSG_EXIT:
+        if (!exitDialogShown) {
+            AddDialog(CMDMSG_DLG_EXIT, 26);
+            exitDialogShown = true;
+        }
+        break;
+    case CMDMSG_TOOLTIP:
+        MessagePump_ToolTip(data);
+        break;
+    case CMDMSG_WALKTHROUGH:
+        if (walkThrough && overlays.startWalkThrough)
+            overlays.startWalkThrough(*walkThrough, data);
+        break;
+    case CMDMSG_USER_AUTOPILOT:
+        if (user && Vector(sender))
+            user->SetAutoPilotTarget(*Vector(sender));
+        break;
+    case CMDMSG_USER_SET_POSITION:
+        if (user && Vector(sender))
+            user->SetPosition(*Vector(sender));
+        break;
+    case CMDMSG_USER_SET_DIRECTION:
+        if (user && Vector(sender)) {
+            const D3DVECTOR& direction = *Vector(sender);
+            user->SetOrientation(direction.x, direction.y, direction.z, 0.0f, 1.0f, 0.0f);
+        }
+        break;
+    case CMDMSG_USER_MOVE:
+        if (user && Vector(sender)) {
+            const D3DVECTOR& by = *Vector(sender);
+            user->Move(by.x, by.y, by.z);
+        }
+        break;
+    case CMDMSG_USER_MOVE_UP:
+        if (user && sender)
+            user->Move(0.0f, *sender.As<const float>(), 0.0f);
+        break;
+    case CMDMSG_SHOW_DBUPDATE: {
+        zoltDialog* notice = AddDialog(CMDMSG_DLG_DBUPDATE, 23);
+        if (pointer) {
+            const POINT at = pointer->GetPosition();
+            pointer->SetPosition(at.x, at.y + 90);
+        }
+        state = kStateCloseNotice;
+        firstArgument = reinterpret_cast<std::intptr_t>(notice);
+        secondArgument = 4;
+        break;
+    }
+    case CMDMSG_SHOW_SKILLMODE:
+        ShowSkillModeDialog();
+        break;
+    case CMDMSG_OPEN_FILE: {
+        CFileElement* element = LookupElement(sender.AsKey());
+        if (element == nullptr)
+            break;
+        if (element->GetKind() == kKindCategorised || element->GetKind() == kKindVirtual) {
+            element = LookupElement(LONG(element->Command(fslib::Cmd::GetReferredKey, 0, 0)));
+            if (element == nullptr)
+                break;
+        }
+        CString folder;
+        if (CFileElement* parent = element->GetParent()) {
+            folder = parent->GetPath(false);
+            while (!folder.IsEmpty() && folder[folder.GetLength() - 1] == '\\')
+                folder = folder.Left(folder.GetLength() - 1);
+        }
+        host.LaunchFile(element->GetDisplayName(), folder, CString(), false);
+        break;
+    }
+    case CMDMSG_CONFIRM_OPEN: {
+        pendingKey = sender.AsKey();
+        CFileElement* element = LookupElement(pendingKey);
+        if (element == nullptr)
+            break;
+        const CString name = element->GetDisplayName();
+        AddDialog(CMDMSG_DLG_OPENFILE, 2, "About to open", name.c_str(), "Do you want to proceed?");
+        break;
+    }
+    case CMDMSG_REFRESH:
+        for (POSITION position = scenes.GetHeadPosition(); position;)
+            if (auto* scene = static_cast<zoltScene*>(scenes.GetNext(position)))
+                scene->Refresh();
+        if (controlPanel)
+            controlPanel->RefreshMap(sender ? *sender.As<const LONG>() : -1);
+        break;
+    case CMDMSG_SPRITES_UNDER:
+        spritesUnderControls = bool(sender);
+        break;
+    case CMDMSG_CHANGE_FLOOR:
+        if (liftLobby)
+            liftLobby->SetFloor(sender.AsKey());
+        if (controlPanel)
+            controlPanel->RefreshMap(sender.AsKey());
+        break;
+    case CMDMSG_OPEN_FLOOR_CORRIDOR:
+    case CMDMSG_OPEN_STARTMENU_CORRIDOR:
+    case CMDMSG_OPEN_RECENT_CORRIDOR:
+    case CMDMSG_OPEN_FAVORITES_CORRIDOR:
+        OpenBrowser(message, data, sender.AsKey());
+        break;
+    case CMDMSG_CLOSE_BROWSER:
+        CloseBrowser();
+        break;
+    case CMDMSG_LINK_NOT_FOUND:
+        AddDialog(CMDMSG_DLG_NOTICE, 0, "The file this link refers to", "could not be found.", "", "");
+        break;
+    case CMDMSG_LIFT_ARRIVED:
+        if (liftLobby)
+            liftLobby->OpenLift();
+        break;
+    case CMDMSG_LIFT_DEPARTING:
+        if (liftLobby)
+            liftLobby->CloseLift();
+        break;
+    case CMDMSG_LIFT_CLOSE:
+        if (liftLobby)
+            liftLobby->CloseLiftOnLeave();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void zoltMain::DeleteSender(zoltControl* sender)
+{
+    // The sender is still inside its own call into this pump: it leaves the controls now and is
+    // deleted at the next pass.
+    if (sender == nullptr || !controls.Find(sender))
+        return;
+    if (sender == controlPanel)
+        return;
+    controls.Remove(sender);
+    if (sender == toolTip)
+        toolTip = nullptr;
+    if (sender == walkThrough)
+        walkThrough = nullptr;
+    if (sender == clock)
+        clock = nullptr;
+    m_doomed.AddTail(sender);
+}
+
+void zoltMain::SetAmbient(float level)
+{
+    ambientLevel = level;
+    const int grey = int(ambientLevel);
+    if (ambientLight)
+        ambientLight->SetColor(RGB_MAKE(grey, grey, grey));
+}
+
+void zoltMain::OnDisplayCommand(int data)
+{
+    switch (data) {
+    case 1:
+        SetAmbient(std::min(ambientLevel + kAmbientStep, 255.0f));
+        break;
+    case 2: {
+        const float level = ambientLevel - kAmbientStep;
+        SetAmbient(level > kAmbientStep ? level : kAmbientStep);
+        break;
+    }
+    case 3:
+        if (window)
+            SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        host.RunBackDialog(window);
+        break;
+    case 5:
+    case 6:
+        zoltConfig.SetLobbyDisplayFlag(data == 5);
+        if (lobby)
+            lobby->SetTwoLevels(1);
+        if (liftLobby) {
+            liftLobby->SetTwoLevels(1);
+            liftLobby->ShowDoors();
+        }
+        if (lift)
+            lift->ResetLevel();
+        MessagePump(CMDMSG_TELEPORT, 202, MsgObject::Key(CurrentFloorKey()));
+        if (data == 5)
+            AddDialog(CMDMSG_DLG_NOTICE, 19);
+        break;
+    default:
+        break;
+    }
+}
+
+void zoltMain::OnSceneNotify(int data)
+{
+    switch (data) {
+    case CMDDATA_SHOW_LIFT_LOBBY:
+        if (liftLobby)
+            liftLobby->Show();
+        break;
+    case CMDDATA_HIDE_LIFT_LOBBY:
+        if (liftLobby)
+            liftLobby->Hide();
+        break;
+    case CMDDATA_SHOW_LOBBY:
+        if (lobby)
+            lobby->Show();
+        if (liftLobby)
+            liftLobby->ShowDoors();
+        break;
+    case CMDDATA_HIDE_LOBBY:
+        if (lobby)
+            lobby->Hide();
+        if (liftLobby)
+            liftLobby->HideDoors();
+        break;
+    case CMDDATA_HIDE_FOYER_DOORS:
+        if (foyer)
+            foyer->HideDoors();
+        break;
+    case CMDDATA_SHOW_FOYER_DOORS:
+        if (foyer)
+            foyer->ShowDoors();
+        break;
+    default:
+        break;
+    }
+}
+
+void zoltMain::ShowSponsorPicture(int data, MsgObject object)
+{
+    if (data != 198 || !overlays.sponsorPicture)
+        return;
+    // The video wall's element keeps the number of the picture it shows.
+    int picture = 0;
+    if (auto* wall = object.As<zoltScreen>(); wall && wall->element)
+        picture = int(wall->element->link);
+    AddControl(overlays.sponsorPicture(*this, picture));
+}
+
+void zoltMain::ShowSkillModeDialog()
+{
+    zoltDialog* dialog = AddDialog(CMDMSG_DLG_SKILLMODE, 6);
+    const std::string name(zoltConfig.UserName());
+    dialog->SetText(name.c_str());
+}
+
+void zoltMain::MessagePump_SkillMode(int data, zoltDialog* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    CString text;
+    dialog->GetText(text);
+    if (text.IsEmpty()) {
+        AddDialog(CMDMSG_DLG_NOTICE, 0, "You have to type in your name", "as this creates a personalised",
+            "floor for you in the Hotel", "where you can save your files.");
+        dialog->ResetButtons();
+        return;
+    }
+    const int level = data == CMDDATA_POWER_USER ? 0 : 1;
+    zoltConfig.SetSkillMode(level);
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    if (root)
+        root->SetUserLevel(level);
+    zoltConfig.SetUserName(std::string_view(text.c_str(), std::size_t(text.GetLength())));
+    const std::string name(zoltConfig.UserName());
+    DebugLog("\r\nCreating virtual drive for user: %s", name.c_str());
+    if (root)
+        root->AddVirtualDrive(CString(name.c_str()));
+    DebugLog("\r\nCreated virtual drive");
+    MessagePump(CMDMSG_REFRESH, 0, nullptr);
+    dialog->pendingDelete = true;
+    if (!zoltConfig.TutorialShown(45)) {
+        MessagePump(CMDMSG_SHOW_TUTORIAL, 45, nullptr);
+        zoltConfig.SetTutorialShown(45, true);
+    }
+    DebugLog("\r\nMessagePump_SkillMode - end");
+}
+
+void zoltMain::MessagePump_ToolTip(int tip)
+{
+    DebugLog("\r\nzoltMain::MessagePump_ToolTip tip requested: %u", unsigned(tip));
+    if (walkThrough && overlays.walkThroughRunning && overlays.walkThroughRunning(*walkThrough)) {
+        if (overlays.setWalkThroughTip)
+            overlays.setWalkThroughTip(*walkThrough, tip);
+    } else if (toolTip && overlays.showTip) {
+        overlays.showTip(*toolTip, tip);
+    }
+}

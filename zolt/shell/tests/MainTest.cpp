@@ -1,0 +1,640 @@
+#include "MainFixture.h"
+
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/MainGlobals.h"
+
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/EventSlot.h"
+#include "zolt/world/Prop.h"
+#include "zolt/world/User.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/virtual/VirtualFileElement.h"
+
+#include "platform/display/VirtualKeys.h"
+
+namespace zolt::test {
+namespace {
+
+int CountDialogs(zoltMain& main, int kind = -1)
+{
+    int count = 0;
+    for (POSITION position = main.controls.GetHeadPosition(); position;) {
+        auto* dialog = dynamic_cast<zoltDialog*>(static_cast<CObject*>(main.controls.GetNext(position)));
+        if (dialog && !dialog->pendingDelete && (kind < 0 || dialog->Kind() == kind))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(MainTest, BuildsTheFourPlacesAtTheirPositionsWithOnlyTheFoyerShown)
+{
+    zoltMain& main = Main();
+    const LONG groundFloor = TheDatabaseManager().GetDriveKey(1);
+    ASSERT_NE(groundFloor, -1);
+    const std::vector<std::string> expected {
+        "foyer.Create 22.4375 0 2.5",
+        "foyer.Show",
+        "lobby.Init",
+        "lobby.Hide",
+        "lift.Create 17.4625 0 1.8875",
+        "lift.Hide",
+        "liftlobby.Init 16.2125 0 5",
+        "liftlobby.SetFloor " + std::to_string(groundFloor),
+        "liftlobby.Hide",
+    };
+    EXPECT_EQ(m_places.journal.lines, expected);
+    EXPECT_EQ(main.scenes.GetCount(), 4);
+    EXPECT_EQ(CurrentFloorKey(), groundFloor);
+    EXPECT_EQ(LiftFloorKey(), groundFloor);
+    EXPECT_EQ(TheDatabaseManager().GetGroundFloorKey(), groundFloor);
+    EXPECT_EQ(m_places.Lobby()->owner, &main);
+    EXPECT_EQ(m_places.Lift()->lobby, m_places.lobby);
+    EXPECT_EQ(m_places.LiftLobby()->lift, m_places.lift);
+    bool lobbyVisible = true;
+    EXPECT_TRUE(main.GetState(0, &lobbyVisible));
+    EXPECT_FALSE(lobbyVisible);
+}
+
+TEST_F(MainTest, AWorldWhoseFoyerOrLiftLobbyFailsIsNotBuilt)
+{
+    for (bool foyerFails : { true, false }) {
+        FakePlaceFactory places;
+        places.foyerCreateResult = !foyerFails;
+        places.liftLobbyInitResult = foyerFails;
+        zoltMain main(places, m_host);
+        EXPECT_FALSE(main.BuildWorld(false)) << foyerFails;
+        EXPECT_EQ(places.foyer, foyerFails ? nullptr : places.foyer);
+    }
+}
+
+TEST_F(MainTest, PassesComeAtMostEvery25MillisecondsAndMeasureTheirRateOnOneInEleven)
+{
+    zoltMain& main = Main();
+    auto* control = new CountingControl;
+    main.AddControl(control);
+
+    Pass(10);
+    EXPECT_EQ(control->ticks, 0);
+    EXPECT_EQ(main.TimeToNextTick(), 15u);
+    Pass(15);
+    EXPECT_EQ(control->ticks, 1);
+    EXPECT_EQ(main.TimeToNextTick(), 25u);
+    EXPECT_EQ(main.frameRate, 0.0); // the first pass only counts down
+
+    Pass(25);
+    EXPECT_DOUBLE_EQ(main.frameRate, 40.0);
+    // The countdown starts again at 10 and measures when it has gone below 0.
+    for (int pass = 0; pass < 11; ++pass)
+        Pass(1000);
+    EXPECT_DOUBLE_EQ(main.frameRate, 40.0);
+    Pass(1000);
+    EXPECT_DOUBLE_EQ(main.frameRate, 2.0); // 1.0 is shown as 2.0
+    EXPECT_EQ(control->ticks, 14);
+
+    // The millisecond counter wraps: the pace holds across it.
+    m_clock.Set(0xFFFFFFF0u);
+    main.lastTick = 0xFFFFFFF0u;
+    Pass(20);
+    EXPECT_EQ(control->ticks, 14);
+    Pass(5);
+    EXPECT_EQ(control->ticks, 15);
+}
+
+TEST_F(MainTest, FinishedControlsGoBeforeTheTicksAndTheEventSlotIsTaken)
+{
+    zoltMain& main = Main();
+    auto* finished = new CountingControl;
+    auto* other = new CountingControl;
+    main.AddControl(finished);
+    main.AddControl(other);
+    finished->pendingDelete = true;
+    TheEventSlot().Post(kEventFrameRate, 0, 0);
+    Pass();
+    EXPECT_EQ(main.controls.GetCount(), 1);
+    EXPECT_EQ(other->ticks, 1);
+    EXPECT_EQ(main.frameRateDisplay, 0);
+    EXPECT_EQ(TheEventSlot().type, kEventNone);
+}
+
+TEST_F(MainTest, DeferredNoticesCloseOnTheThirdAndFifthPass)
+{
+    struct Case {
+        int state;
+        int count;
+        int actingPass;
+    };
+    for (const Case& c : { Case { zoltMain::kStateUpdateDatabase, 2, 3 }, Case { zoltMain::kStateCloseNotice, 4, 5 } }) {
+        zoltMain& main = Main();
+        auto* notice = new CountingControl;
+        main.AddControl(notice);
+        main.state = c.state;
+        main.firstArgument = reinterpret_cast<std::intptr_t>(notice);
+        main.secondArgument = c.count;
+        m_places.journal.Clear();
+        for (int pass = 1; pass < c.actingPass; ++pass) {
+            Pass();
+            EXPECT_FALSE(notice->pendingDelete) << c.state << " pass " << pass;
+        }
+        Pass();
+        EXPECT_TRUE(notice->pendingDelete) << c.state;
+        EXPECT_EQ(main.state, zoltMain::kStateNone);
+        // The update rescans and refreshes every place; the plain notice only closes.
+        EXPECT_EQ(m_places.journal.Has("foyer.Refresh"), c.state == zoltMain::kStateUpdateDatabase);
+        Pass();
+        EXPECT_EQ(main.controls.Find(notice), nullptr);
+    }
+}
+
+TEST_F(MainTest, ExitClosesTheWindowOnTheFirstPassAfterThePickerIsIn)
+{
+    ASSERT_TRUE(MakePanel());
+    zoltMain& main = Main();
+    main.controls.AddTail(&m_panel);
+    main.controlPanel = &m_panel;
+    zoltControlPanelPicker* picker = m_panel.Picker();
+    ASSERT_NE(picker, nullptr);
+    // The picker is still sliding out when the user says Yes: its first retraction is ignored.
+    picker->Extend();
+    picker->Tick();
+    ASSERT_TRUE(picker->IsMoving());
+
+    auto* exitDialog = new CountingControl;
+    main.AddControl(exitDialog);
+    main.MessagePump(CMDMSG_DLG_EXIT, CMDDATA_YES, exitDialog);
+    EXPECT_TRUE(exitDialog->pendingDelete);
+    EXPECT_EQ(main.state, zoltMain::kStateExit);
+
+    int passes = 0;
+    while (m_host.closes == 0 && passes < 400) {
+        const bool outBefore = picker->IsOut() || picker->IsMoving();
+        Pass();
+        ++passes;
+        if (m_host.closes == 0)
+            continue;
+        // Closed on the pass that found the picker in, never while it was out.
+        EXPECT_FALSE(outBefore && picker->IsOut());
+    }
+    EXPECT_EQ(m_host.closes, 1);
+    EXPECT_FALSE(picker->IsOut());
+    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    Pass();
+    EXPECT_EQ(m_host.closes, 1);
+    main.controls.Remove(&m_panel);
+    main.controlPanel = nullptr;
+}
+
+TEST_F(MainTest, MovementKeysReachTheUserAndOnlyWalkingKeysMoveThePointer)
+{
+    zoltMain& main = Main();
+    m_host.keys = { int(VK_UP), int(VK_LEFT) };
+    Pass();
+    EXPECT_EQ(main.keysUsed, zoltMain::kKeyUp | zoltMain::kKeyLeft);
+    m_host.keys = { int(VK_RIGHT), 'A', 'Z', int(VK_DOWN) };
+    Pass();
+    EXPECT_EQ(main.keysUsed, zoltMain::kAllKeys);
+    main.movement = false;
+    main.keysUsed = 0;
+    Pass();
+    EXPECT_EQ(main.keysUsed, 0);
+}
+
+TEST_F(MainTest, ShiftEscapeOpensOneExitDialogAndF1StartsTheDemonstrationOncePerPress)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    m_host.keys = { int(VK_SHIFT), int(VK_ESCAPE) };
+    Pass();
+    Pass();
+    EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 1);
+
+    main.softwareZBuffer = true;
+    m_host.keys = { int(VK_F1) };
+    Pass();
+    Pass();
+    m_host.keys.clear();
+    Pass();
+    m_host.keys = { int(VK_F1) };
+    Pass();
+    ASSERT_EQ(m_host.launches.size(), 2u);
+    EXPECT_EQ(m_host.launches[0].file, "Mirrin");
+}
+
+TEST_F(MainTest, LowDiskIsToldToThePanelOnceAndOnlyAfterTheFirstLessonPage)
+{
+    zoltMain& main = Main();
+    m_host.freeBytes = 29999999;
+    Pass();
+    EXPECT_EQ(m_host.diskAsked, 0);
+    zoltConfig.SetTutorialShown(9, true);
+    Pass();
+    Pass();
+    EXPECT_EQ(m_host.diskAsked, 1);
+    EXPECT_TRUE(main.lowDiskWarned);
+}
+
+TEST_F(MainTest, MinutePagesGoToBeginnersInTheirOrderOnceNoLessonIsShowing)
+{
+    zoltMain& main = Main();
+    std::vector<int> pages;
+    bool visible = true;
+    main.overlays.tutorial = [&](zoltMessageTarget&, int page, int) -> zoltControl* {
+        pages.push_back(page);
+        return nullptr;
+    };
+    main.overlays.tutorialVisible = [&](zoltControl&) { return visible; };
+    auto* lesson = new CountingControl;
+    lesson->controlType = kControlTutorialDialog;
+    main.AddControl(lesson);
+    zoltConfig.SetSkillMode(1);
+    zoltConfig.SetMinutesUsed(49);
+    Pass(zoltMain::kMinute);
+    EXPECT_TRUE(pages.empty());
+    visible = false;
+    Pass(zoltMain::kMinute);
+    EXPECT_EQ(pages, (std::vector<int> { 22, 46, 34 }));
+    EXPECT_EQ(zoltConfig.MinutesUsed(), 51);
+    EXPECT_NE(LogText().find("\r\n!!!Quib has been running for 51 minute(s)"), std::string::npos);
+
+    zoltConfig.SetSkillMode(0);
+    zoltConfig.SetMinutesUsed(200);
+    pages.clear();
+    Pass(zoltMain::kMinute);
+    EXPECT_TRUE(pages.empty());
+}
+
+TEST_F(MainTest, BrightnessStepsStayWithinTheirBounds)
+{
+    zoltMain& main = Main();
+    struct Case {
+        float level;
+        int data;
+        float expected;
+    };
+    for (const Case& c : { Case { 30.0f, 2, 25.5f }, Case { 25.5f, 2, 25.5f }, Case { 100.0f, 2, 74.5f },
+             Case { 250.0f, 1, 255.0f }, Case { 255.0f, 1, 255.0f }, Case { 100.0f, 1, 125.5f } }) {
+        main.ambientLevel = c.level;
+        main.MessagePump(CMDMSG_DISPLAY, c.data, nullptr);
+        EXPECT_FLOAT_EQ(main.ambientLevel, c.expected) << c.level << " " << c.data;
+    }
+}
+
+TEST_F(MainTest, TheSkillModeNeedsANameAndMakesThePersonalDrive)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    std::vector<int> pages;
+    main.overlays.tutorial = [&](zoltMessageTarget&, int page, int) -> zoltControl* {
+        pages.push_back(page);
+        return nullptr;
+    };
+    main.MessagePump(CMDMSG_SHOW_SKILLMODE, 0, nullptr);
+    auto* dialog = static_cast<zoltDialog*>(main.controls.GetTail());
+    ASSERT_EQ(dialog->Kind(), DIALOG_SKILLMODE);
+
+    main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
+    EXPECT_FALSE(dialog->pendingDelete);
+    EXPECT_EQ(CountDialogs(main, DIALOG_GENERIC), 1);
+
+    dialog->SetText("Ann");
+    main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
+    EXPECT_TRUE(dialog->pendingDelete);
+    EXPECT_EQ(zoltConfig.SkillMode(), 1);
+    EXPECT_EQ(zoltConfig.UserName(), "Ann");
+    EXPECT_EQ(TheDatabaseManager().GetRoot()->GetUserLevel(), 1);
+    EXPECT_NE(TheDatabaseManager().FindUserDrive(), -1);
+    EXPECT_EQ(pages, std::vector<int> { 45 });
+
+    // Again as a power user: the drive is there already, the page is not offered twice.
+    main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_POWER_USER, dialog);
+    EXPECT_EQ(zoltConfig.SkillMode(), 0);
+    EXPECT_EQ(pages, std::vector<int> { 45 });
+}
+
+TEST_F(MainTest, OpeningAFileOfAVirtualDriveOpensTheRealFileInItsFolder)
+{
+    zoltMain& main = Main();
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CVirtualFileElement* mine = root->AddVirtualDrive("Mine");
+    ASSERT_NE(mine, nullptr);
+    int answers = 0;
+    VirtualTransfer added = mine->CopyInto(&answers, "D:\\docs\\letter.txt", nullptr, nullptr);
+    ASSERT_NE(added.entry, nullptr);
+    const LONG entryKey = added.entry->GetKey();
+    ASSERT_NE(entryKey, KeyOf("D:\\docs\\letter.txt"));
+
+    main.MessagePump(CMDMSG_OPEN_FILE, 0, MsgObject::Key(entryKey));
+    main.MessagePump(CMDMSG_OPEN_FILE, 0, MsgObject::Key(KeyOf("D:\\readme.txt")));
+    main.MessagePump(CMDMSG_OPEN_FILE, 0, MsgObject::Key(987654));
+    const std::vector<FakeMainHost::Launch> expected { { "letter.txt", "D:\\docs" }, { "readme.txt", "D:" } };
+    EXPECT_EQ(m_host.launches, expected);
+}
+
+TEST_F(MainTest, OpeningAsksFirstAndOpensOnYes)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    main.MessagePump(CMDMSG_CONFIRM_OPEN, 0, MsgObject::Key(KeyOf("D:\\readme.txt")));
+    auto* question = static_cast<zoltDialog*>(main.controls.GetTail());
+    ASSERT_EQ(question->Kind(), DIALOG_YESNO);
+    main.MessagePump(CMDMSG_DLG_OPENFILE, CMDDATA_NO, question);
+    EXPECT_TRUE(m_host.launches.empty());
+    main.MessagePump(CMDMSG_DLG_OPENFILE, CMDDATA_YES, question);
+    ASSERT_EQ(m_host.launches.size(), 1u);
+    EXPECT_EQ(m_host.launches[0].file, "readme.txt");
+    EXPECT_TRUE(question->pendingDelete);
+    // An unknown key asks nothing.
+    const auto before = main.controls.GetCount();
+    main.MessagePump(CMDMSG_CONFIRM_OPEN, 0, MsgObject::Key(987654));
+    EXPECT_EQ(main.controls.GetCount(), before);
+}
+
+TEST_F(MainTest, TheExitMessageTwiceOpensOneDialogUntilItIsAnswered)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    main.MessagePump(CMDMSG_EXIT, 0, nullptr);
+    main.MessagePump(CMDMSG_EXIT, 0, nullptr);
+    EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 1);
+    auto* exitDialog = static_cast<zoltDialog*>(main.controls.GetTail());
+    main.MessagePump(CMDMSG_DLG_EXIT, CMDDATA_NO, exitDialog);
+    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 0);
+    main.MessagePump(CMDMSG_EXIT, 0, nullptr);
+    EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 1);
+}
+
+TEST_F(MainTest, ASenderThatGoesOnAfterAskingToBeDeletedIsDeletedAtTheNextPass)
+{
+    zoltMain& main = Main();
+    bool deleted = false;
+    struct SelfClosing : CountingControl {
+        bool* deleted = nullptr;
+        ~SelfClosing() override { *deleted = true; }
+    };
+    auto* closing = new SelfClosing;
+    closing->deleted = &deleted;
+    closing->onTick = [&main](CountingControl& self) {
+        main.MessagePump(CMDMSG_DLG_CLOSE, CMDDATA_OK, &self);
+        // Still running: it touches itself after the message (AddressSanitizer watches this).
+        self.draws += 100;
+    };
+    main.AddControl(closing);
+    Pass();
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(main.controls.Find(closing), nullptr);
+    Pass();
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(MainTest, SceneNoticesAndLiftMessagesReachTheirPlaces)
+{
+    zoltMain& main = Main();
+    m_places.journal.Clear();
+    for (int data : { 189, 190, 191, 192, 193, 194, 195 })
+        main.MessagePump(CMDMSG_SCENE_NOTIFY, data, nullptr);
+    for (int message : { CMDMSG_LIFT_ARRIVED, CMDMSG_LIFT_DEPARTING, CMDMSG_LIFT_CLOSE })
+        main.MessagePump(message, 0, nullptr);
+    main.MessagePump(CMDMSG_SOUND_STOPPED, CMDDATA_LIFT_SOUND_ENDED, nullptr);
+    const std::vector<std::string> expected {
+        "liftlobby.Show",
+        "liftlobby.Hide",
+        "lobby.Show",
+        "liftlobby.ShowDoors",
+        "lobby.Hide",
+        "liftlobby.HideDoors",
+        "foyer.HideDoors",
+        "foyer.ShowDoors",
+        "liftlobby.OpenLift",
+        "liftlobby.CloseLift",
+        "liftlobby.CloseLiftOnLeave",
+        "lift.OnSoundStopped 45 188",
+    };
+    EXPECT_EQ(m_places.journal.lines, expected);
+}
+
+TEST_F(MainTest, WallAndCarpetGoToTheBrowserWhileOneIsOpenElseToTheVisiblePlaces)
+{
+    zoltMain& main = Main();
+    m_places.journal.Clear();
+    main.MessagePump(CMDMSG_SET_CARPET, 3, nullptr);
+    EXPECT_EQ(m_places.journal.lines, std::vector<std::string> { "foyer.SetCarpet 3" });
+    EXPECT_EQ(TheDatabaseManager().GetCarpet(CurrentFloorKey()), 3);
+
+    main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(KeyOf("D:\\")));
+    m_places.journal.Clear();
+    main.MessagePump(CMDMSG_SET_WALL, 2, nullptr);
+    EXPECT_EQ(m_places.journal.lines, std::vector<std::string> { "browser.SetWall 2" });
+}
+
+TEST_F(MainTest, CorridorBrowsersOpenAtTheirEntrancesAndOnlyOneAtATime)
+{
+    zoltMain& main = Main();
+    const LONG drive = KeyOf("D:\\");
+    struct Case {
+        int message;
+        int data;
+        std::string create;
+    };
+    const std::string key = std::to_string(drive);
+    for (const Case& c : {
+             Case { CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, "browser.Create 2.5 0 20.5625 " + key + " 1 0" },
+             Case { CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_UPPER_LEVEL, "browser.Create 2.5 3.3 20.5625 " + key + " 1 0" },
+             Case { CMDMSG_OPEN_STARTMENU_CORRIDOR, CMDDATA_LOWER_LEVEL, "browser.Create 10 0 20.5625 " + key + " 1 1" },
+             Case { CMDMSG_OPEN_RECENT_CORRIDOR, CMDDATA_UPPER_LEVEL, "browser.Create 6 3.3 25 " + key + " 1 1" },
+             Case { CMDMSG_OPEN_FAVORITES_CORRIDOR, CMDDATA_LOWER_LEVEL, "browser.Create 6 0 25 " + key + " 1 1" },
+         }) {
+        m_places.journal.Clear();
+        main.MessagePump(c.message, c.data, MsgObject::Key(drive));
+        EXPECT_EQ(m_places.journal.With("browser.Create"), std::vector<std::string> { c.create });
+        EXPECT_EQ(main.scenes.GetCount(), 5);
+        EXPECT_EQ(main.browser, m_places.browser);
+    }
+    bool open = false;
+    EXPECT_TRUE(main.GetState(2, &open));
+    EXPECT_TRUE(open);
+    main.MessagePump(CMDMSG_CLOSE_BROWSER, 0, nullptr);
+    EXPECT_EQ(main.browser, nullptr);
+    EXPECT_EQ(main.scenes.GetCount(), 4);
+    Pass();
+    EXPECT_EQ(m_places.browser, nullptr); // deleted at the pass after
+}
+
+TEST_F(MainTest, ATeleportWhileABrowserIsOpenClosesItOnTheNextPassThenRuns)
+{
+    zoltMain& main = Main();
+    const LONG drive = KeyOf("D:\\");
+    const LONG folder = KeyOf("D:\\docs");
+    const LONG file = KeyOf("D:\\docs\\letter.txt");
+    m_places.upperKeys = { drive };
+    main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(drive));
+    m_places.Lobby()->upperKeys = { drive };
+    zoltBrowserPlace* first = main.browser;
+
+    m_places.journal.Clear();
+    main.MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(folder));
+    EXPECT_EQ(main.browser, first);
+    EXPECT_EQ(main.state, zoltMain::kStateTeleport);
+    EXPECT_TRUE(m_places.journal.lines.empty());
+
+    Pass();
+    const std::vector<std::string> expected {
+        "lobby.Create",
+        "lobby.ChangeToFloor " + std::to_string(drive),
+        "foyer.Hide",
+        "lobby.Hide",
+        "lift.Hide",
+        "liftlobby.Hide",
+        "lobby.ShowCorridorDoor 1",
+        "browser.Create 2.5 3.3 20.5625 " + std::to_string(drive) + " 0 0",
+        "browser.TeleportToFolder " + std::to_string(folder),
+        "browser.Deleted",
+    };
+    EXPECT_EQ(m_places.journal.lines, expected);
+    EXPECT_NE(main.browser, nullptr);
+    EXPECT_NE(main.browser, first);
+    EXPECT_EQ(CurrentFloorKey(), drive);
+    EXPECT_EQ(main.state, zoltMain::kStateFollowMap);
+    EXPECT_EQ(main.firstArgument, folder);
+
+    // A file: no map state; a refused floor: nothing.
+    main.state = zoltMain::kStateNone;
+    main.CloseBrowser();
+    Pass();
+    m_places.journal.Clear();
+    main.Teleport(CMDDATA_TELEPORT_FILE, file);
+    EXPECT_TRUE(m_places.journal.Has("browser.TeleportToFile " + std::to_string(file)));
+    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    main.CloseBrowser();
+    m_places.Lobby()->refusedKeys = { drive };
+    m_places.journal.Clear();
+    main.Teleport(CMDDATA_TELEPORT_FOLDER, folder);
+    EXPECT_TRUE(m_places.journal.With("browser.").empty());
+    main.Teleport(CMDDATA_TELEPORT_FOLDER, 987654);
+    EXPECT_EQ(main.browser, nullptr);
+}
+
+TEST_F(MainTest, ADriveTeleportGoesToTheStartOfItsFloor)
+{
+    zoltMain& main = Main();
+    const LONG drive = KeyOf("D:\\");
+    m_places.Lobby()->upperKeys = { drive };
+    m_places.journal.Clear();
+    main.Teleport(CMDDATA_TELEPORT_DRIVE, drive);
+    const std::vector<std::string> expected {
+        "lobby.ChangeToFloor " + std::to_string(drive),
+        "foyer.Hide",
+        "lobby.Hide",
+        "lift.Hide",
+        "liftlobby.Hide",
+        "lobby.Show",
+        "liftlobby.ShowDoors",
+    };
+    EXPECT_EQ(m_places.journal.lines, expected);
+    EXPECT_EQ(CurrentFloorKey(), drive);
+    EXPECT_EQ(main.state, zoltMain::kStateFollowMap);
+}
+
+class PickingTest : public MainTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(BuildView()); }
+    static constexpr int kCentreX = 320;
+    static constexpr int kCentreY = 240;
+};
+
+class Recording3DControl : public zoltControl3D {
+public:
+    bool OnPick(zoltProp*, int mode) override
+    {
+        picks.push_back(mode);
+        return true;
+    }
+    bool OnPickDblClk(zoltProp*) override
+    {
+        ++doubleClicks;
+        return true;
+    }
+    std::vector<int> picks;
+    int doubleClicks = 0;
+};
+
+TEST_F(PickingTest, AClickGoesToTheControlsThenThePanelThenThePlacesThenTheOwner)
+{
+    zoltMain& main = Main();
+    Recording3DControl control3D;
+    zoltProp* box = AddBox(kPropKindDefault, kPickCodeControl, &control3D);
+    ASSERT_NE(box, nullptr);
+    int panelPicks = 0;
+    bool panelTakes = false;
+    main.overlays.panelPickProp = [&](zoltProp* prop, int) {
+        EXPECT_EQ(prop, box);
+        ++panelPicks;
+        return panelTakes;
+    };
+    auto* overlay = new CountingControl;
+    main.AddControl(overlay);
+    PlacePointer(kCentreX, kCentreY);
+
+    // A control takes it: nothing is picked.
+    overlay->takesClicks = true;
+    main.OnLButtonDown(0, kCentreX, kCentreY);
+    EXPECT_EQ(overlay->clicks, 1);
+    EXPECT_EQ(panelPicks, 0);
+
+    // The panel takes it: no place is asked.
+    overlay->takesClicks = false;
+    panelTakes = true;
+    m_places.journal.Clear();
+    main.OnLButtonDown(0, kCentreX, kCentreY);
+    EXPECT_EQ(panelPicks, 1);
+    EXPECT_TRUE(m_places.journal.With("foyer.OnPick").empty());
+
+    // The places are asked in order; the first that takes it ends the pick.
+    panelTakes = false;
+    m_places.Lobby()->takesPicks = true;
+    m_places.journal.Clear();
+    main.OnLButtonDown(0, kCentreX, kCentreY);
+    EXPECT_EQ(m_places.journal.lines, (std::vector<std::string> { "foyer.OnPick prop 0", "lobby.OnPick prop 0" }));
+    EXPECT_TRUE(control3D.picks.empty());
+
+    // Nobody takes it: the prop's owner, a 3D control, gets it.
+    m_places.Lobby()->takesPicks = false;
+    main.OnLButtonDown(0, kCentreX, kCentreY);
+    EXPECT_EQ(control3D.picks, std::vector<int> { 0 });
+
+    // With the pointer's click point beside the box nothing is hit.
+    m_places.journal.Clear();
+    PlacePointer(5, 5);
+    main.OnLButtonDown(0, kCentreX, kCentreY);
+    EXPECT_TRUE(m_places.journal.lines.empty()) << ::testing::PrintToString(m_places.journal.lines);
+}
+
+TEST_F(PickingTest, ADoorLeafNobodyTookTogglesItsDoorFromWhereTheUserStands)
+{
+    zoltMain& main = Main();
+    CountingControl door; // stands for the building's door
+    zoltProp* leaf = AddBox(kPropKindDoorLeaf, kPickCodeNone, &door);
+    main.OnPick(kCentreX, kCentreY);
+    ASSERT_EQ(m_places.pickedDoors, std::vector<zoltProp*> { leaf });
+    EXPECT_TRUE(m_places.journal.Has("doors.PickDoor 0 0 -5"));
+}
+
+TEST_F(PickingTest, OnlyPickCodeFourTakesADoubleClickToItsOwner)
+{
+    zoltMain& main = Main();
+    for (int code : { kPickCodeControl, kPickCodeControlDouble }) {
+        Recording3DControl control3D;
+        AddBox(kPropKindDefault, code, &control3D);
+        PlacePointer(kCentreX, kCentreY);
+        main.OnLButtonDblClk(0, kCentreX, kCentreY);
+        EXPECT_EQ(control3D.doubleClicks, code == kPickCodeControlDouble ? 1 : 0) << code;
+        EXPECT_TRUE(m_places.journal.Has("foyer.OnPickDblClk prop"));
+        RemoveBoxes();
+    }
+}
+
+} // namespace
+} // namespace zolt::test
