@@ -7,65 +7,17 @@ SceneTest::~SceneTest()
     m_viewport.reset();
     m_camera.reset();
     m_scene.reset();
-    m_rmDevice.reset();
-    m_device.reset();
-    m_zbuffer.reset();
-    m_back.reset();
-    m_primary.reset();
-    m_d3d.reset();
+    ResetDeviceChain();
     d3drm::SetSimulatedDrivers({});
 }
 
 bool SceneTest::BuildChain(int deviceIndex)
 {
-    rtzyDirectDraw4& directDraw = DirectDraw();
-    const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-    if (!directDraw.SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-        || !directDraw.SetDisplayMode(kWidth, kHeight, 16, 0, 0)) {
-        ADD_FAILURE() << "display mode";
-        return false;
-    }
-    m_d3d = directDraw.CreateDirect3D3();
-    if (!m_d3d) {
-        ADD_FAILURE() << "Direct3D object";
-        return false;
-    }
-    const rtzyDirect3DDeviceInfo* info = m_d3d->GetDevice(deviceIndex);
-    if (info == nullptr)
+    const std::string_view failed = BuildDeviceChain(Library(), DirectDraw(), deviceIndex);
+    if (failed == kNoSuchDevice)
         return false; // the program logs "no such Direct3DDevice" and stops here
-
-    DDSURFACEDESC2 desc {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE
-        | (info->m_hardware ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
-    desc.dwBackBufferCount = 1;
-    m_primary = directDraw.CreateSurface(desc);
-    DDSCAPS2 backCaps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
-    m_back = m_primary ? m_primary->GetAttachedSurface(backCaps) : nullptr;
-    if (!m_back) {
-        ADD_FAILURE() << "flipping surfaces";
-        return false;
-    }
-    m_d3d->EnumZBufferFormats(info->m_guid);
-    if (const rtzyZBufferFormat* format = m_d3d->GetZBufferFormat(0)) {
-        DDSURFACEDESC2 zdesc {};
-        zdesc.dwSize = sizeof zdesc;
-        zdesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        zdesc.dwWidth = kWidth;
-        zdesc.dwHeight = kHeight;
-        zdesc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY;
-        zdesc.ddpfPixelFormat = format->m_format;
-        m_zbuffer = directDraw.CreateSurface(zdesc);
-        if (!m_zbuffer || !m_back->AddAttachedSurface(*m_zbuffer)) {
-            ADD_FAILURE() << "depth buffer";
-            return false;
-        }
-    }
-    m_device = m_d3d->CreateDevice(deviceIndex, *m_back);
-    m_rmDevice = m_device ? Library().CreateDeviceFromD3D(*m_d3d, *m_device) : nullptr;
-    if (!m_rmDevice) {
-        ADD_FAILURE() << "devices";
+    if (!failed.empty()) {
+        ADD_FAILURE() << failed;
         return false;
     }
     m_rmDevice->SetBufferCount(2);

@@ -17,8 +17,6 @@ namespace artgen {
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 constexpr float kScale = 0.01f;
 
 }
@@ -33,40 +31,7 @@ Stage::Stage(std::string programFolder, const std::string& logFolder)
     if (!m_library->Initialise())
         return;
     m_directDraw = m_library->CreateDirectDraw(0);
-    const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-    if (!m_directDraw || !m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-        || !m_directDraw->SetDisplayMode(kWidth, kHeight, 16, 0, 0))
-        return;
-    m_d3d = m_directDraw->CreateDirect3D3();
-    const rtzyDirect3DDeviceInfo* info = m_d3d ? m_d3d->GetDevice(0) : nullptr;
-    if (!info)
-        return;
-    DDSURFACEDESC2 desc {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY;
-    desc.dwBackBufferCount = 1;
-    m_primary = m_directDraw->CreateSurface(desc);
-    DDSCAPS2 backCaps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
-    m_back = m_primary ? m_primary->GetAttachedSurface(backCaps) : nullptr;
-    if (!m_back)
-        return;
-    m_d3d->EnumZBufferFormats(info->m_guid);
-    if (const rtzyZBufferFormat* format = m_d3d->GetZBufferFormat(0)) {
-        DDSURFACEDESC2 zdesc {};
-        zdesc.dwSize = sizeof zdesc;
-        zdesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        zdesc.dwWidth = kWidth;
-        zdesc.dwHeight = kHeight;
-        zdesc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY;
-        zdesc.ddpfPixelFormat = format->m_format;
-        m_zbuffer = m_directDraw->CreateSurface(zdesc);
-        if (!m_zbuffer || !m_back->AddAttachedSurface(*m_zbuffer))
-            return;
-    }
-    m_device = m_d3d->CreateDevice(0, *m_back);
-    m_rmDevice = m_device ? m_library->CreateDeviceFromD3D(*m_d3d, *m_device) : nullptr;
-    if (!m_rmDevice)
+    if (!m_directDraw || !BuildDeviceChain(*m_library, *m_directDraw).empty())
         return;
     m_rmDevice->SetQuality(D3DRMRENDER_GOURAUD);
     m_rmDevice->SetTextureQuality(D3DRMTEXTURE_LINEAR);
@@ -115,12 +80,7 @@ Stage::~Stage()
     m_sunFrame.reset();
     m_camera.reset();
     m_scene.reset();
-    m_rmDevice.reset();
-    m_device.reset();
-    m_zbuffer.reset();
-    m_back.reset();
-    m_primary.reset();
-    m_d3d.reset();
+    ResetDeviceChain();
     m_directDraw.reset();
     m_library.reset();
 }

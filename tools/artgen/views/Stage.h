@@ -4,15 +4,11 @@
 // lit by an ambient and a directional light, and the building's model files placed as the places
 // place them (scaled by 0.01, textures from the "Artwork" store).
 
-#include "rtzy/rtzyDirect3D3.h"
-#include "rtzy/rtzyDirect3DRMObject.h"
-#include "rtzy/rtzyDirectDraw4.h"
-#include "rtzy/rtzyDirectDrawSurface4.h"
-#include "rtzy/rtzyDirectX.h"
 #include "rtzy/rtzyProp.h"
 #include "rtzy/rtzyPropSet.h"
 #include "rtzy/rtzyTexture.h"
 #include "rtzy/rtzyViewport.h"
+#include "rtzy/testing/HeadlessChain.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +16,7 @@
 
 namespace artgen {
 
-class Stage {
+class Stage : private rtzy::test::HeadlessChain {
 public:
     // programFolder holds the model files and the "Artwork" store; the library's log goes to
     // logFolder.
@@ -46,12 +42,6 @@ private:
     std::string m_folder;
     std::unique_ptr<rtzyDirectX> m_library;
     std::unique_ptr<rtzyDirectDraw4> m_directDraw;
-    std::unique_ptr<rtzyDirect3D3> m_d3d;
-    std::unique_ptr<rtzyDirectDrawSurface4> m_primary;
-    std::unique_ptr<rtzyDirectDrawSurface4> m_back;
-    std::unique_ptr<rtzyDirectDrawSurface4> m_zbuffer;
-    std::unique_ptr<rtzyDirect3DDevice3> m_device;
-    std::unique_ptr<rtzyDirect3DRMDevice3> m_rmDevice;
     std::unique_ptr<rtzyScene> m_scene;
     std::unique_ptr<rtzyCamera> m_camera;
     std::unique_ptr<rtzyViewport> m_viewport;

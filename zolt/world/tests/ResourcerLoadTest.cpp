@@ -122,8 +122,7 @@ protected:
             if (skip.count(file))
                 continue;
             const std::string base = BaseName(file);
-            WriteModel(file, "model " + base + "\nmesh " + base + "_part\ntexture el_door1.bmp\n"
-                                                                  "v 0 0 0\nvt 0 1\nv 0 100 0\nvt 0 0\nv 100 100 0\nvt 1 0\nv 100 0 0\nvt 1 1\nquad 0 1 2 3\n");
+            WriteModel(file, SquareModel(base, base + "_part", "el_door1.bmp"));
         }
         // The program's no-preview bitmap resource.
         ui::AddBitmap(zolt::kNoPreviewBitmap, testkit::Bmp24File(16, 16, [](int, int) { return 0x909090u; }));

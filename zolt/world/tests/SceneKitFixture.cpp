@@ -42,12 +42,7 @@ void SceneKitFixture::TearDown()
     m_viewport.reset();
     m_camera.reset();
     m_world.reset();
-    m_rmDevice.reset();
-    m_device.reset();
-    m_zbuffer.reset();
-    m_back.reset();
-    m_primary.reset();
-    m_d3d.reset();
+    ResetDeviceChain();
     m_directDraw.reset();
     m_library.reset();
     d3drm::SetSimulatedDrivers({});
@@ -84,44 +79,16 @@ void SceneKitFixture::WriteModel(const std::string& file, const std::string& des
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+std::string SceneKitFixture::SquareModel(const std::string& model, const std::string& mesh, const std::string& texture)
+{
+    return "model " + model + "\nmesh " + mesh + "\ntexture " + texture
+        + "\nv 0 0 0\nvt 0 1\nv 0 100 0\nvt 0 0\nv 100 100 0\nvt 1 0\nv 100 0 0\nvt 1 1\nquad 0 1 2 3\n";
+}
+
 bool SceneKitFixture::BuildView()
 {
     m_directDraw = m_library->CreateDirectDraw(0);
-    const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-    if (!m_directDraw || !m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-        || !m_directDraw->SetDisplayMode(kWidth, kHeight, 16, 0, 0))
-        return false;
-    m_d3d = m_directDraw->CreateDirect3D3();
-    const rtzyDirect3DDeviceInfo* info = m_d3d ? m_d3d->GetDevice(0) : nullptr;
-    if (info == nullptr)
-        return false;
-    DDSURFACEDESC2 desc {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE
-        | (info->m_hardware ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
-    desc.dwBackBufferCount = 1;
-    m_primary = m_directDraw->CreateSurface(desc);
-    DDSCAPS2 backCaps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
-    m_back = m_primary ? m_primary->GetAttachedSurface(backCaps) : nullptr;
-    if (!m_back)
-        return false;
-    m_d3d->EnumZBufferFormats(info->m_guid);
-    if (const rtzyZBufferFormat* format = m_d3d->GetZBufferFormat(0)) {
-        DDSURFACEDESC2 zdesc {};
-        zdesc.dwSize = sizeof zdesc;
-        zdesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        zdesc.dwWidth = kWidth;
-        zdesc.dwHeight = kHeight;
-        zdesc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY;
-        zdesc.ddpfPixelFormat = format->m_format;
-        m_zbuffer = m_directDraw->CreateSurface(zdesc);
-        if (!m_zbuffer || !m_back->AddAttachedSurface(*m_zbuffer))
-            return false;
-    }
-    m_device = m_d3d->CreateDevice(0, *m_back);
-    m_rmDevice = m_device ? m_library->CreateDeviceFromD3D(*m_d3d, *m_device) : nullptr;
-    if (!m_rmDevice)
+    if (!m_directDraw || !BuildDeviceChain(*m_library, *m_directDraw).empty())
         return false;
     m_rmDevice->SetBufferCount(2);
     m_rmDevice->SetQuality(D3DRMRENDER_GOURAUD);

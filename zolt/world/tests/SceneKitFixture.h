@@ -8,11 +8,8 @@
 
 #include "WorldFixture.h"
 
-#include "rtzy/rtzyDirect3D3.h"
-#include "rtzy/rtzyDirectDraw4.h"
-#include "rtzy/rtzyDirectDrawSurface4.h"
-#include "rtzy/rtzyDirectX.h"
 #include "rtzy/rtzyViewport.h"
+#include "rtzy/testing/HeadlessChain.h"
 
 #include <cstdint>
 #include <map>
@@ -21,11 +18,8 @@
 
 namespace zolt::test {
 
-class SceneKitFixture : public WorldFixture {
+class SceneKitFixture : public WorldFixture, protected rtzy::test::HeadlessChain {
 protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
-
     void SetUp() override;
     void TearDown() override;
 
@@ -34,6 +28,9 @@ protected:
     void WriteArtwork(const std::map<std::string, std::pair<std::uint32_t, std::uint32_t>>& textures);
     // Writes "<file>" in the program's folder from a model description.
     void WriteModel(const std::string& file, const std::string& description);
+    // The description of a model of one mesh: a 100 x 100 square at z = 0 with the texture once
+    // across it.
+    static std::string SquareModel(const std::string& model, const std::string& mesh, const std::string& texture);
     // The program's folder on the host.
     std::filesystem::path ProgramFolder() const { return Host("C:\\Program Files\\Tarvik\\Zolt"); }
 
@@ -44,12 +41,6 @@ protected:
 
     std::unique_ptr<rtzyDirectX> m_library;
     std::unique_ptr<rtzyDirectDraw4> m_directDraw;
-    std::unique_ptr<rtzyDirect3D3> m_d3d;
-    std::unique_ptr<rtzyDirectDrawSurface4> m_primary;
-    std::unique_ptr<rtzyDirectDrawSurface4> m_back;
-    std::unique_ptr<rtzyDirectDrawSurface4> m_zbuffer;
-    std::unique_ptr<rtzyDirect3DDevice3> m_device;
-    std::unique_ptr<rtzyDirect3DRMDevice3> m_rmDevice;
     std::unique_ptr<rtzyScene> m_world;
     std::unique_ptr<rtzyCamera> m_camera;
     std::unique_ptr<rtzyViewport> m_viewport;

@@ -18,27 +18,13 @@ namespace {
 
 using zolt::test::SceneKitFixture;
 
-constexpr const char* kScreen = R"(model screen
-mesh vidwall
-texture plain.bmp
-v 0 0 0
-vt 0 1
-v 0 100 0
-vt 0 0
-v 100 100 0
-vt 1 0
-v 100 0 0
-vt 1 1
-quad 0 1 2 3
-)";
-
 class ScreenScripts : public SceneKitFixture {
 protected:
     void SetUp() override
     {
         SceneKitFixture::SetUp();
         WriteArtwork({ { "plain.bmp", { 0xffffff, 0xffffff } }, { "pic_l9.bmp", { 0x404040, 0x808080 } } });
-        WriteModel("screen.model", kScreen);
+        WriteModel("screen.model", SquareModel("screen", "vidwall", "plain.bmp"));
     }
     void TearDown() override
     {

@@ -25,20 +25,6 @@ namespace {
 
 using zolt::test::SceneKitFixture;
 
-constexpr const char* kWall = R"(model wall
-mesh pstr_l
-texture plain.bmp
-v 0 0 0
-vt 0 1
-v 0 100 0
-vt 0 0
-v 100 100 0
-vt 1 0
-v 100 0 0
-vt 1 1
-quad 0 1 2 3
-)";
-
 class WallPictures : public SceneKitFixture {
 protected:
     void SetUp() override
@@ -55,7 +41,7 @@ protected:
         }
         art["plain.bmp"] = { 0xffffff, 0xffffff };
         WriteArtwork(art);
-        WriteModel("wall.model", kWall);
+        WriteModel("wall.model", SquareModel("wall", "pstr_l", "plain.bmp"));
         std::ofstream(Host("D:\\Letters")) << "";
         std::filesystem::remove(Host("D:\\Letters"));
         std::filesystem::create_directories(Host("D:\\Letters"));
