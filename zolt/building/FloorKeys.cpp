@@ -2,20 +2,6 @@
 
 #include "zolt/world/DatabaseManager.h"
 
-void zoltFloorKeys::Reset()
-{
-    zoltDatabaseManager& database = TheDatabaseManager();
-    ground = current = lift = database.GetDriveKey(1);
-    lobby1 = ground;
-    lobby2 = database.GetDriveKey(2);
-}
-
-zoltFloorKeys& TheFloorKeys()
-{
-    static auto* keys = new zoltFloorKeys;
-    return *keys;
-}
-
 bool FloorPairOf(int floorIndex, zoltFloorPair& pair)
 {
     // The index comes from a key lookup, which answers -1 for a key that is no drive; and the

@@ -3,6 +3,7 @@
 #include "zolt/shell/Clock.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Dialog.h"
+#include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/MainGlobals.h"
 #include "zolt/shell/ShellServices.h"
 #include "zolt/shell/SingleInstanceGuard.h"
@@ -445,10 +446,9 @@ bool zoltMain::BuildWorld(bool showProgress)
         LogTime();
     };
 
-    const LONG floorKey = TheDatabaseManager().GetDriveKey(1);
+    TheFloorKeys().Reset();
+    const LONG floorKey = TheFloorKeys().ground;
     TheDatabaseManager().SetGroundFloorKey(floorKey);
-    CurrentFloorKey() = floorKey;
-    LiftFloorKey() = floorKey;
 
     {
         std::unique_ptr<zoltFoyerPlace> made = places.NewFoyer();

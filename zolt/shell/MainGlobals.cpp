@@ -5,15 +5,3 @@ zoltUser*& TheUser()
     static zoltUser* user = nullptr;
     return user;
 }
-
-LONG& CurrentFloorKey()
-{
-    static LONG key = -1;
-    return key;
-}
-
-LONG& LiftFloorKey()
-{
-    static LONG key = -1;
-    return key;
-}

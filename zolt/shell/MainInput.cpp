@@ -4,6 +4,7 @@
 #include "zolt/shell/Main.h"
 
 #include "zolt/shell/Cursor.h"
+#include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/MainGlobals.h"
 
 #include "zolt/common/DebugLog.h"
@@ -285,7 +286,7 @@ void zoltMain::Teleport(int data, LONG key)
         int level = 0;
         if (lobby && lobby->ChangeToFloor(key, level)) {
             MessagePump(CMDMSG_GO_START, level == 1 ? 1 : 0, nullptr);
-            CurrentFloorKey() = key;
+            TheFloorKeys().current = key;
         }
         state = kStateFollowMap;
         firstArgument = key;
@@ -330,7 +331,7 @@ void zoltMain::Teleport(int data, LONG key)
         made->TeleportToFile(key);
     browser = made.get();
     AddScene(made.release());
-    CurrentFloorKey() = drive->GetKey();
+    TheFloorKeys().current = drive->GetKey();
     if (data == CMDDATA_TELEPORT_FOLDER) {
         state = kStateFollowMap;
         firstArgument = key;

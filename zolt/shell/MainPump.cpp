@@ -4,6 +4,7 @@
 
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Dialog.h"
+#include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/MainGlobals.h"
 
 #include "zolt/common/DebugLog.h"
@@ -176,9 +177,9 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
             break;
         }
         if (carpet)
-            TheDatabaseManager().SetCarpet(CurrentFloorKey(), data);
+            TheDatabaseManager().SetCarpet(TheFloorKeys().current, data);
         else
-            TheDatabaseManager().SetWall(CurrentFloorKey(), data);
+            TheDatabaseManager().SetWall(TheFloorKeys().current, data);
         for (POSITION position = scenes.GetHeadPosition(); position;) {
             auto* scene = static_cast<zoltScene*>(scenes.GetNext(position));
             if (scene == nullptr || scene->hidden)
@@ -400,7 +401,7 @@ void zoltMain::OnDisplayCommand(int data)
         }
         if (lift)
             lift->ResetLevel();
-        MessagePump(CMDMSG_TELEPORT, 202, MsgObject::Key(CurrentFloorKey()));
+        MessagePump(CMDMSG_TELEPORT, 202, MsgObject::Key(TheFloorKeys().current));
         if (data == 5)
             AddDialog(CMDMSG_DLG_NOTICE, 19);
         break;

@@ -2,6 +2,7 @@
 
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/MainGlobals.h"
 
 #include "zolt/world/Config.h"
@@ -48,8 +49,8 @@ TEST_F(MainTest, BuildsTheFourPlacesAtTheirPositionsWithOnlyTheFoyerShown)
     };
     EXPECT_EQ(m_places.journal.lines, expected);
     EXPECT_EQ(main.scenes.GetCount(), 4);
-    EXPECT_EQ(CurrentFloorKey(), groundFloor);
-    EXPECT_EQ(LiftFloorKey(), groundFloor);
+    EXPECT_EQ(TheFloorKeys().current, groundFloor);
+    EXPECT_EQ(TheFloorKeys().lift, groundFloor);
     EXPECT_EQ(TheDatabaseManager().GetGroundFloorKey(), groundFloor);
     EXPECT_EQ(m_places.Lobby()->owner, &main);
     EXPECT_EQ(m_places.Lift()->lobby, m_places.lobby);
@@ -422,7 +423,7 @@ TEST_F(MainTest, WallAndCarpetGoToTheBrowserWhileOneIsOpenElseToTheVisiblePlaces
     m_places.journal.Clear();
     main.MessagePump(CMDMSG_SET_CARPET, 3, nullptr);
     EXPECT_EQ(m_places.journal.lines, std::vector<std::string> { "foyer.SetCarpet 3" });
-    EXPECT_EQ(TheDatabaseManager().GetCarpet(CurrentFloorKey()), 3);
+    EXPECT_EQ(TheDatabaseManager().GetCarpet(TheFloorKeys().current), 3);
 
     main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(KeyOf("D:\\")));
     m_places.journal.Clear();
@@ -496,7 +497,7 @@ TEST_F(MainTest, ATeleportWhileABrowserIsOpenClosesItOnTheNextPassThenRuns)
     EXPECT_EQ(m_places.journal.lines, expected);
     EXPECT_NE(main.browser, nullptr);
     EXPECT_NE(main.browser, first);
-    EXPECT_EQ(CurrentFloorKey(), drive);
+    EXPECT_EQ(TheFloorKeys().current, drive);
     EXPECT_EQ(main.state, zoltMain::kStateFollowMap);
     EXPECT_EQ(main.firstArgument, folder);
 
@@ -534,7 +535,7 @@ TEST_F(MainTest, ADriveTeleportGoesToTheStartOfItsFloor)
         "liftlobby.ShowDoors",
     };
     EXPECT_EQ(m_places.journal.lines, expected);
-    EXPECT_EQ(CurrentFloorKey(), drive);
+    EXPECT_EQ(TheFloorKeys().current, drive);
     EXPECT_EQ(main.state, zoltMain::kStateFollowMap);
 }
 
