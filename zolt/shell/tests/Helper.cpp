@@ -10,69 +10,25 @@
 
 #include "zolt/shell/SingleInstanceGuard.h"
 
-#include "platform/ui/Messages.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/testing/HelperWindow.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-std::string g_ready;
-
-void WriteFile(const std::string& path)
-{
-    const std::string part = path + ".part";
-    if (std::FILE* f = std::fopen(part.c_str(), "w")) {
-        std::fputs("ok", f);
-        std::fclose(f);
-        std::rename(part.c_str(), path.c_str());
-    }
-}
-
-LRESULT HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE)
-        WriteFile(g_ready + ".restore");
-    if (message == WM_DESTROY)
-        PostQuitMessage(0);
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-int First(const char* name, const char* className, bool store)
+int First(const char* name, const char* className, const std::string& ready, bool store)
 {
     setenv("TARVIK_DISPLAY", "headless", 1);
     SingleInstanceGuard guard(name);
     if (!guard.IsGuarding())
         return 11;
-    WNDCLASSA wc {};
-    wc.lpfnWndProc = HelperProc;
-    wc.lpszClassName = className;
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, className, "First copy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-        nullptr, nullptr, nullptr, nullptr);
-    if (window == nullptr)
-        return 10;
-    if (store)
-        guard.StoreWindowClass(window);
-    WriteFile(g_ready);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    MSG msg;
-    for (;;) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                return static_cast<int>(msg.wParam);
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (std::chrono::steady_clock::now() > deadline)
-            return 3;
-        WaitMessage();
-    }
+    return ui::test::RunHelperWindow(className, "First copy", ready, [&](HWND window) {
+        if (store)
+            guard.StoreWindowClass(window);
+    });
 }
 
 int Second(const char* name, const char* folder)
@@ -87,10 +43,8 @@ int Second(const char* name, const char* folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::string(argv[1]) == "first") {
-        g_ready = argv[4];
-        return First(argv[2], argv[3], std::string(argv[5]) == "store");
-    }
+    if (argc == 6 && std::string(argv[1]) == "first")
+        return First(argv[2], argv[3], argv[4], std::string(argv[5]) == "store");
     if (argc == 4 && std::string(argv[1]) == "second")
         return Second(argv[2], argv[3]);
     return 64;

@@ -1,0 +1,65 @@
+#include "platform/ui/testing/HelperWindow.h"
+
+#include "platform/ui/Messages.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace ui::test {
+
+namespace {
+
+std::string g_ready;
+
+LRESULT HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE)
+        WriteReadyFile(g_ready + ".restore");
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void WriteReadyFile(const std::string& path)
+{
+    const std::string part = path + ".part";
+    if (std::FILE* f = std::fopen(part.c_str(), "w")) {
+        std::fputs("ok", f);
+        std::fclose(f);
+        std::rename(part.c_str(), path.c_str());
+    }
+}
+
+int RunHelperWindow(const char* className, const char* title, const std::string& ready,
+    const std::function<void(HWND)>& opened)
+{
+    g_ready = ready;
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = HelperProc;
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+        nullptr, nullptr, nullptr);
+    if (window == nullptr)
+        return 10;
+    if (opened)
+        opened(window);
+    WriteReadyFile(g_ready);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    MSG msg;
+    for (;;) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return 3;
+        WaitMessage();
+    }
+}
+
+} // namespace ui::test
