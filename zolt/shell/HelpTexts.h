@@ -37,6 +37,9 @@ std::string_view GlossaryText(int id);
 std::string_view GlossaryTerm(int id);
 // Every term as a link followed by a line break, in id order; the last link has no break.
 std::string_view GlossaryIndex();
+// The walk-through panel's numbered steps for a tip; empty for tips without steps and outside 0-85.
+// Words and "/0" breaks only: the panel reads no links.
+std::string_view WalkThroughText(int id);
 // Whether a link may name this id: a tip or a glossary entry.
 bool IsHelpId(int id);
 

@@ -13,9 +13,9 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
         "Click a red title to open it. The page tabs on the right show what, why, how and related. ",
         "<008:Categorizing>/0<012:Database>/0<017:Deleting>/0<020:Interior design>/0<027:Main menu>/0<033:New items>/0<037:Renaming>/0<041:Snapshot>/0<047:Desktop tools>" } },
     // 1 control panel flip down
-    { { "Flip down hides the control panel below the screen. ",
-        "Hide the panel to see more of the building while you walk. ",
-        "Click the button once. Click the flip up button to bring the panel back. ",
+    { { "Flip down closes the cover over a face's second page and shows its front page again. ",
+        "Go back to the face's first buttons when you are done with the second page. ",
+        "Click the button once and the cover comes down. Click flip up to lift it again. ",
         "<004:Flip up>/0<005:Spin>/0<027:Main menu>/0<000:Help index>" } },
     // 2 help page down
     { { "Page down shows the next part of a long list on the LCD screen. ",
@@ -28,14 +28,14 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
         "Click once to slide the list up by four rows. Nothing happens on the first page. ",
         "<002:Page down>/0<064:LCD screen>/0<000:Help index>" } },
     // 4 control panel flip up
-    { { "Flip up brings the hidden control panel back onto the screen. ",
-        "All commands are on the panel, so bring it back before you use one. ",
-        "Click the button once and the panel slides up into view. ",
+    { { "Flip up lifts the cover of a face and shows its second page of buttons. ",
+        "Some faces have more buttons than fit on the front page. ",
+        "Click the button once and the cover lifts. Click flip down to close it. ",
         "<001:Flip down>/0<005:Spin>/0<027:Main menu>/0<000:Help index>" } },
     // 5 control panel spin
-    { { "Spin turns the control panel round to its other face. ",
-        "The panel has more buttons than fit on one face. ",
-        "Click the button and the panel turns. Click again to turn it back. ",
+    { { "Spin turns the control panel round to its next face. ",
+        "The panel has ten faces, each with its own buttons. ",
+        "Click the button and the panel turns one face on. Click a name in the picker above the panel to go straight to that face. ",
         "<001:Flip down>/0<004:Flip up>/0<027:Main menu>/0<000:Help index>" } },
     // 6 categorize
     { { "Categorize builds new floors that sort the files of your drives into groups. ",

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "zolt/shell/HelpLayout.h"
 #include "zolt/shell/HelpTexts.h"
 
 #include <map>
@@ -242,5 +243,57 @@ TEST_F(HelpTextsLayoutTest, EveryTextFitsTheTextPicture)
     DeleteDC(dc);
 }
 
+TEST(HelpTextsTest, WalkThroughTextsAreNumberedStepsWhereTheyExist)
+{
+    std::set<int> empty { 14, 15, 23, 24, 46, 81 };
+    for (int id = 50; id <= 72; ++id)
+        empty.insert(id);
+    for (int id = 0; id < kHelpTipCount; ++id) {
+        const std::string_view text = WalkThroughText(id);
+        EXPECT_EQ(text.empty(), empty.contains(id)) << "walk-through " << id;
+        if (text.empty())
+            continue;
+        EXPECT_TRUE(text.ends_with(' ')) << "walk-through " << id << " loses its last word";
+        EXPECT_NE(text.find("/01. "), std::string_view::npos) << "walk-through " << id << " has no first step";
+        // The panel reads no links: a break is exactly "/0" at a word's start, and no word holds a
+        // token character that would be printed as it stands.
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (text[at] == '/') {
+                EXPECT_EQ(text.substr(at, 2), "/0") << "walk-through " << id;
+                at += 2;
+                continue;
+            }
+            const std::size_t blank = text.find(' ', at);
+            const std::string_view word = text.substr(at, blank - at);
+            EXPECT_EQ(word.find_first_of("</>"), std::string_view::npos) << "walk-through " << id << ": " << word;
+            at = blank == std::string_view::npos ? text.size() : blank + 1;
+        }
+    }
+    EXPECT_TRUE(WalkThroughText(-1).empty());
+    EXPECT_TRUE(WalkThroughText(kHelpTipCount).empty());
+}
+
+// The walk-through's text picture is 800 pixels high, 10 pixels a line, and its words wrap at 145.
+TEST_F(HelpTextsLayoutTest, EveryWalkThroughTextFitsItsPicture)
+{
+    CFont mini;
+    mini.CreatePointFont(70, "Arial");
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    SelectObject(dc, static_cast<HFONT>(mini.GetSafeHandle()));
+    const auto width = [dc](std::string_view word) {
+        SIZE size {};
+        GetTextExtentPoint32A(dc, word.data(), int(word.size()), &size);
+        return int(size.cx);
+    };
+    for (int id = 0; id < kHelpTipCount; ++id) {
+        const auto layout = LayoutHelpText(WalkThroughText(id), kWalkThroughLayout, width);
+        EXPECT_LE(layout.lastLineY + 10, 800) << "walk-through " << id;
+        for (const auto& word : layout.pieces)
+            EXPECT_LE(word.width, 145) << "walk-through " << id << ": \"" << word.text << "\" is cut";
+    }
+    DeleteDC(dc);
+}
 }
 }
