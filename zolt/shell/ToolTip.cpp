@@ -28,9 +28,9 @@ constexpr const char* kBoxPicture = "Tooltip.bmp";
 constexpr const char* kTabPicture = "Tooltiptext.bmp";
 
 // The close box and the scroll arrows, relative to the box; both ends included.
-constexpr RECT kCloseBox { 217, 6, 232, 19 };
-constexpr int kArrowLeft = 200;
-constexpr int kArrowRight = 211;
+constexpr RECT kToolTipCloseBox { 217, 6, 232, 19 };
+constexpr int kToolTipArrowLeft = 200;
+constexpr int kToolTipArrowRight = 211;
 
 struct ToolTipTab {
     int data;
@@ -41,15 +41,15 @@ constexpr std::array<ToolTipTab, 6> kToolTipTabs { { { 12, 344, 124 }, { 13, 344
     { 15, 346, 175 }, { 16, 346, 192 }, { 17, 346, 209 } } };
 
 // Tips that open on their list of topics.
-constexpr std::array<int, 10> kSectionTips { 0, 8, 12, 17, 20, 27, 33, 37, 41, 47 };
+constexpr std::array<int, 10> kToolTipSections { 0, 8, 12, 17, 20, 27, 33, 37, 41, 47 };
 
-bool Inside(const RECT& r, int x, int y)
+bool InsideToolTipArea(const RECT& r, int x, int y)
 {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
 // A missing record would load as a 1 by 1 sheet; the box cannot work without its pictures.
-bool StoreHolds(ZyDataStore& store, std::string_view name)
+bool ToolTipStoreHolds(ZyDataStore& store, std::string_view name)
 {
     std::string record(name.substr(0, name.find('.')));
     std::transform(record.begin(), record.end(), record.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -61,9 +61,9 @@ bool StoreHolds(ZyDataStore& store, std::string_view name)
     return true;
 }
 
-std::unique_ptr<rtzySprite> LoadSheet(rtzyDirectDraw4& directDraw, ZyDataStore& store, const char* name, int frames)
+std::unique_ptr<rtzySprite> LoadToolTipSheet(rtzyDirectDraw4& directDraw, ZyDataStore& store, const char* name, int frames)
 {
-    if (!StoreHolds(store, name))
+    if (!ToolTipStoreHolds(store, name))
         return nullptr;
     auto sprite = std::make_unique<rtzySprite>();
     if (!sprite->CreateFromBMP(directDraw, store, name, frames, kToolTipKey, false))
@@ -97,8 +97,8 @@ bool zoltToolTip::Create(zoltMessageTarget* owner, ZyDataStore& store)
     rtzyDirectDraw4* directDraw = TheResourcer().directDraw;
     if (directDraw == nullptr)
         return false;
-    m_box = LoadSheet(*directDraw, store, kBoxPicture, 1);
-    m_tabs = LoadSheet(*directDraw, store, kTabPicture, 12);
+    m_box = LoadToolTipSheet(*directDraw, store, kBoxPicture, 1);
+    m_tabs = LoadToolTipSheet(*directDraw, store, kTabPicture, 12);
     if (!m_box || !m_tabs)
         return false;
     m_buttons.DeleteAll();
@@ -126,7 +126,7 @@ int zoltToolTip::ShowTip(int id)
         return 1;
     m_currentTip = id;
     m_visible = true;
-    const bool section = std::find(kSectionTips.begin(), kSectionTips.end(), id) != kSectionTips.end();
+    const bool section = std::find(kToolTipSections.begin(), kToolTipSections.end(), id) != kToolTipSections.end();
     ShowPage(section ? kTabPage4 : kTabPage1);
     return 1;
 }
@@ -259,7 +259,7 @@ bool zoltToolTip::OnLButtonDown(int pointerMode, int x, int y, int, int)
             return true;
     const int bx = x - kBoxX;
     const int by = y - kBoxY;
-    if (Inside(kCloseBox, bx, by)) {
+    if (InsideToolTipArea(kToolTipCloseBox, bx, by)) {
         m_visible = false;
         return true;
     }
@@ -282,7 +282,7 @@ bool zoltToolTip::LButtonDown(int x, int y, int, int)
         return false;
     const int bx = x - kBoxX;
     const int by = y - kBoxY;
-    if (bx < kArrowLeft || bx > kArrowRight)
+    if (bx < kToolTipArrowLeft || bx > kToolTipArrowRight)
         return false;
     if (by >= 146 && by <= 154)
         ScrollBy(-kLineHeight);
