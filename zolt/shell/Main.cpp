@@ -543,8 +543,14 @@ bool zoltMain::SetViewport(int size)
         return false;
     }
 
-    backClip = resources.backClip;
     constexpr float kFront = 0.2f;
+    backClip = resources.backClip;
+    // A settings file without a usable BackClip would put the back plane before the front one
+    // and nothing would ever be drawn: the settings program's own value stands in.
+    if (!(backClip > kFront)) {
+        DebugLog("\r\nBackClip %g is not beyond the front plane: %g is used", double(backClip), double(kDefaultBackClip));
+        backClip = kDefaultBackClip;
+    }
     viewport->SetFront(kFront);
     viewport->SetBack(backClip);
     viewport->SetField(float(std::tan(resources.fieldOfView * 0.01745329252 / 2.0) * kFront));

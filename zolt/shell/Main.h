@@ -108,6 +108,7 @@ public:
     static constexpr int kSplashSteps = 275;
     static constexpr float kUpperLevel = 3.3f;
     static constexpr float kAmbientStep = 25.5f;
+    static constexpr float kDefaultBackClip = 60.0f;
     static constexpr std::uint64_t kLowDiskBytes = 30000000;
 
     // Keys-used bits.

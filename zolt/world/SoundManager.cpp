@@ -8,6 +8,7 @@
 #include "platform/win32/Threads.h"
 
 #include <algorithm>
+#include <span>
 
 zoltSoundManager& TheSoundManager()
 {
@@ -98,15 +99,11 @@ bool zoltSoundManager::LoadSounds(bool threeD)
         else
             delete sound;
     };
-    if (threeD) {
-        for (const char* fullName : k3DSounds)
-            load(fullName);
-    } else {
-        for (const char* fullName : kPlainSounds) {
-            load(fullName);
-            if (progressStep)
-                progressStep();
-        }
+    // Every name is a step of the start-up display, loaded or not, 3D sounds as plain ones.
+    for (const char* fullName : threeD ? std::span<const char* const>(k3DSounds) : std::span<const char* const>(kPlainSounds)) {
+        load(fullName);
+        if (progressStep)
+            progressStep();
     }
     store.Close();
     return true;

@@ -94,7 +94,7 @@ public:
     void NotifyOwner(int slot);
 
     // Started before Initialize's loading by the caller's settings: [Render] Sound, and one
-    // step of the start-up progress display per plain sound.
+    // step of the start-up progress display per sound name, plain and 3D.
     bool soundSetting = true;
     std::function<void()> progressStep;
     // The store the sounds come from (a host path relative to the program's folder).

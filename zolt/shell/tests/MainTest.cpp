@@ -613,6 +613,25 @@ TEST_F(PickingTest, AClickGoesToTheControlsThenThePanelThenThePlacesThenTheOwner
     EXPECT_TRUE(m_places.journal.lines.empty()) << ::testing::PrintToString(m_places.journal.lines);
 }
 
+TEST_F(PickingTest, AMissingBackClipStillShowsTheWorld)
+{
+    zoltMain& main = Main();
+    AddBox(kPropKindDefault, kPickCodeControl, nullptr);
+    for (float setting : { 0.0f, -3.0f, 0.1f }) {
+        TheResourcer().backClip = setting;
+        ASSERT_TRUE(main.SetViewport(0));
+        EXPECT_FLOAT_EQ(main.backClip, zoltMain::kDefaultBackClip) << setting;
+        m_places.journal.Clear();
+        main.OnPick(kCentreX, kCentreY);
+        EXPECT_TRUE(m_places.journal.Has("foyer.OnPick prop 0")) << setting;
+    }
+    TheResourcer().backClip = 7.5f;
+    ASSERT_TRUE(main.SetViewport(1));
+    EXPECT_FLOAT_EQ(main.backClip, 7.5f);
+    EXPECT_EQ(main.viewportWidth, 480);
+    EXPECT_EQ(main.viewportHeight, 360);
+}
+
 TEST_F(PickingTest, ADoorLeafNobodyTookTogglesItsDoorFromWhereTheUserStands)
 {
     zoltMain& main = Main();

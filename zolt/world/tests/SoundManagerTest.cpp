@@ -157,7 +157,7 @@ TEST_F(SoundManager, InitializeLoadsWhatTheStoreHoldsAndLogsTheRest)
     ASSERT_TRUE(Init());
     EXPECT_EQ(m_manager->sounds.GetCount(), 25);
     EXPECT_EQ(m_manager->sounds3D.GetCount(), 17);
-    EXPECT_EQ(m_steps, 27);
+    EXPECT_EQ(m_steps, 27 + 17);
     EXPECT_EQ(m_manager->freeSlots, 64);
     EXPECT_NE(m_manager->thread, nullptr);
     ASSERT_TRUE(m_manager->listener);
@@ -201,7 +201,7 @@ TEST_F(SoundManager, WithTheSoundSettingOffNothingLoadsOrPlays)
     ASSERT_TRUE(Init());
     EXPECT_EQ(m_manager->sounds.GetCount(), 0);
     EXPECT_EQ(m_manager->sounds3D.GetCount(), 0);
-    EXPECT_EQ(m_steps, 27);
+    EXPECT_EQ(m_steps, 27 + 17);
     EXPECT_EQ(m_manager->volume, zoltSoundManager::kVolumeOff);
     EXPECT_EQ(m_manager->Play(kCollide, nullptr, 1, false), 0);
 }

@@ -1,0 +1,135 @@
+// The main object's start-up on the generated artwork, staged into the program's folder as the
+// suite's drive holds it, with the fake places of the building.
+
+#include "MainFixture.h"
+
+#include "zolt/shell/MainGlobals.h"
+#include "zolt/shell/Splash.h"
+
+#include "zolt/world/Config.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/SoundManager.h"
+#include "zolt/world/User.h"
+#include "zolt/world/WorldResources.h"
+
+#include "rtzy/rtzyViewport.h"
+
+#include "platform/dsound/DSound.h"
+
+#include <filesystem>
+
+#ifdef ARTGEN_OUTPUT
+
+namespace zolt::test {
+namespace {
+
+const std::filesystem::path kGeneratedArt = std::filesystem::path(ARTGEN_OUTPUT) / "Zolt";
+
+class MainStartTest : public MainTest {
+protected:
+    MainStartTest()
+    {
+        dsound::SetOutput(dsound::Output::Null);
+        m_program = m_machine / "C" / "Program Files" / "Tarvik" / "Zolt";
+        std::filesystem::copy(kGeneratedArt, m_program,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        zoltAddWorldResources(m_program.string());
+        zoltResourcer& resources = TheResourcer();
+        resources.ReadSettings();
+        resources.directDrawDevice = 0;
+        resources.direct3DDevice = 0;
+        resources.backClip = 60.0f;
+        m_main = std::make_unique<zoltMain>(m_places, m_host);
+    }
+
+    ~MainStartTest() override
+    {
+        m_main.reset();
+        TheSoundManager().Close();
+        TheResourcer().Close();
+        dsound::SetOutput(dsound::Output::Automatic);
+    }
+
+public:
+    int Start() { return m_main->Start(reinterpret_cast<HWND>(std::uintptr_t(0x1000))); }
+
+    std::filesystem::path m_program;
+};
+
+TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
+{
+    const int stepsBefore = TheSplash().Steps();
+    ASSERT_EQ(Start(), kStartOk);
+    zoltMain& main = *m_main;
+    EXPECT_EQ(TheSplash().Steps() - stepsBefore, zoltMain::kSplashSteps);
+    EXPECT_TRUE(main.softwareZBuffer);
+    EXPECT_EQ(main.viewportSize, 2);
+    EXPECT_EQ(main.viewportWidth, 320);
+    EXPECT_EQ(main.viewportHeight, 240);
+    EXPECT_EQ(zoltConfig.CorridorBatchSize(), 1);
+    EXPECT_EQ(TheResourcer().viewport, main.viewport.get());
+    EXPECT_EQ(TheUser(), main.user.get());
+    EXPECT_FALSE(m_places.foyer->hidden);
+    EXPECT_TRUE(m_places.lobby->hidden);
+    EXPECT_TRUE(m_places.journal.Has("doors.ResetOpenDoorCount"));
+    EXPECT_NE(main.controlPanel, nullptr);
+    EXPECT_NE(main.clock, nullptr);
+    EXPECT_TRUE(main.skillModeDialogPending); // a first run
+
+    D3DVECTOR at {};
+    main.user->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.x, 24.9375f);
+    EXPECT_FLOAT_EQ(at.z, 5.0f);
+
+    const std::string log = LogText();
+    for (const char* line : { "\r\n --> rtzyDirectDraw4 object created.", "\r\nSet ZBuffer Mode OK",
+             "\r\n --> Cursor initialized.", "\r\n---> Built Elevator Anteroom", "\r\nAbout to render..." })
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+
+    // The first pass renders a frame and opens the skill-mode dialog.
+    m_clock.Advance(zoltMain::kTickInterval);
+    main.Tick();
+    EXPECT_EQ(main.framesRendered, 1);
+    EXPECT_FALSE(main.skillModeDialogPending);
+    main.Close();
+}
+
+TEST_F(MainStartTest, EachFailingStepGivesItsCode)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MainStartTest&)> arrange;
+        int code;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        { "no such DirectDraw device", [](MainStartTest&) { TheResourcer().directDrawDevice = 7; },
+            kStartDirectDraw, nullptr },
+        { "no such Direct3D device", [](MainStartTest&) { TheResourcer().direct3DDevice = 3; }, kStartDevice,
+            "\r\n --> ERROR: no such Direct3DDevice." },
+        { "a display mode the display refuses", [](MainStartTest&) { TheResourcer().displayWidth = 123; },
+            kStartDisplayMode, nullptr },
+        { "no artwork", [](MainStartTest& test) { std::filesystem::remove(test.m_program / "Artwork.zybf"); },
+            kStartResources, nullptr },
+    };
+    for (const Case& c : cases) {
+        TheResourcer().ReadSettings();
+        TheResourcer().directDrawDevice = 0;
+        TheResourcer().direct3DDevice = 0;
+        c.arrange(*this);
+        m_main = std::make_unique<zoltMain>(m_places, m_host);
+        EXPECT_EQ(Start(), c.code) << c.what;
+        if (c.logLine) {
+            EXPECT_NE(LogText().find(c.logLine), std::string::npos) << c.what;
+        }
+        // Whatever was made goes with the main object.
+        m_main.reset();
+        TheSoundManager().Close();
+        TheResourcer().Close();
+    }
+}
+
+} // namespace
+} // namespace zolt::test
+
+#endif
