@@ -3,7 +3,7 @@
 #include "zolt/building/Elevator.h"
 
 #include "zolt/building/FloorKeys.h"
-#include "zolt/building/Lobby.h"
+
 #include "zolt/building/Places.h"
 
 #include "zolt/world/Config.h"
@@ -146,8 +146,11 @@ zoltElevator::~zoltElevator()
     models.DeleteAll();
 }
 
-int zoltElevator::Create(zoltMessageTarget* mainObject, zoltLobby* theLobby, float x, float y, float z)
+bool zoltElevator::Create(zoltMessageTarget* mainObject, zoltLobbyPlace* theLobby, double atX, double atY, double atZ)
 {
+    const float x = float(atX);
+    const float y = float(atY);
+    const float z = float(atZ);
     owner = mainObject;
     lobby = theLobby;
     baseX = x;
@@ -177,12 +180,12 @@ int zoltElevator::Create(zoltMessageTarget* mainObject, zoltLobby* theLobby, flo
     MoveTo(x, y, z);
     targetY = y;
     speed = 0;
-    return 1;
+    return true;
 }
 
 bool zoltElevator::TwoLevels() const
 {
-    return lobby != nullptr && lobby->HasTwoFloors();
+    return TwoLevelLobbies();
 }
 
 void zoltElevator::Send(int message, int data, MsgObject object)
@@ -298,24 +301,23 @@ int zoltElevator::MessagePump(int message, int data, MsgObject object)
 
 void zoltElevator::MoveToFloor(LONG driveKey)
 {
-    zoltFloorKeys& keys = TheFloorKeys();
-    if (driveKey == keys.lift)
+    if (driveKey == TheFloorKeys().lift)
         return;
     int level = 0;
     if (lobby == nullptr || !lobby->ChangeToFloor(driveKey, level))
         return;
     zoltDatabaseManager& database = TheDatabaseManager();
     const int a = database.FindDriveIndex(driveKey);
-    const int b = database.FindDriveIndex(keys.lift);
+    const int b = database.FindDriveIndex(TheFloorKeys().lift);
     // The lobby refuses keys that are no drive; a car whose own floor is no longer a drive has
     // no way to count the floors between.
     if (a < 0 || b < 0) {
         DebugLog("\r\nzoltElevator::MoveToFloor refused (drivekey:%u) (elekey:%u)", unsigned(driveKey),
-            unsigned(keys.lift));
+            unsigned(TheFloorKeys().lift));
         return;
     }
     TheSoundManager().Play("23_elev_run_start_22-16", owner, CMDDATA_LIFT_SOUND_ENDED, false);
-    DebugLog("\r\nzoltElevator::MoveToFloor (drivekey:%u) (elekey:%u)", unsigned(driveKey), unsigned(keys.lift));
+    DebugLog("\r\nzoltElevator::MoveToFloor (drivekey:%u) (elekey:%u)", unsigned(driveKey), unsigned(TheFloorKeys().lift));
     const bool upper = TwoLevels() && !atGroundLevel;
     goingUp = b < a;
     if (goingUp) {
@@ -333,34 +335,33 @@ void zoltElevator::MoveToFloor(LONG driveKey)
     moving = false;
     startTime = timeGetTime() + kStartDelay;
     requestedState = 4;
-    keys.lift = driveKey;
+    TheFloorKeys().lift = driveKey;
 }
 
 void zoltElevator::Call(bool toGroundLevel)
 {
     DebugLog("\r\nzoltElevator::Call()");
-    zoltFloorKeys& keys = TheFloorKeys();
-    if (IsMoving() && keys.current != keys.lift)
+    if (IsMoving() && TheFloorKeys().current != TheFloorKeys().lift)
         return;
     zoltDatabaseManager& database = TheDatabaseManager();
-    const int d = database.FindDriveIndex(keys.current);
-    const int e = database.FindDriveIndex(keys.lift);
+    const int d = database.FindDriveIndex(TheFloorKeys().current);
+    const int e = database.FindDriveIndex(TheFloorKeys().lift);
     targetY = toGroundLevel ? baseY : baseY + kLevel;
     const bool fromBelow = e < d;
     MoveTo(currentX, fromBelow ? targetY - kLevel : targetY + kLevel, currentZ);
     speed = fromBelow ? kSpeed : -kSpeed;
     Show();
     Close(false);
-    selectorFloorKey = keys.lift = keys.current;
+    selectorFloorKey = TheFloorKeys().lift = TheFloorKeys().current;
     selector.Refresh();
-    ApplyStyles(keys.current);
+    ApplyStyles(TheFloorKeys().current);
     if (TwoLevels())
         atGroundLevel = toGroundLevel;
     carryUser = false;
     moving = true;
 }
 
-void zoltElevator::OnSoundStopped(int data)
+void zoltElevator::OnSoundStopped(int, int data, MsgObject)
 {
     if (data == CMDDATA_LIFT_SOUND_ENDED)
         PlayAtDoor("23_elev_run_loop_22-16", 5.0f, 6.0f, true);
@@ -368,8 +369,7 @@ void zoltElevator::OnSoundStopped(int data)
 
 void zoltElevator::ResetLevel()
 {
-    const zoltFloorKeys& keys = TheFloorKeys();
-    const bool upper = TwoLevels() && keys.lift == keys.lobby2;
+    const bool upper = TwoLevels() && TheFloorKeys().lift == TheFloorKeys().lobby2;
     atGroundLevel = !upper;
     MoveTo(currentX, upper ? baseY + kLevel : baseY, currentZ);
     // The car stands where it was put: no glide back to an old target.
@@ -378,11 +378,10 @@ void zoltElevator::ResetLevel()
 
 void zoltElevator::PassFloor()
 {
-    zoltFloorKeys& keys = TheFloorKeys();
     const LONG key = TheDatabaseManager().GetDriveKey(floorIndex);
     selectorFloorKey = key;
     selector.Refresh();
-    keys.current = keys.lift = key;
+    TheFloorKeys().current = TheFloorKeys().lift = key;
     ApplyStyles(key);
     Send(CMDMSG_CHANGE_FLOOR, 0, MsgObject::Key(key));
 }

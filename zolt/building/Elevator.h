@@ -7,15 +7,15 @@
 // before it jumps. The car can also be called to the user's floor: it then glides in from one
 // level away with its doors shut.
 
+#include "zolt/shell/Places.h"
+
 #include "zolt/world/MessageTarget.h"
 #include "zolt/world/ObList.h"
-#include "zolt/world/Scene.h"
 
 #include "platform/win32/Types.h"
 
 class zolt3DSound;
 class zoltElevator;
-class zoltLobby;
 
 // The floor selector on the car's wall: a pick on a drive row rides to that floor.
 class zoltElevatorControl : public zoltControl3D {
@@ -46,7 +46,7 @@ private:
     LONG DriveOfPart(rtzyPropElement* element) const;
 };
 
-class zoltElevator : public zoltScene {
+class zoltElevator : public zoltElevatorPlace {
 public:
     static constexpr float kLevel = 3.3f;
     static constexpr float kTwoLevels = 6.6f;
@@ -66,7 +66,7 @@ public:
     ~zoltElevator() override;
 
     // Builds the car at the origin, then moves it to (x, y, z). 1.
-    int Create(zoltMessageTarget* owner, zoltLobby* lobby, float x, float y, float z);
+    bool Create(zoltMessageTarget* owner, zoltLobbyPlace* lobby, double x, double y, double z) override;
     void Open();
     void Close(bool showTip);
     // Rides to the drive's floor (see the ride in the source).
@@ -74,9 +74,9 @@ public:
     // The call button: the car comes to the user's floor, to the ground level or the upper one.
     void Call(bool toGroundLevel);
     // The run-start sound has ended: the run loop follows.
-    void OnSoundStopped(int data);
+    void OnSoundStopped(int message, int data, MsgObject sound) override;
     // The car at the level of the lift floor after the lobby's levels changed.
-    void ResetLevel();
+    void ResetLevel() override;
     void MoveTo(float x, float y, float z);
     bool IsMoving() const { return currentY != targetY; }
     bool CarDoorsMoving() const;
@@ -96,7 +96,7 @@ public:
 
     zoltObList carDoors;
     zoltMessageTarget* owner = nullptr;
-    zoltLobby* lobby = nullptr;
+    zoltLobbyPlace* lobby = nullptr;
     float baseX = 0;
     float baseY = 0;
     float baseZ = 0;

@@ -1,5 +1,6 @@
 #include "zolt/building/FloorKeys.h"
 
+#include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 
 bool FloorPairOf(int floorIndex, zoltFloorPair& pair)
@@ -15,4 +16,10 @@ bool FloorPairOf(int floorIndex, zoltFloorPair& pair)
     pair.key2 = database.GetDriveKey(floorIndex + 1 - level);
     pair.level = level;
     return true;
+}
+
+// A floor word of 0 or below (a damaged record) counts as one level, the default.
+bool TwoLevelLobbies()
+{
+    return zoltConfig.DrivesPerFloor() > 1;
 }

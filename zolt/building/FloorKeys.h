@@ -14,3 +14,7 @@ struct zoltFloorPair {
     int level = 0;
 };
 bool FloorPairOf(int floorIndex, zoltFloorPair& pair);
+
+// Whether the lobbies of the building have two levels: the configuration's floor word above 1.
+// The lobby, the lift lobby and the lift all ask this one setting.
+bool TwoLevelLobbies();

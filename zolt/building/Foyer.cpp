@@ -3,6 +3,7 @@
 #include "zolt/building/Foyer.h"
 
 #include "zolt/building/FloorKeys.h"
+
 #include "zolt/building/InfoScreen.h"
 #include "zolt/building/Places.h"
 
@@ -56,7 +57,7 @@ zoltFoyer::~zoltFoyer()
     models.DeleteAll();
 }
 
-int zoltFoyer::Create(zoltMessageTarget* mainObject, float atX, float atY, float atZ)
+bool zoltFoyer::Create(zoltMessageTarget* mainObject, float atX, float atY, float atZ)
 {
     owner = mainObject;
     x = atX;
@@ -91,7 +92,7 @@ int zoltFoyer::Create(zoltMessageTarget* mainObject, float atX, float atY, float
     exitSignTime = timeGetTime();
     for (POSITION position = models.GetHeadPosition(); position;)
         RegisterElements(static_cast<zoltModel*>(models.GetNext(position)));
-    return 1;
+    return true;
 }
 
 void zoltFoyer::RegisterElements(zoltModel* model)

@@ -5,8 +5,9 @@
 // door (walking into it or picking it asks to leave the program) and the door to the lift lobby
 // of floor 1.
 
+#include "zolt/shell/Places.h"
+
 #include "zolt/world/ObList.h"
-#include "zolt/world/Scene.h"
 
 #include "platform/win32/Types.h"
 
@@ -15,7 +16,7 @@
 class zoltInfoScreen;
 class zoltMessageTarget;
 
-class zoltFoyer : public zoltScene {
+class zoltFoyer : public zoltFoyerPlace {
 public:
     static constexpr int kDoorId = 16;
     static constexpr int kPickExit = 23;
@@ -38,8 +39,8 @@ public:
     // the screen, the doors, the props and the models.
     ~zoltFoyer() override;
 
-    // Builds the foyer at (x, y, z), hidden. 1.
-    int Create(zoltMessageTarget* owner, float x, float y, float z);
+    // Builds the foyer at (x, y, z), hidden. True.
+    bool Create(zoltMessageTarget* owner, float x, float y, float z) override;
 
     void Hide() override;
     void Show() override;
@@ -57,8 +58,8 @@ public:
     void OnCollide(zoltPropElement* element) override;
 
     // The doors on their own, seen from the lift lobby while the foyer is hidden.
-    void ShowDoors();
-    void HideDoors();
+    void ShowDoors() override;
+    void HideDoors() override;
 
     zoltObList doors;
     zoltMessageTarget* owner = nullptr;

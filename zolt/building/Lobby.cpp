@@ -4,6 +4,7 @@
 
 #include "zolt/building/FloorKeys.h"
 
+
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 
@@ -17,28 +18,24 @@ int zoltLobby::Init(zoltMessageTarget* mainObject, zoltMessageTarget* alsoMainOb
 {
     owner = mainObject;
     owner2 = alsoMainObject;
-    zoltFloorKeys& keys = TheFloorKeys();
     zoltDatabaseManager& database = TheDatabaseManager();
-    keys.lobby1 = database.GetDriveKey(1);
-    keys.lobby2 = database.GetDriveKey(2);
+    TheFloorKeys().lobby1 = database.GetDriveKey(1);
+    TheFloorKeys().lobby2 = database.GetDriveKey(2);
     initialised = true;
     return 1;
 }
 
-// One setting decides the levels for the lobby, the lift lobby and the lift alike: the floor
-// word above 1. A word of 0 or below (a damaged record) is one level, as the default.
 bool zoltLobby::HasTwoFloors() const
 {
-    return zoltConfig.DrivesPerFloor() > 1;
+    return TwoLevelLobbies();
 }
 
 bool zoltLobby::ChangeToFloor(LONG driveKey, int& level)
 {
-    zoltFloorKeys& keys = TheFloorKeys();
     const bool twoFloors = HasTwoFloors();
-    if (initialised && driveKey != -1 && driveKey == keys.lobby1) {
+    if (initialised && driveKey != -1 && driveKey == TheFloorKeys().lobby1) {
         level = 0;
-    } else if (initialised && twoFloors && driveKey != -1 && driveKey == keys.lobby2) {
+    } else if (initialised && twoFloors && driveKey != -1 && driveKey == TheFloorKeys().lobby2) {
         level = 1;
     } else {
         DebugLog("\r\nzoltLobby::ChangeToFloor 2");
@@ -50,7 +47,7 @@ bool zoltLobby::ChangeToFloor(LONG driveKey, int& level)
         }
         if (!twoFloors) {
             DebugLog("\r\nzoltLobby::ChangeToFloor 3");
-            keys.lobby1 = driveKey;
+            TheFloorKeys().lobby1 = driveKey;
             level = 0;
             initialised = true;
             DebugLog("\r\nzoltLobby::ChangeToFloor 4");
@@ -59,8 +56,8 @@ bool zoltLobby::ChangeToFloor(LONG driveKey, int& level)
             if (!FloorPairOf(index, pair))
                 return false;
             DebugLog("\r\nzoltLobby::ChangeToFloor start");
-            keys.lobby1 = pair.key1;
-            keys.lobby2 = pair.key2;
+            TheFloorKeys().lobby1 = pair.key1;
+            TheFloorKeys().lobby2 = pair.key2;
             level = pair.level;
             DebugLog("\r\nzoltLobby::ChangeToFloor 2");
             initialised = true;
@@ -70,3 +67,11 @@ bool zoltLobby::ChangeToFloor(LONG driveKey, int& level)
     mapsNeedRefresh = true;
     return true;
 }
+
+bool zoltLobby::Create()
+{
+    built = true;
+    return true;
+}
+
+void zoltLobby::ShowCorridorDoor(int) { }

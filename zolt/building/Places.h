@@ -24,6 +24,11 @@ void UnregisterModelElements(zoltObList& list, zoltModel* model);
 void MoveModelBy(zoltModel* model, float dx, float dy, float dz);
 // The middle of the element's collision box; false (and the position untouched) without one.
 bool ElementCentre(const zoltPropElement* element, D3DVECTOR& centre);
+// The height of a lobby's level: 0 for the ground level, 3.3 for the upper.
+inline float LevelY(int level)
+{
+    return float(level) * 3.3f;
+}
 // A style 0 to 4 (others are clamped into it) and its wall texture "wall1.bmp" to "wall5.bmp".
 int StyleIndex(int style);
 const char* WallTexture(int style);

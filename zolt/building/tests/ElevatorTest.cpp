@@ -7,6 +7,7 @@
 
 #include "zolt/building/Elevator.h"
 #include "zolt/building/FloorKeys.h"
+
 #include "zolt/building/Lobby.h"
 
 #include "zolt/world/Config.h"

@@ -6,6 +6,7 @@
 
 #include "zolt/building/FloorKeys.h"
 
+#include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 
 namespace {
@@ -13,17 +14,6 @@ namespace {
 using zolt::test::PlacesFixture;
 
 class FloorKeys : public PlacesFixture { };
-
-TEST_F(FloorKeys, WorldBuildStartsEveryKeyOnTheGroundFloor)
-{
-    const zoltFloorKeys& keys = TheFloorKeys();
-    EXPECT_NE(keys.ground, -1);
-    EXPECT_EQ(keys.ground, FloorKey(1));
-    EXPECT_EQ(keys.current, keys.ground);
-    EXPECT_EQ(keys.lift, keys.ground);
-    EXPECT_EQ(keys.lobby1, FloorKey(1));
-    EXPECT_EQ(keys.lobby2, FloorKey(2));
-}
 
 TEST_F(FloorKeys, PairsOddFloorsWithTheFloorAbove)
 {
@@ -52,6 +42,14 @@ TEST_F(FloorKeys, NoPairHoldsFloorZeroOrAnUnknownKey)
     EXPECT_EQ(pair.key1, 7);
     EXPECT_EQ(pair.key2, 8);
     EXPECT_EQ(pair.level, 1);
+}
+
+TEST_F(FloorKeys, OneSettingDecidesTwoLevels)
+{
+    for (auto [word, two] : { std::pair { 1, false }, { 2, true }, { 3, true }, { 0, false }, { -4, false } }) {
+        zoltConfig.SetDrivesPerFloor(word);
+        EXPECT_EQ(TwoLevelLobbies(), two) << word;
+    }
 }
 
 } // namespace

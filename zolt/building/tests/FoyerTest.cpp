@@ -32,7 +32,7 @@ protected:
         SystemTexts().cpu = [] { return CString("Test CPU"); };
         SystemTexts().memory = [] { return CString("64.00 MB"); };
         m_foyer = std::make_unique<zoltFoyer>();
-        ASSERT_EQ(m_foyer->Create(&m_owner, 22.4375f, 0, 2.5f), 1);
+        ASSERT_TRUE(m_foyer->Create(&m_owner, 22.4375f, 0, 2.5f));
         m_world->AddChild(m_foyer.get());
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 
 #include "zolt/building/FloorKeys.h"
 
+
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
@@ -70,6 +71,7 @@ void PlacesFixture::SetUp()
     m_sunFrame->AddLight(m_sun.get());
     zoltConfig.Reset();
     ASSERT_TRUE(TheDatabaseManager().Init());
+    // As the main object's world build sets them.
     TheFloorKeys().Reset();
 }
 
