@@ -20,9 +20,9 @@ namespace zolt::test {
 namespace {
 
 #ifdef ARTGEN_OUTPUT
-const std::filesystem::path kArt = ARTGEN_OUTPUT;
+const std::filesystem::path kSponsorArt = ARTGEN_OUTPUT;
 #else
-const std::filesystem::path kArt;
+const std::filesystem::path kSponsorArt;
 #endif
 
 constexpr std::uint32_t kLeftColour = 0x2040C0;
@@ -218,11 +218,11 @@ TEST_F(Overlays, SponsorPictureIsReadFromTheStoreOnceAndClosesLikeThePoster)
     zoltSponsorPicture noStore;
     EXPECT_FALSE(noStore.Create(&m_owner, 0)) << "no store in the program's folder";
 
-    if (kArt.empty() || !std::filesystem::exists(kArt / "Zolt" / "Artwork.zybf"))
+    if (kSponsorArt.empty() || !std::filesystem::exists(kSponsorArt / "Zolt" / "Artwork.zybf"))
         GTEST_SKIP() << "the generated artwork is not built";
     const std::filesystem::path folder = m_temp.Path() / "C" / "Program Files" / "Tarvik" / "Zolt";
     for (const char* file : { "Artwork.zybf", "Artwork.idx" })
-        std::filesystem::copy_file(kArt / "Zolt" / file, folder / file);
+        std::filesystem::copy_file(kSponsorArt / "Zolt" / file, folder / file);
 
     m_clock.Set(kStart);
     zoltSponsorPicture first;

@@ -1,0 +1,201 @@
+// The progress overlay, the properties box, the inclusion dialog and a poster's credits with a
+// name label, drawn from the generated artwork over a 640 by 480 16-bit screen as a person sees
+// them. SHELL_PICTURES=<folder> keeps the pictures.
+
+#include "ShellFixture.h"
+#include "TemporaryDrive.h"
+
+#include "zolt/shell/InclusionDialog.h"
+#include "zolt/shell/NameLabel.h"
+#include "zolt/shell/PosterInfo.h"
+#include "zolt/shell/ProgressDialog.h"
+#include "zolt/shell/PropertiesDialog.h"
+
+#include "zolt/world/ResourceNames.h"
+
+#include "fslib/tree/FileElement.h"
+
+#include "rtzy/ZyDataStore.h"
+
+#include <filesystem>
+#include <set>
+
+namespace zolt::test {
+namespace {
+
+#ifdef ARTGEN_OUTPUT
+const std::filesystem::path kOverlayArt = ARTGEN_OUTPUT;
+#else
+const std::filesystem::path kOverlayArt;
+#endif
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+class OverlayPicture : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        if (kOverlayArt.empty() || !std::filesystem::exists(kOverlayArt / "Zolt" / "Artwork.zybf"))
+            GTEST_SKIP() << "the generated artwork is not built";
+        ASSERT_TRUE(MakeScreen());
+        ASSERT_TRUE(LoadArt());
+        TheResourcer().frontSurface = m_primary.get();
+    }
+
+    void TearDown() override
+    {
+        m_sprites.DeleteAll();
+        m_dibs.DeleteAll();
+        TheResourcer().frontSurface = nullptr;
+        m_back.reset();
+        m_primary.reset();
+        if (m_directDraw)
+            m_directDraw->RestoreDisplayMode();
+    }
+
+    // The program's screen: 640 by 480 in 16 bits, a primary surface with one back buffer.
+    bool MakeScreen()
+    {
+        const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
+        if (!m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
+            || !m_directDraw->SetDisplayMode(kWidth, kHeight, 16, 0, 0))
+            return false;
+        DDSURFACEDESC2 desc {};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.dwBackBufferCount = 1;
+        m_primary = m_directDraw->CreateSurface(desc);
+        if (!m_primary)
+            return false;
+        DDSCAPS2 caps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
+        m_back = m_primary->GetAttachedSurface(caps);
+        return m_back != nullptr;
+    }
+
+    // The overlays' sheets and the check box picture, as the resources load them.
+    bool LoadArt()
+    {
+        static const std::set<std::string> kNeeded { "DialogButtons.bmp", "DialogProgressBack.bmp",
+            "DialogProgressFilm.bmp", "DialogInclusionBack.bmp", "DialogInclusionType.bmp",
+            "DialogInclusionDescription.bmp", "backgnd_tvk.bmp", "bckgnd_orvane.bmp", "prop_texture.bmp",
+            "2dsign_c.bmp", "2dsign_l.bmp", "2dsign_r.bmp", "Wrk_2.bmp" };
+        for (const auto& [storeName, sheets] :
+            { std::pair { "Artwork", ArtworkSprites() }, std::pair { "Artwork1", Artwork1Sprites() } }) {
+            ZyDataStore store;
+            if (store.Open((kOverlayArt / "Zolt" / storeName).string(), true) != 1)
+                return false;
+            for (const SpriteSheetName& sheet : sheets) {
+                if (!kNeeded.contains(sheet.name))
+                    continue;
+                auto sprite = std::make_unique<rtzySprite>();
+                if (!sprite->CreateFromBMP(*m_directDraw, store, sheet.name, sheet.frames, sheet.colourKey, false))
+                    return false;
+                m_sprites.AddTail(sprite.release());
+            }
+            if (std::string(storeName) == "Artwork") {
+                auto check = std::make_unique<zoltDIB>();
+                if (!check->LoadFromDataStore(store, "DialogInclusionCheck.bmp"))
+                    return false;
+                m_dibs.AddTail(check.release());
+            }
+            store.Close();
+        }
+        return true;
+    }
+
+    // A corridor's wall over its carpet, a doorway in between.
+    static void Backdrop(rtzyDirectDrawSurface4& screen)
+    {
+        screen.FillRect(0xC8B48C, 0, 0, kWidth, 300);
+        screen.FillRect(0x6E2832, 0, 300, kWidth, kHeight);
+        screen.FillRect(0x5A3A1E, 60, 90, 160, 300);
+    }
+
+    void Keep(rtzyDirectDrawSurface4& screen, const char* name)
+    {
+        const std::string path = PictureFolder() + "/" + name;
+        EXPECT_TRUE(SavePng(screen, path)) << path;
+    }
+
+    // How many pixels of a rectangle differ from the backdrop's colour there.
+    static int Covered(rtzyDirectDrawSurface4& screen, int left, int top, int right, int bottom, std::uint32_t ground)
+    {
+        int covered = 0;
+        for (int y = top; y < bottom; y += 3)
+            for (int x = left; x < right; x += 3)
+                covered += (ColourAt(screen, x, y) & 0xF8FCF8) != (ground & 0xF8FCF8);
+        return covered;
+    }
+
+    std::unique_ptr<rtzyDirectDrawSurface4> m_primary;
+    std::unique_ptr<rtzyDirectDrawSurface4> m_back;
+    TemporaryDrive m_drive { m_temp.Path() };
+    RecordingTarget m_owner;
+};
+
+TEST_F(OverlayPicture, ProgressOverWhatTheScreenShowed)
+{
+    Backdrop(*m_primary);
+    zoltProgressDialog progress;
+    ASSERT_TRUE(progress.Create());
+    progress.SetPicture(zoltProgressDialog::kPictureCounting);
+    progress.SetText("Counting Corridors");
+    progress.SetPercent(60);
+    progress.Update();
+    Keep(*m_primary, "overlay-progress.png");
+    EXPECT_GT(Covered(*m_primary, progress.X(), progress.Y(), progress.X() + 150, progress.Y() + 130, 0xC8B48C), 1000);
+}
+
+TEST_F(OverlayPicture, PropertiesOfAFile)
+{
+    m_drive.MakeFile("My Documents\\Holiday letter.txt", 23456);
+    CFileElement* file = m_drive.Find("C:\\My Documents\\Holiday letter.txt");
+    ASSERT_NE(file, nullptr);
+    zoltPropertiesDialog box;
+    ASSERT_TRUE(box.Create(&m_owner, file));
+    Backdrop(*m_back);
+    box.Draw(m_back.get(), 0, 0);
+    Keep(*m_back, "overlay-properties.png");
+    EXPECT_GT(Covered(*m_back, box.X(), box.Y(), box.X() + 150, box.Y() + 60, 0xC8B48C), 500);
+}
+
+TEST_F(OverlayPicture, InclusionDialogAsThePanelOpensIt)
+{
+    m_drive.Root();
+    zoltInclusionDialog dialog;
+    ASSERT_EQ(dialog.Create(&m_owner, 32, 120), 1);
+    // Scrolled part of a row, so the cut rows show.
+    for (int i = 0; i < 5; ++i)
+        dialog.LButtonDown(32 + 290, 120 + 140, 0, 0);
+    Backdrop(*m_back);
+    dialog.Draw(m_back.get(), 0, 0);
+    Keep(*m_back, "overlay-inclusion.png");
+    EXPECT_GT(Covered(*m_back, 32, 120, 32 + 290, 120 + 300, 0xC8B48C), 3000);
+}
+
+TEST_F(OverlayPicture, PosterCreditsAndANameLabel)
+{
+    m_drive.MakeFile("My Documents\\Holiday letter.txt");
+    CFileElement* file = m_drive.Find("C:\\My Documents\\Holiday letter.txt");
+    ASSERT_NE(file, nullptr);
+    Backdrop(*m_back);
+    zoltPosterInfo plain;
+    ASSERT_TRUE(plain.Create(&m_owner, "pic_l7.bmp"));
+    plain.Draw(m_back.get(), 0, 0);
+    zoltNameLabel label;
+    ASSERT_TRUE(label.Create(&m_owner, file->GetKey(), 420, 60));
+    label.Draw(m_back.get(), 0, 0);
+    Keep(*m_back, "overlay-poster.png");
+    EXPECT_GT(Covered(*m_back, 420, 60, 480, 70, 0xC8B48C), 10);
+
+    Backdrop(*m_back);
+    zoltPosterInfo special;
+    ASSERT_TRUE(special.Create(&m_owner, "pic_p5.bmp"));
+    special.Draw(m_back.get(), 0, 0);
+    Keep(*m_back, "overlay-poster-special.png");
+}
+
+}
+}
