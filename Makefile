@@ -42,8 +42,10 @@ fuzz: setup
 	@cmake --build build-fuzz -j $(JOBS)
 	@./tools/run-fuzzers.sh build-fuzz
 
+# make run ZOLT_ARGS=--windowed keeps the 3D browser in a window.
+ZOLT_ARGS ?=
 run: build
-	@./tools/run-suite.sh build
+	@./tools/run-suite.sh build $(ZOLT_ARGS)
 
 # The house style (.clang-format) applied to every C++ file of the project.
 format:

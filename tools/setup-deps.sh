@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libtiff-dev
   xdg-utils libvips-tools
+  xvfb
 )
 # Mesa's software renderer (OSMesa with llvmpipe), the renderer benchmark's reference
 if [[ "${1:-}" == "bench" ]]; then

@@ -67,6 +67,15 @@ void Install(std::unique_ptr<Backend> backend)
     Slot() = std::make_unique<Display>(std::move(backend));
 }
 
+bool InstallWindow()
+{
+    std::unique_ptr<Backend> backend = MakeWindowBackend();
+    if (!backend)
+        return false;
+    Install(std::move(backend));
+    return true;
+}
+
 Display::Display(std::unique_ptr<Backend> backend)
     : m_backend(std::move(backend))
     , m_mode(m_backend->DesktopMode())

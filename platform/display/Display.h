@@ -124,5 +124,8 @@ private:
 Display& Get();
 // Replaces the process's display (tests install a headless one).
 void Install(std::unique_ptr<Backend> backend);
+// Makes the process's display a real window; false, with nothing changed, when no screen can be
+// opened (no graphical session, or one that refuses the connection).
+bool InstallWindow();
 
 } // namespace display

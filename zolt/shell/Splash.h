@@ -4,6 +4,8 @@
 // status lines and a progress bar, drawn straight onto the visible surface at every step while
 // the main object sets itself up (the main loop does not run yet). One for the whole run.
 
+#include "zolt/world/LoadProgress.h"
+
 #include <memory>
 #include <string>
 
@@ -11,11 +13,11 @@ class rtzyDirectDraw4;
 class rtzyDirectDrawSurface4;
 class rtzySprite;
 
-class zoltSplash {
+class zoltSplash : public zoltLoadProgress {
 public:
     zoltSplash();
     // Logs the steps taken, so the total can be matched to the real count.
-    ~zoltSplash();
+    ~zoltSplash() override;
     zoltSplash(const zoltSplash&) = delete;
     zoltSplash& operator=(const zoltSplash&) = delete;
 
@@ -26,9 +28,9 @@ public:
 
     void SetTotal(int count) { m_total = count; }
     // The first line moves to the second; the text becomes the first.
-    void SetStatusText(const char* text);
+    void SetStatusText(const char* text) override;
     // One progress step; redraws onto the visible surface.
-    void Increment();
+    void Increment() override;
 
     int Steps() const { return m_steps; }
     int Percent() const { return m_percent; }

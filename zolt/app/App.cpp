@@ -1,0 +1,256 @@
+#include "zolt/app/App.h"
+
+#include "zolt/app/MainWindow.h"
+#include "zolt/app/StartupErrors.h"
+#include "zolt/app/SystemTexts.h"
+#include "zolt/common/DebugLog.h"
+#include "zolt/shell/SingleInstanceGuard.h"
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/Resourcer.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "platform/core/CTime.h"
+#include "platform/ddraw/DDraw.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
+#include "rtzy/rtzyDirectX.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+zoltApp* g_theApp = nullptr;
+
+constexpr const char* kDirectXText = "QUIB Zolt is a DirectX 6 application. You must update\n"
+                                     "your DirectX Drivers in order to run the program.\n\n"
+                                     "DirectX 6 comes with the QUIB Zolt installation and can also be\n"
+                                     "obtained from your video card's manufacturer.\n\n"
+                                     "Do you wish to attempt to proceed?";
+
+constexpr const char* kCrashText = "Zolt was not shut down properly during the last session.\n"
+                                   "It is possible that some of the database files may be corrupt.\n"
+                                   "Do you wish to re-initialise these files?\n\n"
+                                   "N.B. Re-initialising these files will cause your Zolt settings\n"
+                                   "to be lost, but will not affect the rest of your system.";
+
+constexpr const char* kResetDatabases[] = {
+    "..\\Common Files\\FileSystem.zydb",
+    "..\\Common Files\\Thumbs.zydb",
+    "..\\Common Files\\Thumbs.idx",
+    "..\\Common Files\\FilmClips.zydb",
+};
+
+bool FileExists(const char* path)
+{
+    return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+CString Now()
+{
+    return CTime::GetCurrentTime().Format("%#c");
+}
+
+void ErrorBox(const char* text)
+{
+    MessageBoxA(nullptr, text, kZoltCaption, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+zoltApp* TheApp()
+{
+    return g_theApp;
+}
+
+zoltApp::zoltApp(Services services)
+    : CWinApp("QUIB Zolt")
+    , m_services(std::move(services))
+{
+    g_theApp = this;
+    if (!m_services.waitForProcess)
+        m_services.waitForProcess = [](HANDLE process) { WaitForSingleObject(process, INFINITE); };
+}
+
+zoltApp::~zoltApp()
+{
+    if (g_theApp == this)
+        g_theApp = nullptr;
+}
+
+std::optional<int> zoltApp::Construct()
+{
+    // The explorer hands over by deleting the marker once its database is written.
+    if (std::FILE* marker = OpenFile(kHandOverMarker, "rb")) {
+        const DWORD start = timeGetTime();
+        while (FileExists(kHandOverMarker) && timeGetTime() - start < kHandOverWait)
+            Sleep(20);
+        std::fclose(marker);
+    }
+    if (FindInstanceWindow(kExplorerInstanceName) != nullptr) {
+        MessageBoxA(nullptr, "Korrel is already running. Please quit\nthis application before running QUIB Zolt.",
+            kZoltCaption, MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    m_mainWindow.reset();
+    m_pMainWnd = nullptr;
+    return std::nullopt;
+}
+
+BOOL zoltApp::InitInstance()
+{
+    theDirectX.SetVerboseLogOn(lstrcmpi(m_lpCmdLine, "-d2") == 0);
+
+    IDirectDraw4* directDraw = nullptr;
+    if (SUCCEEDED(DirectDrawCreate(nullptr, &directDraw, nullptr))) {
+        IDirectDraw4* version6 = nullptr;
+        const bool available = SUCCEEDED(directDraw->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&version6)));
+        directDraw->Release();
+        if (version6 != nullptr)
+            version6->Release();
+        if (!available && MessageBoxA(nullptr, kDirectXText, "DirectX Version", MB_YESNO | MB_ICONWARNING) == IDNO)
+            return FALSE;
+    }
+
+    char windows[MAX_PATH] {};
+    GetWindowsDirectory(windows, sizeof windows);
+    const std::string settings = std::string(windows) + "\\zolt.ini";
+    if (!FileExists(settings.c_str()))
+        StartSettingsProgram();
+
+    m_guard = std::make_unique<SingleInstanceGuard>(kZoltInstanceName);
+
+    CString cpu;
+    GetCPUDescription(cpu);
+    DebugLog("\r\n%s **DEBUG LOG** Started at: %s", kProductLine, Now().c_str());
+    DebugLog("\r\nRunning on a %s\r\n", cpu.c_str());
+
+    OfferCrashReset();
+    if (std::FILE* marker = OpenFile(kCrashMarker, "wb"))
+        std::fclose(marker);
+    else
+        AfxMessageBox("Unable to initialise the crash detection system", MB_OK);
+
+    if (!TheDatabaseManager().Init()) {
+        ErrorBox("Zolt couldn't initialise the database manager!");
+        return FALSE;
+    }
+    ReportDatabaseState();
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    if (!zoltConfig.Init(root)) {
+        ErrorBox("Zolt couldn't initialise the configuration data!");
+        return FALSE;
+    }
+    m_configLoaded = true;
+    if (root != nullptr)
+        root->SetUserLevel(zoltConfig.SkillMode());
+    if (!TheResourcer().ReadSettings()) {
+        ErrorBox("Problem reading zolt.ini");
+        return FALSE;
+    }
+
+    m_mainWindow = std::make_unique<zoltMainWindow>(m_services.makeMainObject);
+    const unsigned code = m_mainWindow->Create();
+    if (m_mainWindow->GetSafeHwnd() != nullptr)
+        m_guard->StoreWindowClass(m_mainWindow->GetSafeHwnd());
+    if (code == 0) {
+        m_pMainWnd = m_mainWindow.get();
+        return TRUE;
+    }
+    DebugLog("\r\n\r\n----> Exit code (%u)", code);
+    m_mainWindow.reset();
+    if (const char* text = StartupErrorText(code))
+        ErrorBox(text);
+    return FALSE;
+}
+
+void zoltApp::StartSettingsProgram()
+{
+    SHELLEXECUTEINFOA info {};
+    info.cbSize = sizeof info;
+    info.lpVerb = "open";
+    info.lpFile = kSettingsProgram;
+    info.nShow = SW_SHOWNORMAL;
+    if (m_services.execute(&info))
+        ExitProcess(0);
+    // Until the settings program is installed beside this one, say what to do.
+    char windows[MAX_PATH] {};
+    GetWindowsDirectory(windows, sizeof windows);
+    const std::string text = std::string("QUIB Zolt has no settings file yet (zolt.ini in ") + windows
+        + ").\n\nThe settings program QuibSettings, which writes it, could not be started.\n"
+          "Run QuibSettings once, or start the suite with 'make run', which writes\n"
+          "the settings with their defaults.";
+    std::fprintf(stderr, "zolt: no settings file zolt.ini in %s, and QuibSettings could not be started\n", windows);
+    ErrorBox(text.c_str());
+    ExitProcess(1);
+}
+
+void zoltApp::OfferCrashReset()
+{
+    if (!FileExists(kCrashMarker))
+        return;
+    const int answer = MessageBoxA(nullptr, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING);
+    if (answer == IDYES) {
+        DebugLog("\r\n**--** Deleting databases **--**");
+        for (const char* database : kResetDatabases)
+            DeleteFile(database);
+    }
+    DeleteFile(kCrashMarker);
+}
+
+void zoltApp::ReportDatabaseState()
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    if (root == nullptr)
+        return;
+    const CString path = root->GetDatabasePath();
+    switch (root->GetLoadState()) {
+    case FileSystemRoot::LoadState::Damaged: {
+        DebugLog("\r\n--->> Damaged database kept aside: %s.bad", path.c_str());
+        const std::string text = std::string("Zolt's file-system database was damaged.\n\nIt has been kept aside as \"")
+            + path.c_str() + ".bad\", and the building is made from a fresh look at your drives.";
+        MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
+        break;
+    }
+    case FileSystemRoot::LoadState::Unreadable: {
+        DebugLog("\r\n--->> Database unreadable: %s (%s)", path.c_str(), root->GetProblem().c_str());
+        const std::string text = std::string("Zolt couldn't read its file-system database \"") + path.c_str()
+            + "\":\n" + root->GetProblem().c_str()
+            + "\n\nThe file is left as it is, and the building is made from a fresh look at your drives.";
+        MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+BOOL zoltApp::OnIdle(LONG)
+{
+    return m_mainWindow ? m_mainWindow->Tick() : 0;
+}
+
+int zoltApp::ExitInstance()
+{
+    m_pMainWnd = nullptr;
+    m_mainWindow.reset();
+    if (m_configLoaded)
+        zoltConfig.Save();
+    // The database is written whole before the explorer may take over: the marker goes last.
+    TheDatabaseManager().Close();
+    DebugLog("\r\n\r\n----> Quib exited okay!");
+    DebugLog("\r\n%s **DEBUG LOG** Ended at: %s\r\n", kProductLine, Now().c_str());
+    DeleteFile(kCrashMarker);
+    if (m_guard) {
+        m_guard->Close();
+        m_guard.reset();
+    }
+    DeleteFile(kHandOverMarker);
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The 3D browser's application object: the hand-over wait and the explorer check before anything
+// else, the start-up chain that ends in the main window (every failure a numbered box and an end),
+// the idle time that drives the main loop, the shutdown that writes the databases before the
+// hand-over marker goes, and the launcher of everything the browser starts outside itself.
+
+#include "zolt/app/MainObject.h"
+
+#include "platform/core/CString.h"
+#include "platform/shell/Execute.h"
+#include "platform/ui/afx/AfxWin.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SingleInstanceGuard;
+class zoltMainWindow;
+
+class zoltApp : public CWinApp {
+public:
+    static constexpr const char* kProductLine = "QUIB Zolt(tm) 1.3b";
+    static constexpr const char* kHandOverMarker = "..\\Common Files\\Share.txt";
+    static constexpr const char* kCrashMarker = "Crash.txt";
+    static constexpr DWORD kHandOverWait = 15000;
+    // The settings program, in this program's folder.
+    static constexpr const char* kSettingsProgram = "QuibSettings.exe";
+
+    // What the application reaches outside itself; tests replace parts of it.
+    struct Services {
+        zoltMainObjectFactory makeMainObject;
+        // The shell's extended execute (the launcher and the settings program).
+        std::function<BOOL(SHELLEXECUTEINFOA*)> execute = [](SHELLEXECUTEINFOA* info) { return ShellExecuteEx(info); };
+        // Waits for a started program to end.
+        std::function<void(HANDLE)> waitForProcess;
+        // The back dialog, run modally without a parent when a started program has ended.
+        std::function<void()> runBackDialog;
+    };
+
+    explicit zoltApp(Services services);
+    ~zoltApp() override;
+
+    // The construction steps: waits for the hand-over marker to go (at most 15 s) and refuses to
+    // run beside the explorer. Nothing, or the exit code the process must end with at once.
+    std::optional<int> Construct();
+
+    BOOL InitInstance() override;
+    BOOL OnIdle(LONG count) override;
+    int ExitInstance() override;
+
+    bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool closeAfter);
+    static bool ResolveShortcut(const CString& file, const CString& folder, CString& target, CString& arguments);
+
+    zoltMainWindow* MainWindow() const { return m_mainWindow.get(); }
+
+private:
+    [[noreturn]] void StartSettingsProgram();
+    void OfferCrashReset();
+    void ReportDatabaseState();
+
+    Services m_services;
+    std::unique_ptr<zoltMainWindow> m_mainWindow;
+    CString m_launchFile;
+    CString m_launchFolder;
+    CString m_launchParameters;
+    SHELLEXECUTEINFOA m_execute {};
+    std::unique_ptr<SingleInstanceGuard> m_guard;
+    bool m_configLoaded { false };
+};
+
+// The application object of the running program, or null.
+zoltApp* TheApp();

@@ -1,0 +1,110 @@
+#include "zolt/app/BackDialog.h"
+
+#include "platform/display/Input.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Windows.h"
+#include "platform/ui/afx/AfxControls.h"
+
+#include <string>
+
+// clang-format off
+BEGIN_MESSAGE_MAP(zoltBackDialog, CDialog)
+    ON_WM_ERASEBKGND()
+    ON_BN_CLICKED(zoltBackDialog::kButtonId, OnBack)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+// clang-format on
+
+zoltBackDialog::zoltBackDialog(CWnd* parent)
+    : CDialog(kTemplateId, parent)
+    , m_parent(parent)
+{
+}
+
+BOOL zoltBackDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_countdown = 0;
+    ShowCursor(TRUE);
+    RECT desktop {};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    RECT own {};
+    GetWindowRect(&own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    MoveWindow(desktop.right - 15 - width, desktop.bottom - 15 - height, width, height);
+    m_normal = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kNormalBitmap));
+    if (auto* button = static_cast<CButton*>(GetDlgItem(kButtonId)))
+        button->SetBitmap(m_normal);
+    m_pressed = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kPressedBitmap));
+    SetTimer(kTimerId, kTimerPeriod);
+    return TRUE;
+}
+
+BOOL zoltBackDialog::OnEraseBkgnd(CDC* dc)
+{
+    HBITMAP background = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kBackgroundBitmap));
+    if (background == nullptr)
+        return CDialog::OnEraseBkgnd(dc);
+    BITMAP info {};
+    GetObject(background, sizeof info, &info);
+    HDC memory = CreateCompatibleDC(dc->GetSafeHdc());
+    HGDIOBJ old = SelectObject(memory, background);
+    ::BitBlt(dc->GetSafeHdc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(background);
+    return TRUE;
+}
+
+void zoltBackDialog::OnBack()
+{
+    if (auto* button = static_cast<CButton*>(GetDlgItem(kButtonId)))
+        button->SetBitmap(m_pressed);
+    m_countdown = 1;
+}
+
+void zoltBackDialog::OnTimer(UINT_PTR id)
+{
+    if (m_countdown != 0) {
+        if (m_countdown > 10) {
+            ShowCursor(FALSE);
+            if (m_parent != nullptr)
+                m_parent->PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            EndDialog(0);
+        }
+        ++m_countdown;
+    }
+    CDialog::OnTimer(id);
+}
+
+void zoltBackDialog::OnDestroy()
+{
+    if (m_normal != nullptr)
+        DeleteObject(m_normal);
+    if (m_pressed != nullptr)
+        DeleteObject(m_pressed);
+    m_normal = m_pressed = nullptr;
+    CDialog::OnDestroy();
+}
+
+void zoltAddAppResources(const char* programHostFolder)
+{
+    ui::DialogTemplate back;
+    back.id = zoltBackDialog::kTemplateId;
+    back.cx = 128;
+    back.cy = 47;
+    back.style = WS_POPUP | WS_CAPTION | DS_CENTER | DS_SETFOREGROUND;
+    back.exStyle = WS_EX_TOOLWINDOW;
+    back.caption = "Back to Quib";
+    back.items.push_back(ui::DefPushButton("OK", zoltBackDialog::kButtonId, 57, 25, 53, 15, BS_BITMAP | WS_TABSTOP));
+    ui::AddDialog(std::move(back));
+    const std::string folder = std::string(programHostFolder) + "/res/";
+    for (UINT id : { zoltBackDialog::kBackgroundBitmap, zoltBackDialog::kPressedBitmap, zoltBackDialog::kNormalBitmap })
+        ui::AddBitmapFile(id, folder + "bitmap_" + std::to_string(id) + ".bmp");
+    ui::AddIconFile(128, folder + "icon_128.ico");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// "Back to Quib": the small window that waits in the screen's lower right corner while the 3D
+// browser is minimised for a program the user started. Its button shows the pressed picture and
+// the dialog ends about a second later, maximising the browser when it has a parent.
+
+#include "platform/ui/afx/AfxDialog.h"
+
+class zoltBackDialog : public CDialog {
+public:
+    static constexpr UINT kTemplateId = 198;
+    static constexpr UINT kBackgroundBitmap = 199;
+    static constexpr UINT kPressedBitmap = 200;
+    static constexpr UINT kNormalBitmap = 201;
+    static constexpr int kButtonId = 1008;
+    static constexpr UINT_PTR kTimerId = 1;
+    static constexpr UINT kTimerPeriod = 100;
+
+    explicit zoltBackDialog(CWnd* parent);
+
+    BOOL OnInitDialog() override;
+    int Countdown() const { return m_countdown; }
+
+protected:
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnBack();
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HBITMAP m_normal { nullptr };
+    HBITMAP m_pressed { nullptr };
+    int m_countdown { 0 };
+    CWnd* m_parent { nullptr };
+};
+
+// The dialog's template, its pictures (from the generated "<folder>/res/bitmap_<id>.bmp") and the
+// program's icon, entered into the program's resource tables.
+void zoltAddAppResources(const char* programHostFolder);

@@ -1,0 +1,85 @@
+// zolt, the 3D browser.
+//   zolt [--windowed] [-d2]
+// --windowed keeps the full-screen picture in a window of its size; -d2 turns on the 3D
+// library's detailed log. TARVIK_DISPLAY=headless runs without a screen (tests).
+
+#include "zolt/app/App.h"
+#include "zolt/app/BackDialog.h"
+#include "zolt/app/BareMain.h"
+#include "zolt/world/WorldResources.h"
+
+#include "platform/core/CFile.h"
+#include "platform/display/Display.h"
+#include "platform/win32/Paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProgramFolder = "C:\\Program Files\\Tarvik\\Zolt";
+
+// The folder of this executable when it lies on one of the drives, else the suite's standard
+// folder of the program (a build tree's program reads the staged artwork from there).
+std::string ProgramFolder()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        std::string path(self, static_cast<std::size_t>(length));
+        path.erase(path.find_last_of('/'));
+        if (auto windows = win32::WindowsPathOfHost(path))
+            return *windows;
+    }
+    return kProgramFolder;
+}
+
+bool WantsHeadless()
+{
+    const char* choice = std::getenv("TARVIK_DISPLAY");
+    return choice != nullptr && std::strcmp(choice, "headless") == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments { argv[0] };
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--windowed") == 0)
+            setenv("TARVIK_WINDOWED", "1", 1);
+        else
+            arguments.push_back(argv[i]);
+    }
+    if (!WantsHeadless() && !display::InstallWindow()) {
+        std::fprintf(stderr,
+            "zolt: no display can be opened here (it needs a desktop session; DISPLAY is %s)\n",
+            std::getenv("DISPLAY") != nullptr ? "set but refused the connection" : "not set");
+        return 1;
+    }
+
+    CFile::SetPathMapper(win32::HostPathForOpen);
+    const std::string folder = ProgramFolder();
+    if (!SetCurrentDirectory(folder.c_str())) {
+        std::fprintf(stderr, "zolt: the program's folder %s cannot be reached\n", folder.c_str());
+        return 1;
+    }
+    const std::string hostFolder = win32::HostPathOf(folder).value_or(".");
+    zoltAddWorldResources(hostFolder);
+    zoltAddAppResources(hostFolder.c_str());
+
+    zoltApp::Services services;
+    services.makeMainObject = [] { return std::make_unique<zoltBareMain>(); };
+    services.runBackDialog = [] {
+        zoltBackDialog dialog(nullptr);
+        dialog.DoModal();
+    };
+    zoltApp app(std::move(services));
+    if (const auto code = app.Construct())
+        return *code;
+    return AfxWinMain(static_cast<int>(arguments.size()), arguments.data());
+}

@@ -1,0 +1,238 @@
+#include "zolt/app/tests/AppFixture.h"
+
+#include "zolt/app/MainWindow.h"
+#include "zolt/app/StartupErrors.h"
+#include "zolt/shell/SingleInstanceGuard.h"
+
+#include "platform/ui/Script.h"
+#include "platform/win32/Time.h"
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace zolt::test {
+namespace {
+
+using StartupTest = AppFixture;
+
+constexpr const char* kClosing = "\n\nIf this error persists, please contact Tarvik using the 'feedback'\n"
+                                 "application included in the suite.";
+
+std::vector<ui::ModalRequest> Boxes(const ui::ScriptedAnswers& answers)
+{
+    return answers.Asked();
+}
+
+TEST_F(StartupTest, ARunningExplorerIsRefusedBeforeAnythingElse)
+{
+    SingleInstanceGuard explorer(kExplorerInstanceName);
+    ui::ScriptedAnswers answers { IDOK };
+    zoltApp app(Recording());
+    EXPECT_EQ(app.Construct(), 0);
+    ASSERT_EQ(Boxes(answers).size(), 1u);
+    EXPECT_EQ(Boxes(answers)[0].text, "Korrel is already running. Please quit\nthis application before running QUIB Zolt.");
+    EXPECT_EQ(Boxes(answers)[0].caption, "QUIB Zolt");
+    EXPECT_EQ(Boxes(answers)[0].type & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(StartupTest, TheHandOverMarkerIsWaitedForAtMostFifteenSeconds)
+{
+    const std::string marker = Common() + "/Share.txt";
+    {
+        // Nobody deletes it: the wait gives up after 15,000 ms of the clock.
+        Write(marker);
+        std::atomic<DWORD> now { 1000 };
+        SetTimeSource([&] { return now += 500; });
+        zoltApp app(Recording());
+        EXPECT_EQ(app.Construct(), std::nullopt);
+        EXPECT_GE(now.load() - 1000, zoltApp::kHandOverWait);
+        EXPECT_LT(now.load() - 1000, zoltApp::kHandOverWait + 2000);
+        SetTimeSource(nullptr);
+    }
+    {
+        // The explorer deletes it: start-up goes on at once.
+        std::thread explorer([marker] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::remove(marker.c_str());
+        });
+        const auto start = std::chrono::steady_clock::now();
+        zoltApp app(Recording());
+        EXPECT_EQ(app.Construct(), std::nullopt);
+        explorer.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
+TEST_F(StartupTest, MissingSettingsStartTheSettingsProgramAndEndBeforeAnyLog)
+{
+    std::remove((Windows() + "/zolt.ini").c_str());
+    const std::string started = m_drive.Base() + "/started";
+    EXPECT_EXIT(
+        {
+            auto services = Recording();
+            services.execute = [&](SHELLEXECUTEINFOA* info) {
+                std::ofstream(started) << info->lpVerb << " " << info->lpFile << " " << info->nShow;
+                return TRUE;
+            };
+            zoltApp app(std::move(services));
+            app.InitInstance();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(started), "open QuibSettings.exe 1");
+    EXPECT_TRUE(Log().empty());
+    EXPECT_FALSE(Exists(Zolt() + "/Crash.txt"));
+
+    // Without the settings program the user is told what to do, and the program ends with 1.
+    EXPECT_EXIT(
+        {
+            ui::ScriptedAnswers answers { IDOK };
+            auto services = Recording();
+            services.execute = [](SHELLEXECUTEINFOA*) { return FALSE; };
+            zoltApp app(std::move(services));
+            app.InitInstance();
+        },
+        ::testing::ExitedWithCode(1), "no settings file zolt.ini in C:\\\\Windows, and QuibSettings could not be started");
+}
+
+TEST_F(StartupTest, ASecondCopyEndsWithZeroAndTakesTheFirstCopysCrashMarker)
+{
+    SingleInstanceGuard first(kZoltInstanceName);
+    Write(Zolt() + "/Crash.txt");
+    EXPECT_EXIT(
+        {
+            zoltApp app(Recording());
+            app.InitInstance();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(Exists(Zolt() + "/Crash.txt"));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(StartupTest, ANormalRunLogsItsHeaderAndFooterAndLeavesNoMarker)
+{
+    Write(Common() + "/Share.txt");
+    std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::remove((Common() + "/Share.txt").c_str());
+    }).detach();
+    zoltApp app(Recording());
+    ASSERT_EQ(app.Construct(), std::nullopt);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(Exists(Zolt() + "/Crash.txt"));
+    ASSERT_NE(app.MainWindow(), nullptr);
+    EXPECT_EQ(app.m_pMainWnd, app.MainWindow());
+    EXPECT_EQ(calls, std::vector<std::string> { "Start" });
+    // The first copy's window is known to the guard's block.
+    EXPECT_NE(FindInstanceWindow(kZoltInstanceName), nullptr);
+    EXPECT_NE(FindInstanceWindow(kZoltInstanceName), kInstanceWindowUnknown);
+
+    Write(Common() + "/Share.txt");
+    app.ExitInstance();
+    EXPECT_FALSE(Exists(Zolt() + "/Crash.txt"));
+    EXPECT_FALSE(Exists(Common() + "/Share.txt"));
+    EXPECT_TRUE(Exists(Common() + "/FileSystem.zydb"));
+    EXPECT_EQ(FindInstanceWindow(kZoltInstanceName), nullptr);
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("\r\nQUIB Zolt(tm) 1.3b **DEBUG LOG** Started at: ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\nRunning on a "), std::string::npos);
+    const auto exited = log.find("\r\n\r\n----> Quib exited okay!\r\nQUIB Zolt(tm) 1.3b **DEBUG LOG** Ended at: ");
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+}
+
+TEST_F(StartupTest, ACrashMarkerOffersTheResetOfTheFourDatabases)
+{
+    // A first run leaves a database behind.
+    {
+        zoltApp app(Recording());
+        ASSERT_TRUE(app.InitInstance());
+        app.ExitInstance();
+    }
+    const char* databases[] = { "FileSystem.zydb", "Thumbs.zydb", "Thumbs.idx", "FilmClips.zydb" };
+    for (const bool reset : { false, true }) {
+        SCOPED_TRACE(reset ? "Yes" : "No");
+        for (const char* name : databases)
+            if (std::string(name) != "FileSystem.zydb")
+                Write(Common() + "/" + name, "kept");
+        ASSERT_TRUE(Exists(Common() + "/FileSystem.zydb"));
+        Write(Zolt() + "/Crash.txt", "old");
+        ui::ScriptedAnswers answers { reset ? IDYES : IDNO };
+        zoltApp app(Recording());
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_EQ(Boxes(answers).size(), 1u);
+        EXPECT_EQ(Boxes(answers)[0].caption, "Crash Detection");
+        EXPECT_EQ(Boxes(answers)[0].type & (MB_ICONMASK | 0xF), MB_ICONWARNING | MB_YESNO);
+        EXPECT_EQ(Boxes(answers)[0].text.rfind("Zolt was not shut down properly during the last session.\n", 0), 0u);
+        // The marker is a fresh, empty one.
+        EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Zolt() + "/Crash.txt"), "");
+        for (const char* name : { "Thumbs.zydb", "Thumbs.idx", "FilmClips.zydb" })
+            EXPECT_EQ(Exists(Common() + "/" + name), !reset) << name;
+        EXPECT_EQ(Log().find("\r\n**--** Deleting databases **--**") != std::string::npos, reset);
+        app.ExitInstance();
+        EXPECT_FALSE(Exists(Zolt() + "/Crash.txt"));
+    }
+}
+
+TEST_F(StartupTest, ADamagedDatabaseIsKeptAsideWithANoticeAndTheWorldStartsAnew)
+{
+    Write(Common() + "/FileSystem.zydb", "this is no database at all");
+    ui::ScriptedAnswers answers { IDOK };
+    zoltApp app(Recording());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(Boxes(answers).size(), 1u);
+    EXPECT_NE(Boxes(answers)[0].text.find("FileSystem.zydb.bad"), std::string::npos) << Boxes(answers)[0].text;
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb.bad"), "this is no database at all");
+    app.ExitInstance();
+    // The fresh tree was written in its place.
+    EXPECT_NE(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), "this is no database at all");
+}
+
+TEST_F(StartupTest, EachStartUpCodeShowsItsBoxAndEndsCleanly)
+{
+    // Two texts written out in full; the others checked for their number and closing paragraph.
+    const std::string code1 = std::string("Error Code : 1.\n\nQuib has been unable to find certain supporting files which "
+                                          "are necessary\nfor running the program.")
+        + kClosing;
+    const std::string code14 = std::string("Error Code : 14.\n\nQuib has been unable to read data files from the "
+                                           "database. This could be that the\ndatabase is missing, or corrupted.")
+        + kClosing;
+    for (unsigned code = 1; code <= 17; ++code) {
+        SCOPED_TRACE(code);
+        calls.clear();
+        ui::ScriptedAnswers answers { IDOK };
+        zoltApp app(Recording(code));
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(app.MainWindow(), nullptr);
+        // The main object went with the window.
+        EXPECT_EQ(calls, (std::vector<std::string> { "Start", "destroyed" }));
+        const auto boxes = Boxes(answers);
+        if (code == 7 || code == 17) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, "QUIB Zolt");
+            EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+            EXPECT_EQ(boxes[0].text.rfind("Error Code : " + std::to_string(code) + ".\n\n", 0), 0u);
+            EXPECT_EQ(boxes[0].text.substr(boxes[0].text.size() - std::string(kClosing).size()), kClosing);
+            if (code == 1) {
+                EXPECT_EQ(boxes[0].text, code1);
+            }
+            if (code == 14) {
+                EXPECT_EQ(boxes[0].text, code14);
+            }
+        }
+        app.ExitInstance();
+        const std::string log = Log();
+        const auto exitLine = log.find("\r\n\r\n----> Exit code (" + std::to_string(code) + ")");
+        const auto okay = log.rfind("\r\n\r\n----> Quib exited okay!");
+        ASSERT_NE(exitLine, std::string::npos);
+        ASSERT_NE(okay, std::string::npos);
+        EXPECT_LT(exitLine, okay);
+        EXPECT_FALSE(Exists(Zolt() + "/Crash.txt"));
+    }
+}
+
+} // namespace
+} // namespace zolt::test

@@ -1,0 +1,173 @@
+#include "zolt/app/tests/AppFixture.h"
+
+#include "zolt/app/BackDialog.h"
+#include "zolt/app/MainWindow.h"
+
+#include "platform/display/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Time.h"
+
+#include <atomic>
+
+namespace zolt::test {
+namespace {
+
+class MainWindowTest : public AppFixture {
+protected:
+    std::unique_ptr<zoltMainWindow> Make(unsigned code)
+    {
+        auto window = std::make_unique<zoltMainWindow>([this, code] { return std::make_unique<RecordingMain>(calls, code); });
+        m_code = window->Create();
+        return window;
+    }
+    static void Activate(zoltMainWindow& window, bool active)
+    {
+        SendMessageA(window.GetSafeHwnd(), WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    }
+    unsigned m_code { 99 };
+};
+
+TEST_F(MainWindowTest, TheWindowIsATinyPopupThatRunsTheLoopOnlyWhileActive)
+{
+    auto window = Make(0);
+    ASSERT_EQ(m_code, 0u);
+    HWND hwnd = window->GetSafeHwnd();
+    char title[64] {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    EXPECT_STREQ(title, "QUIB Zolt(tm)");
+    RECT rect {};
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.right - rect.left, 2);
+    EXPECT_EQ(rect.bottom - rect.top, 2);
+    EXPECT_TRUE(window->Ready());
+    EXPECT_EQ(window->Tick(), 1);
+
+    // Input reaches the main object only while active.
+    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20));
+    SendMessageA(hwnd, WM_KEYDOWN, 0x41, 1);
+    Activate(*window, false);
+    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, 40));
+    EXPECT_EQ(window->Tick(), 0);
+    Activate(*window, true);
+    // A second activation does nothing, not even its log line.
+    const std::size_t logged = Log().size();
+    Activate(*window, true);
+    EXPECT_EQ(Log().size(), logged);
+    EXPECT_EQ(calls, (std::vector<std::string> { "Start", "Tick", "MouseMove 10,20", "KeyDown 65", "OnDeactivateApp", "OnActivateApp" }));
+    const std::string log = Log();
+    EXPECT_NE(log.find("\r\n%%%WM_ACTIVATEAPP!\r\n--->>>Deactivating Zolt"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n%%%WM_ACTIVATEAPP!\r\n--->>>Activating Zolt"), std::string::npos) << log;
+
+    // Closing tells the main object and the window goes.
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(window->Active());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Close"), calls.end());
+}
+
+TEST_F(MainWindowTest, DeactivationGivesTheCursorClipBack)
+{
+    const RECT before { 5, 6, 300, 200 };
+    ClipCursor(&before);
+    auto window = Make(0);
+    RECT screen { 0, 0, 639, 479 };
+    ClipCursor(&screen);
+    Activate(*window, false);
+    RECT now {};
+    GetClipCursor(&now);
+    EXPECT_EQ(now.left, before.left);
+    EXPECT_EQ(now.right, before.right);
+    ClipCursor(nullptr);
+}
+
+TEST_F(MainWindowTest, AFailedStartUpClosesTheWindowAndActivationIsIgnoredBeforeReady)
+{
+    auto window = Make(9);
+    EXPECT_EQ(m_code, 9u);
+    EXPECT_FALSE(window->Ready());
+    EXPECT_FALSE(window->Active());
+    EXPECT_EQ(window->Tick(), 0);
+    Activate(*window, false);
+    Activate(*window, true);
+    EXPECT_EQ(calls, std::vector<std::string> { "Start" });
+    // Logged, and otherwise ignored.
+    EXPECT_NE(Log().find("\r\n%%%WM_ACTIVATEAPP!"), std::string::npos);
+    EXPECT_EQ(Log().find("Activating Zolt"), std::string::npos);
+    window.reset();
+    EXPECT_EQ(calls, (std::vector<std::string> { "Start", "destroyed" }));
+}
+
+TEST_F(MainWindowTest, TheBackDialogEndsOnceAboutASecondAfterTheFirstClick)
+{
+    zoltAddAppResources(Zolt().c_str());
+    for (const int clicks : { 1, 2 }) {
+        SCOPED_TRACE(clicks);
+        auto window = Make(0);
+        std::atomic<DWORD> now { 10000 };
+        SetTimeSource([&] { return now.load(); });
+        zoltBackDialog dialog(window.get());
+        DWORD clickedAt = 0;
+        int idles = 0;
+        ui::SetIdleHook([&] {
+            ++idles;
+            HWND box = dialog.GetSafeHwnd();
+            if (box == nullptr)
+                return;
+            if (idles == 3 || (clicks == 2 && idles == 6)) {
+                if (clickedAt == 0)
+                    clickedAt = now;
+                PostMessageA(box, WM_COMMAND, MAKEWPARAM(zoltBackDialog::kButtonId, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(box, zoltBackDialog::kButtonId)));
+            }
+            now += 10;
+        });
+        const INT_PTR result = dialog.DoModal();
+        ui::SetIdleHook(nullptr);
+        SetTimeSource(nullptr);
+        EXPECT_EQ(result, 0);
+        ASSERT_NE(clickedAt, 0u);
+        // Eleven timer ticks of 100 ms after the click.
+        EXPECT_GE(now - clickedAt, 1000u);
+        EXPECT_LE(now - clickedAt, 1250u);
+        // The parent is asked to come back once.
+        MSG msg;
+        int maximise = 0;
+        while (PeekMessageA(&msg, window->GetSafeHwnd(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+            if (msg.wParam == SC_MAXIMIZE)
+                ++maximise;
+        EXPECT_EQ(maximise, 1);
+    }
+}
+
+TEST_F(MainWindowTest, TheBackDialogWaitsInTheLowerRightCornerUntilClicked)
+{
+    zoltAddAppResources(Zolt().c_str());
+    zoltBackDialog dialog(nullptr);
+    RECT placed {};
+    std::atomic<DWORD> now { 0 };
+    SetTimeSource([&] { return now.load(); });
+    int idles = 0;
+    ui::SetIdleHook([&] {
+        now += 50;
+        if (++idles == 100 && dialog.GetSafeHwnd() != nullptr) {
+            // Five seconds without a click: still there.
+            EXPECT_EQ(dialog.Countdown(), 0);
+            GetWindowRect(dialog.GetSafeHwnd(), &placed);
+            PostMessageA(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(zoltBackDialog::kButtonId, BN_CLICKED), 0);
+        }
+    });
+    dialog.DoModal();
+    ui::SetIdleHook(nullptr);
+    SetTimeSource(nullptr);
+    EXPECT_GE(idles, 100);
+    RECT desktop {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop.right - placed.right, 15);
+    EXPECT_EQ(desktop.bottom - placed.bottom, 15);
+}
+
+} // namespace
+} // namespace zolt::test
