@@ -65,6 +65,9 @@ public:
 // Makers of the overlays the main object opens. An empty maker makes nothing (the start-up goes
 // on without it); a maker that returns null has failed.
 struct zoltMainOverlays {
+    // The shell's own: the help box, the walk-through, the sponsor picture and the name label.
+    static zoltMainOverlays Shell();
+
     std::function<zoltControl*(zoltMessageTarget& owner)> toolTip;
     std::function<void(zoltControl& toolTip, int tip)> showTip;
     std::function<zoltControl*(zoltMessageTarget& owner)> walkThrough;
@@ -204,7 +207,7 @@ public:
 
     zoltPlaceFactory& places;
     zoltMainHost& host;
-    zoltMainOverlays overlays;
+    zoltMainOverlays overlays = zoltMainOverlays::Shell();
     // The building's children of the control panel, handed to its Create.
     zoltControlPanelChildren panelChildren;
 

@@ -74,6 +74,8 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     EXPECT_TRUE(m_places.journal.Has("doors.ResetOpenDoorCount"));
     EXPECT_NE(main.controlPanel, nullptr);
     EXPECT_NE(main.clock, nullptr);
+    EXPECT_NE(main.toolTip, nullptr);
+    EXPECT_NE(main.walkThrough, nullptr);
     EXPECT_TRUE(main.skillModeDialogPending); // a first run
 
     D3DVECTOR at {};

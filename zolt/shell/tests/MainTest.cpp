@@ -391,6 +391,28 @@ TEST_F(MainTest, ASenderThatGoesOnAfterAskingToBeDeletedIsDeletedAtTheNextPass)
     EXPECT_TRUE(deleted);
 }
 
+TEST_F(MainTest, TipsGoToTheWalkThroughWhileItTakesThemElseToTheHelpBox)
+{
+    zoltMain& main = Main();
+    CountingControl toolTip;
+    CountingControl walkThrough;
+    main.toolTip = &toolTip;
+    main.walkThrough = &walkThrough;
+    bool walking = false;
+    std::vector<std::string> shown;
+    main.overlays.walkThroughRunning = [&](zoltControl&) { return walking; };
+    main.overlays.showTip = [&](zoltControl&, int tip) { shown.push_back("help " + std::to_string(tip)); };
+    main.overlays.setWalkThroughTip = [&](zoltControl&, int tip) { shown.push_back("walk " + std::to_string(tip)); };
+    main.overlays.startWalkThrough = [&](zoltControl&, int tip) { shown.push_back("start " + std::to_string(tip)); };
+    main.MessagePump(CMDMSG_TOOLTIP, 12, nullptr);
+    main.MessagePump(CMDMSG_WALKTHROUGH, 30, nullptr);
+    walking = true;
+    main.MessagePump(CMDMSG_TOOLTIP, 13, nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string> { "help 12", "start 30", "walk 13" }));
+    main.toolTip = nullptr;
+    main.walkThrough = nullptr;
+}
+
 TEST_F(MainTest, SceneNoticesAndLiftMessagesReachTheirPlaces)
 {
     zoltMain& main = Main();

@@ -1,0 +1,43 @@
+// The overlays the main object opens, made by the shell's own classes. A maker that fails deletes
+// what it made and answers null.
+
+#include "zolt/shell/Main.h"
+
+#include "zolt/shell/NameLabel.h"
+#include "zolt/shell/SponsorPicture.h"
+#include "zolt/shell/ToolTip.h"
+#include "zolt/shell/WalkThrough.h"
+
+#include <memory>
+
+zoltMainOverlays zoltMainOverlays::Shell()
+{
+    zoltMainOverlays overlays;
+    overlays.toolTip = [](zoltMessageTarget& owner) -> zoltControl* {
+        auto made = std::make_unique<zoltToolTip>();
+        return made->Create(&owner) ? made.release() : nullptr;
+    };
+    overlays.showTip = [](zoltControl& toolTip, int tip) { static_cast<zoltToolTip&>(toolTip).ShowTip(tip); };
+    overlays.walkThrough = [](zoltMessageTarget& owner) -> zoltControl* {
+        auto made = std::make_unique<zoltWalkThrough>();
+        return made->Create(&owner) ? made.release() : nullptr;
+    };
+    overlays.walkThroughRunning = [](zoltControl& walkThrough) {
+        return static_cast<zoltWalkThrough&>(walkThrough).TakingTips();
+    };
+    overlays.setWalkThroughTip = [](zoltControl& walkThrough, int tip) {
+        static_cast<zoltWalkThrough&>(walkThrough).SetTip(tip);
+    };
+    overlays.startWalkThrough = [](zoltControl& walkThrough, int tip) {
+        static_cast<zoltWalkThrough&>(walkThrough).Start(tip);
+    };
+    overlays.sponsorPicture = [](zoltMessageTarget& owner, int picture) -> zoltControl* {
+        auto made = std::make_unique<zoltSponsorPicture>();
+        return made->Create(&owner, picture) ? made.release() : nullptr;
+    };
+    overlays.nameLabel = [](zoltMessageTarget& owner, LONG key, int x, int y) -> zoltControl* {
+        auto made = std::make_unique<zoltNameLabel>();
+        return made->Create(&owner, key, x, y) ? made.release() : nullptr;
+    };
+    return overlays;
+}
