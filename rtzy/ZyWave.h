@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-class ZyDataStore;
+#include "rtzy/Forward.h"
 
 // The fields of the "fmt " chunk, as the sound buffers take them.
 struct ZyWaveFormat {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class rtzyDirectDrawSurface4;
+#include "rtzy/Forward.h"
 
 struct rtzyDirect3DDeviceInfo {
     GUID m_guid {};

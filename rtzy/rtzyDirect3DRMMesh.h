@@ -8,8 +8,7 @@
 
 #include <memory>
 
-class rtzyTexture;
-class rtzyDirect3DRMTexture3;
+#include "rtzy/Forward.h"
 
 class rtzyDirect3DRMMesh : public rtzyDirect3DRMVisual {
 public:

@@ -48,8 +48,7 @@ public:
     virtual IUnknown* GetVisual() const { return nullptr; }
 };
 
-class rtzyDirect3DRMLight;
-class rtzyDirect3DRMTexture3;
+#include "rtzy/Forward.h"
 
 class rtzyDirect3DRMFrame3 : public rtzyDirect3DRMVisual {
 public:

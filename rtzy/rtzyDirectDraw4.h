@@ -13,9 +13,7 @@
 #include <span>
 #include <string_view>
 
-class ZyDataStore;
-class rtzyDirect3D3;
-class rtzyDirectDrawSurface4;
+#include "rtzy/Forward.h"
 
 class rtzyDirectDraw4 : public rtzyObject {
 public:

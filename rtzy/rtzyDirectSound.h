@@ -11,9 +11,7 @@
 
 #include <memory>
 
-class rtzyDirectSoundBuffer;
-class rtzyDirectSound3DBuffer;
-class rtzyDirectSound3DListener;
+#include "rtzy/Forward.h"
 
 class rtzyDirectSound : public rtzyObject {
 public:

@@ -18,30 +18,9 @@
 
 #include "platform/d3drm/D3DRMTypes.h"
 
-class IDirect3DRM3;
-class IDirect3DRMFrame3;
-class IDirect3DRMTexture3;
-class ZyDataStore;
-class rtzyCamera;
-class rtzyD3DRMIMAGE;
-class rtzyDirect3D3;
-class rtzyDirect3DDevice3;
-class rtzyDirect3DRMDevice3;
-class rtzyDirect3DRMFrame3;
-class rtzyDirect3DRMLight;
-class rtzyDirect3DRMMesh;
-class rtzyDirect3DRMMeshBuilder3;
-class rtzyDirect3DRMTexture3;
-class rtzyDirect3DRMWrap;
-class rtzyProp;
-class rtzyScene;
-class rtzyTexture;
-class rtzyViewport;
-class rtzyDirectDraw4;
-class rtzyDirectDrawSurface4;
-class rtzyDirectSound;
-class rtzySurface;
-struct DDSURFACEDESC2;
+#include "platform/d3drm/Forward.h"
+#include "platform/ddraw/Forward.h"
+#include "rtzy/Forward.h"
 
 class rtzyDirectX : public rtzyObject {
 public:

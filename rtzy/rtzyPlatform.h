@@ -6,7 +6,8 @@
 #include "platform/d3drm/D3DRM.h"
 #include "platform/ddraw/DDraw.h"
 
-struct IDirectSound;
+#include "platform/dsound/Forward.h"
+
 using RtzySoundEnumerateCallback = BOOL (*)(GUID* guid, const char* description, const char* module, void* context);
 
 struct rtzyPlatformCalls {

@@ -16,10 +16,7 @@
 #include <string>
 #include <string_view>
 
-class rtzyMesh;
-class rtzyMeshList;
-class rtzyTexture;
-class rtzyTextureList;
+#include "rtzy/Forward.h"
 
 // Minimum x, y, z, then maximum x, y, z.
 using rtzyBox = D3DRMBOX;

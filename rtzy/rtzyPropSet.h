@@ -17,11 +17,7 @@
 #include <string>
 #include <string_view>
 
-class rtzyMesh;
-class rtzyMeshList;
-class rtzyPropSet;
-class rtzyTexture;
-class rtzyTextureList;
+#include "rtzy/Forward.h"
 
 class rtzyPropElement : public CObject {
 public:

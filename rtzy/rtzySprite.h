@@ -12,9 +12,7 @@
 #include <string>
 #include <string_view>
 
-class ZyDataStore;
-class rtzyDirectDraw4;
-class rtzyDirectDrawSurface4;
+#include "rtzy/Forward.h"
 
 class rtzySprite : public CObject {
 public:

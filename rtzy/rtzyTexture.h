@@ -20,8 +20,7 @@
 #include <string_view>
 #include <vector>
 
-class ZyDataStore;
-class rtzyPropList;
+#include "rtzy/Forward.h"
 
 class rtzyD3DRMIMAGE : public D3DRMIMAGE {
 public:

@@ -5,7 +5,7 @@
 
 #include "rtzy/rtzyDirect3DRMObject.h"
 
-class rtzyPropElement;
+#include "rtzy/Forward.h"
 
 class rtzyDirect3DRMViewport : public rtzyDirect3DRMObject {
 public:

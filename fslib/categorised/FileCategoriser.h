@@ -17,11 +17,8 @@
 #include <utility>
 #include <vector>
 
-class CArchive;
-class CDialogProgressInt;
-class CFileElement;
-class FileElementList;
-class ZyArchive;
+#include "fslib/Forward.h"
+#include "platform/core/Forward.h"
 
 // Grouping modes and sub-modes.
 enum CategoryMode : int {

@@ -6,7 +6,7 @@
 // that makes an element of the class a tag names. Kept apart from the container so that the
 // container knows only the base element, and each element kind only its own tag.
 
-class CFileElement;
+#include "fslib/Forward.h"
 
 enum ElementClassTag : DWORD {
     kTagFileElement = 0,

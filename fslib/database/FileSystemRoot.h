@@ -74,10 +74,8 @@
 #include <span>
 #include <vector>
 
-class CArchive;
-class CFileFilter;
-class CVirtualFileElement;
-class ZyArchive;
+#include "fslib/Forward.h"
+#include "platform/core/Forward.h"
 
 // One path of the exclusion list ("Exclusion.txt"); a cleared entry keeps an empty text.
 class ExclusionEntry : public CObject {

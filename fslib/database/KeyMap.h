@@ -12,7 +12,7 @@
 
 #include <vector>
 
-class CFileElement;
+#include "fslib/Forward.h"
 
 namespace fslib {
 

@@ -11,8 +11,7 @@
 
 #include <unordered_set>
 
-class CFileElement;
-class FileSystemRoot;
+#include "fslib/Forward.h"
 
 class ZyArchive : public CArchiveContext {
 public:

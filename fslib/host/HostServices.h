@@ -19,7 +19,7 @@
 #include <memory>
 #include <ostream>
 
-class CFileElement;
+#include "fslib/Forward.h"
 
 namespace fslib {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-class CZyDoneStream;
+#include "fslib/Forward.h"
 
 // The confirmation memory of one request: the answer remembered per confirmation type.
 class CDoFileOpConfirm : public CConfirmAnswers {

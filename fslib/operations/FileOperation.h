@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-class CFileElement;
+#include "fslib/Forward.h"
 
 // Request codes and the types of recorded steps.
 enum FileOperationType : int {

@@ -7,7 +7,7 @@
 
 #include "platform/core/CString.h"
 
-class FileSystemRoot;
+#include "fslib/Forward.h"
 
 // 0 go on, 1 refused. Asks through the host's protected-folder dialog when the path is, or lies
 // in, a protected folder; with `inside`, also when a protected folder lies inside the path. The

@@ -11,8 +11,7 @@
 
 #include <string>
 
-class CFileFilter;
-class FileElementList;
+#include "fslib/Forward.h"
 
 namespace fslib {
 

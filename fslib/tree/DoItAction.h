@@ -5,7 +5,7 @@
 // The action carried down the tree by the 'DoIt' command, and the counter that keeps each
 // clipboard at ten entries.
 
-class CFileElement;
+#include "fslib/Forward.h"
 
 class CDoItAction {
 public:

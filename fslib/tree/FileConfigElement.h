@@ -11,7 +11,7 @@
 #include <memory>
 #include <span>
 
-class CArchive;
+#include "platform/core/Forward.h"
 
 class CFileConfigElement : public CObject {
     DECLARE_SERIAL(CFileConfigElement)

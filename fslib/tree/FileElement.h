@@ -18,11 +18,8 @@
 
 #include <cstdint>
 
-class CArchive;
-class CFileFilter;
-class FileElementList;
-class FileSystemRoot;
-class ZyArchive;
+#include "fslib/Forward.h"
+#include "platform/core/Forward.h"
 
 // Element kinds (GetKind).
 enum FileElementKind : int {

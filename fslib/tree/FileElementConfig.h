@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-class CArchive;
+#include "platform/core/Forward.h"
 
 class CFileElementConfig : public CObject {
     DECLARE_SERIAL(CFileElementConfig)

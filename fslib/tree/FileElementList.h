@@ -13,13 +13,8 @@
 #include <memory>
 #include <vector>
 
-class CArchive;
-class CFileConfigElement;
-class CFileElement;
-class CFileFilter;
-class FileCategoriser;
-class FileSystemRoot;
-class ZyArchive;
+#include "fslib/Forward.h"
+#include "platform/core/Forward.h"
 
 // Container kinds.
 enum FileElementListKind : int {

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CArchive;
+#include "platform/core/Forward.h"
 
 class CFileFilterElement : public CObject {
     DECLARE_SERIAL(CFileFilterElement)

@@ -23,7 +23,7 @@
 
 #include <optional>
 
-class CDialogConfirmProgressInt;
+#include "fslib/Forward.h"
 
 // What a copy or move into a virtual folder came to.
 struct VirtualTransfer {

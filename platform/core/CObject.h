@@ -17,8 +17,7 @@
 
 #include <string_view>
 
-class CArchive;
-class CObject;
+#include "platform/core/Forward.h"
 
 // The schema of classes that cannot be stored as objects.
 inline constexpr UINT kNoSchema = 0xFFFF;

@@ -7,9 +7,7 @@
 #include "platform/d3drm/Math3D.h"
 #include "platform/d3drm/RMObject.h"
 
-class IDirect3DRMLight;
-class IDirect3DRMTexture3;
-class IDirect3DRMMaterial2;
+#include "platform/d3drm/Forward.h"
 
 class IDirect3DRMFrame3 : public IDirect3DRMVisual {
 public:

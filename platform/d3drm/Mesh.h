@@ -5,9 +5,7 @@
 
 #include "platform/d3drm/RMObject.h"
 
-class IDirect3DRMTexture;
-class IDirect3DRMTexture3;
-class IDirect3DRMMaterial2;
+#include "platform/d3drm/Forward.h"
 
 class IDirect3DRMMesh : public IDirect3DRMVisual {
 public:

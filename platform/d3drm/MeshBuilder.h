@@ -6,8 +6,8 @@
 
 #include "platform/d3drm/RMObject.h"
 
-class IDirect3DRMMesh;
-class IDirect3DRMTexture3;
+#include "platform/d3drm/Forward.h"
+
 class IDirect3DRMFaceArray;
 
 class IDirect3DRMMeshBuilder3 : public IDirect3DRMVisual {

@@ -64,7 +64,7 @@ protected:
     void* FindInterface(REFIID iid) override;
 };
 
-class IDirect3DRMFrame3;
+#include "platform/d3drm/Forward.h"
 
 // An array of frames, from the scene down to a picked visual's own frame, or a frame's children.
 class IDirect3DRMFrameArray : public IDirect3DRMObject {

@@ -10,7 +10,7 @@
 
 #include "platform/d3drm/RenderTarget.h"
 
-class IDirect3DRMTexture;
+#include "platform/d3drm/Forward.h"
 
 namespace d3drm::raster {
 

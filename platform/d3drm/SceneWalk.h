@@ -9,7 +9,7 @@
 #include "platform/d3drm/Frame.h"
 #include "platform/d3drm/Math3D.h"
 
-class IDirect3DRMMesh;
+#include "platform/d3drm/Forward.h"
 
 namespace d3drm {
 

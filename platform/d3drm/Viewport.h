@@ -12,8 +12,7 @@ namespace d3drm {
 struct RenderScratch;
 }
 
-class IDirect3DRMDevice3;
-class IDirect3DRMFrame3;
+#include "platform/d3drm/Forward.h"
 
 class IDirect3DRMViewport2 : public IDirect3DRMObject {
 public:

@@ -12,7 +12,7 @@
 #include "platform/d3drm/Math3D.h"
 #include "platform/d3drm/RMObject.h"
 
-class IDirect3DRMFrame3;
+#include "platform/d3drm/Forward.h"
 
 class IDirect3DRMWrap : public IDirect3DRMObject {
 public:

@@ -358,7 +358,7 @@ struct DDSURFACEDESC {
 };
 using LPDDSURFACEDESC = DDSURFACEDESC*;
 
-struct IDirectDrawSurface4;
+#include "platform/ddraw/Forward.h"
 
 // Blit effects. Programs fill only the size, the fill colour or depth and the colour keys; the
 // size field is not checked (the 32-bit record was 100 bytes).

@@ -14,7 +14,7 @@ inline constexpr GUID IID_IDirectSound3DListener = { 0x279AFA84, 0x4981, 0x11CE,
 inline constexpr GUID IID_IDirectSound3DBuffer = { 0x279AFA86, 0x4981, 0x11CE, { 0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60 } };
 inline constexpr GUID IID_IDirectSoundNotify = { 0xB0210783, 0x89CD, 0x11D0, { 0xAF, 0x08, 0x00, 0xA0, 0xC9, 0x25, 0xCD, 0x16 } };
 
-struct IDirectSoundBuffer;
+#include "platform/dsound/Forward.h"
 
 struct IDirectSound : IUnknown {
     virtual HRESULT SetCooperativeLevel(HWND window, DWORD level) = 0;

@@ -45,7 +45,7 @@ public:
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };
 
-class CDC;
+#include "platform/gdi/Forward.h"
 
 class CFont : public CGdiObject {
 public:

@@ -27,8 +27,7 @@
 #include <cstdint>
 #include <span>
 
-class zoltMessageTarget;
-class zoltSpritePlayer;
+#include "zolt/world/Forward.h"
 
 using zoltSpriteScript = std::span<const std::int32_t>;
 

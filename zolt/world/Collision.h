@@ -10,7 +10,7 @@
 
 #include <array>
 
-class CObList;
+#include "platform/core/Forward.h"
 
 // A unit normal (a, b, c) and an offset d: p lies on the plane when a·x + b·y + c·z + d = 0.
 struct zoltPlane {

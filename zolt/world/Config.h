@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-class FileSystemRoot;
+#include "fslib/Forward.h"
 
 namespace zolt {
 

@@ -15,11 +15,8 @@
 #include <functional>
 #include <memory>
 
-class CFileElement;
-class CVirtualFileElement;
-class FileSystemRoot;
-class zoltConfigRecord;
-class zoltThumbDatabase;
+#include "fslib/Forward.h"
+#include "zolt/world/Forward.h"
 
 class zoltDatabaseManager : public CObject {
 public:

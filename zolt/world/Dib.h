@@ -14,7 +14,7 @@
 
 #include <string_view>
 
-class ZyDataStore;
+#include "rtzy/Forward.h"
 
 class zoltDIB : public CObject {
 public:

@@ -11,11 +11,8 @@
 
 #include "platform/core/CObject.h"
 
-class rtzyDirectDrawSurface4;
-class rtzyPropElement;
-class zoltProp;
-
-class zoltMessageTarget;
+#include "rtzy/Forward.h"
+#include "zolt/world/Forward.h"
 
 // Something that keeps pointers to message targets it was handed (a sound's owner, an
 // animation's end owner) and must forget a target that is destroyed. Main thread only.

@@ -8,8 +8,8 @@
 
 #include <string_view>
 
-class CObList;
-class zoltPropElement;
+#include "platform/core/Forward.h"
+#include "zolt/world/Forward.h"
 
 class zoltModel : public rtzyPropSet {
 public:

@@ -15,9 +15,8 @@
 
 #include "zolt/world/ScriptWord.h"
 
-class rtzyTexture;
-class zoltPropScript;
-class zoltSound;
+#include "rtzy/Forward.h"
+#include "zolt/world/Forward.h"
 
 // Kinds that the kit itself gives meaning to; the places number the rest.
 inline constexpr int kPropKindDoorLeaf = 0;

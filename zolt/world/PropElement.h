@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-class zoltScene;
+#include "zolt/world/Forward.h"
 
 inline constexpr int kElementValueNone = -1;
 inline constexpr int kElementValueCollide = 6;

@@ -29,7 +29,7 @@
 
 #include <span>
 
-class zoltProp;
+#include "zolt/world/Forward.h"
 
 class zoltPropScript : public CObject {
 public:

@@ -20,11 +20,8 @@
 #include <array>
 #include <span>
 
-class rtzyDirectDraw4;
-class rtzyDirectDrawSurface4;
-class rtzyViewport;
-class ZyDataStore;
-class zoltLoadProgress;
+#include "rtzy/Forward.h"
+#include "zolt/world/Forward.h"
 
 class zoltResourcer : public CObject {
 public:

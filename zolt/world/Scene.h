@@ -15,13 +15,11 @@
 
 #include <string_view>
 
-class CObList;
-class rtzyPropElement;
+#include "platform/core/Forward.h"
+#include "rtzy/Forward.h"
+#include "zolt/world/Forward.h"
+
 class zoltDoor;
-class zoltModel;
-class zoltProp;
-class zoltPropElement;
-class zoltUser;
 
 class zoltScene : public rtzyFrame {
 public:

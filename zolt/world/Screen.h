@@ -6,8 +6,7 @@
 
 #include "zolt/world/MessageTarget.h"
 
-class zoltPropElement;
-class zoltScene;
+#include "zolt/world/Forward.h"
 
 class zoltScreen : public zoltMessageTarget {
 public:

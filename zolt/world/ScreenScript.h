@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <span>
 
-class CObject;
-class rtzyPropElement;
-class zoltPropElement;
+#include "platform/core/Forward.h"
+#include "rtzy/Forward.h"
+#include "zolt/world/Forward.h"
 
 class zoltScreenScript : public CObject {
 public:

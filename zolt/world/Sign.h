@@ -15,8 +15,8 @@
 #include <memory>
 #include <string_view>
 
-class CFileElement;
-class rtzyTexture;
+#include "fslib/Forward.h"
+#include "rtzy/Forward.h"
 
 class zoltSign : public zoltControl3D {
 public:

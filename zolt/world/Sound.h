@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-class ZyDataStore;
-class zoltMessageTarget;
+#include "rtzy/Forward.h"
+#include "zolt/world/Forward.h"
 
 class zoltSound : public CObject {
 public:

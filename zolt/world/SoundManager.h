@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-class rtzyDirectX;
+#include "rtzy/Forward.h"
 
 // The sound the mascot's scripts skid with.
 inline constexpr const char* kSkidSound = "12_skid_11-8";

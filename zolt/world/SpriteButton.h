@@ -9,7 +9,7 @@
 
 #include "platform/win32/Types.h"
 
-class rtzySprite;
+#include "rtzy/Forward.h"
 
 class zoltSpriteButton : public zoltControl {
 public:

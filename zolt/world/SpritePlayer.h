@@ -13,8 +13,7 @@
 #include <string_view>
 #include <vector>
 
-class rtzySprite;
-class rtzySpriteList;
+#include "rtzy/Forward.h"
 
 class zoltSpritePlayer : public zoltMessageTarget, public zoltTargetWatcher {
 public:

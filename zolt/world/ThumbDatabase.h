@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-class CFileElement;
+#include "fslib/Forward.h"
+
 struct gdbm_file_info;
 
 class zoltThumbDatabase {

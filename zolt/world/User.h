@@ -18,12 +18,9 @@
 #include <functional>
 #include <memory>
 
-class CObList;
-class rtzyPropElement;
-class zoltProp;
-class zoltPropElement;
-class zoltScene;
-class zoltSoundManager;
+#include "platform/core/Forward.h"
+#include "rtzy/Forward.h"
+#include "zolt/world/Forward.h"
 
 // The profile values the movement reads (written by the settings program; missing keys read 0).
 struct zoltUserSettings {

@@ -18,7 +18,7 @@
 
 #include "zolt/world/Collision.h"
 
-class CObList;
+#include "platform/core/Forward.h"
 
 // The user's box: the position ± this on every axis.
 inline constexpr float kUserBoxHalf = 0.25f;

@@ -11,8 +11,7 @@
 
 #include <string>
 
-class zoltProp;
-class zoltPropElement;
+#include "zolt/world/Forward.h"
 
 // Where a wall picture keeps its number.
 enum class zoltPictureStore {

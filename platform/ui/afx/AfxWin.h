@@ -14,9 +14,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/ui/afx/Geometry.h"
 
-class CCmdTarget;
-class CWnd;
-class CScrollBar;
+#include "platform/ui/Forward.h"
 
 // ---- message maps ----
 // Each entry calls its handler through a small function made by the entry's macro, so handlers
@@ -36,60 +34,110 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                       \
-protected:                                          \
-    static const AFX_MSGMAP* GetThisMessageMap();   \
+#define DECLARE_MESSAGE_MAP()                         \
+protected:                                            \
+    static const AFX_MSGMAP* GetThisMessageMap();     \
     const AFX_MSGMAP* GetMessageMap() const override; \
-                                                    \
+                                                      \
 private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                 \
-    {                                                                               \
-        using ThisClass [[maybe_unused]] = theClass;                                \
-        using TheBaseClass = baseClass;                                             \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const \
+    {                                                 \
+        return GetThisMessageMap();                   \
+    }                                                 \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()   \
+    {                                                 \
+        using ThisClass [[maybe_unused]] = theClass;  \
+        using TheBaseClass = baseClass;               \
         static const AFX_MSGMAP_ENTRY messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                              \
-    { 0, 0, 0, 0, nullptr }                                                            \
-    }                                                                                  \
-    ;                                                                                  \
+#define END_MESSAGE_MAP()                                                                          \
+    {                                                                                              \
+        0, 0, 0, 0, nullptr                                                                        \
+    }                                                                                              \
+    }                                                                                              \
+    ;                                                                                              \
     static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &messageEntries[0] }; \
-    return &messageMap;                                                                \
+    return &messageMap;                                                                            \
     }
 
-#define AFX_MSG_THUNK(...)                                                       \
-    [](CCmdTarget * target_, WPARAM wParam, LPARAM lParam) -> LRESULT {          \
-        auto* self = static_cast<ThisClass*>(target_);                           \
-        (void)self;                                                              \
-        (void)wParam;                                                            \
-        (void)lParam;                                                            \
-        __VA_ARGS__                                                              \
+#define AFX_MSG_THUNK(...)                                             \
+    [](CCmdTarget* target_, WPARAM wParam, LPARAM lParam) -> LRESULT { \
+        auto* self = static_cast<ThisClass*>(target_);                 \
+        (void)self;                                                    \
+        (void)wParam;                                                  \
+        (void)lParam;                                                  \
+        __VA_ARGS__                                                    \
     }
 
 #define AFX_PT(lp) CPoint(static_cast<LPARAM>(lp))
 
-#define ON_WM_CREATE() { WM_CREATE, 0, 0, 0, AFX_MSG_THUNK(return self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));) },
-#define ON_WM_DESTROY() { WM_DESTROY, 0, 0, 0, AFX_MSG_THUNK(self->OnDestroy(); return 0;) },
-#define ON_WM_CLOSE() { WM_CLOSE, 0, 0, 0, AFX_MSG_THUNK(self->OnClose(); return 0;) },
-#define ON_WM_PAINT() { WM_PAINT, 0, 0, 0, AFX_MSG_THUNK(self->OnPaint(); return 0;) },
-#define ON_WM_ERASEBKGND() \
-    { WM_ERASEBKGND, 0, 0, 0, AFX_MSG_THUNK(return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));) },
-#define ON_WM_TIMER() { WM_TIMER, 0, 0, 0, AFX_MSG_THUNK(self->OnTimer(static_cast<UINT_PTR>(wParam)); return 0;) },
-#define ON_WM_SIZE() \
-    { WM_SIZE, 0, 0, 0, AFX_MSG_THUNK(self->OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;) },
-#define ON_WM_MOVE() { WM_MOVE, 0, 0, 0, AFX_MSG_THUNK(self->OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;) },
-#define ON_WM_ACTIVATE()                                                                                                      \
-    { WM_ACTIVATE, 0, 0, 0, AFX_MSG_THUNK(self->OnActivate(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), \
-                                  HIWORD(wParam)); return 0;) },
-#define ON_WM_ACTIVATEAPP() \
-    { WM_ACTIVATEAPP, 0, 0, 0, AFX_MSG_THUNK(self->OnActivateApp(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam)); return 0;) },
-#define ON_WM_SYSCOMMAND() { WM_SYSCOMMAND, 0, 0, 0, AFX_MSG_THUNK(self->OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;) },
-#define ON_WM_SETCURSOR()                                                                                             \
-    { WM_SETCURSOR, 0, 0, 0, AFX_MSG_THUNK(return self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), \
-                                   LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));) },
-#define AFX_ON_MOUSE(msg, fn) { msg, 0, 0, 0, AFX_MSG_THUNK(self->fn(static_cast<UINT>(wParam), AFX_PT(lParam)); return 0;) },
+#define ON_WM_CREATE()                                                                                      \
+    {                                                                                                       \
+        WM_CREATE, 0, 0, 0, AFX_MSG_THUNK(return self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));) \
+    }                                                                                                       \
+    ,
+#define ON_WM_DESTROY()                                                  \
+    {                                                                    \
+        WM_DESTROY, 0, 0, 0, AFX_MSG_THUNK(self->OnDestroy(); return 0;) \
+    }                                                                    \
+    ,
+#define ON_WM_CLOSE()                                                \
+    {                                                                \
+        WM_CLOSE, 0, 0, 0, AFX_MSG_THUNK(self->OnClose(); return 0;) \
+    }                                                                \
+    ,
+#define ON_WM_PAINT()                                                \
+    {                                                                \
+        WM_PAINT, 0, 0, 0, AFX_MSG_THUNK(self->OnPaint(); return 0;) \
+    }                                                                \
+    ,
+#define ON_WM_ERASEBKGND()                                                                                                \
+    {                                                                                                                     \
+        WM_ERASEBKGND, 0, 0, 0, AFX_MSG_THUNK(return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));) \
+    }                                                                                                                     \
+    ,
+#define ON_WM_TIMER()                                                                             \
+    {                                                                                             \
+        WM_TIMER, 0, 0, 0, AFX_MSG_THUNK(self->OnTimer(static_cast<UINT_PTR>(wParam)); return 0;) \
+    }                                                                                             \
+    ,
+#define ON_WM_SIZE()                                                                                                                    \
+    {                                                                                                                                   \
+        WM_SIZE, 0, 0, 0, AFX_MSG_THUNK(self->OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;) \
+    }                                                                                                                                   \
+    ,
+#define ON_WM_MOVE()                                                                                         \
+    {                                                                                                        \
+        WM_MOVE, 0, 0, 0, AFX_MSG_THUNK(self->OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;) \
+    }                                                                                                        \
+    ,
+#define ON_WM_ACTIVATE()                                                                                                                                   \
+    {                                                                                                                                                      \
+        WM_ACTIVATE, 0, 0, 0, AFX_MSG_THUNK(self->OnActivate(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam)); return 0;) \
+    }                                                                                                                                                      \
+    ,
+#define ON_WM_ACTIVATEAPP()                                                                                                           \
+    {                                                                                                                                 \
+        WM_ACTIVATEAPP, 0, 0, 0, AFX_MSG_THUNK(self->OnActivateApp(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam)); return 0;) \
+    }                                                                                                                                 \
+    ,
+#define ON_WM_SYSCOMMAND()                                                                                      \
+    {                                                                                                           \
+        WM_SYSCOMMAND, 0, 0, 0, AFX_MSG_THUNK(self->OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;) \
+    }                                                                                                           \
+    ,
+#define ON_WM_SETCURSOR()                                                                                                                                                                                           \
+    {                                                                                                                                                                                                               \
+        WM_SETCURSOR, 0, 0, 0, AFX_MSG_THUNK(return self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));) \
+    }                                                                                                                                                                                                               \
+    ,
+#define AFX_ON_MOUSE(msg, fn)                                                                       \
+    {                                                                                               \
+        msg, 0, 0, 0, AFX_MSG_THUNK(self->fn(static_cast<UINT>(wParam), AFX_PT(lParam)); return 0;) \
+    }                                                                                               \
+    ,
 #define ON_WM_MOUSEMOVE() AFX_ON_MOUSE(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() AFX_ON_MOUSE(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_ON_MOUSE(WM_LBUTTONUP, OnLButtonUp)
@@ -97,47 +145,86 @@ private:
 #define ON_WM_RBUTTONDOWN() AFX_ON_MOUSE(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_ON_MOUSE(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_RBUTTONDBLCLK() AFX_ON_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
-#define ON_WM_MOUSEWHEEL()                                                                                            \
-    { WM_MOUSEWHEEL, 0, 0, 0, AFX_MSG_THUNK(return self->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), \
-                                    AFX_PT(lParam));) },
-#define AFX_ON_KEY(msg, fn)                                                                                            \
-    { msg, 0, 0, 0, AFX_MSG_THUNK(self->fn(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),       \
-                        HIWORD(static_cast<std::uintptr_t>(lParam))); return 0;) },
+#define ON_WM_MOUSEWHEEL()                                                                                                                    \
+    {                                                                                                                                         \
+        WM_MOUSEWHEEL, 0, 0, 0, AFX_MSG_THUNK(return self->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), AFX_PT(lParam));) \
+    }                                                                                                                                         \
+    ,
+#define AFX_ON_KEY(msg, fn)                                                                                                                                                   \
+    {                                                                                                                                                                         \
+        msg, 0, 0, 0, AFX_MSG_THUNK(self->fn(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); return 0;) \
+    }                                                                                                                                                                         \
+    ,
 #define ON_WM_KEYDOWN() AFX_ON_KEY(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_KEYUP() AFX_ON_KEY(WM_KEYUP, OnKeyUp)
 #define ON_WM_CHAR() AFX_ON_KEY(WM_CHAR, OnChar)
 #define ON_WM_SYSKEYDOWN() AFX_ON_KEY(WM_SYSKEYDOWN, OnSysKeyDown)
-#define ON_WM_SETFOCUS() \
-    { WM_SETFOCUS, 0, 0, 0, AFX_MSG_THUNK(self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;) },
-#define ON_WM_KILLFOCUS() \
-    { WM_KILLFOCUS, 0, 0, 0, AFX_MSG_THUNK(self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;) },
-#define ON_WM_SHOWWINDOW() \
-    { WM_SHOWWINDOW, 0, 0, 0, AFX_MSG_THUNK(self->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0;) },
-#define ON_WM_QUERYDRAGICON() { WM_QUERYDRAGICON, 0, 0, 0, AFX_MSG_THUNK(return reinterpret_cast<LRESULT>(self->OnQueryDragIcon());) },
-#define AFX_ON_CTLCOLOR(msg, kind)                                                                                      \
-    { msg, 0, 0, 0, AFX_MSG_THUNK(return reinterpret_cast<LRESULT>(self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), \
-                        CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), kind));) },
-#define ON_WM_CTLCOLOR()                                   \
-    AFX_ON_CTLCOLOR(WM_CTLCOLORMSGBOX, CTLCOLOR_MSGBOX)     \
-    AFX_ON_CTLCOLOR(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)         \
-    AFX_ON_CTLCOLOR(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)   \
-    AFX_ON_CTLCOLOR(WM_CTLCOLORBTN, CTLCOLOR_BTN)           \
-    AFX_ON_CTLCOLOR(WM_CTLCOLORDLG, CTLCOLOR_DLG)           \
+#define ON_WM_SETFOCUS()                                                                                                   \
+    {                                                                                                                      \
+        WM_SETFOCUS, 0, 0, 0, AFX_MSG_THUNK(self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;) \
+    }                                                                                                                      \
+    ,
+#define ON_WM_KILLFOCUS()                                                                                                    \
+    {                                                                                                                        \
+        WM_KILLFOCUS, 0, 0, 0, AFX_MSG_THUNK(self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;) \
+    }                                                                                                                        \
+    ,
+#define ON_WM_SHOWWINDOW()                                                                                                         \
+    {                                                                                                                              \
+        WM_SHOWWINDOW, 0, 0, 0, AFX_MSG_THUNK(self->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0;) \
+    }                                                                                                                              \
+    ,
+#define ON_WM_QUERYDRAGICON()                                                                                \
+    {                                                                                                        \
+        WM_QUERYDRAGICON, 0, 0, 0, AFX_MSG_THUNK(return reinterpret_cast<LRESULT>(self->OnQueryDragIcon());) \
+    }                                                                                                        \
+    ,
+#define AFX_ON_CTLCOLOR(msg, kind)                                                                                                                                                               \
+    {                                                                                                                                                                                            \
+        msg, 0, 0, 0, AFX_MSG_THUNK(return reinterpret_cast<LRESULT>(self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), kind));) \
+    }                                                                                                                                                                                            \
+    ,
+#define ON_WM_CTLCOLOR()                                      \
+    AFX_ON_CTLCOLOR(WM_CTLCOLORMSGBOX, CTLCOLOR_MSGBOX)       \
+    AFX_ON_CTLCOLOR(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)           \
+    AFX_ON_CTLCOLOR(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)     \
+    AFX_ON_CTLCOLOR(WM_CTLCOLORBTN, CTLCOLOR_BTN)             \
+    AFX_ON_CTLCOLOR(WM_CTLCOLORDLG, CTLCOLOR_DLG)             \
     AFX_ON_CTLCOLOR(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
     AFX_ON_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
-#define AFX_ON_SCROLL(msg, fn)                                                                                       \
-    { msg, 0, 0, 0, AFX_MSG_THUNK(self->fn(LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))),      \
-                        reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))); return 0;) },
+#define AFX_ON_SCROLL(msg, fn)                                                                                                                                                                                   \
+    {                                                                                                                                                                                                            \
+        msg, 0, 0, 0, AFX_MSG_THUNK(self->fn(LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))), reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))); return 0;) \
+    }                                                                                                                                                                                                            \
+    ,
 #define ON_WM_VSCROLL() AFX_ON_SCROLL(WM_VSCROLL, OnVScroll)
 #define ON_WM_HSCROLL() AFX_ON_SCROLL(WM_HSCROLL, OnHScroll)
-#define ON_WM_ENABLE() { WM_ENABLE, 0, 0, 0, AFX_MSG_THUNK(self->OnEnable(static_cast<BOOL>(wParam)); return 0;) },
+#define ON_WM_ENABLE()                                                                          \
+    {                                                                                           \
+        WM_ENABLE, 0, 0, 0, AFX_MSG_THUNK(self->OnEnable(static_cast<BOOL>(wParam)); return 0;) \
+    }                                                                                           \
+    ,
 
-#define ON_MESSAGE(message, fn) { message, 0, 0, 0, AFX_MSG_THUNK(return self->fn(wParam, lParam);) },
-#define ON_COMMAND(id, fn) { WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), AFX_MSG_THUNK(self->fn(); return 0;) },
-#define ON_COMMAND_RANGE(first, last, fn) \
-    { WM_COMMAND, 0, static_cast<UINT>(first), static_cast<UINT>(last), AFX_MSG_THUNK(self->fn(static_cast<UINT>(wParam)); return 0;) },
-#define ON_CONTROL(code, id, fn) \
-    { WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AFX_MSG_THUNK(self->fn(); return 0;) },
+#define ON_MESSAGE(message, fn)                                           \
+    {                                                                     \
+        message, 0, 0, 0, AFX_MSG_THUNK(return self->fn(wParam, lParam);) \
+    }                                                                     \
+    ,
+#define ON_COMMAND(id, fn)                                                                                \
+    {                                                                                                     \
+        WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), AFX_MSG_THUNK(self->fn(); return 0;) \
+    }                                                                                                     \
+    ,
+#define ON_COMMAND_RANGE(first, last, fn)                                                                                               \
+    {                                                                                                                                   \
+        WM_COMMAND, 0, static_cast<UINT>(first), static_cast<UINT>(last), AFX_MSG_THUNK(self->fn(static_cast<UINT>(wParam)); return 0;) \
+    }                                                                                                                                   \
+    ,
+#define ON_CONTROL(code, id, fn)                                                                                                \
+    {                                                                                                                           \
+        WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AFX_MSG_THUNK(self->fn(); return 0;) \
+    }                                                                                                                           \
+    ,
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
 #define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)

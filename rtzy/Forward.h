@@ -1,0 +1,44 @@
+#pragma once
+
+// The 3D library's types by name, for headers that only pass them around.
+
+class ZyDataStore;
+class ZyNameIndex;
+class rtzyCamera;
+class rtzyD3DRMIMAGE;
+class rtzyDirect3D3;
+class rtzyDirect3DDevice3;
+class rtzyDirect3DRMDevice3;
+class rtzyDirect3DRMFrame3;
+class rtzyDirect3DRMLight;
+class rtzyDirect3DRMMesh;
+class rtzyDirect3DRMMeshBuilder3;
+class rtzyDirect3DRMTexture3;
+class rtzyDirect3DRMViewport;
+class rtzyDirect3DRMWrap;
+class rtzyDirectDraw4;
+class rtzyDirectDrawSurface4;
+class rtzyDirectSound;
+class rtzyDirectSound3DBuffer;
+class rtzyDirectSound3DListener;
+class rtzyDirectSoundBuffer;
+class rtzyDirectX;
+class rtzyFrame;
+class rtzyLog;
+class rtzyMesh;
+class rtzyMeshList;
+class rtzyModel;
+class rtzyObList;
+class rtzyObject;
+class rtzyProp;
+class rtzyPropElement;
+class rtzyPropList;
+class rtzyPropSet;
+class rtzyScene;
+class rtzySprite;
+class rtzySpriteAnimation;
+class rtzySpriteList;
+class rtzySurface;
+class rtzyTexture;
+class rtzyTextureList;
+class rtzyViewport;
