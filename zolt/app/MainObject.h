@@ -17,6 +17,8 @@ public:
     virtual unsigned Start(HWND window) = 0;
     // One pass of the main loop.
     virtual void Tick() = 0;
+    // How long until the next pass is due (0: now); the window waits for input that long.
+    virtual DWORD TimeToNextTick() const { return 0; }
 
     virtual void OnMouseMove(UINT flags, int x, int y) = 0;
     virtual void OnLButtonDown(UINT flags, int x, int y) = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/display/Input.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Windows.h"
 
 // clang-format off
@@ -60,6 +61,9 @@ int zoltMainWindow::Tick()
 {
     if (m_active == 0 || !m_main)
         return 0;
+    // Sleeps to the next pass instead of spinning; input that comes meanwhile is handled first.
+    if (const DWORD wait = m_main->TimeToNextTick(); wait > 0 && ui::WaitMessageFor(wait))
+        return 1;
     m_main->Tick();
     return 1;
 }

@@ -5,7 +5,8 @@
 
 #include "zolt/app/App.h"
 #include "zolt/app/BackDialog.h"
-#include "zolt/app/BareMain.h"
+#include "zolt/app/BuildingPlaces.h"
+#include "zolt/app/ShellMain.h"
 #include "zolt/world/WorldResources.h"
 
 #include "platform/core/CFile.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv)
     zoltAddAppResources(hostFolder.c_str());
 
     zoltApp::Services services;
-    services.makeMainObject = [] { return std::make_unique<zoltBareMain>(); };
+    zoltBuildingPlaces places;
+    services.makeMainObject = [&places] { return MakeShellMain(places); };
     services.runBackDialog = [] {
         zoltBackDialog dialog(nullptr);
         dialog.DoModal();

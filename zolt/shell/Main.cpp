@@ -154,8 +154,9 @@ int zoltMain::Start(HWND mainWindow)
         resources.displayBitDepth);
     DebugLog("\r\n --> BiLinear Filtering:%d", resources.bilinearFiltering != 0 ? 1 : 0);
 
-    rtzyDirectX* library = rtzyDirectX::Current();
-    if (library == nullptr || !library->Initialise())
+    // The program's global object, unless a test made and initialised its own.
+    rtzyDirectX* library = rtzyDirectX::Current() != nullptr ? rtzyDirectX::Current() : &theDirectX;
+    if (!library->Initialise())
         return kStartLibrary;
 
     directDraw = library->CreateDirectDraw(resources.directDrawDevice);

@@ -1,5 +1,5 @@
 // The program itself, staged as `make run` stages it, started on a virtual X server: it shows the
-// splash, then its first frame, and a request to quit ends it cleanly. The X server's screen is
+// splash, then its first frame of the foyer, and a request to quit ends it cleanly. The X server's screen is
 // read from the file it keeps it in, and both pictures are written as PNG files beside the test
 // (TARVIK_KEEP_PICTURES=<folder> puts them there instead).
 
@@ -196,8 +196,8 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
         execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
     });
 
-    // The splash: a picture in the middle of a black screen. The first frame: the middle black
-    // again and the clock in the lower right corner.
+    // The splash: a picture in the middle of a black screen. The first frame: the control panel in
+    // the lower left corner and the clock in the lower right, which the splash never shows.
     std::optional<Screen> splash, frame;
     const auto end = Clock::now() + std::chrono::seconds(120);
     while (!frame && Clock::now() < end) {
@@ -206,10 +206,11 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
         if (!screen || screen->width != 640 || screen->height != 480)
             continue;
         const int middle = screen->Lit(270, 190, 370, 290);
-        const int corner = screen->Lit(480, 400, 640, 480);
-        if (!splash && middle > 5000)
+        const int panel = screen->Lit(0, 400, 200, 480);
+        const int clock = screen->Lit(480, 440, 640, 480);
+        if (!splash && middle > 5000 && panel == 0 && clock == 0)
             splash = screen;
-        else if (splash && middle == 0 && corner > 500)
+        else if (splash && panel > 2000 && clock > 500)
             frame = screen;
     }
     const char* keep = std::getenv("TARVIK_KEEP_PICTURES");

@@ -1,0 +1,51 @@
+#include "zolt/app/BuildingPlaces.h"
+
+#include "zolt/building/Elevator.h"
+#include "zolt/building/Foyer.h"
+#include "zolt/building/Lobby.h"
+
+namespace {
+
+// A lift lobby with nothing in it.
+class EmptyLiftLobby final : public zoltElevatorAnteroomPlace {
+public:
+    bool Init(zoltMessageTarget*, zoltElevatorPlace*, float, float, float) override { return true; }
+    void SetFloor(LONG) override { }
+    void SetTwoLevels(int) override { }
+    void ShowDoors() override { }
+    void HideDoors() override { }
+    void OpenLift() override { }
+    void CloseLift() override { }
+    void CloseLiftOnLeave() override { }
+};
+
+} // namespace
+
+std::unique_ptr<zoltFoyerPlace> zoltBuildingPlaces::NewFoyer()
+{
+    return std::make_unique<zoltFoyer>();
+}
+
+std::unique_ptr<zoltLobbyPlace> zoltBuildingPlaces::NewLobby()
+{
+    return std::make_unique<zoltLobby>();
+}
+
+std::unique_ptr<zoltElevatorPlace> zoltBuildingPlaces::NewElevator()
+{
+    return std::make_unique<zoltElevator>();
+}
+
+std::unique_ptr<zoltElevatorAnteroomPlace> zoltBuildingPlaces::NewElevatorAnteroom()
+{
+    return std::make_unique<EmptyLiftLobby>();
+}
+
+std::unique_ptr<zoltBrowserPlace> zoltBuildingPlaces::NewBrowser()
+{
+    return nullptr;
+}
+
+void zoltBuildingPlaces::PickDoor(zoltProp*, const D3DVECTOR&) { }
+
+void zoltBuildingPlaces::ResetOpenDoorCount() { }

@@ -1,0 +1,55 @@
+#include "zolt/app/ShellMain.h"
+
+#include "zolt/app/App.h"
+#include "zolt/app/BackDialog.h"
+#include "zolt/common/CmdMsg.h"
+#include "zolt/shell/Main.h"
+
+namespace {
+
+class ProgramHost final : public zoltMainHost {
+public:
+    void LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override
+    {
+        if (zoltApp* app = TheApp())
+            app->LaunchFile(file, folder, parameters, close);
+    }
+    void RunBackDialog(HWND window) override
+    {
+        zoltBackDialog dialog(CWnd::FromHandle(window));
+        dialog.DoModal();
+    }
+};
+
+class ShellMain final : public zoltMainObject {
+public:
+    explicit ShellMain(zoltPlaceFactory& places)
+        : m_main(places, m_host)
+    {
+    }
+    unsigned Start(HWND window) override { return unsigned(m_main.Start(window)); }
+    void Tick() override { m_main.Tick(); }
+    DWORD TimeToNextTick() const override { return m_main.TimeToNextTick(); }
+    void OnMouseMove(UINT flags, int x, int y) override { m_main.OnMouseMove(flags, x, y); }
+    void OnLButtonDown(UINT flags, int x, int y) override { m_main.OnLButtonDown(flags, x, y); }
+    void OnLButtonDblClk(UINT flags, int x, int y) override { m_main.OnLButtonDblClk(flags, x, y); }
+    void OnLButtonUp(UINT flags, int x, int y) override { m_main.OnLButtonUp(flags, x, y); }
+    void OnRButtonDown(UINT flags, int x, int y) override { m_main.OnRButtonDown(flags, x, y); }
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override { m_main.OnKeyDown(key, repeat, flags); }
+    void OnChar(UINT key, UINT repeat, UINT flags) override { m_main.OnChar(key, repeat, flags); }
+    void OnActivateApp() override { m_main.OnActivateApp(); }
+    void OnDeactivateApp() override { m_main.OnDeactivateApp(); }
+    void Close() override { m_main.Close(); }
+    void NotifyLinkNotFound() override { m_main.MessagePump(CMDMSG_LINK_NOT_FOUND, 0, MsgObject {}); }
+
+private:
+    ProgramHost m_host;
+    zoltMain m_main;
+};
+
+} // namespace
+
+std::unique_ptr<zoltMainObject> MakeShellMain(zoltPlaceFactory& places)
+{
+    return std::make_unique<ShellMain>(places);
+}
