@@ -65,7 +65,9 @@ TextStyle FittingStyle(std::string_view word, int width)
 
 Canvas DialogButtons()
 {
-    static constexpr std::array<char const*, 9> labels = { "OK", "Cancel", "Yes", "No", "Sort", "Reload", "Save",
+    // Frames 8 and 9 are the inclusion dialog's button that does nothing: a plain plate, so it
+    // promises nothing.
+    static constexpr std::array<char const*, 9> labels = { "OK", "Cancel", "Yes", "No", "", "Reload", "Save",
         "Beginner", "Power user" };
     Canvas sheet(kButtonW, kButtonH * 18, kKeyBlue);
     for (int f = 0; f < 18; ++f) {

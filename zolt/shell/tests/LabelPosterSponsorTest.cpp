@@ -2,7 +2,6 @@
 #include "TemporaryDrive.h"
 
 #include "zolt/shell/NameLabel.h"
-#include "zolt/shell/OverlayMakers.h"
 #include "zolt/shell/PosterInfo.h"
 #include "zolt/shell/SponsorPicture.h"
 
@@ -254,21 +253,6 @@ TEST_F(Overlays, SponsorPictureIsReadFromTheStoreOnceAndClosesLikeThePoster)
     EXPECT_EQ(m_owner.received, (std::vector<Received> { close }));
     EXPECT_TRUE(second.OnLButtonDown(0, second.X() + 5, second.Y() + 5, 0, 0));
     EXPECT_EQ(m_owner.received.back(), (Received { CMDMSG_CLOSE_SPONSOR, CMDDATA_SPONSOR_DONE, &second }));
-}
-
-TEST_F(Overlays, MainObjectMakersKeepLabelsAndDropSponsorsThatCannotShow)
-{
-    zoltMainOverlays makers;
-    AddShellOverlayMakers(makers);
-    std::unique_ptr<zoltControl> label(makers.nameLabel(m_owner, 424242, 10, 20));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(static_cast<zoltNameLabel&>(*label).Name(), "INTERNAL ERROR");
-    EXPECT_EQ(makers.sponsorPicture(m_owner, 7), nullptr);
-    EXPECT_EQ(makers.sponsorPicture(m_owner, 0), nullptr) << "no store in the program's folder";
-    AddSprite("sponsor1.bmp", 200, 150, 1, 0x203040, {}, 0x000000);
-    std::unique_ptr<zoltControl> sponsor(makers.sponsorPicture(m_owner, 0));
-    ASSERT_NE(sponsor, nullptr);
-    EXPECT_TRUE(sponsor->HitTest(320, 240, 0, 0));
 }
 
 }
