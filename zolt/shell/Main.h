@@ -65,7 +65,8 @@ public:
 // Makers of the overlays the main object opens. An empty maker makes nothing (the start-up goes
 // on without it); a maker that returns null has failed.
 struct zoltMainOverlays {
-    // The shell's own: the help box, the walk-through, the sponsor picture and the name label.
+    // The shell's own: the help box, the walk-through, the tutorials, the sponsor picture and the name
+    // label.
     static zoltMainOverlays Shell();
 
     std::function<zoltControl*(zoltMessageTarget& owner)> toolTip;

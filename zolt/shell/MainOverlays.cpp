@@ -6,6 +6,7 @@
 #include "zolt/shell/NameLabel.h"
 #include "zolt/shell/SponsorPicture.h"
 #include "zolt/shell/ToolTip.h"
+#include "zolt/shell/TutorialDialog.h"
 #include "zolt/shell/WalkThrough.h"
 
 #include <memory>
@@ -30,6 +31,16 @@ zoltMainOverlays zoltMainOverlays::Shell()
     };
     overlays.startWalkThrough = [](zoltControl& walkThrough, int tip) {
         static_cast<zoltWalkThrough&>(walkThrough).Start(tip);
+    };
+    // A tutorial that could not be built is handed over all the same: it closes itself when its turn
+    // comes.
+    overlays.tutorial = [](zoltMessageTarget& owner, int page, int mode) -> zoltControl* {
+        auto made = std::make_unique<zoltTutorialDialog>();
+        made->Create(&owner, page, mode);
+        return made.release();
+    };
+    overlays.tutorialVisible = [](zoltControl& tutorial) {
+        return static_cast<zoltTutorialDialog&>(tutorial).OnScreen();
     };
     overlays.sponsorPicture = [](zoltMessageTarget& owner, int picture) -> zoltControl* {
         auto made = std::make_unique<zoltSponsorPicture>();

@@ -88,10 +88,25 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
              "\r\n --> Cursor initialized.", "\r\n---> Built Elevator Anteroom", "\r\nAbout to render..." })
         EXPECT_NE(log.find(line), std::string::npos) << line;
 
-    // The first pass renders a frame and opens the skill-mode dialog.
+    // The first pass renders a frame. The first run's tutorial holds the skill-mode dialog back
+    // until it is closed.
     m_clock.Advance(zoltMain::kTickInterval);
     main.Tick();
     EXPECT_EQ(main.framesRendered, 1);
+    zoltControl* tutorial = nullptr;
+    for (POSITION position = main.controls.GetHeadPosition(); position;) {
+        auto* control = static_cast<zoltControl*>(main.controls.GetNext(position));
+        if (control->controlType == kControlTutorialDialog)
+            tutorial = control;
+    }
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(main.skillModeDialogPending);
+    main.MessagePump(CMDMSG_CLOSE_TUTORIAL, CMDDATA_TUTORIAL_CLOSED, MsgObject(tutorial));
+    for (int pass = 0; pass < 3 && main.skillModeDialogPending; ++pass) {
+        m_clock.Advance(zoltMain::kTickInterval);
+        main.Tick();
+    }
+    EXPECT_FALSE(main.HasTutorialDialog(false));
     EXPECT_FALSE(main.skillModeDialogPending);
     main.Close();
 }
