@@ -2,7 +2,7 @@
 // for files on a drive, shortcuts with the arrow, and the shell's file information.
 
 #include "platform/shell/FileIcons.h"
-#include "platform/shell/tests/LinkBuilder.h"
+#include "platform/shell/testing/LinkBuilder.h"
 
 #include "platform/win32/Files.h"
 #include "platform/win32/testing/TempDrive.h"

@@ -3,7 +3,7 @@
 
 #include "platform/shell/LinkFile.h"
 #include "platform/shell/ShellLink.h"
-#include "platform/shell/tests/LinkBuilder.h"
+#include "platform/shell/testing/LinkBuilder.h"
 
 #include "platform/win32/testing/TempDrive.h"
 #include "testkit/SeededRandom.h"
