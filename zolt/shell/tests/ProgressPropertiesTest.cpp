@@ -4,6 +4,7 @@
 #include "zolt/shell/ProgressDialog.h"
 #include "zolt/shell/PropertiesDialog.h"
 
+#include "zolt/world/LibraryServices.h"
 #include "zolt/world/SpriteButton.h"
 
 #include "fslib/tree/FileElement.h"
@@ -103,6 +104,21 @@ TEST_F(ProgressOverlay, DrawsFilmWorkerAndCaptionOntoTheFrontSurface)
         for (int py = y + 138; py < y + 150; ++py)
             yellow += ColourAt(*m_front, px, py) == 0xFFFF00u;
     EXPECT_GT(yellow, 10) << "the caption in yellow on its row";
+}
+
+TEST_F(ProgressOverlay, TheLibrarysLongJobDrivesIt)
+{
+    CProgressDlg job([] { return std::make_unique<zoltProgressDialog>(); }, [] { return false; });
+    ASSERT_EQ(job.Create(nullptr), 1);
+    job.SetWindowText("Counting folders");
+    job.SetRange(0, 200);
+    job.SetPos(100);
+    EXPECT_EQ(job.IsCancelled(), 0);
+    const auto& progress = static_cast<const zoltProgressDialog&>(*job.Overlay());
+    EXPECT_EQ(progress.Percent(), 50);
+    EXPECT_EQ(progress.WorkerX(), kBackWidth / 2);
+    EXPECT_EQ(progress.DrawCount(), 1 + kBackWidth / 2);
+    EXPECT_EQ(ColourAt(*m_front, progress.X() + 7, progress.Y() + 22), kFilmColours[zoltProgressDialog::kPictureCounting]);
 }
 
 TEST_F(ProgressOverlay, MissingPictureFailsAndDrawsNothing)
