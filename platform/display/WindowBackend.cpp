@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -151,6 +152,15 @@ public:
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
+        // Without a desktop session SDL falls back to drivers that show nothing: that is no screen,
+        // unless someone asked for such a driver by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
             m_desktop = { desktop.w, desktop.h, 32 };

@@ -1,7 +1,7 @@
 // zolt, the 3D browser.
 //   zolt [--windowed] [-d2]
-// --windowed keeps the full-screen picture in a window of its size; -d2 turns on the 3D
-// library's detailed log. TARVIK_DISPLAY=headless runs without a screen (tests).
+// --windowed (or [Render] Windowed=1 in zolt.ini) keeps the full-screen picture in a window of
+// its size; -d2 turns on the 3D library's detailed log. TARVIK_DISPLAY=headless runs without a screen (tests).
 
 #include "zolt/app/App.h"
 #include "zolt/app/BackDialog.h"
@@ -12,6 +12,7 @@
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Profile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +57,9 @@ int main(int argc, char** argv)
         else
             arguments.push_back(argv[i]);
     }
-    if (!WantsHeadless() && !display::InstallWindow()) {
+    // Without a desktop session there is nothing to ask: no probing that talks on stderr.
+    const bool session = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!WantsHeadless() && (!session || !display::InstallWindow())) {
         std::fprintf(stderr,
             "zolt: no display can be opened here (it needs a desktop session; DISPLAY is %s)\n",
             std::getenv("DISPLAY") != nullptr ? "set but refused the connection" : "not set");
@@ -69,6 +72,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zolt: the program's folder %s cannot be reached\n", folder.c_str());
         return 1;
     }
+    // [Render] Windowed=1 in zolt.ini keeps the browser in a window, as --windowed does.
+    if (GetPrivateProfileInt("Render", "Windowed", 0, "zolt.ini") != 0)
+        setenv("TARVIK_WINDOWED", "1", 1);
     const std::string hostFolder = win32::HostPathOf(folder).value_or(".");
     zoltAddWorldResources(hostFolder);
     zoltAddAppResources(hostFolder.c_str());

@@ -236,4 +236,34 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
     fs::remove_all(base);
 }
 
+TEST(EndToEnd, WithoutADisplayTheProgramSaysSoInOneLineAndEnds)
+{
+    char pattern[] = "/tmp/zolt-nodisplay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path base = pattern;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    Child zolt;
+    zolt.Start([&] {
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        setenv("XDG_DATA_HOME", base.c_str(), 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("TARVIK_DISPLAY");
+        execl(ZOLT_PROGRAM, "zolt", static_cast<char*>(nullptr));
+    });
+    close(pipeFds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(got));
+    close(pipeFds[0]);
+    EXPECT_EQ(zolt.Wait(std::chrono::seconds(30)), 1);
+    EXPECT_EQ(said, "zolt: no display can be opened here (it needs a desktop session; DISPLAY is not set)\n");
+    // It ended before touching the suite's drive.
+    EXPECT_FALSE(fs::exists(base / "tarvik/C/Program Files/Tarvik/Zolt/zolt.log"));
+    fs::remove_all(base);
+}
+
 } // namespace
