@@ -6,7 +6,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Windows.h"
-#include "platform/ui/afx/AfxControls.h"
 
 #include <string>
 
@@ -38,8 +37,7 @@ BOOL zoltBackDialog::OnInitDialog()
     const int height = own.bottom - own.top;
     MoveWindow(desktop.right - 15 - width, desktop.bottom - 15 - height, width, height);
     m_normal = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kNormalBitmap));
-    if (auto* button = static_cast<CButton*>(GetDlgItem(kButtonId)))
-        button->SetBitmap(m_normal);
+    SendDlgItemMessage(kButtonId, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_normal));
     m_pressed = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kPressedBitmap));
     SetTimer(kTimerId, kTimerPeriod);
     return TRUE;
@@ -63,8 +61,7 @@ BOOL zoltBackDialog::OnEraseBkgnd(CDC* dc)
 
 void zoltBackDialog::OnBack()
 {
-    if (auto* button = static_cast<CButton*>(GetDlgItem(kButtonId)))
-        button->SetBitmap(m_pressed);
+    SendDlgItemMessage(kButtonId, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_pressed));
     m_countdown = 1;
 }
 

@@ -192,6 +192,10 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("TARVIK_DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // In the sanitizer build: the desktop libraries SDL loads at run time keep blocks at exit
+        // that the leak check cannot even name; the program's own code is leak-checked by the
+        // tests that run it in process.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         const std::string script = (source / "tools/run-suite.sh").string();
         execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
     });
