@@ -2,6 +2,7 @@
 
 #include "rtzy/rtzyLog.h"
 #include "rtzy/rtzyPlatform.h"
+#include "rtzy/testing/OffscreenSurface.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -66,21 +67,13 @@ rtzyDirectDraw4& GraphicsTest::DirectDraw()
 
 std::unique_ptr<rtzyDirectDrawSurface4> GraphicsTest::MakeSurface(int width, int height, int bitCount)
 {
-    DDSURFACEDESC2 desc {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = DWORD(width);
-    desc.dwHeight = DWORD(height);
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    if (bitCount != 0) {
-        const gdi::PixelFormat format = bitCount == 16 ? gdi::PixelFormat::Rgb565()
-            : bitCount == 15                           ? gdi::PixelFormat::Rgb555()
-            : bitCount == 24                           ? gdi::PixelFormat::Rgb888()
-                                                       : gdi::PixelFormat::Xrgb8888();
-        desc.dwFlags |= DDSD_PIXELFORMAT;
-        desc.ddpfPixelFormat = ddraw::FromPixelFormat(format);
-    }
-    return DirectDraw().CreateSurface(desc);
+    if (bitCount == 0)
+        return rtzy::test::MakeOffscreenSurface(DirectDraw(), width, height);
+    return rtzy::test::MakeOffscreenSurface(DirectDraw(), width, height,
+        bitCount == 16       ? gdi::PixelFormat::Rgb565()
+            : bitCount == 15 ? gdi::PixelFormat::Rgb555()
+            : bitCount == 24 ? gdi::PixelFormat::Rgb888()
+                             : gdi::PixelFormat::Xrgb8888());
 }
 
 std::vector<std::uint32_t> SurfaceColors(rtzyDirectDrawSurface4& surface, int& width, int& height)

@@ -6,6 +6,7 @@
 
 #include "rtzy/rtzyLog.h"
 #include "rtzy/rtzyPlatform.h"
+#include "rtzy/testing/OffscreenSurface.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -67,14 +68,7 @@ ShellTest::~ShellTest()
 
 std::unique_ptr<rtzyDirectDrawSurface4> ShellTest::MakeSurface(int width, int height)
 {
-    DDSURFACEDESC2 desc {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.dwWidth = DWORD(width);
-    desc.dwHeight = DWORD(height);
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    desc.ddpfPixelFormat = ddraw::FromPixelFormat(gdi::PixelFormat::Xrgb8888());
-    auto surface = m_directDraw->CreateSurface(desc);
+    auto surface = rtzy::test::MakeOffscreenSurface(*m_directDraw, width, height, gdi::PixelFormat::Xrgb8888());
     if (surface)
         surface->Fill(0, nullptr);
     return surface;

@@ -2,6 +2,7 @@
 
 #include "rtzy/rtzyLog.h"
 #include "rtzy/rtzyPlatform.h"
+#include "rtzy/testing/OffscreenSurface.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -38,14 +39,7 @@ void GraphicsFixture::TearDown()
 
 std::unique_ptr<rtzyDirectDrawSurface4> GraphicsFixture::MakeSurface(int width, int height, std::uint32_t fill)
 {
-    DDSURFACEDESC2 desc {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.dwWidth = DWORD(width);
-    desc.dwHeight = DWORD(height);
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    desc.ddpfPixelFormat = ddraw::FromPixelFormat(gdi::PixelFormat::Xrgb8888());
-    auto surface = m_directDraw->CreateSurface(desc);
+    auto surface = rtzy::test::MakeOffscreenSurface(*m_directDraw, width, height, gdi::PixelFormat::Xrgb8888());
     EXPECT_TRUE(surface);
     if (surface)
         surface->Fill(fill, nullptr);
