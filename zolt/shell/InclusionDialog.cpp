@@ -22,7 +22,7 @@
 
 namespace {
 
-struct ButtonPlace {
+struct InclusionButtonPlace {
     int data;
     const char* sheet;
     int normalFrame;
@@ -31,7 +31,7 @@ struct ButtonPlace {
     bool delayed; // also drawn with its colour key
 };
 
-constexpr ButtonPlace kInclusionButtons[] = {
+constexpr InclusionButtonPlace kInclusionButtons[] = {
     { CMDDATA_OK, "DialogButtons.bmp", 12, 9, 289, true },
     { CMDDATA_INCLUSION_UNUSED, "DialogButtons.bmp", 8, 81, 289, true },
     { CMDDATA_INCLUSION_RELOAD, "DialogButtons.bmp", 10, 152, 289, true },
@@ -42,13 +42,13 @@ constexpr ButtonPlace kInclusionButtons[] = {
     { CMDDATA_SORT_INCLUDED_BY_DESCRIPTION, "DialogInclusionDescription.bmp", 0, 67, 194, false },
 };
 
-bool SameExtension(const std::string& a, const std::string& b)
+bool SameInclusionExtension(const std::string& a, const std::string& b)
 {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 // The sort button sharing a list with this one.
-int PartnerOf(int data)
+int SortPartnerOf(int data)
 {
     switch (data) {
     case CMDDATA_SORT_ALL_BY_TYPE:
@@ -64,7 +64,7 @@ int PartnerOf(int data)
 
 // One arrow step: whole rows or single pixels, kept between the first entry and the last on the
 // top row.
-void Step(int& scroll, int step, int rowHeight, std::size_t entries)
+void StepInclusionScroll(int& scroll, int step, int rowHeight, std::size_t entries)
 {
     if (entries == 0)
         return;
@@ -92,7 +92,7 @@ int zoltInclusionDialog::Create(zoltMessageTarget* owner, int x, int y)
         m_answerUnbuilt = true;
         return 0;
     }
-    for (const ButtonPlace& place : kInclusionButtons) {
+    for (const InclusionButtonPlace& place : kInclusionButtons) {
         auto* button = new zoltSpriteButton;
         button->Create(this, CMDMSG_INCLUSION_BUTTON, place.data, resources.sprites.Find(place.sheet), place.x, place.y,
             place.normalFrame, place.normalFrame + 1, place.delayed);
@@ -212,7 +212,7 @@ void zoltInclusionDialog::Sort(int data)
         return byType ? strcasecmp(a.extension.c_str(), b.extension.c_str()) < 0
                       : strcasecmp(a.description.c_str(), b.description.c_str()) < 0;
     });
-    if (zoltSpriteButton* partner = Button(PartnerOf(data)))
+    if (zoltSpriteButton* partner = Button(SortPartnerOf(data)))
         partner->SetState(false);
     (upper ? m_upperScroll : m_lowerScroll) = 0;
 }
@@ -236,7 +236,7 @@ void zoltInclusionDialog::ClickUpper(int x, int y)
     zoltInclusionEntry& entry = m_all[index];
     if (entry.included) {
         entry.included = false;
-        std::erase_if(m_included, [&](const zoltInclusionEntry& e) { return SameExtension(e.extension, entry.extension); });
+        std::erase_if(m_included, [&](const zoltInclusionEntry& e) { return SameInclusionExtension(e.extension, entry.extension); });
     } else {
         entry.included = true;
         m_included.push_back({ true, entry.extension, entry.description });
@@ -254,7 +254,7 @@ void zoltInclusionDialog::ClickLower(int x, int y)
         return;
     const std::string extension = m_included[index].extension;
     for (zoltInclusionEntry& entry : m_all)
-        if (SameExtension(entry.extension, extension))
+        if (SameInclusionExtension(entry.extension, extension))
             entry.included = false;
     m_included.erase(m_included.begin() + std::ptrdiff_t(index));
     m_changed = true;
@@ -316,9 +316,9 @@ bool zoltInclusionDialog::LButtonDown(int x, int y, int, int)
             continue;
         const int step = arrow.sign * (arrow.rows ? m_rowHeight : 1);
         if (arrow.upper)
-            Step(m_upperScroll, step, m_rowHeight, m_all.size());
+            StepInclusionScroll(m_upperScroll, step, m_rowHeight, m_all.size());
         else
-            Step(m_lowerScroll, step, m_rowHeight, m_included.size());
+            StepInclusionScroll(m_lowerScroll, step, m_rowHeight, m_included.size());
         break;
     }
     return false;

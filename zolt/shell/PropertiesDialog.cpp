@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string Cut(std::string_view text, std::size_t length)
+std::string CutPropertyText(std::string_view text, std::size_t length)
 {
     if (text.size() <= length)
         return std::string(text);
@@ -50,7 +50,7 @@ std::array<std::string, 3> zoltPropertiesDialog::FormatLines(
 {
     const CString sizeText = FormatFileSize(LONGLONG(size));
     const std::string_view date = created.substr(0, created.size() > 8 ? created.size() - 8 : 0);
-    return { "File " + Cut(name, 10) + " - (" + sizeText.c_str() + ")", "Location : " + Cut(path, 14),
+    return { "File " + CutPropertyText(name, 10) + " - (" + sizeText.c_str() + ")", "Location : " + CutPropertyText(path, 14),
         "Date : " + std::string(date) };
 }
 

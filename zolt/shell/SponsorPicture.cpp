@@ -15,7 +15,7 @@
 namespace {
 
 // The 3D library makes a 1 by 1 sheet of a record the store lacks; a missing picture must fail.
-bool StoreHolds(ZyDataStore& store, std::string_view name)
+bool SponsorStoreHolds(ZyDataStore& store, std::string_view name)
 {
     std::string key(name.substr(0, name.find('.')));
     for (char& c : key)
@@ -51,7 +51,7 @@ bool zoltSponsorPicture::Create(zoltMessageTarget* owner, int index)
             return false;
         auto sprite = std::make_unique<rtzySprite>();
         const bool loaded
-            = StoreHolds(store, name) && sprite->CreateFromBMP(*resources.directDraw, store, name, 1, 0x000000, false);
+            = SponsorStoreHolds(store, name) && sprite->CreateFromBMP(*resources.directDraw, store, name, 1, 0x000000, false);
         store.Close();
         if (!loaded) {
             DebugLog("\r\nzoltSponsorPicture::Create couldn't load '%s'", name);
