@@ -74,8 +74,9 @@ zoltApp::zoltApp(Services services)
     , m_services(std::move(services))
 {
     g_theApp = this;
+    // Waits on other programs are bounded: after 15 s the browser offers its way back anyway.
     if (!m_services.waitForProcess)
-        m_services.waitForProcess = [](HANDLE process) { WaitForSingleObject(process, INFINITE); };
+        m_services.waitForProcess = [](HANDLE process) { WaitForSingleObject(process, kProgramWait); };
 }
 
 zoltApp::~zoltApp()

@@ -24,6 +24,8 @@ public:
     static constexpr const char* kHandOverMarker = "..\\Common Files\\Share.txt";
     static constexpr const char* kCrashMarker = "Crash.txt";
     static constexpr DWORD kHandOverWait = 15000;
+    // The longest wait for a started program before the back dialog comes.
+    static constexpr DWORD kProgramWait = 15000;
     // The settings program, in this program's folder.
     static constexpr const char* kSettingsProgram = "QuibSettings.exe";
 
@@ -32,7 +34,7 @@ public:
         zoltMainObjectFactory makeMainObject;
         // The shell's extended execute (the launcher and the settings program).
         std::function<BOOL(SHELLEXECUTEINFOA*)> execute = [](SHELLEXECUTEINFOA* info) { return ShellExecuteEx(info); };
-        // Waits for a started program to end.
+        // Waits for a started program to end (at most kProgramWait by default).
         std::function<void(HANDLE)> waitForProcess;
         // The back dialog, run modally without a parent when a started program has ended.
         std::function<void()> runBackDialog;

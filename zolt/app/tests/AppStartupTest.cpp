@@ -5,11 +5,15 @@
 #include "zolt/shell/SingleInstanceGuard.h"
 
 #include "platform/ui/Script.h"
+#include "rtzy/rtzyDirectX.h"
 #include "platform/win32/Time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 namespace zolt::test {
 namespace {
@@ -140,6 +144,49 @@ TEST_F(StartupTest, ANormalRunLogsItsHeaderAndFooterAndLeavesNoMarker)
     const auto exited = log.find("\r\n\r\n----> Quib exited okay!\r\nQUIB Zolt(tm) 1.3b **DEBUG LOG** Ended at: ");
     ASSERT_NE(exited, std::string::npos) << log;
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+}
+
+TEST_F(StartupTest, ShutdownWritesTheDatabaseBeforeTheHandOverMarkerGoes)
+{
+    zoltApp app(Recording());
+    ASSERT_TRUE(app.InitInstance());
+    Write(Common() + "/Share.txt");
+    // What happens in the shared folder, in order.
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Common().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE), 0);
+    app.ExitInstance();
+    std::vector<std::string> seen;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name == "Share.txt" && (event->mask & IN_DELETE))
+                seen.push_back("marker deleted");
+            if (name == "FileSystem.zydb" && (event->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)))
+                seen.push_back("database written");
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "marker deleted");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "database written"), seen.end());
+}
+
+TEST_F(StartupTest, OnlyARemainderOfExactlyDashD2TurnsOnTheDetailedLibraryLog)
+{
+    const std::pair<const char*, bool> cases[] = { { "-d2", true }, { "-D2", true }, { "-d2 x", false }, { "", false },
+        { "x -d2", false } };
+    for (const auto& [line, detailed] : cases) {
+        SCOPED_TRACE(line);
+        zoltApp app(Recording());
+        app.m_lpCmdLine = line;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(theDirectX.IsVerboseLogOn(), detailed);
+        app.ExitInstance();
+    }
+    theDirectX.SetVerboseLogOn(false);
 }
 
 TEST_F(StartupTest, ACrashMarkerOffersTheResetOfTheFourDatabases)
