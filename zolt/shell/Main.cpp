@@ -154,8 +154,10 @@ int zoltMain::Start(HWND mainWindow)
         resources.displayBitDepth);
     DebugLog("\r\n --> BiLinear Filtering:%d", resources.bilinearFiltering != 0 ? 1 : 0);
 
-    // The program's global object, unless a test made and initialised its own.
-    rtzyDirectX* library = rtzyDirectX::Current() != nullptr ? rtzyDirectX::Current() : &theDirectX;
+    // The library object the program handed over, else one a test made and initialised, else the
+    // program's global object.
+    if (library == nullptr)
+        library = rtzyDirectX::Current() != nullptr ? rtzyDirectX::Current() : &theDirectX;
     if (!library->Initialise())
         return kStartLibrary;
 
@@ -534,11 +536,11 @@ bool zoltMain::SetViewport(int size)
         break;
     }
 
-    rtzyDirectX* library = rtzyDirectX::Current();
+    rtzyDirectX* maker = library ? library : rtzyDirectX::Current();
     rtzyDirect3DRMFrame3* camera = user ? user->GetCamera() : nullptr;
-    if (library && camera)
+    if (maker && camera)
         viewport
-            = library->CreateViewport(*retainedDevice, *camera, (deviceWidth - width) / 2, (deviceHeight - height) / 2, width, height);
+            = maker->CreateViewport(*retainedDevice, *camera, (deviceWidth - width) / 2, (deviceHeight - height) / 2, width, height);
     if (!viewport) {
         DebugLog("\r\nFATAL ERROR: zoltMain::SetViewport - Failed to create rtzyDirect3DRMViewport object.");
         return false;

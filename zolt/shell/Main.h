@@ -35,6 +35,7 @@ class rtzyDirect3DRMDevice3;
 class rtzyDirect3DRMFrame3;
 class rtzyDirect3DRMLight;
 class rtzyDirectDraw4;
+class rtzyDirectX;
 class rtzyDirectDrawSurface4;
 class rtzyScene;
 class rtzySprite;
@@ -208,6 +209,9 @@ public:
 
     zoltPlaceFactory& places;
     zoltMainHost& host;
+    // The library object the device chain is made through; none: the one initialised last that
+    // still lives, else the program's `theDirectX`.
+    rtzyDirectX* library = nullptr;
     zoltMainOverlays overlays = zoltMainOverlays::Shell();
     // The building's children of the control panel, handed to its Create.
     zoltControlPanelChildren panelChildren;
