@@ -5,7 +5,7 @@
 // database manager over them, the building's floor keys set as the world build sets them, the
 // millisecond clock in the test's hands and a recording owner standing in for the main object.
 
-#include "SceneKitFixture.h"
+#include "zolt/world/testing/SceneKitFixture.h"
 
 #include "zolt/world/MessageTarget.h"
 

@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "zolt/world/testing/WorldFixture.h"
 
 #include "zolt/world/Config.h"
 

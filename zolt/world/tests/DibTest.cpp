@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "zolt/world/testing/WorldFixture.h"
 
 #include "zolt/world/Dib.h"
 #include "zolt/world/PackedDib.h"
@@ -6,6 +6,8 @@
 #include "rtzy/ZyDataStore.h"
 
 #include "platform/gdi/Images.h"
+
+#include "platform/ui/Resources.h"
 
 #include "testkit/Golden.h"
 
@@ -168,11 +170,8 @@ TEST_F(DibTest, ProgramBitmapResourcesLoadByNumber)
     auto const rows = testkit::Hex("0000ff ffffff 0000  ff0000 00ff00 0000");
     bmp.insert(bmp.end(), dib.begin(), dib.end());
     bmp.insert(bmp.end(), rows.begin(), rows.end());
-    gdi::SetResourceLoader([bmp](HINSTANCE, LPCSTR name, UINT) -> std::optional<std::vector<std::uint8_t>> {
-        if (IS_INTRESOURCE(name) && reinterpret_cast<std::uintptr_t>(name) == 175)
-            return bmp;
-        return std::nullopt;
-    });
+    // Through the resource tables, whose loader stays installed for the tests that follow.
+    ui::AddBitmap(175, bmp);
     zoltDIB noPreview;
     EXPECT_TRUE(noPreview.LoadFromResource(175, "IDB_MISC_NO_PREVIEW", nullptr));
     EXPECT_EQ(noPreview.name, "IDB_MISC_NO_PREVIEW");
@@ -180,7 +179,7 @@ TEST_F(DibTest, ProgramBitmapResourcesLoadByNumber)
     zoltDIB missing;
     EXPECT_FALSE(missing.LoadFromResource(176, "none", nullptr));
     EXPECT_TRUE(missing.IsEmpty());
-    gdi::SetResourceLoader(nullptr);
+    ui::ClearResources();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // The world kit's tests that draw or play: a headless display, the 3D library object with its
 // DirectDraw object, the null sound device, and the millisecond clock in the test's hands.
 
-#include "WorldFixture.h"
+#include "zolt/world/testing/WorldFixture.h"
 
 #include "zolt/world/MessageTarget.h"
 

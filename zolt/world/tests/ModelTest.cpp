@@ -1,6 +1,6 @@
 // Models and prop groups: loaded once as masters, cloned into places.
 
-#include "SceneKitFixture.h"
+#include "zolt/world/testing/SceneKitFixture.h"
 
 #include "zolt/world/Model.h"
 #include "zolt/world/Prop.h"

@@ -1,6 +1,6 @@
 // The prop-script interpreter, tick by tick, on box props.
 
-#include "SceneKitFixture.h"
+#include "zolt/world/testing/SceneKitFixture.h"
 
 #include "zolt/world/Prop.h"
 #include "zolt/world/PropElement.h"

@@ -3,7 +3,7 @@
 
 #include "fslib/PlatformTypes.h"
 
-#include "SceneKitFixture.h"
+#include "zolt/world/testing/SceneKitFixture.h"
 
 #include "zolt/world/LoadProgress.h"
 #include "zolt/world/Model.h"

@@ -1,6 +1,6 @@
 #include "fslib/PlatformTypes.h"
 
-#include "WorldFixture.h"
+#include "zolt/world/testing/WorldFixture.h"
 
 #include "zolt/world/Resourcer.h"
 

@@ -1,7 +1,7 @@
 // The scene base: attaching models, re-texturing by kind, the texture preload, and a place
 // rendered headless from cloned models and props.
 
-#include "SceneKitFixture.h"
+#include "zolt/world/testing/SceneKitFixture.h"
 
 #include "zolt/world/Model.h"
 #include "zolt/world/Prop.h"

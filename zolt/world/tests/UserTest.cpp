@@ -50,7 +50,7 @@ public:
     int elementAsks = 0;
 };
 
-rtzyBox Box(float x0, float y0, float z0, float x1, float y1, float z1)
+rtzyBox UserBox(float x0, float y0, float z0, float x1, float y1, float z1)
 {
     return { { x0, y0, z0 }, { x1, y1, z1 } };
 }
@@ -155,7 +155,7 @@ protected:
     bool Overlaps()
     {
         const D3DVECTOR at = Position();
-        const rtzyBox user = Box(at.x - 0.25f, at.y - 0.25f, at.z - 0.25f, at.x + 0.25f, at.y + 0.25f, at.z + 0.25f);
+        const rtzyBox user = UserBox(at.x - 0.25f, at.y - 0.25f, at.z - 0.25f, at.x + 0.25f, at.y + 0.25f, at.z + 0.25f);
         return PropListOverlaps(m_scene->props, user) != 0;
     }
 
@@ -263,7 +263,7 @@ TEST_F(UserTest, TiltTurnsTheCameraOnlySoTheUserWalksLevel)
     m_user->GetCamera()->GetOrientation(&look, &up, m_user.get());
     EXPECT_NEAR(look.y, -std::sin(1.05f), 1e-4f); // looking down
     // A floor right under the user's box never stops a level walk.
-    AddElement(m_scene->elements, Box(-10, -0.1f, -10, 10, 0, 10));
+    AddElement(m_scene->elements, UserBox(-10, -0.1f, -10, 10, 0, 10));
     EXPECT_FALSE(Walk(10));
     EXPECT_FLOAT_EQ(Position().y, 0.3f);
     EXPECT_GT(Position().z, 0.9f);
@@ -272,7 +272,7 @@ TEST_F(UserTest, TiltTurnsTheCameraOnlySoTheUserWalksLevel)
 TEST_F(UserTest, HeadOnWallStopsTheUserAtTheBackedOffProbe)
 {
     MakeUser();
-    AddWall(Box(-5, 0, 2, 5, 3, 2.2f));
+    AddWall(UserBox(-5, 0, 2, 5, 3, 2.2f));
     EXPECT_TRUE(Walk(40));
     const D3DVECTOR at = Position();
     EXPECT_FLOAT_EQ(at.x, 0.0f); // a straight hit gives no tangent: no slide
@@ -289,7 +289,7 @@ TEST_F(UserTest, ObliqueWallIsSlidAlong)
 {
     MakeUser();
     m_user->SetOrientation(1, 0, 1, 0, 1, 0);
-    AddWall(Box(-5, 0, 2, 50, 3, 2.2f));
+    AddWall(UserBox(-5, 0, 2, 50, 3, 2.2f));
     EXPECT_TRUE(Walk(150));
     const D3DVECTOR at = Position();
     EXPECT_FLOAT_EQ(at.y, 0.3f);
@@ -304,7 +304,7 @@ TEST_F(UserTest, WithoutFrictionTheUserSticksWhereItHits)
     sticky.friction = 0;
     MakeUser(sticky);
     m_user->SetOrientation(1, 0, 1, 0, 1, 0);
-    AddWall(Box(-5, 0, 2, 50, 3, 2.2f));
+    AddWall(UserBox(-5, 0, 2, 50, 3, 2.2f));
     EXPECT_TRUE(Walk(80));
     const D3DVECTOR at = Position();
     EXPECT_NEAR(at.x, at.z, 1e-4f); // never left the diagonal
@@ -315,8 +315,8 @@ TEST_F(UserTest, CornerHoldsTheUser)
 {
     MakeUser();
     m_user->SetOrientation(1, 0, 1, 0, 1, 0);
-    AddWall(Box(-5, 0, 2, 1, 3, 2.2f), "front");
-    AddWall(Box(1, 0, -5, 1.2f, 3, 2.2f), "right");
+    AddWall(UserBox(-5, 0, 2, 1, 3, 2.2f), "front");
+    AddWall(UserBox(1, 0, -5, 1.2f, 3, 2.2f), "right");
     EXPECT_TRUE(Walk(100));
     const D3DVECTOR at = Position();
     EXPECT_LT(at.x, 0.75f);
@@ -327,7 +327,7 @@ TEST_F(UserTest, CornerHoldsTheUser)
 TEST_F(UserTest, StandingStillInsideABoxNeverHits)
 {
     MakeUser();
-    AddWall(Box(-1, -1, -1, 1, 1, 1));
+    AddWall(UserBox(-1, -1, -1, 1, 1, 1));
     for (int i = 0; i < 3; ++i) {
         m_user->Tick(m_scenes, 25);
         EXPECT_FALSE(m_user->Collided());
@@ -341,7 +341,7 @@ TEST_F(UserTest, EachProbeMovesItsOwnCopyOfTheBox)
     zoltUserSettings fast = WrittenSettings();
     fast.moveTo = 6.3;
     MakeUser(fast);
-    AddWall(Box(-5, 0, 2, 5, 3, 4));
+    AddWall(UserBox(-5, 0, 2, 5, 3, 4));
     m_user->SetAutoPilotTarget({ 0, 0.3f, 100 });
     // The farthest probe's box reaches 1.3 + 0.25 only (one box moved on by every probe would
     // have reached 2.8 + 0.25, inside the wall).
@@ -372,7 +372,7 @@ TEST_F(UserTest, ScenesAreAskedPropsThenElementsUntilOneHits)
     MakeUser();
     TestScene second;
     m_scenes.AddTail(&second);
-    zoltPropElement* wall = AddElement(m_scene->elements, Box(-5, 0, 0.3f, 5, 3, 0.4f), "wallpaper");
+    zoltPropElement* wall = AddElement(m_scene->elements, UserBox(-5, 0, 0.3f, 5, 3, 0.4f), "wallpaper");
     Walk(1);
     EXPECT_TRUE(m_user->Collided());
     EXPECT_EQ(m_scene->propAsks, 1);
@@ -395,7 +395,7 @@ TEST_F(UserTest, ScenesAreAskedPropsThenElementsUntilOneHits)
 TEST_F(UserTest, ResourceElementWithValueSixTellsItsScene)
 {
     MakeUser();
-    zoltPropElement* plug = AddElement(m_resources, Box(-5, 0, 0.3f, 5, 3, 0.4f), "plug");
+    zoltPropElement* plug = AddElement(m_resources, UserBox(-5, 0, 0.3f, 5, 3, 0.4f), "plug");
     plug->value = 6;
     plug->SetPosition(1, 2, -3);
     EXPECT_TRUE(Walk(1));
@@ -414,7 +414,7 @@ TEST_F(UserTest, ResourceElementWithValueSixTellsItsScene)
 TEST_F(UserTest, ZeroSizePropIsStillHit)
 {
     MakeUser();
-    AddWall(Box(0, 0.3f, 1, 0, 0.3f, 1), "pin");
+    AddWall(UserBox(0, 0.3f, 1, 0, 0.3f, 1), "pin");
     EXPECT_TRUE(Walk(30));
     EXPECT_LT(Position().z, 0.75f);
 }
@@ -423,9 +423,9 @@ TEST_F(UserTest, IntersectsBoxIsClosed)
 {
     zoltUser& user = MakeUser();
     Walk(1, {});
-    EXPECT_EQ(user.IntersectsBox(Box(0.25f, 0, 0, 1, 1, 1)), 1); // touching
-    EXPECT_EQ(user.IntersectsBox(Box(0.26f, 0, 0, 1, 1, 1)), 0);
-    EXPECT_EQ(user.IntersectsBox(Box(-1, 0.55f, -1, 1, 2, 1)), 1);
+    EXPECT_EQ(user.IntersectsBox(UserBox(0.25f, 0, 0, 1, 1, 1)), 1); // touching
+    EXPECT_EQ(user.IntersectsBox(UserBox(0.26f, 0, 0, 1, 1, 1)), 0);
+    EXPECT_EQ(user.IntersectsBox(UserBox(-1, 0.55f, -1, 1, 2, 1)), 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "fslib/PlatformTypes.h"
 
-#include "SceneKitFixture.h"
+#include "zolt/world/testing/SceneKitFixture.h"
 
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Model.h"

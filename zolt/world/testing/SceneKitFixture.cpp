@@ -1,4 +1,4 @@
-#include "SceneKitFixture.h"
+#include "zolt/world/testing/SceneKitFixture.h"
 
 #include "zolt/world/Resourcer.h"
 

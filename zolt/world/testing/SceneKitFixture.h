@@ -6,7 +6,7 @@
 // the device chain of a 640x480 16-bit screen with a scene, the user's camera and a viewport
 // that is deposited with the resources.
 
-#include "WorldFixture.h"
+#include "zolt/world/testing/WorldFixture.h"
 
 #include "rtzy/rtzyViewport.h"
 #include "rtzy/testing/HeadlessChain.h"
