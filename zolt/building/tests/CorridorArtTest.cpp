@@ -1,0 +1,341 @@
+// Corridors of the generated artwork: drawn headless (rooms behind file doors, a batch door, an
+// open branch; the pictures are kept when ZOLT_PICTURES names a folder), walked through by the
+// user on the autopilot, picked and restyled.
+#include "CorridorFixture.h"
+
+#include "zolt/building/Browser.h"
+#include "zolt/building/Corridor.h"
+#include "zolt/building/CorridorSegment.h"
+#include "zolt/building/Door.h"
+#include "zolt/shell/MainGlobals.h"
+
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/Model.h"
+#include "zolt/world/PropElement.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/User.h"
+#include "zolt/world/WorldResources.h"
+#include "zolt/world/testing/SceneKitFixture.h"
+
+#include "platform/ui/Resources.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+
+#include "testkit/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace zolt::test {
+namespace {
+
+// The generated artwork loaded, a small tree on C: in the database manager, and a view.
+class CorridorArt : public SceneKitFixture {
+protected:
+    void TearDown() override
+    {
+        TheDatabaseManager().Close();
+        zoltResourcer& resources = TheResourcer();
+        resources.Close();
+        resources.directDraw = nullptr;
+        resources.backSurface = nullptr;
+        ui::ClearResources();
+        SceneKitFixture::TearDown();
+    }
+
+    // False (and skipped) without the generator's artwork.
+    bool LoadArt()
+    {
+#ifndef ZOLT_ARTWORK_DIR
+        return false;
+#else
+        const std::string art = ZOLT_ARTWORK_DIR;
+        if (!std::filesystem::exists(art + "/Artwork.zybf"))
+            return false;
+        const std::filesystem::path drive = m_temp / "C";
+        std::filesystem::create_directories(drive / "Home" / "Music");
+        std::filesystem::create_directories(drive / "Home" / "Pictures");
+        for (const char* name : { "Letter.txt", "Notes.txt", "Photo.bmp", "Plan.doc", "Budget.xls", "Song.wav" })
+            std::ofstream(drive / "Home" / name) << "x";
+        for (const char* name : { "a.txt", "b.txt", "c.txt" })
+            std::ofstream(drive / "Home" / "Music" / name) << "x";
+        win32::SetDriveTable({ win32::DriveInfo { 'C', drive.string(), DRIVE_FIXED, "HARD DISK", 0x1234 },
+            win32::DriveInfo { 'E', art, DRIVE_FIXED, "ART", 0x5678 } });
+        if (!::SetCurrentDirectory("E:\\") || !BuildView())
+            return false;
+        zoltResourcer& resources = TheResourcer();
+        resources.directDraw = m_directDraw.get();
+        resources.backSurface = m_back.get();
+        zoltAddWorldResources(art);
+        if (!resources.Load() || !::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt"))
+            return false;
+        zoltConfig.Reset();
+        zoltConfig.SetSkillMode(0);
+        zoltConfig.SetCorridorBatchSize(2);
+        TheDatabaseManager().SetRandomSource([] { return 1; });
+        TheDatabaseManager().Init();
+        return ::SetCurrentDirectory("E:\\");
+#endif
+    }
+
+    LONG Key(const char* path)
+    {
+        CFileElement* element = nullptr;
+        return TheDatabaseManager().GetRoot()->FindPath(path, element) == 0 && element ? element->GetKey() : -1;
+    }
+};
+
+class CorridorRender : public CorridorArt { };
+
+TEST_F(CorridorRender, ACorridorWithRoomsAndAnOpenBranch)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(nullptr, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    zoltCorridor* corridor = browser.GetCurrentCorridor();
+    ASSERT_NE(corridor->GetSegment(1), nullptr);
+    EXPECT_GT(corridor->GetSegment(1)->models.GetCount(), 4);
+    // Walk through the batch door so the branches' batch is built, then open the first branch.
+    for (POSITION p = corridor->doors.GetHeadPosition(); p;) {
+        auto* door = static_cast<zoltDoor*>(corridor->doors.GetNext(p));
+        if (door->id == kDoorIdBatch) {
+            corridor->DoorMessage(kDoorIdBatch, DOORMSG_OPEN_A, door);
+            break;
+        }
+    }
+    ASSERT_NE(corridor->dividers.GetCount(), 0);
+    auto* divider = static_cast<zoltBranchDivider*>(corridor->dividers.GetHead());
+    corridor->DoorMessage(kDoorIdBranch, DOORMSG_OPEN_A, divider->door);
+    EXPECT_EQ(browser.corridors.GetCount(), 2);
+    ASSERT_TRUE(m_world->AddChild(&browser));
+
+    auto ambient = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFFA0A0A0);
+    auto sun = m_library->CreateLight(D3DRMLIGHT_DIRECTIONAL, 0xFF606060);
+    ASSERT_TRUE(ambient && sun);
+    rtzyFrame sunFrame;
+    ASSERT_TRUE(m_world->AddChild(&sunFrame));
+    ASSERT_TRUE(sunFrame.SetOrientation(0.3f, -0.8f, 1, 0, 1, 0));
+    ASSERT_TRUE(m_world->AddLight(ambient.get()));
+    ASSERT_TRUE(sunFrame.AddLight(sun.get()));
+    m_world->GetFrame()->SetSceneBackground(0xFF000000);
+    ASSERT_TRUE(m_camera->SetPosition(1.25f, 1.4f, 1.0f));
+    ASSERT_TRUE(m_camera->SetOrientation(0.0f, -0.05f, 1, 0, 1, 0));
+    ASSERT_TRUE(m_viewport->Clear(D3DRMCLEAR_ALL));
+    ASSERT_TRUE(m_viewport->Render(m_world.get()));
+    ASSERT_TRUE(m_rmDevice->Update());
+
+    testkit::TempFolder pictures("zoltcorridor");
+    const char* keep = std::getenv("ZOLT_PICTURES");
+    const std::filesystem::path folder = keep ? std::filesystem::path(keep) : pictures.Path();
+    EXPECT_TRUE(SavePng(folder / "zolt_corridor.png"));
+
+    // The corridor fills the view: hardly any background shows.
+    int background = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4)
+            background += ColorAt(x, y) == 0 ? 1 : 0;
+    EXPECT_LT(background, (kWidth / 4) * (kHeight / 4) / 10);
+
+    // At the open branch, looking into its side passage: the branch corridor lies beyond.
+    ASSERT_TRUE(m_camera->SetPosition(1.25f, 1.4f, divider->GetPosition().z - 2.5f));
+    ASSERT_TRUE(m_camera->SetOrientation(1.0f, -0.05f, 0.35f, 0, 1, 0));
+    ASSERT_TRUE(m_viewport->Clear(D3DRMCLEAR_ALL));
+    ASSERT_TRUE(m_viewport->Render(m_world.get()));
+    ASSERT_TRUE(m_rmDevice->Update());
+    EXPECT_TRUE(SavePng(folder / "zolt_corridor_branch.png"));
+    m_world->DeleteChild(&browser);
+}
+
+// The user walks down the corridor on the autopilot, through the batch door: the next batch
+// appears as the door opens and the batch behind goes once it has closed behind the user.
+TEST_F(CorridorArt, WalkingThroughTheBatchDoorSwapsTheBatches)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    CorridorOwner owner;
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(&owner, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    ASSERT_TRUE(m_world->AddChild(&browser));
+    zoltCorridor* corridor = browser.GetCurrentCorridor();
+    ASSERT_NE(corridor->GetSegment(0), nullptr);
+    ASSERT_EQ(corridor->GetSegment(5), nullptr);
+
+    zoltUserSettings settings;
+    settings.userAltitude = 0.3f;
+    settings.cameraAltitude = 1.2f;
+    settings.speed = { 3.0, 4.0, 5.0, 6.0, 8.0 };
+    settings.accel = { 18.0, 26.0, 32.0, 37.0, 53.0 };
+    settings.moveTo = 5.0;
+    settings.friction = 1.0;
+    zoltUser user;
+    ASSERT_TRUE(user.Create(*m_world, 0.25f, 0.25f, 0.25f, settings, { [](const char*) {}, [](auto&, auto&, auto&) {} }));
+    user.SetPosition(1.25f, 0, 2.5f);
+    user.SetOrientation(0, 0, 1, 0, 1, 0);
+    user.collisionsEnabled = 1;
+    user.SetElements(nullptr);
+    TheUser() = &user;
+    CObList scenes;
+    scenes.AddTail(&browser);
+
+    auto walkTo = [&](float z) {
+        user.SetAutoPilotTarget({ 1.25f, 0.3f, z });
+        for (int tick = 0; tick < 400 && user.AutoPilot(); ++tick) {
+            user.Tick(scenes, 40);
+            browser.Tick();
+        }
+        D3DVECTOR at {};
+        user.GetPosition(&at);
+        return at.z;
+    };
+    // Into the zone of the batch door at 22.5 (1.5 before its leaves): it opens, and the far
+    // batch is built.
+    EXPECT_NEAR(walkTo(21.5f), 21.5f, 0.3f);
+    for (int tick = 0; tick < 20; ++tick)
+        browser.Tick();
+    EXPECT_NE(corridor->GetSegment(5), nullptr);
+    EXPECT_NE(corridor->GetSegment(0), nullptr);
+    // Through, and on until the door has closed behind: the first batch is gone.
+    EXPECT_NEAR(walkTo(27.5f), 27.5f, 0.3f);
+    for (int tick = 0; tick < 40; ++tick) {
+        user.Tick(scenes, 40);
+        browser.Tick();
+    }
+    EXPECT_EQ(corridor->GetSegment(0), nullptr);
+    EXPECT_EQ(corridor->GetSegment(3), nullptr);
+    EXPECT_NE(corridor->GetSegment(4), nullptr);
+    EXPECT_NE(corridor->GetSegment(5), nullptr);
+    EXPECT_EQ(corridor->doors.GetCount(), 3); // the batch door and the two branch doors
+    TheUser() = nullptr;
+    m_world->DeleteChild(&browser);
+}
+
+TEST_F(CorridorArt, PicksOnDoorsAndWalls)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    CorridorOwner owner;
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(&owner, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    zoltCorridor* corridor = browser.GetCurrentCorridor();
+    auto* file = dynamic_cast<zoltFileSegment*>(corridor->GetSegment(1));
+    ASSERT_NE(file, nullptr);
+    zoltPropElement* door3 = nullptr;
+    zoltPropElement* wall = nullptr;
+    for (POSITION p = file->elements.GetHeadPosition(); p;) {
+        auto* element = static_cast<zoltPropElement*>(file->elements.GetNext(p));
+        if (element->kind == kPickFileDoor1 + 2 && !door3)
+            door3 = element;
+        if (element->kind == kPickWall && !wall)
+            wall = element;
+    }
+    ASSERT_NE(door3, nullptr);
+    ASSERT_NE(wall, nullptr);
+    owner.Take();
+
+    // A double click on door 3 asks to open its file; on a wall it asks nothing.
+    EXPECT_TRUE(browser.OnPickDblClk(door3));
+    auto messages = owner.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, CMDMSG_CONFIRM_OPEN);
+    EXPECT_EQ(messages[0].object.AsKey(), file->keys[2]);
+    EXPECT_FALSE(browser.OnPickDblClk(wall));
+    EXPECT_TRUE(owner.Take().empty());
+
+    // A single pick on the door shows its file's name; the pick is not taken.
+    EXPECT_FALSE(browser.OnPick(door3, 0));
+    messages = owner.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, CMDMSG_SHOW_LABEL);
+    EXPECT_EQ(messages[0].object.AsKey(), file->keys[2]);
+
+    // The autopilot pointer on a wall walks the user to the middle of that segment.
+    EXPECT_TRUE(browser.OnPick(wall, 3));
+    messages = owner.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, CMDMSG_USER_AUTOPILOT);
+    EXPECT_FLOAT_EQ(messages[0].vector[0], 1.25f);
+    EXPECT_FLOAT_EQ(messages[0].vector[2], 7.5f);
+}
+
+TEST_F(CorridorArt, RestylingSwapsOneCarpetPerSegmentAndRetexturesTheWalls)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(nullptr, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    zoltCorridor* corridor = browser.GetCurrentCorridor();
+    corridor->DoorMessage(kDoorIdBatch, DOORMSG_OPEN_A, static_cast<zoltBatchDoorSegment*>(corridor->GetSegment(4))->door);
+    ASSERT_GT(corridor->dividers.GetCount(), 0);
+    std::vector<zoltCorridorSegment*> all;
+    for (const CObList* list : { &corridor->segments, &corridor->dividers })
+        for (POSITION p = list->GetHeadPosition(); p;)
+            all.push_back(static_cast<zoltCorridorSegment*>(list->GetNext(p)));
+    std::vector<INT_PTR> models;
+    for (auto* segment : all)
+        models.push_back(segment->models.GetCount());
+
+    browser.SetCarpet(3);
+    browser.SetWall(3);
+    EXPECT_EQ(TheDatabaseManager().GetCarpet(corridor->folderKey), 3);
+    EXPECT_EQ(TheDatabaseManager().GetWall(corridor->folderKey), 3);
+    rtzyTexture* wall4 = TheResourcer().textures.Find("wall4.bmp", false);
+    ASSERT_NE(wall4, nullptr);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        zoltCorridorSegment* segment = all[i];
+        EXPECT_EQ(segment->models.GetCount(), models[i]) << segment->index;
+        ASSERT_NE(segment->carpetModel, nullptr) << segment->index;
+        EXPECT_EQ(segment->carpetModel->GetName(), zoltCorridorSegment::CarpetModelName(segment->kind, 3));
+        for (POSITION p = segment->elements.GetHeadPosition(); p;) {
+            auto* element = static_cast<zoltPropElement*>(segment->elements.GetNext(p));
+            if (element->kind == kPickWall) {
+                EXPECT_EQ(element->GetTexture(), wall4) << segment->index;
+            }
+        }
+    }
+}
+
+// The branch door closing behind the user empties the parent corridor from inside the parent's
+// own door loop: the loop stops there, and the doors the emptying deleted are never touched.
+TEST_F(CorridorArt, ABranchDoorClosingBehindTheUserEmptiesTheParentInItsDoorLoop)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(nullptr, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    zoltCorridor* parent = browser.GetCurrentCorridor();
+    parent->DoorMessage(kDoorIdBatch, DOORMSG_OPEN_A, static_cast<zoltBatchDoorSegment*>(parent->GetSegment(4))->door);
+    ASSERT_EQ(parent->dividers.GetCount(), 2);
+    // The branch door first in the list, so the loop has doors left to visit after it.
+    zoltDoor* door = static_cast<zoltBranchDivider*>(parent->dividers.GetHead())->door;
+    parent->doors.Remove(door);
+    parent->doors.AddHead(door);
+    ASSERT_EQ(parent->doors.GetCount(), 3);
+
+    ASSERT_EQ(door->RequestOpen(true), 1);
+    zoltCorridor* branch = browser.GetCurrentCorridor();
+    ASSERT_NE(branch, parent);
+    for (int tick = 0; tick < 30 && door->moving; ++tick)
+        browser.Tick();
+    ASSERT_EQ(door->moving, 0);
+    ASSERT_EQ(door->RequestClose(false), 1);
+    for (int tick = 0; tick < 30 && door->moving; ++tick)
+        browser.Tick();
+    EXPECT_EQ(door->moving, 0);
+    EXPECT_EQ(parent->segments.GetCount(), 0);
+    EXPECT_EQ(parent->dividers.GetCount(), 0);
+    EXPECT_EQ(parent->doors.GetCount(), 0);
+    EXPECT_EQ(branch->entranceDoor, door);
+    EXPECT_EQ(door->owner, branch);
+    EXPECT_EQ(browser.corridors.GetCount(), 2);
+    browser.Tick();
+    EXPECT_EQ(branch->doors.Find(door) != nullptr, true);
+}
+
+} // namespace
+} // namespace zolt::test
