@@ -1,0 +1,10 @@
+# A corridor of 5,000 files: its description, and the walk down its length through every batch
+# door (target: no step over 25 ms).
+if(TARGET tarvik_zolt_building AND TARGET artwork)
+  tarvik_benchmark(zolt_corridor
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_corridor.cpp
+    DEPS tarvik_zolt_building
+  )
+  add_dependencies(bench_zolt_corridor artwork)
+  target_compile_definitions(bench_zolt_corridor PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
+endif()

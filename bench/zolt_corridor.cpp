@@ -1,0 +1,178 @@
+// A corridor of 5,000 files in the generated artwork: the folder read into its description, and
+// the user's walk down its whole length, each batch door opened (the next batch built and shown)
+// and closed behind (the batch left behind dropped). Target: no step over 25 ms, the longest
+// reported as max_step_ms; entering the corridor (reading and describing the folder, building
+// its first batch) as enter_ms.
+#include "fslib/PlatformTypes.h"
+
+#include "zolt/building/Browser.h"
+#include "zolt/building/Corridor.h"
+#include "zolt/building/CorridorSegment.h"
+#include "zolt/building/Door.h"
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/WorldResources.h"
+
+#include "zolt/common/DebugLog.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "rtzy/rtzyDirectDraw4.h"
+#include "rtzy/rtzyDirectX.h"
+#include "rtzy/rtzyLog.h"
+
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFiles = 5000;
+
+struct Building {
+    std::filesystem::path folder;
+    std::unique_ptr<rtzyDirectX> library;
+    std::unique_ptr<rtzyDirectDraw4> directDraw;
+    LONG bigKey = -1;
+    bool ok = false;
+
+    Building()
+    {
+        folder = std::filesystem::temp_directory_path() / ("zolt_corridor_bench_" + std::to_string(::getpid()));
+        win32::MakeSuiteDriveLayout((folder / "C").string());
+        std::filesystem::create_directories(folder / "C" / "Big");
+        for (int i = 0; i < kFiles; ++i)
+            std::ofstream(folder / "C" / "Big" / ("file" + std::to_string(10000 + i) + ".txt")) << "x";
+        win32::SetDriveTable({ win32::DriveInfo { 'C', (folder / "C").string(), DRIVE_FIXED, "HARD DISK", 1 },
+            win32::DriveInfo { 'E', ZOLT_ARTWORK_DIR, DRIVE_FIXED, "ART", 3 } });
+        zolt::DebugLogFile::Process().SetFolder(folder.string());
+        rtzyLog::Library().SetFolder(folder.string());
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        library = std::make_unique<rtzyDirectX>();
+        if (!library->Initialise())
+            return;
+        directDraw = library->CreateDirectDraw(0);
+        const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
+        if (!directDraw || !directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
+            || !directDraw->SetDisplayMode(640, 480, 16, 0, 0))
+            return;
+        zoltAddWorldResources(ZOLT_ARTWORK_DIR);
+        TheResourcer().ReadSettings();
+        TheResourcer().directDraw = directDraw.get();
+        ::SetCurrentDirectory("E:\\");
+        if (!TheResourcer().Load())
+            return;
+        ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
+        zoltConfig.Reset();
+        zoltConfig.SetSkillMode(0);
+        TheDatabaseManager().Init();
+        ::SetCurrentDirectory("E:\\");
+        CFileElement* big = nullptr;
+        if (TheDatabaseManager().GetRoot()->FindPath("C:\\Big", big) != 0 || !big)
+            return;
+        bigKey = big->GetKey();
+        ok = true;
+    }
+
+    ~Building()
+    {
+        TheDatabaseManager().Close();
+        TheResourcer().Close();
+        TheResourcer().directDraw = nullptr;
+        directDraw.reset();
+        library.reset();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+Building& TheBuilding()
+{
+    static Building building;
+    return building;
+}
+
+void BM_CorridorDescription5000(benchmark::State& state)
+{
+    Building& building = TheBuilding();
+    if (!building.ok) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    zoltCorridorDesc description;
+    description.SetKey(building.bigKey);
+    for (auto _ : state) {
+        description.SetPath();
+        benchmark::DoNotOptimize(description.GetCount());
+    }
+    state.counters["segments"] = description.GetCount();
+}
+BENCHMARK(BM_CorridorDescription5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+zoltDoor* BatchDoor(zoltCorridor& corridor, int index)
+{
+    auto* segment = dynamic_cast<zoltBatchDoorSegment*>(corridor.GetSegment(index));
+    return segment ? segment->door : nullptr;
+}
+
+// The batch size of the configuration (1 to 3) as the argument.
+void BM_CorridorWalk5000(benchmark::State& state)
+{
+    Building& building = TheBuilding();
+    if (!building.ok) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    zoltConfig.SetCorridorBatchSize(int(state.range(0)));
+    double longest = 0;
+    double entering = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        zoltBrowser browser;
+        auto const start = std::chrono::steady_clock::now();
+        browser.Create(nullptr, { 0, 0, 0 }, building.bigKey, true, false);
+        entering = std::max(entering,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        zoltCorridor& corridor = *browser.GetCurrentCorridor();
+        int const count = corridor.GetDesc().GetCount();
+        for (int i = 0; i < count; ++i) {
+            if (corridor.GetDesc().GetRecord(i).kind != kSegmentBatchDoor)
+                continue;
+            zoltDoor* door = BatchDoor(corridor, i);
+            if (door == nullptr) {
+                state.SkipWithError("batch door not built");
+                return;
+            }
+            // One step: the door opens before the user, then closes behind; each message is
+            // handled within one tick of the main loop.
+            for (int message : { DOORMSG_OPEN_A, DOORMSG_CLOSED_B }) {
+                auto const begin = std::chrono::steady_clock::now();
+                corridor.DoorMessage(kDoorIdBatch, message, door);
+                corridor.Tick();
+                longest = std::max(longest,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+                ++steps;
+            }
+        }
+    }
+    state.counters["max_step_ms"] = longest;
+    // Entering: the folder read, described and its first batch built.
+    state.counters["enter_ms"] = entering;
+    state.counters["steps"] = double(steps) / double(state.iterations());
+}
+BENCHMARK(BM_CorridorWalk5000)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
