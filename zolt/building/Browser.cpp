@@ -429,9 +429,10 @@ zoltCorridorSegment* SegmentOfProp(zoltProp* prop)
 {
     if (prop == nullptr)
         return nullptr;
-    if (prop->kind == kSegmentElementValue)
+    // A prop's pick code is its kind; what it belongs to, its pick-code word.
+    if (prop->pickCode == kSegmentElementValue)
         return dynamic_cast<zoltCorridorSegment*>(prop->owner);
-    if (prop->pickCode == 0) {
+    if (prop->kind == kPropKindDoorLeaf) {
         if (auto* door = dynamic_cast<zoltDoor*>(prop->owner); door && door->id == 7)
             return reinterpret_cast<zoltCorridorSegment*>(door->userDatum);
     }
@@ -471,7 +472,7 @@ bool zoltBrowser::OnPick(zoltProp* prop, int pointerMode)
     }
     if (prop == nullptr)
         return false;
-    return LabelPick(prop->pickCode, SegmentOfProp(prop), prop->owner);
+    return LabelPick(prop->kind, SegmentOfProp(prop), prop->owner);
 }
 
 bool zoltBrowser::OnPickDblClk(rtzyPropElement* element)
@@ -492,9 +493,9 @@ bool zoltBrowser::OnPickDblClk(rtzyPropElement* element)
 
 bool zoltBrowser::OnPickDblClk(zoltProp* prop)
 {
-    if (prop && prop->pickCode >= kPickFileDoor1 && prop->pickCode <= kPickFileDoor1 + 3) {
+    if (prop && prop->kind >= kPickFileDoor1 && prop->kind <= kPickFileDoor1 + 3) {
         if (auto* file = dynamic_cast<zoltFileSegment*>(SegmentOfProp(prop))) {
-            Send(CMDMSG_CONFIRM_OPEN, 0, MsgObject::Key(file->keys[std::size_t(prop->pickCode - kPickFileDoor1)]));
+            Send(CMDMSG_CONFIRM_OPEN, 0, MsgObject::Key(file->keys[std::size_t(prop->kind - kPickFileDoor1)]));
             return true;
         }
     }

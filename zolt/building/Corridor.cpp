@@ -640,7 +640,7 @@ bool zoltCorridor::OnPick(rtzyPropElement* element, int pointerMode)
 
 bool zoltCorridor::OnPick(zoltProp* prop, int pointerMode)
 {
-    if (prop && prop->pickCode == kPickPreviewSign) {
+    if (prop && prop->kind == kPickPreviewSign) {
         auto* sign = dynamic_cast<zoltPreviewSign*>(prop->owner);
         if (sign) {
             if (selectedPreviewSign && selectedPreviewSign != sign) {
@@ -696,15 +696,4 @@ void zoltCorridor::SetWall(int style)
         static_cast<zoltCorridorSegment*>(object)->SetWall(style);
     for (CObject* object : Snapshot(dividers))
         static_cast<zoltCorridorSegment*>(object)->SetWall(style);
-}
-
-void zoltCorridor::Refresh()
-{
-    for (POSITION position = segments.GetHeadPosition(); position;) {
-        auto* segment = static_cast<zoltCorridorSegment*>(segments.GetNext(position));
-        if (segment->kind != kSegmentBranch)
-            continue;
-        if (zoltControl3D* map = static_cast<zoltBranchSegment*>(segment)->mapControl)
-            map->MessagePump(0, 0, nullptr);
-    }
 }

@@ -90,7 +90,8 @@ public:
     bool OnPickDblClk(zoltProp* prop) override;
     void SetCarpet(int style) override;
     void SetWall(int style) override;
-    void Refresh() override;
+    // Refresh stays the scene's: the branches' 3D maps, which it would bring up to date, are not
+    // built yet.
 
     // The preview sign shown at full size, building-wide; null when none.
     static zoltPreviewSign* selectedPreviewSign;

@@ -14,6 +14,7 @@
 #include "zolt/world/Model.h"
 #include "zolt/world/PropElement.h"
 #include "zolt/world/Resourcer.h"
+#include "zolt/world/Sign.h"
 #include "zolt/world/User.h"
 #include "zolt/world/WorldResources.h"
 #include "zolt/world/testing/SceneKitFixture.h"
@@ -253,6 +254,27 @@ TEST_F(CorridorArt, PicksOnDoorsAndWalls)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, CMDMSG_SHOW_LABEL);
     EXPECT_EQ(messages[0].object.AsKey(), file->keys[2]);
+
+    // The board of a door's name sign shows that file's name too.
+    ASSERT_NE(file->nameSigns[0], nullptr);
+    ASSERT_FALSE(file->nameSigns[0]->props.IsEmpty());
+    EXPECT_FALSE(browser.OnPick(static_cast<zoltProp*>(file->nameSigns[0]->props.GetHead()), 0));
+    messages = owner.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, CMDMSG_SHOW_LABEL);
+    EXPECT_EQ(messages[0].object.AsKey(), file->keys[0]);
+
+    // A preview frame picked is shown large; picking another puts the first back.
+    zoltPreviewSign* first = file->previewSigns[0];
+    zoltPreviewSign* second = file->previewSigns[1];
+    ASSERT_TRUE(first && second && !first->props.IsEmpty() && !second->props.IsEmpty());
+    EXPECT_TRUE(browser.OnPick(static_cast<zoltProp*>(first->props.GetHead()), 0));
+    EXPECT_TRUE(first->fullSize);
+    EXPECT_TRUE(browser.OnPick(static_cast<zoltProp*>(second->props.GetHead()), 0));
+    EXPECT_FALSE(first->fullSize);
+    EXPECT_TRUE(second->fullSize);
+    EXPECT_EQ(zoltCorridor::selectedPreviewSign, second);
+    owner.Take();
 
     // The autopilot pointer on a wall walks the user to the middle of that segment.
     EXPECT_TRUE(browser.OnPick(wall, 3));
