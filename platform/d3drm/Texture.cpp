@@ -1,5 +1,6 @@
 #include "platform/d3drm/Texture.h"
 
+#include <array>
 #include <bit>
 
 namespace {
@@ -45,6 +46,35 @@ std::uint32_t Expand(std::uint32_t pixel, std::uint32_t mask)
     }
     return out >> (filled - 8);
 }
+
+// One colour channel of an image's pixels: Expand for every pixel value, with the mask's shift and
+// width taken once per image rather than once per texel.
+class Channel {
+public:
+    explicit Channel(std::uint32_t mask)
+        : m_mask(mask)
+        , m_shift(mask ? std::countr_zero(mask) : 0)
+        , m_bits(std::popcount(mask))
+    {
+        if (m_bits > 0 && m_bits < 8) {
+            for (std::uint32_t v = 0; v < (1u << m_bits); ++v)
+                m_table[v] = static_cast<std::uint8_t>(Expand(v << m_shift, mask));
+        }
+    }
+    std::uint32_t operator()(std::uint32_t pixel) const
+    {
+        if (m_mask == 0)
+            return 0;
+        const std::uint32_t v = (pixel & m_mask) >> m_shift;
+        return m_bits >= 8 ? v >> (m_bits - 8) : m_table[v];
+    }
+
+private:
+    std::uint32_t m_mask;
+    int m_shift;
+    int m_bits;
+    std::array<std::uint8_t, 128> m_table {};
+};
 
 std::uint32_t Pack(std::uint32_t value8, std::uint32_t mask)
 {
@@ -100,6 +130,7 @@ bool IDirect3DRMTexture::Convert()
         kr = Expand(packed, im->red_mask), kg = Expand(packed, im->green_mask), kb = Expand(packed, im->blue_mask);
     }
     const std::uint32_t key = (kr << 16) | (kg << 8) | kb;
+    const Channel red(rgb ? im->red_mask : 0), green(rgb ? im->green_mask : 0), blue(rgb ? im->blue_mask : 0);
     const auto* base = static_cast<const std::uint8_t*>(im->buffer1);
     for (int y = 0; y < m_height; ++y) {
         const std::uint8_t* row = base + static_cast<std::size_t>(y) * im->bytes_per_line;
@@ -108,7 +139,7 @@ bool IDirect3DRMTexture::Convert()
             std::uint32_t p = ReadPixel(row, x, d);
             std::uint32_t c;
             if (rgb) {
-                c = (Expand(p, im->red_mask) << 16) | (Expand(p, im->green_mask) << 8) | Expand(p, im->blue_mask);
+                c = (red(p) << 16) | (green(p) << 8) | blue(p);
             } else if (static_cast<int>(p) < im->palette_size) {
                 const D3DRMPALETTEENTRY& e = im->palette[p];
                 c = (std::uint32_t(e.red) << 16) | (std::uint32_t(e.green) << 8) | e.blue;

@@ -39,10 +39,18 @@ std::optional<std::vector<std::uint8_t>> BytesOf(const StoredPicture& p)
 {
     if (!p.bytes.empty())
         return p.bytes;
-    std::ifstream in(p.hostPath, std::ios::binary);
+    // Read in one piece: bitmaps are loaded again each time a picture is drawn from them.
+    std::ifstream in(p.hostPath, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> LoadResource(HINSTANCE, LPCSTR name, UINT type)
