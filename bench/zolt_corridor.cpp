@@ -1,8 +1,9 @@
 // A corridor of 5,000 files in the generated artwork: the folder read into its description, and
 // the user's walk down its whole length, each batch door opened (the next batch built and shown)
-// and closed behind (the batch left behind dropped). Target: no step over 25 ms, the longest
-// reported as max_step_ms; entering the corridor (reading and describing the folder, building
-// its first batch) as enter_ms.
+// and closed behind (the batch left behind dropped). Target: no step over 25 ms; the longest is
+// reported as max_step_ms (wall clock) and max_step_cpu_ms (this thread's processor time, which
+// a busy machine does not inflate); entering the corridor (reading and describing the folder,
+// building its first batch) as enter_ms.
 #include "fslib/PlatformTypes.h"
 
 #include "zolt/building/Browser.h"
@@ -35,6 +36,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +122,15 @@ void BM_CorridorDescription5000(benchmark::State& state)
 }
 BENCHMARK(BM_CorridorDescription5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// This thread's processor time in milliseconds: on a shared machine the wall clock also counts
+// the time other programs had the processor.
+double ThreadMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 zoltDoor* BatchDoor(zoltCorridor& corridor, int index)
 {
     auto* segment = dynamic_cast<zoltBatchDoorSegment*>(corridor.GetSegment(index));
@@ -136,6 +147,7 @@ void BM_CorridorWalk5000(benchmark::State& state)
     }
     zoltConfig.SetCorridorBatchSize(int(state.range(0)));
     double longest = 0;
+    double longestCpu = 0;
     double entering = 0;
     int steps = 0;
     for (auto _ : state) {
@@ -158,8 +170,10 @@ void BM_CorridorWalk5000(benchmark::State& state)
             // handled within one tick of the main loop.
             for (int message : { DOORMSG_OPEN_A, DOORMSG_CLOSED_B }) {
                 auto const begin = std::chrono::steady_clock::now();
+                double const beginCpu = ThreadMs();
                 corridor.DoorMessage(kDoorIdBatch, message, door);
                 corridor.Tick();
+                longestCpu = std::max(longestCpu, ThreadMs() - beginCpu);
                 longest = std::max(longest,
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
                 ++steps;
@@ -167,6 +181,7 @@ void BM_CorridorWalk5000(benchmark::State& state)
         }
     }
     state.counters["max_step_ms"] = longest;
+    state.counters["max_step_cpu_ms"] = longestCpu;
     // Entering: the folder read, described and its first batch built.
     state.counters["enter_ms"] = entering;
     state.counters["steps"] = double(steps) / double(state.iterations());
