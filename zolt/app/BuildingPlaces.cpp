@@ -1,5 +1,6 @@
 #include "zolt/app/BuildingPlaces.h"
 
+#include "zolt/building/Browser.h"
 #include "zolt/building/Elevator.h"
 #include "zolt/building/Foyer.h"
 #include "zolt/building/Lobby.h"
@@ -43,7 +44,7 @@ std::unique_ptr<zoltElevatorAnteroomPlace> zoltBuildingPlaces::NewElevatorAntero
 
 std::unique_ptr<zoltBrowserPlace> zoltBuildingPlaces::NewBrowser()
 {
-    return nullptr;
+    return std::make_unique<zoltBrowser>();
 }
 
 void zoltBuildingPlaces::PickDoor(zoltProp*, const D3DVECTOR&) { }
