@@ -6,7 +6,7 @@ namespace zolt {
 namespace {
 
 // Three digits and ":" make an id; anything else marks the link as leading nowhere.
-int LinkTarget(std::string_view digits)
+int HelpLinkTarget(std::string_view digits)
 {
     if (digits.size() < 4 || digits[3] != ':')
         return -1;
@@ -47,7 +47,7 @@ HelpLayout LayoutHelpText(std::string_view text, const HelpLayoutRules& rules,
             if (end == std::string_view::npos)
                 break;
             const std::size_t titleStart = std::min(at + 5, end);
-            place(text.substr(titleStart, end - titleStart), true, LinkTarget(text.substr(at + 1, end - at - 1)));
+            place(text.substr(titleStart, end - titleStart), true, HelpLinkTarget(text.substr(at + 1, end - at - 1)));
             at = end + 1;
         } else {
             const std::size_t blank = text.find(' ', at);

@@ -24,8 +24,8 @@
 namespace {
 
 constexpr DWORD kToolTipKey = 0x0000FF;
-constexpr const char* kBoxPicture = "Tooltip.bmp";
-constexpr const char* kTabPicture = "Tooltiptext.bmp";
+constexpr const char* kToolTipBoxPicture = "Tooltip.bmp";
+constexpr const char* kToolTipTabPicture = "Tooltiptext.bmp";
 
 // The close box and the scroll arrows, relative to the box; both ends included.
 constexpr RECT kToolTipCloseBox { 217, 6, 232, 19 };
@@ -97,8 +97,8 @@ bool zoltToolTip::Create(zoltMessageTarget* owner, ZyDataStore& store)
     rtzyDirectDraw4* directDraw = TheResourcer().directDraw;
     if (directDraw == nullptr)
         return false;
-    m_box = LoadToolTipSheet(*directDraw, store, kBoxPicture, 1);
-    m_tabs = LoadToolTipSheet(*directDraw, store, kTabPicture, 12);
+    m_box = LoadToolTipSheet(*directDraw, store, kToolTipBoxPicture, 1);
+    m_tabs = LoadToolTipSheet(*directDraw, store, kToolTipTabPicture, 12);
     if (!m_box || !m_tabs)
         return false;
     m_buttons.DeleteAll();

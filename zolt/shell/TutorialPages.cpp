@@ -54,12 +54,12 @@ constexpr std::array<zoltTutorialPage, 46> kTutorialPages { {
     { 46, -1, -1, "new_p1_plain.png" },
 } };
 
-struct FollowUp {
+struct TutorialFollowUpRow {
     int closed;
     int next;
     bool beginnersOnly;
 };
-constexpr std::array<FollowUp, 6> kFollowUps { {
+constexpr std::array<TutorialFollowUpRow, 6> kTutorialFollowUps { {
     { 0, 1, true },
     { 6, 7, false },
     { 7, 8, false },
@@ -85,9 +85,9 @@ const zoltTutorialPage* FindTutorialPage(int id)
 
 int TutorialFollowUp(int closedPage, bool beginner)
 {
-    for (const auto& followUp : kFollowUps)
-        if (followUp.closed == closedPage && (beginner || !followUp.beginnersOnly))
-            return followUp.next;
+    for (const auto& row : kTutorialFollowUps)
+        if (row.closed == closedPage && (beginner || !row.beginnersOnly))
+            return row.next;
     return -1;
 }
 

@@ -8,23 +8,23 @@ namespace zolt::test {
 namespace {
 
 // Six pixels a character keeps the cases readable: 28 characters fill the help box's line.
-int SixEach(std::string_view piece)
+int SixPixelsEach(std::string_view piece)
 {
     return int(piece.size()) * 6;
 }
 
-struct Placed {
+struct LaidPiece {
     std::string_view text;
     int x;
     int y;
     int target; // -2 for a word
-    friend bool operator==(const Placed&, const Placed&) = default;
+    friend bool operator==(const LaidPiece&, const LaidPiece&) = default;
 };
 
-std::vector<Placed> Lay(std::string_view text, const HelpLayoutRules& rules)
+std::vector<LaidPiece> LayHelp(std::string_view text, const HelpLayoutRules& rules)
 {
-    std::vector<Placed> placed;
-    for (const auto& piece : LayoutHelpText(text, rules, SixEach).pieces)
+    std::vector<LaidPiece> placed;
+    for (const auto& piece : LayoutHelpText(text, rules, SixPixelsEach).pieces)
         placed.push_back({ piece.text, piece.x, piece.y, piece.link ? piece.target : -2 });
     return placed;
 }
@@ -35,7 +35,7 @@ TEST(HelpLayoutTest, ToolTipPiecesBreaksLinksAndWrapping)
     const std::string_view wide = "abcdefghijklmnopqrstuvwxyzabcd"; // 180 pixels
     struct Case {
         std::string text;
-        std::vector<Placed> placed;
+        std::vector<LaidPiece> placed;
     };
     const Case cases[] {
         { "one two ", { { "one", 0, 0, -2 }, { "two", 22, 0, -2 } } },
@@ -57,18 +57,18 @@ TEST(HelpLayoutTest, ToolTipPiecesBreaksLinksAndWrapping)
         { std::string(wide) + " ", { { wide, 0, 12, -2 } } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Lay(c.text, kToolTipLayout), c.placed) << c.text;
+        EXPECT_EQ(LayHelp(c.text, kToolTipLayout), c.placed) << c.text;
 }
 
 TEST(HelpLayoutTest, WalkThroughReadsNoLinksAndWrapsEarlier)
 {
     // 24 characters (144 pixels) fit the 145-pixel panel; 25 do not.
-    const auto placed = Lay("<008:Cat> abcdefghijklmnopqrstuvwx /0y abcdefghijklmnopqrstuvwxy ", kWalkThroughLayout);
-    const std::vector<Placed> expected { { "<008:Cat>", 0, 0, -2 }, { "abcdefghijklmnopqrstuvwx", 0, 10, -2 },
+    const auto placed = LayHelp("<008:Cat> abcdefghijklmnopqrstuvwx /0y abcdefghijklmnopqrstuvwxy ", kWalkThroughLayout);
+    const std::vector<LaidPiece> expected { { "<008:Cat>", 0, 0, -2 }, { "abcdefghijklmnopqrstuvwx", 0, 10, -2 },
         { "y", 0, 20, -2 }, { "abcdefghijklmnopqrstuvwxy", 0, 30, -2 } };
     EXPECT_EQ(placed, expected);
-    EXPECT_EQ(LayoutHelpText("a /0/0b /0", kWalkThroughLayout, SixEach).lastLineY, 30);
-    EXPECT_EQ(LayoutHelpText("", kWalkThroughLayout, SixEach).lastLineY, 0);
+    EXPECT_EQ(LayoutHelpText("a /0/0b /0", kWalkThroughLayout, SixPixelsEach).lastLineY, 30);
+    EXPECT_EQ(LayoutHelpText("", kWalkThroughLayout, SixPixelsEach).lastLineY, 0);
 }
 
 }
