@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stages the suite onto its own drive (C: under the data root) and starts the 3D browser there.
 #   tools/run-suite.sh [build-folder] [zolt arguments...]   e.g. tools/run-suite.sh build --windowed
+# TARVIK_STAGE_ONLY=1 stages without starting anything.
 # The programs go into their folders under C:\Program Files\Tarvik\, the generated artwork beside
 # the browser, and "zolt.ini" into C:\Windows with the defaults the settings program writes when
 # it finds none (until that program is built). An existing zolt.ini is left as it is.
@@ -123,6 +124,9 @@ Friction=1.0
 INI
 fi
 
+if [[ "${TARVIK_STAGE_ONLY:-}" == 1 ]]; then
+  exit 0
+fi
 if [[ " ${built[*]} " == *" zolt "* ]]; then
   exec "$suite/Zolt/zolt" "$@"
 fi

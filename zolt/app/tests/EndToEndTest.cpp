@@ -240,6 +240,53 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
     fs::remove_all(base);
 }
 
+TEST(EndToEnd, AMissingArtworkStoreEndsWithItsNumberedBoxAndACleanExit)
+{
+    char pattern[] = "/tmp/zolt-nostore-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path base = pattern;
+    for (const char* folder : { "data", "run", "home" })
+        fs::create_directories(base / folder);
+    fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    auto environment = [&] {
+        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
+        setenv("HOME", (base / "home").c_str(), 1);
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    };
+    Child stage;
+    stage.Start([&] {
+        environment();
+        setenv("TARVIK_STAGE_ONLY", "1", 1);
+        const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
+        execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
+    });
+    ASSERT_EQ(stage.Wait(std::chrono::seconds(60)), 0);
+    const fs::path program = base / "data/tarvik/C/Program Files/Tarvik/Zolt";
+    // Damaged: the store's index is gone and its data is no store at all.
+    fs::remove(program / "Artwork.idx");
+    std::ofstream(program / "Artwork.zybf", std::ios::trunc) << "not a store";
+
+    Child zolt;
+    zolt.Start([&] {
+        environment();
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 2);
+        execl((program / "zolt").c_str(), "zolt", static_cast<char*>(nullptr));
+    });
+    // Nobody answers the box: the headless display gives it up after a few seconds.
+    EXPECT_EQ(zolt.Wait(std::chrono::seconds(60)), 0);
+    std::ifstream log(program / "zolt.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    // 14: the artwork could not be read.
+    const auto exitCode = text.find("\r\n\r\n----> Exit code (14)");
+    ASSERT_NE(exitCode, std::string::npos) << text;
+    EXPECT_NE(text.find("----> Quib exited okay!", exitCode), std::string::npos);
+    EXPECT_FALSE(fs::exists(program / "Crash.txt"));
+    fs::remove_all(base);
+}
+
 TEST(EndToEnd, WithoutADisplayTheProgramSaysSoInOneLineAndEnds)
 {
     char pattern[] = "/tmp/zolt-nodisplay-XXXXXX";
