@@ -359,5 +359,42 @@ TEST_F(CorridorArt, ABranchDoorClosingBehindTheUserEmptiesTheParentInItsDoorLoop
     EXPECT_EQ(branch->doors.Find(door) != nullptr, true);
 }
 
+// A beginner who walks into a branch segment is offered the branch tutorial, once.
+TEST_F(CorridorArt, TheBranchTutorialComesOnceInABranchSegment)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    zoltConfig.SetSkillMode(1);
+    zoltConfig.SetTutorialShown(zoltBrowser::kTutorialCorridor, true);
+    CorridorOwner owner;
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(&owner, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    zoltCorridor* corridor = browser.GetCurrentCorridor();
+    corridor->DoorMessage(kDoorIdBatch, DOORMSG_OPEN_A, static_cast<zoltBatchDoorSegment*>(corridor->GetSegment(4))->door);
+    ASSERT_EQ(corridor->GetSegment(5)->kind, kSegmentBranch);
+    ASSERT_TRUE(m_world->AddChild(&browser));
+
+    zoltUserSettings settings;
+    settings.userAltitude = 0.3f;
+    settings.cameraAltitude = 1.2f;
+    settings.friction = 1.0;
+    zoltUser user;
+    ASSERT_TRUE(user.Create(*m_world, 0.25f, 0.25f, 0.25f, settings, { [](const char*) {}, [](auto&, auto&, auto&) {} }));
+    CObList scenes;
+    scenes.AddTail(&browser);
+    // In the plain segment before it: nothing.
+    user.SetPosition(1.25f, 0, 17.5f);
+    user.Tick(scenes, 40);
+    EXPECT_TRUE(owner.Of(CMDMSG_SHOW_TUTORIAL).empty());
+    user.SetPosition(1.25f, 0, 27.5f);
+    user.Tick(scenes, 40);
+    user.Tick(scenes, 40);
+    auto const tutorial = owner.Of(CMDMSG_SHOW_TUTORIAL);
+    ASSERT_EQ(tutorial.size(), 1u);
+    EXPECT_EQ(tutorial[0].data, zoltBrowser::kTutorialBranch);
+    EXPECT_TRUE(zoltConfig.TutorialShown(zoltBrowser::kTutorialBranch));
+    m_world->DeleteChild(&browser);
+}
+
 } // namespace
 } // namespace zolt::test
