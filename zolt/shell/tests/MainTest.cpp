@@ -413,6 +413,55 @@ TEST_F(MainTest, TipsGoToTheWalkThroughWhileItTakesThemElseToTheHelpBox)
     main.walkThrough = nullptr;
 }
 
+TEST_F(MainTest, ActivationRescansUnlessACorridorIsOpen)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    main.rendering = 0;
+    m_places.journal.Clear();
+    main.OnActivateApp();
+    EXPECT_EQ(main.rendering, 1);
+    EXPECT_EQ(main.state, zoltMain::kStateUpdateDatabase);
+    EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE), 1);
+    for (const char* place : { "foyer", "lobby", "lift", "liftlobby" })
+        EXPECT_TRUE(m_places.journal.Has(std::string(place) + ".OnActivateApp")) << place;
+    main.OnDeactivateApp();
+    EXPECT_EQ(main.rendering, 0);
+
+    // The notice closes by itself on the third pass.
+    for (int pass = 0; pass < 3; ++pass)
+        Pass();
+    Pass();
+    EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE), 0);
+
+    main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(KeyOf("D:\\")));
+    main.OnActivateApp();
+    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE), 0);
+    EXPECT_TRUE(m_places.journal.Has("browser.OnActivateApp"));
+}
+
+TEST_F(MainTest, AResetBuildsTheWorldAnewAndAsksForTheNameAgain)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(KeyOf("D:\\")));
+    zoltConfig.SetMinutesUsed(40);
+    m_places.journal.Clear();
+    main.MessagePump(CMDMSG_RESET, 0, nullptr);
+    EXPECT_EQ(main.browser, nullptr);
+    EXPECT_EQ(main.scenes.GetCount(), 4);
+    EXPECT_EQ(m_places.journal.With("foyer.Create").size(), 1u);
+    EXPECT_EQ(zoltConfig.MinutesUsed(), 0);
+    EXPECT_EQ(CountDialogs(main, DIALOG_SKILLMODE), 1);
+    // The old places go at the next pass, all five of them.
+    EXPECT_TRUE(m_places.journal.With("foyer.Deleted").empty());
+    Pass();
+    for (const char* place : { "foyer", "lobby", "lift", "liftlobby", "browser" })
+        EXPECT_EQ(m_places.journal.With(std::string(place) + ".Deleted").size(), 1u) << place;
+    EXPECT_NE(m_places.foyer, nullptr);
+}
+
 TEST_F(MainTest, SceneNoticesAndLiftMessagesReachTheirPlaces)
 {
     zoltMain& main = Main();
@@ -633,6 +682,35 @@ TEST_F(PickingTest, AClickGoesToTheControlsThenThePanelThenThePlacesThenTheOwner
     PlacePointer(5, 5);
     main.OnLButtonDown(0, kCentreX, kCentreY);
     EXPECT_TRUE(m_places.journal.lines.empty()) << ::testing::PrintToString(m_places.journal.lines);
+}
+
+TEST_F(PickingTest, SuspendingKeepsTheLastFrameUntilRenderingResumes)
+{
+    zoltMain& main = Main();
+    main.rendering = 1;
+    // Without a DirectDraw object of its own no cache can be made: rendering goes on.
+    main.MessagePump(CMDMSG_SUSPEND_RENDERING, 0, nullptr);
+    EXPECT_EQ(main.rendering, 1);
+    EXPECT_FALSE(main.suspended);
+    EXPECT_NE(LogText().find("\r\nSERIOUS ERROR: couldn't create suspend cache!"), std::string::npos);
+
+    main.directDraw = std::move(m_directDraw);
+    main.rendering = 1;
+    main.backBuffer->Fill(0x00FF00, nullptr);
+    main.MessagePump(CMDMSG_SUSPEND_RENDERING, 0, nullptr);
+    ASSERT_NE(main.suspendCache, nullptr);
+    EXPECT_TRUE(main.suspended);
+    EXPECT_EQ(main.rendering, 0);
+    // A suspended pass shows the kept frame, not the scene.
+    main.backBuffer->Fill(0, nullptr);
+    Pass();
+    EXPECT_EQ(main.framesRendered, 0);
+    main.MessagePump(CMDMSG_RESUME_RENDERING, 0, nullptr);
+    EXPECT_EQ(main.suspendCache, nullptr);
+    EXPECT_FALSE(main.suspended);
+    EXPECT_EQ(main.rendering, 1);
+    Pass();
+    EXPECT_EQ(main.framesRendered, 1);
 }
 
 TEST_F(PickingTest, AMissingBackClipStillShowsTheWorld)
