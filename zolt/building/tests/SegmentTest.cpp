@@ -11,10 +11,11 @@
 #include "zolt/world/Sign.h"
 #include "zolt/world/ThumbDatabase.h"
 #include "zolt/world/WallPicture.h"
-#include "zolt/world/testing/LinkFile.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
+
+#include "platform/shell/testing/LinkBuilder.h"
 
 #include <fstream>
 #include <memory>
@@ -24,6 +25,15 @@
 namespace zolt::test {
 
 namespace {
+
+// A ".lnk" file naming a local path.
+std::vector<std::uint8_t> ShortcutTo(std::string_view target)
+{
+    shell::test::LinkBuilder link;
+    link.unicode = false;
+    link.linkInfo = shell::test::LocalLinkInfo(target);
+    return link.Build();
+}
 
 std::vector<std::string> ModelNames(const zoltCorridorSegment& segment)
 {
@@ -362,7 +372,7 @@ TEST_F(SegmentTest, CarpetAndWallChangesTouchOnlyCarpetsAndWalls)
 TEST_F(SegmentTest, APreviewSignShowingAShortcutsTargetLeavesTheDoorOnTheShortcut)
 {
     MakeFile("notes.txt");
-    MakeFile("notes.lnk", LinkFileTo("D:\\notes.txt"));
+    MakeFile("notes.lnk", ShortcutTo("D:\\notes.txt"));
     const LONG notes = KeyOf("notes.txt");
     const LONG link = KeyOf("notes.lnk");
     ASSERT_NE(link, -1);
