@@ -1,6 +1,7 @@
 #include "zolt/app/BuildingPlaces.h"
 
 #include "zolt/building/Browser.h"
+#include "zolt/building/Door.h"
 #include "zolt/building/Elevator.h"
 #include "zolt/building/Foyer.h"
 #include "zolt/building/Lobby.h"
@@ -47,6 +48,13 @@ std::unique_ptr<zoltBrowserPlace> zoltBuildingPlaces::NewBrowser()
     return std::make_unique<zoltBrowser>();
 }
 
-void zoltBuildingPlaces::PickDoor(zoltProp*, const D3DVECTOR&) { }
+void zoltBuildingPlaces::PickDoor(zoltProp* leaf, const D3DVECTOR& userPosition)
+{
+    if (auto* door = leaf != nullptr ? dynamic_cast<zoltDoor*>(leaf->owner) : nullptr)
+        door->OnPick(userPosition);
+}
 
-void zoltBuildingPlaces::ResetOpenDoorCount() { }
+void zoltBuildingPlaces::ResetOpenDoorCount()
+{
+    zoltDoor::openDoorCount = 0;
+}

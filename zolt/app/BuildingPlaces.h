@@ -1,9 +1,8 @@
 #pragma once
 
-// The building's places as the main object makes them: the foyer, the lobby and the lift of
-// zolt/building. The places the building does not offer yet are stand-ins: an empty lift lobby (the
-// lift is then reached from the lobby alone) and no corridor browser (a door into a corridor
-// leads nowhere and is logged).
+// The building's places as the main object makes them: the foyer, the lobby, the lift and the
+// corridor browser of zolt/building, and its doors' picks. The lift lobby, which the building does
+// not offer yet, is an empty stand-in (the lift is then reached from the lobby alone).
 
 #include "zolt/shell/Places.h"
 
