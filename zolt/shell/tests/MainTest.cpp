@@ -140,13 +140,15 @@ TEST_F(MainTest, DeferredNoticesCloseOnTheThirdAndFifthPass)
             Pass();
             EXPECT_FALSE(notice->pendingDelete) << c.state << " pass " << pass;
         }
+        // Marked finished by the state machine, it goes in the same pass, before the ticks.
+        const int ticks = notice->ticks;
+        notice->onTick = [](CountingControl&) { ADD_FAILURE() << "a finished notice ticked"; };
+        EXPECT_EQ(ticks, c.actingPass - 1);
         Pass();
-        EXPECT_TRUE(notice->pendingDelete) << c.state;
+        EXPECT_EQ(main.controls.Find(notice), nullptr) << c.state;
         EXPECT_EQ(main.state, zoltMain::kStateNone);
         // The update rescans and refreshes every place; the plain notice only closes.
         EXPECT_EQ(m_places.journal.Has("foyer.Refresh"), c.state == zoltMain::kStateUpdateDatabase);
-        Pass();
-        EXPECT_EQ(main.controls.Find(notice), nullptr);
     }
 }
 
