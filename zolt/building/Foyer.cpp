@@ -2,6 +2,7 @@
 
 #include "zolt/building/Foyer.h"
 
+#include "zolt/building/Door.h"
 #include "zolt/building/FloorKeys.h"
 
 #include "zolt/building/InfoScreen.h"
@@ -52,6 +53,8 @@ zoltFoyer::~zoltFoyer()
     infoScreen = nullptr;
     for (POSITION position = models.GetHeadPosition(); position;)
         UnregisterElements(static_cast<zoltModel*>(models.GetNext(position)));
+    for (POSITION position = doors.GetHeadPosition(); position;)
+        TheResourcer().elements.RemoveList(static_cast<zoltDoor*>(doors.GetNext(position))->collisionElements);
     doors.DeleteAll();
     props.DeleteAll();
     models.DeleteAll();
@@ -80,6 +83,14 @@ bool zoltFoyer::Create(zoltMessageTarget* mainObject, float atX, float atY, floa
 
     if (auto* poster = static_cast<zoltPropElement*>(FindModelElement(models, "pstr_p")))
         new zoltWallPicture(poster, true, &posterNumber);
+
+    // The door to the lift lobby of floor 1.
+    auto* door = new zoltDoor;
+    door->Create(this, kDoorStyle, kDoorId, kPropKindDoorLeaf, nullptr);
+    SetPropsTexture(door->leaves, kPropKindDoorLeaf, "cdoor1a.bmp");
+    door->SetPosition(x - 0.6125f, y, z + 3.75f);
+    doors.AddTail(door);
+    TheResourcer().elements.AppendAll(door->collisionElements);
 
     if (auto* screen = FindModelElement(models, "f_vidsc")) {
         infoScreen = new zoltInfoScreen;
@@ -111,28 +122,16 @@ void zoltFoyer::Send(int message, int data)
         owner->MessagePump(message, data, this);
 }
 
-void zoltFoyer::AttachDoor(CObject* door)
-{
-    if (auto* frame = dynamic_cast<rtzyDirect3DRMFrame3*>(door))
-        AddChild(frame);
-}
-
-void zoltFoyer::DetachDoor(CObject* door)
-{
-    if (auto* frame = dynamic_cast<rtzyDirect3DRMFrame3*>(door))
-        DeleteChild(frame);
-}
-
 void zoltFoyer::ShowDoors()
 {
     for (POSITION position = doors.GetHeadPosition(); position;)
-        AttachDoor(doors.GetNext(position));
+        static_cast<zoltDoor*>(doors.GetNext(position))->Attach();
 }
 
 void zoltFoyer::HideDoors()
 {
     for (POSITION position = doors.GetHeadPosition(); position;)
-        DetachDoor(doors.GetNext(position));
+        static_cast<zoltDoor*>(doors.GetNext(position))->Detach();
 }
 
 void zoltFoyer::StartLoopingSound(
@@ -181,6 +180,7 @@ void zoltFoyer::Show()
     ClearTextureMarks();
     MarkPropTextures(props);
     MarkModelTextures(models);
+    MarkDoorTextures<zoltDoor>(doors);
     PreloadTextures();
     hidden = false;
 }
@@ -212,6 +212,9 @@ bool zoltFoyer::CollideProps(zoltUser* user, zoltProp*& prop, CObList*& list)
             Send(CMDMSG_EXIT, 0);
         return true;
     }
+    for (POSITION position = doors.GetHeadPosition(); position;)
+        if (static_cast<zoltDoor*>(doors.GetNext(position))->Collide(user, prop, list))
+            return true;
     return false;
 }
 
@@ -263,6 +266,8 @@ void zoltFoyer::Tick()
         if (infoScreen != nullptr)
             infoScreen->Tick();
     }
+    for (POSITION position = doors.GetHeadPosition(); position;)
+        static_cast<zoltDoor*>(doors.GetNext(position))->Tick();
 }
 
 bool zoltFoyer::OnPick(rtzyPropElement* element, int)

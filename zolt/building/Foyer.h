@@ -19,6 +19,7 @@ class zoltMessageTarget;
 class zoltFoyer : public zoltFoyerPlace {
 public:
     static constexpr int kDoorId = 16;
+    static constexpr int kDoorStyle = 2;
     static constexpr int kPickExit = 23;
     static constexpr int kPickWall = 1;
     static constexpr int kPickCarpet = 2;
@@ -83,8 +84,6 @@ public:
 private:
     void Send(int message, int data);
     void StartLoopingSound(const char* name, const char* elementName, float dx, float dy, float dz, bool logPosition);
-    void AttachDoor(CObject* door);
-    void DetachDoor(CObject* door);
     void RegisterElements(zoltModel* model);
     void UnregisterElements(zoltModel* model);
 };

@@ -4,7 +4,6 @@
 
 #include "zolt/building/FloorKeys.h"
 
-
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
