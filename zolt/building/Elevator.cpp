@@ -22,8 +22,11 @@
 #include "fslib/tree/FileElement.h"
 
 #include "platform/dsound/DSoundTypes.h"
+#include "platform/gdi/Images.h"
+#include "platform/gdi/Text.h"
 #include "platform/win32/Time.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -63,18 +66,93 @@ void zoltElevatorControl::Hide()
     shown = false;
 }
 
+zoltElevatorControl::zoltElevatorControl() = default;
+
+zoltElevatorControl::~zoltElevatorControl()
+{
+    ApplyTexture(nullptr);
+}
+
 void zoltElevatorControl::Refresh()
 {
     DebugLog("\r\nzoltElevatorControl::Refresh()");
     currentDrive = floorKey ? *floorKey : -1;
+    if (shown)
+        DrawRows();
 }
 
-LONG zoltElevatorControl::DriveOfPart(rtzyPropElement* element) const
+void zoltElevatorControl::ApplyTexture(rtzyTexture* texture)
 {
-    auto* part = dynamic_cast<zoltPropElement*>(element);
-    if (part == nullptr || model == nullptr || part->GetSet() != model)
+    if (model == nullptr)
+        return;
+    const rtzyPropElementList& elements = model->GetElements();
+    for (POSITION position = elements.GetHeadPosition(); position;) {
+        auto* element = static_cast<rtzyPropElement*>(elements.GetNext(position));
+        if (RowOfPart(element) >= 0)
+            element->SetTexture(texture);
+    }
+}
+
+void zoltElevatorControl::DrawRows()
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 16;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return;
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!section) {
+        DeleteDC(dc);
+        return;
+    }
+    HGDIOBJ oldBitmap = SelectObject(dc, section);
+    const RECT whole { 0, 0, kWidth, kHeight };
+    HBRUSH ground = CreateSolidBrush(RGB(16, 24, 64));
+    FillRect(dc, &whole, ground);
+    DeleteObject(ground);
+    zoltResourcer& resources = TheResourcer();
+    HFONT font = resources.fontBold ? resources.fontBold : resources.fontSmall;
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    zoltDatabaseManager& database = TheDatabaseManager();
+    const int rows = std::min(database.GetDriveCount(), kRows);
+    for (int row = 0; row < rows; ++row) {
+        CFileElement* drive = database.GetDrive(row);
+        if (drive == nullptr)
+            continue;
+        RECT band { 2, row * kRowHeight + 2, kWidth - 2, (row + 1) * kRowHeight - 2 };
+        const bool lit = drive->GetKey() == currentDrive;
+        HBRUSH brush = CreateSolidBrush(lit ? RGB(240, 200, 60) : RGB(40, 56, 120));
+        FillRect(dc, &band, brush);
+        DeleteObject(brush);
+        SetTextColor(dc, lit ? RGB(16, 16, 16) : RGB(255, 255, 255));
+        const CString name = drive->GetDisplayName();
+        DrawTextA(dc, name, name.GetLength(), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    auto made = std::make_unique<rtzyTexture>();
+    const bool ok = made->CreateFromDIB(section);
+    DeleteObject(section);
+    if (!ok)
+        return;
+    ApplyTexture(made.get());
+    m_texture = std::move(made);
+}
+
+int zoltElevatorControl::RowOfPart(const rtzyPropElement* element) const
+{
+    if (element == nullptr || model == nullptr || element->GetSet() != model)
         return -1;
-    std::string name = part->GetName();
+    std::string name = element->GetName();
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     const std::string_view prefix = kSelectorPrefix;
@@ -84,8 +162,18 @@ LONG zoltElevatorControl::DriveOfPart(rtzyPropElement* element) const
     const char units = name[name.size() - 1];
     if (!std::isdigit(static_cast<unsigned char>(tens)) || !std::isdigit(static_cast<unsigned char>(units)))
         return -1;
+    return (tens - '0') * 10 + (units - '0');
+}
+
+LONG zoltElevatorControl::DriveOfPart(rtzyPropElement* element) const
+{
+    auto* part = dynamic_cast<zoltPropElement*>(element);
+    if (part == nullptr || model == nullptr || part->GetSet() != model)
+        return -1;
     // The rows list the drives in the database manager's order, the first at the top.
-    const int row = (tens - '0') * 10 + (units - '0');
+    const int row = RowOfPart(part);
+    if (row < 0)
+        return -1;
     zoltDatabaseManager& database = TheDatabaseManager();
     return row < database.GetDriveCount() ? database.GetDriveKey(row) : -1;
 }

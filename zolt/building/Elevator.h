@@ -17,14 +17,24 @@
 class zolt3DSound;
 class zoltElevator;
 
-// The floor selector on the car's wall: a pick on a drive row rides to that floor.
+// The floor selector on the car's wall: a pick on a drive row rides to that floor. Its rows list
+// the drives, the car's floor lit, lettered into a texture the row parts share.
 class zoltElevatorControl : public zoltControl3D {
 public:
+    static constexpr int kWidth = 128;
+    static constexpr int kHeight = 256;
+    static constexpr int kRowHeight = 29;
+    static constexpr int kRows = 9;
+
+    zoltElevatorControl();
+    // The row parts let go of the texture first.
+    ~zoltElevatorControl() override;
+
     // The selector's parts are the model's elements named with the prefix and a two-digit row.
     bool Create(zoltElevator* lift, zoltModel* model, LONG* floorKey);
     void Show();
     void Hide();
-    // Shows the floor key's drive as current.
+    // Shows the floor key's drive as current, and letters the rows again.
     void Refresh();
     bool OnPick(rtzyPropElement* element, int pointerMode) override;
     bool OnPick(zoltProp* prop, int pointerMode) override;
@@ -44,6 +54,12 @@ public:
 private:
     // The drive of a selector part's row; -1 for a part that is not one of the rows.
     LONG DriveOfPart(rtzyPropElement* element) const;
+    // The row a part stands for; -1 for a part that is no row.
+    int RowOfPart(const rtzyPropElement* element) const;
+    void DrawRows();
+    void ApplyTexture(rtzyTexture* texture);
+
+    std::unique_ptr<rtzyTexture> m_texture;
 };
 
 class zoltElevator : public zoltElevatorPlace {

@@ -225,7 +225,7 @@ TEST_F(LiftLobby, WhatAPersonSeesInTheLiftLobbyOfTheGroundFloor)
     EXPECT_NE(ColorAt(kWidth / 2, kHeight / 2), 0u);
     ASSERT_TRUE(Render({ 17.0f, 1.5f, 4.0f }, { 19.0f, 1.5f, 6.0f }, out / "liftlobby_foyer.png"));
     // Inside the car, at its selector.
-    ASSERT_TRUE(Render({ 17.4625f, 1.5f, 2.6f }, { 16.5f, 1.4f, 0.9f }, out / "lift_inside.png"));
+    ASSERT_TRUE(Render({ 16.9f, 1.5f, 1.3f }, { 18.56f, 1.45f, 0.79f }, out / "lift_inside.png"));
 }
 
 } // namespace
