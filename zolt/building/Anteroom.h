@@ -5,13 +5,11 @@
 // side) a transport to the far anteroom, which opens the Recent or the Favorites corridor by the
 // passage the user came from.
 
+#include "zolt/building/Forward.h"
 #include "zolt/world/ObList.h"
 #include "zolt/world/Scene.h"
 
 #include "platform/win32/Types.h"
-
-class zoltDoor;
-class zoltLobby;
 
 // The anteroom ids: the kind of an anteroom.
 inline constexpr int ANTEROOM_FLOOR = 1;

@@ -7,15 +7,14 @@
 // before it jumps. The car can also be called to the user's floor: it then glides in from one
 // level away with its doors shut.
 
+#include "zolt/building/Forward.h"
 #include "zolt/shell/Places.h"
 
+#include "zolt/world/Forward.h"
 #include "zolt/world/MessageTarget.h"
 #include "zolt/world/ObList.h"
 
 #include "platform/win32/Types.h"
-
-class zolt3DSound;
-class zoltElevator;
 
 // The floor selector on the car's wall: a pick on a drive row rides to that floor. Its rows list
 // the drives, the car's floor lit, lettered into a texture the row parts share.

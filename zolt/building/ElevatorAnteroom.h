@@ -6,17 +6,15 @@
 // when the user goes to a pair it does not show; its entrance doors survive the rebuild, so the
 // lobby keeps seeing them.
 
+#include "zolt/building/Forward.h"
 #include "zolt/shell/Places.h"
 
+#include "zolt/world/Forward.h"
 #include "zolt/world/ObList.h"
 
 #include "platform/win32/Types.h"
 
 #include <array>
-
-class zoltDoor;
-class zoltElevator;
-class zoltMessageTarget;
 
 class zoltElevatorAnteroom : public zoltElevatorAnteroomPlace {
 public:

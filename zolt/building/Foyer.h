@@ -5,16 +5,15 @@
 // door (walking into it or picking it asks to leave the program) and the door to the lift lobby
 // of floor 1.
 
+#include "zolt/building/Forward.h"
 #include "zolt/shell/Places.h"
 
+#include "zolt/world/Forward.h"
 #include "zolt/world/ObList.h"
 
 #include "platform/win32/Types.h"
 
 #include <memory>
-
-class zoltInfoScreen;
-class zoltMessageTarget;
 
 class zoltFoyer : public zoltFoyerPlace {
 public:

@@ -4,7 +4,10 @@
 // size, colours, font size), each lettered in white over its own background picture into a
 // 256 x 128 texture, turning every 5 seconds.
 
+#include "zolt/building/Forward.h"
 #include "zolt/world/Screen.h"
+
+#include "rtzy/Forward.h"
 
 #include "platform/core/CString.h"
 #include "platform/win32/Types.h"
@@ -12,9 +15,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-class rtzyTexture;
-class zoltFoyer;
 
 // What the screen says about the display.
 struct zoltScreenFacts {

@@ -11,12 +11,10 @@
 
 #include "zolt/shell/Places.h"
 
+#include "zolt/world/Forward.h"
 #include "zolt/world/ObList.h"
 
 #include "platform/win32/Types.h"
-
-class zoltMessageTarget;
-class zoltNameSign;
 
 class zoltLobby : public zoltLobbyPlace {
 public:

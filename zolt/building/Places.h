@@ -3,15 +3,13 @@
 // Small things every place of the building does with its models: name tests on elements, the
 // world's list of collidable elements, moving a placed model, and the five wall styles.
 
+#include "zolt/world/Forward.h"
 #include "zolt/world/ObList.h"
 
 #include "rtzy/rtzyDirect3DRMObject.h"
 
 #include <string>
 #include <string_view>
-
-class zoltModel;
-class zoltPropElement;
 
 // Whether the name contains the part, compared in upper case.
 bool NameHas(const std::string& name, std::string_view upperPart);

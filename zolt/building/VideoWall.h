@@ -4,13 +4,12 @@
 // change. The element's value word says which sponsor is on screen; a pick asks the lobby to show
 // that sponsor's picture.
 
+#include "zolt/building/Forward.h"
 #include "zolt/world/ScreenScript.h"
 #include "zolt/world/Screen.h"
 
 #include <array>
 #include <vector>
-
-class zoltLobby;
 
 class zoltVideoWall : public zoltScreen {
 public:
