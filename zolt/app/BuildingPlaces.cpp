@@ -3,25 +3,9 @@
 #include "zolt/building/Browser.h"
 #include "zolt/building/Door.h"
 #include "zolt/building/Elevator.h"
+#include "zolt/building/ElevatorAnteroom.h"
 #include "zolt/building/Foyer.h"
 #include "zolt/building/Lobby.h"
-
-namespace {
-
-// A lift lobby with nothing in it.
-class EmptyLiftLobby final : public zoltElevatorAnteroomPlace {
-public:
-    bool Init(zoltMessageTarget*, zoltElevatorPlace*, float, float, float) override { return true; }
-    void SetFloor(LONG) override { }
-    void SetTwoLevels(int) override { }
-    void ShowDoors() override { }
-    void HideDoors() override { }
-    void OpenLift() override { }
-    void CloseLift() override { }
-    void CloseLiftOnLeave() override { }
-};
-
-} // namespace
 
 std::unique_ptr<zoltFoyerPlace> zoltBuildingPlaces::NewFoyer()
 {
@@ -40,7 +24,7 @@ std::unique_ptr<zoltElevatorPlace> zoltBuildingPlaces::NewElevator()
 
 std::unique_ptr<zoltElevatorAnteroomPlace> zoltBuildingPlaces::NewElevatorAnteroom()
 {
-    return std::make_unique<EmptyLiftLobby>();
+    return std::make_unique<zoltElevatorAnteroom>();
 }
 
 std::unique_ptr<zoltBrowserPlace> zoltBuildingPlaces::NewBrowser()

@@ -1,8 +1,7 @@
 #pragma once
 
-// The building's places as the main object makes them: the foyer, the lobby, the lift and the
-// corridor browser of zolt/building, and its doors' picks. The lift lobby, which the building does
-// not offer yet, is an empty stand-in (the lift is then reached from the lobby alone).
+// The building's places as the main object makes them: the foyer, the lobby, the lift, the lift
+// lobby and the corridor browser of zolt/building, and its doors' picks.
 
 #include "zolt/shell/Places.h"
 

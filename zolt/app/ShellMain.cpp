@@ -2,6 +2,8 @@
 
 #include "zolt/app/App.h"
 #include "zolt/app/BackDialog.h"
+#include "zolt/app/SystemTexts.h"
+#include "zolt/building/InfoScreen.h"
 #include "zolt/common/CmdMsg.h"
 #include "zolt/shell/Main.h"
 
@@ -51,5 +53,16 @@ private:
 
 std::unique_ptr<zoltMainObject> MakeShellMain(zoltPlaceFactory& places)
 {
+    // The foyer's information screen tells the processor and the memory.
+    SystemTexts().cpu = [] {
+        CString text;
+        GetCPUDescription(text);
+        return text;
+    };
+    SystemTexts().memory = [] {
+        CString text;
+        GetMemoryDescription(text);
+        return text;
+    };
     return std::make_unique<ShellMain>(places);
 }

@@ -4,7 +4,6 @@
 
 class zoltAnteroom;
 class zoltAnteroomGroupList;
-class zoltBuildingPlaces;
 class zoltDoor;
 class zoltElevator;
 class zoltElevatorAnteroom;
