@@ -25,9 +25,9 @@ namespace {
 constexpr std::array<const char*, 5> kAnteroomCarpets { "f22_tessary", "f20_kq2817", "f20_mw926c", "f20_hv38261",
     "f20_j248053" };
 constexpr int kAnteroomDoorStyle = 1;
-constexpr int kPickWall = 1;
-constexpr int kPickCarpet = 2;
-constexpr int kPickCeiling = 3;
+constexpr int kAnteroomPickWall = 1;
+constexpr int kAnteroomPickCarpet = 2;
+constexpr int kAnteroomPickCeiling = 3;
 
 }
 
@@ -70,9 +70,9 @@ int zoltAnteroom::Create(zoltLobby* theLobby, zoltDoor* door, int anteroomKind, 
     }
     zoltObList& world = TheResourcer().elements;
     world.AppendAll(ownDoor->collisionElements);
-    wallModels[0] = AddModel(models, "f00", kPickWall, kElementKind, x, y, z, false, false);
-    wallModels[1] = AddModel(models, "f10", kPickWall, kElementKind, x, y, z, false, false);
-    AddModel(models, "f30", kPickCeiling, kElementKind, x, y, z, false, false);
+    wallModels[0] = AddModel(models, "f00", kAnteroomPickWall, kElementKind, x, y, z, false, false);
+    wallModels[1] = AddModel(models, "f10", kAnteroomPickWall, kElementKind, x, y, z, false, false);
+    AddModel(models, "f30", kAnteroomPickCeiling, kElementKind, x, y, z, false, false);
     for (POSITION position = models.GetHeadPosition(); position;)
         RegisterModelElements(world, static_cast<zoltModel*>(models.GetNext(position)));
     return 1;
@@ -224,7 +224,7 @@ void zoltAnteroom::SetCarpet(int style)
         UnregisterModelElements(world, carpetModel);
         models.Delete(carpetModel);
     }
-    carpetModel = AddModel(models, kAnteroomCarpets[std::size_t(StyleIndex(style))], kPickCarpet, kElementKind, x, y,
+    carpetModel = AddModel(models, kAnteroomCarpets[std::size_t(StyleIndex(style))], kAnteroomPickCarpet, kElementKind, x, y,
         z, false, !hidden);
     RegisterModelElements(world, carpetModel);
 }
@@ -232,7 +232,7 @@ void zoltAnteroom::SetCarpet(int style)
 void zoltAnteroom::SetWall(int style)
 {
     for (zoltModel* wall : wallModels)
-        SetModelTexture(wall, kPickWall, WallTexture(style));
+        SetModelTexture(wall, kAnteroomPickWall, WallTexture(style));
 }
 
 zoltAnteroomGroupList::~zoltAnteroomGroupList()
