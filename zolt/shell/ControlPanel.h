@@ -18,11 +18,14 @@
 #include <string>
 #include <string_view>
 
+class CFileElement;
+class rtzyPropElement;
 class rtzySprite;
 class rtzySpriteAnimation;
 class zoltControlListBox;
 class zoltControlPanelPicker;
 class zoltCursor;
+class zoltProp;
 
 // The panel's children that belong to the building (film, clip camera, map). Each factory
 // returns the created control or null when its creation failed; a factory left empty makes no
@@ -92,6 +95,25 @@ public:
     void MessagePump_Sound(int data, MsgObject sound);
 
     zoltControlPanelPicker* Picker() const { return picker; }
+
+    // The main object offers every 3D pick here before the scenes; true when the panel took it.
+    bool OnPickProp(zoltProp* prop, int pointerMode);
+    bool OnPickElement(rtzyPropElement* element, int pointerMode);
+    // The key of the file behind a file door (kinds 6 to 9); -1 when the owner keeps none.
+    static LONG GetDoorKey(const zoltProp& door);
+
+    // Picks for the operations that ask the user to click an item.
+    bool waitingForPick = false;
+    bool pickHappened = false;
+    LONG pickedKey = -1;
+    zoltProp* pickedProp = nullptr;
+    rtzyPropElement* pickedMeshElement = nullptr;
+    zoltProp* propertiesDoor = nullptr;
+    CObject* posterTarget = nullptr;
+    bool posterInfoShown = false;
+    int dialogReply = -1;
+    // Escape held; the keyboard's state unless a test sets its own.
+    std::function<bool()> escapePressed;
 
     // Sprites and their animations.
     rtzySprite* lcd = nullptr;
@@ -175,6 +197,9 @@ private:
     void PanelCommand(int command, MsgObject sender);
     void Play(int data, bool loop);
     void StepState();
+    void StepPickState();
+    bool TakePickedProp(zoltProp* prop);
+    void EndPickOperation();
 
     zoltControlPanelChildren m_children;
     zoltPanelSounds* m_sounds = nullptr;

@@ -364,6 +364,7 @@ void zoltControlPanel::StepState()
         pendingState = -1;
         break;
     default:
+        StepPickState();
         break;
     }
 }
@@ -396,6 +397,19 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
         initiatingButton = button;
         pendingState = 15;
         break;
+    case kCmdProperties:
+        if (auto* page = GetCurrentPage())
+            page->UnlightAll();
+        if (button != nullptr)
+            button->SetState(true);
+        initiatingButton = button;
+        CloseList();
+        SetLcdText("Please click a room, branch or floor to see it's properties. <Press the ESC (escape) button on "
+                   "keyboard to cancel> ");
+        interactive = false;
+        propertiesDoor = nullptr;
+        pendingState = 49;
+        break;
     default:
         break;
     }
@@ -412,6 +426,16 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
         break;
     case CMDMSG_PICKER_SELECT:
         OnPickerSelect(data, sender.AsKey());
+        break;
+    case CMDMSG_DLG_PROPERTIES:
+        dialogReply = data;
+        if (auto* dialog = sender.As<zoltControl>())
+            dialog->pendingDelete = true;
+        break;
+    case CMDMSG_CLOSE_POSTERINFO:
+        posterInfoShown = false;
+        if (auto* info = sender.As<zoltControl>())
+            info->pendingDelete = true;
         break;
     default:
         break;

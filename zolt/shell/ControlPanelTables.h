@@ -50,6 +50,7 @@ inline constexpr int kCmdFlipDown = 20;
 inline constexpr int kCmdFlipSpin = 21;
 inline constexpr int kCmdFrameRate = 24;
 inline constexpr int kCmdMap = 60;
+inline constexpr int kCmdProperties = 67;
 inline constexpr int kTipSpin = 5;
 
 }

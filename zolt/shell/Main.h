@@ -81,7 +81,8 @@ struct zoltMainOverlays {
     std::function<bool(zoltControl& tutorial)> tutorialVisible;
     std::function<zoltControl*(zoltMessageTarget& owner, int picture)> sponsorPicture;
     std::function<zoltControl*(zoltMessageTarget& owner, LONG key, int x, int y)> nameLabel;
-    // The control panel's picks of a prop-set element or a prop; true when it took the pick.
+    // Stand-ins for the control panel's picks of a prop-set element or a prop (tests); left empty,
+    // the panel's own OnPickElement and OnPickProp are asked. True when it took the pick.
     std::function<bool(rtzyPropElement* element, int pointerMode)> panelPickElement;
     std::function<bool(zoltProp* prop, int pointerMode)> panelPickProp;
 };

@@ -3,6 +3,7 @@
 
 #include "zolt/shell/Main.h"
 
+#include "zolt/shell/ControlPanel.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/MainGlobals.h"
@@ -138,7 +139,9 @@ void zoltMain::OnPick(int x, int y)
         DebugLog("\r\nPicked element: %s", element->GetName().c_str());
         DebugLog("\r\nPicked element position: %u, %u, %u", unsigned(int(at.x * 1000)), unsigned(int(at.y * 1000)),
             unsigned(int(at.z * 1000)));
-        if (overlays.panelPickElement && overlays.panelPickElement(element, mode))
+        const bool panelTook = overlays.panelPickElement ? overlays.panelPickElement(element, mode)
+                                                         : controlPanel && controlPanel->OnPickElement(element, mode);
+        if (panelTook)
             return;
         for (POSITION position = scenes.GetHeadPosition(); position;) {
             auto* scene = static_cast<zoltScene*>(scenes.GetNext(position));
@@ -151,7 +154,9 @@ void zoltMain::OnPick(int x, int y)
     zoltProp* prop = PickProp(*viewport, x, y);
     if (prop == nullptr)
         return;
-    if (overlays.panelPickProp && overlays.panelPickProp(prop, mode))
+    const bool panelTook
+        = overlays.panelPickProp ? overlays.panelPickProp(prop, mode) : controlPanel && controlPanel->OnPickProp(prop, mode);
+    if (panelTook)
         return;
     for (POSITION position = scenes.GetHeadPosition(); position;) {
         auto* scene = static_cast<zoltScene*>(scenes.GetNext(position));

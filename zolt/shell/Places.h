@@ -119,6 +119,31 @@ public:
     virtual void MoveUserToElement(LONG elementKey) = 0;
 };
 
+// What a picked prop leads to, answered by the building's owners of the props: the owner of a
+// corridor's four file doors (props of kinds 6 to 9, in that order) and the owner of a door leaf
+// (kind 0). The control panel asks them when the user picks an item for a file operation.
+class zoltFileDoorsOwner {
+public:
+    // The element key behind file door 0 to 3; -1 for none.
+    virtual LONG GetFileDoorKey(int index) const = 0;
+
+protected:
+    ~zoltFileDoorsOwner() = default;
+};
+
+class zoltDoorLeafOwner {
+public:
+    // The door's id: 1 and 6 lead into a floor's corridor anteroom, 8 into a branch corridor.
+    virtual int GetDoorId() const = 0;
+    // The drive of the anteroom the door serves (-1 without an anteroom).
+    virtual LONG GetFloorKey() const = 0;
+    // The folder a branch door leads into (-1 for other doors).
+    virtual LONG GetFolderKey() const = 0;
+
+protected:
+    ~zoltDoorLeafOwner() = default;
+};
+
 // What the program hands the main object: a maker of each place, and the two door calls the
 // main object makes on the building's doors.
 class zoltPlaceFactory {

@@ -1,0 +1,160 @@
+// The panel's first look at every 3D pick, and the operations that wait for the user to click
+// an item: what a picked door leads to, and the properties of a picked file door.
+
+#include "zolt/shell/ControlPanel.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Places.h"
+#include "zolt/shell/PosterInfo.h"
+#include "zolt/shell/PropertiesDialog.h"
+
+#include "zolt/common/CmdMsg.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/Prop.h"
+
+#include "fslib/database/FileSystemRoot.h"
+
+#include "platform/display/Input.h"
+#include "platform/display/VirtualKeys.h"
+
+#include "rtzy/rtzyTexture.h"
+
+namespace {
+
+constexpr int kPanelFirstFileDoorKind = 6;
+constexpr int kPanelLastFileDoorKind = 9;
+constexpr int kPanelStateProperties = 49;
+constexpr int kPanelStatePropertiesOpen = 50;
+
+bool IsPanelFileDoor(const zoltProp& prop)
+{
+    return prop.kind >= kPanelFirstFileDoorKind && prop.kind <= kPanelLastFileDoorKind;
+}
+
+CFileElement* PanelLookUpElement(LONG key)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = nullptr;
+    if (root == nullptr || key < 0 || !root->Lookup(key, element))
+        return nullptr;
+    return element;
+}
+
+}
+
+LONG zoltControlPanel::GetDoorKey(const zoltProp& door)
+{
+    const auto* owner = dynamic_cast<const zoltFileDoorsOwner*>(door.owner);
+    if (owner == nullptr)
+        return -1;
+    return owner->GetFileDoorKey(IsPanelFileDoor(door) ? door.kind - kPanelFirstFileDoorKind : 0);
+}
+
+bool zoltControlPanel::TakePickedProp(zoltProp* prop)
+{
+    if (!waitingForPick)
+        return false;
+    LONG key = -1;
+    if (IsPanelFileDoor(*prop)) {
+        key = GetDoorKey(*prop);
+    } else if (prop->kind == kPropKindDoorLeaf) {
+        if (const auto* door = dynamic_cast<const zoltDoorLeafOwner*>(prop->owner)) {
+            const int id = door->GetDoorId();
+            if (id == 1 || id == 6)
+                key = door->GetFloorKey();
+            else if (id == 8)
+                key = door->GetFolderKey();
+        }
+    }
+    if (key < 0)
+        return false;
+    waitingForPick = false;
+    pickedKey = key;
+    pickedProp = prop;
+    pickedMeshElement = nullptr;
+    return true;
+}
+
+bool zoltControlPanel::OnPickProp(zoltProp* prop, int)
+{
+    if (prop == nullptr)
+        return false;
+    pickHappened = true;
+    if (TakePickedProp(prop))
+        return true;
+    if (IsPanelFileDoor(*prop)) {
+        // Only the properties command keeps a file door: at any other time the pick opens the
+        // door as usual.
+        if (pendingState != kPanelStateProperties || propertiesDoor != nullptr)
+            return false;
+        propertiesDoor = prop;
+        return true;
+    }
+    if (prop->kind != kPropKindWallPicture)
+        return false;
+    if (posterPickMode) {
+        posterPickMode = false;
+        posterTarget = prop->GetWallPicture();
+        return true;
+    }
+    if (posterInfoShown)
+        return false;
+    if (rtzyTexture* texture = prop->GetTexture()) {
+        auto* info = new zoltPosterInfo;
+        info->Create(this, texture->GetName());
+        controls.AddTail(info);
+        posterInfoShown = true;
+    }
+    return true;
+}
+
+bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
+{
+    // A prop set's element carries no kind of its own, so it leads to no file: the pick only
+    // counts as a click on something that is not an item.
+    if (element != nullptr)
+        pickHappened = true;
+    return false;
+}
+
+void zoltControlPanel::EndPickOperation()
+{
+    waitingForPick = false;
+    lcdText.clear();
+    lcdTextShown = false;
+    interactive = true;
+    Unlight();
+    pendingState = -1;
+}
+
+void zoltControlPanel::StepPickState()
+{
+    const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    switch (pendingState) {
+    case kPanelStateProperties: {
+        if (escape) {
+            propertiesDoor = nullptr;
+            EndPickOperation();
+            break;
+        }
+        if (propertiesDoor == nullptr)
+            break;
+        CFileElement* element = PanelLookUpElement(GetDoorKey(*propertiesDoor));
+        propertiesDoor = nullptr;
+        if (element == nullptr)
+            break; // a door whose file is gone: keep waiting for another
+        dialogReply = -1;
+        auto* dialog = new zoltPropertiesDialog;
+        dialog->Create(this, element);
+        controls.AddTail(dialog);
+        pendingState = kPanelStatePropertiesOpen;
+        break;
+    }
+    case kPanelStatePropertiesOpen:
+        if (dialogReply != -1)
+            EndPickOperation();
+        break;
+    default:
+        break;
+    }
+}
