@@ -11,12 +11,17 @@
 #include "zolt/world/Sign.h"
 #include "zolt/world/ThumbDatabase.h"
 #include "zolt/world/WallPicture.h"
+#include "zolt/world/WorldResources.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 
+#include "platform/gdi/Text.h"
 #include "platform/shell/testing/LinkBuilder.h"
 
+#include "testkit/TempFolder.h"
+
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -386,5 +391,74 @@ TEST_F(SegmentTest, APreviewSignShowingAShortcutsTargetLeavesTheDoorOnTheShortcu
     EXPECT_EQ(segment->DoorOf(link), 2);
     EXPECT_EQ(*segment->nameSigns[1]->keyRef, link);
 }
+
+#ifdef ZOLT_ARTWORK_DIR
+TEST_F(SegmentTest, ARoomSegmentAndAHalfOpenBatchDoorAsTheUserSeesThem)
+{
+    ASSERT_TRUE(BuildView());
+    zoltAddWorldResources(ZOLT_ARTWORK_DIR);
+    HFONT font = CreateFont(32, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, VARIABLE_PITCH, "Arial");
+    TheResourcer().largeFont = font;
+    for (const char* name : { "Letter to Anna.txt", "Holiday.bmp", "Budget 1999.xls" })
+        MakeFile(name);
+    m_site.folderKey = TheDatabaseManager().GetDriveKey(1);
+    Build(0, { kSegmentStart }, -5);
+    auto* rooms = static_cast<zoltFileSegment*>(
+        Build(1, { kSegmentFile, KeyOf("Letter to Anna.txt"), KeyOf("Holiday.bmp"), KeyOf("Budget 1999.xls"), -1 }, 0));
+    auto* batch = static_cast<zoltBatchDoorSegment*>(Build(2, { kSegmentBatchDoor }, 5));
+    Build(3, { kSegmentPlain }, 10);
+    Build(4, { kSegmentEnd }, 15);
+    for (POSITION position = m_segments.GetHeadPosition(); position;)
+        ASSERT_TRUE(m_owner->AddChild(static_cast<zoltCorridorSegment*>(m_segments.GetNext(position))));
+    for (zoltNameSign* sign : rooms->nameSigns) {
+        if (sign) {
+            EXPECT_TRUE(sign->Show());
+        }
+    }
+    for (zoltPreviewSign* sign : rooms->previewSigns)
+        if (sign)
+            sign->Show();
+    EXPECT_TRUE(rooms->folderSign->Show());
+    ASSERT_TRUE(m_world->AddChild(m_owner.get()));
+    batch->door->Attach();
+    ASSERT_EQ(batch->door->RequestOpen(true), 1);
+    for (int i = 0; i < 8; ++i)
+        batch->door->Tick();
+
+    auto ambient = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFFA0A0A0);
+    auto sun = m_library->CreateLight(D3DRMLIGHT_DIRECTIONAL, 0xFF606060);
+    ASSERT_TRUE(ambient && sun);
+    rtzyFrame sunFrame;
+    ASSERT_TRUE(m_world->AddChild(&sunFrame));
+    ASSERT_TRUE(sunFrame.SetOrientation(0.3f, -0.8f, 1, 0, 1, 0));
+    ASSERT_TRUE(m_world->AddLight(ambient.get()));
+    ASSERT_TRUE(sunFrame.AddLight(sun.get()));
+    m_world->GetFrame()->SetSceneBackground(0xFF000000);
+    ASSERT_TRUE(m_camera->SetPosition(1.25f, 1.5f, -3.0f));
+    ASSERT_TRUE(m_camera->SetOrientation(0.0f, -0.05f, 1, 0, 1, 0));
+    ASSERT_TRUE(m_viewport->Clear(D3DRMCLEAR_ALL));
+    ASSERT_TRUE(m_viewport->Render(m_world.get()));
+    ASSERT_TRUE(m_rmDevice->Update());
+    testkit::TempFolder pictures("zoltsegment");
+    const char* keep = std::getenv("ZOLT_PICTURES");
+    const std::filesystem::path folder = keep ? std::filesystem::path(keep) : pictures.Path();
+    EXPECT_TRUE(SavePng(folder / "zolt_segments.png"));
+    // The slices join into one corridor: hardly any background shows.
+    int background = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4)
+            background += ColorAt(x, y) == 0 ? 1 : 0;
+    EXPECT_LT(background, (kWidth / 4) * (kHeight / 4) / 10);
+
+    m_world->DeleteChild(&sunFrame);
+    m_world->DeleteChild(m_owner.get());
+    for (POSITION position = m_segments.GetHeadPosition(); position;)
+        m_owner->DeleteChild(static_cast<zoltCorridorSegment*>(m_segments.GetNext(position)));
+    batch->door->Detach();
+    TheResourcer().largeFont = nullptr;
+    DeleteObject(font);
+}
+#endif
 
 } // namespace zolt::test
