@@ -8,9 +8,13 @@
 #include "platform/imaging/RowResizer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace imaging {
@@ -45,6 +49,122 @@ void ReadData(png_structp png, png_bytep buffer, png_size_t count)
 
 void OnWarning(png_structp, png_const_charp) { }
 
+bool ReadExactly(Source& source, std::uint8_t* buffer, std::size_t count)
+{
+    if (source.file)
+        return std::fread(buffer, 1, count, source.file) == count;
+    if (count > source.data.size() - source.at)
+        return false;
+    std::memcpy(buffer, source.data.data() + source.at, count);
+    source.at += count;
+    return true;
+}
+
+std::uint32_t Be32(const std::uint8_t* p)
+{
+    return std::uint32_t { p[0] } << 24 | std::uint32_t { p[1] } << 16 | std::uint32_t { p[2] } << 8 | p[3];
+}
+
+// The compressed pixel data of the IDAT chunks, one after another, each chunk's check tested.
+class IdatStream {
+public:
+    explicit IdatStream(Source& source)
+        : m_source(source)
+    {
+    }
+
+    // Starts in the first IDAT, whose length and type are the 8 bytes just read.
+    bool Start()
+    {
+        std::uint8_t header[8];
+        if (m_source.file) {
+            if (std::fseek(m_source.file, -8, SEEK_CUR) != 0)
+                return false;
+        } else {
+            if (m_source.at < 8)
+                return false;
+            m_source.at -= 8;
+        }
+        if (!ReadExactly(m_source, header, 8) || std::memcmp(header + 4, "IDAT", 4) != 0)
+            return false;
+        m_left = Be32(header);
+        m_crc = crc32(0, header + 4, 4);
+        return m_left <= 0x7FFFFFFF;
+    }
+
+    // Up to `capacity` bytes; 0 at the end of the last IDAT, -1 for a damaged or short file.
+    long Read(std::uint8_t* buffer, std::size_t capacity)
+    {
+        while (m_left == 0) {
+            if (m_ended)
+                return 0;
+            std::uint8_t check[4], header[8];
+            if (!ReadExactly(m_source, check, 4) || Be32(check) != m_crc)
+                return -1;
+            if (!ReadExactly(m_source, header, 8))
+                return -1;
+            if (std::memcmp(header + 4, "IDAT", 4) != 0) {
+                m_ended = true;
+                return 0;
+            }
+            m_left = Be32(header);
+            if (m_left > 0x7FFFFFFF)
+                return -1;
+            m_crc = crc32(0, header + 4, 4);
+        }
+        const std::size_t count = std::min<std::size_t>(capacity, m_left);
+        if (!ReadExactly(m_source, buffer, count))
+            return -1;
+        m_crc = crc32(m_crc, buffer, static_cast<uInt>(count));
+        m_left -= static_cast<std::uint32_t>(count);
+        return static_cast<long>(count);
+    }
+
+private:
+    Source& m_source;
+    std::uint32_t m_left { 0 };
+    std::uint32_t m_crc { 0 };
+    bool m_ended { false };
+};
+
+int Paeth(int a, int b, int c)
+{
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b
+                                               : c;
+}
+
+// Undoes a row's filter in place against the row above (all zero for the first row).
+bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t bytes, std::size_t pixelBytes)
+{
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (std::size_t i = pixelBytes; i < bytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - pixelBytes]);
+        return true;
+    case 2:
+        for (std::size_t i = 0; i < bytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < pixelBytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + (above[i] >> 1));
+        for (std::size_t i = pixelBytes; i < bytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - pixelBytes] + above[i]) >> 1));
+        return true;
+    case 4:
+        for (std::size_t i = 0; i < pixelBytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+        for (std::size_t i = pixelBytes; i < bytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + Paeth(row[i - pixelBytes], above[i], above[i - pixelBytes]));
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Deflate makes at most 1032 bytes of 258-byte matches from one byte of input, so a file this
 // short cannot hold the rows it claims.
 bool RowsFitTheFile(std::uint64_t width, std::uint64_t height, int channels, int bitDepth, std::uint64_t fileBytes)
@@ -58,8 +178,88 @@ struct Buffers {
     std::vector<std::uint8_t> decoded; // one row as libpng gives it, or all rows when interlaced
     std::vector<std::uint8_t> composed; // one row of blue, green, red
     std::vector<png_bytep> rows;
+    std::vector<std::uint8_t> input; // compressed bytes, on the kit's own road
+    std::vector<std::uint8_t> above; // the last row of the previous block, unfiltered
     RowResizer resizer;
 };
+
+struct Inflater {
+    z_stream stream {};
+    bool started { false };
+    ~Inflater()
+    {
+        if (started)
+            inflateEnd(&stream);
+    }
+};
+
+// Rows of 8-bit RGB or RGBA, not interlaced: the kit inflates the IDAT data itself, about a
+// megabyte of rows at a time (far faster than a row per call), undoes the filters and hands the
+// rows to the resizer. Only that block is held, whatever the picture's size.
+int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::size_t pixelBytes, Buffers& buffers)
+{
+    IdatStream idat(source);
+    if (!idat.Start())
+        return IMG_ERROR_CORRUPT;
+    const std::size_t rowBytes = width * pixelBytes, stride = rowBytes + 1;
+    const std::size_t blockRows = std::clamp<std::size_t>((std::size_t { 1 } << 20) / stride, 1, height);
+    try {
+        buffers.decoded.resize(blockRows * stride);
+        buffers.above.assign(rowBytes, 0);
+        buffers.input.resize(std::size_t { 1 } << 16);
+    } catch (const std::bad_alloc&) {
+        return IMG_ERROR_NO_MEMORY;
+    }
+    Inflater inflater;
+    z_stream& z = inflater.stream;
+    if (inflateInit(&z) != Z_OK)
+        return IMG_ERROR_NO_MEMORY;
+    inflater.started = true;
+#if ZLIB_VERNUM >= 0x1290
+    inflateValidate(&z, 0); // every chunk's own check already covers the compressed bytes
+#endif
+    for (std::size_t y = 0; y < height && !buffers.resizer.Done();) {
+        const std::size_t rows = std::min(blockRows, height - y);
+        z.next_out = buffers.decoded.data();
+        z.avail_out = static_cast<uInt>(rows * stride);
+        while (z.avail_out > 0) {
+            if (z.avail_in == 0) {
+                const long got = idat.Read(buffers.input.data(), buffers.input.size());
+                if (got <= 0)
+                    return IMG_ERROR_CORRUPT; // damaged, or the data ends before the rows do
+                z.next_in = buffers.input.data();
+                z.avail_in = static_cast<uInt>(got);
+            }
+            const int inflated = inflate(&z, Z_NO_FLUSH);
+            if (inflated == Z_STREAM_END && z.avail_out > 0)
+                return IMG_ERROR_CORRUPT;
+            if (inflated == Z_MEM_ERROR)
+                return IMG_ERROR_NO_MEMORY;
+            if (inflated != Z_OK && inflated != Z_STREAM_END)
+                return IMG_ERROR_CORRUPT;
+        }
+        for (std::size_t k = 0; k < rows && !buffers.resizer.Done(); ++k) {
+            std::uint8_t* row = buffers.decoded.data() + k * stride;
+            const std::uint8_t* above = k == 0 ? buffers.above.data() : row - stride + 1;
+            if (!Unfilter(row[0], row + 1, above, rowBytes, pixelBytes))
+                return IMG_ERROR_CORRUPT;
+            ++row;
+            if (pixelBytes == 4) {
+                std::uint8_t* o = buffers.composed.data();
+                for (std::size_t x = 0; x < width; ++x, row += 4, o += 3) {
+                    o[0] = OverWhite(row[0], row[3]);
+                    o[1] = OverWhite(row[1], row[3]);
+                    o[2] = OverWhite(row[2], row[3]);
+                }
+                row = buffers.composed.data();
+            }
+            buffers.resizer.Put(row);
+        }
+        std::memcpy(buffers.above.data(), buffers.decoded.data() + (rows - 1) * stride + 1, rowBytes);
+        y += rows;
+    }
+    return IMG_SUCCESS;
+}
 
 int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fitWidth, int fitHeight, Buffers& buffers)
 {
@@ -99,8 +299,13 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
         png_set_gray_to_rgb(png);
     int intent = 0;
     double gamma = 0;
-    if (!png_get_sRGB(png, info, &intent) && png_get_gAMA(png, info, &gamma) && gamma > 0)
+    const bool gammaChange = !png_get_sRGB(png, info, &intent) && png_get_gAMA(png, info, &gamma) && gamma > 0;
+    if (gammaChange)
         png_set_gamma(png, PNG_DEFAULT_sRGB, gamma);
+    // The common kind of large picture takes the kit's own faster road past libpng's row reader.
+    const bool plain = interlace == PNG_INTERLACE_NONE && bitDepth == 8
+        && (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_RGB_ALPHA)
+        && !png_get_valid(png, info, PNG_INFO_tRNS) && !gammaChange;
     // Red and blue stay where libpng puts them (the resizer treats every channel alike) and are
     // swapped in the finished picture, which for a preview is far smaller.
     const int passes = png_set_interlace_handling(png);
@@ -113,7 +318,8 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
                                                           : Dimensions { static_cast<int>(width), static_cast<int>(height) };
     const std::size_t rowBytes = width * pixelBytes;
     try {
-        buffers.decoded.resize(passes > 1 ? rowBytes * height : rowBytes);
+        if (!plain)
+            buffers.decoded.resize(passes > 1 ? rowBytes * height : rowBytes);
         buffers.composed.resize(static_cast<std::size_t>(width) * 3);
         if (passes > 1) {
             buffers.rows.resize(height);
@@ -125,9 +331,13 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
     }
     if (!buffers.resizer.Start(static_cast<int>(width), static_cast<int>(height), size.width, size.height, true, out))
         return IMG_ERROR_NO_MEMORY;
+    if (plain) {
+        if (const int read = ReadPlainRows(source, width, height, pixelBytes, buffers); read != IMG_SUCCESS)
+            return read;
+    }
     if (passes > 1)
         png_read_image(png, buffers.rows.data());
-    for (png_uint_32 y = 0; y < height && !buffers.resizer.Done(); ++y) {
+    for (png_uint_32 y = 0; y < height && !plain && !buffers.resizer.Done(); ++y) {
         std::uint8_t* row = buffers.decoded.data();
         if (passes > 1)
             row = buffers.rows[y];
