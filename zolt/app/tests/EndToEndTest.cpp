@@ -201,7 +201,7 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
     });
 
     // The splash: a picture in the middle of a black screen. The first frame: the control panel in
-    // the lower left corner and the clock in the lower right, which the splash never shows.
+    // the lower left corner, the clock in the lower right and the name in the upper right.
     std::optional<Screen> splash, frame;
     const auto end = Clock::now() + std::chrono::seconds(120);
     while (!frame && Clock::now() < end) {
@@ -214,7 +214,8 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
         const int clock = screen->Lit(480, 440, 640, 480);
         if (!splash && middle > 5000 && panel == 0 && clock == 0)
             splash = screen;
-        else if (splash && panel > 2000 && clock > 500)
+        // The program's name in the upper right corner: the main loop draws its overlays.
+        else if (splash && panel > 2000 && clock > 500 && screen->Lit(520, 8, 640, 34) > 50)
             frame = screen;
     }
     const char* keep = std::getenv("TARVIK_KEEP_PICTURES");
