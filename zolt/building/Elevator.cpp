@@ -70,7 +70,13 @@ zoltElevatorControl::zoltElevatorControl() = default;
 
 zoltElevatorControl::~zoltElevatorControl()
 {
+    Release();
+}
+
+void zoltElevatorControl::Release()
+{
     ApplyTexture(nullptr);
+    model = nullptr;
 }
 
 void zoltElevatorControl::Refresh()
@@ -230,6 +236,7 @@ zoltElevator::~zoltElevator()
     zoltObList& world = TheResourcer().elements;
     for (POSITION position = models.GetHeadPosition(); position;)
         UnregisterModelElements(world, static_cast<zoltModel*>(models.GetNext(position)));
+    selector.Release();
     carDoors.DeleteAll();
     models.DeleteAll();
 }

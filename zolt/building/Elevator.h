@@ -35,6 +35,8 @@ public:
     void Hide();
     // Shows the floor key's drive as current, and letters the rows again.
     void Refresh();
+    // The rows let go of the texture and the model is forgotten (before the model goes).
+    void Release();
     bool OnPick(rtzyPropElement* element, int pointerMode) override;
     bool OnPick(zoltProp* prop, int pointerMode) override;
     bool OnPickDblClk(rtzyPropElement* element) override;
