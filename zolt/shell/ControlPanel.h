@@ -24,6 +24,7 @@ class rtzySprite;
 class rtzySpriteAnimation;
 class zoltControlListBox;
 class zoltControlPanelPicker;
+class zoltBrowserPlace;
 class zoltCursor;
 class zoltProp;
 
@@ -36,6 +37,12 @@ struct zoltControlPanelChildren {
     std::function<zoltControl*(zoltMessageTarget& panel)> mapControl;
     std::function<void(zoltControl* map, bool shown)> showMap;
     std::function<void(zoltControl* map, int key)> refreshMap;
+    // The film slides in with the cut clips (1), the copy clips (0) or to paste (2); the camera
+    // slides in to cut (1) or copy (0). Each slides out again when closed.
+    std::function<void(zoltControl* film, int mode)> openFilm;
+    std::function<void(zoltControl* film)> closeFilm;
+    std::function<void(zoltControl* camera, int cut)> openCamera;
+    std::function<void(zoltControl* camera)> closeCamera;
 };
 
 class zoltControlPanel : public zoltControl {
@@ -112,6 +119,14 @@ public:
     CObject* posterTarget = nullptr;
     bool posterInfoShown = false;
     int dialogReply = -1;
+    // Message 41 from the film: 169 the film closes, 171 moves and 172 copies the clip's item
+    // into the folder of the corridor the user stands in.
+    void Paste(int data, CFileElement* clip);
+    // Message 42 from the camera: 173 closes the camera and the film.
+    void OnCameraOff(int data);
+    // The main object's corridor browser; none while the user is outside every corridor.
+    std::function<zoltBrowserPlace*()> browser;
+
     // Escape held; the keyboard's state unless a test sets its own.
     std::function<bool()> escapePressed;
 
@@ -200,6 +215,10 @@ private:
     void StepPickState();
     bool TakePickedProp(zoltProp* prop);
     void EndPickOperation();
+    // The panel slides away and the film (and for cut and copy the camera) slides in; -1: no camera.
+    void OpenFilm(int filmMode, int cameraMode);
+    // A notice of the panel's own, closed when it answers.
+    void Notice(const char* line1, const char* line2, const char* line3, const char* line4, int kind = 0);
 
     zoltControlPanelChildren m_children;
     zoltPanelSounds* m_sounds = nullptr;

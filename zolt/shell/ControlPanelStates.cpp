@@ -8,6 +8,8 @@
 
 #include "zolt/common/DebugLog.h"
 
+#include "fslib/tree/FileElement.h"
+
 #include "rtzy/rtzySprite.h"
 
 using namespace zolt::panel;
@@ -397,6 +399,14 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
         initiatingButton = button;
         pendingState = 15;
         break;
+    case kCmdCut:
+    case kCmdCopy:
+    case kCmdPaste:
+        initiatingButton = button;
+        OpenFilm(command == kCmdCut ? 1 : command == kCmdCopy ? 0
+                                                              : 2,
+            command == kCmdPaste ? -1 : command == kCmdCut);
+        break;
     case kCmdProperties:
         if (auto* page = GetCurrentPage())
             page->UnlightAll();
@@ -431,6 +441,16 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
         dialogReply = data;
         if (auto* dialog = sender.As<zoltControl>())
             dialog->pendingDelete = true;
+        break;
+    case CMDMSG_FILM_PASTE:
+        Paste(data, sender.As<CFileElement>());
+        break;
+    case CMDMSG_CAMERA_OFF:
+        OnCameraOff(data);
+        break;
+    case CMDMSG_DLG_MESSAGE:
+        if (auto* notice = sender.As<zoltControl>())
+            notice->pendingDelete = true;
         break;
     case CMDMSG_CLOSE_POSTERINFO:
         posterInfoShown = false;

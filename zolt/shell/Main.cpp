@@ -348,6 +348,7 @@ int zoltMain::Start(HWND mainWindow)
     {
         auto panel = std::make_unique<zoltControlPanel>();
         panel->Create(this, pointer.get(), panelChildren, zoltPanelSounds::Manager(), [] { TheSplash().Increment(); });
+        panel->browser = [this] { return browser; };
         controlPanel = panel.get();
         AddControl(panel.release());
     }

@@ -1,0 +1,221 @@
+#include "PanelFixture.h"
+#include "TemporaryDrive.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/testing/FakePlaces.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/types/FileFilter.h"
+
+#include <filesystem>
+
+namespace zolt::test {
+namespace {
+
+using zolt::testing::FakeBrowser;
+using zolt::testing::FakeJournal;
+
+class PanelPasteTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(MakePanel());
+        for (const char* file : { "Work\\a.txt", "Work\\b.zzz", "Other\\c.txt", "Docs\\Foo\\Sub\\x.txt",
+                 "Docs\\Foobar\\y.txt" })
+            m_drive.MakeFile(file);
+        CFileFilter& filter = *m_drive.Root().GetFilter();
+        filter.RemoveAll();
+        filter.AddExtension(".txt", "");
+        filter.AddExtension(".zzz", "");
+        filter.SetAcceptAll(0);
+        m_panel.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
+    }
+    // Pastes the item at the path as a clip of the film into the folder's corridor.
+    void Paste(int data, const char* item, const char* folder)
+    {
+        // The film photographed the item where the building showed it, and the corridor shows
+        // its folder's rooms: both are in the tree.
+        ASSERT_NE(m_drive.Find(item), nullptr) << item;
+        CFileElement* target = m_drive.Find(folder);
+        ASSERT_NE(target, nullptr) << folder;
+        m_browser.corridor.key = target->GetKey();
+        CFileElement clip(data == CMDDATA_FILM_DO_PASTEMOVE ? kKindMoveClip : kKindCopyClip, item, nullptr, nullptr);
+        m_journal.Clear();
+        m_panel.MessagePump(CMDMSG_FILM_PASTE, data, MsgObject(&clip));
+    }
+    std::vector<zoltDialog*> Notices() const
+    {
+        std::vector<zoltDialog*> notices;
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)))
+                notices.push_back(dialog);
+        return notices;
+    }
+    std::filesystem::path OnDisk(const char* relative) const
+    {
+        std::string path = relative;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return m_temp.Path() / "C" / path;
+    }
+
+    TemporaryDrive m_drive { m_temp.Path() };
+    FakeJournal m_journal;
+    zoltBrowserPlace* m_alive = nullptr;
+    FakeBrowser m_browser { m_journal, "browser", &m_alive };
+    bool m_inCorridor = true;
+};
+
+TEST_F(PanelPasteTest, RefusalsChangeNothing)
+{
+    struct Case {
+        int data;
+        const char* item;
+        const char* folder;
+        int kind; // of the notice
+        const char* line2;
+    };
+    const Case cases[] {
+        { CMDDATA_FILM_DO_PASTECOPY, "C:\\Work\\a.txt", "C:\\Work", 0, "A file of that name already" },
+        { CMDDATA_FILM_DO_PASTEMOVE, "C:\\Work\\a.txt", "C:\\Work", 0, "A file of that name already" },
+        { CMDDATA_FILM_DO_PASTECOPY, "C:\\Docs\\Foo", "C:\\Docs\\Foo", DIALOG_PARENT_IN_CHILD, nullptr },
+        { CMDDATA_FILM_DO_PASTEMOVE, "C:\\Docs\\Foo", "C:\\Docs\\Foo\\Sub", DIALOG_PARENT_IN_CHILD, nullptr },
+    };
+    for (const Case& c : cases) {
+        for (zoltDialog* old : Notices())
+            m_panel.controls.Delete(old);
+        Paste(c.data, c.item, c.folder);
+        const auto notices = Notices();
+        ASSERT_EQ(notices.size(), 1U) << c.item << " into " << c.folder;
+        EXPECT_EQ(notices[0]->Kind(), c.kind) << c.item << " into " << c.folder;
+        if (c.line2 != nullptr) {
+            EXPECT_EQ(notices[0]->Line(1).value_or(""), c.line2);
+        }
+        EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
+    }
+    // The refused move left its item where it was.
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Work/a.txt")));
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Docs/Foo/Sub/x.txt")));
+    EXPECT_FALSE(std::filesystem::exists(OnDisk("Docs/Foo/Sub/Foo")));
+}
+
+TEST_F(PanelPasteTest, OutsideEveryCorridorOnlyTheNoticeShows)
+{
+    m_inCorridor = false;
+    Paste(CMDDATA_FILM_DO_PASTECOPY, "C:\\Work\\a.txt", "C:\\Other");
+    const auto notices = Notices();
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(notices[0]->Line(1).value_or(""), "Sorry! Quib can only paste");
+    EXPECT_FALSE(std::filesystem::exists(OnDisk("Other/a.txt")));
+    // The notice closes when it answers.
+    m_panel.MessagePump(CMDMSG_DLG_MESSAGE, CMDDATA_OK, MsgObject(notices[0]));
+    Tick();
+    EXPECT_TRUE(Notices().empty());
+}
+
+TEST_F(PanelPasteTest, ACopyShowsItsNewRoomUnlessItsTypeIsLeftOut)
+{
+    Paste(CMDDATA_FILM_DO_PASTECOPY, "C:\\Work\\a.txt", "C:\\Other");
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Other/a.txt")));
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Work/a.txt")));
+    CFileElement* copy = m_drive.Find("C:\\Other\\a.txt");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(m_journal.With("browser.RebuildCorridor"),
+        std::vector<std::string> { "browser.RebuildCorridor " + std::to_string(m_browser.corridor.key) + " "
+            + std::to_string(copy->GetKey()) });
+
+    // A type the building leaves out (since the clip was taken) is copied on disk, and no
+    // corridor changes.
+    ASSERT_NE(m_drive.Find("C:\\Work\\b.zzz"), nullptr);
+    m_drive.Root().GetFilter()->RemoveAll();
+    m_drive.Root().GetFilter()->AddExtension(".txt", "");
+    CFileElement clip(kKindCopyClip, "C:\\Work\\b.zzz", nullptr, nullptr);
+    m_journal.Clear();
+    m_panel.MessagePump(CMDMSG_FILM_PASTE, CMDDATA_FILM_DO_PASTECOPY, MsgObject(&clip));
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Other/b.zzz")));
+    EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
+
+    // A sibling whose name only begins with the folder's is no sub-folder: the folder goes in.
+    Paste(CMDDATA_FILM_DO_PASTECOPY, "C:\\Docs\\Foo", "C:\\Docs\\Foobar");
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Docs/Foobar/Foo/Sub/x.txt")));
+    EXPECT_EQ(m_journal.With("browser.RebuildCorridor").size(), 1U);
+    EXPECT_TRUE(Notices().empty());
+}
+
+TEST_F(PanelPasteTest, AMoveLeavesItsOldFolderAndShowsInTheNewOne)
+{
+    CFileElement* oldFolder = m_drive.Find("C:\\Other");
+    ASSERT_NE(oldFolder, nullptr);
+    Paste(CMDDATA_FILM_DO_PASTEMOVE, "C:\\Other\\c.txt", "C:\\Work");
+    EXPECT_FALSE(std::filesystem::exists(OnDisk("Other/c.txt")));
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Work/c.txt")));
+    CFileElement* moved = m_drive.Find("C:\\Work\\c.txt");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(m_journal.With("browser.RebuildCorridor").size(), 1U);
+    FileElementList* oldChildren = oldFolder->GetChildList();
+    EXPECT_TRUE(oldChildren == nullptr || oldChildren->FindChildByName("c.txt") == nullptr);
+}
+
+}
+}
+
+namespace zolt::test {
+namespace {
+
+TEST_F(PanelTest, CutCopyAndPasteSlideThePanelAwayUntilTheFilmCloses)
+{
+    ASSERT_TRUE(MakePanel());
+    std::vector<std::string> calls;
+    zoltControlPanelChildren children;
+    children.openFilm = [&](zoltControl*, int mode) { calls.push_back("film.Open " + std::to_string(mode)); };
+    children.closeFilm = [&](zoltControl*) { calls.push_back("film.Close"); };
+    children.openCamera = [&](zoltControl*, int cut) { calls.push_back("camera.Open " + std::to_string(cut)); };
+    children.closeCamera = [&](zoltControl*) { calls.push_back("camera.Close"); };
+    zoltControlPanel panel;
+    ASSERT_EQ(panel.Create(&m_owner, nullptr, children, m_sounds), 1);
+    const int upY = panel.y;
+
+    struct Case {
+        int command;
+        std::vector<std::string> opened;
+        int closeMessage;
+        int closeData;
+        std::vector<std::string> closed;
+    };
+    const Case cases[] {
+        { zolt::panel::kCmdCut, { "camera.Open 1", "film.Open 1" }, CMDMSG_CAMERA_OFF, CMDDATA_CAMERA_OFF,
+            { "camera.Close", "film.Close" } },
+        { zolt::panel::kCmdCopy, { "camera.Open 0", "film.Open 0" }, CMDMSG_CAMERA_OFF, CMDDATA_CAMERA_OFF,
+            { "camera.Close", "film.Close" } },
+        { zolt::panel::kCmdPaste, { "film.Open 2" }, CMDMSG_FILM_PASTE, 169, { "film.Close" } },
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        panel.MessagePump(CMDMSG_PANEL_COMMAND, c.command, nullptr);
+        EXPECT_EQ(calls, c.opened) << c.command;
+        EXPECT_FALSE(panel.interactive);
+        for (int tick = 0; tick < 200; ++tick)
+            panel.Tick();
+        EXPECT_GT(panel.y, upY) << c.command;
+        EXPECT_EQ(panel.pendingState, 26) << c.command;
+
+        // Other data leave everything as it is.
+        panel.MessagePump(c.closeMessage, 170, nullptr);
+        EXPECT_EQ(calls, c.opened) << c.command;
+
+        calls.clear();
+        panel.MessagePump(c.closeMessage, c.closeData, nullptr);
+        EXPECT_EQ(calls, c.closed) << c.command;
+        EXPECT_TRUE(panel.interactive);
+        for (int tick = 0; tick < 200; ++tick)
+            panel.Tick();
+        EXPECT_EQ(panel.y, upY) << c.command;
+        EXPECT_EQ(panel.pendingState, -1) << c.command;
+    }
+}
+
+}
+}
