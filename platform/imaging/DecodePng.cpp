@@ -13,8 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace imaging {
@@ -193,9 +197,110 @@ struct Inflater {
     }
 };
 
+// Blocks of inflated rows passed from the inflating thread to the one that unfilters and
+// resizes them: two stages of about equal cost that run side by side.
+class BlockQueue {
+public:
+    static constexpr int kBlocks = 3;
+    std::vector<std::uint8_t> blocks[kBlocks];
+    std::size_t rows[kBlocks] {};
+
+    // The next block to fill (-1 once the reader stops); `produced` blocks have been handed over.
+    int TakeFree(std::size_t produced)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stop || produced - m_consumed < kBlocks; });
+        return m_stop ? -1 : static_cast<int>(produced % kBlocks);
+    }
+    // Hands over the block just filled, or reports why no more will come.
+    void Hand(int result)
+    {
+        std::lock_guard lock(m_mutex);
+        if (result == IMG_SUCCESS)
+            ++m_produced;
+        else
+            m_result = result;
+        m_changed.notify_all();
+    }
+    // The next filled block, or -1 when the inflater failed (`result` says why).
+    int TakeFilled(int& result)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_produced > m_consumed || m_result != IMG_SUCCESS; });
+        if (m_produced > m_consumed)
+            return static_cast<int>(m_consumed % kBlocks);
+        result = m_result;
+        return -1;
+    }
+    void Release()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_consumed;
+        m_changed.notify_all();
+    }
+    void Stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_produced { 0 }, m_consumed { 0 };
+    int m_result { IMG_SUCCESS };
+    bool m_stop { false };
+};
+
+// Inflates all rows into the queue's blocks, `blockRows` at a time.
+void InflateRows(IdatStream& idat, std::vector<std::uint8_t>& input, std::size_t height, std::size_t stride,
+    std::size_t blockRows, BlockQueue& queue)
+{
+    Inflater inflater;
+    z_stream& z = inflater.stream;
+    if (inflateInit(&z) != Z_OK) {
+        queue.Hand(IMG_ERROR_NO_MEMORY);
+        return;
+    }
+    inflater.started = true;
+#if ZLIB_VERNUM >= 0x1290
+    inflateValidate(&z, 0); // every chunk's own check already covers the compressed bytes
+#endif
+    std::size_t produced = 0;
+    for (std::size_t y = 0; y < height; ++produced) {
+        const int slot = queue.TakeFree(produced);
+        if (slot < 0)
+            return;
+        const std::size_t rows = std::min(blockRows, height - y);
+        z.next_out = queue.blocks[slot].data();
+        z.avail_out = static_cast<uInt>(rows * stride);
+        while (z.avail_out > 0) {
+            if (z.avail_in == 0) {
+                const long got = idat.Read(input.data(), input.size());
+                if (got <= 0) {
+                    queue.Hand(IMG_ERROR_CORRUPT); // damaged, or the data ends before the rows do
+                    return;
+                }
+                z.next_in = input.data();
+                z.avail_in = static_cast<uInt>(got);
+            }
+            const int inflated = inflate(&z, Z_NO_FLUSH);
+            if ((inflated == Z_STREAM_END && z.avail_out > 0) || (inflated != Z_OK && inflated != Z_STREAM_END)) {
+                queue.Hand(inflated == Z_MEM_ERROR ? IMG_ERROR_NO_MEMORY : IMG_ERROR_CORRUPT);
+                return;
+            }
+        }
+        queue.rows[slot] = rows;
+        queue.Hand(IMG_SUCCESS);
+        y += rows;
+    }
+}
+
 // Rows of 8-bit RGB or RGBA, not interlaced: the kit inflates the IDAT data itself, about a
-// megabyte of rows at a time (far faster than a row per call), undoes the filters and hands the
-// rows to the resizer. Only that block is held, whatever the picture's size.
+// megabyte of rows at a time (far faster than a row per call) on a thread of its own, while
+// this one undoes the filters and hands the rows to the resizer. Only a few blocks are held,
+// whatever the picture's size.
 int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::size_t pixelBytes, Buffers& buffers)
 {
     IdatStream idat(source);
@@ -203,46 +308,35 @@ int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::si
         return IMG_ERROR_CORRUPT;
     const std::size_t rowBytes = width * pixelBytes, stride = rowBytes + 1;
     const std::size_t blockRows = std::clamp<std::size_t>((std::size_t { 1 } << 20) / stride, 1, height);
+    BlockQueue queue;
     try {
-        buffers.decoded.resize(blockRows * stride);
+        for (auto& block : queue.blocks)
+            block.resize(blockRows * stride);
         buffers.above.assign(rowBytes, 0);
         buffers.input.resize(std::size_t { 1 } << 16);
     } catch (const std::bad_alloc&) {
         return IMG_ERROR_NO_MEMORY;
     }
-    Inflater inflater;
-    z_stream& z = inflater.stream;
-    if (inflateInit(&z) != Z_OK)
+    std::thread inflating;
+    try {
+        inflating = std::thread([&] { InflateRows(idat, buffers.input, height, stride, blockRows, queue); });
+    } catch (const std::system_error&) {
         return IMG_ERROR_NO_MEMORY;
-    inflater.started = true;
-#if ZLIB_VERNUM >= 0x1290
-    inflateValidate(&z, 0); // every chunk's own check already covers the compressed bytes
-#endif
-    for (std::size_t y = 0; y < height && !buffers.resizer.Done();) {
-        const std::size_t rows = std::min(blockRows, height - y);
-        z.next_out = buffers.decoded.data();
-        z.avail_out = static_cast<uInt>(rows * stride);
-        while (z.avail_out > 0) {
-            if (z.avail_in == 0) {
-                const long got = idat.Read(buffers.input.data(), buffers.input.size());
-                if (got <= 0)
-                    return IMG_ERROR_CORRUPT; // damaged, or the data ends before the rows do
-                z.next_in = buffers.input.data();
-                z.avail_in = static_cast<uInt>(got);
-            }
-            const int inflated = inflate(&z, Z_NO_FLUSH);
-            if (inflated == Z_STREAM_END && z.avail_out > 0)
-                return IMG_ERROR_CORRUPT;
-            if (inflated == Z_MEM_ERROR)
-                return IMG_ERROR_NO_MEMORY;
-            if (inflated != Z_OK && inflated != Z_STREAM_END)
-                return IMG_ERROR_CORRUPT;
-        }
+    }
+    int result = IMG_SUCCESS;
+    for (std::size_t y = 0; y < height && !buffers.resizer.Done() && result == IMG_SUCCESS;) {
+        const int slot = queue.TakeFilled(result);
+        if (slot < 0)
+            break;
+        const std::size_t rows = queue.rows[slot];
+        std::uint8_t* block = queue.blocks[slot].data();
         for (std::size_t k = 0; k < rows && !buffers.resizer.Done(); ++k) {
-            std::uint8_t* row = buffers.decoded.data() + k * stride;
+            std::uint8_t* row = block + k * stride;
             const std::uint8_t* above = k == 0 ? buffers.above.data() : row - stride + 1;
-            if (!Unfilter(row[0], row + 1, above, rowBytes, pixelBytes))
-                return IMG_ERROR_CORRUPT;
+            if (!Unfilter(row[0], row + 1, above, rowBytes, pixelBytes)) {
+                result = IMG_ERROR_CORRUPT;
+                break;
+            }
             ++row;
             if (pixelBytes == 4) {
                 std::uint8_t* o = buffers.composed.data();
@@ -255,10 +349,13 @@ int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::si
             }
             buffers.resizer.Put(row);
         }
-        std::memcpy(buffers.above.data(), buffers.decoded.data() + (rows - 1) * stride + 1, rowBytes);
+        std::memcpy(buffers.above.data(), block + (rows - 1) * stride + 1, rowBytes);
+        queue.Release();
         y += rows;
     }
-    return IMG_SUCCESS;
+    queue.Stop();
+    inflating.join();
+    return result;
 }
 
 int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fitWidth, int fitHeight, Buffers& buffers)

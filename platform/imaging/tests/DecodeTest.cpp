@@ -6,7 +6,10 @@
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -229,6 +232,127 @@ TEST(Jpeg, ScaledDecodeForSmallPicturesStillCoversTheSize)
     EXPECT_NEAR(row[3 * 128 + 1], expected[1], 24);
     EXPECT_NEAR(row[3 * 128], expected[2], 24);
     L_FreeBitmap(&bitmap);
+}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+// A PNG with every row under one filter, its data split over many small IDAT chunks.
+std::vector<std::uint8_t> FilteredPng(const Rgb& picture, int filter, bool alpha)
+{
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, PngWrite, nullptr);
+    png_set_compression_buffer_size(png, 4096);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, filter);
+    png_set_IHDR(png, info, picture.width, picture.height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> row;
+    for (int y = 0; y < picture.height; ++y) {
+        row.clear();
+        for (int x = 0; x < picture.width; ++x) {
+            row.insert(row.end(), picture.At(x, y), picture.At(x, y) + 3);
+            if (alpha)
+                row.push_back(static_cast<std::uint8_t>((x * 7 + y * 3) % 256));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Large RGB and RGBA rows are inflated in blocks of many rows and unfiltered by the kit: every
+// filter, across block and chunk boundaries, from memory and from a file, whole and fitted
+// (the fitted picture equals the whole one shrunk).
+TEST(Png, EveryFilterAcrossBlocksWholeAndFitted)
+{
+    const Rgb photo = fixtures::Photo(1000, 400, 11);
+    testkit::TempFolder folder("imaging");
+    const std::pair<const char*, int> filters[] = { { "none", PNG_FILTER_NONE }, { "sub", PNG_FILTER_SUB }, { "up", PNG_FILTER_UP },
+        { "average", PNG_FILTER_AVG }, { "paeth", PNG_FILTER_PAETH }, { "all", PNG_ALL_FILTERS } };
+    for (const auto& [what, filter] : filters)
+        for (bool alpha : { false, true }) {
+            const auto bytes = FilteredPng(photo, filter, alpha);
+            ASSERT_FALSE(bytes.empty()) << what;
+            Picture whole;
+            ASSERT_EQ(DecodePng(bytes, whole, 0, 0), IMG_SUCCESS) << what << alpha;
+            ASSERT_EQ(whole.width, 1000);
+            ASSERT_EQ(whole.height, 400);
+            int wrong = 0;
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 1000; ++x) {
+                    const std::uint8_t* p = whole.Row(y) + 3 * x;
+                    const unsigned a = alpha ? (x * 7 + y * 3) % 256 : 255;
+                    for (int c = 0; c < 3; ++c)
+                        wrong += p[2 - c] != OverWhite(photo.At(x, y)[c], a);
+                }
+            EXPECT_EQ(wrong, 0) << what << alpha;
+
+            ASSERT_TRUE(folder.WriteFile("a.png", bytes));
+            std::FILE* file = std::fopen((folder / "a.png").string().c_str(), "rb");
+            ASSERT_NE(file, nullptr);
+            Picture fitted;
+            const int result = DecodePngFile(file, bytes.size(), fitted, 256, 256);
+            std::fclose(file);
+            ASSERT_EQ(result, IMG_SUCCESS) << what << alpha;
+            EXPECT_EQ(fitted.bgr, Resize(whole, 256, 102, true).bgr) << what << alpha;
+        }
+}
+
+// A damaged chunk check, a wrong filter number and data that ends inside the rows all fail.
+TEST(Png, DamagedRowDataFails)
+{
+    const auto good = FilteredPng(fixtures::Photo(300, 200, 3), PNG_ALL_FILTERS, false);
+    const std::size_t idat = std::string_view(reinterpret_cast<const char*>(good.data()), good.size()).find("IDAT");
+    ASSERT_NE(idat, std::string_view::npos);
+    std::vector<std::vector<std::uint8_t>> damaged;
+    damaged.push_back(good);
+    damaged.back()[idat + 4 + 4096 - 1] ^= 0x01; // last byte of the first chunk's data: its check fails
+    // A stored copy of the picture, its first row given filter 7.
+    auto stored = [&] {
+        std::vector<std::uint8_t> out;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_set_write_fn(png, &out, PngWrite, nullptr);
+        png_set_compression_level(png, 0);
+        png_set_filter(png, 0, PNG_FILTER_NONE);
+        png_set_IHDR(png, info, 4, 2, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+            PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::uint8_t row[12] {};
+        png_write_row(png, row);
+        png_write_row(png, row);
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return out;
+    }();
+    Picture check;
+    ASSERT_EQ(DecodePng(stored, check, 0, 0), IMG_SUCCESS);
+    const std::size_t at = std::string_view(reinterpret_cast<const char*>(stored.data()), stored.size()).find("IDAT");
+    ASSERT_NE(at, std::string_view::npos);
+    const std::size_t length = std::size_t { stored[at - 2] } << 8 | stored[at - 1];
+    stored[at + 4 + 7] = 7; // past the zlib header (2 bytes) and the stored block's header (5)
+    const auto crc = crc32(0, stored.data() + at, static_cast<uInt>(length + 4));
+    for (int k = 0; k < 4; ++k)
+        stored[at + 4 + length + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    damaged.push_back(stored);
+    damaged.push_back(good);
+    damaged.back().resize(good.size() / 2);
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        Picture picture;
+        EXPECT_EQ(DecodePng(damaged[i], picture, 0, 0), IMG_ERROR_CORRUPT) << i;
+    }
 }
 
 } // namespace
