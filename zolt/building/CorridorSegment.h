@@ -100,7 +100,9 @@ public:
 
 class zoltFileSegment : public zoltCorridorSegment {
 public:
-    // Name signs: the dark lettering on the first board, readable on its light face.
+    // Every name sign of a corridor (the doors', the folder's, a branch's) letters in near-black
+    // on the first board (style 0), whose brass face it reads best on; the lobby's green on the
+    // second board stays the lobby's own.
     static constexpr COLORREF kSignColour = 0x00202020;
     static constexpr int kSignStyle = 0;
 
