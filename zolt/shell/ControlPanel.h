@@ -119,6 +119,8 @@ public:
     CObject* posterTarget = nullptr;
     bool posterInfoShown = false;
     int dialogReply = -1;
+    CFileElement* pickedElement = nullptr;
+    std::string typedName;
     // Message 41 from the film: 169 the film closes, 171 moves and 172 copies the clip's item
     // into the folder of the corridor the user stands in.
     void Paste(int data, CFileElement* clip);
@@ -215,6 +217,10 @@ private:
     void StepPickState();
     bool TakePickedProp(zoltProp* prop);
     void EndPickOperation();
+    void StartRename(int command, zoltControlPanelButton* button);
+    // Steps the rename states; false in any other state.
+    bool StepRename(bool escape);
+    void AskNewName(const char* line1, const char* line2, const CString& name);
     // The panel slides away and the film (and for cut and copy the camera) slides in; -1: no camera.
     void OpenFilm(int filmMode, int cameraMode);
     // A notice of the panel's own, closed when it answers.

@@ -130,6 +130,8 @@ void zoltControlPanel::EndPickOperation()
 void zoltControlPanel::StepPickState()
 {
     const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    if (StepRename(escape))
+        return;
     switch (pendingState) {
     case kPanelStateProperties: {
         if (escape) {

@@ -4,6 +4,7 @@
 #include "zolt/shell/ControlPanel.h"
 
 #include "zolt/shell/ControlPanelPicker.h"
+#include "zolt/shell/Dialog.h"
 #include "zolt/shell/ControlPanelTables.h"
 
 #include "zolt/common/DebugLog.h"
@@ -407,6 +408,11 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
                                                               : 2,
             command == kCmdPaste ? -1 : command == kCmdCut);
         break;
+    case kCmdRenameFloor:
+    case kCmdRenameCorridor:
+    case kCmdRenameRoom:
+        StartRename(command, button);
+        break;
     case kCmdProperties:
         if (auto* page = GetCurrentPage())
             page->UnlightAll();
@@ -444,6 +450,15 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
         break;
     case CMDMSG_FILM_PASTE:
         Paste(data, sender.As<CFileElement>());
+        break;
+    case CMDMSG_DLG_RENAME:
+        if (auto* dialog = sender.As<zoltDialog>()) {
+            CString typed;
+            dialog->GetText(typed);
+            typedName = typed.c_str();
+            dialog->pendingDelete = true;
+        }
+        dialogReply = data;
         break;
     case CMDMSG_CAMERA_OFF:
         OnCameraOff(data);

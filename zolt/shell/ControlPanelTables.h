@@ -53,6 +53,9 @@ inline constexpr int kCmdCut = 32;
 inline constexpr int kCmdCopy = 33;
 inline constexpr int kCmdPaste = 34;
 inline constexpr int kCmdMap = 60;
+inline constexpr int kCmdRenameFloor = 64;
+inline constexpr int kCmdRenameCorridor = 65;
+inline constexpr int kCmdRenameRoom = 66;
 inline constexpr int kCmdProperties = 67;
 inline constexpr int kTipSpin = 5;
 

@@ -1,0 +1,184 @@
+// Renaming a personal floor, a corridor or a room: the user clicks its door, types the new name,
+// and the building shows the renamed item.
+
+#include "zolt/shell/ControlPanel.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/Places.h"
+
+#include "zolt/common/CmdMsg.h"
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/display/Input.h"
+#include "platform/display/VirtualKeys.h"
+
+namespace {
+
+constexpr int kRenameFloor = 42;
+constexpr int kRenameCorridor = 43;
+constexpr int kRenameRoom = 44;
+constexpr int kRenameApply = 45;
+constexpr int kRenameFloorApply = 46;
+constexpr int kRenameOnlyVirtual = 47;
+constexpr int kRenameOnlyFolders = 48;
+
+CFileElement* RenamedElement(LONG key)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = nullptr;
+    if (root == nullptr || key < 0 || !root->Lookup(key, element))
+        return nullptr;
+    return element;
+}
+
+bool IsVirtualDrive(const CFileElement& element)
+{
+    return element.GetKind() == kKindVirtual && element.GetParent() == nullptr;
+}
+
+// From the last dot of the name, the dot included; empty without one.
+CString ExtensionOf(const CString& name)
+{
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? CString() : name.Mid(dot);
+}
+
+}
+
+void zoltControlPanel::StartRename(int command, zoltControlPanelButton* button)
+{
+    switch (command) {
+    case zolt::panel::kCmdRenameFloor:
+        SetLcdText("Please go to the lobby of the floor you'd like to rename, and click on the doors leading to the "
+                   "drive corridor. Press 'ESC' to cancel. ");
+        pendingState = kRenameFloor;
+        break;
+    case zolt::panel::kCmdRenameCorridor:
+        SetLcdText("Please click on the doors at the start of the corridor you'd like to rename. Push 'ESC' on your "
+                   "keyboard to cancel. ");
+        pendingState = kRenameCorridor;
+        break;
+    default:
+        SetLcdText("Please click on the door of the file you'd like to rename. Push 'ESC' on your keyboard to cancel. ");
+        pendingState = kRenameRoom;
+        break;
+    }
+    initiatingButton = button;
+    interactive = false;
+    waitingForPick = true;
+    pickHappened = false;
+    pickedElement = nullptr;
+}
+
+void zoltControlPanel::AskNewName(const char* line1, const char* line2, const CString& name)
+{
+    dialogReply = -1;
+    typedName.clear();
+    auto* dialog = new zoltDialog;
+    dialog->Create(this, CMDMSG_DLG_RENAME, 3, -1, -1, line1, line2, "", "");
+    dialog->SetText(name.c_str());
+    controls.AddTail(dialog);
+    if (owner != nullptr)
+        owner->MessagePump(CMDMSG_SUSPEND_MOVEMENT, 0, nullptr);
+}
+
+bool zoltControlPanel::StepRename(bool escape)
+{
+    if (pendingState < kRenameFloor || pendingState > kRenameOnlyFolders)
+        return false;
+    if (escape) {
+        EndPickOperation();
+        return true;
+    }
+    if (pendingState <= kRenameRoom && waitingForPick) {
+        if (pickHappened && pendingState != kRenameRoom)
+            pendingState = pendingState == kRenameFloor ? kRenameOnlyVirtual : kRenameOnlyFolders;
+        return true;
+    }
+    if (pendingState <= kRenameRoom) {
+        if (pickedElement == nullptr)
+            pickedElement = RenamedElement(pickedKey);
+        CFileElement* element = pickedElement;
+        if (element == nullptr) {
+            EndPickOperation();
+            return true;
+        }
+        if (pendingState == kRenameFloor) {
+            if (!IsVirtualDrive(*element)) {
+                pendingState = kRenameOnlyVirtual;
+                return true;
+            }
+            AskNewName("Type in the new name of the", "floor.", element->GetDisplayName());
+            pendingState = kRenameFloorApply;
+        } else if (pendingState == kRenameCorridor) {
+            if (!element->IsDirectory()) {
+                pendingState = kRenameOnlyFolders;
+                return true;
+            }
+            AskNewName("", "Type in the new name.", element->GetDisplayName());
+            pendingState = kRenameApply;
+        } else {
+            if (element->IsDirectory())
+                return true; // a corridor is no room: wait for Escape
+            const CString& name = element->GetNameRef();
+            const int dot = name.ReverseFind('.');
+            const CString bare = dot < 0 ? name : name.Left(dot);
+            DebugLog("\r\nrename room: %s, %s", element->GetPath(true).c_str(), bare.c_str());
+            AskNewName("", "Please type in the new name.", bare);
+            pendingState = kRenameApply;
+        }
+        return true;
+    }
+
+    if (pendingState == kRenameOnlyVirtual) {
+        Notice("", "Only doors to Virtual drives", "can be selected", "");
+        EndPickOperation();
+        return true;
+    }
+    if (pendingState == kRenameOnlyFolders) {
+        Notice("You can only rename corridors", "inside Virtual or Physical", "drives.", "");
+        EndPickOperation();
+        return true;
+    }
+
+    if (dialogReply == -1)
+        return true;
+    if (owner != nullptr)
+        owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
+    CFileElement* element = pickedElement;
+    pickedElement = nullptr;
+    if (dialogReply == CMDDATA_OK && element != nullptr) {
+        if (pendingState == kRenameFloorApply) {
+            if (element->Rename(CString(typedName.c_str())) != 0) {
+                if (owner != nullptr)
+                    owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
+            } else {
+                Notice("Couldn't rename floor", "with that name. Please", "choose another.", "");
+            }
+        } else if (zoltBrowserPlace* place = browser ? browser() : nullptr) {
+            // A room keeps its type; a corridor gets exactly the typed name, dot or not.
+            CString name(typedName.c_str());
+            if (!element->IsDirectory())
+                name += ExtensionOf(element->GetNameRef());
+            DebugLog("\r\nRENAMING: %s", name.c_str());
+            if (element->Rename(name) != 0) {
+                zoltCorridorPlace* corridor = place->GetCurrentCorridor();
+                if (CFileElement* folder = corridor ? RenamedElement(corridor->GetKey()) : nullptr)
+                    folder->Refresh();
+                if (owner != nullptr)
+                    owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
+                place->RebuildCorridor(corridor, element->GetKey());
+                place->MoveUserToElement(element->GetKey());
+            } else {
+                Notice("That name is already being", "used in this corridor. Please", "choose another.", "");
+            }
+        }
+    }
+    EndPickOperation();
+    return true;
+}

@@ -1,0 +1,192 @@
+#include "PanelFixture.h"
+#include "TemporaryDrive.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/Places.h"
+#include "zolt/shell/testing/FakePlaces.h"
+
+#include "zolt/world/Prop.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/types/FileFilter.h"
+
+#include <filesystem>
+
+namespace zolt::test {
+namespace {
+
+using zolt::testing::FakeBrowser;
+using zolt::testing::FakeJournal;
+
+class OneFileDoor : public CObject, public zoltFileDoorsOwner {
+public:
+    LONG GetFileDoorKey(int) const override { return key; }
+    LONG key = -1;
+};
+
+class DoorLeafStandIn : public CObject, public zoltDoorLeafOwner {
+public:
+    int GetDoorId() const override { return 8; }
+    LONG GetFloorKey() const override { return -1; }
+    LONG GetFolderKey() const override { return folder; }
+    LONG folder = -1;
+};
+
+class PanelRenameTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(MakePanel());
+        AddDialogArt();
+        for (const char* file : { "Work\\a.txt", "Work\\b.c.d", "Work\\noext", "Work\\a2.txt", "Work\\taken.txt",
+                 "Work\\Sub.dir\\x.txt" })
+            m_drive.MakeFile(file);
+        m_drive.Root().GetFilter()->SetAcceptAll(1);
+        m_work = m_drive.Find("C:\\Work");
+        ASSERT_NE(m_work, nullptr);
+        m_browser.corridor.key = m_work->GetKey();
+        m_panel.browser = [this] { return &m_browser; };
+        m_panel.escapePressed = [this] { return m_escape; };
+    }
+    // Starts the command and clicks the door of the item.
+    void PickFor(int command, const char* item)
+    {
+        m_panel.MessagePump(CMDMSG_PANEL_COMMAND, command, nullptr);
+        CFileElement* element = m_drive.Find(item);
+        ASSERT_NE(element, nullptr) << item;
+        m_door.key = element->GetKey();
+        EXPECT_TRUE(m_panel.OnPickProp(&m_prop, 0));
+    }
+    zoltDialog* TypeIn() const
+    {
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)); dialog && dialog->Kind() == 3)
+                return dialog;
+        return nullptr;
+    }
+    int CountNotices() const
+    {
+        int count = 0;
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)); dialog && dialog->Kind() == 0)
+                ++count;
+        return count;
+    }
+    bool OnDisk(const std::string& relative) const { return std::filesystem::exists(m_temp.Path() / "C" / relative); }
+
+    TemporaryDrive m_drive { m_temp.Path() };
+    CFileElement* m_work = nullptr;
+    FakeJournal m_journal;
+    zoltBrowserPlace* m_alive = nullptr;
+    FakeBrowser m_browser { m_journal, "browser", &m_alive };
+    OneFileDoor m_door;
+    zoltProp m_prop;
+    bool m_escape = false;
+};
+
+TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
+{
+    m_prop.kind = 6;
+    m_prop.owner = &m_door;
+    struct Case {
+        const char* item;
+        const char* shown; // in the type-in
+        const char* typed;
+        const char* result; // on disk afterwards; null: refused
+    };
+    const Case cases[] {
+        { "C:\\Work\\a.txt", "a", "b", "Work/b.txt" },
+        { "C:\\Work\\b.c.d", "b.c", "e", "Work/e.d" },
+        { "C:\\Work\\noext", "noext", "yes", "Work/yes" },
+        { "C:\\Work\\a2.txt", "a2", "taken", nullptr },
+    };
+    for (const Case& c : cases) {
+        m_journal.Clear();
+        PickFor(zolt::panel::kCmdRenameRoom, c.item);
+        EXPECT_EQ(Tick(), 45) << c.item;
+        zoltDialog* typeIn = TypeIn();
+        ASSERT_NE(typeIn, nullptr) << c.item;
+        CString shown;
+        typeIn->GetText(shown);
+        EXPECT_STREQ(shown.c_str(), c.shown);
+        EXPECT_EQ(m_owner.Count(CMDMSG_SUSPEND_MOVEMENT), 1);
+        typeIn->SetText(c.typed);
+        m_panel.MessagePump(CMDMSG_DLG_RENAME, CMDDATA_OK, MsgObject(typeIn));
+        EXPECT_EQ(Tick(), -1) << c.item;
+        Tick();
+        EXPECT_EQ(TypeIn(), nullptr);
+        EXPECT_EQ(m_owner.Count(CMDMSG_RESUME_MOVEMENT), 1);
+        EXPECT_TRUE(m_panel.interactive);
+        if (c.result != nullptr) {
+            EXPECT_TRUE(OnDisk(c.result)) << c.result;
+            EXPECT_EQ(m_journal.With("browser.RebuildCorridor").size(), 1U) << c.item;
+            EXPECT_EQ(m_journal.With("browser.MoveUserToElement").size(), 1U) << c.item;
+            EXPECT_EQ(CountNotices(), 0);
+        } else {
+            EXPECT_TRUE(OnDisk("Work/a2.txt"));
+            EXPECT_TRUE(OnDisk("Work/taken.txt"));
+            EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
+            EXPECT_EQ(CountNotices(), 1);
+        }
+        m_owner.received.clear();
+    }
+}
+
+TEST_F(PanelRenameTest, ACorridorGetsExactlyTheTypedName)
+{
+    m_prop.kind = kPropKindDoorLeaf;
+    DoorLeafStandIn branch;
+    m_prop.owner = &branch;
+    CFileElement* folder = m_drive.Find("C:\\Work\\Sub.dir");
+    ASSERT_NE(folder, nullptr);
+    branch.folder = folder->GetKey();
+    m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdRenameCorridor, nullptr);
+    EXPECT_TRUE(m_panel.OnPickProp(&m_prop, 0));
+    EXPECT_EQ(Tick(), 45);
+    zoltDialog* typeIn = TypeIn();
+    ASSERT_NE(typeIn, nullptr);
+    typeIn->SetText("Renamed");
+    m_panel.MessagePump(CMDMSG_DLG_RENAME, CMDDATA_OK, MsgObject(typeIn));
+    EXPECT_EQ(Tick(), -1);
+    EXPECT_TRUE(OnDisk("Work/Renamed/x.txt"));
+}
+
+TEST_F(PanelRenameTest, EscapeEndsEveryPickingStateAndARoomRenameWaitsPastAFolder)
+{
+    for (int command : { zolt::panel::kCmdRenameFloor, zolt::panel::kCmdRenameCorridor, zolt::panel::kCmdRenameRoom }) {
+        m_escape = false;
+        m_panel.MessagePump(CMDMSG_PANEL_COMMAND, command, nullptr);
+        const int waiting = m_panel.pendingState;
+        EXPECT_EQ(Tick(), waiting) << command;
+        EXPECT_FALSE(m_panel.interactive);
+        m_escape = true;
+        EXPECT_EQ(Tick(), -1) << command;
+        EXPECT_TRUE(m_panel.interactive);
+        EXPECT_FALSE(m_panel.waitingForPick);
+    }
+    m_escape = false;
+
+    // Renaming a room, the door of a corridor is taken and then left waiting.
+    m_prop.kind = 6;
+    m_prop.owner = &m_door;
+    PickFor(zolt::panel::kCmdRenameRoom, "C:\\Work\\Sub.dir");
+    for (int tick = 0; tick < 5; ++tick)
+        EXPECT_EQ(Tick(), 44);
+    EXPECT_EQ(TypeIn(), nullptr);
+    m_escape = true;
+    EXPECT_EQ(Tick(), -1);
+
+    // Renaming a corridor, a click on something that is no door ends with the notice.
+    m_escape = false;
+    zoltProp plain;
+    m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdRenameCorridor, nullptr);
+    EXPECT_FALSE(m_panel.OnPickProp(&plain, 0));
+    EXPECT_EQ(Tick(), 48);
+    EXPECT_EQ(Tick(), -1);
+    EXPECT_EQ(CountNotices(), 1);
+}
+
+}
+}
