@@ -69,11 +69,63 @@ std::uint32_t Be32(const std::uint8_t* p)
     return std::uint32_t { p[0] } << 24 | std::uint32_t { p[1] } << 16 | std::uint32_t { p[2] } << 8 | p[3];
 }
 
-// The compressed pixel data of the IDAT chunks, one after another, each chunk's check tested.
+// The IDAT bytes read so far, handed over so another thread can test each chunk's check while
+// this one inflates. A piece with `end` set closes a chunk with the check it states.
+class ChunkChecks {
+public:
+    struct Piece {
+        std::vector<std::uint8_t> bytes;
+        bool end { false };
+        std::uint32_t expected { 0 };
+    };
+    void AddBytes(const std::uint8_t* bytes, std::size_t count)
+    {
+        Piece piece;
+        piece.bytes.assign(bytes, bytes + count);
+        std::lock_guard lock(m_mutex);
+        m_pieces.push_back(std::move(piece));
+    }
+    void AddEnd(std::uint32_t expected)
+    {
+        Piece piece;
+        piece.end = true;
+        piece.expected = expected;
+        std::lock_guard lock(m_mutex);
+        m_pieces.push_back(std::move(piece));
+    }
+    // Tests the pieces handed over so far; false once a check has failed.
+    bool Test()
+    {
+        std::vector<Piece> pieces;
+        {
+            std::lock_guard lock(m_mutex);
+            pieces.swap(m_pieces);
+        }
+        for (const Piece& piece : pieces) {
+            if (!piece.bytes.empty()) // zlib answers a fresh start for no buffer
+                m_crc = crc32(m_crc, piece.bytes.data(), static_cast<uInt>(piece.bytes.size()));
+            if (piece.end) {
+                m_failed = m_failed || m_crc != piece.expected;
+                m_crc = 0;
+            }
+        }
+        return !m_failed;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Piece> m_pieces;
+    std::uint32_t m_crc { 0 };
+    bool m_failed { false };
+};
+
+// The compressed pixel data of the IDAT chunks, one after another; each chunk's check is
+// tested by the ChunkChecks reader.
 class IdatStream {
 public:
-    explicit IdatStream(Source& source)
+    IdatStream(Source& source, ChunkChecks& checks)
         : m_source(source)
+        , m_checks(checks)
     {
     }
 
@@ -92,7 +144,7 @@ public:
         if (!ReadExactly(m_source, header, 8) || std::memcmp(header + 4, "IDAT", 4) != 0)
             return false;
         m_left = Be32(header);
-        m_crc = crc32(0, header + 4, 4);
+        m_checks.AddBytes(header + 4, 4);
         return m_left <= 0x7FFFFFFF;
     }
 
@@ -103,8 +155,9 @@ public:
             if (m_ended)
                 return 0;
             std::uint8_t check[4], header[8];
-            if (!ReadExactly(m_source, check, 4) || Be32(check) != m_crc)
+            if (!ReadExactly(m_source, check, 4))
                 return -1;
+            m_checks.AddEnd(Be32(check));
             if (!ReadExactly(m_source, header, 8))
                 return -1;
             if (std::memcmp(header + 4, "IDAT", 4) != 0) {
@@ -114,20 +167,20 @@ public:
             m_left = Be32(header);
             if (m_left > 0x7FFFFFFF)
                 return -1;
-            m_crc = crc32(0, header + 4, 4);
+            m_checks.AddBytes(header + 4, 4);
         }
         const std::size_t count = std::min<std::size_t>(capacity, m_left);
         if (!ReadExactly(m_source, buffer, count))
             return -1;
-        m_crc = crc32(m_crc, buffer, static_cast<uInt>(count));
+        m_checks.AddBytes(buffer, count);
         m_left -= static_cast<std::uint32_t>(count);
         return static_cast<long>(count);
     }
 
 private:
     Source& m_source;
+    ChunkChecks& m_checks;
     std::uint32_t m_left { 0 };
-    std::uint32_t m_crc { 0 };
     bool m_ended { false };
 };
 
@@ -303,7 +356,8 @@ void InflateRows(IdatStream& idat, std::vector<std::uint8_t>& input, std::size_t
 // whatever the picture's size.
 int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::size_t pixelBytes, Buffers& buffers)
 {
-    IdatStream idat(source);
+    ChunkChecks checks;
+    IdatStream idat(source, checks);
     if (!idat.Start())
         return IMG_ERROR_CORRUPT;
     const std::size_t rowBytes = width * pixelBytes, stride = rowBytes + 1;
@@ -351,10 +405,14 @@ int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::si
         }
         std::memcpy(buffers.above.data(), block + (rows - 1) * stride + 1, rowBytes);
         queue.Release();
+        if (!checks.Test())
+            result = IMG_ERROR_CORRUPT;
         y += rows;
     }
     queue.Stop();
     inflating.join();
+    if (result == IMG_SUCCESS && !checks.Test())
+        result = IMG_ERROR_CORRUPT;
     return result;
 }
 

@@ -318,7 +318,7 @@ TEST(Png, DamagedRowDataFails)
     ASSERT_NE(idat, std::string_view::npos);
     std::vector<std::vector<std::uint8_t>> damaged;
     damaged.push_back(good);
-    damaged.back()[idat + 4 + 4096 - 1] ^= 0x01; // last byte of the first chunk's data: its check fails
+    damaged.back()[idat + 4 + 4096] ^= 0x01; // the first chunk's stated check, its data intact
     // A stored copy of the picture, its first row given filter 7.
     auto stored = [&] {
         std::vector<std::uint8_t> out;
