@@ -4,6 +4,7 @@
 #include "CursorFixture.h"
 
 #include "rtzy/ZyDataStore.h"
+#include "rtzy/testing/OffscreenSurface.h"
 #include "rtzy/rtzyDirectDraw4.h"
 #include "rtzy/rtzyDirectDrawSurface4.h"
 #include "rtzy/rtzyDirectX.h"
@@ -87,21 +88,12 @@ protected:
     // buffer; sprites made afterwards take its format.
     bool MakeScreen()
     {
-        const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-        if (!m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-            || !m_directDraw->SetDisplayMode(kScreenWidth, kScreenHeight, 16, 0, 0))
+        rtzy::test::FlipScreen screen;
+        if (!rtzy::test::MakeFlipScreen(*m_directDraw, kScreenWidth, kScreenHeight, screen))
             return false;
-        DDSURFACEDESC2 desc {};
-        desc.dwSize = sizeof desc;
-        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-        desc.dwBackBufferCount = 1;
-        m_primary = m_directDraw->CreateSurface(desc);
-        if (!m_primary)
-            return false;
-        DDSCAPS2 caps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
-        m_back = m_primary->GetAttachedSurface(caps);
-        return m_back != nullptr;
+        m_primary = std::move(screen.primary);
+        m_back = std::move(screen.back);
+        return true;
     }
 
     std::unique_ptr<rtzyDirectX> m_library;

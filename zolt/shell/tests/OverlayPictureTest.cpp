@@ -16,6 +16,7 @@
 #include "fslib/tree/FileElement.h"
 
 #include "rtzy/ZyDataStore.h"
+#include "rtzy/testing/OffscreenSurface.h"
 
 #include <filesystem>
 #include <set>
@@ -57,21 +58,12 @@ protected:
     // The program's screen: 640 by 480 in 16 bits, a primary surface with one back buffer.
     bool MakeScreen()
     {
-        const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-        if (!m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-            || !m_directDraw->SetDisplayMode(kWidth, kHeight, 16, 0, 0))
+        rtzy::test::FlipScreen screen;
+        if (!rtzy::test::MakeFlipScreen(*m_directDraw, kWidth, kHeight, screen))
             return false;
-        DDSURFACEDESC2 desc {};
-        desc.dwSize = sizeof desc;
-        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-        desc.dwBackBufferCount = 1;
-        m_primary = m_directDraw->CreateSurface(desc);
-        if (!m_primary)
-            return false;
-        DDSCAPS2 caps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
-        m_back = m_primary->GetAttachedSurface(caps);
-        return m_back != nullptr;
+        m_primary = std::move(screen.primary);
+        m_back = std::move(screen.back);
+        return true;
     }
 
     // The overlays' sheets and the check box picture, as the resources load them.
