@@ -1,5 +1,7 @@
 #include "zolt/building/Door.h"
 
+#include "zolt/building/Anteroom.h"
+
 #include "zolt/world/PropElement.h"
 #include "zolt/world/PropGroup.h"
 #include "zolt/world/PropScript.h"
@@ -418,4 +420,17 @@ void zoltDoor::SetElementsAttached(bool on)
 {
     for (POSITION position = collisionElements.GetHeadPosition(); position;)
         static_cast<zoltPropElement*>(collisionElements.GetNext(position))->attached = on;
+}
+
+LONG zoltDoor::GetFloorKey() const
+{
+    // The lobby's doors and an anteroom's own door keep the anteroom they lead to.
+    if (id < kDoorIdLobbyFirst || id > kDoorIdAnteroom || userDatum == 0)
+        return -1;
+    return reinterpret_cast<const zoltAnteroom*>(userDatum)->GetFloorKey();
+}
+
+LONG zoltDoor::GetFolderKey() const
+{
+    return id == kDoorIdBranch ? LONG(userDatum) : -1;
 }

@@ -11,6 +11,7 @@
 // Every movement runs to its end: requests are refused while the leaves move, so a door never
 // reverses halfway. While it closes, an invisible blocker spanning the leaves stops the user.
 
+#include "zolt/shell/Places.h"
 #include "zolt/world/ObList.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/ScriptWord.h"
@@ -59,7 +60,9 @@ public:
     std::span<const zoltScriptWord> scriptB;
 };
 
-class zoltDoor : public rtzyFrame {
+// The control panel reads a picked leaf's door through zoltDoorLeafOwner: which door it is and the
+// drive or folder behind it.
+class zoltDoor : public rtzyFrame, public zoltDoorLeafOwner {
 public:
     // Styles 0 to 3 swing, 4 slides.
     static constexpr int kStyleCount = 5;
@@ -114,6 +117,12 @@ public:
     // Into or out of the owner's frame, once. A detached door neither ticks nor collides.
     void Attach();
     void Detach();
+
+    int GetDoorId() const override { return id; }
+    // The drive of the anteroom a lobby or anteroom door serves; -1 for other doors.
+    LONG GetFloorKey() const override;
+    // The sub-folder behind a branch door; -1 for other doors.
+    LONG GetFolderKey() const override;
 
     // The doors now open or opening; the main object sets it to 0 at its set-up.
     static int openDoorCount;

@@ -126,6 +126,22 @@ TEST_F(Lobby, BuildsFiveDoorsWithTheirAnterooms)
     EXPECT_EQ(Room(ANTEROOM_STARTMENU)->GetFloorKey(), -1);
     EXPECT_EQ(m_lobby->anterooms.Find(ANTEROOM_FLOOR_UPPER), nullptr);
     EXPECT_NE(LogText().find("couldn't find AnteroomID:2"), std::string::npos);
+
+    // What the control panel reads of a picked leaf: the floor behind the floor's doors only.
+    const auto leafOwner = [](zoltDoor* door) {
+        auto* leaf = static_cast<zoltProp*>(door->leaves.GetHead());
+        return dynamic_cast<const zoltDoorLeafOwner*>(leaf->owner);
+    };
+    const zoltDoorLeafOwner* lobbyDoor = leafOwner(LobbyDoor(1));
+    ASSERT_NE(lobbyDoor, nullptr);
+    EXPECT_EQ(lobbyDoor->GetDoorId(), 1);
+    EXPECT_EQ(lobbyDoor->GetFloorKey(), FloorKey(1));
+    EXPECT_EQ(lobbyDoor->GetFolderKey(), -1);
+    const zoltDoorLeafOwner* ownDoor = leafOwner(Room(ANTEROOM_FLOOR)->ownDoor);
+    ASSERT_NE(ownDoor, nullptr);
+    EXPECT_EQ(ownDoor->GetDoorId(), zoltAnteroom::kOwnDoorId);
+    EXPECT_EQ(ownDoor->GetFloorKey(), FloorKey(1));
+    EXPECT_EQ(leafOwner(Room(ANTEROOM_STARTMENU)->ownDoor)->GetFloorKey(), -1);
 }
 
 TEST_F(Lobby, RequestsBecomeTheMainObjectsMessages)

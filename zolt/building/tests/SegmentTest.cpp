@@ -225,6 +225,13 @@ TEST_F(SegmentTest, BatchAndBranchSegmentsMakeTheirDoorsForTheCorridor)
     EXPECT_EQ(branchDoor->style, 1);
     EXPECT_EQ(branchDoor->id, kDoorIdBranch);
     EXPECT_EQ(branchDoor->userDatum, 321);
+    // The control panel reads the folder behind a picked branch door through its leaf.
+    const auto* leaf = static_cast<zoltProp*>(branchDoor->leaves.GetHead());
+    const auto* leafOwner = dynamic_cast<const zoltDoorLeafOwner*>(leaf->owner);
+    ASSERT_NE(leafOwner, nullptr);
+    EXPECT_EQ(leafOwner->GetFolderKey(), 321);
+    EXPECT_EQ(leafOwner->GetFloorKey(), -1);
+    EXPECT_EQ(static_cast<const zoltDoorLeafOwner&>(*batchDoor).GetFolderKey(), -1);
     branchDoor->GetPosition(&at);
     EXPECT_FLOAT_EQ(at.x, 7.5f);
     EXPECT_FLOAT_EQ(at.z, 35.0f);
