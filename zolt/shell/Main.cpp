@@ -12,7 +12,6 @@
 #include "zolt/common/DebugLog.h"
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
-#include "zolt/world/LoadProgress.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/SoundManager.h"
 #include "zolt/world/SpritePlayer.h"
@@ -38,13 +37,6 @@
 #include <cmath>
 
 namespace {
-
-// The splash as the resources' loader sees it.
-class SplashProgress final : public zoltLoadProgress {
-public:
-    void SetStatusText(const char* text) override { TheSplash().SetStatusText(text); }
-    void Increment() override { TheSplash().Increment(); }
-};
 
 void Status(const char* text)
 {
@@ -282,8 +274,7 @@ int zoltMain::Start(HWND mainWindow)
         return kStartSound;
     DebugLog("\r\n --> theResourcer::about to Load.");
 
-    SplashProgress progress;
-    resources.SetProgress(&progress);
+    resources.SetProgress(&TheSplash());
     const bool loaded = resources.Load();
     resources.SetProgress(nullptr);
     if (!loaded)
@@ -646,12 +637,6 @@ void zoltMain::Close()
 {
     if (modeSet && directDraw)
         directDraw->RestoreDisplayMode();
-    zoltResourcer& resources = TheResourcer();
-    DebugLog("\r\n--->>>Closing Resourcer.");
-    DebugLog("\r\n--->>>Deleting Props.");
-    DebugLog("\r\n--->>>Deleting DIBs.");
-    DebugLog("\r\n--->>>Deleting Sprites.");
-    DebugLog("\r\n--->>>Deleting Textures.");
     // The places and controls still hold clones of the shared resources and sprites of its
     // lists; they go first so nothing is left pointing into what the resourcer frees.
     m_doomed.DeleteAll();
@@ -669,6 +654,7 @@ void zoltMain::Close()
     browser = nullptr;
     spritePlayer.reset();
     pointer.reset();
-    resources.Close();
+    // Logs its own closing lines as it frees each list.
+    TheResourcer().Close();
     TheSoundManager().Close();
 }
