@@ -4,12 +4,15 @@
 #include "zolt/app/StartupErrors.h"
 #include "zolt/app/SystemTexts.h"
 #include "zolt/common/DebugLog.h"
+#include "zolt/shell/ProgressDialog.h"
 #include "zolt/shell/SingleInstanceGuard.h"
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/LibraryServices.h"
 #include "zolt/world/Resourcer.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
 #include "platform/core/CTime.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/ui/MessageBox.h"
@@ -77,10 +80,20 @@ zoltApp::zoltApp(Services services)
     // Waits on other programs are bounded: after 15 s the browser offers its way back anyway.
     if (!m_services.waitForProcess)
         m_services.waitForProcess = [](HANDLE process) { WaitForSingleObject(process, kProgramWait); };
+    // The library's long jobs (categorising a drive) block the loop: the overlay is all that moves.
+    if (!m_services.progressOverlays)
+        m_services.progressOverlays = [] { return std::make_unique<zoltProgressDialog>(); };
+    m_libraryHost = std::make_unique<zoltLibraryHost>(m_services.progressOverlays);
+    fslib::InstallLibraryHost(m_libraryHost.get());
 }
 
 zoltApp::~zoltApp()
 {
+    // What the window owns may still call the library while it goes.
+    m_pMainWnd = nullptr;
+    m_mainWindow.reset();
+    if (&fslib::Host() == m_libraryHost.get())
+        fslib::InstallLibraryHost(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
 }

@@ -6,6 +6,7 @@
 // hand-over marker goes, and the launcher of everything the browser starts outside itself.
 
 #include "zolt/app/MainObject.h"
+#include "zolt/world/ProgressOverlay.h"
 
 #include "platform/core/CString.h"
 #include "platform/shell/Execute.h"
@@ -16,6 +17,7 @@
 #include <optional>
 
 class SingleInstanceGuard;
+class zoltLibraryHost;
 class zoltMainWindow;
 
 class zoltApp : public CWinApp {
@@ -38,6 +40,9 @@ public:
         std::function<void(HANDLE)> waitForProcess;
         // The back dialog, run modally without a parent when a started program has ended.
         std::function<void()> runBackDialog;
+        // The overlay of each long job of the file-system library (the shell's progress
+        // overlay when left empty).
+        ProgressOverlayFactory progressOverlays;
     };
 
     explicit zoltApp(Services services);
@@ -62,6 +67,8 @@ private:
     void ReportDatabaseState();
 
     Services m_services;
+    // The file-system library's services, installed for as long as the application lives.
+    std::unique_ptr<zoltLibraryHost> m_libraryHost;
     std::unique_ptr<zoltMainWindow> m_mainWindow;
     CString m_launchFile;
     CString m_launchFolder;
