@@ -283,8 +283,7 @@ int zoltMain::Start(HWND mainWindow)
 
     Status("Creating Scene...");
     ambientLevel = float(resources.brightness);
-    const int grey = int(ambientLevel);
-    ambientLight = library->CreateLight(D3DRMLIGHT_AMBIENT, RGB_MAKE(grey, grey, grey));
+    ambientLight = library->CreateLight(D3DRMLIGHT_AMBIENT, AmbientColour(ambientLevel));
     if (ambientLight && sceneFrame)
         sceneFrame->AddLight(ambientLight.get());
 

@@ -285,6 +285,7 @@ private:
     void OpenBrowser(int message, int data, LONG rootKey);
     void OrientUser(float x, float y, float z);
     void SetAmbient(float level);
+    static std::uint32_t AmbientColour(float level);
     void Restore();
     void OfferMinutePages();
 
@@ -293,6 +294,7 @@ private:
     zoltObList m_doomed;
     zoltObList m_doomedScenes;
     bool m_demoKeyHeld = false;
+    bool m_exitKeysHeld = false;
     bool m_softModeLooked = false;
     rtzySprite* m_softMode = nullptr;
 };

@@ -155,8 +155,12 @@ void zoltMain::OfferMinutePages()
 
 void zoltMain::HandleInput()
 {
-    if (host.KeyDown(VK_SHIFT) && host.KeyDown(VK_ESCAPE))
+    // Both keys only on their press: still held after the exit dialog's No, they would open it
+    // again at once.
+    const bool exitKeys = host.KeyDown(VK_SHIFT) && host.KeyDown(VK_ESCAPE);
+    if (exitKeys && !m_exitKeysHeld)
         MessagePump(CMDMSG_EXIT, 0, nullptr);
+    m_exitKeysHeld = exitKeys;
 
     // Only on the press: a held key would start the program again each time it ends.
     const bool demoKey = host.KeyDown(VK_F1);

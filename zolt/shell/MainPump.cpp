@@ -366,12 +366,19 @@ void zoltMain::DeleteSender(zoltControl* sender)
     m_doomed.AddTail(sender);
 }
 
+std::uint32_t zoltMain::AmbientColour(float level)
+{
+    // The level may lie below 0 (a negative Brightness is kept); the light's grey cannot, and an
+    // unbounded one would spill into the other channels.
+    const int grey = std::clamp(int(level), 0, 255);
+    return RGB_MAKE(std::uint32_t(grey), std::uint32_t(grey), std::uint32_t(grey));
+}
+
 void zoltMain::SetAmbient(float level)
 {
     ambientLevel = level;
-    const int grey = int(ambientLevel);
     if (ambientLight)
-        ambientLight->SetColor(RGB_MAKE(grey, grey, grey));
+        ambientLight->SetColor(AmbientColour(ambientLevel));
 }
 
 void zoltMain::OnDisplayCommand(int data)

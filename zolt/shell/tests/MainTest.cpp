@@ -15,6 +15,10 @@
 #include "fslib/tree/FileElement.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "rtzy/rtzyDirect3DRMObject.h"
+#include "rtzy/rtzyDirectX.h"
+
+#include "platform/d3drm/Light.h"
 #include "platform/display/VirtualKeys.h"
 
 namespace zolt::test {
@@ -205,7 +209,7 @@ TEST_F(MainTest, MovementKeysReachTheUserAndOnlyWalkingKeysMoveThePointer)
     EXPECT_EQ(main.keysUsed, 0);
 }
 
-TEST_F(MainTest, ShiftEscapeOpensOneExitDialogAndF1StartsTheDemonstrationOncePerPress)
+TEST_F(MainTest, ShiftEscapeOpensOneExitDialogPerPressAndF1StartsTheDemonstrationOncePerPress)
 {
     zoltMain& main = Main();
     AddDialogArt();
@@ -213,6 +217,18 @@ TEST_F(MainTest, ShiftEscapeOpensOneExitDialogAndF1StartsTheDemonstrationOncePer
     Pass();
     Pass();
     EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 1);
+    // Answered No while the keys are still held: it stays closed until they are pressed again.
+    main.MessagePump(CMDMSG_DLG_EXIT, CMDDATA_NO, static_cast<zoltDialog*>(main.controls.GetTail()));
+    Pass();
+    Pass();
+    EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 0);
+    m_host.keys = { int(VK_SHIFT) };
+    Pass();
+    m_host.keys = { int(VK_SHIFT), int(VK_ESCAPE) };
+    Pass();
+    EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 1);
+    m_host.keys.clear();
+    Pass();
 
     main.softwareZBuffer = true;
     m_host.keys = { int(VK_F1) };
@@ -282,6 +298,28 @@ TEST_F(MainTest, BrightnessStepsStayWithinTheirBounds)
         main.ambientLevel = c.level;
         main.MessagePump(CMDMSG_DISPLAY, c.data, nullptr);
         EXPECT_FLOAT_EQ(main.ambientLevel, c.expected) << c.level << " " << c.data;
+    }
+}
+
+TEST_F(MainTest, ANegativeBrightnessIsKeptAndLightsAsBlack)
+{
+    zoltMain& main = Main();
+    main.ambientLight = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFFFFFFFF);
+    ASSERT_NE(main.ambientLight, nullptr);
+    struct Case {
+        float level;
+        int data;
+        float expected;
+        D3DCOLOR colour;
+    };
+    // A level below 0 stays below 0 (a step up from it may still be); a step down lands on the
+    // lowest step. The light is never brighter than black for it.
+    for (const Case& c : { Case { -80.0f, 1, -54.5f, 0xFF000000 }, Case { -10.0f, 1, 15.5f, 0xFF0F0F0F },
+             Case { -80.0f, 2, 25.5f, 0xFF191919 }, Case { 250.0f, 1, 255.0f, 0xFFFFFFFF } }) {
+        main.ambientLevel = c.level;
+        main.MessagePump(CMDMSG_DISPLAY, c.data, nullptr);
+        EXPECT_FLOAT_EQ(main.ambientLevel, c.expected) << c.level << " " << c.data;
+        EXPECT_EQ(main.ambientLight->GetLight()->GetColor(), c.colour) << c.level << " " << c.data;
     }
 }
 
