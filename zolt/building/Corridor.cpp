@@ -9,6 +9,7 @@
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
 #include "zolt/world/Sign.h"
 #include "zolt/world/TimeUtil.h"
 #include "zolt/world/User.h"
@@ -667,6 +668,21 @@ bool zoltCorridor::OnPickDblClk(rtzyPropElement* element)
             return true;
     }
     return false;
+}
+
+LONG zoltCorridor::GetFileDoorKey(const zoltPropElement& door) const
+{
+    if (door.owner != static_cast<const zoltScene*>(this) || door.value != kSegmentElementValue
+        || door.kind < kFirstKind || door.kind > kLastKind)
+        return -1;
+    // The link is the segment that made the element; only one still listed here is read.
+    auto* segment = reinterpret_cast<zoltCorridorSegment*>(door.link);
+    if (segment == nullptr || !Listed(segments, segment))
+        return -1;
+    const auto* file = dynamic_cast<const zoltFileSegment*>(segment);
+    if (file == nullptr)
+        return -1;
+    return file->keys[std::size_t(door.kind - kFirstKind)];
 }
 
 bool zoltCorridor::OnPickDblClk(zoltProp* prop)

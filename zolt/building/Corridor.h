@@ -9,6 +9,7 @@
 
 #include "zolt/building/CorridorDesc.h"
 #include "zolt/world/ObList.h"
+#include "zolt/shell/FileDoorElements.h"
 #include "zolt/shell/Places.h"
 #include "zolt/world/Scene.h"
 
@@ -23,7 +24,7 @@ class zoltCorridorSegment;
 class zoltPreviewSign;
 class zoltProgressDialog;
 
-class zoltCorridor : public zoltScene, public zoltCorridorPlace {
+class zoltCorridor : public zoltScene, public zoltCorridorPlace, public zoltFileDoorElementOwner {
 public:
     static constexpr float kWidth = 2.5f;
     static constexpr float kSegmentLength = 5.0f;
@@ -90,6 +91,8 @@ public:
     bool OnPickDblClk(zoltProp* prop) override;
     void SetCarpet(int style) override;
     void SetWall(int style) override;
+    // The file behind one of this corridor's file-door elements, read from its file segment.
+    LONG GetFileDoorKey(const zoltPropElement& door) const override;
     // Refresh stays the scene's: the branches' 3D maps, which it would bring up to date, are not
     // built yet.
 

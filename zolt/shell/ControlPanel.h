@@ -9,16 +9,19 @@
 #include "zolt/shell/ControlPanelPage.h"
 #include "zolt/shell/PanelSounds.h"
 
+#include "zolt/world/AnimatedSprite.h"
 #include "zolt/world/MessageTarget.h"
 #include "zolt/world/ObList.h"
 
 #include "platform/win32/Types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class CFileElement;
+class FileCategoriser;
 class rtzyPropElement;
 class rtzySprite;
 class rtzySpriteAnimation;
@@ -27,6 +30,7 @@ class zoltControlPanelPicker;
 class zoltBrowserPlace;
 class zoltCursor;
 class zoltProp;
+class zoltSpritePlayer;
 
 // The panel's children that belong to the building (film, clip camera, map). Each factory
 // returns the created control or null when its creation failed; a factory left empty makes no
@@ -108,6 +112,8 @@ public:
     bool OnPickElement(rtzyPropElement* element, int pointerMode);
     // The key of the file behind a file door (kinds 6 to 9); -1 when the owner keeps none.
     static LONG GetDoorKey(const zoltProp& door);
+    // The same for a corridor's file-door mesh element, asked of its owner scene.
+    static LONG GetDoorKey(const rtzyPropElement& door);
 
     // Picks for the operations that ask the user to click an item.
     bool waitingForPick = false;
@@ -116,6 +122,7 @@ public:
     zoltProp* pickedProp = nullptr;
     rtzyPropElement* pickedMeshElement = nullptr;
     zoltProp* propertiesDoor = nullptr;
+    LONG propertiesKey = -1; // a file-door element's file, kept for the properties box
     CObject* posterTarget = nullptr;
     bool posterInfoShown = false;
     int dialogReply = -1;
@@ -128,6 +135,22 @@ public:
     void OnCameraOff(int data);
     // The main object's corridor browser; none while the user is outside every corridor.
     std::function<zoltBrowserPlace*()> browser;
+
+    // The delete sequence. The main object's sprite player plays the mascot; without one the
+    // steps that wait for an animation go on at once.
+    static constexpr int kDeleteDone = 0;
+    static constexpr int kDeleteKept = 1; // nothing to delete there (the personal drive)
+    static constexpr int kDeleteFailed = 2;
+    zoltSpritePlayer* spritePlayer = nullptr;
+    POINT pointerPosition {};
+    int flutterId = -1;
+    int walkerId = -1;
+    int blastId = -1;
+    int backdropId = -1;
+    int waitingId = -1;
+    int workmanId = -1;
+    int deleteOutcome = kDeleteDone;
+    std::string deletedName;
 
     // Escape held; the keyboard's state unless a test sets its own.
     std::function<bool()> escapePressed;
@@ -204,9 +227,13 @@ public:
     bool flipEnding = false;
 
     // Called by the state machine where a later command takes over: the poster choice (30 or
-    // 31 with the initiating button) and the categorise page's text.
+    // 31 with the initiating button).
     std::function<void(int command, zoltControlPanelButton* button)> onDialogCommand;
-    std::function<void()> showCategoriseText;
+
+    // The categorise settings on the LCD strip, and the categoriser they describe (none for a
+    // first key outside 0 to 4).
+    void ShowCategoriseText();
+    std::unique_ptr<FileCategoriser> BuildCategoriser() const;
 
 private:
     bool OverBody(int px, int py) const;
@@ -216,8 +243,32 @@ private:
     void StepState();
     void StepPickState();
     bool TakePickedProp(zoltProp* prop);
+    bool TakePickedElement(rtzyPropElement* element);
     void EndPickOperation();
     void StartRename(int command, zoltControlPanelButton* button);
+    // The delete sequence (ControlPanelDelete.cpp); StepDelete is false outside its states.
+    void CategoriseKey(int command);
+    void StartCategorise(zoltControlPanelButton* button);
+    void Uncategorise(zoltControlPanelButton* button);
+    bool StepCategorise();
+    bool StartDelete(zoltControlPanelButton* button);
+    bool StepDelete(bool escape);
+    void OnDeleteSign(int data, MsgObject sender);
+    void AskToDelete(CFileElement& element);
+    void OnDeleteAnswer();
+    void CancelDelete();
+    void PickAgain();
+    void Shoot();
+    void DeletePickedItem();
+    void TellDeleteOutcome();
+    int StartAnimation(zoltSpriteScript script, int atX, int atY, DWORD delay);
+    bool AnimationRunning(int id) const;
+    void SetAnimationScript(int id, zoltSpriteScript script);
+    void StopAnimation(int& id);
+    void PointerOn(bool on);
+    void PointerState(int state);
+    void ReadPointerPosition();
+    void PlayEffect(const char* name, bool loop);
     // Steps the rename states; false in any other state.
     bool StepRename(bool escape);
     void AskNewName(const char* line1, const char* line2, const CString& name);

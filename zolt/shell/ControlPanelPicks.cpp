@@ -4,6 +4,7 @@
 #include "zolt/shell/ControlPanel.h"
 
 #include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/FileDoorElements.h"
 #include "zolt/shell/Places.h"
 #include "zolt/shell/PosterInfo.h"
 #include "zolt/shell/PropertiesDialog.h"
@@ -11,6 +12,7 @@
 #include "zolt/common/CmdMsg.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
 
 #include "fslib/database/FileSystemRoot.h"
 
@@ -108,13 +110,62 @@ bool zoltControlPanel::OnPickProp(zoltProp* prop, int)
     return true;
 }
 
+LONG zoltControlPanel::GetDoorKey(const rtzyPropElement& door)
+{
+    const auto* placed = dynamic_cast<const zoltPropElement*>(&door);
+    if (placed == nullptr || placed->kind < kPanelFirstFileDoorKind || placed->kind > kPanelLastFileDoorKind)
+        return -1;
+    const auto* owner = dynamic_cast<const zoltFileDoorElementOwner*>(placed->owner);
+    return owner != nullptr ? owner->GetFileDoorKey(*placed) : -1;
+}
+
+bool zoltControlPanel::TakePickedElement(rtzyPropElement* element)
+{
+    if (!waitingForPick)
+        return false;
+    const LONG key = GetDoorKey(*element);
+    if (key < 0)
+        return false;
+    waitingForPick = false;
+    pickedKey = key;
+    pickedProp = nullptr;
+    pickedMeshElement = element;
+    return true;
+}
+
 bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
 {
-    // A prop set's element carries no kind of its own, so it leads to no file: the pick only
-    // counts as a click on something that is not an item.
-    if (element != nullptr)
-        pickHappened = true;
-    return false;
+    if (element == nullptr)
+        return false;
+    pickHappened = true;
+    if (TakePickedElement(element))
+        return true;
+    auto* placed = dynamic_cast<zoltPropElement*>(element);
+    if (placed == nullptr)
+        return false;
+    if (placed->kind >= kPanelFirstFileDoorKind && placed->kind <= kPanelLastFileDoorKind) {
+        // As for a file-door prop: kept only while the properties command waits for one.
+        if (pendingState != kPanelStateProperties || propertiesDoor != nullptr || propertiesKey >= 0)
+            return false;
+        propertiesKey = GetDoorKey(*placed);
+        return propertiesKey >= 0;
+    }
+    if (placed->kind != kPropKindWallPicture)
+        return false;
+    if (posterPickMode) {
+        posterPickMode = false;
+        posterTarget = placed->GetWallPicture();
+        return true;
+    }
+    if (posterInfoShown)
+        return false;
+    if (rtzyTexture* texture = placed->GetTexture()) {
+        auto* info = new zoltPosterInfo;
+        info->Create(this, texture->GetName());
+        controls.AddTail(info);
+        posterInfoShown = true;
+    }
+    return true;
 }
 
 void zoltControlPanel::EndPickOperation()
@@ -130,19 +181,22 @@ void zoltControlPanel::EndPickOperation()
 void zoltControlPanel::StepPickState()
 {
     const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-    if (StepRename(escape))
+    if (StepDelete(escape) || StepRename(escape) || StepCategorise())
         return;
     switch (pendingState) {
     case kPanelStateProperties: {
         if (escape) {
             propertiesDoor = nullptr;
+            propertiesKey = -1;
             EndPickOperation();
             break;
         }
-        if (propertiesDoor == nullptr)
+        if (propertiesDoor == nullptr && propertiesKey < 0)
             break;
-        CFileElement* element = PanelLookUpElement(GetDoorKey(*propertiesDoor));
+        CFileElement* element
+            = PanelLookUpElement(propertiesDoor != nullptr ? GetDoorKey(*propertiesDoor) : propertiesKey);
         propertiesDoor = nullptr;
+        propertiesKey = -1;
         if (element == nullptr)
             break; // a door whose file is gone: keep waiting for another
         dialogReply = -1;

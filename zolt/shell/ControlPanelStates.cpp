@@ -96,8 +96,7 @@ void zoltControlPanel::SetCurrentPage(int id)
             for (int command : { 47, 48, 49, 50 })
                 page->SetButtonState(command, false);
         }
-        if (showCategoriseText)
-            showCategoriseText();
+        ShowCategoriseText();
     }
     if (picker != nullptr && id >= 0 && id < int(kPageToItem.size()))
         picker->SetHighlight(kPageToItem[size_t(id)]);
@@ -413,6 +412,23 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
     case kCmdRenameRoom:
         StartRename(command, button);
         break;
+    case kCmdDelete:
+        StartDelete(button);
+        break;
+    case kCmdFirstDate:
+    case kCmdThenDate:
+    case kCmdFirstType:
+    case kCmdThenType:
+    case kCmdFirstName:
+    case kCmdThenName:
+        CategoriseKey(command);
+        break;
+    case kCmdCategorise:
+        StartCategorise(button);
+        break;
+    case kCmdUncategorise:
+        Uncategorise(button);
+        break;
     case kCmdProperties:
         if (auto* page = GetCurrentPage())
             page->UnlightAll();
@@ -424,6 +440,7 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
                    "keyboard to cancel> ");
         interactive = false;
         propertiesDoor = nullptr;
+        propertiesKey = -1;
         pendingState = 49;
         break;
     default:
@@ -443,6 +460,8 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
     case CMDMSG_PICKER_SELECT:
         OnPickerSelect(data, sender.AsKey());
         break;
+    case CMDMSG_DLG_DELETE:
+    case CMDMSG_DLG_NOTICE:
     case CMDMSG_DLG_PROPERTIES:
         dialogReply = data;
         if (auto* dialog = sender.As<zoltControl>())
@@ -459,6 +478,9 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
             dialog->pendingDelete = true;
         }
         dialogReply = data;
+        break;
+    case CMDMSG_DLG_DELETE_SIGN:
+        OnDeleteSign(data, sender);
         break;
     case CMDMSG_CAMERA_OFF:
         OnCameraOff(data);

@@ -348,6 +348,7 @@ int zoltMain::Start(HWND mainWindow)
     spritePlayer = std::make_unique<zoltSpritePlayer>();
     spritePlayer->SetScreenSize(resources.displayWidth, resources.displayHeight);
     spritePlayer->LoadFrames(resources.sprites);
+    controlPanel->spritePlayer = spritePlayer.get();
 
     Status("Creating Help System...");
     if (overlays.toolTip) {

@@ -7,6 +7,10 @@
 #include "zolt/building/Corridor.h"
 #include "zolt/building/CorridorSegment.h"
 #include "zolt/building/Door.h"
+#include "zolt/shell/ControlPanel.h"
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/PanelSounds.h"
 #include "zolt/shell/MainGlobals.h"
 
 #include "zolt/world/Config.h"
@@ -20,6 +24,8 @@
 #include "zolt/world/testing/SceneKitFixture.h"
 
 #include "platform/ui/Resources.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/tree/FileElement.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -30,6 +36,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace zolt::test {
@@ -283,6 +290,173 @@ TEST_F(CorridorArt, PicksOnDoorsAndWalls)
     EXPECT_EQ(messages[0].message, CMDMSG_USER_AUTOPILOT);
     EXPECT_FLOAT_EQ(messages[0].vector[0], 1.25f);
     EXPECT_FLOAT_EQ(messages[0].vector[2], 7.5f);
+}
+
+// The keys behind the file doors of the corridor's built segments.
+std::set<LONG> DoorKeys(const zoltCorridor& corridor)
+{
+    std::set<LONG> keys;
+    for (POSITION s = corridor.segments.GetHeadPosition(); s;) {
+        if (auto* file = dynamic_cast<zoltFileSegment*>(static_cast<zoltCorridorSegment*>(corridor.segments.GetNext(s))))
+            for (LONG key : file->keys)
+                if (key >= 0)
+                    keys.insert(key);
+    }
+    return keys;
+}
+
+TEST_F(CorridorArt, AFileDoorPickedForThePanelNamesTheFileBehindIt)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    CorridorOwner owner;
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(&owner, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    zoltCorridor* corridor = browser.GetCurrentCorridor();
+    zoltControlPanel panel;
+    std::set<LONG> files;
+    for (POSITION s = corridor->segments.GetHeadPosition(); s;) {
+        auto* file = dynamic_cast<zoltFileSegment*>(static_cast<zoltCorridorSegment*>(corridor->segments.GetNext(s)));
+        if (file == nullptr)
+            continue;
+        for (POSITION p = file->elements.GetHeadPosition(); p;) {
+            auto* element = static_cast<zoltPropElement*>(file->elements.GetNext(p));
+            LONG expected = -1;
+            if (element->kind >= kPickFileDoor1 && element->kind <= kPickFileDoor1 + 3) {
+                expected = file->keys[std::size_t(element->kind - kPickFileDoor1)];
+                EXPECT_GE(expected, 0);
+                files.insert(expected);
+            }
+            EXPECT_EQ(corridor->GetFileDoorKey(*element), expected) << element->kind;
+            panel.waitingForPick = true;
+            panel.pickedKey = -1;
+            EXPECT_EQ(panel.OnPickElement(element, 0), expected >= 0) << element->kind;
+            EXPECT_EQ(panel.pickedKey, expected) << element->kind;
+        }
+    }
+    // Every door of the shown batch is read through its elements.
+    EXPECT_EQ(files, DoorKeys(*corridor));
+    EXPECT_GE(files.size(), 4u);
+
+    // Another corridor's scene does not read this one's doors.
+    zoltCorridor other;
+    for (POSITION s = corridor->segments.GetHeadPosition(); s;) {
+        auto* file = dynamic_cast<zoltFileSegment*>(static_cast<zoltCorridorSegment*>(corridor->segments.GetNext(s)));
+        if (file == nullptr || file->elements.IsEmpty())
+            continue;
+        EXPECT_EQ(other.GetFileDoorKey(*static_cast<zoltPropElement*>(file->elements.GetHead())), -1);
+        break;
+    }
+    TheUser() = nullptr;
+    m_world->DeleteChild(&browser);
+}
+
+class SilentSounds : public zoltPanelSounds {
+public:
+    void Play(std::string_view, zoltMessageTarget*, int, bool) override { }
+    void Stop(std::string_view) override { }
+    void Release(MsgObject) override { }
+};
+
+// The whole way of a deletion in the building: the panel's delete command, a file door picked
+// in the rendered view, the question answered, the room gone from the rebuilt corridor, and Undo
+// bringing it back.
+TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
+{
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    CorridorOwner owner;
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(&owner, { 0, 0, 0 }, Key("C:\\Home"), true, false));
+    ASSERT_TRUE(m_world->AddChild(&browser));
+    auto ambient = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFFA0A0A0);
+    auto sun = m_library->CreateLight(D3DRMLIGHT_DIRECTIONAL, 0xFF606060);
+    ASSERT_TRUE(ambient && sun);
+    rtzyFrame sunFrame;
+    ASSERT_TRUE(m_world->AddChild(&sunFrame));
+    ASSERT_TRUE(sunFrame.SetOrientation(0.3f, -0.8f, 1, 0, 1, 0));
+    ASSERT_TRUE(m_world->AddLight(ambient.get()));
+    ASSERT_TRUE(sunFrame.AddLight(sun.get()));
+    m_world->GetFrame()->SetSceneBackground(0xFF000000);
+    // Standing in the corridor's first file segment, looking along it to the right-hand doors.
+    ASSERT_TRUE(m_camera->SetPosition(0.9f, 1.4f, 4.0f));
+    ASSERT_TRUE(m_camera->SetOrientation(0.55f, -0.08f, 1, 0, 1, 0));
+    testkit::TempFolder pictures("zoltdelete");
+    const char* keep = std::getenv("ZOLT_PICTURES");
+    const std::filesystem::path folder = keep ? std::filesystem::path(keep) : pictures.Path();
+    const auto frame = [&](const char* name) {
+        ASSERT_TRUE(m_viewport->Clear(D3DRMCLEAR_ALL));
+        ASSERT_TRUE(m_viewport->Render(m_world.get()));
+        ASSERT_TRUE(m_rmDevice->Update());
+        EXPECT_TRUE(SavePng(folder / name));
+    };
+    frame("delete-1-before.png");
+    const std::size_t doors = DoorKeys(*browser.GetCurrentCorridor()).size();
+
+    SilentSounds sounds;
+    zoltControlPanel panel;
+    ASSERT_EQ(panel.Create(&owner, nullptr, {}, sounds), 1);
+    panel.browser = [&browser]() -> zoltBrowserPlace* { return &browser; };
+    panel.escapePressed = [] { return false; };
+    const auto run = [&panel](int until) {
+        for (int pass = 0; pass < 200 && panel.pendingState != until; ++pass)
+            panel.RunPendingOperation();
+        return panel.pendingState;
+    };
+    panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
+    ASSERT_EQ(run(31), 31);
+
+    // The user clicks the first file door the view shows, as the main object offers picks.
+    zoltPropElement* picked = nullptr;
+    for (int y = 40; y < kHeight && picked == nullptr; y += 8) {
+        for (int x = 8; x < kWidth && picked == nullptr; x += 8) {
+            auto* element = dynamic_cast<zoltPropElement*>(m_viewport->Pick(unsigned(x), unsigned(y)));
+            if (element != nullptr && element->kind >= kPickFileDoor1 && element->kind <= kPickFileDoor1 + 3)
+                picked = element;
+        }
+    }
+    ASSERT_NE(picked, nullptr);
+    const LONG key = browser.GetCurrentCorridor()->GetFileDoorKey(*picked);
+    CFileElement* file = nullptr;
+    ASSERT_TRUE(TheDatabaseManager().GetRoot()->Lookup(key, file));
+    const CString path = file->GetPath();
+    const std::string name = file->GetDisplayName().c_str();
+    ASSERT_TRUE(panel.OnPickElement(picked, 0));
+    ASSERT_EQ(run(32), 32);
+    zoltDialog* question = nullptr;
+    for (POSITION p = panel.controls.GetHeadPosition(); p;)
+        if (auto* dialog = dynamic_cast<zoltDialog*>(panel.controls.GetNext(p)); dialog && dialog->Kind() == 2)
+            question = dialog;
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->Line(1).value_or(""), name);
+    panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(question));
+    ASSERT_EQ(run(-1), -1);
+    EXPECT_EQ(panel.deleteOutcome, zoltControlPanel::kDeleteDone);
+
+    // The room is gone from the disk, the tree and the rebuilt corridor.
+    const std::filesystem::path onDisk = m_temp / "C" / "Home" / name;
+    EXPECT_FALSE(std::filesystem::exists(onDisk));
+    EXPECT_EQ(DoorKeys(*browser.GetCurrentCorridor()).count(key), 0u);
+    EXPECT_EQ(DoorKeys(*browser.GetCurrentCorridor()).size(), doors - 1);
+    frame("delete-2-deleted.png");
+
+    // Undo puts it back; the folder read again, the corridor shows its room once more.
+    ASSERT_TRUE(CanUndoFileOperation());
+    CString firstFolder;
+    UndoFileOperation(&firstFolder);
+    EXPECT_TRUE(std::filesystem::exists(onDisk));
+    CFileElement* home = nullptr;
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath("C:\\Home", home), 0);
+    home->Refresh();
+    browser.RebuildCurrentCorridor();
+    CFileElement* back = nullptr;
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath(path, back), 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(DoorKeys(*browser.GetCurrentCorridor()).count(back->GetKey()), 1u);
+    EXPECT_EQ(DoorKeys(*browser.GetCurrentCorridor()).size(), doors);
+    frame("delete-3-undone.png");
+    TheUser() = nullptr;
+    m_world->DeleteChild(&browser);
 }
 
 TEST_F(CorridorArt, RestylingSwapsOneCarpetPerSegmentAndRetexturesTheWalls)

@@ -2,11 +2,14 @@
 #include "TemporaryDrive.h"
 
 #include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/FileDoorElements.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Places.h"
 #include "zolt/shell/PropertiesDialog.h"
 
 #include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
+#include "zolt/world/Scene.h"
 
 #include "fslib/tree/FileElement.h"
 
@@ -19,6 +22,18 @@ namespace {
 class FileDoors : public CObject, public zoltFileDoorsOwner {
 public:
     LONG GetFileDoorKey(int index) const override { return keys.at(std::size_t(index)); }
+    std::array<LONG, 4> keys { -1, -1, -1, -1 };
+};
+
+// A corridor as the panel sees it: a scene whose file doors are its mesh elements.
+class FileDoorScene : public zoltScene, public zoltFileDoorElementOwner {
+public:
+    LONG GetFileDoorKey(const zoltPropElement& door) const override
+    {
+        if (door.owner != this || door.kind < kFirstKind || door.kind > kLastKind)
+            return -1;
+        return keys.at(std::size_t(door.kind - kFirstKind));
+    }
     std::array<LONG, 4> keys { -1, -1, -1, -1 };
 };
 
@@ -52,6 +67,13 @@ protected:
         prop->owner = owner;
         return *prop;
     }
+    zoltPropElement& Element(int kind, zoltScene* owner)
+    {
+        auto& element = m_elements.emplace_back(std::make_unique<zoltPropElement>());
+        element->kind = kind;
+        element->owner = owner;
+        return *element;
+    }
     int CountProperties() const
     {
         int count = 0;
@@ -62,6 +84,7 @@ protected:
 
     bool m_escape = false;
     std::vector<std::unique_ptr<zoltProp>> m_props;
+    std::vector<std::unique_ptr<zoltPropElement>> m_elements;
 };
 
 TEST_F(PanelPicksTest, APickWaitedForTakesTheKeyBehindFileAndDriveAndBranchDoors)
@@ -101,6 +124,82 @@ TEST_F(PanelPicksTest, APickWaitedForTakesTheKeyBehindFileAndDriveAndBranchDoors
         EXPECT_EQ(m_panel.pickedProp, c.key >= 0 ? &prop : nullptr) << c.kind;
         m_panel.pickedProp = nullptr;
     }
+}
+
+TEST_F(PanelPicksTest, APickedFileDoorElementGivesTheKeyItsSceneKeepsForIt)
+{
+    FileDoorScene corridor;
+    corridor.keys = { 41, -1, 43, 44 };
+    zoltScene plainScene; // a scene that keeps no file doors
+    struct Case {
+        int kind;
+        zoltScene* owner;
+        LONG key; // -1: the pick is not taken
+    };
+    const Case cases[] {
+        { 6, &corridor, 41 },
+        { 7, &corridor, -1 }, // a door slot without a file
+        { 8, &corridor, 43 },
+        { 9, &corridor, 44 },
+        { 2, &corridor, -1 }, // the carpet
+        { 10, &corridor, -1 },
+        { 6, &plainScene, -1 },
+        { 6, nullptr, -1 },
+    };
+    for (const Case& c : cases) {
+        m_panel.waitingForPick = true;
+        m_panel.pickHappened = false;
+        m_panel.pickedKey = -1;
+        m_panel.pickedMeshElement = nullptr;
+        zoltPropElement& element = Element(c.kind, c.owner);
+        EXPECT_EQ(m_panel.OnPickElement(&element, 0), c.key >= 0) << c.kind;
+        EXPECT_TRUE(m_panel.pickHappened);
+        EXPECT_EQ(m_panel.pickedKey, c.key) << c.kind;
+        EXPECT_EQ(m_panel.waitingForPick, c.key < 0) << c.kind;
+        EXPECT_EQ(m_panel.pickedMeshElement, c.key >= 0 ? &element : nullptr) << c.kind;
+    }
+    // An element of the 3D library's own, with no kind, is no item.
+    rtzyPropElement bare;
+    m_panel.waitingForPick = true;
+    EXPECT_FALSE(m_panel.OnPickElement(&bare, 0));
+    EXPECT_TRUE(m_panel.waitingForPick);
+}
+
+TEST_F(PanelPicksTest, PropertiesShowTheFileOfAPickedFileDoorElement)
+{
+    TemporaryDrive drive(m_temp.Path());
+    drive.MakeFile("Work\\b.txt", 3);
+    drive.Root();
+    CFileElement* file = drive.Find("C:\\Work\\b.txt");
+    ASSERT_NE(file, nullptr);
+    FileDoorScene corridor;
+    corridor.keys = { -1, -1, file->GetKey(), -1 };
+
+    // Outside the properties command the door is the building's to open.
+    EXPECT_FALSE(m_panel.OnPickElement(&Element(8, &corridor), 0));
+
+    m_panel.SetCurrentPage(10);
+    Press(zolt::panel::kCmdProperties);
+    EXPECT_EQ(Tick(), 49);
+    EXPECT_FALSE(m_panel.OnPickElement(&Element(7, &corridor), 0)); // no file behind it
+    EXPECT_EQ(Tick(), 49);
+    EXPECT_TRUE(m_panel.OnPickElement(&Element(8, &corridor), 0));
+    EXPECT_EQ(Tick(), 50);
+    EXPECT_EQ(CountProperties(), 1);
+    EXPECT_EQ(Tick(), -1);
+    EXPECT_FALSE(m_panel.OnPickElement(&Element(8, &corridor), 0));
+}
+
+TEST_F(PanelPicksTest, AWallPictureElementIsThePostersTargetWhileOneIsChosen)
+{
+    zoltPropElement& picture = Element(kPropKindWallPicture, nullptr);
+    m_panel.posterPickMode = true;
+    EXPECT_TRUE(m_panel.OnPickElement(&picture, 0));
+    EXPECT_FALSE(m_panel.posterPickMode);
+    EXPECT_EQ(m_panel.posterTarget, picture.GetWallPicture());
+    // Outside that mode a picture without a texture has no credits to show, and is still taken.
+    EXPECT_TRUE(m_panel.OnPickElement(&picture, 0));
+    EXPECT_FALSE(m_panel.posterInfoShown);
 }
 
 TEST_F(PanelPicksTest, AFileDoorIsLeftToTheBuildingUnlessThePropertiesCommandWaits)

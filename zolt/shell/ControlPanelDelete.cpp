@@ -1,0 +1,492 @@
+// Deleting an item the user clicks. The porter flutters off and a walker with a launcher comes
+// in; the user clicks an item and confirms; the shot; a workman pulls a tarpaulin over the
+// screen while the item goes into its drive's scrapyard (from where Undo brings it back), and
+// lifts it again.
+
+#include "zolt/shell/ControlPanel.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Cursor.h"
+#include "zolt/shell/DeleteScripts.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/Places.h"
+#include "zolt/shell/ShellServices.h"
+
+#include "zolt/common/CmdMsg.h"
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/AnimatedSprite.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/SpritePlayer.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/virtual/VirtualFileElement.h"
+
+#include "platform/win32/Files.h"
+
+namespace {
+
+constexpr int kDelStart = 27;
+constexpr int kDelZoomOff = 28;
+constexpr int kDelWalkIn = 29;
+constexpr int kDelAim = 30;
+constexpr int kDelWaitForItem = 31;
+constexpr int kDelAnswer = 32;
+constexpr int kDelCancelled = 33;
+constexpr int kDelShoot = 34;
+constexpr int kDelBlastGoes = 35;
+constexpr int kDelWorkmanComes = 36;
+constexpr int kDelTarpDown = 37;
+constexpr int kDelTarpIsDown = 38;
+constexpr int kDelDrill = 39;
+constexpr int kDelTarpIsUp = 40;
+constexpr int kDelWorkmanGoes = 41;
+
+constexpr int kDelPointerTarget = 8;
+constexpr int kDelPointerDelete = 10;
+constexpr int kDelPointerNormal = 12;
+constexpr int kDelTarpSpeed = 6;
+constexpr DWORD kDelBackdropDelay = 300;
+
+constexpr const char* kDelFlutterSound = "07_flutter_22-16";
+constexpr const char* kDelZoomSound = "08_zoom_11-16";
+constexpr const char* kDelTarpSound = "34_tarp_loop_22-16";
+constexpr const char* kDelDrillSound = "20_drill_22-16";
+constexpr const char* kDelBoomSound = "05_boomsmash_44-8";
+
+CFileElement* DeleteLookUp(LONG key)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = nullptr;
+    if (root == nullptr || key < 0 || !root->Lookup(key, element))
+        return nullptr;
+    return element;
+}
+
+bool IsVirtual(const CFileElement& element)
+{
+    return element.GetKind() == kKindVirtual;
+}
+
+// A personal drive's folder or file of its own under the user folder.
+bool HasUserFolder(const CFileElement& element)
+{
+    const auto path = CVirtualFileElement::UserFolderPath(&element);
+    return path && ::GetFileAttributes(path->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool HoldsOwnFile(const CFileElement& element)
+{
+    const auto* entry = dynamic_cast<const CVirtualFileElement*>(&element);
+    if (entry == nullptr)
+        return false;
+    return element.GetParent() != nullptr ? entry->HoldsRealFile() : entry->GetHasRealFile() > 0;
+}
+
+}
+
+bool zoltControlPanel::StartDelete(zoltControlPanelButton* button)
+{
+    initiatingButton = button;
+    // The items of a categorised drive are the real files seen another way: they are deleted
+    // where they really are.
+    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    if (zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr) {
+        const CFileElement* folder = DeleteLookUp(corridor->GetKey());
+        if (folder != nullptr && folder->GetKind() == kKindCategorised) {
+            Notice("", "You cannot delete items from", "your categorized drive.", "");
+            Unlight();
+            return false;
+        }
+    }
+    SetLcdText("Please wait... ");
+    interactive = false;
+    pickerAllowed = false;
+    pendingState = kDelStart;
+    return true;
+}
+
+int zoltControlPanel::StartAnimation(zoltSpriteScript script, int atX, int atY, DWORD delay)
+{
+    if (spritePlayer == nullptr)
+        return -1;
+    return spritePlayer->Add(new zoltAnimatedSprite(script, atX, atY, delay), this);
+}
+
+bool zoltControlPanel::AnimationRunning(int id) const
+{
+    return spritePlayer != nullptr && id >= 0 && spritePlayer->IsRunning(id);
+}
+
+void zoltControlPanel::SetAnimationScript(int id, zoltSpriteScript script)
+{
+    if (spritePlayer == nullptr)
+        return;
+    if (zoltAnimatedSprite* animation = spritePlayer->Find(id))
+        animation->SetScript(script);
+}
+
+void zoltControlPanel::StopAnimation(int& id)
+{
+    if (spritePlayer != nullptr && id >= 0)
+        spritePlayer->Stop(id);
+    id = -1;
+}
+
+void zoltControlPanel::PointerOn(bool on)
+{
+    if (cursor != nullptr)
+        cursor->SetActive(on);
+}
+
+void zoltControlPanel::PointerState(int state)
+{
+    if (cursor != nullptr)
+        cursor->SetState(state);
+}
+
+void zoltControlPanel::ReadPointerPosition()
+{
+    if (cursor != nullptr)
+        pointerPosition = cursor->GetPosition();
+}
+
+void zoltControlPanel::PlayEffect(const char* name, bool loop)
+{
+    m_sounds->Play(name, loop ? this : nullptr, CMDDATA_EFFECT_SOUND, loop);
+}
+
+void zoltControlPanel::CancelDelete()
+{
+    PointerOn(false);
+    StopAnimation(waitingId);
+    SetAnimationScript(walkerId, zolt::deletion::WalkerLeaving());
+    lcdText.clear();
+    lcdTextShown = false;
+    waitingForPick = false;
+    pendingState = kDelCancelled;
+}
+
+void zoltControlPanel::PickAgain()
+{
+    waitingForPick = true;
+    pickHappened = false;
+    PointerState(kDelPointerTarget);
+    PointerOn(true);
+    if (owner != nullptr)
+        owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
+    pendingState = kDelWaitForItem;
+}
+
+void zoltControlPanel::Shoot()
+{
+    if (owner != nullptr)
+        owner->MessagePump(CMDMSG_SPRITES_UNDER, 0, nullptr);
+    PointerOn(false);
+    const CFileElement* element = DeleteLookUp(pickedKey);
+    const CString name = element != nullptr ? element->GetDisplayName() : CString();
+    SetLcdText(std::string("Deleting: ") + name.c_str() + " ");
+    PlayEffect(kDelBoomSound, false);
+    pendingState = kDelShoot;
+}
+
+void zoltControlPanel::OnDeleteSign(int, MsgObject sender)
+{
+    if (auto* sign = sender.As<zoltControl>())
+        sign->pendingDelete = true;
+    if (owner != nullptr)
+        owner->MessagePump(CMDMSG_SPRITES_UNDER, 0, nullptr);
+    // A protected folder stays: whatever the answer, the user picks something else (or Escape).
+    PickAgain();
+}
+
+void zoltControlPanel::AskToDelete(CFileElement& element)
+{
+    DebugLog("\r\nZOLT_PE_DELETE_5 -> clicked on object (%s)", element.GetPath(true).c_str());
+    const bool drive = element.GetParent() == nullptr;
+    if (IsVirtual(element) && !drive && (HoldsOwnFile(element) || HasUserFolder(element))) {
+        Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRYDELP);
+        CancelDelete();
+        return;
+    }
+    if (drive && !IsVirtual(element)) {
+        // A whole disk never goes into a scrapyard of its own.
+        Notice("", "Sorry! Quib can't delete", "a whole drive.", "");
+        CancelDelete();
+        return;
+    }
+    ReadPointerPosition();
+    waitingId = StartAnimation(zolt::deletion::Waiting(), pointerPosition.x, pointerPosition.y, 0);
+    dialogReply = -1;
+    auto* dialog = new zoltDialog;
+    if (drive) {
+        dialog->Create(this, CMDMSG_DLG_NOTICE, DIALOG_DELVIRTUAL, -1, -1, "", "", "", "");
+    } else {
+        const CString name = element.GetDisplayName();
+        dialog->Create(this, CMDMSG_DLG_DELETE, DIALOG_YESNO, -1, -1, "You are about to delete", name.c_str(),
+            "Do you wish to go ahead?", "");
+    }
+    controls.AddTail(dialog);
+    if (owner != nullptr) {
+        owner->MessagePump(CMDMSG_SPRITES_UNDER, 0, MsgObject(this));
+        owner->MessagePump(CMDMSG_SUSPEND_MOVEMENT, 0, nullptr);
+    }
+    PointerState(kDelPointerDelete);
+    pendingState = kDelAnswer;
+}
+
+void zoltControlPanel::OnDeleteAnswer()
+{
+    StopAnimation(waitingId);
+    CFileElement* element = DeleteLookUp(pickedKey);
+    if (dialogReply != CMDDATA_YES || element == nullptr) {
+        PickAgain();
+        return;
+    }
+    CFileElement* checked = element;
+    if (!element->IsDirectory() && element->GetParent() != nullptr)
+        checked = element->GetParent();
+    if (checked->CheckProtected(1) != 0) {
+        // The stop sign at every skill level: it only tells, it offers no way past.
+        dialogReply = -1;
+        auto* sign = new zoltDialog;
+        sign->Create(this, CMDMSG_DLG_DELETE_SIGN, DIALOG_B_STOP, -1, -1, "", "", "", "");
+        controls.AddTail(sign);
+        pendingState = -1;
+        return;
+    }
+    Shoot();
+}
+
+void zoltControlPanel::DeletePickedItem()
+{
+    deleteOutcome = kDeleteFailed;
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = DeleteLookUp(pickedKey);
+    pickedElement = nullptr;
+    if (root == nullptr || element == nullptr)
+        return;
+    // What the deletion needs afterwards is read now: a deleted element is gone.
+    const LONG key = element->GetKey();
+    const bool drive = element->GetParent() == nullptr;
+    const bool isVirtual = IsVirtual(*element);
+    deletedName = element->GetDisplayName().c_str();
+    if ((drive && !isVirtual) || (drive && (HoldsOwnFile(*element) || HasUserFolder(*element)))
+        || key == TheDatabaseManager().FindUserDrive()) {
+        deleteOutcome = kDeleteKept;
+        return;
+    }
+    BeginFileOperationGroup(1);
+    // The user has answered the panel's own question: the library asks nothing more.
+    int answer = kAnswerStateDontAsk;
+    const int result = element->Delete(&answer, 0, 0);
+    EndFileOperationGroup();
+    CFileElement* left = nullptr;
+    const bool gone = !root->Lookup(key, left);
+    deleteOutcome = gone ? kDeleteDone : kDeleteFailed;
+    DebugLog("\r\nZOLT_PE_DELETE -> %s (%d)", gone ? "deleted" : "not deleted", result);
+    if (owner != nullptr)
+        owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
+    if (!gone)
+        return;
+
+    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    if (drive) {
+        CFileElement* systemDrive = nullptr;
+        if (root->FindPath("c:\\", systemDrive) == 0 && systemDrive != nullptr && owner != nullptr)
+            owner->MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_DRIVE, MsgObject::Key(systemDrive->GetKey()));
+        if (place != nullptr && owner != nullptr)
+            owner->MessagePump(CMDMSG_CLOSE_BROWSER, 0, nullptr);
+        return;
+    }
+    zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
+    if (corridor == nullptr)
+        return;
+    place->RebuildCorridor(corridor, -1);
+    place->MoveUserToElement(-1);
+    Notice("Corridor updated. ", "You have been moved", "to the beginning.", "");
+    if (owner != nullptr) {
+        static const float kAhead[3] { 0, 0, 1 };
+        owner->MessagePump(CMDMSG_USER_SET_DIRECTION, 0, MsgObject(kAhead));
+    }
+}
+
+void zoltControlPanel::TellDeleteOutcome()
+{
+    switch (deleteOutcome) {
+    case kDeleteKept:
+        Notice("", "Sorry! Quib can't delete", deletedName.c_str(), "");
+        break;
+    case kDeleteFailed:
+        Notice("Sorry! Quib couldn't delete", deletedName.c_str(), "It is still there.", "");
+        break;
+    default:
+        break;
+    }
+}
+
+bool zoltControlPanel::StepDelete(bool escape)
+{
+    if (pendingState < kDelStart || pendingState > kDelWorkmanGoes)
+        return false;
+    const int screenHeight = spritePlayer != nullptr ? spritePlayer->screenHeight : zolt::Services().screenHeight;
+    switch (pendingState) {
+    case kDelStart:
+        PointerOn(false);
+        ReadPointerPosition();
+        flutterId = StartAnimation(zolt::deletion::Flutter(), pointerPosition.x, pointerPosition.y, 0);
+        PlayEffect(kDelFlutterSound, false);
+        pendingState = kDelZoomOff;
+        break;
+    case kDelZoomOff:
+        if (AnimationRunning(flutterId))
+            break;
+        flutterId = StartAnimation(zolt::deletion::Zoom(), pointerPosition.x, pointerPosition.y, 0);
+        PlayEffect(kDelZoomSound, false);
+        pendingState = kDelWalkIn;
+        break;
+    case kDelWalkIn:
+        if (AnimationRunning(flutterId))
+            break;
+        walkerId = StartAnimation(zolt::deletion::WalkerIn(), -64, screenHeight - 80, 0);
+        pendingState = kDelAim;
+        break;
+    case kDelAim:
+        if (AnimationRunning(walkerId))
+            break;
+        SetLcdText("Now click on the item you wish to delete. ");
+        PointerState(kDelPointerTarget);
+        waitingForPick = true;
+        pickHappened = false;
+        PointerOn(true);
+        pendingState = kDelWaitForItem;
+        break;
+    case kDelWaitForItem:
+        if (escape) {
+            CancelDelete();
+            break;
+        }
+        if (waitingForPick) {
+            // A click on something that is no item.
+            if (pickHappened) {
+                Notice("", "Sorry! Quib can't delete", "that!", "");
+                CancelDelete();
+            }
+            break;
+        }
+        if (CFileElement* element = DeleteLookUp(pickedKey))
+            AskToDelete(*element);
+        else
+            PickAgain(); // the item went away meanwhile
+        break;
+    case kDelAnswer:
+        if (dialogReply != -1)
+            OnDeleteAnswer();
+        break;
+    case kDelCancelled:
+        if (AnimationRunning(walkerId))
+            break;
+        walkerId = -1;
+        PointerState(kDelPointerNormal);
+        interactive = true;
+        pickerAllowed = true;
+        PointerOn(true);
+        Unlight();
+        pendingState = -1;
+        break;
+    case kDelShoot: {
+        backdropId = StartAnimation(zolt::deletion::Backdrop(), 0, 0, kDelBackdropDelay);
+        ReadPointerPosition();
+        blastId = StartAnimation(zolt::deletion::Blast(), pointerPosition.x - 32, pointerPosition.y - 32, 0);
+        int walkerX = 8;
+        int walkerY = screenHeight - 80;
+        if (spritePlayer != nullptr)
+            if (const zoltAnimatedSprite* walker = spritePlayer->Find(walkerId))
+                walker->GetPosition(walkerX, walkerY);
+        StopAnimation(walkerId);
+        walkerId = StartAnimation(zolt::deletion::WalkerFiring(), walkerX, walkerY, 0);
+        pendingState = kDelBlastGoes;
+        break;
+    }
+    case kDelBlastGoes:
+        if (!AnimationRunning(blastId))
+            pendingState = kDelWorkmanComes;
+        break;
+    case kDelWorkmanComes:
+        if (AnimationRunning(walkerId))
+            break;
+        workmanId = StartAnimation(zolt::deletion::WorkmanIn(), -64, screenHeight - screenHeight / 2 - 32, 0);
+        pendingState = kDelTarpDown;
+        break;
+    case kDelTarpDown:
+        if (AnimationRunning(workmanId))
+            break;
+        if (spritePlayer != nullptr) {
+            spritePlayer->tarpOverAnimations = true;
+            spritePlayer->LowerTarp(kDelTarpSpeed);
+        }
+        SetAnimationScript(workmanId, zolt::deletion::WorkmanPulling());
+        PlayEffect(kDelTarpSound, true);
+        pendingState = kDelTarpIsDown;
+        break;
+    case kDelTarpIsDown:
+        if (spritePlayer != nullptr && !spritePlayer->IsTarpDown())
+            break;
+        m_sounds->Stop(kDelTarpSound);
+        StopAnimation(backdropId);
+        if (spritePlayer != nullptr) {
+            spritePlayer->tarpOverAnimations = false;
+            spritePlayer->tarpUseFirstSheet = false;
+        }
+        SetAnimationScript(workmanId, zolt::deletion::WorkmanResting());
+        pendingState = kDelDrill;
+        break;
+    case kDelDrill:
+        PlayEffect(kDelDrillSound, false);
+        if (AnimationRunning(workmanId))
+            break;
+        SetAnimationScript(workmanId, zolt::deletion::WorkmanDrilling());
+        if (spritePlayer != nullptr) {
+            if (zoltAnimatedSprite* workman = spritePlayer->Find(workmanId))
+                workman->SetPosition(pointerPosition.x, pointerPosition.y);
+            spritePlayer->tarpUseFirstSheet = true;
+            spritePlayer->tarpOverAnimations = true;
+        }
+        DeletePickedItem();
+        TellDeleteOutcome();
+        SetLcdText("Please wait... ");
+        PlayEffect(kDelTarpSound, true);
+        if (spritePlayer != nullptr)
+            spritePlayer->RaiseTarp(kDelTarpSpeed);
+        pendingState = kDelTarpIsUp;
+        break;
+    case kDelTarpIsUp:
+        if (spritePlayer != nullptr && !spritePlayer->IsTarpUp())
+            break;
+        m_sounds->Stop(kDelTarpSound);
+        SetAnimationScript(workmanId, zolt::deletion::WorkmanLeaving());
+        pendingState = kDelWorkmanGoes;
+        break;
+    case kDelWorkmanGoes:
+        if (AnimationRunning(workmanId))
+            break;
+        workmanId = -1;
+        walkerId = -1;
+        PointerState(kDelPointerNormal);
+        lcdText.clear();
+        lcdTextShown = false;
+        interactive = true;
+        PointerOn(true);
+        pickerAllowed = true;
+        Unlight();
+        if (owner != nullptr)
+            owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
+        pendingState = -1;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
