@@ -2,6 +2,7 @@
 
 #include "zolt/app/App.h"
 #include "zolt/app/BackDialog.h"
+#include "zolt/app/PanelMaps.h"
 #include "zolt/app/SystemTexts.h"
 #include "zolt/building/InfoScreen.h"
 #include "zolt/common/CmdMsg.h"
@@ -28,6 +29,7 @@ public:
     explicit ShellMain(zoltPlaceFactory& places)
         : m_main(places, m_host)
     {
+        zoltInstallMapControl(m_main.panelChildren, m_main);
     }
     unsigned Start(HWND window) override { return unsigned(m_main.Start(window)); }
     void Tick() override { m_main.Tick(); }

@@ -7,6 +7,7 @@
 #include "zolt/app/BackDialog.h"
 #include "zolt/app/BuildingPlaces.h"
 #include "zolt/app/ShellMain.h"
+#include "zolt/building/MapResources.h"
 #include "zolt/world/WorldResources.h"
 
 #include "platform/core/CFile.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         setenv("TARVIK_WINDOWED", "1", 1);
     const std::string hostFolder = win32::HostPathOf(folder).value_or(".");
     zoltAddWorldResources(hostFolder);
+    zoltAddMapResources(hostFolder);
     zoltAddAppResources(hostFolder.c_str());
 
     zoltApp::Services services;

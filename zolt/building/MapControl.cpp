@@ -1,0 +1,226 @@
+#include "fslib/PlatformTypes.h"
+
+#include "zolt/building/MapControl.h"
+
+#include "zolt/shell/Cursor.h"
+#include "zolt/shell/Main.h"
+
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/Resourcer.h"
+
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/win32/Drives.h"
+
+#include <string>
+
+namespace {
+
+DWORD& LastVolumeSerial()
+{
+    static DWORD serial = 0;
+    return serial;
+}
+
+} // namespace
+
+zoltMapControl::zoltMapControl() = default;
+zoltMapControl::~zoltMapControl() = default;
+
+void zoltMapControl::ForgetVolumeSerial()
+{
+    LastVolumeSerial() = 0;
+}
+
+bool zoltMapControl::Create(zoltMessageTarget* newOwner, rtzyDirectDraw4* directDraw)
+{
+    owner = newOwner;
+    y = kHiddenY;
+    x = TheResourcer().displayWidth / 2 - kWidth / 2;
+    currentDriveKey = TheDatabaseManager().GetDriveKey(1);
+    if (rememberedKey == -1)
+        rememberedKey = currentDriveKey;
+    if (!driveMap.Create(this, &currentDriveKey, 0, 0, directDraw)
+        || !folderMap.Create(this, &currentDriveKey, 128, 0, directDraw)
+        || !corridorMap.Create(this, &currentDriveKey, 384, 0, directDraw))
+        return false;
+    if (!offButton) {
+        offButton = std::make_unique<zoltSpriteButton>();
+        offButton->Create(this, CMDMSG_MAPCONTROL, CMDDATA_MAP_OFF, TheResourcer().sprites.Find(kOffSheet), 2, 257, 0, 1,
+            true);
+        offButton->transparent = true;
+    }
+    return true;
+}
+
+void zoltMapControl::SetMain(zoltMessageTarget* main)
+{
+    mainObject = main;
+    if (auto* shellMain = dynamic_cast<zoltMain*>(main))
+        cursor = shellMain->pointer.get();
+}
+
+int zoltMapControl::SetElement(LONG key, bool force)
+{
+    if (rememberedKey == -1 || force)
+        rememberedKey = key;
+    const bool same = rememberedKey == key;
+    CFileElement* element = zoltLookupElement(key);
+    if (element == nullptr)
+        return 0;
+    corridorMap.SetElement(element);
+    corridorMap.dirty = true;
+    folderMap.SetCurrent(element, same);
+    folderMap.dirty = true;
+    driveMap.SetCurrent(element);
+    driveMap.dirty = true;
+    return 1;
+}
+
+void zoltMapControl::Refresh()
+{
+    SetElement(zoltLookupElement(rememberedKey) != nullptr ? rememberedKey : currentDriveKey, false);
+}
+
+void zoltMapControl::CheckMedium(CFileElement* drive)
+{
+    const std::string root(static_cast<const char*>(drive->GetPath(true)));
+    const UINT type = GetDriveType(root.c_str());
+    if (type != DRIVE_REMOVABLE && type != DRIVE_CDROM)
+        return;
+    DWORD serial = 0;
+    if (!GetVolumeInformation(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+        return;
+    if (serial == LastVolumeSerial())
+        return;
+    LastVolumeSerial() = serial;
+    drive->Command(fslib::Cmd::Update, 0, 0);
+}
+
+int zoltMapControl::MessagePump(int message, int data, MsgObject sender)
+{
+    switch (message) {
+    case CMDMSG_DRIVEMAP:
+        if (data == CMDDATA_MAP_PICK) {
+            if (auto* drive = sender.As<CFileElement>()) {
+                CheckMedium(drive);
+                folderMap.SetCurrent(drive, true);
+                corridorMap.SetElement(drive);
+                folderMap.dirty = corridorMap.dirty = true;
+            }
+        } else if (data == CMDDATA_MAP_OPEN) {
+            rememberedKey = sender.AsKey();
+            if (owner != nullptr)
+                owner->MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_DRIVE, sender);
+        }
+        return 1;
+    case CMDMSG_FOLDERMAP:
+        if (data == CMDDATA_MAP_PICK) {
+            if (auto* folder = sender.As<CFileElement>()) {
+                corridorMap.SetElement(folder);
+                corridorMap.dirty = true;
+            }
+        } else if (data == CMDDATA_MAP_OPEN) {
+            rememberedKey = sender.AsKey();
+            if (owner != nullptr)
+                owner->MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, sender);
+        }
+        return 1;
+    case CMDMSG_CORRIDORMAP:
+        if (data == CMDDATA_MAP_OPEN && owner != nullptr)
+            owner->MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FILE, sender);
+        return 1;
+    case CMDMSG_MAPCONTROL:
+        if (data == CMDDATA_MAP_OFF) {
+            if (offButton)
+                offButton->SetState(false);
+            if (panelButton != nullptr)
+                panelButton->SetState(false);
+            if (owner != nullptr)
+                owner->MessagePump(CMDMSG_PANEL_COMMAND, kPanelMapCommand, panelButton);
+        } else if (rememberedKey != -1) {
+            SetElement(rememberedKey, false);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void zoltMapControl::Draw(rtzyDirectDrawSurface4* surface, int, int)
+{
+    if (open) {
+        m_resumeSent = false;
+        if (y < kShownY) {
+            y += kSlideStep;
+            if (y >= kShownY) {
+                y = kShownY;
+                // The pointer was held while the panel came down; it follows the mouse again.
+                if (cursor != nullptr) {
+                    cursor->CentreOnScreen();
+                    cursor->SetLocked(false);
+                }
+            }
+        }
+    } else if (y > kHiddenY) {
+        y -= kSlideStep;
+        if (y <= kHiddenY)
+            Closed();
+    } else {
+        y = kHiddenY;
+        if (!m_resumeSent)
+            Closed();
+    }
+    if (y > kHiddenY) {
+        driveMap.Draw(surface, x, y);
+        folderMap.Draw(surface, x, y);
+        corridorMap.Draw(surface, x, y);
+        if (offButton)
+            offButton->Draw(surface, x, y);
+    }
+    if (offButton)
+        offButton->Tick();
+}
+
+void zoltMapControl::Closed()
+{
+    y = kHiddenY;
+    m_resumeSent = true;
+    if (owner != nullptr)
+        owner->MessagePump(CMDMSG_RESUME_RENDERING, 0, nullptr);
+}
+
+bool zoltMapControl::HitTest(int px, int py, int, int)
+{
+    if (!open)
+        return false;
+    return driveMap.HitTest(px, py, x, y) || folderMap.HitTest(px, py, x, y) || corridorMap.HitTest(px, py, x, y);
+}
+
+bool zoltMapControl::LButtonDown(int px, int py, int, int)
+{
+    if (!open)
+        return false;
+    return driveMap.LButtonDown(px, py, x, y) || folderMap.LButtonDown(px, py, x, y)
+        || corridorMap.LButtonDown(px, py, x, y);
+}
+
+bool zoltMapControl::OnLButtonDown(int pointerMode, int px, int py, int, int)
+{
+    if (!open)
+        return false;
+    if (offButton && offButton->OnLButtonDown(pointerMode, px, py, x, y))
+        return true;
+    return driveMap.OnLButtonDown(pointerMode, px, py, x, y) || folderMap.OnLButtonDown(pointerMode, px, py, x, y)
+        || corridorMap.OnLButtonDown(pointerMode, px, py, x, y);
+}
+
+bool zoltMapControl::OnLButtonDblClk(int pointerMode, int px, int py, int, int)
+{
+    if (!open)
+        return false;
+    return driveMap.OnLButtonDblClk(pointerMode, px, py, x, y) || folderMap.OnLButtonDblClk(pointerMode, px, py, x, y)
+        || corridorMap.OnLButtonDblClk(pointerMode, px, py, x, y);
+}

@@ -1,0 +1,180 @@
+#include "fslib/PlatformTypes.h"
+
+#include "MapViewFixture.h"
+
+#include "zolt/building/FolderView.h"
+
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/tree/FileElement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zolt::test {
+namespace {
+
+constexpr std::uint32_t kGrey = 0x808080;
+
+class FolderViewTest : public MapViewFixture {
+protected:
+    void SetUp() override
+    {
+        MapViewFixture::SetUp();
+        // D:\a\b, D:\a\c\d, D:\e and a file that is no folder.
+        MakeFolder("D:\\a\\b");
+        MakeFolder("D:\\a\\c\\d");
+        MakeFolder("D:\\e");
+        MakeFile("D:\\a\\note.txt");
+        StartDrives("D");
+        m_drive = Element("D:\\");
+        ASSERT_NE(m_drive, nullptr);
+    }
+
+    std::string Order() const
+    {
+        std::string order;
+        for (int i = 0; i < m_view.GetCount(); ++i) {
+            const zoltFolderView::FolderNode& node = m_view.GetNode(i);
+            CFileElement* folder = zoltLookupElement(node.folderKey);
+            order += node.root ? std::string("root") : std::string(folder->GetNameRef());
+            order += node.lastSibling ? "*" : "";
+            order += " ";
+        }
+        return order;
+    }
+
+    CFileElement* m_drive = nullptr;
+    zoltFolderView m_view;
+};
+
+TEST_F(FolderViewTest, NodesRunFromTheLastSubtreeDownToTheRoot)
+{
+    ASSERT_EQ(m_view.Create(m_drive, m_drive, true, false), 1);
+    // Sub-folders last to first, each after its own sub-folders; the first met is last-sibling.
+    EXPECT_EQ(Order(), "e* d* c* b a root* ");
+    const auto& d = m_view.GetNode(1);
+    ASSERT_NE(d.parent, nullptr);
+    EXPECT_EQ(d.parent, &m_view.GetNode(2));
+    EXPECT_EQ(m_view.GetNode(2).parent, &m_view.GetNode(4));
+    EXPECT_EQ(m_view.GetNode(4).parent, nullptr);
+    EXPECT_TRUE(m_view.GetNode(4).expanded);
+    // A branch that is the root selects the root row, the bottom one.
+    EXPECT_EQ(m_view.selectedIndex, 5);
+    EXPECT_EQ(m_view.bottomIndex, 5);
+}
+
+TEST_F(FolderViewTest, RowsMapToNodesAboveTheBottomIndex)
+{
+    m_view.Create(m_drive, Element("D:\\a\\c\\d"), true, false);
+    EXPECT_EQ(m_view.selectedIndex, 1);
+    EXPECT_EQ(m_view.bottomIndex, 1);
+    struct Case {
+        int bottom;
+        int row;
+        const char* path; // null: none
+    };
+    const Case cases[] = {
+        { 5, 13, "D:\\" },
+        { 5, 12, "D:\\a" },
+        { 5, 8, "D:\\e" },
+        { 5, 7, nullptr }, // above the list
+        { 5, 14, nullptr }, // below the window
+        { 1, 13, "D:\\a\\c\\d" },
+        { 1, 12, "D:\\e" },
+        { 0, 13, "D:\\e" },
+    };
+    for (const Case& c : cases) {
+        m_view.bottomIndex = c.bottom;
+        EXPECT_EQ(m_view.GetNodeElement(c.row), c.path ? Element(c.path) : nullptr)
+            << "bottom " << c.bottom << " row " << c.row;
+    }
+}
+
+TEST_F(FolderViewTest, ARootWithoutSubfoldersIsOneRowAtTheBottom)
+{
+    CFileElement* leaf = Element("D:\\e");
+    ASSERT_EQ(m_view.Create(leaf, leaf, true, false), 1);
+    ASSERT_EQ(m_view.GetCount(), 1);
+    EXPECT_TRUE(m_view.GetNode(0).root);
+    EXPECT_EQ(m_view.GetNodeElement(13), leaf);
+    EXPECT_EQ(m_view.GetNodeElement(12), nullptr);
+}
+
+TEST_F(FolderViewTest, WithoutANewOrAKeptRootThereIsNothingToShow)
+{
+    EXPECT_EQ(m_view.Create(nullptr, nullptr, true, false), 0);
+    ASSERT_EQ(m_view.Create(m_drive, nullptr, true, false), 1);
+    m_view.Clear();
+    // The kept root serves again; without reset the bottom row stays where it was.
+    m_view.bottomIndex = 3;
+    EXPECT_EQ(m_view.Create(nullptr, nullptr, false, false), 1);
+    EXPECT_EQ(m_view.GetCount(), 6);
+    EXPECT_EQ(m_view.bottomIndex, 3);
+}
+
+TEST_F(FolderViewTest, ScrollingStopsAtBothEnds)
+{
+    m_view.Create(m_drive, nullptr, true, true);
+    m_view.bottomIndex = 0;
+    m_view.ScrollUp();
+    EXPECT_EQ(m_view.bottomIndex, 0);
+    EXPECT_EQ(m_view.verticalSlide, 0);
+    m_view.ScrollDown();
+    EXPECT_EQ(m_view.bottomIndex, 1);
+    EXPECT_EQ(m_view.verticalSlide, -18);
+    m_view.ScrollDown(); // the slide still runs
+    EXPECT_EQ(m_view.bottomIndex, 1);
+    m_view.verticalSlide = 0;
+    m_view.bottomIndex = 5;
+    m_view.ScrollDown();
+    EXPECT_EQ(m_view.bottomIndex, 5);
+    EXPECT_EQ(m_view.verticalSlide, 0);
+
+    zoltFolderView still;
+    still.Create(m_drive, nullptr, true, false);
+    still.bottomIndex = 2;
+    still.ScrollDown();
+    EXPECT_EQ(still.bottomIndex, 5); // seven rows, not past the last
+    still.ScrollUp();
+    EXPECT_EQ(still.bottomIndex, 0);
+    still.ScrollLeft();
+    EXPECT_EQ(still.horizontalOffset, 32);
+    m_view.ScrollRight();
+    EXPECT_EQ(m_view.horizontalOffset, -204);
+    EXPECT_EQ(m_view.horizontalSlide, 204);
+    m_view.horizontalSlide = 0;
+    m_view.ScrollLeft();
+    EXPECT_EQ(m_view.horizontalOffset, 0);
+    EXPECT_EQ(m_view.horizontalSlide, -204);
+}
+
+TEST_F(FolderViewTest, LinesStopAtALastSiblingAndTheSelectedNameIsBlue)
+{
+    m_view.Create(m_drive, Element("D:\\a\\c"), true, false);
+    m_view.bottomIndex = 5;
+    DrawSurface surface(256, 256);
+    surface.Fill(0xFFFFFF);
+    m_view.Draw(surface.dc());
+    // Rows from the top: e 144, d 162, c 180, b 198, a 216, root 234.
+    auto grey = [&](int x, int y) { return surface.At(x, y) == kGrey; };
+    // e is last among the root's folders: its connector starts at mid-row.
+    EXPECT_FALSE(grey(27, 144 + 3));
+    EXPECT_TRUE(grey(27, 144 + 12));
+    // a is not: its connector runs the whole row, and the root's runs on up from its icon.
+    EXPECT_TRUE(grey(27, 216 + 3));
+    // d (depth 3): a's column goes on past it, c's (c is last-sibling) does not.
+    EXPECT_TRUE(grey(27, 162 + 3));
+    EXPECT_FALSE(grey(45, 162 + 3));
+    // b (depth 2, not last) has its own connector through the whole row.
+    EXPECT_TRUE(grey(45, 198 + 3));
+    // c is selected: its name is lettered blue, nobody else's.
+    EXPECT_TRUE(surface.Has(RECT { 60, 180, 256, 198 }, 0x0080FF));
+    EXPECT_FALSE(surface.Has(RECT { 60, 198, 256, 256 }, 0x0080FF));
+    EXPECT_FALSE(surface.Has(RECT { 0, 0, 256, 140 }, kGrey)); // nothing above the tree
+}
+
+} // namespace
+} // namespace zolt::test
