@@ -1,0 +1,197 @@
+// Frames split into bands on several threads against one thread drawing them whole: the rasteriser
+// fed directly with random triangles (large and small, across the clip's edges, slivers, every
+// texture mode and depth setting), so that band edges cut through every kind of span.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/d3drm/Rasterizer.h"
+#include "platform/d3drm/RenderThreads.h"
+#include "platform/d3drm/tests/SceneFixture.h"
+
+namespace d3drm::test {
+namespace {
+
+using raster::Rect;
+using raster::State;
+using raster::Triangle;
+
+TEST(BandTest, BandsCoverTheClipInOrderWithoutOverlap)
+{
+    struct Case {
+        int y0, rows, threads;
+    };
+    const Case cases[] = {
+        { 0, 480, 1 },
+        { 0, 480, 4 },
+        { 3, 223, 8 },
+        { 0, 1, 8 }, // more threads than rows
+        { 5, 3, 64 },
+        { 0, 17, 3 },
+        { 2, 1081, 13 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows from " << c.y0 << " on " << c.threads << " threads");
+        const Rect clip { 4, c.y0, 37, c.y0 + c.rows };
+        const std::vector<Rect> bands = raster::Bands(clip, c.threads);
+        ASSERT_FALSE(bands.empty());
+        int next = clip.y0;
+        for (const Rect& b : bands) {
+            EXPECT_EQ(b.x0, clip.x0);
+            EXPECT_EQ(b.x1, clip.x1);
+            EXPECT_EQ(b.y0, next);
+            EXPECT_LT(b.y0, b.y1);
+            next = b.y1;
+        }
+        EXPECT_EQ(next, clip.y1);
+        if (c.threads == 1) {
+            EXPECT_EQ(bands.size(), 1u);
+        }
+    }
+    EXPECT_TRUE(raster::Bands({ 0, 5, 10, 5 }, 4).empty());
+    EXPECT_TRUE(raster::Bands({ 7, 0, 7, 10 }, 4).empty());
+}
+
+// 24-bit image of noise, so that any misplaced texel or weight changes the picture.
+struct NoiseImage {
+    NoiseImage(int w, int h, std::uint32_t seed, bool holes)
+        : pixels(static_cast<std::size_t>(w) * h * 3)
+    {
+        std::mt19937 random(seed);
+        for (std::size_t i = 0; i < pixels.size(); i += 3) {
+            const std::uint32_t c = holes && random() % 4 == 0 ? 0 : random() & 0xFFFFFF;
+            pixels[i] = c & 255, pixels[i + 1] = (c >> 8) & 255, pixels[i + 2] = (c >> 16) & 255;
+        }
+        image.width = w;
+        image.height = h;
+        image.depth = 24;
+        image.rgb = 1;
+        image.bytes_per_line = w * 3;
+        image.buffer1 = pixels.data();
+        image.red_mask = 0xFF0000, image.green_mask = 0xFF00, image.blue_mask = 0xFF;
+    }
+    std::vector<std::uint8_t> pixels;
+    D3DRMIMAGE image;
+};
+
+class RandomScene {
+public:
+    RandomScene()
+        : m_square(64, 64, 1, false)
+        , m_odd(37, 23, 2, false)
+        , m_holes(32, 32, 3, true)
+    {
+        IDirect3DRM* base = nullptr;
+        Direct3DRMCreate(&base);
+        void* p = nullptr;
+        base->QueryInterface(IID_IDirect3DRM3, &p);
+        base->Release();
+        m_rm = Ref<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p), false);
+        for (NoiseImage* image : { &m_square, &m_odd, &m_holes }) {
+            IDirect3DRMTexture3* t = nullptr;
+            EXPECT_EQ(m_rm->CreateTexture(&image->image, &t), D3DRM_OK);
+            m_textures.emplace_back(t, false);
+        }
+        m_textures.back()->SetDecalTransparency(1);
+        // every texture (none, a power of two, odd sides, keyed) under both filters and each depth
+        // setting
+        const IDirect3DRMTexture* textures[] = { nullptr, m_textures[0].get(), m_textures[1].get(),
+            m_textures[2].get() };
+        for (const IDirect3DRMTexture* t : textures)
+            for (bool bilinear : { false, true })
+                for (int depth = 0; depth < 3; ++depth) {
+                    State s;
+                    s.texture = t;
+                    s.bilinear = bilinear;
+                    s.keyed = t && t->Transparent();
+                    s.zTest = depth != 1;
+                    s.zWrite = depth != 2;
+                    m_states.push_back(s);
+                }
+    }
+
+    // Triangles of every size scattered over and beyond a width by height target, both windings.
+    std::vector<Triangle> Triangles(int width, int height, std::uint32_t seed) const
+    {
+        std::mt19937 random(seed);
+        auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(random() % 100001) / 100000.0f; };
+        std::vector<Triangle> triangles;
+        for (int i = 0; i < 300; ++i) {
+            Triangle t;
+            const float size = i % 10 == 0 ? 2.0f * width : i % 3 == 0 ? 40.0f
+                                                                       : 8.0f;
+            const float cx = real(-0.2f * width, 1.2f * width), cy = real(-0.2f * height, 1.2f * height);
+            for (raster::Vertex& v : t.v) {
+                v.x = cx + real(-size, size);
+                v.y = cy + real(-size, size);
+                v.z = real(0, 1);
+                v.w = real(0.05f, 1);
+                v.uw = real(-3, 3) * v.w;
+                v.vw = real(-3, 3) * v.w;
+                v.r = real(0, 255), v.g = real(0, 255), v.b = real(0, 255);
+            }
+            if (i % 17 == 0) // a sliver
+                t.v[2].y = t.v[1].y + 0.01f;
+            t.state = static_cast<std::uint32_t>(random() % m_states.size());
+            triangles.push_back(t);
+        }
+        return triangles;
+    }
+
+    const std::vector<State>& States() const { return m_states; }
+
+private:
+    NoiseImage m_square, m_odd, m_holes;
+    Ref<IDirect3DRM3> m_rm;
+    std::vector<Ref<IDirect3DRMTexture3>> m_textures;
+    std::vector<State> m_states;
+};
+
+TEST(BandTest, BandsDrawTheSameBytesAsOneThread)
+{
+    struct Case {
+        const char* name;
+        PixelLayout layout;
+        int depthBits;
+        Rect clip;
+        bool dither;
+    };
+    const Case cases[] = {
+        { "565 whole", PixelLayout::RGB565, 16, { 0, 0, 161, 119 }, true },
+        { "555 set off", PixelLayout::RGB555, 16, { 9, 7, 150, 102 }, true },
+        { "8888 32-bit depth", PixelLayout::XRGB8888, 32, { 3, 1, 158, 118 }, false },
+        { "565 no depth buffer", PixelLayout::RGB565, 0, { 0, 0, 161, 119 }, false },
+        { "565 one row", PixelLayout::RGB565, 16, { 0, 50, 161, 51 }, true },
+        { "8888 five rows", PixelLayout::XRGB8888, 32, { 20, 13, 100, 18 }, false },
+    };
+    const RandomScene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Triangle> triangles = scene.Triangles(161, 119, 7);
+        auto draw = [&](int threads) {
+            SetRenderThreads(threads);
+            MemoryRenderSurface surface(161, 119, c.layout, c.depthBits);
+            RenderTarget target;
+            surface.Lock(target);
+            raster::Draw(target, c.clip, triangles, scene.States(), c.dither);
+            std::vector<std::uint8_t> bytes(target.color, target.color + static_cast<std::size_t>(target.colorPitch) * target.height);
+            if (target.depth)
+                bytes.insert(bytes.end(), target.depth, target.depth + static_cast<std::size_t>(target.depthPitch) * target.height);
+            surface.Unlock();
+            return bytes;
+        };
+        const std::vector<std::uint8_t> one = draw(1);
+        // something was drawn, or the comparison would prove nothing
+        EXPECT_NE(std::count(one.begin(), one.end(), 0), static_cast<std::ptrdiff_t>(161 * 119 * BytesPerPixel(c.layout)));
+        for (int threads : { 2, 3, 8, 64 })
+            EXPECT_TRUE(draw(threads) == one) << threads << " threads";
+    }
+    SetRenderThreads(0);
+}
+
+} // namespace
+} // namespace d3drm::test
