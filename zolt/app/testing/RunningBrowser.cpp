@@ -263,24 +263,29 @@ bool RunningBrowser::TurnTowards(float x, float z, float degrees, int limit)
     return false;
 }
 
+bool RunningBrowser::SteerTowards(float x, float z, float reach)
+{
+    const D3DVECTOR at = Position();
+    m_host.held.clear();
+    if (std::hypot(x - at.x, z - at.z) <= reach)
+        return false;
+    const float bearing = BearingTo(at, Facing(), x, z);
+    // Turn on the spot when the point is well off the way ahead, else walk and correct.
+    if (std::fabs(bearing) > 3.0f)
+        m_host.held.insert(bearing > 0 ? int(VK_RIGHT) : int(VK_LEFT));
+    if (std::fabs(bearing) < 30.0f)
+        m_host.held.insert(int(VK_UP));
+    return true;
+}
+
 bool RunningBrowser::WalkTo(float x, float z, float reach, int limit)
 {
     for (int i = 0; i < limit; ++i) {
-        const D3DVECTOR at = Position();
-        const float distance = std::hypot(x - at.x, z - at.z);
-        m_host.held.clear();
-        if (distance <= reach)
+        if (!SteerTowards(x, z, reach))
             return true;
-        const float bearing = BearingTo(at, Facing(), x, z);
-        // Turn on the spot when the point is well off the way ahead, else walk and correct.
-        if (std::fabs(bearing) > 3.0f)
-            m_host.held.insert(bearing > 0 ? int(VK_RIGHT) : int(VK_LEFT));
-        if (std::fabs(bearing) < 30.0f)
-            m_host.held.insert(int(VK_UP));
         Pass();
     }
     m_host.held.clear();
-    // Let the walk's speed run out.
     return false;
 }
 

@@ -88,6 +88,8 @@ public:
     // Walks with the arrow keys, steering towards the point, until the feet are within `reach` of
     // it (in the horizontal plane); false when it is not reached within `limit` passes.
     bool WalkTo(float x, float z, float reach = 0.4f, int limit = 1500);
+    // The keys of one pass of that walk (held until changed); false when already within reach.
+    bool SteerTowards(float x, float z, float reach = 0.4f);
 
     // The screen point nearest the middle of where the test's thing shows in the last frame's
     // view (checked every `step` pixels), as a user finds it by eye.

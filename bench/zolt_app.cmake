@@ -1,0 +1,9 @@
+# The running 3D browser (its main object over the building's places, as `zolt` runs it) on a
+# 640 x 480 16-bit headless screen: the user walking down the corridor of a folder of 500 files and
+# walking in the foyer (target: at least 60 passes a second, the 99th percentile under 25 ms).
+if(TARGET tarvik_zolt_app_testing AND TARGET artwork)
+  tarvik_benchmark(zolt_walk
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_walk.cpp
+    DEPS tarvik_zolt_app_testing
+  )
+endif()
