@@ -378,9 +378,16 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     ASSERT_TRUE(m_world->AddLight(ambient.get()));
     ASSERT_TRUE(sunFrame.AddLight(sun.get()));
     m_world->GetFrame()->SetSceneBackground(0xFF000000);
-    // Standing in the corridor's first file segment, looking along it to the right-hand doors.
-    ASSERT_TRUE(m_camera->SetPosition(0.9f, 1.4f, 4.0f));
-    ASSERT_TRUE(m_camera->SetOrientation(0.55f, -0.08f, 1, 0, 1, 0));
+    // The batch's last file segment has doors left over: looking along the corridor at it.
+    zoltFileSegment* last = nullptr;
+    for (POSITION s = browser.GetCurrentCorridor()->segments.GetHeadPosition(); s;)
+        if (auto* file = dynamic_cast<zoltFileSegment*>(
+                static_cast<zoltCorridorSegment*>(browser.GetCurrentCorridor()->segments.GetNext(s))))
+            if (last == nullptr || file->GetPosition().z > last->GetPosition().z)
+                last = file;
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(m_camera->SetPosition(1.25f, 1.5f, last->GetPosition().z - 3.0f));
+    ASSERT_TRUE(m_camera->SetOrientation(0.0f, -0.12f, 1, 0, 1, 0));
     testkit::TempFolder pictures("zoltdelete");
     const char* keep = std::getenv("ZOLT_PICTURES");
     const std::filesystem::path folder = keep ? std::filesystem::path(keep) : pictures.Path();
@@ -406,17 +413,21 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
     ASSERT_EQ(run(31), 31);
 
-    // The user clicks the first file door the view shows, as the main object offers picks.
+    // The user clicks a door of that segment in the view, as the main object offers picks.
+    const std::set<LONG> lastKeys(last->keys.begin(), last->keys.end());
     zoltPropElement* picked = nullptr;
+    LONG key = -1;
     for (int y = 40; y < kHeight && picked == nullptr; y += 8) {
         for (int x = 8; x < kWidth && picked == nullptr; x += 8) {
             auto* element = dynamic_cast<zoltPropElement*>(m_viewport->Pick(unsigned(x), unsigned(y)));
-            if (element != nullptr && element->kind >= kPickFileDoor1 && element->kind <= kPickFileDoor1 + 3)
+            if (element == nullptr)
+                continue;
+            key = browser.GetCurrentCorridor()->GetFileDoorKey(*element);
+            if (key >= 0 && lastKeys.count(key))
                 picked = element;
         }
     }
     ASSERT_NE(picked, nullptr);
-    const LONG key = browser.GetCurrentCorridor()->GetFileDoorKey(*picked);
     CFileElement* file = nullptr;
     ASSERT_TRUE(TheDatabaseManager().GetRoot()->Lookup(key, file));
     const CString path = file->GetPath();
