@@ -13,6 +13,7 @@
 #include "zolt/shell/testing/FakePlaces.h"
 
 #include "zolt/world/AnimatedSprite.h"
+#include "zolt/world/Config.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/SpritePlayer.h"
 
@@ -20,6 +21,7 @@
 #include "fslib/operations/FileOperation.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/types/FileFilter.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include <filesystem>
 
@@ -359,6 +361,60 @@ TEST_F(PanelDeleteTest, ADeletionThatFailsIsToldAndNotShownAsDone)
     EXPECT_TRUE(m_journal.With("browser.MoveUserToElement").empty());
     EXPECT_EQ(m_owner.Count(CMDMSG_USER_SET_DIRECTION), 0);
     ExpectIdle();
+}
+
+TEST_F(PanelDeleteTest, APersonalDriveAsksItsOwnQuestionAndTheUsersOwnIsNeverDeleted)
+{
+    FileSystemRoot& root = m_drive.Root();
+    CFileElement* own = root.AddVirtualDrive("Quib");
+    CFileElement* spare = root.AddVirtualDrive("Spare");
+    ASSERT_TRUE(own != nullptr && spare != nullptr);
+    const LONG ownKey = own->GetKey();
+    const LONG spareKey = spare->GetKey();
+    zoltConfig.SetUserName("Quib");
+    DriveDoorLeaf door;
+    zoltProp leaf;
+    leaf.kind = kPropKindDoorLeaf;
+    leaf.owner = &door;
+    const auto deleteDrive = [&](LONG key) {
+        m_owner.received.clear();
+        door.floor = key;
+        Start();
+        EXPECT_TRUE(m_panel.OnPickProp(&leaf, 0));
+        EXPECT_EQ(Step(), 32);
+        zoltDialog* question = Dialog(DIALOG_DELVIRTUAL);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
+        m_panel.MessagePump(CMDMSG_DLG_NOTICE, CMDDATA_YES, MsgObject(question));
+        ASSERT_TRUE(RunUntil(-1));
+        ExpectIdle();
+    };
+
+    // The user's own drive: the tarpaulin comes down and goes up, nothing changes, and the
+    // user is told so.
+    deleteDrive(ownKey);
+    CFileElement* left = nullptr;
+    EXPECT_TRUE(root.Lookup(ownKey, left));
+    EXPECT_EQ(m_panel.deleteOutcome, zoltControlPanel::kDeleteKept);
+    EXPECT_EQ(Notices(), (std::vector<std::string> { "/Sorry! Quib can't delete/Quib//" }));
+    EXPECT_EQ(m_owner.Count(CMDMSG_TELEPORT), 0);
+    for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+        static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
+    Step();
+
+    // Another: gone, and the user is taken to drive C: with the browser closed.
+    deleteDrive(spareKey);
+    EXPECT_FALSE(root.Lookup(spareKey, left));
+    EXPECT_EQ(m_panel.deleteOutcome, zoltControlPanel::kDeleteDone);
+    CFileElement* driveC = m_drive.Find("C:\\");
+    ASSERT_NE(driveC, nullptr);
+    bool teleported = false;
+    for (const Received& r : m_owner.received)
+        teleported |= r.message == CMDMSG_TELEPORT && r.data == CMDDATA_TELEPORT_DRIVE && r.sender.AsKey() == driveC->GetKey();
+    EXPECT_TRUE(teleported);
+    EXPECT_EQ(m_owner.Count(CMDMSG_CLOSE_BROWSER), 1);
+    EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
+    zoltConfig.SetUserName("");
 }
 
 TEST_F(PanelDeleteTest, NothingIsDeletedFromACategorisedCorridor)
