@@ -8,6 +8,8 @@
 #include "zolt/building/MapControl.h"
 #include "zolt/building/MapResources.h"
 
+#include "zolt/shell/Cursor.h"
+
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
 
@@ -34,6 +36,8 @@ protected:
         if (!m_haveArtwork)
             GTEST_SKIP() << "built without the artwork generator";
         zoltAddMapResources(ZOLT_ARTWORK_DIR);
+        // The fonts, as the program's start makes them.
+        TheResourcer().ReadSettings();
         m_map = std::make_unique<zoltMapControl>();
         // The ground floor D: with folders and files.
         for (const char* folder : { "D:\\Docs\\Letters", "D:\\Docs\\Reports\\2019", "D:\\Music", "D:\\Photos" })
@@ -94,13 +98,20 @@ TEST_F(MapControl, SlidesDownAndBackUpAndResumesRenderingOnce)
     EXPECT_EQ(m_map->y, -310);
     m_map->Draw(m_back.get(), 0, 0);
     EXPECT_EQ(m_owner.Count(CMDMSG_RESUME_RENDERING), 0);
+    // The pointer is held while the panel comes down and follows the mouse once it is in.
+    zoltCursor pointer;
+    pointer.SetLocked(true);
+    m_map->cursor = &pointer;
     m_map->open = true;
     int draws = 0;
     while (m_map->y < 10 && draws < 100) {
+        EXPECT_TRUE(pointer.IsLocked());
         m_map->Draw(m_back.get(), 0, 0);
         ++draws;
     }
     EXPECT_EQ(draws, 32); // 10 pixels a draw
+    EXPECT_FALSE(pointer.IsLocked());
+    m_map->cursor = nullptr;
     m_map->open = false;
     for (int i = 0; i < 40; ++i)
         m_map->Draw(m_back.get(), 0, 0);
@@ -282,6 +293,14 @@ TEST_F(MapControl, ThePanelAsAPersonSeesIt)
 {
     SlideIn();
     m_map->SetElement(Find("D:\\Docs")->GetKey(), true);
+    // Over a plain scene, as a frame is drawn afresh under the overlays.
+    HDC dc = nullptr;
+    ASSERT_TRUE(m_back->GetDC(&dc));
+    HBRUSH scene = CreateSolidBrush(RGB(64, 72, 80));
+    const RECT all { 0, 0, 640, 480 };
+    FillRect(dc, &all, scene);
+    DeleteObject(scene);
+    m_back->ReleaseDC(dc);
     m_map->Draw(m_back.get(), 0, 0);
     const std::filesystem::path png = std::filesystem::path(ZOLT_PICTURES_DIR) / "map-panel.png";
     std::filesystem::create_directories(png.parent_path());
