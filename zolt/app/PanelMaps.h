@@ -1,10 +1,9 @@
 #pragma once
 
-// The building's map panel as the control panel's child: made by the panel's maker, opened and
-// closed by it, and told which element to show when the panel refreshes its map.
+// The building's map panel as the control panel's child, made by the panel's maker; the panel
+// drives it through the shell's `zoltPanelMap` (zolt/shell/PanelMap.h), which it implements.
 
 struct zoltControlPanelChildren;
-class zoltMessageTarget;
 
-// Fills the panel's map makers; the map reaches the mascot pointer through the main object.
-void zoltInstallMapControl(zoltControlPanelChildren& children, zoltMessageTarget& main);
+// Fills the panel's map maker.
+void zoltInstallMapControl(zoltControlPanelChildren& children);

@@ -29,7 +29,7 @@ public:
     explicit ShellMain(zoltPlaceFactory& places)
         : m_main(places, m_host)
     {
-        zoltInstallMapControl(m_main.panelChildren, m_main);
+        zoltInstallMapControl(m_main.panelChildren);
     }
     unsigned Start(HWND window) override { return unsigned(m_main.Start(window)); }
     void Tick() override { m_main.Tick(); }

@@ -2,6 +2,7 @@
 
 #include "zolt/building/MapControl.h"
 
+#include "zolt/shell/ControlPanelPage.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Main.h"
 
@@ -53,6 +54,11 @@ bool zoltMapControl::Create(zoltMessageTarget* newOwner, rtzyDirectDraw4* direct
         offButton->transparent = true;
     }
     return true;
+}
+
+void zoltMapControl::SetButton(zoltControlPanelButton* button)
+{
+    panelButton = button;
 }
 
 void zoltMapControl::SetMain(zoltMessageTarget* main)

@@ -8,6 +8,8 @@
 
 #include "zolt/building/Map2D.h"
 
+#include "zolt/shell/PanelMap.h"
+
 #include "zolt/world/MessageTarget.h"
 #include "zolt/world/SpriteButton.h"
 
@@ -15,7 +17,7 @@
 
 class zoltCursor;
 
-class zoltMapControl : public zoltControl {
+class zoltMapControl : public zoltControl, public zoltPanelMap {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHiddenY = -310;
@@ -32,13 +34,16 @@ public:
     bool Create(zoltMessageTarget* owner, rtzyDirectDraw4* directDraw);
     // Shows an element in all three maps (remembering it when nothing is, or when forced); 0
     // when the key is unknown.
-    int SetElement(LONG key, bool force);
+    int SetElement(LONG key, bool force) override;
     // Shows the remembered element again, or the drive of floor 1 when it is gone.
-    void Refresh();
+    void Refresh() override;
     // The panel's button that opened the map, switched off when the map closes.
-    void SetButton(zoltSpriteButton* button) { panelButton = button; }
+    void SetButton(zoltControlPanelButton* button) override;
     // The main object, through which the mascot pointer is reached once the panel is in.
-    void SetMain(zoltMessageTarget* main);
+    void SetMain(zoltMessageTarget* main) override;
+    // The panel holds the map open (it slides in) or lets it go (it slides out).
+    void SetShown(bool shown) override { open = shown; }
+    bool IsShown() const override { return open; }
 
     int MessagePump(int message, int data, MsgObject sender) override;
     bool HitTest(int x, int y, int originX, int originY) override;
@@ -57,7 +62,7 @@ public:
     zoltFolderMap folderMap;
     zoltCorridorMap corridorMap;
     std::unique_ptr<zoltSpriteButton> offButton;
-    zoltSpriteButton* panelButton = nullptr;
+    zoltControlPanelButton* panelButton = nullptr;
     bool open = false;
     int x = 0;
     int y = kHiddenY;

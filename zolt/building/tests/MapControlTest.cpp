@@ -8,7 +8,9 @@
 #include "zolt/building/MapControl.h"
 #include "zolt/building/MapResources.h"
 
+#include "zolt/shell/ControlPanelPage.h"
 #include "zolt/shell/Cursor.h"
+#include "zolt/shell/PanelMap.h"
 
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
@@ -102,7 +104,11 @@ TEST_F(MapControl, SlidesDownAndBackUpAndResumesRenderingOnce)
     zoltCursor pointer;
     pointer.SetLocked(true);
     m_map->cursor = &pointer;
-    m_map->open = true;
+    // The panel drives the map through the shell's interface.
+    zoltPanelMap* panelMap = dynamic_cast<zoltPanelMap*>(static_cast<zoltControl*>(m_map.get()));
+    ASSERT_NE(panelMap, nullptr);
+    panelMap->SetShown(true);
+    EXPECT_TRUE(panelMap->IsShown());
     int draws = 0;
     while (m_map->y < 10 && draws < 100) {
         EXPECT_TRUE(pointer.IsLocked());
@@ -112,7 +118,7 @@ TEST_F(MapControl, SlidesDownAndBackUpAndResumesRenderingOnce)
     EXPECT_EQ(draws, 32); // 10 pixels a draw
     EXPECT_FALSE(pointer.IsLocked());
     m_map->cursor = nullptr;
-    m_map->open = false;
+    panelMap->SetShown(false);
     for (int i = 0; i < 40; ++i)
         m_map->Draw(m_back.get(), 0, 0);
     EXPECT_EQ(m_map->y, -310);
@@ -222,7 +228,7 @@ TEST_F(MapControl, RefreshFallsBackToTheGroundFloorWhenTheElementIsGone)
 
 TEST_F(MapControl, TheOffButtonSwitchesOffAndAsksThePanelToClose)
 {
-    zoltSpriteButton panelButton;
+    zoltControlPanelButton panelButton(nullptr, 60, 0, nullptr, 0, 0, 0, 1, 0, false);
     panelButton.SetState(true);
     m_map->SetButton(&panelButton);
     SlideIn();
