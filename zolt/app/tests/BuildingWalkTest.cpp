@@ -106,7 +106,7 @@ protected:
         EXPECT_GT(zolt.LitPixels(160, 120, 480, 360), 320 * 240 * 3 / 4) << name;
     }
 
-    const std::filesystem::path m_pictures = PictureFolder("pictures");
+    const std::filesystem::path m_pictures = PictureFolder(WALK_PICTURES_DIR);
 };
 
 TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenItsFile)
