@@ -5,6 +5,7 @@
 // gamma is changed only when the file states a gamma other than the display's.
 
 #include "platform/imaging/Decoders.h"
+#include "platform/imaging/Inflate.h"
 #include "platform/imaging/RowResizer.h"
 
 #include <png.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -222,6 +224,40 @@ bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::siz
     }
 }
 
+// The filters that look left, for whole pixels of `Bpp` bytes: the left and upper-left pixels
+// are carried in registers instead of read back from the row just written, which would chain
+// every byte to a store a few bytes before it.
+template<std::size_t Bpp>
+bool UnfilterPixels(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t bytes)
+{
+    int left[Bpp] {}, upperLeft[Bpp] {};
+    switch (filter) {
+    case 1:
+        for (std::size_t i = 0; i < bytes; i += Bpp)
+            for (std::size_t k = 0; k < Bpp; ++k)
+                row[i + k] = static_cast<std::uint8_t>(left[k] = (row[i + k] + left[k]) & 0xFF);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < bytes; i += Bpp)
+            for (std::size_t k = 0; k < Bpp; ++k)
+                row[i + k] = static_cast<std::uint8_t>(left[k] = (row[i + k] + ((left[k] + above[i + k]) >> 1)) & 0xFF);
+        return true;
+    case 4:
+        for (std::size_t i = 0; i < bytes; i += Bpp)
+            for (std::size_t k = 0; k < Bpp; ++k) {
+                const int a = left[k], b = above[i + k], c = upperLeft[k];
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b
+                                                                          : c;
+                row[i + k] = static_cast<std::uint8_t>(left[k] = (row[i + k] + predicted) & 0xFF);
+                upperLeft[k] = b;
+            }
+        return true;
+    default:
+        return Unfilter(filter, row, above, bytes, Bpp);
+    }
+}
+
 // Deflate makes at most 1032 bytes of 258-byte matches from one byte of input, so a file this
 // short cannot hold the rows it claims.
 bool RowsFitTheFile(std::uint64_t width, std::uint64_t height, int channels, int bitDepth, std::uint64_t fileBytes)
@@ -235,19 +271,8 @@ struct Buffers {
     std::vector<std::uint8_t> decoded; // one row as libpng gives it, or all rows when interlaced
     std::vector<std::uint8_t> composed; // one row of blue, green, red
     std::vector<png_bytep> rows;
-    std::vector<std::uint8_t> input; // compressed bytes, on the kit's own road
     std::vector<std::uint8_t> above; // the last row of the previous block, unfiltered
     RowResizer resizer;
-};
-
-struct Inflater {
-    z_stream stream {};
-    bool started { false };
-    ~Inflater()
-    {
-        if (started)
-            inflateEnd(&stream);
-    }
 };
 
 // Blocks of inflated rows passed from the inflating thread to the one that unfilters and
@@ -307,42 +332,25 @@ private:
 };
 
 // Inflates all rows into the queue's blocks, `blockRows` at a time.
-void InflateRows(IdatStream& idat, std::vector<std::uint8_t>& input, std::size_t height, std::size_t stride,
-    std::size_t blockRows, BlockQueue& queue)
+void InflateRows(IdatStream& idat, std::size_t height, std::size_t stride, std::size_t blockRows, BlockQueue& queue)
 {
-    Inflater inflater;
-    z_stream& z = inflater.stream;
-    if (inflateInit(&z) != Z_OK) {
+    std::optional<Inflater> inflater;
+    try {
+        inflater.emplace([&](std::uint8_t* buffer, std::size_t capacity) { return idat.Read(buffer, capacity); });
+    } catch (const std::bad_alloc&) {
         queue.Hand(IMG_ERROR_NO_MEMORY);
         return;
     }
-    inflater.started = true;
-#if ZLIB_VERNUM >= 0x1290
-    inflateValidate(&z, 0); // every chunk's own check already covers the compressed bytes
-#endif
     std::size_t produced = 0;
     for (std::size_t y = 0; y < height; ++produced) {
         const int slot = queue.TakeFree(produced);
         if (slot < 0)
             return;
         const std::size_t rows = std::min(blockRows, height - y);
-        z.next_out = queue.blocks[slot].data();
-        z.avail_out = static_cast<uInt>(rows * stride);
-        while (z.avail_out > 0) {
-            if (z.avail_in == 0) {
-                const long got = idat.Read(input.data(), input.size());
-                if (got <= 0) {
-                    queue.Hand(IMG_ERROR_CORRUPT); // damaged, or the data ends before the rows do
-                    return;
-                }
-                z.next_in = input.data();
-                z.avail_in = static_cast<uInt>(got);
-            }
-            const int inflated = inflate(&z, Z_NO_FLUSH);
-            if ((inflated == Z_STREAM_END && z.avail_out > 0) || (inflated != Z_OK && inflated != Z_STREAM_END)) {
-                queue.Hand(inflated == Z_MEM_ERROR ? IMG_ERROR_NO_MEMORY : IMG_ERROR_CORRUPT);
-                return;
-            }
+        const std::size_t bytes = rows * stride;
+        if (inflater->Inflate({ queue.blocks[slot].data(), bytes }) != static_cast<long>(bytes)) {
+            queue.Hand(IMG_ERROR_CORRUPT); // damaged, or the data ends before the rows do
+            return;
         }
         queue.rows[slot] = rows;
         queue.Hand(IMG_SUCCESS);
@@ -367,13 +375,12 @@ int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::si
         for (auto& block : queue.blocks)
             block.resize(blockRows * stride);
         buffers.above.assign(rowBytes, 0);
-        buffers.input.resize(std::size_t { 1 } << 16);
     } catch (const std::bad_alloc&) {
         return IMG_ERROR_NO_MEMORY;
     }
     std::thread inflating;
     try {
-        inflating = std::thread([&] { InflateRows(idat, buffers.input, height, stride, blockRows, queue); });
+        inflating = std::thread([&] { InflateRows(idat, height, stride, blockRows, queue); });
     } catch (const std::system_error&) {
         return IMG_ERROR_NO_MEMORY;
     }
@@ -387,7 +394,9 @@ int ReadPlainRows(Source& source, std::size_t width, std::size_t height, std::si
         for (std::size_t k = 0; k < rows && !buffers.resizer.Done(); ++k) {
             std::uint8_t* row = block + k * stride;
             const std::uint8_t* above = k == 0 ? buffers.above.data() : row - stride + 1;
-            if (!Unfilter(row[0], row + 1, above, rowBytes, pixelBytes)) {
+            const bool unfiltered = pixelBytes == 3 ? UnfilterPixels<3>(row[0], row + 1, above, rowBytes)
+                                                    : UnfilterPixels<4>(row[0], row + 1, above, rowBytes);
+            if (!unfiltered) {
                 result = IMG_ERROR_CORRUPT;
                 break;
             }

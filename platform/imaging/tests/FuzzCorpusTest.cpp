@@ -7,6 +7,7 @@ int ImagingFuzzPcx(std::uint8_t const* data, std::size_t size);
 int ImagingFuzzTga(std::uint8_t const* data, std::size_t size);
 int ImagingFuzzPpm(std::uint8_t const* data, std::size_t size);
 int ImagingFuzzLoad(std::uint8_t const* data, std::size_t size);
+int ImagingFuzzInflate(std::uint8_t const* data, std::size_t size);
 
 namespace {
 
@@ -24,7 +25,8 @@ TEST_P(FuzzCorpus, EveryInputRunsCleanly)
 
 INSTANTIATE_TEST_SUITE_P(Imaging, FuzzCorpus,
     testing::Values(Corpus { "imaging_pcx", ImagingFuzzPcx }, Corpus { "imaging_tga", ImagingFuzzTga },
-        Corpus { "imaging_ppm", ImagingFuzzPpm }, Corpus { "imaging_load", ImagingFuzzLoad }),
+        Corpus { "imaging_ppm", ImagingFuzzPpm }, Corpus { "imaging_load", ImagingFuzzLoad },
+        Corpus { "imaging_inflate", ImagingFuzzInflate }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
