@@ -3,12 +3,14 @@
 
 #include "MainFixture.h"
 
+#include "zolt/shell/ControlPanel.h"
 #include "zolt/shell/MainGlobals.h"
 #include "zolt/shell/Splash.h"
 
 #include "zolt/world/Config.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/SoundManager.h"
+#include "zolt/world/SpritePlayer.h"
 #include "zolt/world/User.h"
 #include "zolt/world/WorldResources.h"
 
@@ -72,7 +74,11 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     EXPECT_FALSE(m_places.foyer->hidden);
     EXPECT_TRUE(m_places.lobby->hidden);
     EXPECT_TRUE(m_places.journal.Has("doors.ResetOpenDoorCount"));
-    EXPECT_NE(main.controlPanel, nullptr);
+    ASSERT_NE(main.controlPanel, nullptr);
+    // The panel's delete sequence plays its mascot on the main object's sprite player, whose
+    // frame table came from the loaded artwork.
+    EXPECT_EQ(main.controlPanel->spritePlayer, main.spritePlayer.get());
+    EXPECT_EQ(main.spritePlayer->frames.size(), 282u);
     EXPECT_NE(main.clock, nullptr);
     EXPECT_NE(main.toolTip, nullptr);
     EXPECT_NE(main.walkThrough, nullptr);
