@@ -99,6 +99,11 @@ bool RecordingHost::KeyDown(int virtualKey)
     return held.contains(virtualKey);
 }
 
+void RecordingHost::PostClose(HWND)
+{
+    ++closeRequests;
+}
+
 std::string StagedSettings()
 {
     // The heredoc of the staging script, so the run and the tests start from the same settings.

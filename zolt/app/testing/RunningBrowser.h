@@ -44,9 +44,12 @@ public:
     void LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override;
     bool FreeDiskBytes(std::uint64_t& bytes) override;
     bool KeyDown(int virtualKey) override;
+    void PostClose(HWND window) override;
 
     std::set<int> held;
     std::vector<Launch> launches;
+    // Requests to close the main window.
+    int closeRequests = 0;
 };
 
 // Whether a picked thing is what is looked for: an element of a model, or a prop (one is null).

@@ -224,4 +224,47 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     EXPECT_EQ(zolt.Host().launches[0].folder, "E:\\Projects");
 }
 
+TEST_F(BuildingWalk, WalkingIntoTheFoyersExitAsksBeforeLeavingAndYesClosesTheProgram)
+{
+    RunningBrowser zolt(Drives());
+    ASSERT_TRUE(zolt.Started());
+    zoltMain& main = zolt.Main();
+    main.skillModeDialogPending = false;
+    zolt.Pass(10);
+
+    // Into the exit at the foyer's far end: the question comes, once however long the user stays.
+    ASSERT_TRUE(zolt.WalkTo(29.0f, 6.25f));
+    for (int i = 0; i < 40 && !zolt.DialogButton(CMDDATA_NO).Found(); ++i) {
+        zolt.SteerTowards(31.5f, 6.25f, 0.1f);
+        zolt.Pass();
+    }
+    zolt.Host().held.clear();
+    const ScreenPoint no = zolt.DialogButton(CMDDATA_NO);
+    ASSERT_TRUE(no.Found()) << "walking into the exit asks nothing";
+    zolt.Pass(5);
+    Keep(zolt, "12-foyer-exit");
+    EXPECT_TRUE(main.exitDialogShown);
+
+    // No: the user stays, and steps back into the foyer.
+    zolt.Click(no);
+    zolt.PassUntil([&] { return !main.exitDialogShown; }, 100);
+    EXPECT_FALSE(main.exitDialogShown);
+    ASSERT_TRUE(zolt.WalkTo(27.0f, 6.0f));
+    zolt.Pass(20);
+    EXPECT_FALSE(zolt.DialogButton(CMDDATA_NO).Found());
+    EXPECT_EQ(zolt.Host().closeRequests, 0);
+
+    // Back into the exit, and Yes: the program is asked to close.
+    for (int i = 0; i < 200 && !zolt.DialogButton(CMDDATA_YES).Found(); ++i) {
+        zolt.SteerTowards(31.5f, 6.25f, 0.1f);
+        zolt.Pass();
+    }
+    zolt.Host().held.clear();
+    const ScreenPoint yes = zolt.DialogButton(CMDDATA_YES);
+    ASSERT_TRUE(yes.Found());
+    zolt.Click(yes);
+    ASSERT_TRUE(zolt.PassUntil([&] { return zolt.Host().closeRequests > 0; }, 200));
+    EXPECT_EQ(zolt.Host().closeRequests, 1);
+}
+
 } // namespace
