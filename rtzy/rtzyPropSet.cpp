@@ -268,6 +268,43 @@ bool rtzyPropSet::Clone(const rtzyPropSet& other)
     return true;
 }
 
+bool rtzyPropSet::MakeMeshOwn()
+{
+    IDirect3DRMMesh* from = m_mesh ? m_mesh->GetMesh() : nullptr;
+    rtzyDirectX* library = rtzyDirectX::Current();
+    std::shared_ptr<rtzyDirect3DRMMesh> copy = library && from ? library->CreateMesh() : nullptr;
+    IDirect3DRMMesh* to = copy ? copy->GetMesh() : nullptr;
+    if (to == nullptr)
+        return false;
+    for (D3DRMGROUPINDEX group = 0; group < D3DRMGROUPINDEX(from->GetGroupCount()); ++group) {
+        unsigned vertexCount = 0, faceCount = 0, perFace = 0;
+        std::uint32_t dataSize = 0;
+        if (from->GetGroup(group, &vertexCount, &faceCount, &perFace, &dataSize, nullptr) < 0)
+            return false;
+        std::vector<unsigned> faceData(dataSize);
+        std::vector<D3DRMVERTEX> vertices(vertexCount);
+        if (from->GetGroup(group, nullptr, nullptr, nullptr, &dataSize, faceData.data()) < 0
+            || (vertexCount && from->GetVertices(group, 0, vertexCount, vertices.data()) < 0))
+            return false;
+        D3DRMGROUPINDEX made = 0;
+        if (to->AddGroup(vertexCount, faceCount, perFace, faceData.data(), &made) < 0 || made != group
+            || (vertexCount && to->SetVertices(made, 0, vertexCount, vertices.data()) < 0))
+            return false;
+        to->SetGroupColor(made, from->GetGroupColor(group));
+        to->SetGroupQuality(made, from->GetGroupQuality(group));
+        to->SetGroupMapping(made, from->GetGroupMapping(group));
+        IDirect3DRMTexture* texture = nullptr;
+        if (from->GetGroupTexture(group, &texture) >= 0 && texture) {
+            to->SetGroupTexture(made, texture);
+            texture->Release();
+        }
+    }
+    DropMesh();
+    m_mesh = std::move(copy);
+    m_ownsMesh = true;
+    return AddVisual(m_mesh.get());
+}
+
 bool rtzyPropSet::SetPosition(float x, float y, float z)
 {
     bool result = rtzyDirect3DRMFrame3::SetPosition(x, y, z);

@@ -79,6 +79,10 @@ public:
     void AddElement(std::unique_ptr<rtzyPropElement> element);
     // Shares the other set's mesh and takes its world transform and name (not its elements).
     bool Clone(const rtzyPropSet& other);
+    // Gives the set a copy of its mesh (groups, vertices, colours, qualities, mappings, textures)
+    // in place of the shared one, so that a texture put on one of its elements shows on this set
+    // alone. The elements keep their groups. False (the mesh still shared) when a step fails.
+    bool MakeMeshOwn();
     // The frame's position relative to its parent, then every element's box again.
     bool SetPosition(float x, float y, float z);
     bool SetPosition(const D3DVECTOR& position) { return SetPosition(position.x, position.y, position.z); }

@@ -88,6 +88,7 @@ public:
     bool CreateFromDataStore(ZyDataStore& store, std::string_view name, bool imageBased);
 
     const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
     bool IsMarked() const { return m_used; }
     void SetMarked(bool used) { m_used = used; }
 

@@ -3,6 +3,7 @@
 #include "zolt/building/Browser.h"
 #include "zolt/building/CorridorSegment.h"
 #include "zolt/building/Door.h"
+#include "zolt/building/MapControl3D.h"
 #include "zolt/building/FloorKeys.h"
 #include "zolt/common/DebugLog.h"
 #include "zolt/shell/ProgressDialog.h"
@@ -263,6 +264,7 @@ zoltCorridorSegment* zoltCorridor::BuildSegment(int index, const D3DVECTOR& at)
     site.doors = &doors;
     site.dividers = &dividers;
     site.updateProgress = [this] { UpdateProgress(); };
+    site.mainObject = browser ? browser->owner : nullptr;
     return zoltBuildSegment(site, index, description.GetRecord(index), at);
 }
 
@@ -301,6 +303,7 @@ void zoltCorridor::ShowSegment(zoltCorridorSegment* segment)
         if (branch->nameSign)
             branch->nameSign->Show();
         if (branch->mapControl && !Listed(controls, branch->mapControl)) {
+            branch->mapControl->Show();
             AddChild(branch->mapControl);
             controls.AddTail(branch->mapControl);
         }
@@ -344,6 +347,7 @@ void zoltCorridor::HideSegment(zoltCorridorSegment* segment)
         if (branch->nameSign)
             branch->nameSign->Hide();
         if (branch->mapControl && Listed(controls, branch->mapControl)) {
+            branch->mapControl->Hide();
             DeleteChild(branch->mapControl);
             controls.Remove(branch->mapControl);
         }
@@ -692,6 +696,16 @@ bool zoltCorridor::OnPickDblClk(zoltProp* prop)
             return true;
     }
     return false;
+}
+
+void zoltCorridor::Refresh()
+{
+    for (CObject* object : Snapshot(segments)) {
+        auto* segment = static_cast<zoltCorridorSegment*>(object);
+        if (segment->kind == kSegmentBranch)
+            if (zoltMapControl3D* maps = static_cast<zoltBranchSegment*>(segment)->mapControl)
+                maps->Refresh();
+    }
 }
 
 void zoltCorridor::SetCarpet(int style)

@@ -93,8 +93,8 @@ public:
     void SetWall(int style) override;
     // The file behind one of this corridor's file-door elements, read from its file segment.
     LONG GetFileDoorKey(const zoltPropElement& door) const override;
-    // Refresh stays the scene's: the branches' 3D maps, which it would bring up to date, are not
-    // built yet.
+    // The map controls of the built branch segments show their elements again.
+    void Refresh() override;
 
     // The preview sign shown at full size, building-wide; null when none.
     static zoltPreviewSign* selectedPreviewSign;

@@ -1,6 +1,7 @@
 #include "zolt/building/CorridorSegment.h"
 
 #include "zolt/building/Door.h"
+#include "zolt/building/MapControl3D.h"
 #include "zolt/building/Places.h"
 
 #include "zolt/world/MessageTarget.h"
@@ -167,7 +168,14 @@ std::unique_ptr<zoltCorridorSegment> BuildBranch(const zoltSegmentSite& site, in
         site.dividers->AddTail(divider.release());
     }
 
-    segment->AddModel("4j2_map3", nullptr, kPickSigns, at, true);
+    if (zoltModel* maps = segment->AddModel("4j2_map3", nullptr, kPickSigns, at, true)) {
+        // Every branch shows maps of its own folder: its board must not share the textures of
+        // its parts with the other branches' boards.
+        maps->MakeMeshOwn();
+        auto control = std::make_unique<zoltMapControl3D>();
+        control->Create(site.mainObject, maps, &segment->folderKey, { "drv_", "fold_", "file_" }, segment.get());
+        segment->mapControl = control.release();
+    }
     auto sign = std::make_unique<zoltNameSign>();
     sign->Create(&segment->folderKey, "4j2_branchsign", zoltFileSegment::kSignColour, zoltFileSegment::kSignStyle);
     Place(*segment, *sign);

@@ -11,6 +11,7 @@
 #include "fslib/PlatformTypes.h"
 
 #include "zolt/building/CorridorDesc.h"
+#include "zolt/building/Forward.h"
 #include "zolt/world/ObList.h"
 
 #include "rtzy/rtzyDirect3DRMObject.h"
@@ -57,6 +58,8 @@ struct zoltSegmentSite {
     zoltObList* dividers = nullptr;
     // Redraws the corridor's progress overlay when it is due.
     std::function<void()> updateProgress;
+    // The main object: a branch's 3D maps send it their teleports.
+    zoltMessageTarget* mainObject = nullptr;
 };
 
 class zoltCorridorSegment : public rtzyFrame {
@@ -135,7 +138,7 @@ public:
 
     zoltBranchDivider* divider = nullptr; // the corridor's divider list holds it
     bool hiddenForBranch = false;
-    zoltControl3D* mapControl = nullptr; // owned
+    zoltMapControl3D* mapControl = nullptr; // owned
     zoltNameSign* nameSign = nullptr; // owned
     // The sub-folder's key, on which the name sign reads its name.
     int folderKey = -1;

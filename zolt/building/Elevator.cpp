@@ -2,6 +2,7 @@
 
 #include "zolt/building/Elevator.h"
 
+#include "zolt/building/DriveMap3D.h"
 #include "zolt/building/FloorKeys.h"
 
 #include "zolt/building/Places.h"
@@ -40,31 +41,11 @@ constexpr std::array<const char*, 5> kCarCarpets { "b20_tessary", "b20_kq2817", 
 constexpr std::array<zoltScriptWord, 8> kCarDoorOpenScript { 1, 100, 6, -15, 0, 0, 2, 3 };
 constexpr std::array<zoltScriptWord, 8> kCarDoorCloseScript { 1, 100, 6, 15, 0, 0, 2, 3 };
 
-constexpr const char* kSelectorPrefix = "edr_";
 constexpr int kLiftTutorialPage = 42;
 
 }
 
 // ---- the floor selector ----
-
-bool zoltElevatorControl::Create(zoltElevator* owner, zoltModel* onModel, LONG* key)
-{
-    lift = owner;
-    model = onModel;
-    floorKey = key;
-    return true;
-}
-
-void zoltElevatorControl::Show()
-{
-    shown = true;
-    Refresh();
-}
-
-void zoltElevatorControl::Hide()
-{
-    shown = false;
-}
 
 zoltElevatorControl::zoltElevatorControl() = default;
 
@@ -73,144 +54,73 @@ zoltElevatorControl::~zoltElevatorControl()
     Release();
 }
 
+bool zoltElevatorControl::Create(zoltElevator* owner, zoltModel* onModel, LONG* key)
+{
+    lift = owner;
+    model = onModel;
+    floorKey = key;
+    map = std::make_unique<zoltDriveMap3D>();
+    return map->Create(this, onModel, key, kPrefix);
+}
+
+void zoltElevatorControl::Show()
+{
+    shown = true;
+    if (map)
+        map->Show();
+}
+
+void zoltElevatorControl::Hide()
+{
+    shown = false;
+    if (map)
+        map->Hide();
+}
+
 void zoltElevatorControl::Release()
 {
-    ApplyTexture(nullptr);
+    map.reset();
     model = nullptr;
 }
 
 void zoltElevatorControl::Refresh()
 {
     DebugLog("\r\nzoltElevatorControl::Refresh()");
-    currentDrive = floorKey ? *floorKey : -1;
+    if (!map)
+        return;
+    if (CFileElement* drive = zoltLookupElement(floorKey ? *floorKey : -1))
+        map->SetCurrent(drive);
+    // Drawn now while the car is shown, else at its next Show.
     if (shown)
-        DrawRows();
+        map->Rerender();
+    else
+        map->Hide();
 }
 
-void zoltElevatorControl::ApplyTexture(rtzyTexture* texture)
+bool zoltElevatorControl::OnPick(rtzyPropElement* element, int pointerMode)
 {
-    if (model == nullptr)
-        return;
-    const rtzyPropElementList& elements = model->GetElements();
-    for (POSITION position = elements.GetHeadPosition(); position;) {
-        auto* element = static_cast<rtzyPropElement*>(elements.GetNext(position));
-        if (RowOfPart(element) >= 0)
-            element->SetTexture(texture);
-    }
+    return map && map->OnPick(element, pointerMode);
 }
 
-void zoltElevatorControl::DrawRows()
+bool zoltElevatorControl::OnPick(zoltProp* prop, int pointerMode)
 {
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 16;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc)
-        return;
-    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!section) {
-        DeleteDC(dc);
-        return;
-    }
-    HGDIOBJ oldBitmap = SelectObject(dc, section);
-    const RECT whole { 0, 0, kWidth, kHeight };
-    HBRUSH ground = CreateSolidBrush(RGB(16, 24, 64));
-    FillRect(dc, &whole, ground);
-    DeleteObject(ground);
-    zoltResourcer& resources = TheResourcer();
-    HFONT font = resources.fontBold ? resources.fontBold : resources.fontSmall;
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
-    zoltDatabaseManager& database = TheDatabaseManager();
-    const int rows = std::min(database.GetDriveCount(), kRows);
-    for (int row = 0; row < rows; ++row) {
-        CFileElement* drive = database.GetDrive(row);
-        if (drive == nullptr)
-            continue;
-        RECT band { 2, row * kRowHeight + 2, kWidth - 2, (row + 1) * kRowHeight - 2 };
-        const bool lit = drive->GetKey() == currentDrive;
-        HBRUSH brush = CreateSolidBrush(lit ? RGB(240, 200, 60) : RGB(40, 56, 120));
-        FillRect(dc, &band, brush);
-        DeleteObject(brush);
-        SetTextColor(dc, lit ? RGB(16, 16, 16) : RGB(255, 255, 255));
-        const CString name = drive->GetDisplayName();
-        DrawTextA(dc, name, name.GetLength(), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    }
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    auto made = std::make_unique<rtzyTexture>();
-    const bool ok = made->CreateFromDIB(section);
-    DeleteObject(section);
-    if (!ok)
-        return;
-    ApplyTexture(made.get());
-    m_texture = std::move(made);
-}
-
-int zoltElevatorControl::RowOfPart(const rtzyPropElement* element) const
-{
-    if (element == nullptr || model == nullptr || element->GetSet() != model)
-        return -1;
-    std::string name = element->GetName();
-    for (char& c : name)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    const std::string_view prefix = kSelectorPrefix;
-    if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0)
-        return -1;
-    const char tens = name[name.size() - 2];
-    const char units = name[name.size() - 1];
-    if (!std::isdigit(static_cast<unsigned char>(tens)) || !std::isdigit(static_cast<unsigned char>(units)))
-        return -1;
-    return (tens - '0') * 10 + (units - '0');
-}
-
-LONG zoltElevatorControl::DriveOfPart(rtzyPropElement* element) const
-{
-    auto* part = dynamic_cast<zoltPropElement*>(element);
-    if (part == nullptr || model == nullptr || part->GetSet() != model)
-        return -1;
-    // The rows list the drives in the database manager's order, the first at the top.
-    const int row = RowOfPart(part);
-    if (row < 0)
-        return -1;
-    zoltDatabaseManager& database = TheDatabaseManager();
-    return row < database.GetDriveCount() ? database.GetDriveKey(row) : -1;
-}
-
-bool zoltElevatorControl::OnPick(rtzyPropElement* element, int)
-{
-    const LONG drive = DriveOfPart(element);
-    if (drive == -1)
-        return false;
-    CFileElement* picked = TheDatabaseManager().GetDrive(TheDatabaseManager().FindDriveIndex(drive));
-    MessagePump(CMDMSG_DRIVEMAP3D, CMDDATA_MAP_PICK, picked);
-    return true;
-}
-
-bool zoltElevatorControl::OnPick(zoltProp*, int)
-{
-    return false;
+    return map && map->OnPick(prop, pointerMode);
 }
 
 bool zoltElevatorControl::OnPickDblClk(rtzyPropElement* element)
 {
-    const LONG drive = DriveOfPart(element);
-    if (drive == -1)
-        return false;
-    MessagePump(CMDMSG_DRIVEMAP3D, CMDDATA_MAP_OPEN, MsgObject::Key(drive));
-    return true;
+    return map && map->OnPickDblClk(element);
 }
 
-bool zoltElevatorControl::OnPickDblClk(zoltProp*)
+bool zoltElevatorControl::OnPickDblClk(zoltProp* prop)
 {
-    return false;
+    return map && map->OnPickDblClk(prop);
+}
+
+void zoltElevatorControl::Tick()
+{
+    if (map)
+        map->Tick();
 }
 
 int zoltElevatorControl::MessagePump(int, int data, MsgObject sender)
@@ -509,6 +419,7 @@ void zoltElevator::Tick()
     for (POSITION position = carDoors.GetHeadPosition(); position;)
         if (zoltPropScript* script = static_cast<zoltProp*>(carDoors.GetNext(position))->GetScript())
             script->Tick();
+    selector.Tick();
     if (state == 0) {
         state = requestedState;
         requestedState = 0;

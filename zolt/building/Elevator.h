@@ -16,26 +16,24 @@
 
 #include "platform/win32/Types.h"
 
-// The floor selector on the car's wall: a pick on a drive row rides to that floor. Its rows list
-// the drives, the car's floor lit, lettered into a texture the row parts share.
+#include <memory>
+
+// The floor selector on the car's wall: a 3D drive map of its own on the parts named "edr_"; a
+// pick on a drive's row rides there.
 class zoltElevatorControl : public zoltControl3D {
 public:
-    static constexpr int kWidth = 128;
-    static constexpr int kHeight = 256;
-    static constexpr int kRowHeight = 29;
-    static constexpr int kRows = 9;
+    static constexpr const char* kPrefix = "edr_";
 
     zoltElevatorControl();
-    // The row parts let go of the texture first.
     ~zoltElevatorControl() override;
 
-    // The selector's parts are the model's elements named with the prefix and a two-digit row.
+    // The drive map on the model's parts, on the drive of *floorKey.
     bool Create(zoltElevator* lift, zoltModel* model, LONG* floorKey);
     void Show();
     void Hide();
-    // Shows the floor key's drive as current, and letters the rows again.
+    // Shows the floor key's drive as current, and draws the map again.
     void Refresh();
-    // The rows let go of the texture and the model is forgotten (before the model goes).
+    // The map lets go of its parts (before the model goes).
     void Release();
     bool OnPick(rtzyPropElement* element, int pointerMode) override;
     bool OnPick(zoltProp* prop, int pointerMode) override;
@@ -44,23 +42,17 @@ public:
     // Data 200 (sender: a drive's element) asks the lift to ride there, 201 (sender: a drive's
     // key) to transport there; the message number is not looked at.
     int MessagePump(int message, int data, MsgObject sender) override;
-    void Tick() override { }
+    void Tick() override;
+
+    zoltDriveMap3D* GetMap() const { return map.get(); }
 
     zoltElevator* lift = nullptr;
     zoltModel* model = nullptr;
     LONG* floorKey = nullptr;
-    LONG currentDrive = -1;
     bool shown = false;
 
 private:
-    // The drive of a selector part's row; -1 for a part that is not one of the rows.
-    LONG DriveOfPart(rtzyPropElement* element) const;
-    // The row a part stands for; -1 for a part that is no row.
-    int RowOfPart(const rtzyPropElement* element) const;
-    void DrawRows();
-    void ApplyTexture(rtzyTexture* texture);
-
-    std::unique_ptr<rtzyTexture> m_texture;
+    std::unique_ptr<zoltDriveMap3D> map;
 };
 
 class zoltElevator : public zoltElevatorPlace {

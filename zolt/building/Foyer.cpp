@@ -6,6 +6,7 @@
 #include "zolt/building/FloorKeys.h"
 
 #include "zolt/building/InfoScreen.h"
+#include "zolt/building/MapControl3D.h"
 #include "zolt/building/Places.h"
 
 #include "zolt/world/Config.h"
@@ -49,6 +50,8 @@ zoltFoyer::zoltFoyer()
 zoltFoyer::~zoltFoyer()
 {
     zoltConfig.SetFoyerPicture(posterNumber);
+    // The maps let go of their parts before the models go.
+    mapControl.reset();
     delete infoScreen;
     infoScreen = nullptr;
     for (POSITION position = models.GetHeadPosition(); position;)
@@ -71,7 +74,10 @@ bool zoltFoyer::Create(zoltMessageTarget* mainObject, float atX, float atY, floa
     AddModel(models, "930", kPickCeiling, kElementKind, x, y, z, false, false);
     wallModel = AddModel(models, "980", kPickWall, kElementKind, x, y, z, false, false);
     fireModel = AddModel(models, "9j3", kPickFitting, kElementKind, x, y, z, false, false);
-    AddModel(models, "9j3_map3", kPickFitting, kElementKind, x, y, z, false, false);
+    if (zoltModel* maps = AddModel(models, "9j3_map3", kPickFitting, kElementKind, x, y, z, false, false)) {
+        mapControl = std::make_unique<zoltMapControl3D>();
+        mapControl->Create(owner, maps, &mapFloorKey, { "drv_", "fold_", "file_" }, nullptr);
+    }
 
     // The exit door stands still: walking into it or picking it asks to leave.
     if (zoltModel* exit = AddModel(models, "f70_x_z", kPickExit, kElementKind, x + 8.0625f, y, z + 3.75f, false, false))
@@ -177,10 +183,17 @@ void zoltFoyer::Show()
     StartLoopingSound("02_loop_cricket_22-8b", "WINDOWS.03", 0, 0.6675f, 0.6675f, false);
     StartLoopingSound("02_loop_cricket_22-8c", "WINDOWS.05", 0, 0.6675f, 0.6675f, false);
     StartLoopingSound("02_loop_cricket_22-8d", "WINDOWS.07", 0, 0.6675f, 0.6675f, false);
+    if (mapControl)
+        mapControl->Show();
     ClearTextureMarks();
     MarkPropTextures(props);
     MarkModelTextures(models);
     MarkDoorTextures<zoltDoor>(doors);
+    if (mapControl) {
+        AddPreloadTexture(mapControl->DriveMap().GetTexture());
+        AddPreloadTexture(mapControl->FolderMap().GetTexture());
+        AddPreloadTexture(mapControl->CorridorMap().GetTexture());
+    }
     PreloadTextures();
     hidden = false;
 }
@@ -199,6 +212,8 @@ void zoltFoyer::Hide()
         }
     }
     HideDoors();
+    if (mapControl)
+        mapControl->Hide();
     // The fire and the crickets go on: they are heard from the lift lobby.
     hidden = true;
 }
@@ -268,35 +283,37 @@ void zoltFoyer::Tick()
     }
     for (POSITION position = doors.GetHeadPosition(); position;)
         static_cast<zoltDoor*>(doors.GetNext(position))->Tick();
+    if (mapControl)
+        mapControl->Tick();
 }
 
-bool zoltFoyer::OnPick(rtzyPropElement* element, int)
+bool zoltFoyer::OnPick(rtzyPropElement* element, int pointerMode)
 {
     auto* picked = dynamic_cast<zoltPropElement*>(element);
     if (picked != nullptr && picked->owner == this && picked->kind == kPickExit) {
         Send(CMDMSG_EXIT, 0);
         return true;
     }
-    return false;
+    return mapControl && mapControl->OnPick(element, pointerMode);
 }
 
-bool zoltFoyer::OnPick(zoltProp* prop, int)
+bool zoltFoyer::OnPick(zoltProp* prop, int pointerMode)
 {
     if (prop != nullptr && prop->owner == this && prop->kind == kPickExit) {
         Send(CMDMSG_EXIT, 0);
         return true;
     }
-    return false;
+    return mapControl && mapControl->OnPick(prop, pointerMode);
 }
 
-bool zoltFoyer::OnPickDblClk(rtzyPropElement*)
+bool zoltFoyer::OnPickDblClk(rtzyPropElement* element)
 {
-    return false;
+    return mapControl && mapControl->OnPickDblClk(element);
 }
 
-bool zoltFoyer::OnPickDblClk(zoltProp*)
+bool zoltFoyer::OnPickDblClk(zoltProp* prop)
 {
-    return false;
+    return mapControl && mapControl->OnPickDblClk(prop);
 }
 
 void zoltFoyer::OnCollide(zoltPropElement* element)
@@ -332,6 +349,6 @@ void zoltFoyer::OnActivateApp()
 
 void zoltFoyer::Refresh()
 {
-    // The map control shows its element again when it exists; the foyer has nothing else to
-    // bring up to date.
+    if (mapControl)
+        mapControl->Refresh();
 }

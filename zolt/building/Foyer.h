@@ -1,7 +1,7 @@
 #pragma once
 
 // The foyer: the room the user starts in. A fireplace with an animated fire and its crackle,
-// windows with crickets, a poster, the information screen, an animated exit sign over the exit
+// windows with crickets, a poster, the 3D maps of the drives, the information screen, an animated exit sign over the exit
 // door (walking into it or picking it asks to leave the program) and the door to the lift lobby
 // of floor 1.
 
@@ -67,6 +67,8 @@ public:
     float y = 0;
     float z = 0;
     zoltObList props;
+    // The maps start on floor 1's drive; picks no other fitting takes go to them.
+    std::unique_ptr<zoltMapControl3D> mapControl;
     LONG mapFloorKey = -1;
     int fireFrame = 0;
     DWORD fireTime = 0;

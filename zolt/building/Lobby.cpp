@@ -4,6 +4,7 @@
 
 #include "zolt/building/Door.h"
 #include "zolt/building/FloorKeys.h"
+#include "zolt/building/MapControl3D.h"
 #include "zolt/building/Places.h"
 #include "zolt/building/VideoWall.h"
 
@@ -58,6 +59,8 @@ zoltLobby::zoltLobby() = default;
 zoltLobby::~zoltLobby()
 {
     zoltObList& world = TheResourcer().elements;
+    // The maps let go of their parts before the models go.
+    mapControl.reset();
     delete nameSign;
     nameSign = nullptr;
     screens.DeleteAll();
@@ -107,7 +110,10 @@ bool zoltLobby::Create()
     RecodeElements(wallModel, kPickWall, "GLASS", kPickGlass);
     AddModel(models, "gnd_8j7", kPickFitting, kElementKind, 0, 0, 0, true, false);
     AddModel(models, "gnd_az0a", kPickFitting, kElementKind, 0, 3.3f, 0, true, false);
-    AddModel(models, "gnd_map2", kPickFitting, kElementKind, 0, 0, 0, true, false);
+    if (zoltModel* maps = AddModel(models, "gnd_map2", kPickFitting, kElementKind, 0, 0, 0, true, false)) {
+        mapControl = std::make_unique<zoltMapControl3D>();
+        mapControl->Create(owner, maps, &TheFloorKeys().lobby1, { "1dr_", "1fo_", "1fi_" }, nullptr);
+    }
 
     auto* sign = new zoltNameSign;
     if (sign->Create(&TheFloorKeys().lobby1, "gnd_sign_drv", kSignColour, kSignStyle)) {
@@ -199,6 +205,8 @@ void zoltLobby::Show()
         crickets->SetMaxDistance(3.0f);
         crickets->Play(true);
     }
+    if (mapControl)
+        mapControl->Show();
     ClearTextureMarks();
     MarkDoorTextures<zoltDoor>(doors);
     PreloadTextures();
@@ -223,6 +231,8 @@ void zoltLobby::Hide()
     }
     for (POSITION position = anterooms.GetHeadPosition(); position;)
         static_cast<zoltAnteroom*>(anterooms.GetNext(position))->Hide();
+    if (mapControl)
+        mapControl->Hide();
     hidden = true;
 }
 
@@ -430,7 +440,11 @@ void zoltLobby::Tick()
         static_cast<zoltDoor*>(doors.GetNext(position))->Tick();
     for (POSITION position = screens.GetHeadPosition(); position;)
         static_cast<zoltScreen*>(screens.GetNext(position))->Tick();
+    if (mapsNeedRefresh && mapControl && TheFloorKeys().lobby1 != -1)
+        mapControl->SetElement(TheFloorKeys().lobby1, false);
     mapsNeedRefresh = false;
+    if (mapControl)
+        mapControl->Tick();
 }
 
 bool zoltLobby::OnPick(rtzyPropElement* element, int pointerMode)
@@ -441,7 +455,7 @@ bool zoltLobby::OnPick(rtzyPropElement* element, int pointerMode)
     for (POSITION position = screens.GetHeadPosition(); position;)
         if (static_cast<zoltScreen*>(screens.GetNext(position))->OnPick(picked, pointerMode))
             return true;
-    return false;
+    return mapControl && mapControl->OnPick(element, pointerMode);
 }
 
 bool zoltLobby::OnPick(zoltProp* prop, int pointerMode)
@@ -449,7 +463,17 @@ bool zoltLobby::OnPick(zoltProp* prop, int pointerMode)
     for (POSITION position = screens.GetHeadPosition(); position;)
         if (static_cast<zoltScreen*>(screens.GetNext(position))->OnPick(prop, pointerMode))
             return true;
-    return false;
+    return mapControl && mapControl->OnPick(prop, pointerMode);
+}
+
+bool zoltLobby::OnPickDblClk(rtzyPropElement* element)
+{
+    return mapControl && mapControl->OnPickDblClk(element);
+}
+
+bool zoltLobby::OnPickDblClk(zoltProp* prop)
+{
+    return mapControl && mapControl->OnPickDblClk(prop);
 }
 
 void zoltLobby::SetCarpet(int style)
@@ -481,6 +505,8 @@ void zoltLobby::OnActivateApp()
 
 void zoltLobby::Refresh()
 {
+    if (mapControl)
+        mapControl->Refresh();
     if (nameSign != nullptr && nameSign->shown)
         nameSign->Refresh();
 }

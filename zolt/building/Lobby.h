@@ -8,6 +8,7 @@
 // object's messages.
 
 #include "zolt/building/Anteroom.h"
+#include "zolt/building/Forward.h"
 
 #include "zolt/shell/Places.h"
 
@@ -15,6 +16,8 @@
 #include "zolt/world/ObList.h"
 
 #include "platform/win32/Types.h"
+
+#include <memory>
 
 class zoltLobby : public zoltLobbyPlace {
 public:
@@ -55,6 +58,8 @@ public:
     void Tick() override;
     bool OnPick(rtzyPropElement* element, int pointerMode) override;
     bool OnPick(zoltProp* prop, int pointerMode) override;
+    bool OnPickDblClk(rtzyPropElement* element) override;
+    bool OnPickDblClk(zoltProp* prop) override;
     // The anterooms' requests (0 sponsor, 2 transport, 3 to 6 corridors, 7 close the browser).
     int MessagePump(int request, int id, MsgObject object) override;
     void SetCarpet(int style) override;
@@ -72,6 +77,9 @@ public:
     bool initialised = false;
     bool atGroundLevel = true;
     zoltNameSign* nameSign = nullptr; // owned
+    // The maps of the floor's drive on "gnd_map2"; they follow the floor at the next tick after a
+    // floor change.
+    std::unique_ptr<zoltMapControl3D> mapControl;
     bool mapsNeedRefresh = false;
     zoltObList models;
     zoltModel* wallModel = nullptr;

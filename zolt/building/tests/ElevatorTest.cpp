@@ -5,12 +5,15 @@
 
 #include "PlacesFixture.h"
 
+#include "zolt/building/DriveMap3D.h"
 #include "zolt/building/Elevator.h"
 #include "zolt/building/FloorKeys.h"
 
 #include "zolt/building/Lobby.h"
 
 #include "zolt/world/Config.h"
+
+#include "fslib/tree/FileElement.h"
 #include "zolt/world/Model.h"
 #include "zolt/world/PropElement.h"
 
@@ -200,7 +203,14 @@ TEST_F(Elevator, CalledFromAnotherFloorItGlidesInWithItsDoorsShut)
 TEST_F(Elevator, SelectorPicksRideButAreIgnoredWhileTheCarMoves)
 {
     Build(1);
-    zoltPropElement* row2 = SelectorRow(2);
+    // The selector's drive map draws floor 2 on one of its rows.
+    int rowOfFloor2 = -1;
+    for (int row = 0; row < 9 && rowOfFloor2 < 0; ++row)
+        if (const CFileElement* drive = m_lift->selector.GetMap()->View().GetVisibleItem(row))
+            if (drive->GetKey() == FloorKey(2))
+                rowOfFloor2 = row;
+    ASSERT_GE(rowOfFloor2, 0);
+    zoltPropElement* row2 = SelectorRow(rowOfFloor2);
     ASSERT_NE(row2, nullptr);
     EXPECT_TRUE(m_lift->OnPick(static_cast<rtzyPropElement*>(row2), 0));
     EXPECT_EQ(TheFloorKeys().lift, FloorKey(2));

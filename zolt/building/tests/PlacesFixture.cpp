@@ -3,6 +3,7 @@
 #include "PlacesFixture.h"
 
 #include "zolt/building/FloorKeys.h"
+#include "zolt/building/MapResources.h"
 
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
@@ -49,6 +50,8 @@ void PlacesFixture::SetUp()
                 std::filesystem::create_symlink(entry.path(), link);
         }
         zoltAddWorldResources(art.string());
+        // The 3D maps' views draw with the program's bitmaps too.
+        zoltAddMapResources(art.string());
         m_haveArtwork = TheResourcer().Load();
         // The generated artwork must load whole: say why when it does not.
         if (!m_haveArtwork) {

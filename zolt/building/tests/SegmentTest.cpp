@@ -1,5 +1,6 @@
 #include "BuildingSceneFixture.h"
 
+#include "zolt/building/MapControl3D.h"
 #include "zolt/building/CorridorSegment.h"
 #include "zolt/building/Door.h"
 
@@ -57,6 +58,8 @@ int PickCodeOf(const zoltModel& model)
         const auto* element = static_cast<const zoltPropElement*>(elements.GetNext(position));
         if (element->kind == kPropKindWallPicture)
             continue; // a poster keeps a kind of its own
+        if (element->kind == zoltMap3D::kItemPickCode || (element->kind >= 15 && element->kind <= 19))
+            continue; // so do the 3D maps' rows and arrows
         if (code != -2 && code != element->kind)
             return -1;
         code = element->kind;
@@ -239,7 +242,9 @@ TEST_F(SegmentTest, BatchAndBranchSegmentsMakeTheirDoorsForTheCorridor)
     ASSERT_NE(branch->nameSign, nullptr);
     EXPECT_EQ(branch->nameSign->keyRef, &branch->folderKey);
     EXPECT_EQ(branch->folderKey, 321);
-    EXPECT_EQ(branch->mapControl, nullptr);
+    // The branch's 3D maps show the sub-folder.
+    ASSERT_NE(branch->mapControl, nullptr);
+    EXPECT_EQ(branch->mapControl->CurrentKey(), 321);
     for (auto [name, portrait, slot] : { std::tuple { "pstr_p", true, 0 }, std::tuple { "pstr_l", false, 1 } }) {
         zoltPropElement* poster = FindModelElement(branch->models, name);
         ASSERT_NE(poster, nullptr) << name;
