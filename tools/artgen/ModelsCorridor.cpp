@@ -207,7 +207,7 @@ std::unique_ptr<rtzyModel> BranchFittings()
 std::unique_ptr<rtzyModel> BranchMap()
 {
     ModelMaker model("4j2_map3");
-    AddMapCarrier(model, { 999, 135, 250 }, kWest, 70, { "drv_", "fold_", "file_" }, false);
+    AddMapCarrier(model, { 999, 135, 250 }, kWest, 110, { "drv_", "fold_", "file_" }, false);
     return model.Take();
 }
 

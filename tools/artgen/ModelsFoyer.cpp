@@ -83,7 +83,7 @@ void MakeFoyerModels(ModelList& out)
         [](MeshMaker& carpet) { carpet.Flat(kX0, 0, kX1, kZ1, 0, kUp, kCarpetRepeat); });
     {
         ModelMaker model("9j3_map3");
-        AddMapCarrier(model, { 560, 140, kZ1 - 1 }, kSouth, 70, { "drv_", "fold_", "file_" }, false);
+        AddMapCarrier(model, { 560, 140, kZ1 - 1 }, kSouth, 110, { "drv_", "fold_", "file_" }, false);
         out.push_back(model.Take());
     }
 }

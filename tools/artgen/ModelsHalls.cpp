@@ -173,7 +173,7 @@ void MakeUpperHallModels(ModelList& out)
     out.push_back(SignGroup("2nd_sign_drv", tex::kSignBlank, { 750, 250, kLobbyZ1 - 3 }, kSouth, 200, 50));
     {
         ModelMaker model("2nd_map2");
-        AddMapCarrier(model, { kLobbyX0 + 1, 140, 750 }, kEast, 80, { "2dr_", "2fo_", "2fi_" }, false);
+        AddMapCarrier(model, { kLobbyX0 + 1, 140, 750 }, kEast, 120, { "2dr_", "2fo_", "2fi_" }, false);
         out.push_back(model.Take());
     }
     for (const char* name : { "lplug_foy", "lplug_re" }) {
@@ -204,7 +204,7 @@ void MakeHallModels(ModelList& out)
         [](MeshMaker& carpet) { carpet.Flat(300, 250, 1200, 1250, 2, kUp, kCarpetRepeat); });
     {
         ModelMaker model("gnd_map2");
-        AddMapCarrier(model, { kLobbyX0 + 1, 140, 750 }, kEast, 80, { "1dr_", "1fo_", "1fi_" }, false);
+        AddMapCarrier(model, { kLobbyX0 + 1, 140, 750 }, kEast, 120, { "1dr_", "1fo_", "1fi_" }, false);
         out.push_back(model.Take());
     }
     out.push_back(SignGroup("gnd_sign_drv", tex::kSignBlank, { 750, 300, kLobbyZ1 - 3 }, kSouth, 200, 50));

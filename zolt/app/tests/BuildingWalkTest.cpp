@@ -12,6 +12,7 @@
 #include "zolt/building/Corridor.h"
 #include "zolt/building/CorridorSegment.h"
 #include "zolt/building/Door.h"
+#include "zolt/building/DriveMap3D.h"
 #include "zolt/building/Elevator.h"
 #include "zolt/building/ElevatorAnteroom.h"
 #include "zolt/building/Lobby.h"
@@ -71,7 +72,18 @@ PickTest KindIs(int kind)
     };
 }
 
-// The selector's row of the drive at that position of the drive list (its name tells the row).
+// The selector's row that shows the drive (its drive map's storeys, from the top).
+int SelectorRowOf(zoltElevator* lift, LONG driveKey)
+{
+    zoltDriveMap3D* map = lift->selector.GetMap();
+    for (int row = 0; map && row < 9; ++row)
+        if (const CFileElement* drive = map->View().GetVisibleItem(row))
+            if (drive->GetKey() == driveKey)
+                return row;
+    return -1;
+}
+
+// The selector's part of that row (its name tells the row).
 PickTest SelectorRow(int row)
 {
     char suffix[3];
@@ -148,7 +160,7 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     ASSERT_TRUE(zolt.TurnTowards(18.56f, 0.79f));
     zolt.Pass(60);
     Keep(zolt, "04-lift-selector");
-    const ScreenPoint row = zolt.Find(SelectorRow(2));
+    const ScreenPoint row = zolt.Find(SelectorRow(SelectorRowOf(lift, floorE)));
     ASSERT_TRUE(row.Found());
     zolt.Click(row);
     ASSERT_TRUE(zolt.PassUntil([&] { return lift->state != 0; }, 20)) << "the ride does not start";

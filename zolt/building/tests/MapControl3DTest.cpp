@@ -332,7 +332,7 @@ TEST_F(MapControl, PicturesOfTheMapsWhereTheyHang)
     lobby.Show();
     ASSERT_NE(lobby.mapControl, nullptr);
     EXPECT_NE(lobby.mapControl->DriveMap().GetTexture(), nullptr);
-    EXPECT_TRUE(Render({ 1.9f, 1.45f, 7.5f }, { 0.0f, 1.4f, 7.5f }, out / "map_lobby.png"));
+    EXPECT_TRUE(Render({ 2.6f, 1.45f, 7.5f }, { 0.0f, 1.4f, 7.5f }, out / "map_lobby.png"));
     lobby.Hide();
     m_world->DeleteChild(&lobby);
 
@@ -340,7 +340,7 @@ TEST_F(MapControl, PicturesOfTheMapsWhereTheyHang)
     ASSERT_TRUE(foyer.Create(&m_owner, 22.4375f, 0, 2.5f));
     m_world->AddChild(&foyer);
     foyer.Show();
-    EXPECT_TRUE(Render({ 28.04f, 1.45f, 8.1f }, { 28.04f, 1.4f, 10.0f }, out / "map_foyer.png"));
+    EXPECT_TRUE(Render({ 28.04f, 1.45f, 7.3f }, { 28.04f, 1.4f, 10.0f }, out / "map_foyer.png"));
     foyer.Hide();
     m_world->DeleteChild(&foyer);
 
@@ -364,7 +364,7 @@ TEST_F(MapControl, PicturesOfTheMapsWhereTheyHang)
     EXPECT_EQ(branch->mapControl->CorridorMap().View().GetCount(), 6);
     m_world->AddChild(segment.get());
     branch->mapControl->Show();
-    EXPECT_TRUE(Render({ 8.0f, 1.4f, 2.5f }, { 10.0f, 1.35f, 2.5f }, out / "map_branch.png"));
+    EXPECT_TRUE(Render({ 7.3f, 1.4f, 2.5f }, { 10.0f, 1.35f, 2.5f }, out / "map_branch.png"));
     branch->mapControl->Hide();
     m_world->DeleteChild(segment.get());
     segment.reset();
