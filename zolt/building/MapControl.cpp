@@ -2,6 +2,8 @@
 
 #include "zolt/building/MapControl.h"
 
+#include "zolt/building/MediaSerial.h"
+
 #include "zolt/shell/ControlPanelPage.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Main.h"
@@ -10,29 +12,14 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
 
-#include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
-
-#include "platform/win32/Drives.h"
-
-#include <string>
-
-namespace {
-
-DWORD& LastVolumeSerial()
-{
-    static DWORD serial = 0;
-    return serial;
-}
-
-} // namespace
 
 zoltMapControl::zoltMapControl() = default;
 zoltMapControl::~zoltMapControl() = default;
 
 void zoltMapControl::ForgetVolumeSerial()
 {
-    LastVolumeSerial() = 0;
+    zoltLastMediaSerial() = 0;
 }
 
 bool zoltMapControl::Create(zoltMessageTarget* newOwner, rtzyDirectDraw4* directDraw)
@@ -92,17 +79,8 @@ void zoltMapControl::Refresh()
 
 void zoltMapControl::CheckMedium(CFileElement* drive)
 {
-    const std::string root(static_cast<const char*>(drive->GetPath(true)));
-    const UINT type = GetDriveType(root.c_str());
-    if (type != DRIVE_REMOVABLE && type != DRIVE_CDROM)
-        return;
-    DWORD serial = 0;
-    if (!GetVolumeInformation(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
-        return;
-    if (serial == LastVolumeSerial())
-        return;
-    LastVolumeSerial() = serial;
-    drive->Command(fslib::Cmd::Update, 0, 0);
+    // The 3D maps remember the same serial: a disc is read again once, whichever map saw it.
+    zoltCheckMediaChange(drive);
 }
 
 int zoltMapControl::MessagePump(int message, int data, MsgObject sender)

@@ -33,7 +33,7 @@ namespace {
 
 using zolt::test::PlacesFixture;
 
-class MapControl : public PlacesFixture {
+class MapBoard : public PlacesFixture {
 protected:
     void SetUp() override
     {
@@ -107,7 +107,7 @@ protected:
     std::unique_ptr<zoltMapControl3D> m_control;
 };
 
-TEST_F(MapControl, DoublePicksTeleportToTheDriveTheFolderAndTheFileShown)
+TEST_F(MapBoard, DoublePicksTeleportToTheDriveTheFolderAndTheFileShown)
 {
     zoltMapControl3D& control = Make(m_docs);
     const LONG drive = Key("D:\\");
@@ -142,7 +142,7 @@ TEST_F(MapControl, DoublePicksTeleportToTheDriveTheFolderAndTheFileShown)
     EXPECT_EQ(control.RememberedKey(), m_docs);
 }
 
-TEST_F(MapControl, APickedDriveOrFolderIsFollowedByTheMapsToItsRight)
+TEST_F(MapBoard, APickedDriveOrFolderIsFollowedByTheMapsToItsRight)
 {
     zoltMapControl3D& control = Make(m_docs);
     control.Show();
@@ -168,7 +168,7 @@ TEST_F(MapControl, APickedDriveOrFolderIsFollowedByTheMapsToItsRight)
     EXPECT_EQ(control.DriveMap().View().currentDriveKey, Key("D:\\"));
 }
 
-TEST_F(MapControl, PropPicksCountOnlyWithinTwoUnitsOfTheUser)
+TEST_F(MapBoard, PropPicksCountOnlyWithinTwoUnitsOfTheUser)
 {
     zoltObList props;
     auto* row = new zoltProp;
@@ -213,7 +213,7 @@ TEST_F(MapControl, PropPicksCountOnlyWithinTwoUnitsOfTheUser)
     props.DeleteAll();
 }
 
-TEST_F(MapControl, ABeginnersFirstMapPickShowsTheMapsTutorialOnce)
+TEST_F(MapBoard, ABeginnersFirstMapPickShowsTheMapsTutorialOnce)
 {
     zoltConfig.SetSkillMode(1);
     zoltMapControl3D& control = Make(m_docs);
@@ -227,7 +227,7 @@ TEST_F(MapControl, ABeginnersFirstMapPickShowsTheMapsTutorialOnce)
     EXPECT_TRUE(zoltConfig.TutorialShown(zoltMapControl3D::kTutorialPage));
 }
 
-TEST_F(MapControl, RefreshShowsTheRememberedElementOrKeyOneWhenItHasGone)
+TEST_F(MapBoard, RefreshShowsTheRememberedElementOrKeyOneWhenItHasGone)
 {
     zoltMapControl3D unmade;
     EXPECT_EQ(unmade.Refresh(), 0);
@@ -247,7 +247,7 @@ TEST_F(MapControl, RefreshShowsTheRememberedElementOrKeyOneWhenItHasGone)
     EXPECT_EQ(control.DriveMap().View().currentDriveKey, zoltTopAncestor(first)->GetKey());
 }
 
-TEST_F(MapControl, TheRoofAnEmptyFolderRowAndTheCorridorArrows)
+TEST_F(MapBoard, TheRoofAnEmptyFolderRowAndTheCorridorArrows)
 {
     zoltConfig.SetSkillMode(0); // no tutorial page among the messages
     zoltMapControl3D& control = Make(m_docs);
@@ -280,7 +280,7 @@ TEST_F(MapControl, TheRoofAnEmptyFolderRowAndTheCorridorArrows)
     EXPECT_EQ(control.CorridorMap().View().firstIndex, 0);
 }
 
-TEST_F(MapControl, TwoBranchesShowMapsOfTheirOwnFolders)
+TEST_F(MapBoard, TwoBranchesShowMapsOfTheirOwnFolders)
 {
     zoltScene corridor;
     bool signs = false;
@@ -320,7 +320,7 @@ TEST_F(MapControl, TwoBranchesShowMapsOfTheirOwnFolders)
 
 // What a person sees of the maps: the lobby's, the foyer's and a branch segment's, each from a
 // step in front of it, written as pictures to look at.
-TEST_F(MapControl, PicturesOfTheMapsWhereTheyHang)
+TEST_F(MapBoard, PicturesOfTheMapsWhereTheyHang)
 {
     const std::filesystem::path out = ZOLT_PICTURES_DIR;
     zoltConfig.SetDrivesPerFloor(1);
