@@ -8,3 +8,13 @@ if(TARGET tarvik_zolt_building AND TARGET artwork)
   add_dependencies(bench_zolt_corridor artwork)
   target_compile_definitions(bench_zolt_corridor PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
 endif()
+
+# The map panel: a frame at rest, a frame redrawing a map, and a drive of 1,000 folders followed.
+if(TARGET tarvik_zolt_building AND TARGET artwork)
+  tarvik_benchmark(zolt_maps
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_maps.cpp
+    DEPS tarvik_zolt_building
+  )
+  add_dependencies(bench_zolt_maps artwork)
+  target_compile_definitions(bench_zolt_maps PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
+endif()
