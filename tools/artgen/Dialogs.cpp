@@ -231,11 +231,13 @@ void MakeDialogArt(ArtOutput& out)
     out.Sheet("dialogs", A, "DialogNoSnapBack.bmp", 1, kKeyBlack,
         MessageCard(300, 101, "Nothing to photograph", "Point the camera's lens at a door, a corridor's doors or a floor, then press the shutter. "));
     {
-        Canvas c = MessageCard(247, 240, "Welcome to Quib Zolt",
-            "Type your name below, then choose how you would like to use Quib. ", kKeyBlack, 28, 64);
-        c.Paragraph(16, 84, 100, "Beginner: Quib shows you the way, with a personal floor for your own files.", Sans(11), kNavy);
-        c.Paragraph(140, 84, 100, "Power user: every drive and folder of your computer, all the tools.", Sans(11), kNavy);
-        c.Rect(123, 84, 1, 110, kCreamDark);
+        // The program puts the name's type-in line at (57, 52): one line of words above it, the
+        // rest below it.
+        Canvas c = MessageCard(247, 240, "Welcome to Quib Zolt", "Type your name here: ", kKeyBlack, 28, 64);
+        c.Paragraph(16, 80, 215, "Then choose how you will use Quib: ", Sans(12), kInk);
+        c.Paragraph(16, 114, 100, "Beginner: Quib shows you the way, with a personal floor for your own files.", Sans(11), kNavy);
+        c.Paragraph(140, 114, 100, "Power user: every drive and folder of your computer, all the tools.", Sans(11), kNavy);
+        c.Rect(123, 114, 1, 86, kCreamDark);
         out.Sheet("dialogs", A, "DialogSkillMode.bmp", 1, kKeyBlack, c);
     }
     {

@@ -1,10 +1,12 @@
-// The progress overlay, the properties box, the inclusion dialog and a poster's credits with a
-// name label, drawn from the generated artwork over a 640 by 480 16-bit screen as a person sees
-// them. SHELL_PICTURES=<folder> keeps the pictures.
+// The progress overlay, the properties box, the inclusion dialog, a poster's credits with a name
+// label and the first run's name dialog, drawn from the generated artwork over a 640 by 480 16-bit
+// screen as a person sees them. SHELL_PICTURES=<folder> keeps the pictures.
 
 #include "ShellFixture.h"
 #include "TemporaryDrive.h"
 
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
 #include "zolt/shell/InclusionDialog.h"
 #include "zolt/shell/NameLabel.h"
 #include "zolt/shell/PosterInfo.h"
@@ -72,7 +74,10 @@ protected:
         static const std::set<std::string> kNeeded { "DialogButtons.bmp", "DialogProgressBack.bmp",
             "DialogProgressFilm.bmp", "DialogInclusionBack.bmp", "DialogInclusionType.bmp",
             "DialogInclusionDescription.bmp", "backgnd_tvk.bmp", "bckgnd_orvane.bmp", "prop_texture.bmp",
-            "2dsign_c.bmp", "2dsign_l.bmp", "2dsign_r.bmp", "Wrk_2.bmp" };
+            "2dsign_c.bmp", "2dsign_l.bmp", "2dsign_r.bmp", "Wrk_2.bmp", "DialogSkillMode.bmp",
+            "DialogSkillModeTypeIn.bmp", "DialogNewBmp.bmp", "DialogNewFiles.bmp", "DialogNewFolders.bmp",
+            "DialogNewWri.bmp", "DialogNewBmpTypeIn.bmp", "DialogNewFilesTypeIn.bmp", "DialogNewFoldersTypeIn.bmp",
+            "DialogNewWriTypeIn.bmp" };
         for (const auto& [storeName, sheets] :
             { std::pair { "Artwork", ArtworkSprites() }, std::pair { "Artwork1", Artwork1Sprites() } }) {
             ZyDataStore store;
@@ -138,6 +143,44 @@ TEST_F(OverlayPicture, ProgressOverWhatTheScreenShowed)
     progress.Update();
     Keep(*m_primary, "overlay-progress.png");
     EXPECT_GT(Covered(*m_primary, progress.X(), progress.Y(), progress.X() + 150, progress.Y() + 130, 0xC8B48C), 1000);
+}
+
+TEST_F(OverlayPicture, TheFirstRunNameDialog)
+{
+    zoltDialog dialog;
+    ASSERT_EQ(dialog.Create(&m_owner, 22, DIALOG_SKILLMODE, -1, -1), 1);
+    dialog.SetText("Ada Lovelace");
+    Backdrop(*m_back);
+    dialog.Draw(m_back.get(), 0, 0);
+    Keep(*m_back, "overlay-skill-mode.png");
+}
+
+// The kinds whose words are part of their picture: none of them lies where the program puts the
+// type-in line, which would hide it.
+TEST_F(OverlayPicture, NoPictureHidesItsWordsUnderItsTypeInLine)
+{
+    for (int kind : { DIALOG_SKILLMODE, DIALOG_NEWBMP, DIALOG_NEWFILE, DIALOG_NEWFOLDER, DIALOG_NEWWRI }) {
+        const zoltDialogKindInfo* info = FindDialogKind(kind);
+        ASSERT_NE(info, nullptr);
+        rtzySprite* background = m_sprites.Find(info->background);
+        rtzySprite* field = m_sprites.Find(info->fieldPicture);
+        ASSERT_TRUE(background && field) << kind;
+        m_back->FillRect(0, 0, 0, kWidth, kHeight);
+        background->m_currentFrame = 0;
+        background->SetPosition(0, 0);
+        background->Draw(*m_back, false);
+        // The picture under the line (and a pixel around it) is of the card's one colour.
+        const int left = info->fieldX - 1;
+        const int top = info->fieldY - 1;
+        const int right = info->fieldX + field->GetFrameWidth() + 1;
+        const int bottom = info->fieldY + field->GetFrameHeight() + 1;
+        const std::uint32_t card = ColourAt(*m_back, left, top);
+        int marked = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                marked += ColourAt(*m_back, x, y) != card;
+        EXPECT_EQ(marked, 0) << info->background;
+    }
 }
 
 TEST_F(OverlayPicture, PropertiesOfAFile)
