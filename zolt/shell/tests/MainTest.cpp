@@ -9,17 +9,24 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/EventSlot.h"
 #include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
 #include "zolt/world/User.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "rtzy/ZyModelDescription.h"
 #include "rtzy/rtzyDirect3DRMObject.h"
 #include "rtzy/rtzyDirectX.h"
+#include "rtzy/rtzyModel.h"
+#include "rtzy/rtzyPropSet.h"
 
 #include "platform/d3drm/Light.h"
 #include "platform/display/VirtualKeys.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace zolt::test {
 namespace {
@@ -794,6 +801,149 @@ TEST_F(PickingTest, OnlyPickCodeFourTakesADoubleClickToItsOwner)
         EXPECT_TRUE(m_places.journal.Has("foyer.OnPickDblClk prop"));
         RemoveBoxes();
     }
+}
+
+// A model of one square facing the user, its element placed in the foyer as a place places the
+// elements of its models: picked through the viewport as an element of a prop set.
+class ElementPickingTest : public PickingTest {
+protected:
+    // The journal's lines that hold the text.
+    std::vector<std::string> Calls(std::string_view text) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : m_places.journal.lines)
+            if (line.find(text) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+    static constexpr const char* kSquare = R"(model square
+mesh square
+translate -1 -1 0
+v 0 0 0
+v 0 2 0
+v 2 2 0
+v 2 0 0
+quad 0 1 2 3
+)";
+
+    void SetUp() override
+    {
+        PickingTest::SetUp();
+        ASSERT_TRUE(MakePanel());
+        const std::filesystem::path description = m_temp.Path() / "square.txt";
+        const std::filesystem::path file = m_temp.Path() / "square.model";
+        std::ofstream(description) << kSquare;
+        std::string error;
+        ASSERT_TRUE(WriteModelFromDescription(description.string(), file.string(), error)) << error;
+        rtzyModel model;
+        ASSERT_EQ(model.Load(file.c_str()), 1);
+        ASSERT_TRUE(m_master.CreateMesh());
+        ASSERT_TRUE(m_master.CreateFromMeshList(model, nullptr, false));
+        ASSERT_TRUE(m_placed.Clone(m_master));
+        const rtzyPropElementList& masters = m_master.GetElements();
+        for (POSITION position = masters.GetHeadPosition(); position;) {
+            const auto* from = static_cast<const rtzyPropElement*>(masters.GetNext(position));
+            auto element = std::make_unique<zoltPropElement>();
+            ASSERT_TRUE(element->Clone(*from, &m_placed, nullptr));
+            element->owner = m_places.Foyer();
+            m_element = element.get();
+            m_placed.AddElement(std::move(element));
+        }
+        ASSERT_NE(m_element, nullptr);
+        ASSERT_TRUE(Main().sceneFrame->AddChild(&m_placed));
+        Main().controlPanel = &m_panel;
+        PlacePointer(kCentreX, kCentreY);
+    }
+
+    void TearDown() override
+    {
+        if (m_main) {
+            m_main->sceneFrame->DeleteChild(&m_placed);
+            m_main->controlPanel = nullptr;
+        }
+    }
+
+    rtzyPropSet m_master;
+    rtzyPropSet m_placed;
+    zoltPropElement* m_element = nullptr;
+};
+
+TEST_F(ElementPickingTest, AClickOnAnElementGoesToTheControlsThenThePanelThenThePlaces)
+{
+    zoltMain& main = Main();
+    auto* overlay = new CountingControl;
+    main.AddControl(overlay);
+
+    // A control under the pointer takes the click: nothing in the view is picked.
+    overlay->takesClicks = true;
+    m_panel.posterPickMode = true;
+    m_element->kind = kPropKindWallPicture;
+    main.OnLButtonDown(0, kCentreX, kCentreY);
+    EXPECT_EQ(overlay->clicks, 1);
+    EXPECT_TRUE(m_panel.posterPickMode);
+    EXPECT_TRUE(Calls(".OnPick ").empty());
+    EXPECT_EQ(LogText().find("\r\nPicked element: "), std::string::npos);
+    overlay->takesClicks = false;
+
+    struct Case {
+        const char* what;
+        int kind;
+        bool posterWanted;
+        bool panelTakes;
+    };
+    const Case cases[] = {
+        // The panel's: the wall picture it waits for as a poster's place.
+        { "a wall picture while a poster is chosen", kPropKindWallPicture, true, true },
+        // The places': a floor or wall, and a corridor's file door, which the building opens.
+        { "a plain element", kPropKindDefault, false, false },
+        { "a file door", 6, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_element->kind = c.kind;
+        m_panel.posterPickMode = c.posterWanted;
+        m_panel.posterTarget = nullptr;
+        m_places.journal.Clear();
+        main.OnLButtonDown(0, kCentreX, kCentreY);
+        if (c.panelTakes) {
+            EXPECT_FALSE(m_panel.posterPickMode);
+            EXPECT_TRUE(Calls(".OnPick ").empty());
+        } else {
+            // Every place in turn, none took it; an element has no owner to be told beyond them.
+            EXPECT_EQ(Calls(".OnPick "),
+                (std::vector<std::string> { "foyer.OnPick element 0", "lobby.OnPick element 0", "lift.OnPick element 0",
+                    "liftlobby.OnPick element 0" }));
+            EXPECT_TRUE(Calls("doors.").empty());
+        }
+    }
+    const std::string log = LogText();
+    EXPECT_NE(log.find("\r\nPicked element: square"), std::string::npos);
+    EXPECT_NE(log.find("\r\nPicked element position: "), std::string::npos);
+
+    // The first place that takes it ends the pick.
+    m_places.Lobby()->takesPicks = true;
+    m_places.journal.Clear();
+    main.OnLButtonDown(0, kCentreX, kCentreY);
+    EXPECT_EQ(Calls(".OnPick "), (std::vector<std::string> { "foyer.OnPick element 0", "lobby.OnPick element 0" }));
+
+    // Beside the square nothing is hit.
+    m_places.journal.Clear();
+    PlacePointer(5, 5);
+    main.OnLButtonDown(0, 5, 5);
+    EXPECT_TRUE(Calls(".OnPick ").empty());
+}
+
+TEST_F(ElementPickingTest, ADoubleClickOnAnElementGoesToThePlacesOnly)
+{
+    zoltMain& main = Main();
+    m_element->kind = kPropKindWallPicture;
+    m_panel.posterPickMode = true;
+    m_places.Lobby()->takesPicks = true;
+    main.OnLButtonDblClk(0, kCentreX, kCentreY);
+    EXPECT_TRUE(m_panel.posterPickMode);
+    EXPECT_EQ(Calls(".OnPickDblClk"),
+        (std::vector<std::string> { "foyer.OnPickDblClk element", "lobby.OnPickDblClk element" }));
 }
 
 } // namespace
