@@ -3,6 +3,7 @@
 #include "zolt/app/App.h"
 #include "zolt/app/BackDialog.h"
 #include "zolt/app/PanelMaps.h"
+#include "zolt/app/FilmChildren.h"
 #include "zolt/app/SystemTexts.h"
 #include "zolt/building/InfoScreen.h"
 #include "zolt/common/CmdMsg.h"
@@ -30,6 +31,7 @@ public:
         : m_main(places, m_host)
     {
         zoltInstallMapControl(m_main.panelChildren);
+        AddFilmChildren(m_main.panelChildren, [this] { return m_main.pointer.get(); });
     }
     unsigned Start(HWND window) override { return unsigned(m_main.Start(window)); }
     void Tick() override { m_main.Tick(); }

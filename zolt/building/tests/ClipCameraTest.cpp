@@ -1,0 +1,305 @@
+// The clip camera: its slide and status lamp, the picture's state machine with its shutter wait
+// and notices, the lens picks of file doors and branch doors, on the generated artwork with the
+// film strip it fills.
+
+#include "FilmFixture.h"
+
+#include "zolt/building/ClipCamera.h"
+#include "zolt/building/CorridorSegment.h"
+#include "zolt/building/Door.h"
+#include "zolt/building/FilmControl.h"
+
+#include "zolt/shell/Cursor.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
+
+#include "zolt/world/Prop.h"
+#include "zolt/world/PropElement.h"
+#include "zolt/world/SpriteButton.h"
+
+#include "fslib/tree/FileElement.h"
+
+namespace zolt::test {
+namespace {
+
+class ClipCamera : public FilmFixture {
+protected:
+    void SetUp() override
+    {
+        FilmFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_film = std::make_unique<zoltFilmControl>(zoltFilmControl::kArchiveName, m_tree.get());
+        ASSERT_TRUE(m_film->Create(&m_owner, &m_pointer, &m_sounds));
+        ASSERT_EQ(m_camera.Create(&m_owner, &m_pointer), 1);
+        m_camera.SetFilm(m_film.get());
+        m_camera.tree = m_tree.get();
+        m_camera.lensPick = [this](int, int) {
+            ++m_picks;
+            if (m_underLens < 0)
+                return false;
+            m_camera.photographed = m_underLens;
+            return true;
+        };
+    }
+
+    void TearDown() override
+    {
+        m_camera.children.DeleteAll();
+        m_film.reset();
+        FilmFixture::TearDown();
+    }
+
+    void Open(int mode)
+    {
+        m_film->Open(mode);
+        m_camera.Open(mode);
+    }
+
+    // Presses the shutter button and ticks, 50 ms apart, until the camera is idle again.
+    void TakePicture()
+    {
+        m_camera.MessagePump(CMDMSG_CAMERA_BUTTON, CMDDATA_CAMERA_SHUTTER, m_camera.shutterButton);
+        ASSERT_EQ(m_camera.state, 1);
+        for (int tick = 0; tick < 100 && (tick == 0 || m_camera.state != 0); ++tick) {
+            m_camera.Tick();
+            m_film->Tick();
+            m_clock.Advance(50);
+        }
+        ASSERT_EQ(m_camera.state, 0);
+    }
+
+    // The notice the last picture opened, or null.
+    zoltDialog* Notice() const
+    {
+        for (POSITION pos = m_camera.children.GetTailPosition(); pos != nullptr;) {
+            auto* control = static_cast<zoltControl*>(m_camera.children.GetPrev(pos));
+            if (control->controlType != kControlSpriteButton)
+                return static_cast<zoltDialog*>(control);
+        }
+        return nullptr;
+    }
+
+    FilmRecorder m_owner;
+    zoltCursor m_pointer;
+    std::unique_ptr<zoltFilmControl> m_film;
+    zoltClipCamera m_camera;
+    LONG m_underLens = -1;
+    int m_picks = 0;
+};
+
+TEST_F(ClipCamera, SlidesDownToItsOffsetWithTheLampOfItsModeAndUpAgain)
+{
+    const int height = m_camera.body->GetFrameHeight();
+    EXPECT_EQ(m_camera.x, 320 - m_camera.body->GetFrameWidth() / 2);
+    for (const auto& [mode, lamp] : { std::pair { 1, 4 }, std::pair { 0, 1 } }) {
+        Open(mode);
+        EXPECT_EQ(m_camera.statusFrame, lamp) << mode;
+        EXPECT_EQ(m_camera.y, -height);
+        EXPECT_TRUE(m_camera.visible);
+        for (int tick = 0; tick < 100 && m_camera.velocity != 0; ++tick)
+            m_camera.Tick();
+        EXPECT_EQ(m_camera.y, 100);
+        m_camera.Close();
+        for (int tick = 0; tick < 100 && m_camera.velocity != 0; ++tick)
+            m_camera.Tick();
+        EXPECT_EQ(m_camera.y, -height);
+        EXPECT_FALSE(m_camera.visible);
+    }
+}
+
+TEST_F(ClipCamera, APictureOfAFileAddsItsClipAfterTheShutterOpenedForAQuarterSecond)
+{
+    m_underLens = Make("C:\\Work\\a.txt");
+    Open(0);
+    m_camera.MessagePump(CMDMSG_CAMERA_BUTTON, CMDDATA_CAMERA_SHUTTER, m_camera.shutterButton);
+    m_camera.Tick(); // state 1 asks for the pick, which is made at the lens in the same tick
+    EXPECT_EQ(m_picks, 1);
+    m_camera.Tick(); // the result is judged: the shutter opens
+    EXPECT_EQ(m_camera.state, 3);
+    EXPECT_EQ(m_camera.shutterFrame, 0);
+    EXPECT_FALSE(m_camera.ready);
+    m_clock.Advance(249);
+    m_camera.Tick();
+    EXPECT_EQ(m_camera.state, 3);
+    m_clock.Advance(1);
+    m_camera.Tick();
+    m_camera.Tick();
+    EXPECT_EQ(m_camera.state, 5);
+    EXPECT_EQ(m_camera.shutterFrame, 1);
+    EXPECT_EQ(m_film->CopyClips().size(), 1U);
+    EXPECT_TRUE(m_film->IsScrolling());
+    m_camera.Tick();
+    EXPECT_EQ(m_camera.state, 5) << "waits while the new clip slides in";
+    for (int tick = 0; tick < 100 && m_film->IsScrolling(); ++tick)
+        m_film->Tick();
+    m_camera.Tick();
+    EXPECT_EQ(m_camera.state, 0);
+    EXPECT_TRUE(m_camera.ready);
+    EXPECT_EQ(Notice(), nullptr);
+}
+
+TEST_F(ClipCamera, EveryRefusalIsToldByItsNotice)
+{
+    const LONG file = Make("C:\\Work\\a.txt");
+    const LONG taken = Make("C:\\Work\\b.txt");
+    auto categorised = std::make_unique<CFileElement>(kKindCategorised, "Category", nullptr, m_tree.get());
+    struct Case {
+        const char* what;
+        int mode;
+        LONG underLens;
+        int kind;
+        int reply;
+        std::optional<std::string> line2;
+    };
+    const Case cases[] = {
+        { "a wall or empty space", 0, -1, DIALOG_NOSNAP, CMDMSG_DLG_NO_SNAP, std::nullopt },
+        { "a key the tree does not know", 0, 987654, DIALOG_NOSNAP, CMDMSG_DLG_NO_SNAP, std::nullopt },
+        { "a categorised entry, copying", 0, categorised->GetKey(), DIALOG_GENERIC, CMDMSG_DLG_CAMERA_NOTICE,
+            "You cannot 'cut' files from a" },
+        { "a categorised entry, cutting", 1, categorised->GetKey(), DIALOG_GENERIC, CMDMSG_DLG_CAMERA_NOTICE,
+            "You cannot 'cut' files from a" },
+        { "already on the strip", 0, taken, DIALOG_GENERIC, CMDMSG_DLG_CAMERA_NOTICE,
+            "Youv'e already taken a picture" },
+        { "already on the other kind's clips", 1, taken, DIALOG_GENERIC, CMDMSG_DLG_CAMERA_NOTICE,
+            "Youv'e already taken a picture" },
+    };
+    Open(0);
+    ASSERT_TRUE(m_film->AddToFilm(taken));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.mode);
+        m_underLens = c.underLens;
+        const std::size_t clips = m_film->Archive()->GetCount();
+        TakePicture();
+        zoltDialog* notice = Notice();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->Kind(), c.kind);
+        EXPECT_EQ(notice->Line(1), c.line2);
+        EXPECT_EQ(std::size_t(m_film->Archive()->GetCount()), clips);
+        EXPECT_FALSE(m_camera.shutterButton->lit);
+        m_camera.MessagePump(c.reply, CMDDATA_OK, notice);
+        m_camera.Tick();
+        EXPECT_EQ(Notice(), nullptr) << "the answered notice is gone";
+    }
+    m_underLens = file;
+    TakePicture();
+    EXPECT_EQ(m_film->Archive()->GetCount(), 2);
+}
+
+TEST_F(ClipCamera, AFullFilmShowsNoCounterAndRefusesThePicture)
+{
+    Open(0);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(m_film->AddToFilm(Make("C:\\Work\\f" + std::to_string(i) + ".txt")));
+    EXPECT_EQ(m_film->GetFreeExposures(), 0);
+    m_underLens = Make("C:\\Work\\one-more.txt");
+    TakePicture();
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_EQ(Notice()->Kind(), DIALOG_CAMFULL);
+    EXPECT_FALSE(m_film->IsOnStrip(m_underLens));
+
+    // The counter's frame is the free exposures less one: with none free nothing is drawn there.
+    for (int tick = 0; tick < 100 && m_camera.velocity != 0; ++tick)
+        m_camera.Tick();
+    m_camera.children.Delete(Notice());
+    m_back->FillRect(0x123456, 0, 0, 640, 480);
+    m_camera.Draw(m_back.get(), 0, 0);
+    const int counterX = m_camera.x + 232 + 4;
+    const int counterY = m_camera.y + 132 + 4;
+    rtzySprite* numbers = m_camera.counter;
+    bool untouched = true;
+    for (int dy = 0; dy < numbers->GetFrameHeight() - 8; ++dy)
+        for (int dx = 0; dx < numbers->GetFrameWidth() - 8; ++dx)
+            untouched = untouched && ColourAt(*m_back, counterX + dx, counterY + dy) != 0xFFFFFF;
+    EXPECT_TRUE(untouched);
+}
+
+TEST_F(ClipCamera, TheButtonsDoNothingWhileAPictureIsTaken)
+{
+    m_underLens = Make("C:\\Work\\a.txt");
+    Open(0);
+    m_camera.MessagePump(CMDMSG_CAMERA_BUTTON, CMDDATA_CAMERA_SNAP, m_camera.snapButton);
+    EXPECT_TRUE(m_camera.snapStarted);
+    m_camera.Tick();
+    m_camera.Tick();
+    ASSERT_EQ(m_camera.state, 3);
+    for (int data : { CMDDATA_CAMERA_SHUTTER, CMDDATA_CAMERA_SNAP }) {
+        m_camera.MessagePump(CMDMSG_CAMERA_BUTTON, data, nullptr);
+        EXPECT_EQ(m_camera.state, 3);
+    }
+    const POINT lens = m_camera.LensCentre();
+    EXPECT_FALSE(m_camera.OnLButtonDown(0, lens.x, lens.y, 0, 0)) << "the lens starts nothing either";
+    EXPECT_EQ(m_picks, 1);
+
+    m_camera.MessagePump(CMDMSG_CAMERA_BUTTON, CMDDATA_CAMERA_OFF, m_camera.offButton);
+    ASSERT_FALSE(m_owner.received.empty());
+    EXPECT_EQ(m_owner.received.back().message, CMDMSG_CAMERA);
+    EXPECT_EQ(m_owner.received.back().data, CMDDATA_CAMERA_OFF);
+}
+
+TEST_F(ClipCamera, TheSnapButtonBlinksWhileTheCameraIsReady)
+{
+    Open(0);
+    std::vector<bool> lit;
+    for (int tick = 0; tick < 6; ++tick) {
+        m_camera.Tick();
+        lit.push_back(m_camera.snapButton->lit);
+        m_clock.Advance(125);
+    }
+    EXPECT_EQ(lit, (std::vector<bool> { true, true, false, false, true, true }));
+}
+
+TEST_F(ClipCamera, ALensPickFindsTheFileBehindADoorOrTheFolderBehindABranchDoor)
+{
+    zoltFileSegment segment(nullptr);
+    segment.keys = { 11, 12, 13, 14 };
+    zoltCorridorSegment plain(nullptr, kSegmentPlain);
+    struct Case {
+        const char* name;
+        int value;
+        zoltCorridorSegment* owner;
+        bool picked;
+        LONG key;
+    };
+    const Case cases[] = {
+        { "cdoor_1_FILEDOOR01", kSegmentElementValue, &segment, true, 11 },
+        { "filedoor02", kSegmentElementValue, &segment, true, 12 },
+        { "FILEDOOR03", kSegmentElementValue, &segment, true, 13 },
+        { "FileDoor04", kSegmentElementValue, &segment, true, 14 },
+        { "FILEDOORxx", kSegmentElementValue, &segment, true, 11 },
+        { "FILEDOOR07", kSegmentElementValue, &segment, true, 11 },
+        { "WALL01", kSegmentElementValue, &segment, false, -1 },
+        { "FILEDOOR02", 0, &segment, false, -1 },
+        { "FILEDOOR02", kSegmentElementValue, &plain, false, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zoltPropElement element;
+        element.SetName(c.name);
+        element.value = c.value;
+        element.link = reinterpret_cast<std::intptr_t>(c.owner);
+        m_camera.photographed = -1;
+        EXPECT_EQ(m_camera.PickElement(&element), c.picked);
+        EXPECT_EQ(m_camera.photographed, c.key);
+    }
+
+    zoltDoor branch;
+    branch.id = 8;
+    branch.userDatum = 77;
+    zoltDoor lobby;
+    lobby.id = 1;
+    for (const auto& [door, kind, picked] : { std::tuple { &branch, kPropKindDoorLeaf, true },
+             std::tuple { &branch, kPropKindDefault, false }, std::tuple { &lobby, kPropKindDoorLeaf, false } }) {
+        zoltProp leaf;
+        leaf.kind = kind;
+        leaf.owner = door;
+        m_camera.photographed = -1;
+        EXPECT_EQ(m_camera.PickProp(&leaf), picked);
+        EXPECT_EQ(m_camera.photographed, picked ? 77 : -1);
+    }
+    EXPECT_FALSE(m_camera.PickProp(nullptr));
+}
+
+} // namespace
+} // namespace zolt::test

@@ -1,0 +1,91 @@
+// The film strip and the clip camera drawn from the generated artwork over a corridor-like
+// backdrop on the program's 640 by 480 16-bit screen, as a person sees them while copying:
+// "film-strip.png" in the pictures folder (ZOLT_PICTURES to keep it elsewhere).
+
+#include "FilmFixture.h"
+
+#include "zolt/building/ClipCamera.h"
+#include "zolt/building/FilmClip.h"
+#include "zolt/building/FilmControl.h"
+
+#include "zolt/shell/Cursor.h"
+
+#include "platform/gdi/Gdi.h"
+
+namespace zolt::test {
+namespace {
+
+constexpr std::uint32_t kWall = 0xC8B48C;
+constexpr std::uint32_t kCarpet = 0x6E2832;
+
+// Pure red as the 16-bit strip holds it: the top red and nothing else.
+bool IsKeyRed(COLORREF colour)
+{
+    return GetRValue(colour) >= 0xF8 && GetGValue(colour) == 0 && GetBValue(colour) == 0;
+}
+
+using FilmPicture = FilmFixture;
+
+TEST_F(FilmPicture, TheStripShowsItsClipsOverTheViewWithRedLeftOut)
+{
+    FilmRecorder owner;
+    zoltCursor pointer;
+    zoltFilmControl film(zoltFilmControl::kArchiveName, m_tree.get());
+    ASSERT_TRUE(film.Create(&owner, &pointer, &m_sounds));
+    zoltClipCamera camera;
+    ASSERT_EQ(camera.Create(&owner, &pointer), 1);
+    camera.SetFilm(&film);
+
+    film.Open(zoltFilmControl::kModeCopy);
+    for (const char* path : { "C:\\Work\\holiday.txt", "C:\\Work\\Letters\\", "C:\\Work\\A rather long name.doc" })
+        ASSERT_TRUE(film.AddToFilm(Make(path))) << path;
+    film.Open(zoltFilmControl::kModePaste);
+    camera.Open(0);
+    for (int tick = 0; tick < 100; ++tick) {
+        film.Tick();
+        camera.Tick();
+        m_clock.Advance(40);
+    }
+    ASSERT_EQ(film.x, 0);
+    film.CopyClips()[1]->selected = true;
+    film.Invalidate();
+
+    m_back->FillRect(kWall, 0, 0, 640, 300);
+    m_back->FillRect(kCarpet, 0, 300, 640, 480);
+    camera.Draw(m_back.get(), 0, 0);
+    film.Draw(m_back.get(), 0, 0);
+    EXPECT_TRUE(SavePng(*m_back, PictureFolder() + "/film-strip.png"));
+
+    // Every pure red pixel of the strip lets the view through; everything else covers it.
+    rtzyDirectDrawSurface4& strip = *film.StripSurface();
+    HDC stripDc = nullptr;
+    ASSERT_TRUE(strip.GetDC(&stripDc));
+    HDC screenDc = nullptr;
+    ASSERT_TRUE(m_back->GetDC(&screenDc));
+    int transparent = 0;
+    int wrong = 0;
+    for (int y = 0; y < film.FrameHeight(); y += 2)
+        for (int x = 0; x < 640; x += 2) {
+            const COLORREF source = GetPixel(stripDc, x, y);
+            const COLORREF shown = GetPixel(screenDc, x, film.y + y);
+            if (IsKeyRed(source)) {
+                ++transparent;
+                wrong += (GetRValue(shown) & 0xF8) != (kCarpet >> 16 & 0xF8);
+            } else {
+                wrong += shown != source;
+            }
+        }
+    strip.ReleaseDC(stripDc);
+    m_back->ReleaseDC(screenDc);
+    EXPECT_GT(transparent, 100);
+    EXPECT_EQ(wrong, 0);
+
+    // The selected clip's frame is red on the screen, not the view seen through it.
+    const std::uint32_t frame = ColourAt(*m_back, film.FrameWidth() + 6, film.y + 40);
+    EXPECT_GE(frame >> 16, 0xE0U) << std::hex << frame;
+    EXPECT_LT(frame & 0xFFFF, 0x2020U) << std::hex << frame;
+    camera.children.DeleteAll();
+}
+
+} // namespace
+} // namespace zolt::test
