@@ -13,6 +13,16 @@
 
 #include "platform/d3drm/RasterFill.h"
 
+#ifndef D3DRM_ROLLED_LOOP
+#if defined(__clang__)
+#define D3DRM_ROLLED_LOOP _Pragma("nounroll")
+#elif defined(__GNUC__)
+#define D3DRM_ROLLED_LOOP _Pragma("GCC unroll 1")
+#else
+#define D3DRM_ROLLED_LOOP
+#endif
+#endif
+
 namespace d3drm::raster::D3DRM_RASTER_ISA {
 namespace {
 
@@ -265,6 +275,21 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     for (int i = 0; i < m; ++i)
                         zold[i] = z16[xs + i];
                 const std::uint32_t z0 = static_cast<std::uint32_t>(zf), zstep = static_cast<std::uint32_t>(dz);
+                if constexpr (ZBits == 16) {
+                    // a run hidden behind what is drawn costs no texel fetch (a loop kept rolled, so
+                    // that it is vectorised instead of unrolled into scalar steps)
+                    if (zTest) {
+                        const std::uint32_t count = static_cast<std::uint32_t>(m);
+                        std::uint32_t visible = 0;
+                        D3DRM_ROLLED_LOOP
+                        for (std::uint32_t i = 0; i < kSubSpan; ++i) {
+                            const std::uint32_t q = (z0 + i * zstep) >> 16;
+                            visible |= static_cast<std::uint32_t>(i < count) & static_cast<std::uint32_t>(q <= zold[i]);
+                        }
+                        if (!visible)
+                            return;
+                    }
+                }
                 const std::uint32_t u0 = static_cast<std::uint32_t>(u), v0 = static_cast<std::uint32_t>(vv);
                 const std::uint32_t ustep = static_cast<std::uint32_t>(du), vstep = static_cast<std::uint32_t>(dv);
                 const std::uint32_t r0 = static_cast<std::uint32_t>(r), g0 = static_cast<std::uint32_t>(g),

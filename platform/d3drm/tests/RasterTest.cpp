@@ -1,6 +1,6 @@
-// Frames split into bands on several threads against one thread drawing them whole: the rasteriser
-// fed directly with random triangles (large and small, across the clip's edges, slivers, every
-// texture mode and depth setting), so that band edges cut through every kind of span.
+// The rasteriser fed directly with random triangles (large and small, across the clip's edges,
+// slivers, every texture mode and depth setting): frames split into bands on several threads against
+// one thread drawing them whole, and depth-tested layers drawn in either order.
 
 #include <gtest/gtest.h>
 
@@ -114,21 +114,29 @@ public:
                 }
     }
 
+    // What Triangles makes: how many, their depths, only states that test and write depth, none
+    // larger than the target.
+    struct Layer {
+        int count = 300;
+        float zlo = 0, zhi = 1;
+        bool depthTested = false, small = false;
+    };
+
     // Triangles of every size scattered over and beyond a width by height target, both windings.
-    std::vector<Triangle> Triangles(int width, int height, std::uint32_t seed) const
+    std::vector<Triangle> Triangles(int width, int height, std::uint32_t seed, const Layer& layer) const
     {
         std::mt19937 random(seed);
         auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(random() % 100001) / 100000.0f; };
         std::vector<Triangle> triangles;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < layer.count; ++i) {
             Triangle t;
-            const float size = i % 10 == 0 ? 2.0f * width : i % 3 == 0 ? 40.0f
-                                                                       : 8.0f;
+            const float size = i % 10 == 0 && !layer.small ? 2.0f * width : i % 3 == 0 ? 40.0f
+                                                                                       : 8.0f;
             const float cx = real(-0.2f * width, 1.2f * width), cy = real(-0.2f * height, 1.2f * height);
             for (raster::Vertex& v : t.v) {
                 v.x = cx + real(-size, size);
                 v.y = cy + real(-size, size);
-                v.z = real(0, 1);
+                v.z = real(layer.zlo, layer.zhi);
                 v.w = real(0.05f, 1);
                 v.uw = real(-3, 3) * v.w;
                 v.vw = real(-3, 3) * v.w;
@@ -136,7 +144,9 @@ public:
             }
             if (i % 17 == 0) // a sliver
                 t.v[2].y = t.v[1].y + 0.01f;
-            t.state = static_cast<std::uint32_t>(random() % m_states.size());
+            do
+                t.state = static_cast<std::uint32_t>(random() % m_states.size());
+            while (layer.depthTested && !(m_states[t.state].zTest && m_states[t.state].zWrite));
             triangles.push_back(t);
         }
         return triangles;
@@ -171,7 +181,7 @@ TEST(BandTest, BandsDrawTheSameBytesAsOneThread)
     const RandomScene scene;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<Triangle> triangles = scene.Triangles(161, 119, 7);
+        const std::vector<Triangle> triangles = scene.Triangles(161, 119, 7, {});
         auto draw = [&](int threads) {
             SetRenderThreads(threads);
             MemoryRenderSurface surface(161, 119, c.layout, c.depthBits);
@@ -191,6 +201,31 @@ TEST(BandTest, BandsDrawTheSameBytesAsOneThread)
             EXPECT_TRUE(draw(threads) == one) << threads << " threads";
     }
     SetRenderThreads(0);
+}
+
+// A far layer and a near layer of depth-tested triangles make the same picture and depth whichever
+// is drawn first: runs hidden wholly or in part behind the near layer leave no trace.
+TEST(RasterTest, DepthTestedLayersDrawTheSameInEitherOrder)
+{
+    const RandomScene scene;
+    const std::vector<Triangle> nearLayer = scene.Triangles(161, 119, 11, { .count = 60, .zlo = 0.05f, .zhi = 0.45f, .depthTested = true, .small = true });
+    const std::vector<Triangle> farLayer = scene.Triangles(161, 119, 12, { .count = 300, .zlo = 0.55f, .zhi = 0.95f, .depthTested = true });
+    for (PixelLayout layout : { PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::XRGB8888 }) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        const int depthBits = layout == PixelLayout::XRGB8888 ? 32 : 16;
+        auto draw = [&](const std::vector<Triangle>& first, const std::vector<Triangle>& second) {
+            MemoryRenderSurface surface(161, 119, layout, depthBits);
+            RenderTarget target;
+            surface.Lock(target);
+            raster::Draw(target, { 0, 0, 161, 119 }, first, scene.States(), true);
+            raster::Draw(target, { 0, 0, 161, 119 }, second, scene.States(), true);
+            std::vector<std::uint8_t> bytes(target.color, target.color + static_cast<std::size_t>(target.colorPitch) * 119);
+            bytes.insert(bytes.end(), target.depth, target.depth + static_cast<std::size_t>(target.depthPitch) * 119);
+            surface.Unlock();
+            return bytes;
+        };
+        EXPECT_TRUE(draw(nearLayer, farLayer) == draw(farLayer, nearLayer));
+    }
 }
 
 } // namespace
