@@ -99,6 +99,23 @@ BOOL DeleteFile(LPCSTR path);
 // The 64-bit size of a file, or false.
 BOOL GetFileSizeOf(LPCSTR path, ULONGLONG* size);
 
+// CreateFile's access rights, and what it does when the file is there or is not.
+inline constexpr DWORD GENERIC_READ = 0x80000000;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000;
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+// Opens or makes a regular file on a Windows path; CloseHandle closes it. CREATE_NEW never
+// opens a file that is there (ERROR_FILE_EXISTS, whoever made it). Sharing, the attributes and the
+// template are not kept: a file here has none of them. Anything else than a regular file (a
+// folder, FIFO or device) is refused with ERROR_ACCESS_DENIED, as is writing a read-only file.
+// INVALID_HANDLE_VALUE on failure, with the last error set.
+HANDLE CreateFile(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+    DWORD flagsAndAttributes, HANDLE templateFile);
+
 // fopen on a Windows path ("Exclusion.txt", "..\Common Files\Share.txt"). Modes
 // that write check that the file stays inside its drive. Never opens a FIFO or
 // device. nullptr on failure, with the last error set.
