@@ -13,10 +13,10 @@ namespace {
 
 class ProgramHost final : public zoltMainHost {
 public:
-    void LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override
+    bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override
     {
-        if (zoltApp* app = TheApp())
-            app->LaunchFile(file, folder, parameters, close);
+        zoltApp* app = TheApp();
+        return app != nullptr && app->LaunchFile(file, folder, parameters, close);
     }
     void RunBackDialog(HWND window) override
     {

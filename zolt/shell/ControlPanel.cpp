@@ -5,6 +5,7 @@
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/LcdText.h"
 #include "zolt/shell/ListBox.h"
+#include "zolt/shell/PanelMap.h"
 #include "zolt/shell/ShellServices.h"
 
 #include "zolt/world/Resourcer.h"
@@ -202,10 +203,20 @@ void zoltControlPanel::SetLcdText(std::string_view text)
     lcdTextShown = true;
 }
 
+zoltPanelMap* zoltControlPanel::Map() const
+{
+    return dynamic_cast<zoltPanelMap*>(mapControl);
+}
+
 void zoltControlPanel::RefreshMap(int key)
 {
-    if (mapControl != nullptr && m_children.refreshMap)
-        m_children.refreshMap(mapControl, key);
+    zoltPanelMap* map = Map();
+    if (map == nullptr)
+        return;
+    if (key == -1)
+        map->Refresh();
+    else
+        map->SetElement(key, true);
 }
 
 void zoltControlPanel::RecreateMap()
@@ -329,8 +340,8 @@ void zoltControlPanel::Tick()
             if (owner != nullptr)
                 owner->MessagePump(CMDMSG_SUSPEND_RENDERING, 0, nullptr);
             picker->mapOpening = false;
-            if (m_children.showMap)
-                m_children.showMap(mapControl, true);
+            if (zoltPanelMap* map = Map())
+                map->SetShown(true);
         }
     }
     if (flipSpeed > 0) {

@@ -29,18 +29,18 @@ class zoltControlListBox;
 class zoltControlPanelPicker;
 class zoltBrowserPlace;
 class zoltCursor;
+class zoltDialog;
+class zoltPanelMap;
 class zoltProp;
 class zoltSpritePlayer;
 
 // The panel's children that belong to the building (film, clip camera, map). Each factory
 // returns the created control or null when its creation failed; a factory left empty makes no
-// child.
+// child. The map control implements `zoltPanelMap` (PanelMap.h).
 struct zoltControlPanelChildren {
     std::function<zoltControl*(zoltMessageTarget& panel)> clipCamera;
     std::function<zoltControl*(zoltMessageTarget& panel)> filmControl;
     std::function<zoltControl*(zoltMessageTarget& panel)> mapControl;
-    std::function<void(zoltControl* map, bool shown)> showMap;
-    std::function<void(zoltControl* map, int key)> refreshMap;
     // The film slides in with the cut clips (1), the copy clips (0) or to paste (2); the camera
     // slides in to cut (1) or copy (0). Each slides out again when closed.
     std::function<void(zoltControl* film, int mode)> openFilm;
@@ -100,6 +100,16 @@ public:
     bool IsPickerOut() const;
     void CloseList();
 
+    // One panel command; the button is the pressing one, null when another control sent it (the
+    // closing map).
+    void OnDialogCommand(int command, zoltControlPanelButton* button);
+    // The map control as the panel drives it; null when there is none.
+    zoltPanelMap* Map() const;
+    // Message 38 and 39 from the open list: an item chosen (applied, the list stays open) or
+    // pointed at (the swatch shows it).
+    void OnListItemChosen(int data, zoltControlListBox* list);
+    void OnListItemPointed(int data, zoltControlListBox* list);
+
     // The state machine (one step per Tick), the picker's face requests and the sound chains.
     void RunPendingOperation();
     void OnPickerSelect(int data, int item);
@@ -151,6 +161,12 @@ public:
     int workmanId = -1;
     int deleteOutcome = kDeleteDone;
     std::string deletedName;
+    // Starts a program or opens a document with its parameters, closing the browser afterwards
+    // when asked; false when it could not be started. The main object hands on its host's.
+    std::function<bool(const CString& program, const CString& parameters, bool close)> launch;
+
+    // What a Yes to the question of the previewer, the explorer or the feedback starts.
+    CString programToLaunch;
 
     // Escape held; the keyboard's state unless a test sets its own.
     std::function<bool()> escapePressed;
@@ -239,6 +255,31 @@ private:
     bool OverBody(int px, int py) const;
     void Unlight();
     void PanelCommand(int command, MsgObject sender);
+    // The replies and messages of the commands in ControlPanelCommands.cpp; false when the
+    // message is none of theirs.
+    bool CommandMessage(int message, int data, MsgObject sender);
+    void MapButton(zoltControlPanelButton* button);
+    void ListCommand(int command, zoltControlPanelButton* button);
+    void OpenList(int listId, zoltControlPanelButton* button);
+    void PageList(int command, zoltControlPanelButton* button);
+    void WindowsQuestion(int command, zoltControlPanelButton* button);
+    void WindowsReply(int message, int data, MsgObject sender);
+    void ProgramQuestion(int command, zoltControlPanelButton* button);
+    void ProgramReply(int message, int data, MsgObject sender);
+    void PersonalTypeIn(int command, zoltControlPanelButton* button);
+    void NewItemTypeIn(int command, zoltControlPanelButton* button);
+    void NewItemReply(int message, const CString& name);
+    void NewFloor(const CString& name);
+    void NewCorridor(const CString& name);
+    void NewRoom(const CString& name);
+    void PersonalItem(int message, const CString& name);
+    void Undo(zoltControlPanelButton* button);
+    void InclusionReply(int data);
+    // False when nothing could be started.
+    bool Launch(const CString& program, const CString& parameters, bool close);
+    // A dialog of the panel's own, centred, closed when it answers.
+    zoltDialog* OpenDialog(int reply, int kind, const char* line1 = nullptr, const char* line2 = nullptr,
+        const char* line3 = nullptr, const char* line4 = nullptr);
     void Play(int data, bool loop);
     void StepState();
     void StepPickState();

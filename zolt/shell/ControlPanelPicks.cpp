@@ -13,6 +13,7 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/PropElement.h"
+#include "zolt/world/WallPicture.h"
 
 #include "fslib/database/FileSystemRoot.h"
 
@@ -97,6 +98,8 @@ bool zoltControlPanel::OnPickProp(zoltProp* prop, int)
     if (posterPickMode) {
         posterPickMode = false;
         posterTarget = prop->GetWallPicture();
+        if (const auto* picture = dynamic_cast<const zoltWallPicture*>(posterTarget))
+            posterLandscape = !picture->portrait;
         return true;
     }
     if (posterInfoShown)

@@ -358,6 +358,8 @@ void zoltControlPanel::StepState()
         pendingState = -1;
         if (onDialogCommand)
             onDialogCommand(posterLandscape ? 30 : 31, initiatingButton);
+        else
+            OnDialogCommand(posterLandscape ? 30 : 31, initiatingButton);
         break;
     case 26:
         if (!interactive)
@@ -444,6 +446,7 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
         pendingState = 49;
         break;
     default:
+        OnDialogCommand(command, button);
         break;
     }
 }
@@ -495,6 +498,7 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
             info->pendingDelete = true;
         break;
     default:
+        CommandMessage(message, data, sender);
         break;
     }
     return 0;

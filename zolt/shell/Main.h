@@ -52,7 +52,11 @@ class zoltMainHost {
 public:
     virtual ~zoltMainHost() = default;
     // Opens a document or starts a program; returns when it has ended, as the launcher does.
-    virtual void LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) { }
+    // False when nothing could be started.
+    virtual bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close)
+    {
+        return false;
+    }
     // Runs the back dialog modally over the minimised main window.
     virtual void RunBackDialog(HWND window) { }
     // The free bytes of the drive of the program's folder; false when they cannot be known.

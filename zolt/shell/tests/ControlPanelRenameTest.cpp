@@ -75,6 +75,17 @@ protected:
         return count;
     }
     bool OnDisk(const std::string& relative) const { return std::filesystem::exists(m_temp.Path() / "C" / relative); }
+    // What the last of the movement messages the main object got says.
+    bool UserMayWalk() const
+    {
+        for (auto r = m_owner.received.rbegin(); r != m_owner.received.rend(); ++r) {
+            if (r->message == CMDMSG_SUSPEND_MOVEMENT)
+                return false;
+            if (r->message == CMDMSG_RESUME_MOVEMENT)
+                return true;
+        }
+        return true;
+    }
 
     TemporaryDrive m_drive { m_temp.Path() };
     CFileElement* m_work = nullptr;
@@ -111,13 +122,13 @@ TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
         CString shown;
         typeIn->GetText(shown);
         EXPECT_STREQ(shown.c_str(), c.shown);
-        EXPECT_EQ(m_owner.Count(CMDMSG_SUSPEND_MOVEMENT), 1);
+        EXPECT_FALSE(UserMayWalk()) << c.item;
         typeIn->SetText(c.typed);
         m_panel.MessagePump(CMDMSG_DLG_RENAME, CMDDATA_OK, MsgObject(typeIn));
         EXPECT_EQ(Tick(), -1) << c.item;
         Tick();
         EXPECT_EQ(TypeIn(), nullptr);
-        EXPECT_EQ(m_owner.Count(CMDMSG_RESUME_MOVEMENT), 1);
+        EXPECT_TRUE(UserMayWalk()) << c.item;
         EXPECT_TRUE(m_panel.interactive);
         if (c.result != nullptr) {
             EXPECT_TRUE(OnDisk(c.result)) << c.result;

@@ -30,9 +30,10 @@ public:
         std::string folder;
         friend bool operator==(const Launch&, const Launch&) = default;
     };
-    void LaunchFile(const CString& file, const CString& folder, const CString&, bool) override
+    bool LaunchFile(const CString& file, const CString& folder, const CString&, bool) override
     {
         launches.push_back({ file.c_str(), folder.c_str() });
+        return true;
     }
     void RunBackDialog(HWND) override { ++backDialogs; }
     bool FreeDiskBytes(std::uint64_t& bytes) override

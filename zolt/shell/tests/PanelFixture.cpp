@@ -37,7 +37,7 @@ FramePainter Bars(COLORREF colour)
 
 }
 
-bool PanelTest::MakePanel(const std::string& without)
+bool PanelTest::MakePanel(const std::string& without, zoltControlPanelChildren children)
 {
     struct Sheet {
         const char* name;
@@ -63,7 +63,7 @@ bool PanelTest::MakePanel(const std::string& without)
         if (without != sheet.name)
             AddSprite(sheet.name, sheet.width, sheet.height, sheet.frames, sheet.fill, Bars(RGB(250, 250, 250)));
     }
-    return m_panel.Create(&m_owner, nullptr, {}, m_sounds) == 1;
+    return m_panel.Create(&m_owner, nullptr, std::move(children), m_sounds) == 1;
 }
 
 int PanelTest::Tick()

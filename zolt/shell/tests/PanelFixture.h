@@ -44,8 +44,8 @@ protected:
     PanelTest();
     ~PanelTest() override;
 
-    // Makes the panel's sheets (all but the one named) and creates the panel.
-    bool MakePanel(const std::string& without = {});
+    // Makes the panel's sheets (all but the one named) and creates the panel with those children.
+    bool MakePanel(const std::string& without = {}, zoltControlPanelChildren children = {});
     // One tick; the state after it.
     int Tick();
     // Ticks until the state machine is idle and nothing is queued or requested; the distinct

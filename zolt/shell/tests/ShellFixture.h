@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <map>
 #include <vector>
 
 namespace zolt::test {
@@ -52,8 +53,18 @@ public:
             count += r.message == message;
         return count;
     }
+    // Answers the questions the test put in `states`; knows no other.
+    bool GetState(int what, bool* answer) override
+    {
+        const auto known = states.find(what);
+        if (known == states.end())
+            return false;
+        *answer = known->second;
+        return true;
+    }
     std::vector<Received> received;
     std::function<void(int, int, MsgObject)> onMessage;
+    std::map<int, bool> states;
 };
 
 // Paints one frame of a synthetic sheet into its rectangle of the sheet.

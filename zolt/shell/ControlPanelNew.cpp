@@ -1,0 +1,293 @@
+// New floors, corridors and rooms from the panel: the type-in each command opens, and what the
+// typed name makes on disk and in the tree, shown by the building once it is made.
+
+#include "zolt/shell/ControlPanel.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/Places.h"
+
+#include "zolt/common/CmdMsg.h"
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/virtual/VirtualFileElement.h"
+
+#include "platform/win32/Files.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Paths.h"
+
+using namespace zolt::panel;
+
+namespace {
+
+CFileElement* NewItemElement(LONG key)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = nullptr;
+    if (root == nullptr || key < 0 || !root->Lookup(key, element))
+        return nullptr;
+    return element;
+}
+
+CVirtualFileElement* NewItemPersonalDrive()
+{
+    return dynamic_cast<CVirtualFileElement*>(NewItemElement(TheDatabaseManager().FindUserDrive()));
+}
+
+bool NewItemBeginner()
+{
+    return zoltConfig.SkillMode() == 1;
+}
+
+// The building shows a room only when the inclusion list takes its type.
+bool NewRoomShown(const CString& name)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileFilter* filter = root != nullptr ? root->GetFilter() : nullptr;
+    return filter != nullptr && filter->Accepts(name);
+}
+
+}
+
+void zoltControlPanel::PersonalTypeIn(int command, zoltControlPanelButton* button)
+{
+    const bool document = command == kCmdNewPicture || command == kCmdNewDocument;
+    if (document && !NewItemBeginner()) {
+        if (auto* page = GetCurrentPage())
+            page->UnlightAll();
+        Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_POWERUSER);
+        return;
+    }
+    if (document)
+        lcdTextShown = false;
+    const LONG drive = TheDatabaseManager().FindUserDrive();
+    if (drive == -1) {
+        Notice("Sorry! Quib couldn't", "find your personal drive.", "Please re-create using the user",
+            "level button on the main control.");
+    } else {
+        if (owner != nullptr)
+            owner->MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(drive));
+        switch (command) {
+        case kCmdNewPicture:
+            OpenDialog(CMDMSG_DLG_NEWBITMAP, DIALOG_NEWBMP);
+            break;
+        case kCmdNewDocument:
+            OpenDialog(CMDMSG_DLG_NEWWRITE, DIALOG_NEWWRI);
+            break;
+        case kCmdNewCorridor:
+            OpenDialog(CMDMSG_DLG_NEWFOLDERS, DIALOG_NEWFOLDER);
+            break;
+        default:
+            OpenDialog(CMDMSG_DLG_NEWFILES, DIALOG_NEWFILE);
+            break;
+        }
+    }
+    if (button != nullptr)
+        button->SetState(false);
+}
+
+void zoltControlPanel::NewItemTypeIn(int command, zoltControlPanelButton* button)
+{
+    if (command != kCmdNewFloor && NewItemBeginner()) {
+        PersonalTypeIn(command, button);
+        return;
+    }
+    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    const bool inCorridor = place != nullptr && place->GetCurrentCorridor() != nullptr;
+    if (command == kCmdNewFloor)
+        OpenDialog(CMDMSG_DLG_NEWFLOOR, DIALOG_TYPEIN, "Type in the name of the", "floor you wish to create.", "", "");
+    else if (command == kCmdNewCorridor && inCorridor)
+        OpenDialog(CMDMSG_DLG_NEWCORRIDOR, DIALOG_TYPEIN, "Type in the name of the", "corridor you wish to create.", "",
+            "");
+    else if (command == kCmdNewCorridor)
+        Notice("", "Sorry! Quib can only create", "corridors within other corridors!", "");
+    else if (inCorridor)
+        OpenDialog(CMDMSG_DLG_NEWROOM, DIALOG_TYPEIN, "Type in the name of the file", "in the form 'Myfile.type'.", "",
+            "");
+    else
+        Notice("", "Sorry! Quib can only create", "rooms in corridors!", "");
+    if (button != nullptr)
+        button->SetState(false);
+}
+
+void zoltControlPanel::NewItemReply(int message, const CString& name)
+{
+    switch (message) {
+    case CMDMSG_DLG_NEWFLOOR:
+        NewFloor(name);
+        break;
+    case CMDMSG_DLG_NEWCORRIDOR:
+        NewCorridor(name);
+        break;
+    case CMDMSG_DLG_NEWROOM:
+        NewRoom(name);
+        break;
+    default:
+        PersonalItem(message, name);
+        break;
+    }
+}
+
+void zoltControlPanel::NewFloor(const CString& name)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CVirtualFileElement* drive = root != nullptr ? root->AddVirtualDrive(name) : nullptr;
+    if (drive == nullptr) {
+        Notice("", "Sorry! Quib couldn't create the", "new floor!", "");
+        return;
+    }
+    Notice("Your floor has been created,", "and Quib has moved you there", "automatically.", "");
+    if (owner != nullptr) {
+        owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
+        owner->MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(drive->GetKey()));
+    }
+}
+
+void zoltControlPanel::NewCorridor(const CString& name)
+{
+    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
+    if (corridor == nullptr)
+        return;
+    CFileElement* folder = NewItemElement(corridor->GetKey());
+    if (folder == nullptr)
+        return;
+    const CString path = corridor->GetPath() + name;
+    DebugLog("\r\nCMDMSG_DLG_NEWCORRIDOR: creating directory %s", path.c_str());
+    auto refresh = [this] {
+        if (owner != nullptr)
+            owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
+    };
+    if (folder->GetKind() == kKindCategorised) {
+        Notice("", "You cannot create new", "corridors in categorized drives.", "");
+        return;
+    }
+    // A typed name is one name in this folder, never a path leading out of it.
+    const bool plain = win32::IsValidWindowsName(name.view());
+    if (folder->GetKind() == kKindVirtual) {
+        const LONG key = plain ? TheDatabaseManager().CreateUserFolder(static_cast<CVirtualFileElement*>(folder), name) : -1;
+        if (key == -1) {
+            Notice("", "Sorry! Quib couldn't create the", "new corridor in this corridor!", "");
+            return;
+        }
+        refresh();
+        place->RebuildCorridor(corridor, key);
+        place->MoveUserToElement(key);
+        return;
+    }
+    if (!plain || !CreateDirectory(path.c_str(), nullptr)) {
+        Notice("", "Sorry! Quib couldn't create the", "new corridor in this corridor!", "");
+        return;
+    }
+    Notice("Your corridor has been created", "and you can either walk there", "or teleport by 'double-clicking'",
+        "on that corridor on the Map.");
+    folder->Refresh();
+    refresh();
+    CFileElement* made = nullptr;
+    const LONG key = TheDatabaseManager().GetRoot()->FindPath(path, made) == 0 && made != nullptr ? made->GetKey() : 0;
+    place->RebuildCorridor(corridor, key);
+    place->MoveUserToElement(key);
+}
+
+void zoltControlPanel::NewRoom(const CString& name)
+{
+    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
+    if (corridor == nullptr)
+        return;
+    CFileElement* folder = NewItemElement(corridor->GetKey());
+    if (folder == nullptr)
+        return;
+    const CString path = corridor->GetPath() + name;
+    DebugLog("\r\nCMDMSG_DLG_NEWROOM: creating file %s", path.c_str());
+    auto refresh = [this] {
+        if (owner != nullptr)
+            owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
+    };
+    auto show = [&](LONG key) {
+        if (!NewRoomShown(name))
+            return;
+        place->RebuildCorridor(corridor, key);
+        place->MoveUserToElement(key);
+    };
+    if (folder->GetKind() == kKindCategorised) {
+        Notice("", "You cannot create new rooms", "in categorized drives.", "");
+        return;
+    }
+    const bool plain = win32::IsValidWindowsName(name.view());
+    if (folder->GetKind() == kKindVirtual) {
+        const LONG key = plain ? TheDatabaseManager().CreateUserFile(static_cast<CVirtualFileElement*>(folder), name) : -1;
+        if (key == -1) {
+            Notice("", "Sorry! Quib couldn't create", "that room in this corridor!", "");
+            return;
+        }
+        DebugLog("\r\nKey of new file is: %u", unsigned(key));
+        refresh();
+        show(key);
+        return;
+    }
+    HANDLE file = plain ? CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL, nullptr)
+                        : INVALID_HANDLE_VALUE;
+    if (file == INVALID_HANDLE_VALUE) {
+        if (plain && GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            Notice("That name is already being", "used in this corridor. Please", "choose another.", "");
+        else
+            Notice("", "Sorry! Quib couldn't create", "that room in this corridor!", "");
+        return;
+    }
+    CloseHandle(file);
+    WIN32_FIND_DATA found {};
+    HANDLE find = FindFirstFile(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        Notice("", "Sorry! Quib couldn't create", "that room in this corridor!", "");
+        return;
+    }
+    FindClose(find);
+    auto* room = new CFileElement(found, folder, TheDatabaseManager().GetRoot());
+    const LONG key = room->GetKey();
+    DebugLog("\r\nKey of new file is: %u", unsigned(key));
+    folder->AddChild(room);
+    folder->Refresh();
+    refresh();
+    show(key);
+}
+
+void zoltControlPanel::PersonalItem(int message, const CString& typed)
+{
+    CVirtualFileElement* drive = NewItemPersonalDrive();
+    if (drive == nullptr)
+        return;
+    const bool picture = message == CMDMSG_DLG_NEWBITMAP;
+    const bool document = picture || message == CMDMSG_DLG_NEWWRITE;
+    const CString name = document ? typed + (picture ? ".bmp" : ".wri") : typed;
+    const LONG key = message == CMDMSG_DLG_NEWFOLDERS ? TheDatabaseManager().CreateUserFolder(drive, name)
+                                                      : TheDatabaseManager().CreateUserFile(drive, name);
+    if (key == -1) {
+        if (message == CMDMSG_DLG_NEWFOLDERS)
+            Notice("", "Sorry! Quib couldn't create the", "new corridor in this corridor!", "");
+        else
+            Notice("", "Sorry! Quib couldn't create", "that room in this corridor!", "");
+        return;
+    }
+    if (zoltBrowserPlace* place = browser ? browser() : nullptr) {
+        if (zoltCorridorPlace* corridor = place->GetCurrentCorridor()) {
+            place->RebuildCorridor(corridor, key);
+            if (!document)
+                place->MoveUserToElement(key);
+        }
+    }
+    if (!document)
+        return;
+    auto* entry = dynamic_cast<CVirtualFileElement*>(NewItemElement(key));
+    const CString file = entry != nullptr ? entry->GetTargetPath() : CString();
+    // The path is one argument however it is spelt: the quotes keep its blanks in.
+    if (file.IsEmpty() || !Launch(picture ? "mspaint" : "wordpad", "\"" + file + "\"", false))
+        Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
+}

@@ -1,0 +1,146 @@
+// The programs the panel starts: the suite's previewer, explorer and feedback program (the
+// explorer takes over from the browser), and Windows' desktop, tour and calculator.
+
+#include "zolt/shell/ControlPanel.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
+
+#include "zolt/common/CmdMsg.h"
+#include "zolt/common/DebugLog.h"
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/database/FileSystemRoot.h"
+
+#include "platform/win32/Files.h"
+#include "platform/win32/System.h"
+
+#include <cstdio>
+
+using namespace zolt::panel;
+
+namespace {
+
+constexpr const char* kPanelDatabaseCopy = "..\\Common Files\\FileSystem.zydb";
+constexpr const char* kPanelHandOverMarker = "..\\Common Files\\Share.txt";
+constexpr const char* kPreviewer = "..\\Pixmill\\Pixmill.exe";
+constexpr const char* kExplorer = "..\\Korrel\\Korrel.exe";
+constexpr const char* kFeedback = "..\\Feedback\\Feedback.exe";
+
+// The previewer reads the tree as the browser has it now. The copy is replaced whole, so a
+// failed write leaves the last good one.
+void WriteDatabaseCopy()
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    if (root == nullptr)
+        return;
+    const auto bytes = root->DatabaseBytes();
+    if (!ReplaceFileContents(kPanelDatabaseCopy, bytes.data(), bytes.size()))
+        DebugLog("\r\nCould not write %s", kPanelDatabaseCopy);
+}
+
+// The explorer waits at its start while this marker exists.
+void CreateHandOverMarker()
+{
+    if (std::FILE* marker = OpenFile(kPanelHandOverMarker, "wb"))
+        std::fclose(marker);
+    else
+        DebugLog("\r\nCould not create %s", kPanelHandOverMarker);
+}
+
+// The Windows tour of this system's version.
+const char* TourProgram()
+{
+    OSVERSIONINFO version {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionEx(&version))
+        return "tour";
+    const bool nt = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    const bool four = version.dwMajorVersion == 4 && version.dwMinorVersion == 0;
+    return nt || four ? "tour" : "welcome";
+}
+
+}
+
+bool zoltControlPanel::Launch(const CString& program, const CString& parameters, bool close)
+{
+    return launch && launch(program, parameters, close);
+}
+
+void zoltControlPanel::WindowsQuestion(int command, zoltControlPanelButton* button)
+{
+    if (button == nullptr || !button->lit)
+        return;
+    if (auto* page = GetCurrentPage())
+        page->UnlightAll();
+    button->SetState(true);
+    if (command == kCmdDesktop) {
+        SetLcdText("Switch to the windows desktop, and minimize Quib Zolt ");
+        OpenDialog(CMDMSG_DLG_DESKTOP, DIALOG_YESNO, "", "Would you like to switch", "to the Windows Desktop now?", "");
+    } else if (command == kCmdWinTips) {
+        SetLcdText("Learn more about Windows. (Recommended you try Korrel off the main menu first though). ");
+        OpenDialog(CMDMSG_DLG_WINTIPS, DIALOG_YESNO, "", "Would you like to study", "Wintips now?", "");
+    } else {
+        SetLcdText("The Windows Calculator. To return to Quib, click the 'x' in the top right corner, then push the "
+                   "'quib' button in the helper box. ");
+        OpenDialog(CMDMSG_DLG_CALCULATOR, DIALOG_YESNO, "", "Would you like to run", "Windows Calculator now?", "");
+    }
+    interactive = false;
+}
+
+void zoltControlPanel::WindowsReply(int message, int data, MsgObject sender)
+{
+    if (data == CMDDATA_YES) {
+        if (message == CMDMSG_DLG_DESKTOP) {
+            if (owner != nullptr)
+                owner->MessagePump(CMDMSG_DISPLAY, 3, nullptr);
+        } else if (!Launch(message == CMDMSG_DLG_WINTIPS ? TourProgram() : "calc", "", false)) {
+            Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
+        }
+    }
+    lcdTextShown = false;
+    if (auto* page = GetCurrentPage())
+        page->SetButtonState(message == CMDMSG_DLG_DESKTOP ? 56 : message == CMDMSG_DLG_WINTIPS ? 57
+                                                                                                : 58,
+            false);
+    interactive = true;
+    if (auto* dialog = sender.As<zoltControl>())
+        dialog->pendingDelete = true;
+}
+
+void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* button)
+{
+    if (command == kCmdPreviewer) {
+        WriteDatabaseCopy();
+        OpenDialog(CMDMSG_DLG_PIXMILL, DIALOG_YESNO, "The Pixmill", "previews even more filetypes", "than Quib.",
+            "Do you want to run it?");
+        programToLaunch = kPreviewer;
+    } else if (command == kCmdExplorer) {
+        if (GetFileAttributes(kExplorer) == INVALID_FILE_ATTRIBUTES) {
+            Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_KRNOTFOUND);
+            if (button != nullptr)
+                button->SetState(false);
+            return;
+        }
+        OpenDialog(CMDMSG_DLG_HANDOVER, DIALOG_YESNO, "Korrel makes it easy", "for accomplished Quib users",
+            "to graduate into Windows.", "Do you feel ready?");
+        // Made before the answer: the explorer may only start once it is gone again.
+        CreateHandOverMarker();
+        programToLaunch = kExplorer;
+    } else {
+        OpenDialog(CMDMSG_DLG_HANDOVER, DIALOG_YESNO, "Please tell us what you", "think of Quib with the",
+            "Feedback program.", "Would you like to run it now?");
+        programToLaunch = kFeedback;
+    }
+    initiatingButton = button;
+}
+
+void zoltControlPanel::ProgramReply(int message, int data, MsgObject sender)
+{
+    if (data == CMDDATA_YES && !Launch(programToLaunch, "", message == CMDMSG_DLG_HANDOVER))
+        Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
+    if (auto* dialog = sender.As<zoltControl>())
+        dialog->pendingDelete = true;
+    Unlight();
+}

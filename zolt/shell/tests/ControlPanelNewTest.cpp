@@ -1,0 +1,376 @@
+#include "PanelFixture.h"
+#include "TemporaryDrive.h"
+
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/TextField.h"
+#include "zolt/shell/testing/FakePlaces.h"
+
+#include "zolt/world/Config.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/virtual/VirtualFileElement.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zolt::test {
+namespace {
+
+using namespace zolt::panel;
+using zolt::testing::FakeBrowser;
+using zolt::testing::FakeJournal;
+
+struct DocumentLaunch {
+    std::string program;
+    std::string parameters;
+    friend bool operator==(const DocumentLaunch&, const DocumentLaunch&) = default;
+};
+
+class PanelNewTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(MakePanel());
+        AddDialogArt();
+        m_skillMode = zoltConfig.SkillMode();
+        m_userName = std::string(zoltConfig.UserName());
+        zoltConfig.SetSkillMode(0);
+        for (const char* file : { "Work\\a.txt", "Work\\Old\\x.txt" })
+            m_drive.MakeFile(file);
+        FileSystemRoot& root = m_drive.Root();
+        CFileFilter& filter = *root.GetFilter();
+        filter.RemoveAll();
+        filter.AddExtension(".txt", "");
+        filter.SetAcceptAll(0);
+        m_work = m_drive.Find("C:\\Work");
+        ASSERT_NE(m_work, nullptr);
+        m_panel.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
+        m_panel.launch = [this](const CString& program, const CString& parameters, bool) {
+            m_launched.push_back({ program.c_str(), parameters.c_str() });
+            return true;
+        };
+        StandIn(m_work, "C:\\Work\\");
+    }
+    void TearDown() override
+    {
+        zoltConfig.SetSkillMode(m_skillMode);
+        zoltConfig.SetUserName(m_userName);
+    }
+    // The user stands in the corridor of that folder.
+    void StandIn(CFileElement* folder, const char* path)
+    {
+        m_browser.corridor.key = folder->GetKey();
+        m_browser.corridor.path = path;
+        m_inCorridor = true;
+    }
+    zoltDialog* LastDialog() const
+    {
+        zoltDialog* last = nullptr;
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)); dialog && !dialog->pendingDelete)
+                last = dialog;
+        return last;
+    }
+    std::string LastNotice() const
+    {
+        zoltDialog* dialog = LastDialog();
+        if (dialog == nullptr || dialog->Kind() != DIALOG_GENERIC)
+            return {};
+        return dialog->Line(0).value_or("") + "/" + dialog->Line(1).value_or("");
+    }
+    void CloseDialogs()
+    {
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)))
+                dialog->pendingDelete = true;
+    }
+    // The command's button pressed, then the name typed into the dialog it opened and OK.
+    void Make(int command, int reply, const char* name)
+    {
+        m_panel.SetCurrentPage(11);
+        m_panel.MessagePump(CMDMSG_PANEL_COMMAND, command, m_panel.GetCurrentPage()->FindButton(command));
+        zoltDialog* typeIn = LastDialog();
+        ASSERT_NE(typeIn, nullptr);
+        Type(typeIn, name);
+        m_journal.lines.clear();
+        m_owner.received.clear();
+        m_panel.MessagePump(reply, CMDDATA_OK, typeIn);
+        EXPECT_TRUE(typeIn->pendingDelete);
+    }
+    static void Type(zoltDialog* typeIn, const char* text)
+    {
+        ASSERT_TRUE(typeIn->HasTextField());
+        ASSERT_NE(typeIn->TextField(), nullptr);
+        typeIn->TextField()->SetText(text);
+    }
+    bool OnDisk(const std::string& relative) const { return std::filesystem::exists(m_temp.Path() / "C" / relative); }
+    CFileElement* Child(CFileElement* folder, const char* name) const
+    {
+        FileElementList* children = folder->GetChildList();
+        return children != nullptr ? children->FindChildByName(name) : nullptr;
+    }
+    std::vector<std::string> Shows(LONG key) const
+    {
+        return { "browser.RebuildCorridor " + std::to_string(m_browser.corridor.key) + " " + std::to_string(key),
+            "browser.MoveUserToElement " + std::to_string(key) };
+    }
+    CVirtualFileElement* MakePersonalDrive()
+    {
+        zoltConfig.SetUserName("Anna");
+        return m_drive.Root().AddVirtualDrive("Anna");
+    }
+
+    TemporaryDrive m_drive { m_temp.Path() };
+    CFileElement* m_work = nullptr;
+    FakeJournal m_journal;
+    zoltBrowserPlace* m_alive = nullptr;
+    FakeBrowser m_browser { m_journal, "browser", &m_alive };
+    bool m_inCorridor = false;
+    std::vector<DocumentLaunch> m_launched;
+    int m_skillMode = 0;
+    std::string m_userName;
+};
+
+TEST_F(PanelNewTest, ANewCorridorIsMadeOnDiskAndShown)
+{
+    Make(kCmdNewCorridor, CMDMSG_DLG_NEWCORRIDOR, "Letters");
+    EXPECT_TRUE(std::filesystem::is_directory(m_temp.Path() / "C" / "Work" / "Letters"));
+    CFileElement* made = Child(m_work, "Letters");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(LastNotice(), "Your corridor has been created/and you can either walk there");
+    EXPECT_EQ(m_journal.lines, Shows(made->GetKey()));
+    EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
+
+    // A second one of the name is refused.
+    CloseDialogs();
+    Make(kCmdNewCorridor, CMDMSG_DLG_NEWCORRIDOR, "Letters");
+    EXPECT_EQ(LastNotice(), "/Sorry! Quib couldn't create the");
+    EXPECT_TRUE(m_journal.lines.empty());
+}
+
+TEST_F(PanelNewTest, ANewRoomIsShownOnlyWhenTheInclusionListTakesItsType)
+{
+    Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, "note.txt");
+    ASSERT_TRUE(OnDisk("Work/note.txt"));
+    EXPECT_EQ(std::filesystem::file_size(m_temp.Path() / "C" / "Work" / "note.txt"), 0u);
+    CFileElement* note = Child(m_work, "note.txt");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(m_journal.lines, Shows(note->GetKey()));
+    EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
+    EXPECT_EQ(LastDialog(), nullptr) << "made without a notice";
+
+    // An excluded type: made on disk, but the corridor stays as it is.
+    Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, "sketch.zzz");
+    EXPECT_TRUE(OnDisk("Work/sketch.zzz"));
+    EXPECT_TRUE(m_journal.lines.empty());
+    EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
+}
+
+TEST_F(PanelNewTest, ANameInUseOrNoPlainNameMakesNothing)
+{
+    // Made behind the tree's back: on disk but not in the tree.
+    m_drive.MakeFile("Work\\hidden.txt", 3);
+    struct Case {
+        int command;
+        const char* name;
+        const char* notice;
+    };
+    const Case cases[] {
+        { kCmdNewRoom, "a.txt", "That name is already being/used in this corridor. Please" },
+        { kCmdNewRoom, "hidden.txt", "That name is already being/used in this corridor. Please" },
+        { kCmdNewRoom, "Old", "That name is already being/used in this corridor. Please" },
+        { kCmdNewRoom, "..\\escape.txt", "/Sorry! Quib couldn't create" },
+        { kCmdNewRoom, "Old\\inner.txt", "/Sorry! Quib couldn't create" },
+        { kCmdNewRoom, "", "/Sorry! Quib couldn't create" },
+        { kCmdNewRoom, "what?.txt", "/Sorry! Quib couldn't create" },
+        { kCmdNewCorridor, "..\\Escape", "/Sorry! Quib couldn't create the" },
+        { kCmdNewCorridor, "..", "/Sorry! Quib couldn't create the" },
+        { kCmdNewCorridor, "Old", "/Sorry! Quib couldn't create the" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CloseDialogs();
+        Make(test.command, test.command == kCmdNewRoom ? CMDMSG_DLG_NEWROOM : CMDMSG_DLG_NEWCORRIDOR, test.name);
+        EXPECT_EQ(LastNotice(), test.notice);
+        EXPECT_TRUE(m_journal.lines.empty());
+        EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 0);
+    }
+    EXPECT_EQ(std::filesystem::file_size(m_temp.Path() / "C" / "Work" / "a.txt"), 1u);
+    EXPECT_EQ(std::filesystem::file_size(m_temp.Path() / "C" / "Work" / "hidden.txt"), 3u);
+    EXPECT_FALSE(OnDisk("escape.txt"));
+    EXPECT_FALSE(OnDisk("Escape"));
+    EXPECT_FALSE(OnDisk("Work/Old/inner.txt"));
+}
+
+TEST_F(PanelNewTest, PersonalAndCategorisedCorridorsByTheirKind)
+{
+    // A folder of a personal drive: the item is made in the user's own folder and entered.
+    CVirtualFileElement* personal = MakePersonalDrive();
+    ASSERT_NE(personal, nullptr);
+    StandIn(personal, "Anna\\");
+    Make(kCmdNewCorridor, CMDMSG_DLG_NEWCORRIDOR, "Plans");
+    CFileElement* plans = Child(personal, "Plans");
+    ASSERT_NE(plans, nullptr);
+    EXPECT_EQ(m_journal.lines, Shows(plans->GetKey()));
+    Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, "list.txt");
+    CFileElement* list = Child(personal, "list.txt");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(m_journal.lines, Shows(list->GetKey()));
+    Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, "tune.zzz");
+    EXPECT_TRUE(m_journal.lines.empty());
+    CloseDialogs();
+    Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, "list.txt");
+    EXPECT_EQ(LastNotice(), "/Sorry! Quib couldn't create");
+
+    // A categorised entry takes nothing.
+    CFileElement* drive = m_drive.Find("C:\\");
+    ASSERT_NE(drive, nullptr);
+    CFileElement* category = drive->AddChild(new CFileElement(kKindCategorised, "By Type", drive, &m_drive.Root()));
+    ASSERT_NE(category, nullptr);
+    StandIn(category, "C:\\By Type\\");
+    for (int command : { kCmdNewCorridor, kCmdNewRoom }) {
+        CloseDialogs();
+        Make(command, command == kCmdNewRoom ? CMDMSG_DLG_NEWROOM : CMDMSG_DLG_NEWCORRIDOR, "x.txt");
+        EXPECT_EQ(LastNotice(), command == kCmdNewRoom ? "/You cannot create new rooms" : "/You cannot create new");
+        EXPECT_TRUE(m_journal.lines.empty());
+    }
+    EXPECT_FALSE(OnDisk("By Type"));
+}
+
+TEST_F(PanelNewTest, OutsideEveryCorridorOnlyANoticeIsShown)
+{
+    m_inCorridor = false;
+    m_panel.SetCurrentPage(11);
+    for (int command : { kCmdNewCorridor, kCmdNewRoom }) {
+        CloseDialogs();
+        auto* button = m_panel.GetCurrentPage()->FindButton(command);
+        button->SetState(true);
+        m_panel.MessagePump(CMDMSG_PANEL_COMMAND, command, button);
+        EXPECT_EQ(LastNotice(), "/Sorry! Quib can only create");
+        EXPECT_FALSE(button->lit);
+    }
+    // A reply that arrives after the user left the corridor does nothing.
+    for (int reply : { CMDMSG_DLG_NEWCORRIDOR, CMDMSG_DLG_NEWROOM }) {
+        CloseDialogs();
+        zoltDialog dialog;
+        dialog.Create(&m_panel, reply, DIALOG_TYPEIN, -1, -1);
+        dialog.SetText("late.txt");
+        m_panel.MessagePump(reply, CMDDATA_OK, &dialog);
+        EXPECT_EQ(LastDialog(), nullptr);
+    }
+    EXPECT_FALSE(OnDisk("Work/late.txt"));
+}
+
+TEST_F(PanelNewTest, ANewFloorIsAPersonalDriveTheUserIsTakenTo)
+{
+    Make(kCmdNewFloor, CMDMSG_DLG_NEWFLOOR, "Trips");
+    CFileElement* floor = nullptr;
+    for (POSITION pos = m_drive.Root().GetHeadPosition(); pos != nullptr;) {
+        CFileElement* drive = m_drive.Root().GetNext(pos);
+        if (drive->GetDisplayName() == "Trips")
+            floor = drive;
+    }
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->GetKind(), kKindVirtual);
+    EXPECT_EQ(LastNotice(), "Your floor has been created,/and Quib has moved you there");
+    EXPECT_EQ(m_owner.received,
+        (std::vector<Received> { { CMDMSG_REFRESH, 0, nullptr },
+            { CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(floor->GetKey()) } }));
+
+    for (const char* name : { "trips", "a\\b", "" }) {
+        SCOPED_TRACE(name);
+        CloseDialogs();
+        Make(kCmdNewFloor, CMDMSG_DLG_NEWFLOOR, name);
+        EXPECT_EQ(LastNotice(), "/Sorry! Quib couldn't create the");
+        EXPECT_TRUE(m_owner.received.empty());
+    }
+}
+
+TEST_F(PanelNewTest, BeginnersMakeTheirItemsOnTheirPersonalDrive)
+{
+    zoltConfig.SetSkillMode(1);
+    // Without a personal drive: the notice, and no type-in.
+    m_panel.SetCurrentPage(11);
+    m_panel.MessagePump(CMDMSG_PANEL_COMMAND, kCmdNewCorridor, m_panel.GetCurrentPage()->FindButton(kCmdNewCorridor));
+    ASSERT_NE(LastDialog(), nullptr);
+    EXPECT_EQ(LastDialog()->Line(1).value_or(""), "find your personal drive.");
+    CloseDialogs();
+
+    CVirtualFileElement* personal = MakePersonalDrive();
+    ASSERT_NE(personal, nullptr);
+    struct Case {
+        int page;
+        int command;
+        int kind;
+        int reply;
+        const char* name;
+        const char* made;
+    };
+    const Case cases[] {
+        { 11, kCmdNewCorridor, DIALOG_NEWFOLDER, CMDMSG_DLG_NEWFOLDERS, "Recipes", "Recipes" },
+        { 11, kCmdNewRoom, DIALOG_NEWFILE, CMDMSG_DLG_NEWFILES, "todo.txt", "todo.txt" },
+        { 17, kCmdNewPicture, DIALOG_NEWBMP, CMDMSG_DLG_NEWBITMAP, "Garden", "Garden.bmp" },
+        { 17, kCmdNewDocument, DIALOG_NEWWRI, CMDMSG_DLG_NEWWRITE, "Letter", "Letter.wri" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.made);
+        CloseDialogs();
+        m_owner.received.clear();
+        m_launched.clear();
+        m_panel.SetCurrentPage(test.page);
+        m_panel.MessagePump(CMDMSG_PANEL_COMMAND, test.command, m_panel.GetCurrentPage()->FindButton(test.command));
+        // The user is taken to the personal drive, and the dialog of the command opens (and stops
+        // the user while it is open).
+        EXPECT_EQ(m_owner.received,
+            (std::vector<Received> { { CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(personal->GetKey()) },
+                { CMDMSG_SUSPEND_MOVEMENT, 0, nullptr } }));
+        zoltDialog* typeIn = LastDialog();
+        ASSERT_NE(typeIn, nullptr);
+        EXPECT_EQ(typeIn->Kind(), test.kind);
+        Type(typeIn, test.name);
+        m_journal.lines.clear();
+        m_panel.MessagePump(test.reply, CMDDATA_OK, typeIn);
+
+        CFileElement* made = Child(personal, test.made);
+        ASSERT_NE(made, nullptr);
+        const std::string rebuilt = "browser.RebuildCorridor " + std::to_string(m_browser.corridor.key) + " "
+            + std::to_string(made->GetKey());
+        ASSERT_FALSE(m_journal.lines.empty());
+        EXPECT_EQ(m_journal.lines[0], rebuilt);
+        const bool document = test.command == kCmdNewPicture || test.command == kCmdNewDocument;
+        if (document) {
+            // The new document opens in its program, its real file's path one quoted argument.
+            const CString path = static_cast<CVirtualFileElement*>(made)->GetTargetPath();
+            ASSERT_FALSE(path.IsEmpty());
+            EXPECT_EQ(m_launched, (std::vector<DocumentLaunch> { { test.command == kCmdNewPicture ? "mspaint" : "wordpad", "\"" + std::string(path.c_str()) + "\"" } }));
+        } else {
+            EXPECT_TRUE(m_launched.empty());
+        }
+    }
+}
+
+TEST_F(PanelNewTest, DocumentsAreForBeginnersOnly)
+{
+    MakePersonalDrive();
+    m_panel.SetCurrentPage(17);
+    for (int command : { kCmdNewPicture, kCmdNewDocument }) {
+        CloseDialogs();
+        m_owner.received.clear();
+        auto* button = m_panel.GetCurrentPage()->FindButton(command);
+        button->SetState(true);
+        m_panel.MessagePump(CMDMSG_PANEL_COMMAND, command, button);
+        ASSERT_NE(LastDialog(), nullptr);
+        EXPECT_EQ(LastDialog()->Kind(), DIALOG_POWERUSER);
+        EXPECT_FALSE(button->lit);
+        EXPECT_TRUE(m_owner.received.empty());
+    }
+}
+
+}
+}
