@@ -83,9 +83,10 @@ bool WriteText(const fs::path& path, const std::string& text)
 
 } // namespace
 
-void RecordingHost::LaunchFile(const CString& file, const CString& folder, const CString&, bool)
+bool RecordingHost::LaunchFile(const CString& file, const CString& folder, const CString&, bool)
 {
     launches.push_back({ std::string(file.c_str()), std::string(folder.c_str()) });
+    return true;
 }
 
 bool RecordingHost::FreeDiskBytes(std::uint64_t& bytes)

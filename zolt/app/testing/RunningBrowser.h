@@ -41,7 +41,7 @@ struct Launch {
 
 class RecordingHost final : public zoltMainHost {
 public:
-    void LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override;
+    bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override;
     bool FreeDiskBytes(std::uint64_t& bytes) override;
     bool KeyDown(int virtualKey) override;
     void PostClose(HWND window) override;
