@@ -538,7 +538,7 @@ TEST_F(CursorTest, WalkingGlidesAFifthOfTheWayToTheBottomCentre)
     const Case cases[] { { { 0, 0 }, { 60, 86 } }, { { 639, 479 }, { 572, 470 } }, { { 303, 437 }, { 303, 437 } },
         { { 296, 430 }, { 296, 430 } }, { { 294, 428 }, { 295, 429 } }, { { 306, 440 }, { 305, 439 } } };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y);
+        SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y);
         m_cursor.FollowWalk(false);
         m_cursor.SetPosition(c.from.x, c.from.y);
         m_cursor.OnMouseMove(c.from.x - 1, c.from.y);
