@@ -173,7 +173,12 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     zolt.Pass(2);
     Keep(zolt, "05-lift-arrived");
 
-    // Out of the car and through the lift lobby's entrance into E:'s lobby.
+    // Out of the car. Away from the foyer's floor the passage to the foyer is walled up.
+    ASSERT_TRUE(zolt.WalkTo(17.4625f, 4.5f));
+    EXPECT_FALSE(zolt.WalkTo(23.0f, 6.25f, 0.4f, 300)) << "the foyer is reached from another floor";
+    EXPECT_LT(zolt.Position().x, 19.5f);
+
+    // Through the lift lobby's entrance into E:'s lobby.
     ASSERT_TRUE(zolt.WalkTo(17.4625f, 4.5f));
     ASSERT_TRUE(zolt.WalkTo(16.8f, 6.25f));
     ASSERT_TRUE(zolt.WalkTo(13.5f, 6.25f));
@@ -195,6 +200,18 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     EXPECT_EQ(browser->current->GetKey(), floorE);
     zolt.Pass(2);
     Keep(zolt, "08-corridor");
+
+    // Back out through the anteroom: once its door shuts behind the user the corridor goes, and it
+    // is built again when the user comes back in.
+    ASSERT_TRUE(zolt.WalkTo(3.75f, 17.0f));
+    ASSERT_TRUE(zolt.WalkTo(3.75f, 12.0f));
+    ASSERT_TRUE(zolt.PassUntil([&] { return main.browser == nullptr; }, 100)) << "the corridor stays behind the user";
+    ASSERT_TRUE(zolt.WalkTo(3.75f, 17.5f));
+    ASSERT_TRUE(zolt.WalkTo(3.75f, 23.5f));
+    browser = dynamic_cast<zoltBrowser*>(main.browser);
+    ASSERT_NE(browser, nullptr) << "no corridor the second time";
+    ASSERT_NE(browser->current, nullptr);
+    EXPECT_EQ(browser->current->GetKey(), floorE);
 
     // Past the batch door, into the side passage of "Projects" and through its door.
     ASSERT_TRUE(zolt.WalkTo(3.75f, 37.0f));
