@@ -440,8 +440,9 @@ void zoltLobby::Tick()
         static_cast<zoltDoor*>(doors.GetNext(position))->Tick();
     for (POSITION position = screens.GetHeadPosition(); position;)
         static_cast<zoltScreen*>(screens.GetNext(position))->Tick();
+    // The maps remember the floor they now show, so that a later refresh stays on it.
     if (mapsNeedRefresh && mapControl && TheFloorKeys().lobby1 != -1)
-        mapControl->SetElement(TheFloorKeys().lobby1, false);
+        mapControl->SetElement(TheFloorKeys().lobby1, true);
     mapsNeedRefresh = false;
     if (mapControl)
         mapControl->Tick();

@@ -247,6 +247,23 @@ TEST_F(MapBoard, RefreshShowsTheRememberedElementOrKeyOneWhenItHasGone)
     EXPECT_EQ(control.DriveMap().View().currentDriveKey, zoltTopAncestor(first)->GetKey());
 }
 
+TEST_F(MapBoard, TheLobbysMapsFollowItsFloorAndARefreshKeepsThem)
+{
+    zoltConfig.SetDrivesPerFloor(1);
+    zoltLobby lobby;
+    lobby.Init(&m_owner, &m_owner);
+    ASSERT_TRUE(lobby.Create());
+    ASSERT_NE(lobby.mapControl, nullptr);
+    EXPECT_EQ(lobby.mapControl->DriveMap().View().currentDriveKey, Key("D:\\"));
+    int level = -1;
+    ASSERT_TRUE(lobby.ChangeToFloor(Key("E:\\"), level));
+    lobby.Tick();
+    EXPECT_EQ(lobby.mapControl->DriveMap().View().currentDriveKey, Key("E:\\"));
+    lobby.Refresh();
+    EXPECT_EQ(lobby.mapControl->DriveMap().View().currentDriveKey, Key("E:\\"));
+    EXPECT_EQ(lobby.mapControl->FolderMap().View().rootKey, Key("E:\\"));
+}
+
 TEST_F(MapBoard, TheRoofAnEmptyFolderRowAndTheCorridorArrows)
 {
     zoltConfig.SetSkillMode(0); // no tutorial page among the messages
