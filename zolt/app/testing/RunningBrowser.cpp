@@ -2,6 +2,8 @@
 
 #include "zolt/app/BuildingPlaces.h"
 
+#include "zolt/building/MapResources.h"
+
 #include "zolt/common/DebugLog.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Dialog.h"
@@ -167,6 +169,7 @@ RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string&
 
     m_library = std::make_unique<rtzyDirectX>();
     zoltAddWorldResources(program.string());
+    zoltAddMapResources(program.string());
     TheResourcer().ReadSettings();
     if (!TheDatabaseManager().Init())
         return;
