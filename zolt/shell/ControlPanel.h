@@ -259,6 +259,8 @@ private:
     // message is none of theirs.
     bool CommandMessage(int message, int data, MsgObject sender);
     void MapButton(zoltControlPanelButton* button);
+    // Escape while the poster pick waits: the pick ends with nothing chosen. True when it ended.
+    bool PosterPickEscaped();
     void ListCommand(int command, zoltControlPanelButton* button);
     void OpenList(int listId, zoltControlPanelButton* button);
     void PageList(int command, zoltControlPanelButton* button);

@@ -19,6 +19,9 @@
 #include "fslib/operations/FileOperation.h"
 #include "fslib/tree/CommandCodes.h"
 
+#include "platform/display/Input.h"
+#include "platform/display/VirtualKeys.h"
+
 #include "platform/d3drm/D3DRMTypes.h"
 
 using namespace zolt::panel;
@@ -195,6 +198,18 @@ void zoltControlPanel::MapButton(zoltControlPanelButton* button)
         owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
     if (zoltPanelMap* map = Map())
         map->SetShown(false);
+}
+
+bool zoltControlPanel::PosterPickEscaped()
+{
+    const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    if (!escape)
+        return false;
+    posterPickMode = false;
+    lcdTextShown = false;
+    Unlight();
+    pendingState = -1;
+    return true;
 }
 
 void zoltControlPanel::Undo(zoltControlPanelButton* button)

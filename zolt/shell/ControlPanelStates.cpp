@@ -353,6 +353,8 @@ void zoltControlPanel::StepState()
         pendingState = 0;
         break;
     case 25:
+        if (posterPickMode && PosterPickEscaped())
+            break;
         if (posterPickMode)
             break;
         pendingState = -1;

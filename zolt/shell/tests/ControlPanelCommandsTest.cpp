@@ -583,7 +583,26 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     EXPECT_EQ(m_panel.openList->ItemCount(), 18);
     EXPECT_FALSE(m_panel.openList->Item(0)->Text().empty());
 
-    // Pressed again: the pick is off.
+    // Escape while it waits ends the pick with nothing chosen.
+    m_panel.CloseList();
+    bool escape = false;
+    m_panel.escapePressed = [&escape] { return escape; };
+    posters = Click(8, kCmdPosters);
+    ASSERT_TRUE(m_panel.posterPickMode);
+    Tick();
+    EXPECT_EQ(m_panel.pendingState, 25);
+    escape = true;
+    Tick();
+    EXPECT_EQ(m_panel.pendingState, -1);
+    EXPECT_FALSE(m_panel.posterPickMode);
+    EXPECT_FALSE(m_panel.lcdTextShown);
+    EXPECT_FALSE(posters->lit);
+    EXPECT_EQ(m_panel.openList, nullptr);
+    escape = false;
+
+    // Pressed again while it waits: the pick is off.
+    Click(8, kCmdPosters);
+    ASSERT_TRUE(m_panel.posterPickMode);
     Click(8, kCmdPosters);
     EXPECT_FALSE(m_panel.posterPickMode);
     EXPECT_EQ(m_panel.pendingState, -1);
