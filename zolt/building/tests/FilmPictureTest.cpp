@@ -10,7 +10,15 @@
 
 #include "zolt/shell/Cursor.h"
 
+#include "zolt/world/ThumbDatabase.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+
 #include "platform/gdi/Gdi.h"
+#include "platform/imaging/Kit.h"
+
+#include <vector>
 
 namespace zolt::test {
 namespace {
@@ -36,9 +44,34 @@ TEST_F(FilmPicture, TheStripShowsItsClipsOverTheViewWithRedLeftOut)
     ASSERT_EQ(camera.Create(&owner, &pointer), 1);
     camera.SetFilm(&film);
 
+    // The holiday picture has a preview in the thumbnail store: sky, sea and a sun.
+    const LONG holiday = Make("C:\\Work\\holiday.jpg");
+    CFileElement* photo = nullptr;
+    ASSERT_TRUE(m_tree->Lookup(holiday, photo));
+    BITMAPHANDLE preview {};
+    ASSERT_EQ(L_CreateBitmap(&preview, 0, 96, 80, 24, ORDER_BGR, nullptr, 0), IMG_SUCCESS);
+    std::vector<std::uint8_t> row(96 * 3);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const bool sun = (x - 70) * (x - 70) + (y - 18) * (y - 18) < 100;
+            const bool sea = y > 50;
+            row[std::size_t(x * 3)] = std::uint8_t(sun ? 40 : sea ? 160
+                                                                  : 240 - y);
+            row[std::size_t(x * 3 + 1)] = std::uint8_t(sun ? 220 : sea ? 100
+                                                                       : 200 - y);
+            row[std::size_t(x * 3 + 2)] = std::uint8_t(sun ? 250 : sea ? 20
+                                                                       : 120);
+        }
+        L_PutBitmapRow(&preview, row.data(), y, std::uint32_t(row.size()));
+    }
+    ASSERT_EQ(TheThumbDatabase().PutThumbnail(nullptr, &preview, photo, nullptr, 0), 0);
+    L_FreeBitmap(&preview);
+
     film.Open(zoltFilmControl::kModeCopy);
-    for (const char* path : { "C:\\Work\\holiday.txt", "C:\\Work\\Letters\\", "C:\\Work\\A rather long name.doc" })
+    for (const char* path : { "C:\\Work\\holiday.jpg", "C:\\Work\\Letters\\", "C:\\Work\\A rather long name.doc" })
         ASSERT_TRUE(film.AddToFilm(Make(path))) << path;
+    EXPECT_TRUE(film.CopyClips()[2]->HasThumbnail());
+    EXPECT_FALSE(film.CopyClips()[0]->HasThumbnail());
     film.Open(zoltFilmControl::kModePaste);
     camera.Open(0);
     for (int tick = 0; tick < 100; ++tick) {
@@ -84,7 +117,11 @@ TEST_F(FilmPicture, TheStripShowsItsClipsOverTheViewWithRedLeftOut)
     const std::uint32_t frame = ColourAt(*m_back, film.FrameWidth() + 6, film.y + 40);
     EXPECT_GE(frame >> 16, 0xE0U) << std::hex << frame;
     EXPECT_LT(frame & 0xFFFF, 0x2020U) << std::hex << frame;
+    // The preview fills the oldest clip's picture, in the third frame.
+    const std::uint32_t sky = ColourAt(*m_back, 2 * film.FrameWidth() + 20, film.y + 20);
+    EXPECT_GT(sky & 0xFF, 0x90U) << std::hex << sky;
     camera.children.DeleteAll();
+    TheThumbDatabase().Close();
 }
 
 } // namespace
