@@ -336,6 +336,9 @@ bool zoltClipCamera::HitTest(int px, int py, int, int)
 
 bool zoltClipCamera::OnLButtonDown(int pointerMode, int px, int py, int, int)
 {
+    // Put away, the camera and a notice left open on it are out of sight and take no click.
+    if (!visible)
+        return false;
     for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
         if (static_cast<zoltControl*>(children.GetNext(pos))->OnLButtonDown(pointerMode, px, py, x, y))
             return true;

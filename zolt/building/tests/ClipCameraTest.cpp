@@ -187,6 +187,25 @@ TEST_F(ClipCamera, EveryRefusalIsToldByItsNotice)
     EXPECT_EQ(m_film->Archive()->GetCount(), 2);
 }
 
+// A notice left open when the camera is put away goes out of sight with it, so it must not catch
+// the clicks meant for the strip or the view below it.
+TEST_F(ClipCamera, PutAwayTheCameraAndItsNoticeTakeNoClick)
+{
+    Open(0);
+    TakePicture();
+    zoltDialog* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    const int x = notice->X() + notice->Width() / 2;
+    const int y = notice->Y() + notice->Height() / 2;
+    m_camera.Close();
+    for (int tick = 0; tick < 100 && m_camera.velocity != 0; ++tick)
+        m_camera.Tick();
+    ASSERT_FALSE(m_camera.visible);
+    EXPECT_FALSE(m_camera.OnLButtonDown(0, x, y, 0, 0));
+    Open(0);
+    EXPECT_TRUE(m_camera.OnLButtonDown(0, x, y, 0, 0)) << "shown again, the notice takes its clicks";
+}
+
 TEST_F(ClipCamera, AFullFilmShowsNoCounterAndRefusesThePicture)
 {
     Open(0);

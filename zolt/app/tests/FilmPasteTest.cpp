@@ -1,0 +1,202 @@
+// Copy and cut with the clip camera and paste from the film strip in the running program, headless,
+// as a user does it: the panel's copy command brings down the camera and the strip, a click on the
+// lens photographs what it looks at, the camera's off button puts both away, the paste command
+// brings the strip back, a click on a clip and one into the corridor ask the question, and Yes
+// pastes into the corridor's folder. A refused paste of a cut clip keeps the clip. Pictures of the
+// camera and the strip in the program are kept (pictures/ beside the test, or TARVIK_KEEP_PICTURES).
+
+#include "zolt/app/testing/RunningBrowser.h"
+
+#include "zolt/building/ClipCamera.h"
+#include "zolt/building/FilmClip.h"
+#include "zolt/building/FilmControl.h"
+#include "zolt/common/CmdMsg.h"
+#include "zolt/shell/ControlPanel.h"
+#include "zolt/shell/Cursor.h"
+#include "zolt/shell/ControlPanelTables.h"
+#include "zolt/shell/Dialog.h"
+#include "zolt/world/DatabaseManager.h"
+#include "zolt/world/SpriteButton.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zolt::apptest;
+
+LONG KeyOf(const char* path)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = nullptr;
+    if (root == nullptr || root->FindPath(path, element) != 0 || element == nullptr)
+        return -1;
+    return element->GetKey();
+}
+
+// The middle of a button's picture.
+ScreenPoint Middle(zoltSpriteButton& button, int originX, int originY)
+{
+    long sumX = 0;
+    long sumY = 0;
+    long count = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (button.HitTest(x, y, originX, originY)) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+    if (count == 0)
+        return {};
+    return { int(sumX / count), int(sumY / count) };
+}
+
+ScreenPoint DialogButton(zoltDialog& dialog, int data)
+{
+    for (POSITION position = dialog.Children().GetHeadPosition(); position;)
+        if (auto* button = dynamic_cast<zoltSpriteButton*>(dialog.Children().GetNext(position)))
+            if (button->data == data)
+                return Middle(*button, dialog.X(), dialog.Y());
+    return {};
+}
+
+class FilmInTheProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(zolt.Started());
+        zolt.Main().skillModeDialogPending = false;
+        panel = zolt.Main().controlPanel;
+        ASSERT_NE(panel, nullptr);
+        film = dynamic_cast<zoltFilmControl*>(panel->filmControl);
+        camera = dynamic_cast<zoltClipCamera*>(panel->clipCamera);
+        ASSERT_NE(film, nullptr);
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->film, film);
+    }
+
+    // Into the corridor of the folder; true once the user stands in it.
+    bool Teleport(const char* folder)
+    {
+        zolt.Main().MessagePump(CMDMSG_TELEPORT, 203, MsgObject::Key(KeyOf(folder)));
+        zolt.Pass(20);
+        return zolt.Main().browser != nullptr && zolt.Main().browser->GetCurrentCorridor() != nullptr;
+    }
+
+    void Command(int command)
+    {
+        panel->MessagePump(CMDMSG_PANEL_COMMAND, command, nullptr);
+        ASSERT_TRUE(zolt.PassUntil([&] { return film->x == 0 && film->slideVelocity == 0; }, 400));
+    }
+
+    // A picture of whatever the lens shows now.
+    void Photograph(LONG key)
+    {
+        ASSERT_TRUE(zolt.PassUntil([&] { return camera->velocity == 0 && camera->y > 0; }, 400));
+        camera->lensPick = [this, key](int, int) {
+            camera->photographed = key;
+            return key != -1;
+        };
+        const POINT lens = camera->LensCentre();
+        zolt.Click({ lens.x, lens.y });
+        ASSERT_TRUE(zolt.PassUntil([&] { return camera->state == 0 && !film->IsScrolling(); }, 400));
+        camera->lensPick = {};
+    }
+
+    void CameraOff()
+    {
+        zolt.Click(Middle(*camera->offButton, camera->x, camera->y));
+        ASSERT_TRUE(zolt.PassUntil([&] { return !camera->visible && film->slideVelocity == 0; }, 400));
+    }
+
+    // The newest clip chosen, a click into the corridor and the answer to the question.
+    void Paste(int answer)
+    {
+        zolt.Click({ film->x + film->scrollOffset + 40, film->y + 40 });
+        ASSERT_TRUE(film->aiming);
+        // The mascot takes the clip first; then the pointer follows the mouse again.
+        zoltCursor& pointer = *zolt.Main().pointer;
+        ASSERT_TRUE(zolt.PassUntil([&] { return !pointer.IsScriptRunning() && !pointer.IsLocked(); }, 400));
+        zolt.Click({ 320, 130 });
+        ASSERT_NE(film->dialog, nullptr) << pointer.GetHotSpot().x << "," << pointer.GetHotSpot().y;
+        zolt.Pass();
+        const ScreenPoint button = DialogButton(*film->dialog, answer);
+        ASSERT_TRUE(button.Found());
+        zolt.Click(button);
+        zolt.Pass(5);
+    }
+
+    RunningBrowser zolt { { { 'D', "HOME", { "diary.txt", "Letters/to-anna.txt", "Work/plan.txt" } } } };
+    zoltControlPanel* panel = nullptr;
+    zoltFilmControl* film = nullptr;
+    zoltClipCamera* camera = nullptr;
+};
+
+TEST_F(FilmInTheProgram, ACopiedFileIsPastedIntoTheCorridorAndItsClipStays)
+{
+    ASSERT_TRUE(Teleport("D:\\Letters"));
+    Command(zolt::panel::kCmdCopy);
+    Photograph(KeyOf("D:\\diary.txt"));
+    ASSERT_EQ(film->CopyClips().size(), 1U);
+    const auto pictures = PictureFolder(FILM_PICTURES_DIR);
+    ASSERT_TRUE(zolt.WriteFrame(pictures / "film-camera-in-corridor.png"));
+    EXPECT_GT(zolt.LitPixels(camera->x + 20, camera->y + 20, camera->x + 60, camera->y + 60), 1000);
+
+    // Nothing under the lens: the notice says so and no clip is added; it is closed with OK.
+    Photograph(-1);
+    EXPECT_EQ(film->CopyClips().size(), 1U);
+    zoltDialog* notice = nullptr;
+    for (POSITION position = camera->children.GetHeadPosition(); position;)
+        if (auto* dialog = dynamic_cast<zoltDialog*>(camera->children.GetNext(position)))
+            notice = dialog;
+    ASSERT_NE(notice, nullptr);
+    zolt.Pass();
+    ASSERT_TRUE(zolt.WriteFrame(pictures / "film-nothing-photographed.png"));
+    zolt.Click(DialogButton(*notice, CMDDATA_OK));
+    zolt.Pass();
+    CameraOff();
+
+    Command(zolt::panel::kCmdPaste);
+    ASSERT_TRUE(zolt.WriteFrame(pictures / "film-paste-mode.png"));
+    Paste(CMDDATA_YES);
+    ASSERT_TRUE(zolt.PassUntil([&] { return std::filesystem::exists(zolt.DriveRoot('D') / "Letters" / "diary.txt"); },
+        100));
+    EXPECT_TRUE(std::filesystem::exists(zolt.DriveRoot('D') / "diary.txt"));
+    EXPECT_EQ(film->CopyClips().size(), 1U);
+    EXPECT_FALSE(film->CopyClips()[0]->selected);
+}
+
+TEST_F(FilmInTheProgram, ACutClipLeavesTheStripOnlyWhenItsFileMoved)
+{
+    ASSERT_TRUE(Teleport("D:\\Work"));
+    Command(zolt::panel::kCmdCut);
+    Photograph(KeyOf("D:\\Work\\plan.txt"));
+    ASSERT_EQ(film->CutClips().size(), 1U);
+    CameraOff();
+
+    // Pasted where it lies already: the panel refuses (a file of that name is there), the clip stays.
+    Command(zolt::panel::kCmdPaste);
+    film->MessagePump(CMDMSG_FILM_BUTTON, CMDDATA_FILM_CUTTAB, nullptr);
+    zolt.Pass();
+    Paste(CMDDATA_YES);
+    EXPECT_TRUE(std::filesystem::exists(zolt.DriveRoot('D') / "Work" / "plan.txt"));
+    EXPECT_EQ(film->CutClips().size(), 1U);
+
+    // In another corridor the move is made and the clip goes.
+    panel->MessagePump(CMDMSG_FILM, CMDDATA_FILM_CLOSE, film);
+    zolt.Pass(40);
+    ASSERT_TRUE(Teleport("D:\\Letters"));
+    Command(zolt::panel::kCmdPaste);
+    film->MessagePump(CMDMSG_FILM_BUTTON, CMDDATA_FILM_CUTTAB, nullptr);
+    zolt.Pass();
+    Paste(CMDDATA_YES);
+    ASSERT_TRUE(zolt.PassUntil([&] { return std::filesystem::exists(zolt.DriveRoot('D') / "Letters" / "plan.txt"); },
+        100));
+    EXPECT_FALSE(std::filesystem::exists(zolt.DriveRoot('D') / "Work" / "plan.txt"));
+    EXPECT_TRUE(film->CutClips().empty());
+}
+
+} // namespace
