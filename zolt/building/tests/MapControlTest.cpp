@@ -249,7 +249,7 @@ TEST_F(MapControl, TheOffButtonSwitchesOffAndAsksThePanelToClose)
 
 TEST_F(MapControl, OnePressScrollsItsRowsAndASecondPressAddsNone)
 {
-    // Many floors: twelve drives, C: current after the press would run past the limit.
+    // Five rows below the roof's limit.
     zoltDriveMap& drives = m_map->driveMap;
     drives.view.scrollOffset = 29 * 5;
     drives.view.verticalSlide = 0;
@@ -282,6 +282,38 @@ TEST_F(MapControl, OnePressScrollsItsRowsAndASecondPressAddsNone)
     }
     EXPECT_EQ(folders.view.verticalSlide, 0);
     EXPECT_EQ(folders.view.bottomIndex, std::max(bottom - 11, 0));
+}
+
+TEST_F(MapControl, SlidesRunOnTheClock)
+{
+    struct Case {
+        zoltMap2D* map;
+        int* slide;
+        int start;
+        DWORD elapsed;
+        int left;
+    };
+    zoltDriveMap& drives = m_map->driveMap;
+    zoltFolderMap& folders = m_map->folderMap;
+    zoltCorridorMap& corridor = m_map->corridorMap;
+    const Case cases[] = {
+        { &drives, &drives.view.verticalSlide, 29, 100, 15 }, // 145 pixels a second
+        { &drives, &drives.view.verticalSlide, -29, 100, -15 },
+        { &drives, &drives.view.horizontalSlide, 20, 100, 10 }, // 102.4 a second
+        { &folders, &folders.view.verticalSlide, 18, 15, 9 }, // 198 in 300 ms
+        { &folders, &folders.view.horizontalSlide, -204, 500, -102 }, // 204.8 a second
+        { &corridor, &corridor.view.verticalSlide, -129, 300, -43 }, // 86 in 300 ms
+        { &corridor, &corridor.view.horizontalSlide, 20, 1, 16 }, // 4 pixels a frame
+        { &drives, &drives.view.verticalSlide, 29, 1000, 0 }, // never past 0
+    };
+    for (const Case& c : cases) {
+        c.map->Draw(m_back.get(), 0, 0); // the clock's time taken
+        *c.slide = c.start;
+        Advance(c.elapsed);
+        c.map->Draw(m_back.get(), 0, 0);
+        EXPECT_EQ(*c.slide, c.left) << c.start << " after " << c.elapsed << " ms";
+        *c.slide = 0;
+    }
 }
 
 TEST_F(MapControl, TheCorridorMapHasNoSideArrowsAndASingleClickPicksNothing)
