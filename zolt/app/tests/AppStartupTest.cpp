@@ -12,6 +12,7 @@
 #include <atomic>
 #include <fstream>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -220,6 +221,24 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetOfTheFourDatabases)
         app.ExitInstance();
         EXPECT_FALSE(Exists(Zolt() + "/Crash.txt"));
     }
+}
+
+TEST_F(StartupTest, ACrashMarkerThatCannotBeMadeIsReportedAndTheStartGoesOn)
+{
+    // A folder of that name: the marker can neither be deleted nor made anew.
+    mkdir((Zolt() + "/Crash.txt").c_str(), 0700);
+    ui::ScriptedAnswers answers { IDNO, IDOK };
+    zoltApp app(Recording());
+    ASSERT_TRUE(app.InitInstance());
+    const auto boxes = Boxes(answers);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Crash Detection");
+    EXPECT_EQ(boxes[1].text, "Unable to initialise the crash detection system");
+    EXPECT_EQ(boxes[1].type & 0xF, unsigned(MB_OK));
+    EXPECT_EQ(calls, std::vector<std::string> { "Start" });
+    app.ExitInstance();
+    EXPECT_NE(Log().find("\r\n\r\n----> Quib exited okay!"), std::string::npos);
+    rmdir((Zolt() + "/Crash.txt").c_str());
 }
 
 TEST_F(StartupTest, ADamagedDatabaseIsKeptAsideWithANoticeAndTheWorldStartsAnew)
