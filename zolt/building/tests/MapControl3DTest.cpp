@@ -10,6 +10,8 @@
 #include "zolt/building/Lobby.h"
 #include "zolt/building/Foyer.h"
 #include "zolt/building/FloorKeys.h"
+#include "zolt/building/Browser.h"
+#include "zolt/building/Corridor.h"
 #include "zolt/building/CorridorSegment.h"
 
 #include "zolt/shell/MainGlobals.h"
@@ -42,6 +44,8 @@ protected:
             GTEST_SKIP() << "built without the artwork generator";
         std::filesystem::create_directories(Host("D:\\Docs\\Letters"));
         std::filesystem::create_directories(Host("D:\\Music"));
+        std::filesystem::create_directories(Host("D:\\Trips\\Rome"));
+        std::ofstream(Host("D:\\Trips\\Rome\\colosseum.txt")) << "x";
         for (const char* name : { "a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt" })
             std::ofstream(Host(std::string("D:\\Docs\\") + name)) << name;
         m_docs = Key("D:\\Docs");
@@ -333,6 +337,31 @@ TEST_F(MapBoard, TwoBranchesShowMapsOfTheirOwnFolders)
     branches.clear();
     dividers.DeleteAll();
     doors.DeleteAll();
+}
+
+TEST_F(MapBoard, ABranchsMapsTeleportThroughItsCorridorToTheMainObject)
+{
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(&m_owner, { 0, 0, 0 }, Key("D:\\Trips"), true, false));
+    zoltCorridor* corridor = browser.GetCurrentCorridor();
+    ASSERT_NE(corridor, nullptr);
+    zoltBranchSegment* branch = nullptr;
+    for (POSITION p = corridor->segments.GetHeadPosition(); p && !branch;) {
+        auto* segment = static_cast<zoltCorridorSegment*>(corridor->segments.GetNext(p));
+        if (segment->kind == kSegmentBranch)
+            branch = static_cast<zoltBranchSegment*>(segment);
+    }
+    ASSERT_NE(branch, nullptr);
+    ASSERT_NE(branch->mapControl, nullptr);
+    // Shown with its segment: the maps are drawn and offered the corridor's picks.
+    EXPECT_TRUE(corridor->controls.Find(branch->mapControl));
+    EXPECT_NE(branch->mapControl->CorridorMap().GetTexture(), nullptr);
+    m_owner.messages.clear();
+    EXPECT_TRUE(corridor->OnPickDblClk(FindModelElement(branch->models, "file_c05")));
+    const auto teleports = Teleports();
+    ASSERT_EQ(teleports.size(), 1u);
+    EXPECT_EQ(teleports[0].data, CMDDATA_TELEPORT_FILE);
+    EXPECT_EQ(teleports[0].object.AsKey(), Key("D:\\Trips\\Rome\\colosseum.txt"));
 }
 
 // What a person sees of the maps: the lobby's, the foyer's and a branch segment's, each from a
