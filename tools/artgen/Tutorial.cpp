@@ -141,7 +141,11 @@ void Illustrate(Canvas& c, int x, int y, Picture picture)
         auto key = [&](int kx, int ky, char const* label) {
             c.RoundRect(kx, ky, 40, 36, 5, kNavy);
             c.RoundRect(kx + 2, ky + 2, 36, 30, 4, kCream);
-            c.Text(kx + 20, ky + 8, label, Sans(16, true), kNavy, Align::Centre);
+            // A long label gets a smaller face so it stays on its key cap.
+            int size = 16;
+            while (size > 8 && TextWidth(label, Sans(size, true)) > 32)
+                --size;
+            c.Text(kx + 20, ky + 17 - size / 2, label, Sans(size, true), kNavy, Align::Centre);
         };
         key(cx - 20, y + 60, "^");
         key(cx - 64, y + 102, "<");

@@ -474,6 +474,23 @@ TEST_F(ArtgenTest, PicturesHoldWhatIsPlacedOnThem)
     EXPECT_GE(FrameHeight("Artwork", "Hov_1.bmp", 8), 24);
 }
 
+// The keys page's labels stay on their key caps: the cream edge just inside each cap's outline
+// (the Page Up key at (40, 78), Page Down at (150, 78), 40 by 36, on the page) holds no lettering.
+TEST_F(ArtgenTest, KeyLabelsStayOnTheirCaps)
+{
+    auto const page = Get("Artwork", "keys_p1_plain.png");
+    ASSERT_GE(page.width, 200);
+    ASSERT_GE(page.height, 120);
+    for (int kx : { 40, 150 }) {
+        int const ky = 78;
+        Rgb const cream = page.At(kx + 20, ky + 4);
+        for (int y = ky + 6; y < ky + 29; ++y) {
+            for (int x : { kx + 2, kx + 3, kx + 36, kx + 37 })
+                EXPECT_EQ(page.At(x, y), cream) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
 // Each pointer picture's click point is on the picture itself (the tip of the finger, the centre
 // of the target), so the user sees where a click lands.
 TEST_F(ArtgenTest, PointerHotSpotsLieOnTheDrawing)
