@@ -19,6 +19,7 @@
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/operations/FileOperation.h"
+#include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/virtual/VirtualFileElement.h"
@@ -415,6 +416,34 @@ TEST_F(PanelDeleteTest, APersonalDriveAsksItsOwnQuestionAndTheUsersOwnIsNeverDel
     EXPECT_EQ(m_owner.Count(CMDMSG_CLOSE_BROWSER), 1);
     EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
     zoltConfig.SetUserName("");
+}
+
+TEST_F(PanelDeleteTest, APersonalDrivesEntryHoldingItsOwnFileIsNotDeletedHere)
+{
+    FileSystemRoot& root = m_drive.Root();
+    CVirtualFileElement* notes = root.AddVirtualDrive("Notes");
+    ASSERT_NE(notes, nullptr);
+    // The entry's own file lies in the user folder; the drive finds it when it is brought up to date.
+    m_drive.MakeFile("QUIB Users\\Notes\\mine.txt", 5);
+    notes->Command(fslib::Cmd::Update, 0, 0);
+    CFileElement* mine = m_drive.Find("Notes\\mine.txt");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(dynamic_cast<CVirtualFileElement*>(mine)->HoldsRealFile());
+    const LONG key = mine->GetKey();
+
+    Start();
+    m_door.key = key;
+    m_prop.kind = 6;
+    m_prop.owner = &m_door;
+    EXPECT_TRUE(m_panel.OnPickProp(&m_prop, 0));
+    EXPECT_EQ(Step(), 33);
+    EXPECT_NE(Dialog(DIALOG_SORRYDELP), nullptr);
+    EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
+    ASSERT_TRUE(RunUntil(-1));
+    ExpectIdle();
+    CFileElement* left = nullptr;
+    EXPECT_TRUE(root.Lookup(key, left));
+    EXPECT_TRUE(OnDisk("QUIB Users/Notes/mine.txt"));
 }
 
 TEST_F(PanelDeleteTest, NothingIsDeletedFromACategorisedCorridor)
