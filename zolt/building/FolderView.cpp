@@ -10,7 +10,10 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Images.h"
 #include "platform/gdi/Text.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/ui/Resources.h"
+
+#include <string>
 
 #include <algorithm>
 
@@ -197,10 +200,19 @@ void zoltFolderView::DrawNode(int action, const RECT& rect, FolderNode& node, HD
                 icon = virtualIcon;
             else
                 icon = reinterpret_cast<HICON>(own = folder->GetLargeIcon());
+            // A drive the file associations have no icon for shows the shell's drive icon.
+            HICON shell = nullptr;
+            if (icon == nullptr) {
+                std::string path(static_cast<const char*>(folder->GetPath(true)));
+                WORD index = 0;
+                icon = shell = ExtractAssociatedIcon(nullptr, path.data(), &index);
+            }
             if (icon != nullptr)
                 DrawIconEx(dc, left + kIndent + xs, top, icon, 18, 18, 0, nullptr, DI_NORMAL);
             if (own != 0)
                 folder->ReleaseIcon(own);
+            if (shell != nullptr)
+                DestroyIcon(shell);
             nameX = left + kIndent + 18 + 4;
         } else {
             picture->Draw(CDC::FromHandle(dc), left + kIndent + xs, top);

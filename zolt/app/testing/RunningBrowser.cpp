@@ -2,6 +2,7 @@
 
 #include "zolt/app/BuildingPlaces.h"
 #include "zolt/app/FilmChildren.h"
+#include "zolt/app/PanelMaps.h"
 
 #include "zolt/building/MapResources.h"
 
@@ -177,7 +178,8 @@ RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string&
     m_places = std::make_unique<zoltBuildingPlaces>();
     m_main = std::make_unique<zoltMain>(*m_places, m_host);
     m_main->library = m_library.get();
-    // The panel's film strip and clip camera, as the program hands them over.
+    // The panel's map, film strip and clip camera, as the program hands them over.
+    zoltInstallMapControl(m_main->panelChildren);
     AddFilmChildren(m_main->panelChildren, [this] { return m_main->pointer.get(); });
     if (m_main->Start(reinterpret_cast<HWND>(std::uintptr_t(0x1000))) != kStartOk)
         return;

@@ -1,0 +1,61 @@
+// The map panel in the running program: opened as the panel's map button opens it, it slides in
+// over the foyer (a picture is kept to be looked at), and a folder double-clicked on it takes the
+// user into that folder's corridor.
+
+#include "zolt/app/testing/RunningBrowser.h"
+
+#include "zolt/building/MapControl.h"
+#include "zolt/shell/ControlPanel.h"
+#include "zolt/shell/FloorKeys.h"
+#include "zolt/shell/Places.h"
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zolt::apptest;
+
+TEST(MapPanel, AFolderDoubleClickedOnTheMapTakesTheUserIntoItsCorridor)
+{
+    RunningBrowser zolt({
+        { 'D', "HOME", { "diary.txt", "Letters/to-anna.txt", "Letters/to-ben.txt", "Photos/2019/beach.txt" } },
+        { 'E', "WORK", { "readme.txt", "Projects/plan.txt" } },
+        { 'F', "GAMES", { "chess.txt" } },
+    });
+    ASSERT_TRUE(zolt.Started());
+    zoltMain& main = zolt.Main();
+    main.skillModeDialogPending = false;
+    zolt.Pass(5);
+    ASSERT_NE(main.controlPanel, nullptr);
+    auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->mapControl);
+    ASSERT_NE(map, nullptr);
+    // As the panel's map button leaves it: the main object handed over, held open.
+    map->SetMain(&main);
+    map->SetShown(true);
+    ASSERT_TRUE(zolt.PassUntil([&] { return map->y == zoltMapControl::kShownY; }, 100));
+    zolt.Pass(1);
+    EXPECT_TRUE(zolt.WriteFrame(PictureFolder(MAP_PICTURES_DIR) / "map-panel-running.png"));
+
+    CFileElement* letters = nullptr;
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath("D:\\Letters", letters), 0);
+    ASSERT_NE(letters, nullptr);
+    int row = -1;
+    for (int r = 0; r < 14; ++r)
+        if (map->folderMap.view.GetNodeElement(r) == letters)
+            row = r;
+    ASSERT_GE(row, 0);
+    const ScreenPoint at { map->x + 128 + 70, map->y + row * 18 + 6 };
+    zolt.Click(at);
+    zolt.DoubleClick(at);
+    ASSERT_TRUE(zolt.PassUntil([&] { return main.browser != nullptr && main.browser->GetCurrentCorridor() != nullptr; }, 200));
+    EXPECT_EQ(main.browser->GetCurrentCorridor()->GetKey(), letters->GetKey());
+    EXPECT_EQ(TheFloorKeys().current, TheDatabaseManager().GetDriveKey(1));
+    // The map has gone up again.
+    EXPECT_TRUE(zolt.PassUntil([&] { return map->y == zoltMapControl::kHiddenY; }, 100));
+}
+
+} // namespace
