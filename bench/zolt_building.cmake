@@ -18,3 +18,13 @@ if(TARGET tarvik_zolt_building AND TARGET artwork)
   add_dependencies(bench_zolt_maps artwork)
   target_compile_definitions(bench_zolt_maps PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
 endif()
+
+# The film strip open with ten clips: a frame at rest and a frame that paints the strip again.
+if(TARGET tarvik_zolt_building AND TARGET artwork)
+  tarvik_benchmark(zolt_film
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_film.cpp
+    DEPS tarvik_zolt_building
+  )
+  add_dependencies(bench_zolt_film artwork)
+  target_compile_definitions(bench_zolt_film PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
+endif()
