@@ -6,6 +6,8 @@
 #include "rtzy/rtzyPropSet.h"
 #include "rtzy/rtzyTexture.h"
 
+#include "testkit/Bitmap.h"
+
 namespace {
 
 class Props : public SceneTest {
@@ -248,6 +250,47 @@ TEST_F(Props, ClonedSetsShareTheMeshAndClonedElementsTheirGroups)
     EXPECT_EQ(copy.GetName(), "original");
     EXPECT_EQ(copy.GetElements().Find(D3DRMGROUPINDEX(1))->GetName(), "plain");
     EXPECT_TRUE(copy.GetElements().Find(D3DRMGROUPINDEX(1))->SetDefaultCollisionBox());
+}
+
+TEST_F(Props, ASetGivenAMeshOfItsOwnKeepsTheTexturesPutOnItToItself)
+{
+    rtzyMeshList meshes;
+    meshes.m_meshes.push_back(Square("a", 0, 0, 0));
+    meshes.m_meshes.push_back(Square("b", 2, 0, 0));
+    auto set = std::make_unique<rtzyPropSet>();
+    ASSERT_TRUE(set->CreateMesh());
+    ASSERT_TRUE(set->CreateFromMeshList(meshes, nullptr, false));
+    rtzyPropSet copy;
+    ASSERT_TRUE(copy.Clone(*set));
+    for (const char* name : { "a", "b" }) {
+        auto element = std::make_unique<rtzyPropElement>();
+        ASSERT_TRUE(element->Clone(*set->GetElements().Find(name), &copy, nullptr));
+        copy.AddElement(std::move(element));
+    }
+    IDirect3DRMMesh* shared = set->GetMesh()->GetMesh();
+    ASSERT_TRUE(copy.MakeMeshOwn());
+    EXPECT_TRUE(copy.OwnsMesh());
+    IDirect3DRMMesh* own = copy.GetMesh()->GetMesh();
+    ASSERT_NE(own, shared);
+    // Every group comes along, placeholders included, with its geometry and colour.
+    ASSERT_EQ(own->GetGroupCount(), shared->GetGroupCount());
+    for (D3DRMGROUPINDEX group = 0; group < D3DRMGROUPINDEX(own->GetGroupCount()); ++group) {
+        unsigned ownVertices = 0, sharedVertices = 0;
+        own->GetGroup(group, &ownVertices, nullptr, nullptr, nullptr, nullptr);
+        shared->GetGroup(group, &sharedVertices, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(ownVertices, sharedVertices) << group;
+        EXPECT_EQ(own->GetGroupColor(group), shared->GetGroupColor(group)) << group;
+    }
+    // A texture on the copy's element stays off the original, and the original may go first.
+    rtzyTexture texture;
+    ASSERT_TRUE(texture.CreateFromDIB(testkit::PackedDib({ .width = 2, .height = 2, .bitCount = 24, .pixel = [](int, int) { return 0xFF0000u; } })));
+    rtzyPropElement* b = copy.GetElements().Find("b");
+    ASSERT_TRUE(b->SetTexture(&texture));
+    EXPECT_EQ(b->GetTexture(), &texture);
+    EXPECT_EQ(set->GetElements().Find("b")->GetTexture(), nullptr);
+    set.reset();
+    EXPECT_EQ(copy.GetElements().Find("b")->GetTexture(), &texture);
+    EXPECT_TRUE(b->SetTexture(nullptr));
 }
 
 }
