@@ -252,7 +252,8 @@ public:
     HFONT symbolFont = nullptr;
     bool movement = false;
     int frameRateCountdown = 0;
-    double frameRate = 0;
+    // Until the first measure the rate shown (and the user's steps) take the lowest rate.
+    double frameRate = 2.0;
     DWORD lastTick = 0;
     DWORD lastMinute = 0;
     zoltObList controls;

@@ -95,7 +95,7 @@ TEST_F(MainTest, PassesComeAtMostEvery25MillisecondsAndMeasureTheirRateOnOneInEl
     Pass(15);
     EXPECT_EQ(control->ticks, 1);
     EXPECT_EQ(main.TimeToNextTick(), 25u);
-    EXPECT_EQ(main.frameRate, 0.0); // the first pass only counts down
+    EXPECT_EQ(main.frameRate, 2.0); // the first pass only counts down: never below the lowest rate
 
     Pass(25);
     EXPECT_DOUBLE_EQ(main.frameRate, 40.0);
