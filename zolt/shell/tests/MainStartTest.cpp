@@ -79,6 +79,11 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     // frame table came from the loaded artwork.
     EXPECT_EQ(main.controlPanel->spritePlayer, main.spritePlayer.get());
     EXPECT_EQ(main.spritePlayer->frames.size(), 282u);
+    // The panel's programs start through the program's launcher.
+    ASSERT_TRUE(main.controlPanel->launch);
+    EXPECT_TRUE(main.controlPanel->launch("calc", "", false));
+    ASSERT_FALSE(m_host.launches.empty());
+    EXPECT_EQ(m_host.launches.back().file, "calc");
     EXPECT_NE(main.clock, nullptr);
     EXPECT_NE(main.toolTip, nullptr);
     EXPECT_NE(main.walkThrough, nullptr);
