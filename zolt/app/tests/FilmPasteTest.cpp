@@ -8,6 +8,7 @@
 #include "zolt/app/testing/RunningBrowser.h"
 
 #include "zolt/building/ClipCamera.h"
+#include "zolt/building/CorridorSegment.h"
 #include "zolt/building/FilmClip.h"
 #include "zolt/building/FilmControl.h"
 #include "zolt/common/CmdMsg.h"
@@ -16,6 +17,7 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/Dialog.h"
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/PropElement.h"
 #include "zolt/world/SpriteButton.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -197,6 +199,30 @@ TEST_F(FilmInTheProgram, ACutClipLeavesTheStripOnlyWhenItsFileMoved)
         100));
     EXPECT_FALSE(std::filesystem::exists(zolt.DriveRoot('D') / "Work" / "plan.txt"));
     EXPECT_TRUE(film->CutClips().empty());
+}
+
+// What the lens sees through the viewport: a file door of the corridor as the building made it,
+// named by its model and standing in its segment, gives the file behind it.
+TEST_F(FilmInTheProgram, TheLensFindsTheFileBehindADoorOfTheCorridor)
+{
+    const LONG anna = KeyOf("D:\\Letters\\to-anna.txt");
+    ASSERT_TRUE(Teleport("D:\\Letters"));
+    const ScreenPoint door = zolt.Find([anna](rtzyPropElement* element, zoltProp*) {
+        auto* part = dynamic_cast<zoltPropElement*>(element);
+        if (part == nullptr || part->value != kSegmentElementValue)
+            return false;
+        auto* segment = dynamic_cast<zoltFileSegment*>(reinterpret_cast<zoltCorridorSegment*>(part->link));
+        return segment != nullptr && part->kind >= kPickFileDoor1 && part->kind <= kPickFileDoor1 + 3
+            && segment->keys[std::size_t(part->kind - kPickFileDoor1)] == anna;
+    });
+    ASSERT_TRUE(door.Found());
+    camera->photographed = -1;
+    EXPECT_TRUE(camera->PickAtLens(door.x, door.y));
+    EXPECT_EQ(camera->photographed, anna);
+    // The ceiling above is no door.
+    camera->photographed = -1;
+    EXPECT_FALSE(camera->PickAtLens(320, 125));
+    EXPECT_EQ(camera->photographed, -1);
 }
 
 } // namespace
