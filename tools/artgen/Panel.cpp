@@ -253,8 +253,9 @@ Canvas Picker()
     c.RoundRect(0, 0, w, h, 5, kOutline);
     c.RoundRect(1, 1, w - 2, h - 2, 4, kMetal);
     c.Bevel(1, 1, w - 2, h - 2, kMetalEdge, kMetalDark);
-    PixelText(c, 6, 8, "FACES", kAmber);
-    PixelText(c, 6, 16, "PICK", kAmber);
+    // The panel's frame rail covers the housing's left 5 columns even when it is out.
+    PixelText(c, 10, 8, "FACES", kAmber);
+    PixelText(c, 10, 16, "PICK", kAmber);
     // Back (up) at x 52-62, y 11-19; forward (down) at y 23-31.
     c.Rect(52, 11, 11, 9, kMetalDark);
     c.Polygon({ { 53, 18 }, { 62, 18 }, { 57, 12 } }, kBrass);

@@ -491,6 +491,19 @@ TEST_F(ArtgenTest, KeyLabelsStayOnTheirCaps)
     }
 }
 
+// The picker's header words start clear of the panel's frame rail, which covers the housing's
+// left 5 columns: its first 9 columns hold the same housing in the header rows as above them.
+TEST_F(ArtgenTest, PickerHeaderClearsThePanelRail)
+{
+    auto const picker = Get("Artwork", "panpick.bmp");
+    ASSERT_GE(picker.width, 10);
+    ASSERT_GE(picker.height, 24);
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 3; x < 10; ++x)
+            EXPECT_EQ(picker.At(x, y), picker.At(x, 5)) << "(" << x << ", " << y << ")";
+    }
+}
+
 // Each pointer picture's click point is on the picture itself (the tip of the finger, the centre
 // of the target), so the user sees where a click lands.
 TEST_F(ArtgenTest, PointerHotSpotsLieOnTheDrawing)
