@@ -171,6 +171,10 @@ Canvas Titles(bool inverse)
     for (int f = 0; f < 10; ++f) {
         int const w = kFaceTitleWidths[std::size_t(f)];
         int const top = f * kTitleH;
+        // The picker draws the highlighted title without its key: beyond the title the frame
+        // holds the picker window's glass, not a black bar.
+        if (inverse)
+            sheet.Rect(w, top, kTitleW - w, kTitleH, kGlass);
         sheet.Rect(0, top, w, kTitleH, inverse ? kAmber : kMetalDark);
         std::string_view const title = kFaceTitles[std::size_t(f)];
         int const tw = PixelTextWidth(title);

@@ -504,6 +504,20 @@ TEST_F(ArtgenTest, PickerHeaderClearsThePanelRail)
     }
 }
 
+// The picker draws its highlighted row from this sheet without the key, so no pixel of it may
+// be the key's black (it would show as a black bar beside the title).
+TEST_F(ArtgenTest, HighlightedPickerTitlesHoldNoKeyColour)
+{
+    auto const titles = Get("Artwork", "labels_menu_inv.bmp");
+    ASSERT_GT(titles.width, 0);
+    int keyed = 0;
+    for (int y = 0; y < titles.height; ++y) {
+        for (int x = 0; x < titles.width; ++x)
+            keyed += titles.At(x, y) == kBlack;
+    }
+    EXPECT_EQ(keyed, 0);
+}
+
 // Each pointer picture's click point is on the picture itself (the tip of the finger, the centre
 // of the target), so the user sees where a click lands.
 TEST_F(ArtgenTest, PointerHotSpotsLieOnTheDrawing)
