@@ -3,7 +3,7 @@
 if(TARGET tarvik_zolt_building AND TARGET artwork)
   tarvik_benchmark(zolt_corridor
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_corridor.cpp
-    DEPS tarvik_zolt_building
+    DEPS tarvik_zolt_building tarvik_bench_stage
   )
   add_dependencies(bench_zolt_corridor artwork)
   target_compile_definitions(bench_zolt_corridor PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
@@ -13,7 +13,7 @@ endif()
 if(TARGET tarvik_zolt_building AND TARGET artwork)
   tarvik_benchmark(zolt_maps
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_maps.cpp
-    DEPS tarvik_zolt_building
+    DEPS tarvik_zolt_building tarvik_bench_stage
   )
   add_dependencies(bench_zolt_maps artwork)
   target_compile_definitions(bench_zolt_maps PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
@@ -23,7 +23,7 @@ endif()
 if(TARGET tarvik_zolt_building AND TARGET artwork)
   tarvik_benchmark(zolt_film
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_film.cpp
-    DEPS tarvik_zolt_building
+    DEPS tarvik_zolt_building tarvik_bench_stage
   )
   add_dependencies(bench_zolt_film artwork)
   target_compile_definitions(bench_zolt_film PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")

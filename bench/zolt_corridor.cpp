@@ -6,6 +6,8 @@
 // building its first batch) as enter_ms.
 #include "fslib/PlatformTypes.h"
 
+#include "bench/stage/HeadlessStage.h"
+
 #include "zolt/building/Browser.h"
 #include "zolt/building/Corridor.h"
 #include "zolt/building/CorridorSegment.h"
@@ -15,16 +17,10 @@
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/WorldResources.h"
 
-#include "zolt/common/DebugLog.h"
-
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 #include "rtzy/rtzyDirectDraw4.h"
-#include "rtzy/rtzyDirectX.h"
-#include "rtzy/rtzyLog.h"
 
-#include "platform/display/Display.h"
-#include "platform/display/Headless.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -44,39 +40,18 @@ namespace {
 constexpr int kFiles = 5000;
 
 struct Building {
-    std::filesystem::path folder;
-    std::unique_ptr<rtzyDirectX> library;
-    std::unique_ptr<rtzyDirectDraw4> directDraw;
+    bench::HeadlessStage stage { "zolt_corridor_bench" };
     LONG bigKey = -1;
     bool ok = false;
 
     Building()
     {
-        folder = std::filesystem::temp_directory_path() / ("zolt_corridor_bench_" + std::to_string(::getpid()));
-        win32::MakeSuiteDriveLayout((folder / "C").string());
+        const std::filesystem::path& folder = stage.Folder();
         std::filesystem::create_directories(folder / "C" / "Big");
         for (int i = 0; i < kFiles; ++i)
             std::ofstream(folder / "C" / "Big" / ("file" + std::to_string(10000 + i) + ".txt")) << "x";
-        win32::SetDriveTable({ win32::DriveInfo { 'C', (folder / "C").string(), DRIVE_FIXED, "HARD DISK", 1 },
-            win32::DriveInfo { 'E', ZOLT_ARTWORK_DIR, DRIVE_FIXED, "ART", 3 } });
-        zolt::DebugLogFile::Process().SetFolder(folder.string());
-        rtzyLog::Library().SetFolder(folder.string());
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        library = std::make_unique<rtzyDirectX>();
-        if (!library->Initialise())
+        if (!stage.StartDevice({}) || !stage.LoadArtwork())
             return;
-        directDraw = library->CreateDirectDraw(0);
-        const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-        if (!directDraw || !directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-            || !directDraw->SetDisplayMode(640, 480, 16, 0, 0))
-            return;
-        zoltAddWorldResources(ZOLT_ARTWORK_DIR);
-        TheResourcer().ReadSettings();
-        TheResourcer().directDraw = directDraw.get();
-        ::SetCurrentDirectory("E:\\");
-        if (!TheResourcer().Load())
-            return;
-        ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
         zoltConfig.Reset();
         zoltConfig.SetSkillMode(0);
         TheDatabaseManager().Init();
@@ -86,16 +61,6 @@ struct Building {
             return;
         bigKey = big->GetKey();
         ok = true;
-    }
-
-    ~Building()
-    {
-        TheDatabaseManager().Close();
-        TheResourcer().Close();
-        TheResourcer().directDraw = nullptr;
-        directDraw.reset();
-        library.reset();
-        std::filesystem::remove_all(folder);
     }
 };
 

@@ -4,9 +4,10 @@
 // 5 ms, a fifth of the 25 ms tick).
 #include "fslib/PlatformTypes.h"
 
+#include "bench/stage/HeadlessStage.h"
+
 #include "zolt/building/FilmControl.h"
 
-#include "zolt/common/DebugLog.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/PanelSounds.h"
 #include "zolt/world/Config.h"
@@ -18,12 +19,8 @@
 #include "fslib/tree/FileElement.h"
 #include "rtzy/rtzyDirectDraw4.h"
 #include "rtzy/rtzyDirectDrawSurface4.h"
-#include "rtzy/rtzyDirectX.h"
-#include "rtzy/rtzyLog.h"
 
-#include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/display/Headless.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -45,10 +42,7 @@ public:
 };
 
 struct Strip {
-    std::filesystem::path folder;
-    std::unique_ptr<rtzyDirectX> library;
-    std::unique_ptr<rtzyDirectDraw4> directDraw;
-    std::unique_ptr<rtzyDirectDrawSurface4> back;
+    bench::HeadlessStage stage { "zolt_film_bench" };
     zoltCursor pointer;
     SilentSounds sounds;
     std::unique_ptr<zoltFilmControl> film;
@@ -56,41 +50,14 @@ struct Strip {
 
     Strip()
     {
-        folder = std::filesystem::temp_directory_path() / ("zolt_film_bench_" + std::to_string(::getpid()));
-        win32::MakeSuiteDriveLayout((folder / "C").string());
+        const std::filesystem::path& folder = stage.Folder();
         std::filesystem::create_directories(folder / "D" / "Files");
         for (int i = 0; i < 10; ++i)
             std::ofstream(folder / "D" / "Files" / ("A letter to a friend " + std::to_string(i) + ".txt")) << "x";
-        win32::SetDriveTable({ win32::DriveInfo { 'C', (folder / "C").string(), DRIVE_FIXED, "HARD DISK", 1 },
-            win32::DriveInfo { 'D', (folder / "D").string(), DRIVE_FIXED, "DATA", 2 },
-            win32::DriveInfo { 'E', ZOLT_ARTWORK_DIR, DRIVE_FIXED, "ART", 3 } });
-        zolt::DebugLogFile::Process().SetFolder(folder.string());
-        rtzyLog::Library().SetFolder(folder.string());
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        library = std::make_unique<rtzyDirectX>();
-        if (!library->Initialise())
+        if (!stage.StartDevice({ win32::DriveInfo { 'D', (folder / "D").string(), DRIVE_FIXED, "DATA", 2 } })
+            || !stage.MakeBackSurface() || !stage.LoadArtwork())
             return;
-        directDraw = library->CreateDirectDraw(0);
-        const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-        if (!directDraw || !directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-            || !directDraw->SetDisplayMode(640, 480, 16, 0, 0))
-            return;
-        DDSURFACEDESC2 desc {};
-        desc.dwSize = sizeof desc;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = 640;
-        desc.dwHeight = 480;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-        back = directDraw->CreateSurface(desc);
-        zoltAddWorldResources(ZOLT_ARTWORK_DIR);
-        TheResourcer().ReadSettings();
-        TheResourcer().directDraw = directDraw.get();
-        ::SetCurrentDirectory("E:\\");
-        if (!back || !TheResourcer().Load())
-            return;
-        ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
-        zoltConfig.Reset();
-        TheDatabaseManager().Init();
+        stage.OpenDatabase();
         // The archive lives beside the program; the film picture comes from the artwork's folder.
         film = std::make_unique<zoltFilmControl>();
         ::SetCurrentDirectory("E:\\");
@@ -110,32 +77,20 @@ struct Strip {
         for (int i = 0; i < 100; ++i)
             film->Tick();
         // The strip must really reach the screen for the timings to mean anything.
-        back->FillRect(0x123456, 0, 0, 640, 480);
+        stage.back->FillRect(0x123456, 0, 0, 640, 480);
         const COLORREF before = PixelAt(45, film->y + 50);
-        film->Draw(back.get(), 0, 0);
+        film->Draw(stage.back.get(), 0, 0);
         ok = film->x == 0 && !film->IsScrolling() && PixelAt(45, film->y + 50) != before;
     }
 
     COLORREF PixelAt(int x, int y)
     {
         HDC dc = nullptr;
-        if (!back->GetDC(&dc))
+        if (!stage.back->GetDC(&dc))
             return CLR_INVALID;
         const COLORREF colour = GetPixel(dc, x, y);
-        back->ReleaseDC(dc);
+        stage.back->ReleaseDC(dc);
         return colour;
-    }
-
-    ~Strip()
-    {
-        film.reset();
-        TheDatabaseManager().Close();
-        TheResourcer().Close();
-        TheResourcer().directDraw = nullptr;
-        back.reset();
-        directDraw.reset();
-        library.reset();
-        std::filesystem::remove_all(folder);
     }
 };
 
@@ -152,9 +107,9 @@ void BM_FilmFrameAtRest(benchmark::State& state)
         state.SkipWithError("set-up failed");
         return;
     }
-    strip.film->Draw(strip.back.get(), 0, 0);
+    strip.film->Draw(strip.stage.back.get(), 0, 0);
     for (auto _ : state)
-        strip.film->Draw(strip.back.get(), 0, 0);
+        strip.film->Draw(strip.stage.back.get(), 0, 0);
 }
 BENCHMARK(BM_FilmFrameAtRest)->Unit(benchmark::kMicrosecond);
 
@@ -167,7 +122,7 @@ void BM_FilmFrameRendered(benchmark::State& state)
     }
     for (auto _ : state) {
         strip.film->Invalidate();
-        strip.film->Draw(strip.back.get(), 0, 0);
+        strip.film->Draw(strip.stage.back.get(), 0, 0);
     }
 }
 BENCHMARK(BM_FilmFrameRendered)->Unit(benchmark::kMicrosecond);

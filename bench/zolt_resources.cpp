@@ -4,22 +4,18 @@
 // then served from the thumbnail store on the next visit.
 #include "fslib/PlatformTypes.h"
 
+#include "bench/stage/HeadlessStage.h"
+
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/Sign.h"
 #include "zolt/world/ThumbDatabase.h"
 #include "zolt/world/WorldResources.h"
 
-#include "zolt/common/DebugLog.h"
-
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 #include "rtzy/rtzyDirectDraw4.h"
-#include "rtzy/rtzyDirectX.h"
-#include "rtzy/rtzyLog.h"
 
-#include "platform/display/Display.h"
-#include "platform/display/Headless.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -69,49 +65,24 @@ void WriteJpeg(const std::string& path, int width, int height)
 }
 
 struct World {
-    std::filesystem::path folder;
-    std::unique_ptr<rtzyDirectX> library;
-    std::unique_ptr<rtzyDirectDraw4> directDraw;
+    bench::HeadlessStage stage { "zolt_resources_bench" };
     LONG photoKey = -1;
     bool ok = false;
 
     World()
     {
-        folder = std::filesystem::temp_directory_path() / ("zolt_resources_bench_" + std::to_string(::getpid()));
+        const std::filesystem::path& folder = stage.Folder();
         std::filesystem::create_directories(folder / "D");
-        win32::MakeSuiteDriveLayout((folder / "C").string());
         WriteJpeg((folder / "D" / "photo.jpg").string(), 4000, 3000);
-        win32::SetDriveTable({ win32::DriveInfo { 'C', (folder / "C").string(), DRIVE_FIXED, "HARD DISK", 1 },
-            win32::DriveInfo { 'D', (folder / "D").string(), DRIVE_FIXED, "PHOTOS", 2 },
-            win32::DriveInfo { 'E', ZOLT_ARTWORK_DIR, DRIVE_FIXED, "ART", 3 } });
-        zolt::DebugLogFile::Process().SetFolder(folder.string());
-        rtzyLog::Library().SetFolder(folder.string());
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        library = std::make_unique<rtzyDirectX>();
-        if (!library->Initialise())
-            return;
-        directDraw = library->CreateDirectDraw(0);
-        const HWND window = reinterpret_cast<HWND>(std::uintptr_t(0x1000));
-        if (!directDraw || !directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
-            || !directDraw->SetDisplayMode(640, 480, 16, 0, 0))
+        if (!stage.StartDevice({ win32::DriveInfo { 'D', (folder / "D").string(), DRIVE_FIXED, "PHOTOS", 2 } }))
             return;
         zoltAddWorldResources(ZOLT_ARTWORK_DIR);
-        zoltResourcer& resources = TheResourcer();
-        resources.ReadSettings();
-        resources.directDraw = directDraw.get();
+        TheResourcer().ReadSettings();
+        TheResourcer().directDraw = stage.directDraw.get();
         ok = true;
     }
 
-    ~World()
-    {
-        TheThumbDatabase().Close();
-        TheDatabaseManager().Close();
-        TheResourcer().Close();
-        TheResourcer().directDraw = nullptr;
-        directDraw.reset();
-        library.reset();
-        std::filesystem::remove_all(folder);
-    }
+    ~World() { TheThumbDatabase().Close(); }
 
     bool Load()
     {

@@ -29,7 +29,7 @@ if(TARGET tarvik_zolt_world AND TARGET artwork)
   find_package(JPEG REQUIRED)
   tarvik_benchmark(zolt_resources
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_resources.cpp
-    DEPS tarvik_zolt_world JPEG::JPEG
+    DEPS tarvik_zolt_world tarvik_bench_stage JPEG::JPEG
   )
   add_dependencies(bench_zolt_resources artwork)
   target_compile_definitions(bench_zolt_resources PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")

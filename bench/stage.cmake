@@ -1,0 +1,10 @@
+# What the 3D browser's benchmarks stand on (bench/stage/): a temporary suite drive, the artwork as
+# E:, the headless display, the artwork loaded and the database opened as the program does.
+if(TARGET tarvik_zolt_world AND TARGET artwork)
+  add_library(tarvik_bench_stage STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stage/HeadlessStage.cpp)
+  target_include_directories(tarvik_bench_stage PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(tarvik_bench_stage PRIVATE ${TARVIK_WARNINGS})
+  target_link_libraries(tarvik_bench_stage PUBLIC tarvik_zolt_world)
+  add_dependencies(tarvik_bench_stage artwork)
+  target_compile_definitions(tarvik_bench_stage PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
+endif()
