@@ -6,9 +6,8 @@
 #include "zolt/app/App.h"
 #include "zolt/app/BackDialog.h"
 #include "zolt/app/BuildingPlaces.h"
+#include "zolt/app/ProgramResources.h"
 #include "zolt/app/ShellMain.h"
-#include "zolt/building/MapResources.h"
-#include "zolt/world/WorldResources.h"
 
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
@@ -77,9 +76,7 @@ int main(int argc, char** argv)
     if (GetPrivateProfileInt("Render", "Windowed", 0, "zolt.ini") != 0)
         setenv("TARVIK_WINDOWED", "1", 1);
     const std::string hostFolder = win32::HostPathOf(folder).value_or(".");
-    zoltAddWorldResources(hostFolder);
-    zoltAddMapResources(hostFolder);
-    zoltAddAppResources(hostFolder.c_str());
+    zoltAddProgramResources(hostFolder);
 
     zoltApp::Services services;
     zoltBuildingPlaces places;

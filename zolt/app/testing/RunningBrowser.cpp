@@ -3,6 +3,7 @@
 #include "zolt/app/BuildingPlaces.h"
 #include "zolt/app/FilmChildren.h"
 #include "zolt/app/PanelMaps.h"
+#include "zolt/app/ProgramResources.h"
 
 #include "zolt/building/MapResources.h"
 
@@ -170,8 +171,7 @@ RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string&
     SetTimeSource([this] { return m_now; });
 
     m_library = std::make_unique<rtzyDirectX>();
-    zoltAddWorldResources(program.string());
-    zoltAddMapResources(program.string());
+    zoltAddProgramResources(program.string());
     TheResourcer().ReadSettings();
     if (!TheDatabaseManager().Init())
         return;
