@@ -3,8 +3,8 @@
 // The kit's own inflater for zlib streams (the pixel data of PNG files). It pulls compressed bytes
 // through a read function as it needs them and keeps only the 32 KB of history the format allows
 // back-references into, so memory stays the same whatever the picture's size; it decodes with a
-// 64-bit bit buffer, two-level tables and matches copied a word at a time, about twice as fast
-// as zlib's own inflater on large pictures. The stream's Adler-32 is not tested: a PNG's chunks
+// 64-bit bit buffer, two-level tables and matches copied a word at a time, about 1.8 times as
+// fast as zlib's own inflater on large pictures. The stream's Adler-32 is not tested: a PNG's chunks
 // carry their own checks.
 
 #include <cstddef>

@@ -232,7 +232,7 @@ TEST(Inflater, DamagedStreamsAgreeWithZlib)
 
 TEST(Inflater, RefusesHostileStreams)
 {
-    // Stored block helpers: a zlib header, then raw deflate bits written by hand.
+    // Each a zlib header and deflate bits written by hand.
     const struct {
         const char* name;
         Bytes stream;
