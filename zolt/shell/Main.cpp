@@ -74,6 +74,11 @@ bool zoltMainHost::KeyDown(int virtualKey)
     return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
 }
 
+bool zoltMainHost::KeyPressed(int virtualKey)
+{
+    return (GetAsyncKeyState(virtualKey) & 0x8001) != 0;
+}
+
 void zoltMainHost::PostClose(HWND window)
 {
     if (window)

@@ -63,6 +63,9 @@ public:
     virtual bool FreeDiskBytes(std::uint64_t& bytes);
     // Whether a key is down now (virtual-key codes, and VK_LBUTTON).
     virtual bool KeyDown(int virtualKey);
+    // Whether a key is down now or went down since it was last asked: a tap that began and ended
+    // between two passes.
+    virtual bool KeyPressed(int virtualKey);
     // Asks the main window to close (WM_CLOSE posted to it).
     virtual void PostClose(HWND window);
 };

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -168,22 +169,28 @@ void zoltMain::HandleInput()
         host.LaunchFile("Mirrin", "", "", false);
     m_demoKeyHeld = demoKey;
 
+    static constexpr struct {
+        UINT key;
+        int moveKey;
+        int bit;
+    } kMoveKeys[] = {
+        { VK_UP, 1, kKeyUp },
+        { VK_DOWN, 2, kKeyDown },
+        { VK_LEFT, 3, kKeyLeft },
+        { VK_RIGHT, 4, kKeyRight },
+        { 'A', 5, kKeyA },
+        { 'Z', 6, kKeyZ },
+    };
+    // A tap shorter than a pass still moves the user by one pass. The keys are read on every pass,
+    // so a press made while movement is off (typing a name) does not move the user later.
+    bool pressed[std::size(kMoveKeys)] {};
+    for (std::size_t i = 0; i < std::size(kMoveKeys); ++i)
+        pressed[i] = host.KeyPressed(int(kMoveKeys[i].key));
     if (movement) {
-        static constexpr struct {
-            UINT key;
-            int moveKey;
-            int bit;
-        } kMoveKeys[] = {
-            { VK_UP, 1, kKeyUp },
-            { VK_DOWN, 2, kKeyDown },
-            { VK_LEFT, 3, kKeyLeft },
-            { VK_RIGHT, 4, kKeyRight },
-            { 'A', 5, kKeyA },
-            { 'Z', 6, kKeyZ },
-        };
         bool walking = false;
-        for (const auto& entry : kMoveKeys) {
-            if (!host.KeyDown(int(entry.key)))
+        for (std::size_t i = 0; i < std::size(kMoveKeys); ++i) {
+            const auto& entry = kMoveKeys[i];
+            if (!pressed[i])
                 continue;
             if (user)
                 user->SetMoveKey(entry.moveKey);

@@ -105,6 +105,11 @@ bool RecordingHost::KeyDown(int virtualKey)
     return held.contains(virtualKey);
 }
 
+bool RecordingHost::KeyPressed(int virtualKey)
+{
+    return held.contains(virtualKey);
+}
+
 void RecordingHost::PostClose(HWND)
 {
     ++closeRequests;

@@ -44,6 +44,7 @@ public:
     bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override;
     bool FreeDiskBytes(std::uint64_t& bytes) override;
     bool KeyDown(int virtualKey) override;
+    bool KeyPressed(int virtualKey) override;
     void PostClose(HWND window) override;
 
     std::set<int> held;

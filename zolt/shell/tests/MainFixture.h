@@ -43,6 +43,8 @@ public:
         return true;
     }
     bool KeyDown(int key) override { return keys.contains(key); }
+    // A key in `taps` went down and up since the last pass: answered once.
+    bool KeyPressed(int key) override { return keys.contains(key) || taps.erase(key) != 0; }
     void PostClose(HWND) override { ++closes; }
 
     std::vector<Launch> launches;
@@ -50,6 +52,7 @@ public:
     int diskAsked = 0;
     std::uint64_t freeBytes = 1ull << 40;
     std::set<int> keys;
+    std::set<int> taps;
     int closes = 0;
 };
 

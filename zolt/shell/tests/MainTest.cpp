@@ -23,6 +23,8 @@
 #include "rtzy/rtzyPropSet.h"
 
 #include "platform/d3drm/Light.h"
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
 #include "platform/display/VirtualKeys.h"
 
 #include <filesystem>
@@ -214,6 +216,35 @@ TEST_F(MainTest, MovementKeysReachTheUserAndOnlyWalkingKeysMoveThePointer)
     main.keysUsed = 0;
     Pass();
     EXPECT_EQ(main.keysUsed, 0);
+}
+
+TEST_F(MainTest, AKeyTappedBetweenTwoPassesMovesTheUserOncePressesWhileMovementIsOffAreDropped)
+{
+    zoltMain& main = Main();
+    m_host.taps = { int(VK_UP) };
+    Pass();
+    EXPECT_EQ(main.keysUsed, zoltMain::kKeyUp);
+    main.keysUsed = 0;
+    Pass();
+    EXPECT_EQ(main.keysUsed, 0) << "a tap moves for one pass only";
+
+    // Typing an 'a' into a name while movement is off does not tilt the view afterwards.
+    main.movement = false;
+    m_host.taps = { 'A' };
+    Pass();
+    main.movement = true;
+    Pass();
+    EXPECT_EQ(main.keysUsed, 0);
+}
+
+TEST_F(MainTest, TheProgramsHostSeesATapThatEndedBeforeItAsked)
+{
+    auto& script = static_cast<display::HeadlessBackend&>(display::Get().backend());
+    script.Key(VK_UP); // down and up before the pass looks
+    while (display::Get().NextEvent()) { }
+    zoltMainHost host;
+    EXPECT_TRUE(host.KeyPressed(VK_UP));
+    EXPECT_FALSE(host.KeyPressed(VK_UP)) << "one tap is one press";
 }
 
 TEST_F(MainTest, ShiftEscapeOpensOneExitDialogPerPressAndF1StartsTheDemonstrationOncePerPress)
