@@ -90,10 +90,11 @@ Canvas Cover(bool inner)
     return sheet;
 }
 
-// The drum rim around the body; its ribs move a step each frame.
+// The drum rim around the body; its ribs move a step each frame. Drawn 5 pixels left of the body,
+// it reaches only 4 past its right edge: the picker's titles begin 4 pixels into its housing there.
 Canvas Carousel()
 {
-    int const w = kBodyW + 10, h = kBodyH + 11 + 6;
+    int const w = kBodyW + 9, h = kBodyH + 11 + 6;
     Canvas sheet(w, h * 8, kKeyRed);
     for (int f = 0; f < 8; ++f) {
         int const top = f * h;
@@ -257,7 +258,7 @@ Canvas Picker()
     c.RoundRect(0, 0, w, h, 5, kOutline);
     c.RoundRect(1, 1, w - 2, h - 2, 4, kMetal);
     c.Bevel(1, 1, w - 2, h - 2, kMetalEdge, kMetalDark);
-    // The panel's frame rail covers the housing's left 5 columns even when it is out.
+    // The panel's rim covers the housing's left 4 columns even when it is out.
     PixelText(c, 10, 8, "FACES", kAmber);
     PixelText(c, 10, 16, "PICK", kAmber);
     // Back (up) at x 52-62, y 11-19; forward (down) at y 23-31.

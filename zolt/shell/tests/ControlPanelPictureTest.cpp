@@ -109,6 +109,14 @@ TEST_F(PanelPicture, PickerOutAndASpin)
     Backdrop(*screen);
     m_panel.Draw(screen.get(), 0, 0);
     EXPECT_TRUE(SavePng(*screen, PictureFolder() + "/panel-picker.png"));
+    if (m_generated) {
+        // The current face's title heads the drum; its box shows whole beside the panel's rim,
+        // its first column included.
+        const zoltControlPanelPicker& picker = *m_panel.Picker();
+        const int left = m_panel.x + picker.x + zoltControlPanelPicker::kLabelX;
+        const int top = m_panel.y + picker.y + zoltControlPanelPicker::kWindowTop + 1;
+        EXPECT_EQ(ColourAt(*screen, left, top), ColourAt(*screen, left + 1, top));
+    }
     // Half way through a spin: the cover closes, the carousel turns.
     Press(zolt::panel::kCmdSpin);
     auto film = MakeSurface(640 * 4, 240);
