@@ -13,10 +13,46 @@
 namespace d3drm::raster {
 namespace {
 
-// The rows a triangle can touch: [top, bottom).
-struct RowRange {
-    int top, bottom;
-};
+void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Batch> batches,
+    std::span<const State> states, bool dither)
+{
+    std::uint32_t current = ~0u;
+    DrawFn fn = nullptr;
+    TexView tex;
+    bool zTest = false, zWrite = false;
+    for (const Batch& batch : batches)
+        for (std::size_t i = 0; i < batch.triangles.size(); ++i) {
+            if (batch.rows[i].bottom <= clip.y0 || batch.rows[i].top >= clip.y1)
+                continue;
+            const Triangle& tri = batch.triangles[i];
+            if (tri.state != current) {
+                current = tri.state;
+                const State& s = states[current];
+                int mode = 0;
+                tex = {};
+                if (s.texture && s.texture->Width() > 0) {
+                    mode = s.bilinear ? 2 : 1;
+                    tex.texels = s.keyed ? s.texture->KeyedTexels() : s.texture->Texels();
+                    tex.spread = s.texture->Spread565();
+                    tex.w = s.texture->Width();
+                    tex.h = s.texture->Height();
+                    tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
+                    tex.shift = std::countr_zero(static_cast<unsigned>(tex.w));
+                    tex.fw = static_cast<float>(tex.w);
+                    tex.fh = static_cast<float>(tex.h);
+                }
+                int zbits = target.depth ? target.depthBits : 0;
+                if (!s.zTest && !s.zWrite)
+                    zbits = 0;
+                zTest = s.zTest;
+                zWrite = s.zWrite;
+                fn = PickFill(target.layout, mode, mode != 0 && s.keyed, zbits);
+            }
+            fn(target, clip, tri, tex, zTest, zWrite, dither);
+        }
+}
+
+} // namespace
 
 RowRange Rows(const Triangle& tri)
 {
@@ -27,46 +63,6 @@ RowRange Rows(const Triangle& tri)
     };
     return { row(lo), row(hi) };
 }
-
-void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
-    std::span<const RowRange> rows, std::span<const State> states, bool dither)
-{
-    std::uint32_t current = ~0u;
-    DrawFn fn = nullptr;
-    TexView tex;
-    bool zTest = false, zWrite = false;
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-        if (rows[i].bottom <= clip.y0 || rows[i].top >= clip.y1)
-            continue;
-        const Triangle& tri = triangles[i];
-        if (tri.state != current) {
-            current = tri.state;
-            const State& s = states[current];
-            int mode = 0;
-            tex = {};
-            if (s.texture && s.texture->Width() > 0) {
-                mode = s.bilinear ? 2 : 1;
-                tex.texels = s.keyed ? s.texture->KeyedTexels() : s.texture->Texels();
-                tex.spread = s.texture->Spread565();
-                tex.w = s.texture->Width();
-                tex.h = s.texture->Height();
-                tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
-                tex.shift = std::countr_zero(static_cast<unsigned>(tex.w));
-                tex.fw = static_cast<float>(tex.w);
-                tex.fh = static_cast<float>(tex.h);
-            }
-            int zbits = target.depth ? target.depthBits : 0;
-            if (!s.zTest && !s.zWrite)
-                zbits = 0;
-            zTest = s.zTest;
-            zWrite = s.zWrite;
-            fn = PickFill(target.layout, mode, mode != 0 && s.keyed, zbits);
-        }
-        fn(target, clip, tri, tex, zTest, zWrite, dither);
-    }
-}
-
-} // namespace
 
 std::vector<Rect> Bands(const Rect& clip, int threads)
 {
@@ -82,19 +78,26 @@ std::vector<Rect> Bands(const Rect& clip, int threads)
     return bands;
 }
 
-void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Triangle> triangles,
-    std::span<const State> states, bool dither)
+void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Batch> batches, std::span<const State> states,
+    bool dither)
 {
     Rect clip { std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(target.width, clipIn.x1),
         std::min(target.height, clipIn.y1) };
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1 || !target.color)
         return;
+    const std::vector<Rect> bands = Bands(clip, RenderThreads());
+    ParallelFor(static_cast<int>(bands.size()),
+        [&](int i) { DrawBand(target, bands[static_cast<std::size_t>(i)], batches, states, dither); });
+}
+
+void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
+    std::span<const State> states, bool dither)
+{
     std::vector<RowRange> rows(triangles.size());
     for (std::size_t i = 0; i < triangles.size(); ++i)
         rows[i] = Rows(triangles[i]);
-    const std::vector<Rect> bands = Bands(clip, RenderThreads());
-    ParallelFor(static_cast<int>(bands.size()),
-        [&](int i) { DrawBand(target, bands[static_cast<std::size_t>(i)], triangles, rows, states, dither); });
+    const Batch batch { triangles, rows };
+    Draw(target, clip, std::span(&batch, 1), states, dither);
 }
 
 } // namespace d3drm::raster

@@ -39,10 +39,26 @@ struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // right and bottom exclusive
 };
 
-// Draws the triangles in order; pixels outside clip are never touched. The rows are split into
-// bands drawn on the render threads (RenderThreads.h); each band draws every triangle that reaches
-// it, in order, and every pixel's value depends only on the triangle and the pixel, so the picture
-// is the same whatever the split.
+// The rows a triangle can touch: [top, bottom).
+struct RowRange {
+    int top = 0, bottom = 0;
+};
+RowRange Rows(const Triangle& triangle);
+
+// Triangles in drawing order with the rows each can touch (rows[i] = Rows(triangles[i])), as the
+// render threads make them, so that nothing is copied or measured again before the bands.
+struct Batch {
+    std::span<const Triangle> triangles;
+    std::span<const RowRange> rows;
+};
+
+// Draws the batches' triangles in order; pixels outside clip are never touched. The rows are split
+// into bands drawn on the render threads (RenderThreads.h); each band draws every triangle that
+// reaches it, in order, and every pixel's value depends only on the triangle and the pixel, so the
+// picture is the same whatever the split.
+void Draw(const RenderTarget& target, const Rect& clip, std::span<const Batch> batches, std::span<const State> states,
+    bool dither);
+// The same for one run of triangles.
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
     std::span<const State> states, bool dither);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -28,15 +30,22 @@ int DefaultThreads()
 
 std::atomic<int> g_setting { 0 };
 
-// Workers sleep until a job comes; each job is a count of tasks taken one at a time from a shared
-// counter, so that fast bands leave their thread free for the next one.
+// A job is a count of tasks taken one at a time from a shared ticket, so that fast bands leave
+// their thread free for the next one. The ticket holds the job's generation in its high half and
+// the next task in its low half: a worker takes a task only with a ticket of the generation it was
+// woken for, so a worker that comes late never touches the next job's tasks, and the caller waits
+// only for tasks taken, never for a worker that has not come.
+//
+// A frame runs several jobs a few microseconds apart (clear, transform, bands), and waking a
+// sleeping thread costs tens of microseconds, more on a busy or virtual machine: workers therefore
+// spin for a while after a job before they sleep.
 class Pool {
 public:
     ~Pool()
     {
         {
             std::lock_guard lock(m_mutex);
-            m_stop = true;
+            m_stop.store(true);
         }
         m_wake.notify_all();
         for (std::thread& t : m_workers)
@@ -52,65 +61,115 @@ public:
             return;
         }
         const int helpers = std::min(threads, count) - 1;
-        {
-            std::lock_guard lock(m_mutex);
-            while (static_cast<int>(m_workers.size()) < helpers) {
-                const int index = static_cast<int>(m_workers.size());
-                m_workers.emplace_back([this, index] { Work(index); });
-            }
-            m_task = &task;
-            m_count = count;
-            m_next.store(0);
-            m_helpers = helpers;
-            m_running = helpers;
-            ++m_generation;
+        while (static_cast<int>(m_workers.size()) < helpers) {
+            const int index = static_cast<int>(m_workers.size());
+            m_workers.emplace_back([this, index] { Work(index); });
         }
-        m_wake.notify_all();
-        Take(task, count);
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_running == 0; });
-        m_task = nullptr;
+        // an odd generation marks a job being set up: no task is taken from it, so a thread late
+        // from the last job never reads this job's fields against that job's ticket
+        const std::uint64_t last = m_ticket.load() >> 32;
+        m_ticket.store((last + 1) << 32);
+        m_task.store(&task);
+        m_count.store(count);
+        m_helpers.store(helpers);
+        m_finished.store(0);
+        const std::uint64_t generation = last + 2;
+        m_ticket.store(generation << 32);
+        if (m_sleepers.load() > 0) {
+            std::lock_guard lock(m_mutex);
+            m_wake.notify_all();
+        }
+        Take(generation);
+        // the tasks still running on workers are about as long as the ones just drawn here
+        for (int spins = 0; m_finished.load() < count; ++spins)
+            Pause(spins);
     }
 
 private:
-    void Take(const std::function<void(int)>& task, int count)
+    static void CpuPause()
     {
-        for (int i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1))
-            task(i);
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    static void Pause(int spins)
+    {
+        if (spins < 4096)
+            CpuPause();
+        else
+            std::this_thread::yield();
+    }
+
+    // Runs tasks of the given generation until none is left or another job has begun.
+    void Take(std::uint64_t generation)
+    {
+        std::uint64_t ticket = m_ticket.load();
+        for (;;) {
+            if ((ticket >> 32) != generation)
+                return;
+            const std::function<void(int)>* task = m_task.load();
+            const int count = m_count.load();
+            const int index = static_cast<int>(ticket & 0xFFFFFFFFu);
+            if (index >= count)
+                return;
+            if (!m_ticket.compare_exchange_weak(ticket, ticket + 1))
+                continue;
+            (*task)(index);
+            m_finished.fetch_add(1);
+            ticket = m_ticket.load();
+        }
+    }
+
+    // A generation a worker can join: a new one that is not being set up.
+    static bool Open(std::uint64_t generation, std::uint64_t seen)
+    {
+        return generation != seen && (generation & 1) == 0;
     }
 
     void Work(int index)
     {
-        unsigned seen = 0;
-        std::unique_lock lock(m_mutex);
+        std::uint64_t seen = 0;
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
-            if (m_stop)
+            // spin a while for the next job, then sleep until one comes
+            std::uint64_t generation = m_ticket.load(std::memory_order_relaxed) >> 32;
+            const auto until = std::chrono::steady_clock::now() + kSpin;
+            for (int spins = 0; !Open(generation, seen) && !m_stop.load(std::memory_order_relaxed); ++spins) {
+                if ((spins & 63) == 63 && std::chrono::steady_clock::now() > until)
+                    break;
+                CpuPause();
+                generation = m_ticket.load(std::memory_order_relaxed) >> 32;
+            }
+            if (!Open(generation, seen)) {
+                std::unique_lock lock(m_mutex);
+                m_sleepers.fetch_add(1);
+                m_wake.wait(lock, [&] {
+                    generation = m_ticket.load() >> 32;
+                    return m_stop.load() || Open(generation, seen);
+                });
+                m_sleepers.fetch_sub(1);
+            }
+            if (m_stop.load())
                 return;
-            seen = m_generation;
-            if (index >= m_helpers)
-                continue;
-            const std::function<void(int)>* task = m_task;
-            const int count = m_count;
-            lock.unlock();
-            Take(*task, count);
-            lock.lock();
-            if (--m_running == 0)
-                m_done.notify_one();
+            seen = generation;
+            if (index < m_helpers.load())
+                Take(generation);
         }
     }
 
+    static constexpr std::chrono::microseconds kSpin { 300 };
+
     std::mutex m_runMutex; // one job at a time
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
+    std::mutex m_mutex; // sleeping and waking only
+    std::condition_variable m_wake;
     std::vector<std::thread> m_workers;
-    const std::function<void(int)>* m_task = nullptr;
-    int m_count = 0;
-    int m_helpers = 0;
-    int m_running = 0;
-    unsigned m_generation = 0;
-    bool m_stop = false;
-    std::atomic<int> m_next { 0 };
+    std::atomic<const std::function<void(int)>*> m_task { nullptr };
+    std::atomic<int> m_count { 0 };
+    std::atomic<int> m_helpers { 0 };
+    std::atomic<int> m_finished { 0 };
+    std::atomic<int> m_sleepers { 0 };
+    std::atomic<std::uint64_t> m_ticket { 0 };
+    std::atomic<bool> m_stop { false };
 };
 
 Pool& ThePool()

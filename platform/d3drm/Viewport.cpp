@@ -25,17 +25,21 @@ struct GroupWork {
     bool z;
     std::uint32_t state;
 };
-// What one group made, and the space it made it in.
-struct GroupOutput {
+// What one group made, and the space it made it in; a cache line of its own, since the render
+// threads fill neighbouring outputs at once.
+struct alignas(64) GroupOutput {
     std::vector<raster::Triangle> depthTris, sortedTris;
+    std::vector<raster::RowRange> depthRows;
     std::vector<float> sortKeys;
     std::vector<Vec3> cam;
     std::vector<float> lightCache;
     std::vector<char> lightDone;
 };
 struct RenderScratch {
-    std::vector<raster::Triangle> depthTris, sortedTris;
+    std::vector<raster::Triangle> sortedTris, lastTris; // without depth buffering: as made, then in order
     std::vector<float> sortKeys;
+    std::vector<raster::RowRange> lastRows;
+    std::vector<raster::Batch> batches;
     std::vector<raster::State> states;
     std::vector<GroupWork> work;
     std::vector<GroupOutput> outputs;
@@ -200,9 +204,6 @@ struct RenderPass {
     const IDirect3DRMDevice3& device;
     bool hasDepth;
     d3drm::RenderScratch& scratch;
-    std::vector<d3drm::raster::Triangle>& depthTris;
-    std::vector<d3drm::raster::Triangle>& sortedTris;
-    std::vector<float>& sortKeys;
     std::vector<d3drm::raster::State>& states;
 
     bool perspective;
@@ -216,9 +217,6 @@ struct RenderPass {
         , device(d)
         , hasDepth(depth)
         , scratch(s)
-        , depthTris(s.depthTris)
-        , sortedTris(s.sortedTris)
-        , sortKeys(s.sortKeys)
         , states(s.states)
         , perspective(v.Perspective())
         , scale(v.Scale())
@@ -231,9 +229,6 @@ struct RenderPass {
             cullSign = -1;
         const float guard = 2.0f;
         const float hw = guard * v.m_width * 0.5f, hh = guard * v.m_height * 0.5f;
-        depthTris.clear();
-        sortedTris.clear();
-        sortKeys.clear();
         states.clear();
         planes.push_back({ 0, 0, 1, -front });
         planes.push_back({ 0, 0, -1, back });
@@ -347,6 +342,7 @@ struct RenderPass {
     {
         if (z) {
             out.depthTris.push_back(t);
+            out.depthRows.push_back(d3drm::raster::Rows(t));
         } else {
             out.sortedTris.push_back(t);
             out.sortKeys.push_back(far);
@@ -521,29 +517,45 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     d3drm::ParallelFor(static_cast<int>(work.size()), [&](int i) {
         d3drm::GroupOutput& out = outputs[static_cast<std::size_t>(i)];
         out.depthTris.clear();
+        out.depthRows.clear();
         out.sortedTris.clear();
         out.sortKeys.clear();
         pass.AddGroup(work[static_cast<std::size_t>(i)], view, out);
     });
+    // the groups' depth-buffered triangles are drawn where they were made, in walk order
+    d3drm::RenderScratch& s = *m_scratch;
+    s.batches.clear();
+    s.sortedTris.clear();
+    s.sortKeys.clear();
+    std::size_t drawn = 0;
     for (std::size_t i = 0; i < work.size(); ++i) {
         const d3drm::GroupOutput& out = outputs[i];
-        pass.depthTris.insert(pass.depthTris.end(), out.depthTris.begin(), out.depthTris.end());
-        pass.sortedTris.insert(pass.sortedTris.end(), out.sortedTris.begin(), out.sortedTris.end());
-        pass.sortKeys.insert(pass.sortKeys.end(), out.sortKeys.begin(), out.sortKeys.end());
+        if (!out.depthTris.empty())
+            s.batches.push_back({ out.depthTris, out.depthRows });
+        drawn += out.depthTris.size();
+        s.sortedTris.insert(s.sortedTris.end(), out.sortedTris.begin(), out.sortedTris.end());
+        s.sortKeys.insert(s.sortKeys.end(), out.sortKeys.begin(), out.sortKeys.end());
     }
     work.clear(); // lets go of meshes made for the walk
     // triangles without depth buffering go last, farthest first
-    std::vector<std::size_t>& order = m_scratch->order;
-    order.resize(pass.sortedTris.size());
+    std::vector<std::size_t>& order = s.order;
+    order.resize(s.sortedTris.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pass.sortKeys[a] > pass.sortKeys[b]; });
-    for (std::size_t i : order)
-        pass.depthTris.push_back(pass.sortedTris[i]);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return s.sortKeys[a] > s.sortKeys[b]; });
+    s.lastTris.clear();
+    s.lastRows.clear();
+    for (std::size_t i : order) {
+        s.lastTris.push_back(s.sortedTris[i]);
+        s.lastRows.push_back(d3drm::raster::Rows(s.sortedTris[i]));
+    }
+    if (!s.lastTris.empty())
+        s.batches.push_back({ s.lastTris, s.lastRows });
+    drawn += s.lastTris.size();
 
     d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
-    d3drm::raster::Draw(target, clip, pass.depthTris, pass.states, m_device->GetDither() != 0);
-    m_lastTriangles = static_cast<std::uint32_t>(pass.depthTris.size());
+    d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0);
+    m_lastTriangles = static_cast<std::uint32_t>(drawn);
     m_device->Surface().Unlock();
     return D3DRM_OK;
 }
