@@ -163,9 +163,12 @@ Canvas ToolTipTabs()
     for (int f = 0; f < 12; ++f) {
         bool const lit = f % 2 == 1;
         int const top = f * h;
-        sheet.RoundRect(0, top, w, h - 1, 4, kInk);
-        sheet.RoundRect(1, top + 1, w - 2, h - 3, 3, lit ? kBrass : kNavyLight);
-        sheet.Text(w / 2, top + 1, words[std::size_t(f / 2)], Sans(12, true), lit ? kInk : kCream, Align::Centre);
+        // The first three tabs are placed 2 pixels further left than the others; their tabs start
+        // 2 pixels into the frame, so all six stand in one column.
+        int const left = f < 6 ? 2 : 0, tw = w - 2;
+        sheet.RoundRect(left, top, tw, h - 1, 4, kInk);
+        sheet.RoundRect(left + 1, top + 1, tw - 2, h - 3, 3, lit ? kBrass : kNavyLight);
+        sheet.Text(left + tw / 2, top + 1, words[std::size_t(f / 2)], Sans(12, true), lit ? kInk : kCream, Align::Centre);
     }
     return sheet;
 }

@@ -182,6 +182,17 @@ TEST_F(ToolTipTest, DrawnOverTheView)
             red += isRed(ColourAt(*screen, x, y));
     EXPECT_GT(red, 10);
     EXPECT_EQ(ColourAt(*screen, 269 + 160, 250 + 150), 0u);
+    // The six tabs stand in one straight column: each row's first drawn pixel at the same x.
+    std::vector<int> tabLefts;
+    for (int tab = 0; tab < 6; ++tab) {
+        const int y = 124 + tab * 17 + 8;
+        const std::uint32_t card = ColourAt(*screen, 336, y);
+        int x = 336;
+        while (x < 360 && ColourAt(*screen, x, y) == card)
+            ++x;
+        tabLefts.push_back(x);
+    }
+    EXPECT_EQ(tabLefts, std::vector<int>(6, tabLefts[0]));
     Keep(*screen, "help-box.png");
 
     Backdrop(*screen);
