@@ -27,8 +27,8 @@ namespace d3drm::raster::D3DRM_RASTER_ISA {
 namespace {
 
 // Texture coordinates are divided by w exactly at the first and last pixel of every run of
-// kSubSpan pixels (runs start at multiples of kSubSpan in device x, so a pixel's value never
-// depends on where its span or band starts) and stepped linearly in between.
+// kSubSpan pixels (runs start at the span's first pixel, which bands never move, as they split
+// rows only) and stepped linearly in between.
 constexpr int kSubSpan = 16;
 
 // 65536 / n, to step across a run without dividing.
@@ -49,15 +49,16 @@ inline int Fixed(float texels)
 // bits: a 4 by 4 pattern, each row written out 4 + kSubSpan long so that a run reads its values in
 // a row from any start.
 struct DitherRow {
-    std::uint8_t five[4 + kSubSpan], six[4 + kSubSpan];
+    // 32 bits wide like the lanes they are added to, so that they do not narrow the vectors
+    std::uint32_t five[4 + kSubSpan], six[4 + kSubSpan];
 };
 constexpr auto kDither = [] {
     constexpr std::uint8_t bayer[4][4] = { { 0, 8, 2, 10 }, { 12, 4, 14, 6 }, { 3, 11, 1, 9 }, { 15, 7, 13, 5 } };
     std::array<DitherRow, 4> rows {};
     for (int y = 0; y < 4; ++y)
         for (int i = 0; i < 4 + kSubSpan; ++i) {
-            rows[y].five[i] = static_cast<std::uint8_t>(bayer[y][i & 3] >> 1);
-            rows[y].six[i] = static_cast<std::uint8_t>(bayer[y][i & 3] >> 2);
+            rows[y].five[i] = bayer[y][i & 3] >> 1u;
+            rows[y].six[i] = bayer[y][i & 3] >> 2u;
         }
     return rows;
 }();
@@ -184,8 +185,8 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
             z16 = reinterpret_cast<Row16*>(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch);
         if constexpr (ZBits == 32)
             z32 = reinterpret_cast<Row32*>(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch);
-        const std::uint8_t* ditherFive = dith.five;
-        const std::uint8_t* ditherGreen = L == PixelLayout::RGB565 ? dith.six : dith.five;
+        const std::uint32_t* ditherFive = dith.five;
+        const std::uint32_t* ditherGreen = L == PixelLayout::RGB565 ? dith.six : dith.five;
         int u = 0, vv = 0;
         if constexpr (Tex != 0)
             texelsAt(x0, u, vv);
@@ -266,14 +267,27 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     }
                 }
             };
-            // The same pixels over all kSubSpan lanes at once (lanes past the run's end are worked
-            // and dropped), so that the loop has a fixed count the compiler turns into vector
-            // instructions, texel fetches included: for 16-bit targets and repeating textures.
-            auto runLanes = [&]() {
-                alignas(32) std::uint32_t zold[kSubSpan] = {}, znew[kSubSpan], out[kSubSpan], live[kSubSpan];
-                if constexpr (ZBits == 16)
+            // The same pixels over N lanes at once (lanes past the run's end are worked and dropped),
+            // so that the loop has a fixed count the compiler turns into vector instructions, texel
+            // fetches included: for 16-bit targets and repeating textures. N is the narrowest of 8
+            // and kSubSpan that holds the run, as short runs are the common case far away.
+            auto runLanes = [&]<int N>() {
+                // With all N lanes inside the clip, the rows are read and written whole (the dropped
+                // lanes write back what they read); at the clip's right edge lane by lane.
+                const bool whole = xs + N <= clip.x1;
+                alignas(32) std::uint32_t zold[N] = {}, cold[N] = {}, znew[N], out[N], live[N];
+                if (whole) {
+                    D3DRM_ROLLED_LOOP
+                    for (int i = 0; i < N; ++i)
+                        cold[i] = row16[xs + i];
+                    if constexpr (ZBits == 16)
+                        D3DRM_ROLLED_LOOP
+                    for (int i = 0; i < N; ++i)
+                        zold[i] = z16[xs + i];
+                } else if constexpr (ZBits == 16) {
                     for (int i = 0; i < m; ++i)
                         zold[i] = z16[xs + i];
+                }
                 const std::uint32_t z0 = static_cast<std::uint32_t>(zf), zstep = static_cast<std::uint32_t>(dz);
                 if constexpr (ZBits == 16) {
                     // a run hidden behind what is drawn costs no texel fetch (a loop kept rolled, so
@@ -282,7 +296,7 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                         const std::uint32_t count = static_cast<std::uint32_t>(m);
                         std::uint32_t visible = 0;
                         D3DRM_ROLLED_LOOP
-                        for (std::uint32_t i = 0; i < kSubSpan; ++i) {
+                        for (std::uint32_t i = 0; i < N; ++i) {
                             const std::uint32_t q = (z0 + i * zstep) >> 16;
                             visible |= static_cast<std::uint32_t>(i < count) & static_cast<std::uint32_t>(q <= zold[i]);
                         }
@@ -296,15 +310,20 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                                     b0 = static_cast<std::uint32_t>(bl);
                 const std::uint32_t rstep = static_cast<std::uint32_t>(dr), gstep = static_cast<std::uint32_t>(dg),
                                     bstep = static_cast<std::uint32_t>(db);
-                const std::uint8_t* d5 = ditherFive + (xs & 3);
-                const std::uint8_t* d6 = ditherGreen + (xs & 3);
-                for (int i = 0; i < kSubSpan; ++i) {
+                const std::uint32_t* d5 = ditherFive + (xs & 3);
+                const std::uint32_t* d6 = ditherGreen + (xs & 3);
+                const std::uint32_t testMask = zTest ? ~0u : 0u, writeMask = zWrite ? ~0u : 0u;
+                D3DRM_ROLLED_LOOP
+                for (int i = 0; i < N; ++i) {
                     const std::uint32_t k = static_cast<std::uint32_t>(i);
-                    bool pass = i < m;
+                    // all ones where the pixel is drawn (masks of the lanes' own width vectorise
+                    // where bools do not)
+                    std::uint32_t pass = 0u - static_cast<std::uint32_t>(i < m);
                     if constexpr (ZBits == 16) {
                         const std::uint32_t q = (z0 + k * zstep) >> 16;
-                        pass = pass && (!zTest || q <= zold[i]);
-                        znew[i] = pass && zWrite ? q : zold[i];
+                        pass &= ~testMask | (0u - static_cast<std::uint32_t>(q <= zold[i]));
+                        const std::uint32_t written = pass & writeMask;
+                        znew[i] = (q & written) | (zold[i] & ~written);
                     }
                     std::uint32_t cr = (r0 + k * rstep) >> 16;
                     std::uint32_t cg = (g0 + k * gstep) >> 16;
@@ -319,11 +338,24 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     cr = std::min<std::uint32_t>(255, cr + d5[i]);
                     cb = std::min<std::uint32_t>(255, cb + d5[i]);
                     cg = std::min<std::uint32_t>(255, cg + d6[i]);
+                    std::uint32_t c;
                     if constexpr (L == PixelLayout::RGB565)
-                        out[i] = ((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3);
+                        c = ((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3);
                     else
-                        out[i] = ((cr >> 3) << 10) | ((cg >> 3) << 5) | (cb >> 3);
-                    live[i] = pass ? 1 : 0;
+                        c = ((cr >> 3) << 10) | ((cg >> 3) << 5) | (cb >> 3);
+                    out[i] = (c & pass) | (cold[i] & ~pass);
+                    live[i] = pass;
+                }
+                if (whole) {
+                    D3DRM_ROLLED_LOOP
+                    for (int i = 0; i < N; ++i)
+                        row16[xs + i] = static_cast<std::uint16_t>(out[i]);
+                    if constexpr (ZBits == 16)
+                        if (zWrite)
+                            D3DRM_ROLLED_LOOP
+                    for (int i = 0; i < N; ++i)
+                        z16[xs + i] = static_cast<std::uint16_t>(znew[i]);
+                    return;
                 }
                 for (int i = 0; i < m; ++i)
                     if (live[i])
@@ -335,9 +367,12 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
             };
             constexpr bool kLanes = D3DRM_RASTER_LANES && L != PixelLayout::XRGB8888 && !Keyed && ZBits != 32;
             if constexpr (kLanes) {
-                if (Tex == 0 || tex.pow2)
-                    runLanes();
-                else
+                if (Tex == 0 || tex.pow2) {
+                    if (m <= 8)
+                        runLanes.template operator()<8>();
+                    else
+                        runLanes.template operator()<kSubSpan>();
+                } else
                     run.template operator()<false>();
             } else {
                 if (Tex == 0 || tex.pow2)

@@ -1,16 +1,20 @@
 // The rasteriser fed directly with random triangles (large and small, across the clip's edges,
 // slivers, every texture mode and depth setting): frames split into bands on several threads against
-// one thread drawing them whole, and depth-tested layers drawn in either order.
+// one thread drawing them whole, depth-tested layers drawn in either order, and the span fillers'
+// two copies against each other.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "platform/d3drm/RasterFill.h"
 #include "platform/d3drm/Rasterizer.h"
 #include "platform/d3drm/RenderThreads.h"
+#include "platform/d3drm/Texture.h"
 #include "platform/d3drm/tests/SceneFixture.h"
 
 namespace d3drm::test {
@@ -225,6 +229,68 @@ TEST(RasterTest, DepthTestedLayersDrawTheSameInEitherOrder)
             return bytes;
         };
         EXPECT_TRUE(draw(nearLayer, farLayer) == draw(farLayer, nearLayer));
+    }
+}
+
+// The filler copy for the widest instruction set the processor runs (lanes on 16-bit targets,
+// whole rows read and written where the clip allows) draws the same bytes as the baseline copy
+// (pixel by pixel), for every texture mode, depth setting and layout, up to the clip's edges.
+TEST(RasterTest, WideFillersDrawTheSameBytesAsBaseline)
+{
+    struct Case {
+        const char* name;
+        PixelLayout layout;
+        int depthBits;
+        Rect clip;
+        bool dither;
+    };
+    const Case cases[] = {
+        { "565", PixelLayout::RGB565, 16, { 0, 0, 161, 119 }, true },
+        { "565 clipped", PixelLayout::RGB565, 16, { 5, 3, 150, 110 }, true },
+        { "555 clipped", PixelLayout::RGB555, 16, { 1, 0, 157, 119 }, true },
+        { "565 no dither", PixelLayout::RGB565, 16, { 0, 0, 161, 119 }, false },
+        { "565 no depth buffer", PixelLayout::RGB565, 0, { 2, 2, 159, 117 }, true },
+        { "8888", PixelLayout::XRGB8888, 32, { 3, 1, 158, 118 }, false },
+    };
+    const RandomScene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Triangle> triangles = scene.Triangles(161, 119, 21, { .count = 400 });
+        const std::vector<Triangle> small = scene.Triangles(161, 119, 22, { .count = 400, .small = true });
+        triangles.insert(triangles.end(), small.begin(), small.end());
+        auto draw = [&](bool baseline) {
+            MemoryRenderSurface surface(161, 119, c.layout, c.depthBits);
+            RenderTarget target;
+            surface.Lock(target);
+            for (const Triangle& tri : triangles) {
+                const State& s = scene.States()[tri.state];
+                raster::TexView tex;
+                int mode = 0;
+                if (s.texture) {
+                    mode = s.bilinear ? 2 : 1;
+                    tex.texels = s.keyed ? s.texture->KeyedTexels() : s.texture->Texels();
+                    tex.spread = s.texture->Spread565();
+                    tex.w = s.texture->Width();
+                    tex.h = s.texture->Height();
+                    tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
+                    tex.shift = std::countr_zero(static_cast<unsigned>(tex.w));
+                    tex.fw = static_cast<float>(tex.w);
+                    tex.fh = static_cast<float>(tex.h);
+                }
+                const int zbits = s.zTest || s.zWrite ? c.depthBits : 0;
+                const bool keyed = mode != 0 && s.keyed;
+                const raster::DrawFn fn = baseline ? raster::baseline::Pick(c.layout, mode, keyed, zbits)
+                                                   : raster::PickFill(c.layout, mode, keyed, zbits);
+                fn(target, c.clip, tri, tex, s.zTest, s.zWrite, c.dither);
+            }
+            std::vector<std::uint8_t> bytes(target.color, target.color + static_cast<std::size_t>(target.colorPitch) * 119);
+            if (target.depth)
+                bytes.insert(bytes.end(), target.depth, target.depth + static_cast<std::size_t>(target.depthPitch) * 119);
+            return bytes;
+        };
+        const std::vector<std::uint8_t> baseline = draw(true);
+        EXPECT_NE(std::count(baseline.begin(), baseline.end(), 0), static_cast<std::ptrdiff_t>(baseline.size()));
+        EXPECT_TRUE(draw(false) == baseline);
     }
 }
 
