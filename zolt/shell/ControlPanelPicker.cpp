@@ -82,6 +82,10 @@ void zoltControlPanelPicker::Extend()
 
 void zoltControlPanelPicker::Retract()
 {
+    // One that is in stays at rest: the opening map waits for it to be in and still, while the
+    // pointer's glide towards the map asks for a retraction on every move.
+    if (IsRetracted())
+        return;
     if (mapOpening) {
         target = RetractedX();
         speed = -scrollRate;

@@ -6,12 +6,17 @@
 
 #include "zolt/building/MapControl.h"
 #include "zolt/shell/ControlPanel.h"
+#include "zolt/shell/ControlPanelPage.h"
+#include "zolt/shell/ControlPanelPicker.h"
+#include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/Places.h"
 #include "zolt/world/DatabaseManager.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
+
+#include "platform/display/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +61,40 @@ TEST(MapPanel, AFolderDoubleClickedOnTheMapTakesTheUserIntoItsCorridor)
     EXPECT_EQ(TheFloorKeys().current, TheDatabaseManager().GetDriveKey(1));
     // The map has gone up again.
     EXPECT_TRUE(zolt.PassUntil([&] { return map->y == zoltMapControl::kHiddenY; }, 100));
+}
+
+TEST(MapPanel, TheMapButtonClickedWhileThePickerIsOutOpensTheMap)
+{
+    RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } } });
+    ASSERT_TRUE(zolt.Started());
+    zoltMain& main = zolt.Main();
+    main.skillModeDialogPending = false;
+    zolt.Pass(5);
+    zoltControlPanel& panel = *main.controlPanel;
+    auto* map = dynamic_cast<zoltMapControl*>(panel.mapControl);
+    ASSERT_NE(map, nullptr);
+    zoltControlPanelButton* button = panel.GetCurrentPage()->FindButton(zolt::panel::kCmdMap);
+    ASSERT_NE(button, nullptr);
+    // The moves of the system pointer reach the program as mouse moves, as the window hears them
+    // (the pointer's glide towards the map moves it on every pass).
+    const auto heardMoves = [&] {
+        while (const auto event = display::Get().NextEvent())
+            if (event->type == display::EventType::MouseMove)
+                main.OnMouseMove(0, event->x, event->y);
+    };
+    const ScreenPoint at { panel.x + button->x + 14, panel.y + button->y + 5 };
+    // The pointer rests on the panel: the picker comes out.
+    main.OnMouseMove(0, at.x, at.y);
+    ASSERT_TRUE(zolt.PassUntil([&] { return panel.Picker()->IsOut(); }, 100));
+    zolt.Click(at);
+    ASSERT_TRUE(button->lit);
+    EXPECT_TRUE(zolt.PassUntil(
+        [&] {
+            heardMoves();
+            return map->y == zoltMapControl::kShownY;
+        },
+        400));
+    EXPECT_FALSE(panel.Picker()->IsOut());
 }
 
 } // namespace

@@ -34,6 +34,9 @@ TEST_F(PickerTest, SlidesOutAtItsRateAndStopsAtTheTarget)
         m_picker->Tick();
     EXPECT_EQ(m_picker->x, 236 - 80);
     EXPECT_FALSE(m_picker->IsOut());
+    // Asked again once in (each move of the pointer asks), it stays at rest for the map.
+    m_picker->Retract();
+    EXPECT_TRUE(m_picker->IsRetracted());
     m_picker->mapOpening = false;
     m_picker->Extend();
     int ticks = 0;

@@ -435,7 +435,7 @@ TEST_F(PanelTest, PointerMovesExtendAndRetractThePicker)
     // Not allowed: the body does not bring it out.
     m_panel.pickerAllowed = false;
     m_panel.OnMouseMove(m_panel.x + 100, m_panel.y + 40);
-    EXPECT_EQ(picker->speed, -4);
+    EXPECT_TRUE(picker->IsRetracted());
 }
 
 }
