@@ -9,7 +9,7 @@ namespace d3drm::raster {
 
 struct TexView {
     const std::uint32_t* texels = nullptr;
-    const std::uint32_t* spread = nullptr; // 5:6:5, spread
+    const std::uint32_t* spread = nullptr; // 5:6:5, spread, then in pairs (Texture.h)
     int w = 1, h = 1;
     int shift = 0; // log2(w) when both sides are powers of two
     bool pow2 = false;
@@ -77,11 +77,15 @@ inline std::uint32_t Sample16(const TexView& t, int u, int v)
         const std::uint32_t wx = (static_cast<std::uint32_t>(u) >> 11) & 31;
         const std::uint32_t wy = (static_cast<std::uint32_t>(v) >> 11) & 31;
         const std::uint32_t w11 = (wx * wy) >> 5, w10 = wx - w11, w01 = wy - w11, w00 = 32 - wx - wy + w11;
-        const int x0 = WrapTexel<Pow2>(ix, t.w), x1 = WrapTexel<Pow2>(ix + 1, t.w);
-        const int r0 = row(iy), r1 = row(iy + 1);
-        return ((t.spread[r0 + x0] * w00 + t.spread[r0 + x1] * w10 + t.spread[r1 + x0] * w01 + t.spread[r1 + x1] * w11)
-                   >> 5)
-            & kSpread;
+        // each word holds a texel and its right-hand neighbour: two reads instead of four
+        const std::uint32_t* pairs = t.spread + t.w * t.h;
+        const int x0 = WrapTexel<Pow2>(ix, t.w);
+        const std::uint32_t top = pairs[row(iy) + x0], bottom = pairs[row(iy + 1) + x0];
+        const std::uint32_t s00 = ((top & 0xFFFF) | (top << 16)) & kSpread;
+        const std::uint32_t s10 = ((top >> 16) | (top & 0xFFFF0000)) & kSpread;
+        const std::uint32_t s01 = ((bottom & 0xFFFF) | (bottom << 16)) & kSpread;
+        const std::uint32_t s11 = ((bottom >> 16) | (bottom & 0xFFFF0000)) & kSpread;
+        return ((s00 * w00 + s10 * w10 + s01 * w01 + s11 * w11) >> 5) & kSpread;
     }
 }
 

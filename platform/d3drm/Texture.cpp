@@ -149,10 +149,18 @@ bool IDirect3DRMTexture::Convert()
             dst[x] = c == key ? c : (c | 0xFF000000u);
         }
     }
-    m_spread565.resize(m_texels.size());
-    for (std::size_t i = 0; i < m_texels.size(); ++i) {
+    const std::size_t count = m_texels.size();
+    m_spread565.resize(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t c = m_texels[i];
         m_spread565[i] = (((c >> 10) & 63) << 21) | (((c >> 19) & 31) << 11) | ((c >> 3) & 31);
+    }
+    // each texel with its right-hand neighbour (the row repeats), as plain 5:6:5 in one word
+    auto plain = [&](std::size_t i) { return (m_spread565[i] | (m_spread565[i] >> 16)) & 0xFFFF; };
+    for (int y = 0; y < m_height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * m_width;
+        for (int x = 0; x < m_width; ++x)
+            m_spread565[count + row + x] = plain(row + x) | (plain(row + (x + 1) % m_width) << 16);
     }
     BuildKeyed();
     return true;

@@ -34,7 +34,9 @@ public:
     const std::uint32_t* Texels() const { return m_texels.data(); }
     // The same texels as 5:6:5 for drawing into 16-bit targets, each spread out over 32 bits as
     // 0b00000gggggg00000rrrrr000000bbbbb so that filtering scales all three channels with one
-    // multiplication.
+    // multiplication; followed by Width() x Height() words that hold each texel as plain 5:6:5 in
+    // the low half and its right-hand neighbour (the row repeats) in the high half, so that
+    // filtering reads two texels at a time.
     const std::uint32_t* Spread565() const { return m_spread565.data(); }
     bool Transparent() const { return m_transparency; }
     // The texels for keyed drawing: transparent texels take the colour of their opaque neighbours, so

@@ -294,5 +294,59 @@ TEST(RasterTest, WideFillersDrawTheSameBytesAsBaseline)
     }
 }
 
+// A bilinear 16-bit sample is the blend of the four spread texels around it, the row and the
+// column repeating, on textures with sides of powers of two and odd sides alike.
+TEST(RasterTest, BilinearSixteenBitSampleBlendsItsFourTexels)
+{
+    std::vector<NoiseImage> images;
+    images.emplace_back(64, 32, 5u, false);
+    images.emplace_back(37, 23, 6u, false);
+    IDirect3DRM* base = nullptr;
+    Direct3DRMCreate(&base);
+    void* p = nullptr;
+    base->QueryInterface(IID_IDirect3DRM3, &p);
+    base->Release();
+    const Ref<IDirect3DRM3> rm(static_cast<IDirect3DRM3*>(p), false);
+    for (NoiseImage& image : images) {
+        IDirect3DRMTexture3* made = nullptr;
+        ASSERT_EQ(rm->CreateTexture(&image.image, &made), D3DRM_OK);
+        const Ref<IDirect3DRMTexture3> texture(made, false);
+        raster::TexView tex;
+        tex.texels = texture->Texels();
+        tex.spread = texture->Spread565();
+        tex.w = texture->Width();
+        tex.h = texture->Height();
+        tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
+        tex.shift = std::countr_zero(static_cast<unsigned>(tex.w));
+        const int w = tex.w, h = tex.h;
+        auto expected = [&](int u, int v) {
+            const int x0 = ((u >> 16) % w + w) % w, y0 = ((v >> 16) % h + h) % h;
+            const int x1 = (x0 + 1) % w, y1 = (y0 + 1) % h;
+            const std::uint32_t wx = (static_cast<std::uint32_t>(u) >> 11) & 31, wy = (static_cast<std::uint32_t>(v) >> 11) & 31;
+            const std::uint32_t w11 = (wx * wy) >> 5;
+            const std::uint32_t* s = tex.spread;
+            return ((s[y0 * w + x0] * (32 - wx - wy + w11) + s[y0 * w + x1] * (wx - w11) + s[y1 * w + x0] * (wy - w11)
+                        + s[y1 * w + x1] * w11)
+                       >> 5)
+                & raster::kSpread;
+        };
+        std::mt19937 random(9);
+        // the last column and row (their neighbours repeat from the first), negative coordinates,
+        // and texels all over
+        std::vector<std::pair<int, int>> points = { { (w - 1) << 16 | 0x8000, (h - 1) << 16 | 0x4000 },
+            { -0x18000, -0x2C000 }, { (w - 1) << 16, 0 }, { 0, (h - 1) << 16 | 0xF800 } };
+        for (int i = 0; i < 2000; ++i)
+            points.emplace_back(static_cast<int>(random() % (8u * w << 16)) - (4 * w << 16),
+                static_cast<int>(random() % (8u * h << 16)) - (4 * h << 16));
+        for (const auto& [u, v] : points) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " at " << u << ", " << v);
+            ASSERT_EQ((raster::Sample16<true, false>(tex, u, v)), expected(u, v));
+            if (tex.pow2) {
+                ASSERT_EQ((raster::Sample16<true, true>(tex, u, v)), expected(u, v));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace d3drm::test
