@@ -1,6 +1,7 @@
 #include "platform/d3drm/RenderThreads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -30,11 +31,16 @@ int DefaultThreads()
 
 std::atomic<int> g_setting { 0 };
 
-// A job is a count of tasks taken one at a time from a shared ticket, so that fast bands leave
-// their thread free for the next one. The ticket holds the job's generation in its high half and
-// the next task in its low half: a worker takes a task only with a ticket of the generation it was
-// woken for, so a worker that comes late never touches the next job's tasks, and the caller waits
-// only for tasks taken, never for a worker that has not come.
+// A job's tasks are split into one run of neighbouring tasks per thread taking part. Each thread
+// takes the tasks of its own run first, then helps with what is left of the others', so that fast
+// bands leave their thread free for the slow ones. The same thread gets the same run job after job:
+// the rows a thread cleared are the rows it draws, still in its cache, frame after frame (a row
+// last written by another core costs a transfer between caches for every line).
+//
+// Each run's counter holds the job's generation in its high half and the run's next task in its
+// low half. A job is set up under an odd generation (no task can be taken) and opened under the
+// next even one, so a thread late from the last job never takes a task with this job's fields;
+// the caller waits only for tasks taken, never for a worker that has not come.
 //
 // A frame runs several jobs a few microseconds apart (clear, transform, bands), and waking a
 // sleeping thread costs tens of microseconds, more on a busy or virtual machine: workers therefore
@@ -60,32 +66,40 @@ public:
                 task(i);
             return;
         }
-        const int helpers = std::min(threads, count) - 1;
-        while (static_cast<int>(m_workers.size()) < helpers) {
+        const int takers = std::min({ threads, count, kMaxTakers });
+        while (static_cast<int>(m_workers.size()) < takers - 1) {
             const int index = static_cast<int>(m_workers.size());
-            m_workers.emplace_back([this, index] { Work(index); });
+            m_workers.emplace_back([this, index] { Work(index + 1); });
         }
-        // an odd generation marks a job being set up: no task is taken from it, so a thread late
-        // from the last job never reads this job's fields against that job's ticket
-        const std::uint64_t last = m_ticket.load() >> 32;
-        m_ticket.store((last + 1) << 32);
+        // close every run the last job had before its fields change
+        const std::uint64_t last = m_generation.load();
+        const std::uint64_t closed = (last + 1) << 32;
+        m_generation.store(last + 1);
+        for (int r = 0; r < m_openRuns; ++r)
+            m_shares[r].next.store(closed);
         m_task.store(&task);
-        m_count.store(count);
-        m_helpers.store(helpers);
+        m_takers.store(takers);
         m_finished.store(0);
         const std::uint64_t generation = last + 2;
-        m_ticket.store(generation << 32);
+        for (int r = 0; r < takers; ++r) {
+            m_shares[r].end.store(static_cast<int>(static_cast<std::int64_t>(count) * (r + 1) / takers));
+            m_shares[r].next.store(generation << 32 | static_cast<std::uint64_t>(static_cast<std::int64_t>(count) * r / takers));
+        }
+        m_openRuns = takers;
+        m_generation.store(generation);
         if (m_sleepers.load() > 0) {
             std::lock_guard lock(m_mutex);
             m_wake.notify_all();
         }
-        Take(generation);
+        Take(generation, 0);
         // the tasks still running on workers are about as long as the ones just drawn here
         for (int spins = 0; m_finished.load() < count; ++spins)
             Pause(spins);
     }
 
 private:
+    static constexpr int kMaxTakers = 256;
+
     static void CpuPause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -101,23 +115,27 @@ private:
             std::this_thread::yield();
     }
 
-    // Runs tasks of the given generation until none is left or another job has begun.
-    void Take(std::uint64_t generation)
+    // Runs tasks of the given generation, its own run's first, until none is left or another job
+    // has begun.
+    void Take(std::uint64_t generation, int self)
     {
-        std::uint64_t ticket = m_ticket.load();
-        for (;;) {
-            if ((ticket >> 32) != generation)
-                return;
-            const std::function<void(int)>* task = m_task.load();
-            const int count = m_count.load();
-            const int index = static_cast<int>(ticket & 0xFFFFFFFFu);
-            if (index >= count)
-                return;
-            if (!m_ticket.compare_exchange_weak(ticket, ticket + 1))
-                continue;
-            (*task)(index);
-            m_finished.fetch_add(1);
-            ticket = m_ticket.load();
+        const int takers = m_takers.load();
+        for (int k = 0; k < takers; ++k) {
+            Share& run = m_shares[(self + k) % takers];
+            std::uint64_t ticket = run.next.load();
+            for (;;) {
+                if ((ticket >> 32) != generation)
+                    return;
+                const int index = static_cast<int>(ticket & 0xFFFFFFFFu);
+                if (index >= run.end.load())
+                    break;
+                const std::function<void(int)>* task = m_task.load();
+                if (!run.next.compare_exchange_weak(ticket, ticket + 1))
+                    continue;
+                (*task)(index);
+                m_finished.fetch_add(1);
+                ticket = run.next.load();
+            }
         }
     }
 
@@ -127,24 +145,24 @@ private:
         return generation != seen && (generation & 1) == 0;
     }
 
-    void Work(int index)
+    void Work(int self)
     {
         std::uint64_t seen = 0;
         for (;;) {
             // spin a while for the next job, then sleep until one comes
-            std::uint64_t generation = m_ticket.load(std::memory_order_relaxed) >> 32;
+            std::uint64_t generation = m_generation.load(std::memory_order_relaxed);
             const auto until = std::chrono::steady_clock::now() + kSpin;
             for (int spins = 0; !Open(generation, seen) && !m_stop.load(std::memory_order_relaxed); ++spins) {
                 if ((spins & 63) == 63 && std::chrono::steady_clock::now() > until)
                     break;
                 CpuPause();
-                generation = m_ticket.load(std::memory_order_relaxed) >> 32;
+                generation = m_generation.load(std::memory_order_relaxed);
             }
             if (!Open(generation, seen)) {
                 std::unique_lock lock(m_mutex);
                 m_sleepers.fetch_add(1);
                 m_wake.wait(lock, [&] {
-                    generation = m_ticket.load() >> 32;
+                    generation = m_generation.load();
                     return m_stop.load() || Open(generation, seen);
                 });
                 m_sleepers.fetch_sub(1);
@@ -152,23 +170,30 @@ private:
             if (m_stop.load())
                 return;
             seen = generation;
-            if (index < m_helpers.load())
-                Take(generation);
+            if (self < m_takers.load())
+                Take(generation, self);
         }
     }
 
     static constexpr std::chrono::microseconds kSpin { 300 };
 
+    // one thread's run of tasks, on a cache line of its own
+    struct alignas(64) Share {
+        std::atomic<std::uint64_t> next { 0 }; // generation << 32 | next task
+        std::atomic<int> end { 0 };
+    };
+
     std::mutex m_runMutex; // one job at a time
     std::mutex m_mutex; // sleeping and waking only
     std::condition_variable m_wake;
     std::vector<std::thread> m_workers;
+    std::array<Share, kMaxTakers> m_shares;
+    int m_openRuns = 0;
     std::atomic<const std::function<void(int)>*> m_task { nullptr };
-    std::atomic<int> m_count { 0 };
-    std::atomic<int> m_helpers { 0 };
+    std::atomic<int> m_takers { 0 };
     std::atomic<int> m_finished { 0 };
     std::atomic<int> m_sleepers { 0 };
-    std::atomic<std::uint64_t> m_ticket { 0 };
+    std::atomic<std::uint64_t> m_generation { 0 };
     std::atomic<bool> m_stop { false };
 };
 
