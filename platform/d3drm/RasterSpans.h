@@ -288,22 +288,27 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     for (int i = 0; i < m; ++i)
                         zold[i] = z16[xs + i];
                 }
+                // The depth test first, over all lanes: a run hidden behind what is drawn costs no
+                // texel fetch. A lane's mask is all ones where its pixel is drawn (masks of the
+                // lanes' own width vectorise where bools do not); the loops are kept rolled, so that
+                // they are vectorised instead of unrolled into scalar steps.
                 const std::uint32_t z0 = static_cast<std::uint32_t>(zf), zstep = static_cast<std::uint32_t>(dz);
-                if constexpr (ZBits == 16) {
-                    // a run hidden behind what is drawn costs no texel fetch (a loop kept rolled, so
-                    // that it is vectorised instead of unrolled into scalar steps)
-                    if (zTest) {
-                        const std::uint32_t count = static_cast<std::uint32_t>(m);
-                        std::uint32_t visible = 0;
-                        D3DRM_ROLLED_LOOP
-                        for (std::uint32_t i = 0; i < N; ++i) {
-                            const std::uint32_t q = (z0 + i * zstep) >> 16;
-                            visible |= static_cast<std::uint32_t>(i < count) & static_cast<std::uint32_t>(q <= zold[i]);
-                        }
-                        if (!visible)
-                            return;
+                const std::uint32_t testMask = zTest ? ~0u : 0u, writeMask = zWrite ? ~0u : 0u;
+                std::uint32_t any = 0;
+                D3DRM_ROLLED_LOOP
+                for (int i = 0; i < N; ++i) {
+                    std::uint32_t pass = 0u - static_cast<std::uint32_t>(i < m);
+                    if constexpr (ZBits == 16) {
+                        const std::uint32_t q = (z0 + static_cast<std::uint32_t>(i) * zstep) >> 16;
+                        pass &= ~testMask | (0u - static_cast<std::uint32_t>(q <= zold[i]));
+                        const std::uint32_t written = pass & writeMask;
+                        znew[i] = (q & written) | (zold[i] & ~written);
                     }
+                    live[i] = pass;
+                    any |= pass;
                 }
+                if (!any)
+                    return;
                 const std::uint32_t u0 = static_cast<std::uint32_t>(u), v0 = static_cast<std::uint32_t>(vv);
                 const std::uint32_t ustep = static_cast<std::uint32_t>(du), vstep = static_cast<std::uint32_t>(dv);
                 const std::uint32_t r0 = static_cast<std::uint32_t>(r), g0 = static_cast<std::uint32_t>(g),
@@ -312,19 +317,9 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                                     bstep = static_cast<std::uint32_t>(db);
                 const std::uint32_t* d5 = ditherFive + (xs & 3);
                 const std::uint32_t* d6 = ditherGreen + (xs & 3);
-                const std::uint32_t testMask = zTest ? ~0u : 0u, writeMask = zWrite ? ~0u : 0u;
                 D3DRM_ROLLED_LOOP
                 for (int i = 0; i < N; ++i) {
                     const std::uint32_t k = static_cast<std::uint32_t>(i);
-                    // all ones where the pixel is drawn (masks of the lanes' own width vectorise
-                    // where bools do not)
-                    std::uint32_t pass = 0u - static_cast<std::uint32_t>(i < m);
-                    if constexpr (ZBits == 16) {
-                        const std::uint32_t q = (z0 + k * zstep) >> 16;
-                        pass &= ~testMask | (0u - static_cast<std::uint32_t>(q <= zold[i]));
-                        const std::uint32_t written = pass & writeMask;
-                        znew[i] = (q & written) | (zold[i] & ~written);
-                    }
                     std::uint32_t cr = (r0 + k * rstep) >> 16;
                     std::uint32_t cg = (g0 + k * gstep) >> 16;
                     std::uint32_t cb = (b0 + k * bstep) >> 16;
@@ -343,8 +338,7 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                         c = ((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3);
                     else
                         c = ((cr >> 3) << 10) | ((cg >> 3) << 5) | (cb >> 3);
-                    out[i] = (c & pass) | (cold[i] & ~pass);
-                    live[i] = pass;
+                    out[i] = (c & live[i]) | (cold[i] & ~live[i]);
                 }
                 if (whole) {
                     D3DRM_ROLLED_LOOP
