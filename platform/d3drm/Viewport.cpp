@@ -32,6 +32,8 @@ struct alignas(64) GroupOutput {
     std::vector<raster::RowRange> depthRows;
     std::vector<float> sortKeys;
     std::vector<Vec3> cam;
+    std::vector<std::uint8_t> outside; // per vertex, the clipping planes it is outside of
+    std::vector<raster::Vertex> projected; // per vertex inside them all, its screen position
     std::vector<float> lightCache;
     std::vector<char> lightDone;
 };
@@ -160,21 +162,23 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
     const std::uint32_t pixel = d3drm::PackColor(t.layout, m_camera->Root()->GetSceneBackground());
     const int bpp = d3drm::BytesPerPixel(t.layout);
     const int zbytes = t.depthBits / 8;
+    if (x0 >= x1 || y0 >= y1) {
+        m_device->Surface().Unlock();
+        return D3DRM_OK;
+    }
+    // one row of the background, copied onto every row
+    std::vector<std::uint8_t> background(static_cast<std::size_t>(x1 - x0) * bpp);
+    const auto pixel16 = static_cast<std::uint16_t>(pixel);
+    for (std::size_t i = 0; i < background.size(); i += static_cast<std::size_t>(bpp))
+        std::memcpy(background.data() + i, bpp == 2 ? static_cast<const void*>(&pixel16) : &pixel,
+            static_cast<std::size_t>(bpp));
     const std::vector<d3drm::raster::Rect> bands = d3drm::raster::Bands({ x0, y0, x1, y1 }, d3drm::RenderThreads());
     d3drm::ParallelFor(static_cast<int>(bands.size()), [&](int i) {
         const d3drm::raster::Rect& band = bands[static_cast<std::size_t>(i)];
         for (int y = band.y0; y < band.y1; ++y) {
-            if (flags & D3DRMCLEAR_TARGET) {
-                std::uint8_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch;
-                if (bpp == 2) {
-                    const auto p = static_cast<std::uint16_t>(pixel);
-                    for (int x = x0; x < x1; ++x)
-                        std::memcpy(row + 2 * x, &p, 2);
-                } else {
-                    for (int x = x0; x < x1; ++x)
-                        std::memcpy(row + 4 * x, &pixel, 4);
-                }
-            }
+            if (flags & D3DRMCLEAR_TARGET)
+                std::memcpy(t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch + x0 * bpp, background.data(),
+                    background.size());
             if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth)
                 std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * zbytes, 0xFF,
                     static_cast<std::size_t>(x1 - x0) * zbytes);
@@ -444,6 +448,20 @@ struct RenderPass {
         cam.resize(g.vertices.size());
         for (std::size_t i = 0; i < cam.size(); ++i)
             cam[i] = m.TransformPoint(g.vertices[i].position);
+        // each vertex is tested against the planes and projected once, however many faces share it
+        std::vector<std::uint8_t>& outside = out.outside;
+        std::vector<d3drm::raster::Vertex>& projected = out.projected;
+        outside.resize(cam.size());
+        projected.resize(cam.size());
+        for (std::size_t i = 0; i < cam.size(); ++i) {
+            std::uint8_t code = 0;
+            for (std::size_t p = 0; p < planes.size(); ++p)
+                if (planes[p].Eval(cam[i]) < 0)
+                    code = static_cast<std::uint8_t>(code | (1u << p));
+            outside[i] = code;
+            if (!code)
+                projected[i] = Project({ cam[i], g.vertices[i].tu, g.vertices[i].tv, 0, 0, 0 });
+        }
         std::vector<float>& lightCache = out.lightCache;
         std::vector<char>& lightDone = out.lightDone;
         if (gouraud) {
@@ -481,6 +499,16 @@ struct RenderPass {
                     c = slot;
                 }
                 cv[k].r = c[0], cv[k].g = c[1], cv[k].b = c[2];
+            }
+            if ((outside[i0] | outside[i1] | outside[i2]) == 0) {
+                d3drm::raster::Triangle tri;
+                for (int k = 0; k < 3; ++k) {
+                    tri.v[k] = projected[idx[k]];
+                    tri.v[k].r = cv[k].r, tri.v[k].g = cv[k].g, tri.v[k].b = cv[k].b;
+                }
+                tri.state = state;
+                Push(tri, std::max({ p0.z, p1.z, p2.z }), z, out);
+                continue;
             }
             Emit(cv, state, z, out);
         }
