@@ -324,7 +324,7 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     std::uint32_t cg = (g0 + k * gstep) >> 16;
                     std::uint32_t cb = (b0 + k * bstep) >> 16;
                     if constexpr (Tex != 0) {
-                        const std::uint32_t sp = Sample16<kBilinear, true>(
+                        const std::uint32_t sp = Sample16<kBilinear, true, true>(
                             tex, static_cast<int>(u0 + k * ustep), static_cast<int>(v0 + k * vstep));
                         cr = (SpreadRed(sp) * (cr + 1)) >> 8;
                         cg = (SpreadGreen(sp) * (cg + 1)) >> 8;

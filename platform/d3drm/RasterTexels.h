@@ -59,8 +59,10 @@ inline std::uint32_t Sample32(const TexView& t, int u, int v)
 // three channels by a weight of up to 32 without one spilling into the next.
 constexpr std::uint32_t kSpread = 0x07E0F81F;
 
-// The spread form of the filtered texel: four weights in 32nds of a texel that add up to 32.
-template<bool Bilinear, bool Pow2>
+// The spread form of the filtered texel: four weights in 32nds of a texel that add up to 32. Paired
+// reads the texels two at a time from the pairs (fewer reads where they are vector gathers, more
+// work where they are plain loads); both read the same texels.
+template<bool Bilinear, bool Pow2, bool Paired = false>
 inline std::uint32_t Sample16(const TexView& t, int u, int v)
 {
     const int ix = u >> 16, iy = v >> 16;
@@ -77,14 +79,21 @@ inline std::uint32_t Sample16(const TexView& t, int u, int v)
         const std::uint32_t wx = (static_cast<std::uint32_t>(u) >> 11) & 31;
         const std::uint32_t wy = (static_cast<std::uint32_t>(v) >> 11) & 31;
         const std::uint32_t w11 = (wx * wy) >> 5, w10 = wx - w11, w01 = wy - w11, w00 = 32 - wx - wy + w11;
-        // each word holds a texel and its right-hand neighbour: two reads instead of four
-        const std::uint32_t* pairs = t.spread + t.w * t.h;
         const int x0 = WrapTexel<Pow2>(ix, t.w);
-        const std::uint32_t top = pairs[row(iy) + x0], bottom = pairs[row(iy + 1) + x0];
-        const std::uint32_t s00 = ((top & 0xFFFF) | (top << 16)) & kSpread;
-        const std::uint32_t s10 = ((top >> 16) | (top & 0xFFFF0000)) & kSpread;
-        const std::uint32_t s01 = ((bottom & 0xFFFF) | (bottom << 16)) & kSpread;
-        const std::uint32_t s11 = ((bottom >> 16) | (bottom & 0xFFFF0000)) & kSpread;
+        const int r0 = row(iy), r1 = row(iy + 1);
+        std::uint32_t s00, s10, s01, s11;
+        if constexpr (Paired) {
+            // each word holds a texel and its right-hand neighbour
+            const std::uint32_t* pairs = t.spread + t.w * t.h;
+            const std::uint32_t top = pairs[r0 + x0], bottom = pairs[r1 + x0];
+            s00 = ((top & 0xFFFF) | (top << 16)) & kSpread;
+            s10 = ((top >> 16) | (top & 0xFFFF0000)) & kSpread;
+            s01 = ((bottom & 0xFFFF) | (bottom << 16)) & kSpread;
+            s11 = ((bottom >> 16) | (bottom & 0xFFFF0000)) & kSpread;
+        } else {
+            const int x1 = WrapTexel<Pow2>(ix + 1, t.w);
+            s00 = t.spread[r0 + x0], s10 = t.spread[r0 + x1], s01 = t.spread[r1 + x0], s11 = t.spread[r1 + x1];
+        }
         return ((s00 * w00 + s10 * w10 + s01 * w01 + s11 * w11) >> 5) & kSpread;
     }
 }

@@ -341,8 +341,10 @@ TEST(RasterTest, BilinearSixteenBitSampleBlendsItsFourTexels)
         for (const auto& [u, v] : points) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " at " << u << ", " << v);
             ASSERT_EQ((raster::Sample16<true, false>(tex, u, v)), expected(u, v));
+            ASSERT_EQ((raster::Sample16<true, false, true>(tex, u, v)), expected(u, v));
             if (tex.pow2) {
                 ASSERT_EQ((raster::Sample16<true, true>(tex, u, v)), expected(u, v));
+                ASSERT_EQ((raster::Sample16<true, true, true>(tex, u, v)), expected(u, v));
             }
         }
     }
