@@ -273,13 +273,11 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
             // and kSubSpan that holds the run, as short runs are the common case far away.
             auto runLanes = [&]<int N>() {
                 // With all N lanes inside the clip, the rows are read and written whole (the dropped
-                // lanes write back what they read); at the clip's right edge lane by lane.
+                // lanes write back what they read; a run that draws all its lanes reads no colours);
+                // at the clip's right edge lane by lane.
                 const bool whole = xs + N <= clip.x1;
                 alignas(32) std::uint32_t zold[N] = {}, cold[N] = {}, znew[N], out[N], live[N];
                 if (whole) {
-                    D3DRM_ROLLED_LOOP
-                    for (int i = 0; i < N; ++i)
-                        cold[i] = row16[xs + i];
                     if constexpr (ZBits == 16)
                         D3DRM_ROLLED_LOOP
                     for (int i = 0; i < N; ++i)
@@ -294,7 +292,7 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                 // they are vectorised instead of unrolled into scalar steps.
                 const std::uint32_t z0 = static_cast<std::uint32_t>(zf), zstep = static_cast<std::uint32_t>(dz);
                 const std::uint32_t testMask = zTest ? ~0u : 0u, writeMask = zWrite ? ~0u : 0u;
-                std::uint32_t any = 0;
+                std::uint32_t any = 0, every = ~0u;
                 D3DRM_ROLLED_LOOP
                 for (int i = 0; i < N; ++i) {
                     std::uint32_t pass = 0u - static_cast<std::uint32_t>(i < m);
@@ -306,9 +304,15 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     }
                     live[i] = pass;
                     any |= pass;
+                    every &= pass;
                 }
                 if (!any)
                     return;
+                if (whole && !every) {
+                    D3DRM_ROLLED_LOOP
+                    for (int i = 0; i < N; ++i)
+                        cold[i] = row16[xs + i];
+                }
                 const std::uint32_t u0 = static_cast<std::uint32_t>(u), v0 = static_cast<std::uint32_t>(vv);
                 const std::uint32_t ustep = static_cast<std::uint32_t>(du), vstep = static_cast<std::uint32_t>(dv);
                 const std::uint32_t r0 = static_cast<std::uint32_t>(r), g0 = static_cast<std::uint32_t>(g),
