@@ -24,7 +24,12 @@ void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Batc
         for (std::size_t i = 0; i < batch.triangles.size(); ++i) {
             if (batch.rows[i].bottom <= clip.y0 || batch.rows[i].top >= clip.y1)
                 continue;
-            const Triangle& tri = batch.triangles[i];
+            const IndexedTriangle& corners = batch.triangles[i];
+            Triangle tri;
+            tri.v[0] = batch.vertices[corners.v[0]];
+            tri.v[1] = batch.vertices[corners.v[1]];
+            tri.v[2] = batch.vertices[corners.v[2]];
+            tri.state = corners.state;
             if (tri.state != current) {
                 current = tri.state;
                 const State& s = states[current];
@@ -54,10 +59,10 @@ void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Batc
 
 } // namespace
 
-RowRange Rows(const Triangle& tri)
+RowRange Rows(const Vertex& a, const Vertex& b, const Vertex& c)
 {
-    const float lo = std::min({ tri.v[0].y, tri.v[1].y, tri.v[2].y });
-    const float hi = std::max({ tri.v[0].y, tri.v[1].y, tri.v[2].y });
+    const float lo = std::min({ a.y, b.y, c.y });
+    const float hi = std::max({ a.y, b.y, c.y });
     auto row = [](float y) {
         return static_cast<int>(std::clamp(std::ceil(y - 0.5f), -1.0e9f, 1.0e9f));
     };
@@ -93,10 +98,19 @@ void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Batch>
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
     std::span<const State> states, bool dither)
 {
-    std::vector<RowRange> rows(triangles.size());
-    for (std::size_t i = 0; i < triangles.size(); ++i)
-        rows[i] = Rows(triangles[i]);
-    const Batch batch { triangles, rows };
+    std::vector<Vertex> vertices;
+    std::vector<IndexedTriangle> corners;
+    std::vector<RowRange> rows;
+    vertices.reserve(triangles.size() * 3);
+    corners.reserve(triangles.size());
+    rows.reserve(triangles.size());
+    for (const Triangle& t : triangles) {
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), std::begin(t.v), std::end(t.v));
+        corners.push_back({ { first, first + 1, first + 2 }, t.state });
+        rows.push_back(Rows(t));
+    }
+    const Batch batch { vertices, corners, rows };
     Draw(target, clip, std::span(&batch, 1), states, dither);
 }
 

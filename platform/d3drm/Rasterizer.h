@@ -43,12 +43,24 @@ struct Rect {
 struct RowRange {
     int top = 0, bottom = 0;
 };
-RowRange Rows(const Triangle& triangle);
+RowRange Rows(const Vertex& a, const Vertex& b, const Vertex& c);
+inline RowRange Rows(const Triangle& t)
+{
+    return Rows(t.v[0], t.v[1], t.v[2]);
+}
 
-// Triangles in drawing order with the rows each can touch (rows[i] = Rows(triangles[i])), as the
-// render threads make them, so that nothing is copied or measured again before the bands.
+// A triangle as three corners in its batch's vertices.
+struct IndexedTriangle {
+    std::uint32_t v[3] = { 0, 0, 0 };
+    std::uint32_t state = 0; // index into the state table
+};
+
+// Triangles in drawing order, their corners shared in a list of vertices, with the rows each can
+// touch (rows[i] = Rows of triangles[i]), as the render threads make them: a vertex is written once
+// for all the faces that share it, and nothing is copied or measured again before the bands.
 struct Batch {
-    std::span<const Triangle> triangles;
+    std::span<const Vertex> vertices;
+    std::span<const IndexedTriangle> triangles;
     std::span<const RowRange> rows;
 };
 

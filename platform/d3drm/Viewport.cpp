@@ -28,18 +28,23 @@ struct GroupWork {
 // What one group made, and the space it made it in; a cache line of its own, since the render
 // threads fill neighbouring outputs at once.
 struct alignas(64) GroupOutput {
-    std::vector<raster::Triangle> depthTris, sortedTris;
+    // the group's vertices as drawn (by index; those of faces that are clipped or flat shaded
+    // follow them), and its depth-buffered faces as corners in them
+    std::vector<raster::Vertex> vertices;
+    std::vector<raster::IndexedTriangle> depthTris;
     std::vector<raster::RowRange> depthRows;
+    std::vector<raster::Triangle> sortedTris;
     std::vector<float> sortKeys;
     std::vector<Vec3> cam;
     std::vector<std::uint8_t> outside; // per vertex, the clipping planes it is outside of
-    std::vector<raster::Vertex> projected; // per vertex inside them all, its screen position
     std::vector<float> lightCache;
     std::vector<char> lightDone;
 };
 struct RenderScratch {
-    std::vector<raster::Triangle> sortedTris, lastTris; // without depth buffering: as made, then in order
+    std::vector<raster::Triangle> sortedTris; // without depth buffering, as made
     std::vector<float> sortKeys;
+    std::vector<raster::Vertex> lastVertices; // the same, farthest first
+    std::vector<raster::IndexedTriangle> lastTris;
     std::vector<raster::RowRange> lastRows;
     std::vector<raster::Batch> batches;
     std::vector<raster::State> states;
@@ -342,11 +347,20 @@ struct RenderPass {
         return v;
     }
 
+    // A depth-buffered face whose corners are in the output's vertices.
+    static void PushFace(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t state, d3drm::GroupOutput& out)
+    {
+        out.depthTris.push_back({ { a, b, c }, state });
+        out.depthRows.push_back(d3drm::raster::Rows(out.vertices[a], out.vertices[b], out.vertices[c]));
+    }
+
+    // A face given whole: appended to the output's vertices when depth buffered.
     static void Push(const d3drm::raster::Triangle& t, float far, bool z, d3drm::GroupOutput& out)
     {
         if (z) {
-            out.depthTris.push_back(t);
-            out.depthRows.push_back(d3drm::raster::Rows(t));
+            const auto first = static_cast<std::uint32_t>(out.vertices.size());
+            out.vertices.insert(out.vertices.end(), std::begin(t.v), std::end(t.v));
+            PushFace(first, first + 1, first + 2, t.state, out);
         } else {
             out.sortedTris.push_back(t);
             out.sortKeys.push_back(far);
@@ -411,6 +425,14 @@ struct RenderPass {
             pv[i] = Project(cur[i]);
             far = std::max(far, cur[i].p.z);
         }
+        if (z) {
+            // the fan's faces share the polygon's vertices
+            const auto first = static_cast<std::uint32_t>(out.vertices.size());
+            out.vertices.insert(out.vertices.end(), pv, pv + n);
+            for (int i = 1; i + 1 < n; ++i)
+                PushFace(first, first + static_cast<std::uint32_t>(i), first + static_cast<std::uint32_t>(i + 1), state, out);
+            return;
+        }
         for (int i = 1; i + 1 < n; ++i) {
             d3drm::raster::Triangle t;
             t.v[0] = pv[0], t.v[1] = pv[i], t.v[2] = pv[i + 1];
@@ -448,11 +470,12 @@ struct RenderPass {
         cam.resize(g.vertices.size());
         for (std::size_t i = 0; i < cam.size(); ++i)
             cam[i] = m.TransformPoint(g.vertices[i].position);
-        // each vertex is tested against the planes and projected once, however many faces share it
+        // each vertex is tested against the planes and projected once, however many faces share it;
+        // the projected vertices are the output's first ones
         std::vector<std::uint8_t>& outside = out.outside;
-        std::vector<d3drm::raster::Vertex>& projected = out.projected;
+        std::vector<d3drm::raster::Vertex>& vertices = out.vertices;
         outside.resize(cam.size());
-        projected.resize(cam.size());
+        vertices.resize(cam.size());
         for (std::size_t i = 0; i < cam.size(); ++i) {
             std::uint8_t code = 0;
             for (std::size_t p = 0; p < planes.size(); ++p)
@@ -460,7 +483,7 @@ struct RenderPass {
                     code = static_cast<std::uint8_t>(code | (1u << p));
             outside[i] = code;
             if (!code)
-                projected[i] = Project({ cam[i], g.vertices[i].tu, g.vertices[i].tv, 0, 0, 0 });
+                vertices[i] = Project({ cam[i], g.vertices[i].tu, g.vertices[i].tv, 0, 0, 0 });
         }
         std::vector<float>& lightCache = out.lightCache;
         std::vector<char>& lightDone = out.lightDone;
@@ -495,15 +518,21 @@ struct RenderPass {
                     if (!lightDone[idx[k]]) {
                         Shade(cam[idx[k]], d3drm::Normalize(m.TransformDirection(src.normal)), base, emissive, lit, slot);
                         lightDone[idx[k]] = 1;
+                        d3drm::raster::Vertex& shared = vertices[idx[k]];
+                        shared.r = slot[0], shared.g = slot[1], shared.b = slot[2];
                     }
                     c = slot;
                 }
                 cv[k].r = c[0], cv[k].g = c[1], cv[k].b = c[2];
             }
             if ((outside[i0] | outside[i1] | outside[i2]) == 0) {
+                if (z && gouraud) {
+                    PushFace(i0, i1, i2, state, out);
+                    continue;
+                }
                 d3drm::raster::Triangle tri;
                 for (int k = 0; k < 3; ++k) {
-                    tri.v[k] = projected[idx[k]];
+                    tri.v[k] = vertices[idx[k]];
                     tri.v[k].r = cv[k].r, tri.v[k].g = cv[k].g, tri.v[k].b = cv[k].b;
                 }
                 tri.state = state;
@@ -559,7 +588,7 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     for (std::size_t i = 0; i < work.size(); ++i) {
         const d3drm::GroupOutput& out = outputs[i];
         if (!out.depthTris.empty())
-            s.batches.push_back({ out.depthTris, out.depthRows });
+            s.batches.push_back({ out.vertices, out.depthTris, out.depthRows });
         drawn += out.depthTris.size();
         s.sortedTris.insert(s.sortedTris.end(), out.sortedTris.begin(), out.sortedTris.end());
         s.sortKeys.insert(s.sortKeys.end(), out.sortKeys.begin(), out.sortKeys.end());
@@ -571,14 +600,18 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return s.sortKeys[a] > s.sortKeys[b]; });
+    s.lastVertices.clear();
     s.lastTris.clear();
     s.lastRows.clear();
     for (std::size_t i : order) {
-        s.lastTris.push_back(s.sortedTris[i]);
-        s.lastRows.push_back(d3drm::raster::Rows(s.sortedTris[i]));
+        const d3drm::raster::Triangle& t = s.sortedTris[i];
+        const auto first = static_cast<std::uint32_t>(s.lastVertices.size());
+        s.lastVertices.insert(s.lastVertices.end(), std::begin(t.v), std::end(t.v));
+        s.lastTris.push_back({ { first, first + 1, first + 2 }, t.state });
+        s.lastRows.push_back(d3drm::raster::Rows(t));
     }
     if (!s.lastTris.empty())
-        s.batches.push_back({ s.lastTris, s.lastRows });
+        s.batches.push_back({ s.lastVertices, s.lastTris, s.lastRows });
     drawn += s.lastTris.size();
 
     d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
