@@ -278,10 +278,11 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                 const bool whole = xs + N <= clip.x1;
                 alignas(32) std::uint32_t zold[N] = {}, cold[N] = {}, znew[N], out[N], live[N];
                 if (whole) {
-                    if constexpr (ZBits == 16)
+                    if constexpr (ZBits == 16) {
                         D3DRM_ROLLED_LOOP
-                    for (int i = 0; i < N; ++i)
-                        zold[i] = z16[xs + i];
+                        for (int i = 0; i < N; ++i)
+                            zold[i] = z16[xs + i];
+                    }
                 } else if constexpr (ZBits == 16) {
                     for (int i = 0; i < m; ++i)
                         zold[i] = z16[xs + i];
@@ -348,11 +349,13 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                     D3DRM_ROLLED_LOOP
                     for (int i = 0; i < N; ++i)
                         row16[xs + i] = static_cast<std::uint16_t>(out[i]);
-                    if constexpr (ZBits == 16)
-                        if (zWrite)
+                    if constexpr (ZBits == 16) {
+                        if (zWrite) {
                             D3DRM_ROLLED_LOOP
-                    for (int i = 0; i < N; ++i)
-                        z16[xs + i] = static_cast<std::uint16_t>(znew[i]);
+                            for (int i = 0; i < N; ++i)
+                                z16[xs + i] = static_cast<std::uint16_t>(znew[i]);
+                        }
+                    }
                     return;
                 }
                 for (int i = 0; i < m; ++i)
