@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/d3drm/RasterFill.h"
 
@@ -272,20 +273,17 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
             // fetches included: for 16-bit targets and repeating textures. N is the narrowest of 8
             // and kSubSpan that holds the run, as short runs are the common case far away.
             auto runLanes = [&]<int N>() {
-                // With all N lanes inside the clip, the rows are read and written whole (the dropped
-                // lanes write back what they read; a run that draws all its lanes reads no colours);
-                // at the clip's right edge lane by lane.
+                // With all N lanes inside the clip, the rows are read and written whole in place (the
+                // dropped lanes write back what they read); at the clip's right edge lane by lane,
+                // through copies. Values go from one loop to the next through memory only where the
+                // shapes of the writes and reads match, as a read that straddles two writes waits for
+                // them to reach the cache.
                 const bool whole = xs + N <= clip.x1;
-                alignas(32) std::uint32_t zold[N] = {}, cold[N] = {}, znew[N], out[N], live[N];
-                if (whole) {
-                    if constexpr (ZBits == 16) {
-                        D3DRM_ROLLED_LOOP
-                        for (int i = 0; i < N; ++i)
+                alignas(32) std::uint32_t zold[N] = {}, znew[N], out[N], live[N];
+                if constexpr (ZBits == 16) {
+                    if (!whole)
+                        for (int i = 0; i < m; ++i)
                             zold[i] = z16[xs + i];
-                    }
-                } else if constexpr (ZBits == 16) {
-                    for (int i = 0; i < m; ++i)
-                        zold[i] = z16[xs + i];
                 }
                 // The depth test first, over all lanes: a run hidden behind what is drawn costs no
                 // texel fetch. A lane's mask is all ones where its pixel is drawn (masks of the
@@ -294,26 +292,32 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                 const std::uint32_t z0 = static_cast<std::uint32_t>(zf), zstep = static_cast<std::uint32_t>(dz);
                 const std::uint32_t testMask = zTest ? ~0u : 0u, writeMask = zWrite ? ~0u : 0u;
                 std::uint32_t any = 0, every = ~0u;
-                D3DRM_ROLLED_LOOP
-                for (int i = 0; i < N; ++i) {
-                    std::uint32_t pass = 0u - static_cast<std::uint32_t>(i < m);
-                    if constexpr (ZBits == 16) {
-                        const std::uint32_t q = (z0 + static_cast<std::uint32_t>(i) * zstep) >> 16;
-                        pass &= ~testMask | (0u - static_cast<std::uint32_t>(q <= zold[i]));
-                        const std::uint32_t written = pass & writeMask;
-                        znew[i] = (q & written) | (zold[i] & ~written);
+                auto depthPass = [&](const auto* from, auto* to) {
+                    D3DRM_ROLLED_LOOP
+                    for (int i = 0; i < N; ++i) {
+                        std::uint32_t pass = 0u - static_cast<std::uint32_t>(i < m);
+                        if constexpr (ZBits == 16) {
+                            const std::uint32_t old = from[i];
+                            const std::uint32_t q = (z0 + static_cast<std::uint32_t>(i) * zstep) >> 16;
+                            pass &= ~testMask | (0u - static_cast<std::uint32_t>(q <= old));
+                            const std::uint32_t written = pass & writeMask;
+                            to[i] = static_cast<std::remove_reference_t<decltype(to[i])>>((q & written) | (old & ~written));
+                        }
+                        live[i] = pass;
+                        any |= pass;
+                        every &= pass;
                     }
-                    live[i] = pass;
-                    any |= pass;
-                    every &= pass;
+                };
+                if constexpr (ZBits == 16) {
+                    if (whole)
+                        depthPass(z16 + xs, z16 + xs);
+                    else
+                        depthPass(zold, znew);
+                } else {
+                    depthPass(zold, znew);
                 }
                 if (!any)
                     return;
-                if (whole && !every) {
-                    D3DRM_ROLLED_LOOP
-                    for (int i = 0; i < N; ++i)
-                        cold[i] = row16[xs + i];
-                }
                 const std::uint32_t u0 = static_cast<std::uint32_t>(u), v0 = static_cast<std::uint32_t>(vv);
                 const std::uint32_t ustep = static_cast<std::uint32_t>(du), vstep = static_cast<std::uint32_t>(dv);
                 const std::uint32_t r0 = static_cast<std::uint32_t>(r), g0 = static_cast<std::uint32_t>(g),
@@ -343,18 +347,18 @@ void DrawOne(const RenderTarget& t, const Rect& clip, const Triangle& tri, const
                         c = ((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3);
                     else
                         c = ((cr >> 3) << 10) | ((cg >> 3) << 5) | (cb >> 3);
-                    out[i] = (c & live[i]) | (cold[i] & ~live[i]);
+                    out[i] = c;
                 }
                 if (whole) {
-                    D3DRM_ROLLED_LOOP
-                    for (int i = 0; i < N; ++i)
-                        row16[xs + i] = static_cast<std::uint16_t>(out[i]);
-                    if constexpr (ZBits == 16) {
-                        if (zWrite) {
-                            D3DRM_ROLLED_LOOP
-                            for (int i = 0; i < N; ++i)
-                                z16[xs + i] = static_cast<std::uint16_t>(znew[i]);
-                        }
+                    // a run that draws all its lanes reads no colours
+                    if (every) {
+                        D3DRM_ROLLED_LOOP
+                        for (int i = 0; i < N; ++i)
+                            row16[xs + i] = static_cast<std::uint16_t>(out[i]);
+                    } else {
+                        D3DRM_ROLLED_LOOP
+                        for (int i = 0; i < N; ++i)
+                            row16[xs + i] = static_cast<std::uint16_t>((out[i] & live[i]) | (row16[xs + i] & ~live[i]));
                     }
                     return;
                 }
