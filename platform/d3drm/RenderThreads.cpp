@@ -8,14 +8,20 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
 namespace d3drm {
 namespace {
 
+// The cores this process may run on (fewer than the machine's when it is pinned to some): more
+// threads than that would take turns on a core, each waiting for the others' time slices.
 int Cores()
 {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 

@@ -7,8 +7,8 @@
 
 namespace d3drm {
 
-// 0 (the default) uses one thread per core; the environment variable TARVIK_RENDER_THREADS, when
-// set, gives the default instead (the tests set it to 1).
+// 0 (the default) uses one thread per core the process may run on; the environment variable
+// TARVIK_RENDER_THREADS, when set, gives the default instead (the tests set it to 1).
 void SetRenderThreads(int count);
 // The number of threads a render uses now (at least 1).
 int RenderThreads();
