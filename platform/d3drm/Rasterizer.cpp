@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "platform/d3drm/RasterFill.h"
@@ -84,15 +86,37 @@ std::vector<Rect> Bands(const Rect& clip, int threads)
 }
 
 void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Batch> batches, std::span<const State> states,
-    bool dither)
+    bool dither, BandTimes* history)
 {
     Rect clip { std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(target.width, clipIn.x1),
         std::min(target.height, clipIn.y1) };
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1 || !target.color)
         return;
     const std::vector<Rect> bands = Bands(clip, RenderThreads());
-    ParallelFor(static_cast<int>(bands.size()),
-        [&](int i) { DrawBand(target, bands[static_cast<std::size_t>(i)], batches, states, dither); });
+    const int count = static_cast<int>(bands.size());
+    std::vector<int> order(bands.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (history && history->seconds.size() == bands.size()) {
+        // each run keeps its bands (and so the rows its thread cleared), slowest first
+        const int runs = ParallelRuns(count);
+        for (int r = 0; r < runs; ++r) {
+            const auto first = order.begin() + static_cast<std::ptrdiff_t>(static_cast<std::int64_t>(count) * r / runs);
+            const auto last = order.begin() + static_cast<std::ptrdiff_t>(static_cast<std::int64_t>(count) * (r + 1) / runs);
+            std::stable_sort(first, last, [&](int a, int b) {
+                return history->seconds[static_cast<std::size_t>(a)] > history->seconds[static_cast<std::size_t>(b)];
+            });
+        }
+    }
+    std::vector<float> seconds(history ? bands.size() : 0);
+    ParallelFor(count, [&](int i) {
+        const auto band = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
+        const auto start = std::chrono::steady_clock::now();
+        DrawBand(target, bands[band], batches, states, dither);
+        if (history)
+            seconds[band] = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    });
+    if (history)
+        history->seconds = std::move(seconds);
 }
 
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,

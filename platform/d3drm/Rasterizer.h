@@ -68,8 +68,14 @@ struct Batch {
 // into bands drawn on the render threads (RenderThreads.h); each band draws every triangle that
 // reaches it, in order, and every pixel's value depends only on the triangle and the pixel, so the
 // picture is the same whatever the split.
+// What each band of a viewport took to draw last time, kept by the caller from frame to frame: each
+// thread draws the bands of its own run slowest first, since a slow band begun last keeps the other
+// threads waiting at the end. It decides only which thread draws which band when, never a pixel.
+struct BandTimes {
+    std::vector<float> seconds;
+};
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Batch> batches, std::span<const State> states,
-    bool dither);
+    bool dither, BandTimes* history = nullptr);
 // The same for one run of triangles.
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
     std::span<const State> states, bool dither);

@@ -47,6 +47,7 @@ struct RenderScratch {
     std::vector<raster::IndexedTriangle> lastTris;
     std::vector<raster::RowRange> lastRows;
     std::vector<raster::Batch> batches;
+    raster::BandTimes bandTimes;
     std::vector<raster::State> states;
     std::vector<GroupWork> work;
     std::vector<GroupOutput> outputs;
@@ -615,7 +616,7 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     drawn += s.lastTris.size();
 
     d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
-    d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0);
+    d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0, &s.bandTimes);
     m_lastTriangles = static_cast<std::uint32_t>(drawn);
     m_device->Surface().Unlock();
     return D3DRM_OK;
