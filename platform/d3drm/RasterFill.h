@@ -14,6 +14,9 @@ using DrawFn = void (*)(const RenderTarget& target, const Rect& clip, const Tria
 // the widest instruction set the processor runs.
 DrawFn PickFill(PixelLayout layout, int tex, bool keyed, int zbits);
 
+// What the fillers read of a texture (its keyed texels when keyed).
+TexView ViewOf(const IDirect3DRMTexture& texture, bool keyed);
+
 namespace baseline {
 DrawFn Pick(PixelLayout layout, int tex, bool keyed, int zbits);
 }

@@ -1,7 +1,6 @@
 #include "platform/d3drm/Rasterizer.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -39,14 +38,7 @@ void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Batc
                 tex = {};
                 if (s.texture && s.texture->Width() > 0) {
                     mode = s.bilinear ? 2 : 1;
-                    tex.texels = s.keyed ? s.texture->KeyedTexels() : s.texture->Texels();
-                    tex.spread = s.texture->Spread565();
-                    tex.w = s.texture->Width();
-                    tex.h = s.texture->Height();
-                    tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
-                    tex.shift = std::countr_zero(static_cast<unsigned>(tex.w));
-                    tex.fw = static_cast<float>(tex.w);
-                    tex.fh = static_cast<float>(tex.h);
+                    tex = ViewOf(*s.texture, s.keyed);
                 }
                 int zbits = target.depth ? target.depthBits : 0;
                 if (!s.zTest && !s.zWrite)

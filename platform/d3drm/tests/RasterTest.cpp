@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -165,16 +164,18 @@ private:
     std::vector<State> m_states;
 };
 
+// A target to draw the random scene into, and the part of it to draw.
+struct TargetCase {
+    const char* name;
+    PixelLayout layout;
+    int depthBits;
+    Rect clip;
+    bool dither;
+};
+
 TEST(BandTest, BandsDrawTheSameBytesAsOneThread)
 {
-    struct Case {
-        const char* name;
-        PixelLayout layout;
-        int depthBits;
-        Rect clip;
-        bool dither;
-    };
-    const Case cases[] = {
+    const TargetCase cases[] = {
         { "565 whole", PixelLayout::RGB565, 16, { 0, 0, 161, 119 }, true },
         { "555 set off", PixelLayout::RGB555, 16, { 9, 7, 150, 102 }, true },
         { "8888 32-bit depth", PixelLayout::XRGB8888, 32, { 3, 1, 158, 118 }, false },
@@ -183,7 +184,7 @@ TEST(BandTest, BandsDrawTheSameBytesAsOneThread)
         { "8888 five rows", PixelLayout::XRGB8888, 32, { 20, 13, 100, 18 }, false },
     };
     const RandomScene scene;
-    for (const Case& c : cases) {
+    for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Triangle> triangles = scene.Triangles(161, 119, 7, {});
         auto draw = [&](int threads) {
@@ -237,14 +238,7 @@ TEST(RasterTest, DepthTestedLayersDrawTheSameInEitherOrder)
 // (pixel by pixel), for every texture mode, depth setting and layout, up to the clip's edges.
 TEST(RasterTest, WideFillersDrawTheSameBytesAsBaseline)
 {
-    struct Case {
-        const char* name;
-        PixelLayout layout;
-        int depthBits;
-        Rect clip;
-        bool dither;
-    };
-    const Case cases[] = {
+    const TargetCase cases[] = {
         { "565", PixelLayout::RGB565, 16, { 0, 0, 161, 119 }, true },
         { "565 clipped", PixelLayout::RGB565, 16, { 5, 3, 150, 110 }, true },
         { "555 clipped", PixelLayout::RGB555, 16, { 1, 0, 157, 119 }, true },
@@ -253,7 +247,7 @@ TEST(RasterTest, WideFillersDrawTheSameBytesAsBaseline)
         { "8888", PixelLayout::XRGB8888, 32, { 3, 1, 158, 118 }, false },
     };
     const RandomScene scene;
-    for (const Case& c : cases) {
+    for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Triangle> triangles = scene.Triangles(161, 119, 21, { .count = 400 });
         const std::vector<Triangle> small = scene.Triangles(161, 119, 22, { .count = 400, .small = true });
@@ -268,14 +262,7 @@ TEST(RasterTest, WideFillersDrawTheSameBytesAsBaseline)
                 int mode = 0;
                 if (s.texture) {
                     mode = s.bilinear ? 2 : 1;
-                    tex.texels = s.keyed ? s.texture->KeyedTexels() : s.texture->Texels();
-                    tex.spread = s.texture->Spread565();
-                    tex.w = s.texture->Width();
-                    tex.h = s.texture->Height();
-                    tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
-                    tex.shift = std::countr_zero(static_cast<unsigned>(tex.w));
-                    tex.fw = static_cast<float>(tex.w);
-                    tex.fh = static_cast<float>(tex.h);
+                    tex = raster::ViewOf(*s.texture, s.keyed);
                 }
                 const int zbits = s.zTest || s.zWrite ? c.depthBits : 0;
                 const bool keyed = mode != 0 && s.keyed;
@@ -311,13 +298,7 @@ TEST(RasterTest, BilinearSixteenBitSampleBlendsItsFourTexels)
         IDirect3DRMTexture3* made = nullptr;
         ASSERT_EQ(rm->CreateTexture(&image.image, &made), D3DRM_OK);
         const Ref<IDirect3DRMTexture3> texture(made, false);
-        raster::TexView tex;
-        tex.texels = texture->Texels();
-        tex.spread = texture->Spread565();
-        tex.w = texture->Width();
-        tex.h = texture->Height();
-        tex.pow2 = (tex.w & (tex.w - 1)) == 0 && (tex.h & (tex.h - 1)) == 0;
-        tex.shift = std::countr_zero(static_cast<unsigned>(tex.w));
+        const raster::TexView tex = raster::ViewOf(*texture, false);
         const int w = tex.w, h = tex.h;
         auto expected = [&](int u, int v) {
             const int x0 = ((u >> 16) % w + w) % w, y0 = ((v >> 16) % h + h) % h;
