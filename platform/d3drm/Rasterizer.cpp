@@ -23,6 +23,13 @@ void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Batc
     bool zTest = false, zWrite = false;
     for (const Batch& batch : batches)
         for (std::size_t i = 0; i < batch.triangles.size(); ++i) {
+            if (i % kChunk == 0 && !batch.chunks.empty()) {
+                const RowRange& chunk = batch.chunks[i / kChunk];
+                if (chunk.bottom <= clip.y0 || chunk.top >= clip.y1) {
+                    i += kChunk - 1;
+                    continue;
+                }
+            }
             if (batch.rows[i].bottom <= clip.y0 || batch.rows[i].top >= clip.y1)
                 continue;
             const IndexedTriangle& corners = batch.triangles[i];
@@ -61,6 +68,19 @@ RowRange Rows(const Vertex& a, const Vertex& b, const Vertex& c)
         return static_cast<int>(std::clamp(std::ceil(y - 0.5f), -1.0e9f, 1.0e9f));
     };
     return { row(lo), row(hi) };
+}
+
+void ChunkRows(std::span<const RowRange> rows, std::vector<RowRange>& chunks)
+{
+    chunks.clear();
+    for (std::size_t first = 0; first < rows.size(); first += kChunk) {
+        RowRange chunk = rows[first];
+        for (std::size_t i = first + 1; i < std::min(rows.size(), first + kChunk); ++i) {
+            chunk.top = std::min(chunk.top, rows[i].top);
+            chunk.bottom = std::max(chunk.bottom, rows[i].bottom);
+        }
+        chunks.push_back(chunk);
+    }
 }
 
 std::vector<Rect> Bands(const Rect& clip, int threads)
@@ -126,7 +146,9 @@ void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle
         corners.push_back({ { first, first + 1, first + 2 }, t.state });
         rows.push_back(Rows(t));
     }
-    const Batch batch { vertices, corners, rows };
+    std::vector<RowRange> chunks;
+    ChunkRows(rows, chunks);
+    const Batch batch { vertices, corners, rows, chunks };
     Draw(target, clip, std::span(&batch, 1), states, dither);
 }
 

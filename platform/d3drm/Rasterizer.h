@@ -62,7 +62,13 @@ struct Batch {
     std::span<const Vertex> vertices;
     std::span<const IndexedTriangle> triangles;
     std::span<const RowRange> rows;
+    std::span<const RowRange> chunks; // ChunkRows of rows, or empty
 };
+
+// The rows each run of kChunk triangles can touch, so that a band passes over a run that misses
+// it at once instead of triangle by triangle.
+constexpr std::size_t kChunk = 32;
+void ChunkRows(std::span<const RowRange> rows, std::vector<RowRange>& chunks);
 
 // Draws the batches' triangles in order; pixels outside clip are never touched. The rows are split
 // into bands drawn on the render threads (RenderThreads.h); each band draws every triangle that

@@ -32,7 +32,7 @@ struct alignas(64) GroupOutput {
     // follow them), and its depth-buffered faces as corners in them
     std::vector<raster::Vertex> vertices;
     std::vector<raster::IndexedTriangle> depthTris;
-    std::vector<raster::RowRange> depthRows;
+    std::vector<raster::RowRange> depthRows, depthChunks;
     std::vector<raster::Triangle> sortedTris;
     std::vector<float> sortKeys;
     std::vector<Vec3> cam;
@@ -45,7 +45,7 @@ struct RenderScratch {
     std::vector<float> sortKeys;
     std::vector<raster::Vertex> lastVertices; // the same, farthest first
     std::vector<raster::IndexedTriangle> lastTris;
-    std::vector<raster::RowRange> lastRows;
+    std::vector<raster::RowRange> lastRows, lastChunks;
     std::vector<raster::Batch> batches;
     raster::BandTimes bandTimes;
     std::vector<raster::State> states;
@@ -579,6 +579,7 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
         out.sortedTris.clear();
         out.sortKeys.clear();
         pass.AddGroup(work[static_cast<std::size_t>(i)], view, out);
+        d3drm::raster::ChunkRows(out.depthRows, out.depthChunks);
     });
     // the groups' depth-buffered triangles are drawn where they were made, in walk order
     d3drm::RenderScratch& s = *m_scratch;
@@ -589,7 +590,7 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     for (std::size_t i = 0; i < work.size(); ++i) {
         const d3drm::GroupOutput& out = outputs[i];
         if (!out.depthTris.empty())
-            s.batches.push_back({ out.vertices, out.depthTris, out.depthRows });
+            s.batches.push_back({ out.vertices, out.depthTris, out.depthRows, out.depthChunks });
         drawn += out.depthTris.size();
         s.sortedTris.insert(s.sortedTris.end(), out.sortedTris.begin(), out.sortedTris.end());
         s.sortKeys.insert(s.sortKeys.end(), out.sortKeys.begin(), out.sortKeys.end());
@@ -611,8 +612,10 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
         s.lastTris.push_back({ { first, first + 1, first + 2 }, t.state });
         s.lastRows.push_back(d3drm::raster::Rows(t));
     }
-    if (!s.lastTris.empty())
-        s.batches.push_back({ s.lastVertices, s.lastTris, s.lastRows });
+    if (!s.lastTris.empty()) {
+        d3drm::raster::ChunkRows(s.lastRows, s.lastChunks);
+        s.batches.push_back({ s.lastVertices, s.lastTris, s.lastRows, s.lastChunks });
+    }
     drawn += s.lastTris.size();
 
     d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
