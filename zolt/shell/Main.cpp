@@ -34,6 +34,7 @@
 #include "platform/win32/Threads.h"
 #include "platform/win32/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -546,17 +547,24 @@ bool zoltMain::SetViewport(int size)
         return false;
     }
 
-    constexpr float kFront = 0.2f;
+    // The user's box keeps every wall at least kUserBoxHalf from the eye, but the corners of the
+    // front clipping rectangle lie farther from the eye than the front distance (1.72 times as far
+    // with an 80-degree field in a 4:3 view). At 0.2 the front plane cut away the wall the user
+    // stood against at a slant and the void behind it showed. Nearer, so that the whole rectangle
+    // stays inside the box; the field scales with it, so the picture is the same.
+    const double slope = std::tan(resources.fieldOfView * 0.01745329252 / 2.0);
+    const double aspect = double(width) / double(height);
+    const float front = std::min(0.2f, float(0.9 * kUserBoxHalf / std::sqrt(1.0 + slope * slope * (1.0 + aspect * aspect))));
     backClip = resources.backClip;
     // A settings file without a usable BackClip would put the back plane before the front one
     // and nothing would ever be drawn: the settings program's own value stands in.
-    if (!(backClip > kFront)) {
+    if (!(backClip > front)) {
         DebugLog("\r\nBackClip %g is not beyond the front plane: %g is used", double(backClip), double(kDefaultBackClip));
         backClip = kDefaultBackClip;
     }
-    viewport->SetFront(kFront);
+    viewport->SetFront(front);
     viewport->SetBack(backClip);
-    viewport->SetField(float(std::tan(resources.fieldOfView * 0.01745329252 / 2.0) * kFront));
+    viewport->SetField(float(slope * front));
 
     viewportSize = size;
     viewportWidth = width;
