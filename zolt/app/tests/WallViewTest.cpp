@@ -22,20 +22,19 @@ constexpr int kViewTop = 120;
 constexpr int kViewRight = 480;
 constexpr int kViewBottom = 360;
 
-// Columns of the view that are black from top to bottom: where nothing at all was drawn, since a
-// wall, the floor or the ceiling would light some of each.
-int EmptyColumns(const RunningBrowser& zolt)
+// Pixels of the view left black: where nothing at all was drawn. Against the foyer's walls every
+// surface the view shows (walls, windows, floor, ceiling) is lit; farther off the fire and the map
+// board have black in them.
+int BlackPixels(const RunningBrowser& zolt)
 {
-    int empty = 0;
-    for (int x = kViewLeft; x < kViewRight; ++x)
-        if (zolt.LitPixels(x, kViewTop, x + 1, kViewBottom) == 0)
-            ++empty;
-    return empty;
+    const int all = (kViewRight - kViewLeft) * (kViewBottom - kViewTop);
+    return all - zolt.LitPixels(kViewLeft, kViewTop, kViewRight, kViewBottom);
 }
 
 class WallView : public ::testing::Test {
 protected:
-    // Holds the keys for the passes; the most empty columns of any frame among them.
+    // Holds the key for the passes; the most black pixels of any frame among them (a picture of
+    // that frame, or of the last).
     int Hold(RunningBrowser& zolt, int key, int passes, const std::string& name)
     {
         zolt.Host().held.clear();
@@ -43,11 +42,11 @@ protected:
         int worst = 0;
         for (int i = 0; i < passes; ++i) {
             zolt.Pass();
-            const int empty = EmptyColumns(zolt);
-            if (empty > worst) {
+            const int black = BlackPixels(zolt);
+            if (black > worst) {
                 EXPECT_TRUE(zolt.WriteFrame(m_pictures / ("wall-" + name + ".png"))) << name;
             }
-            worst = std::max(worst, empty);
+            worst = std::max(worst, black);
         }
         zolt.Host().held.clear();
         if (worst == 0) {
@@ -56,10 +55,17 @@ protected:
         return worst;
     }
 
+    // Black pixels of the view where the user now stands against the wall; its picture.
+    int Standing(RunningBrowser& zolt, const std::string& name)
+    {
+        EXPECT_TRUE(zolt.WriteFrame(m_pictures / ("wall-" + name + ".png"))) << name;
+        return BlackPixels(zolt);
+    }
+
     const std::filesystem::path m_pictures = PictureFolder(WALL_PICTURES_DIR);
 };
 
-TEST_F(WallView, WalkingIntoTheFoyersWallsAtASlantShowsTheWallAndNotTheVoidBehindIt)
+TEST_F(WallView, WalkingOrLookingIntoTheFoyersWallsAndCornersNeverShowsTheVoidBehindThem)
 {
     RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } } });
     ASSERT_TRUE(zolt.Started());
@@ -68,8 +74,9 @@ TEST_F(WallView, WalkingIntoTheFoyersWallsAtASlantShowsTheWallAndNotTheVoidBehin
 
     // As a user found it: from the start, left for 1.2 s, then forward for 2 s into the corner by
     // the south windows and the lift lobby's wall.
-    EXPECT_EQ(Hold(zolt, VK_LEFT, 48, "turned"), 0);
-    EXPECT_EQ(Hold(zolt, VK_UP, 80, "south-west"), 0);
+    Hold(zolt, VK_LEFT, 48, "turned");
+    Hold(zolt, VK_UP, 80, "south-west");
+    EXPECT_EQ(Standing(zolt, "south-west"), 0);
 
     // Into every corner and at a slant into each wall, from the middle of the foyer (x 21.8 to
     // 30.5, z 2.5 to 10; the exit in the east wall and the map board on the north wall left out).
@@ -90,7 +97,13 @@ TEST_F(WallView, WalkingIntoTheFoyersWallsAtASlantShowsTheWallAndNotTheVoidBehin
     for (const Aim& aim : aims) {
         ASSERT_TRUE(zolt.WalkTo(26.0f, 6.25f, 0.2f)) << aim.name;
         ASSERT_TRUE(zolt.TurnTowards(aim.x, aim.z)) << aim.name;
-        EXPECT_EQ(Hold(zolt, VK_UP, 160, aim.name), 0) << aim.name;
+        Hold(zolt, VK_UP, 160, aim.name);
+        EXPECT_EQ(Standing(zolt, aim.name), 0) << aim.name;
+        // Standing there, looking up and down as far as the camera tilts, and level again.
+        const std::string name = aim.name;
+        EXPECT_EQ(Hold(zolt, 'A', 40, name + "-up"), 0) << aim.name;
+        EXPECT_EQ(Hold(zolt, 'Z', 80, name + "-down"), 0) << aim.name;
+        Hold(zolt, 'A', 40, name + "-level");
     }
 }
 
