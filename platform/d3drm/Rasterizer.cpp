@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 #include "platform/d3drm/RasterFill.h"
@@ -58,6 +57,9 @@ void DrawBand(const RenderTarget& target, const Rect& clip, std::span<const Batc
         }
 }
 
+// Thinner bands would cost more in the setup of the triangles that cross them than they save.
+constexpr int kMinBandHeight = 4;
+
 } // namespace
 
 RowRange Rows(const Vertex& a, const Vertex& b, const Vertex& c)
@@ -97,42 +99,93 @@ std::vector<Rect> Bands(const Rect& clip, int threads)
     return bands;
 }
 
+const std::vector<Rect>& PlanBands(BandPlan& plan, const Rect& clip, int threads)
+{
+    const bool same = plan.threads == threads && plan.clip.x0 == clip.x0 && plan.clip.y0 == clip.y0
+        && plan.clip.x1 == clip.x1 && plan.clip.y1 == clip.y1 && !plan.bands.empty();
+    if (!same) {
+        plan.clip = clip;
+        plan.threads = threads;
+        plan.bands = Bands(clip, threads);
+        plan.rowSeconds.clear();
+    }
+    return plan.bands;
+}
+
+void Learn(BandPlan& plan, std::span<const Rect> bands, std::span<const float> seconds, int minHeight)
+{
+    const std::size_t n = bands.size();
+    const int rows = plan.clip.y1 - plan.clip.y0;
+    if (n <= 1 || seconds.size() != n || rows <= 0 || bands.front().y0 != plan.clip.y0
+        || bands.back().y1 != plan.clip.y1)
+        return;
+    float total = 0;
+    for (float s : seconds)
+        total += std::isfinite(s) && s > 0 ? s : 0;
+    if (!(total > 0))
+        return;
+    // a band held up by something else (its thread taken off its core) counts no more than three
+    // shares, so that one such frame does not squeeze the others
+    const float most = 3 * total / static_cast<float>(n);
+    std::vector<float> now(static_cast<std::size_t>(rows));
+    for (std::size_t i = 0; i < n; ++i) {
+        const float s = std::isfinite(seconds[i]) && seconds[i] > 0 ? std::min(seconds[i], most) : 0;
+        const float perRow = s / static_cast<float>(bands[i].y1 - bands[i].y0);
+        for (int y = bands[i].y0; y < bands[i].y1; ++y)
+            now[static_cast<std::size_t>(y - plan.clip.y0)] = perRow;
+    }
+    if (plan.rowSeconds.size() != now.size())
+        plan.rowSeconds = now;
+    else
+        for (std::size_t y = 0; y < now.size(); ++y)
+            plan.rowSeconds[y] = (plan.rowSeconds[y] + now[y]) * 0.5f;
+
+    float all = 0;
+    for (float s : plan.rowSeconds)
+        all += s;
+    const int height = std::max(1, std::min(minHeight, rows / static_cast<int>(n)));
+    const float share = all / static_cast<float>(n);
+    std::vector<Rect> cut(n, plan.clip);
+    int top = plan.clip.y0;
+    float sum = 0;
+    int y = plan.clip.y0;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        // the band ends at the row whose time takes the running sum to its share, within the
+        // heights the bands left below it need
+        const int least = top + height;
+        const int latest = plan.clip.y1 - static_cast<int>(n - 1 - k) * height;
+        const float wanted = share * static_cast<float>(k + 1);
+        while (y < latest && (y < least || sum + plan.rowSeconds[static_cast<std::size_t>(y - plan.clip.y0)] * 0.5f < wanted))
+            sum += plan.rowSeconds[static_cast<std::size_t>(y++ - plan.clip.y0)];
+        cut[k].y0 = top;
+        cut[k].y1 = y;
+        top = y;
+    }
+    cut[n - 1].y0 = top;
+    plan.bands = std::move(cut);
+}
+
 void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Batch> batches, std::span<const State> states,
-    bool dither, BandTimes* history)
+    bool dither, BandPlan* plan)
 {
     Rect clip { std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(target.width, clipIn.x1),
         std::min(target.height, clipIn.y1) };
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1 || !target.color)
         return;
-    const std::vector<Rect> bands = Bands(clip, RenderThreads());
-    const int count = static_cast<int>(bands.size());
-    std::vector<int> order(bands.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (history && history->seconds.size() == bands.size()) {
-        // each run keeps its bands (and so the rows its thread cleared), slowest first
-        const int runs = ParallelRuns(count);
-        for (int r = 0; r < runs; ++r) {
-            const auto first = order.begin() + static_cast<std::ptrdiff_t>(static_cast<std::int64_t>(count) * r / runs);
-            const auto last = order.begin() + static_cast<std::ptrdiff_t>(static_cast<std::int64_t>(count) * (r + 1) / runs);
-            std::stable_sort(first, last, [&](int a, int b) {
-                return history->seconds[static_cast<std::size_t>(a)] > history->seconds[static_cast<std::size_t>(b)];
-            });
-        }
-    }
-    std::vector<float> seconds(history ? bands.size() : 0);
-    ParallelFor(count, [&](int i) {
-        const auto band = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
+    const std::vector<Rect> bands = plan ? PlanBands(*plan, clip, RenderThreads()) : Bands(clip, RenderThreads());
+    std::vector<float> seconds(bands.size());
+    ParallelFor(static_cast<int>(bands.size()), [&](int i) {
+        const auto band = static_cast<std::size_t>(i);
         const auto start = std::chrono::steady_clock::now();
         DrawBand(target, bands[band], batches, states, dither);
-        if (history)
-            seconds[band] = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+        seconds[band] = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
     });
-    if (history)
-        history->seconds = std::move(seconds);
+    if (plan)
+        Learn(*plan, bands, seconds, kMinBandHeight);
 }
 
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
-    std::span<const State> states, bool dither)
+    std::span<const State> states, bool dither, BandPlan* plan)
 {
     std::vector<Vertex> vertices;
     std::vector<IndexedTriangle> corners;
@@ -149,7 +202,7 @@ void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle
     std::vector<RowRange> chunks;
     ChunkRows(rows, chunks);
     const Batch batch { vertices, corners, rows, chunks };
-    Draw(target, clip, std::span(&batch, 1), states, dither);
+    Draw(target, clip, std::span(&batch, 1), states, dither, plan);
 }
 
 } // namespace d3drm::raster

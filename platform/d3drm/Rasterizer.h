@@ -70,23 +70,38 @@ struct Batch {
 constexpr std::size_t kChunk = 32;
 void ChunkRows(std::span<const RowRange> rows, std::vector<RowRange>& chunks);
 
-// Draws the batches' triangles in order; pixels outside clip are never touched. The rows are split
-// into bands drawn on the render threads (RenderThreads.h); each band draws every triangle that
-// reaches it, in order, and every pixel's value depends only on the triangle and the pixel, so the
-// picture is the same whatever the split.
-// What each band of a viewport took to draw last time, kept by the caller from frame to frame: each
-// thread draws the bands of its own run slowest first, since a slow band begun last keeps the other
-// threads waiting at the end. It decides only which thread draws which band when, never a pixel.
-struct BandTimes {
-    std::vector<float> seconds;
+// How a viewport's rows are split into bands, kept by the caller from frame to frame. The first
+// frame's bands are of equal height; after each frame the time each row took is learnt (half from
+// this frame, half from those before) and the rows are cut again into bands that would take as long
+// as each other (the far end of a corridor, full of small triangles, gets thinner bands), so that
+// no thread is left drawing a slow band when the others are done. Bands decide only which thread
+// draws which rows, never a pixel. The clear takes the same bands, so that each thread clears the
+// rows it then draws.
+struct BandPlan {
+    Rect clip;
+    int threads = 0;
+    std::vector<Rect> bands;
+    std::vector<float> rowSeconds; // per row of clip, learnt
 };
+
+// Draws the batches' triangles in order; pixels outside clip are never touched. The rows are split
+// into bands (the plan's, when given) drawn on the render threads (RenderThreads.h); each band
+// draws every triangle that reaches it, in order, and every pixel's value depends only on the
+// triangle and the pixel, so the picture is the same whatever the split.
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Batch> batches, std::span<const State> states,
-    bool dither, BandTimes* history = nullptr);
+    bool dither, BandPlan* plan = nullptr);
 // The same for one run of triangles.
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
-    std::span<const State> states, bool dither);
+    std::span<const State> states, bool dither, BandPlan* plan = nullptr);
 
-// The horizontal bands clip is split into for a number of threads, top to bottom.
+// The horizontal bands clip is split into for a number of threads, top to bottom, of equal height.
 std::vector<Rect> Bands(const Rect& clip, int threads);
+// The plan's bands when it was made for this clip and number of threads; else equal ones, with
+// which the plan starts again.
+const std::vector<Rect>& PlanBands(BandPlan& plan, const Rect& clip, int threads);
+// Learns the time each row took from the bands' times (a band's time spread evenly over its rows),
+// and cuts the plan's rows again into as many bands, each taking about the same time and none
+// thinner than minHeight rows.
+void Learn(BandPlan& plan, std::span<const Rect> bands, std::span<const float> seconds, int minHeight);
 
 } // namespace d3drm::raster

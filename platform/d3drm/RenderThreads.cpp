@@ -72,7 +72,7 @@ public:
                 task(i);
             return;
         }
-        const int takers = Takers(count, threads);
+        const int takers = std::min({ threads, count, kMaxTakers });
         while (static_cast<int>(m_workers.size()) < takers - 1) {
             const int index = static_cast<int>(m_workers.size());
             m_workers.emplace_back([this, index] { Work(index + 1); });
@@ -103,10 +103,9 @@ public:
             Pause(spins);
     }
 
-    static constexpr int kMaxTakers = 256;
-    static int Takers(int count, int threads) { return std::max(1, std::min({ threads, count, kMaxTakers })); }
-
 private:
+    static constexpr int kMaxTakers = 256;
+
     static void CpuPause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -227,11 +226,6 @@ int RenderThreads()
 void ParallelFor(int count, const std::function<void(int)>& task)
 {
     ThePool().Run(count, RenderThreads(), task);
-}
-
-int ParallelRuns(int count)
-{
-    return Pool::Takers(count, RenderThreads());
 }
 
 } // namespace d3drm

@@ -15,10 +15,10 @@ int RenderThreads();
 
 // Calls task(i) for every i in [0, count) on up to RenderThreads() threads and returns when all
 // are done. A call made while another is running (from another thread) runs on the caller alone.
-// The tasks are split into ParallelRuns(count) runs of neighbouring tasks, run r being
-// [count * r / runs, count * (r + 1) / runs): each thread takes its own run's tasks first, in
-// order, and the same thread gets the same run call after call; then it helps with the others'.
+// The tasks are split into one run of neighbouring tasks per thread: each thread takes its own
+// run's tasks first, in order, and the same thread gets the same run call after call (so that a
+// band's rows stay in one core's cache from the clear to the drawing); then it helps with the
+// others'.
 void ParallelFor(int count, const std::function<void(int)>& task);
-int ParallelRuns(int count);
 
 } // namespace d3drm

@@ -47,7 +47,7 @@ struct RenderScratch {
     std::vector<raster::IndexedTriangle> lastTris;
     std::vector<raster::RowRange> lastRows, lastChunks;
     std::vector<raster::Batch> batches;
-    raster::BandTimes bandTimes;
+    raster::BandPlan bands;
     std::vector<raster::State> states;
     std::vector<GroupWork> work;
     std::vector<GroupOutput> outputs;
@@ -178,7 +178,11 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
     for (std::size_t i = 0; i < background.size(); i += static_cast<std::size_t>(bpp))
         std::memcpy(background.data() + i, bpp == 2 ? static_cast<const void*>(&pixel16) : &pixel,
             static_cast<std::size_t>(bpp));
-    const std::vector<d3drm::raster::Rect> bands = d3drm::raster::Bands({ x0, y0, x1, y1 }, d3drm::RenderThreads());
+    // the bands the next render draws, so that each thread clears the rows it then draws
+    if (!m_scratch)
+        m_scratch = std::make_unique<d3drm::RenderScratch>();
+    const std::vector<d3drm::raster::Rect> bands
+        = d3drm::raster::PlanBands(m_scratch->bands, { x0, y0, x1, y1 }, d3drm::RenderThreads());
     d3drm::ParallelFor(static_cast<int>(bands.size()), [&](int i) {
         const d3drm::raster::Rect& band = bands[static_cast<std::size_t>(i)];
         for (int y = band.y0; y < band.y1; ++y) {
@@ -619,7 +623,7 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     drawn += s.lastTris.size();
 
     d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
-    d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0, &s.bandTimes);
+    d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0, &s.bands);
     m_lastTriangles = static_cast<std::uint32_t>(drawn);
     m_device->Surface().Unlock();
     return D3DRM_OK;

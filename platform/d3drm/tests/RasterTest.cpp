@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -57,6 +58,79 @@ TEST(BandTest, BandsCoverTheClipInOrderWithoutOverlap)
     }
     EXPECT_TRUE(raster::Bands({ 0, 5, 10, 5 }, 4).empty());
     EXPECT_TRUE(raster::Bands({ 7, 0, 7, 10 }, 4).empty());
+}
+
+// Bands cut again by the times the last ones took: they still cover the rows in order, as many as
+// before and none thinner than asked, and the rows of a slow band are shared among more bands, so
+// that each new band would take about the same time; what was learnt before counts half.
+TEST(BandTest, PlansLearnBandsOfEqualTime)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    enum class Then { Even,
+        Kept,
+        Covered };
+    struct Case {
+        const char* name;
+        std::vector<float> before, seconds; // the times of the even bands a frame ago (if any) and now
+        Then then; // even shares; the old bands kept (the times say nothing); the rows covered only
+    };
+    const Case cases[] = {
+        { "equal times", {}, { 1, 1, 1, 1, 1, 1, 1, 1 }, Then::Even },
+        { "one slow band", {}, { 1, 1, 1, 3, 1, 1, 1, 1 }, Then::Even },
+        { "a slow middle", {}, { 1, 1, 2, 3, 3, 2, 1, 1 }, Then::Even },
+        { "slow, then not", { 1, 1, 1, 3, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1, 1, 1, 1 }, Then::Even },
+        // a band held up far beyond the others counts as three shares, and thin bands stay 4 rows
+        { "one band held up", {}, { 1, 1, 1, 40, 1, 1, 1, 1 }, Then::Covered },
+        { "all in the last", {}, { 0, 0, 0, 0, 0, 0, 0, 9 }, Then::Covered },
+        { "no times", {}, { 0, 0, 0, 0, 0, 0, 0, 0 }, Then::Kept },
+        { "not numbers", {}, { nan, nan, nan, nan, nan, nan, nan, nan }, Then::Kept },
+        { "wrong count", {}, { 1, 2 }, Then::Kept },
+    };
+    const Rect clip { 0, 10, 64, 250 };
+    constexpr int kMin = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        raster::BandPlan plan;
+        const std::vector<Rect> old = raster::PlanBands(plan, clip, 2); // 8 bands of 30 rows
+        ASSERT_EQ(old.size(), 8u);
+        if (!c.before.empty())
+            raster::Learn(plan, old, c.before, kMin);
+        raster::Learn(plan, old, c.seconds, kMin);
+        const std::vector<Rect>& even = plan.bands;
+        ASSERT_EQ(even.size(), old.size());
+        int next = clip.y0;
+        for (const Rect& b : even) {
+            EXPECT_EQ(b.x0, clip.x0);
+            EXPECT_EQ(b.x1, clip.x1);
+            EXPECT_EQ(b.y0, next);
+            EXPECT_GE(b.y1 - b.y0, kMin);
+            next = b.y1;
+        }
+        EXPECT_EQ(next, clip.y1);
+        if (c.then == Then::Kept) {
+            for (std::size_t i = 0; i < old.size(); ++i)
+                EXPECT_EQ(even[i].y0, old[i].y0);
+        }
+        if (c.then != Then::Even)
+            continue;
+        // each old band's time, averaged with the frame before, spread over its rows
+        std::vector<float> seconds = c.seconds;
+        for (std::size_t i = 0; i < c.before.size(); ++i)
+            seconds[i] = (c.before[i] + c.seconds[i]) / 2;
+        float total = 0;
+        for (float t : seconds)
+            total += t;
+        for (const Rect& b : even) {
+            float t = 0;
+            for (std::size_t i = 0; i < old.size(); ++i) {
+                const int overlap = std::min(b.y1, old[i].y1) - std::max(b.y0, old[i].y0);
+                if (overlap > 0)
+                    t += seconds[i] * static_cast<float>(overlap) / static_cast<float>(old[i].y1 - old[i].y0);
+            }
+            const float rowOfSlowest = 3.0f / 30; // what one row of the slowest band takes
+            EXPECT_NEAR(t, total / 8, rowOfSlowest) << "rows " << b.y0 << " to " << b.y1;
+        }
+    }
 }
 
 // 24-bit image of noise, so that any misplaced texel or weight changes the picture.
@@ -187,12 +261,12 @@ TEST(BandTest, BandsDrawTheSameBytesAsOneThread)
     for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Triangle> triangles = scene.Triangles(161, 119, 7, {});
-        auto draw = [&](int threads) {
+        auto draw = [&](int threads, raster::BandPlan* plan = nullptr) {
             SetRenderThreads(threads);
             MemoryRenderSurface surface(161, 119, c.layout, c.depthBits);
             RenderTarget target;
             surface.Lock(target);
-            raster::Draw(target, c.clip, triangles, scene.States(), c.dither);
+            raster::Draw(target, c.clip, triangles, scene.States(), c.dither, plan);
             std::vector<std::uint8_t> bytes(target.color, target.color + static_cast<std::size_t>(target.colorPitch) * target.height);
             if (target.depth)
                 bytes.insert(bytes.end(), target.depth, target.depth + static_cast<std::size_t>(target.depthPitch) * target.height);
@@ -204,6 +278,10 @@ TEST(BandTest, BandsDrawTheSameBytesAsOneThread)
         EXPECT_NE(std::count(one.begin(), one.end(), 0), static_cast<std::ptrdiff_t>(161 * 119 * BytesPerPixel(c.layout)));
         for (int threads : { 2, 3, 8, 64 })
             EXPECT_TRUE(draw(threads) == one) << threads << " threads";
+        // bands cut anew after every frame by its times
+        raster::BandPlan plan;
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(draw(4, &plan) == one) << "planned frame " << frame;
     }
     SetRenderThreads(0);
 }
