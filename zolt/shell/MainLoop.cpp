@@ -202,7 +202,9 @@ void zoltMain::HandleInput()
             pointer->FollowWalk(walking);
     }
 
-    if (host.KeyDown(VK_LBUTTON) && pointer) {
+    // A click shorter than a pass (a touchpad's tap) is offered as a press held over one pass, so
+    // it reaches the controls as a held press does. Read on every pass, so it counts only once.
+    if (host.KeyPressed(VK_LBUTTON) && pointer) {
         const POINT hotSpot = pointer->GetHotSpot();
         OfferToControls(controls, [&](zoltControl& control) { return control.LButtonDown(hotSpot.x, hotSpot.y, 0, 0); });
     }

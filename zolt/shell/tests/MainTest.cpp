@@ -28,6 +28,7 @@
 #include "platform/display/VirtualKeys.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace zolt::test {
@@ -237,14 +238,48 @@ TEST_F(MainTest, AKeyTappedBetweenTwoPassesMovesTheUserOncePressesWhileMovementI
     EXPECT_EQ(main.keysUsed, 0);
 }
 
+TEST_F(MainTest, ALeftClickBetweenTwoPassesIsOfferedToTheControlsForOnePassAHeldButtonOnEveryPass)
+{
+    zoltMain& main = Main();
+    PlacePointer(100, 100);
+    auto* control = new CountingControl;
+    control->takesClicks = true;
+    main.AddControl(control);
+
+    m_host.taps = { int(VK_LBUTTON) };
+    Pass();
+    EXPECT_EQ(control->held, 1) << "a tap between two passes is a press";
+    Pass();
+    EXPECT_EQ(control->held, 1) << "one tap is one press";
+
+    m_host.keys = { int(VK_LBUTTON) };
+    Pass();
+    Pass();
+    EXPECT_EQ(control->held, 3) << "a held button repeats on every pass";
+    m_host.keys.clear();
+    Pass();
+    EXPECT_EQ(control->held, 3);
+}
+
 TEST_F(MainTest, TheProgramsHostSeesATapThatEndedBeforeItAsked)
 {
     auto& script = static_cast<display::HeadlessBackend&>(display::Get().backend());
-    script.Key(VK_UP); // down and up before the pass looks
-    while (display::Get().NextEvent()) { }
+    const struct {
+        const char* what;
+        int key;
+        std::function<void()> tap;
+    } cases[] = {
+        { "a key", int(VK_UP), [&] { script.Key(VK_UP); } },
+        { "the left button", int(VK_LBUTTON), [&] { script.Click(display::Button::Left, 20, 20); } },
+    };
     zoltMainHost host;
-    EXPECT_TRUE(host.KeyPressed(VK_UP));
-    EXPECT_FALSE(host.KeyPressed(VK_UP)) << "one tap is one press";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.tap(); // down and up before the pass looks
+        while (display::Get().NextEvent()) { }
+        EXPECT_TRUE(host.KeyPressed(c.key));
+        EXPECT_FALSE(host.KeyPressed(c.key)) << "one tap is one press";
+    }
 }
 
 TEST_F(MainTest, ShiftEscapeOpensOneExitDialogPerPressAndF1StartsTheDemonstrationOncePerPress)
