@@ -72,7 +72,7 @@ Canvas GetBusyHint()
     key(10, 52, "<");
     key(32, 52, "v");
     key(54, 52, ">");
-    c.Paragraph(84, 28, w - 92, "Walk with the arrow keys. Page Up and Page Down look up and down. Try them all!", Sans(11), kInk);
+    c.Paragraph(84, 28, w - 92, "Walk with the arrow keys. A and Z look up and down. Try them all!", Sans(11), kInk);
     return c;
 }
 

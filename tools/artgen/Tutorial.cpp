@@ -52,7 +52,7 @@ constexpr Page kPages[] = {
     { "cpanl_p4_plain.png", "The control panel (4 of 5)", "The screen above the panel tells you what to do next. When a job needs you to click something, the porter turns into a target.", Picture::Panel },
     { "cpanl_p5_plain.png", "The control panel (5 of 5)", "Every face has a HELP button and a MAP button. HELP tells you about the face, and the map shows you where you are.", Picture::Panel },
     { "foyer_p1_plain.png", "The foyer", "You start in the foyer of Hotel Quib. Walk through the doors at the far end to reach the lift and your floors. The screen on the wall tells you about your computer.", Picture::Hotel },
-    { "keys_p1_plain.png", "Walking with the keys", "The Up and Down arrow keys walk you forwards and backwards; Left and Right turn you round. Page Up and Page Down let you look up and down. Hold a key down to keep going.", Picture::Keys },
+    { "keys_p1_plain.png", "Walking with the keys", "The Up and Down arrow keys walk you forwards and backwards; Left and Right turn you round. A and Z let you look up and down. Hold a key down to keep going.", Picture::Keys },
     { "tutorial_p1_plain.png", "Tutorials", "These picture pages teach you Quib a little at a time. Press Next and Back to turn the pages, and Done when you have read enough. You can choose any lesson again from the OPTIONS face.", Picture::Book },
     { "lobby_p1_plain.png", "The lobby (1 of 4)", "Every floor of the hotel is one of your computer's drives. When you step out of the lift you are in that floor's lobby.", Picture::Lobby },
     { "lobby_p2_plain.png", "The lobby (2 of 4)", "Doors around the lobby lead to corridors. Each corridor is a folder, and its name is on the board above its doors.", Picture::Lobby },
@@ -151,8 +151,8 @@ void Illustrate(Canvas& c, int x, int y, Picture picture)
         key(cx - 64, y + 102, "<");
         key(cx - 20, y + 102, "v");
         key(cx + 24, y + 102, ">");
-        key(x + 10, y + 14, "PgUp");
-        key(x + 120, y + 14, "PgDn");
+        key(x + 10, y + 14, "A");
+        key(x + 120, y + 14, "Z");
         break;
     }
     case Picture::Book:

@@ -475,7 +475,7 @@ TEST_F(ArtgenTest, PicturesHoldWhatIsPlacedOnThem)
 }
 
 // The keys page's labels stay on their key caps: the cream edge just inside each cap's outline
-// (the Page Up key at (40, 78), Page Down at (150, 78), 40 by 36, on the page) holds no lettering.
+// (the A key at (40, 78), Z at (150, 78), 40 by 36, on the page) holds no lettering.
 TEST_F(ArtgenTest, KeyLabelsStayOnTheirCaps)
 {
     auto const page = Get("Artwork", "keys_p1_plain.png");
