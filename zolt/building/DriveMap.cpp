@@ -2,6 +2,7 @@
 
 #include "zolt/building/Map2D.h"
 
+#include "zolt/building/MapScroll.h"
 #include "zolt/common/DebugLog.h"
 
 #include "fslib/tree/FileElement.h"
@@ -19,25 +20,7 @@ bool zoltDriveMap::Create(zoltMessageTarget* newOwner, const LONG* key, int newX
 
 bool zoltDriveMap::Step(int data)
 {
-    switch (data) {
-    case CMDDATA_SCROLL_UP:
-        view.ScrollUp();
-        return true;
-    case CMDDATA_SCROLL_DOWN:
-        view.ScrollDown();
-        return true;
-    case CMDDATA_SCROLL_LEFT:
-        view.ScrollLeft();
-        return true;
-    case CMDDATA_SCROLL_RIGHT:
-        view.ScrollRight();
-        return true;
-    case CMDDATA_SCROLL_CENTRE:
-        view.ScrollToCurrent();
-        return true;
-    default:
-        return false;
-    }
+    return zoltScrollView(view, data, &zoltDriveView::ScrollToCurrent);
 }
 
 // The storeys are 21 to 58 pixels high and start above the window's top, so fixed rows of any

@@ -2,6 +2,7 @@
 
 #include "zolt/building/DriveMap3D.h"
 
+#include "zolt/building/MapScroll.h"
 #include "zolt/common/DebugLog.h"
 
 #include "fslib/tree/FileElement.h"
@@ -51,25 +52,7 @@ bool zoltDriveMap3D::Animate()
 
 bool zoltDriveMap3D::Scroll(int data)
 {
-    switch (data) {
-    case CMDDATA_SCROLL_UP:
-        m_view.ScrollUp();
-        return true;
-    case CMDDATA_SCROLL_DOWN:
-        m_view.ScrollDown();
-        return true;
-    case CMDDATA_SCROLL_LEFT:
-        m_view.ScrollLeft();
-        return true;
-    case CMDDATA_SCROLL_RIGHT:
-        m_view.ScrollRight();
-        return true;
-    case CMDDATA_SCROLL_CENTRE:
-        m_view.ScrollToCurrent();
-        return true;
-    default:
-        return false;
-    }
+    return zoltScrollView(m_view, data, &zoltDriveView::ScrollToCurrent);
 }
 
 CFileElement* zoltDriveMap3D::DriveOfRow(int row) const

@@ -2,6 +2,7 @@
 
 #include "zolt/building/Map2D.h"
 
+#include "zolt/building/MapScroll.h"
 #include "zolt/common/DebugLog.h"
 
 #include "fslib/tree/FileElement.h"
@@ -17,25 +18,7 @@ bool zoltFolderMap::Create(zoltMessageTarget* newOwner, const LONG* key, int new
 
 bool zoltFolderMap::Step(int data)
 {
-    switch (data) {
-    case CMDDATA_SCROLL_UP:
-        view.ScrollUp();
-        return true;
-    case CMDDATA_SCROLL_DOWN:
-        view.ScrollDown();
-        return true;
-    case CMDDATA_SCROLL_LEFT:
-        view.ScrollLeft();
-        return true;
-    case CMDDATA_SCROLL_RIGHT:
-        view.ScrollRight();
-        return true;
-    case CMDDATA_SCROLL_CENTRE:
-        view.Recentre();
-        return true;
-    default:
-        return false;
-    }
+    return zoltScrollView(view, data, &zoltFolderView::Recentre);
 }
 
 bool zoltFolderMap::OnLButtonDown(int, int px, int py, int originX, int originY)

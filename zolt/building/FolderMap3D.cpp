@@ -2,6 +2,7 @@
 
 #include "zolt/building/FolderMap3D.h"
 
+#include "zolt/building/MapScroll.h"
 #include "zolt/common/DebugLog.h"
 
 #include "fslib/tree/FileElement.h"
@@ -57,25 +58,7 @@ bool zoltFolderMap3D::Animate()
 
 bool zoltFolderMap3D::Scroll(int data)
 {
-    switch (data) {
-    case CMDDATA_SCROLL_UP:
-        m_view.ScrollUp();
-        return true;
-    case CMDDATA_SCROLL_DOWN:
-        m_view.ScrollDown();
-        return true;
-    case CMDDATA_SCROLL_LEFT:
-        m_view.ScrollLeft();
-        return true;
-    case CMDDATA_SCROLL_RIGHT:
-        m_view.ScrollRight();
-        return true;
-    case CMDDATA_SCROLL_CENTRE:
-        m_view.Recentre();
-        return true;
-    default:
-        return false;
-    }
+    return zoltScrollView(m_view, data, &zoltFolderView::Recentre);
 }
 
 bool zoltFolderMap3D::PickItem(int number, const std::string&)
