@@ -2,6 +2,7 @@
 
 #include "zolt/building/InfoScreen.h"
 
+#include "zolt/building/DrawnTexture.h"
 #include "zolt/building/Foyer.h"
 
 #include "zolt/world/Dib.h"
@@ -91,39 +92,18 @@ std::unique_ptr<rtzyTexture> zoltInfoScreen::DrawPage(int number) const
 {
     const Page& layout = kPageTable[std::size_t(number)];
     zoltResourcer& resources = TheResourcer();
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 16;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc)
-        return nullptr;
-    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!section) {
-        DeleteDC(dc);
-        return nullptr;
-    }
-    HGDIOBJ oldBitmap = SelectObject(dc, section);
-    if (const zoltDIB* background = resources.dibs.Find(layout.background); background && !background->IsEmpty())
-        SetDIBitsToDevice(dc, 0, 0, DWORD(background->GetWidth()), DWORD(background->GetHeight()), 0, 0, 0,
-            UINT(background->GetHeight()), background->GetBits(), background->GetInfo(), DIB_RGB_COLORS);
-    HFONT font = resources.fontNormal ? resources.fontNormal : resources.fontSmall;
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkMode(dc, TRANSPARENT);
-    const CString& text = texts[std::size_t(number)];
-    RECT clip { 0, 0, kWidth, kHeight };
-    ExtTextOutA(dc, layout.x, layout.y, ETO_CLIPPED, &clip, text, UINT(text.GetLength()), nullptr);
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    auto made = std::make_unique<rtzyTexture>();
-    const bool ok = made->CreateFromDIB(section);
-    DeleteObject(section);
-    return ok ? std::move(made) : nullptr;
+    return zoltDrawTexture(kWidth, kHeight, [&](HDC dc) {
+        if (const zoltDIB* background = resources.dibs.Find(layout.background); background && !background->IsEmpty())
+            SetDIBitsToDevice(dc, 0, 0, DWORD(background->GetWidth()), DWORD(background->GetHeight()), 0, 0, 0,
+                UINT(background->GetHeight()), background->GetBits(), background->GetInfo(), DIB_RGB_COLORS);
+        HFONT font = resources.fontNormal ? resources.fontNormal : resources.fontSmall;
+        HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+        SetTextColor(dc, RGB(255, 255, 255));
+        SetBkMode(dc, TRANSPARENT);
+        const CString& text = texts[std::size_t(number)];
+        RECT clip { 0, 0, kWidth, kHeight };
+        ExtTextOutA(dc, layout.x, layout.y, ETO_CLIPPED, &clip, text, UINT(text.GetLength()), nullptr);
+        if (oldFont)
+            SelectObject(dc, oldFont);
+    });
 }

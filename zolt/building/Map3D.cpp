@@ -1,5 +1,7 @@
 #include "zolt/building/Map3D.h"
 
+#include "zolt/building/DrawnTexture.h"
+
 #include "zolt/world/Model.h"
 #include "zolt/world/PropElement.h"
 
@@ -144,32 +146,8 @@ void zoltMap3D::ReleaseTexture()
 
 bool zoltMap3D::RenderTexture()
 {
-    const int width = TextureWidth();
-    const int height = TextureHeight();
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 16;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc)
-        return false;
-    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!section) {
-        DeleteDC(dc);
-        return false;
-    }
-    HGDIOBJ oldBitmap = SelectObject(dc, section);
-    DrawView(dc);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    auto made = std::make_unique<rtzyTexture>();
-    const bool ok = made->CreateFromDIB(section);
-    DeleteObject(section);
-    if (!ok)
+    std::unique_ptr<rtzyTexture> made = zoltDrawTexture(TextureWidth(), TextureHeight(), [this](HDC dc) { DrawView(dc); });
+    if (!made)
         return false;
     made->SetCacheOptions(kMapCacheImportance, kMapCacheFlags);
     made->SetName(TextureName());
