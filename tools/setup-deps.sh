@@ -11,6 +11,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libtiff-dev
   xdg-utils libvips-tools
   xvfb
+  pandoc
 )
 # Mesa's software renderer (OSMesa with llvmpipe), the renderer benchmark's reference
 if [[ "${1:-}" == "bench" ]]; then

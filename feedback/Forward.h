@@ -1,0 +1,6 @@
+#pragma once
+
+// The feedback library's types by name, for headers that only pass them around.
+
+class CRtfDocument;
+struct RtfRun;
