@@ -15,6 +15,7 @@
 #include "fslib/tree/FileElement.h"
 
 #include "platform/display/Input.h"
+#include "platform/win32/Paths.h"
 #include "platform/display/VirtualKeys.h"
 
 namespace {
@@ -161,19 +162,28 @@ bool zoltControlPanel::StepRename(bool escape)
                 Notice("Couldn't rename floor", "with that name. Please", "choose another.", "");
             }
         } else if (zoltBrowserPlace* place = browser ? browser() : nullptr) {
-            // A room keeps its type; a corridor gets exactly the typed name, dot or not.
+            // A room keeps its type; a corridor gets exactly the typed name, dot or not. The typed
+            // part must be a name by itself: an empty one would leave a room called ".txt".
             CString name(typedName.c_str());
+            const bool plain = win32::IsValidWindowsName(name.view());
             if (!element->IsDirectory())
                 name += ExtensionOf(element->GetNameRef());
             DebugLog("\r\nRENAMING: %s", name.c_str());
-            if (element->Rename(name) != 0) {
+            // The refresh below may drop the element (a name the tree does not show): only its
+            // key is used after it.
+            const LONG key = element->GetKey();
+            if (!plain) {
+                Notice("", "Sorry! Quib can't use that", "name. Please choose another.", "");
+            } else if (element->Rename(name) != 0) {
+                element = nullptr;
                 zoltCorridorPlace* corridor = place->GetCurrentCorridor();
                 if (CFileElement* folder = corridor ? RenamedElement(corridor->GetKey()) : nullptr)
                     folder->Refresh();
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
-                place->RebuildCorridor(corridor, element->GetKey());
-                place->MoveUserToElement(element->GetKey());
+                place->RebuildCorridor(corridor, key);
+                if (RenamedElement(key) != nullptr)
+                    place->MoveUserToElement(key);
             } else {
                 Notice("That name is already being", "used in this corridor. Please", "choose another.", "");
             }

@@ -66,6 +66,13 @@ protected:
                 return dialog;
         return nullptr;
     }
+    zoltDialog* FirstNotice() const
+    {
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)); dialog && dialog->Kind() == 0)
+                return dialog;
+        return nullptr;
+    }
     int CountNotices() const
     {
         int count = 0;
@@ -106,12 +113,18 @@ TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
         const char* shown; // in the type-in
         const char* typed;
         const char* result; // on disk afterwards; null: refused
+        bool stays = true; // the tree still shows the renamed room
     };
     const Case cases[] {
         { "C:\\Work\\a.txt", "a", "b", "Work/b.txt" },
         { "C:\\Work\\b.c.d", "b.c", "e", "Work/e.d" },
         { "C:\\Work\\noext", "noext", "yes", "Work/yes" },
         { "C:\\Work\\a2.txt", "a2", "taken", nullptr },
+        // An empty name would make the room ".txt"; no name, no path.
+        { "C:\\Work\\a2.txt", "a2", "", nullptr },
+        { "C:\\Work\\a2.txt", "a2", "..\\up", nullptr },
+        // A hidden name is a name, but the refresh drops the room from the tree.
+        { "C:\\Work\\yes", "yes", ".quiet", "Work/.quiet", false },
     };
     for (const Case& c : cases) {
         m_journal.Clear();
@@ -133,14 +146,17 @@ TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
         if (c.result != nullptr) {
             EXPECT_TRUE(OnDisk(c.result)) << c.result;
             EXPECT_EQ(m_journal.With("browser.RebuildCorridor").size(), 1U) << c.item;
-            EXPECT_EQ(m_journal.With("browser.MoveUserToElement").size(), 1U) << c.item;
+            EXPECT_EQ(m_journal.With("browser.MoveUserToElement").size(), c.stays ? 1U : 0U) << c.item;
             EXPECT_EQ(CountNotices(), 0);
         } else {
-            EXPECT_TRUE(OnDisk("Work/a2.txt"));
+            EXPECT_TRUE(OnDisk("Work/a2.txt")) << c.typed;
             EXPECT_TRUE(OnDisk("Work/taken.txt"));
+            EXPECT_FALSE(OnDisk("Work/.txt"));
             EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
-            EXPECT_EQ(CountNotices(), 1);
+            EXPECT_EQ(CountNotices(), 1) << c.typed;
         }
+        while (zoltDialog* notice = FirstNotice())
+            m_panel.controls.Remove(notice), delete notice;
         m_owner.received.clear();
     }
 }
