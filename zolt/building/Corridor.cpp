@@ -83,6 +83,14 @@ int zoltCorridor::Create(const D3DVECTOR& at, LONG key, zoltBrowser* owner, bool
     return 1;
 }
 
+CString zoltCorridor::GetPath() const
+{
+    CFileElement* folder = nullptr;
+    if (FileSystemRoot* root = TheDatabaseManager().GetRoot(); root && root->Lookup(folderKey, folder) && folder)
+        return folder->GetPath(true);
+    return path;
+}
+
 int zoltCorridor::Rebuild(LONG key)
 {
     DebugLog("\r\n--->Corridor::Rebuild start");

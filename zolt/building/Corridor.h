@@ -73,7 +73,9 @@ public:
     // Redraws the progress overlay when its last drawing is old enough.
     void UpdateProgress();
 
-    CString GetPath() const override { return path; }
+    // The folder's path as it is now (a rename of the folder or of one above it shows at once);
+    // the path it was built with once the folder has gone.
+    CString GetPath() const override;
     LONG GetKey() const override { return folderKey; }
     const zoltCorridorDesc& GetDesc() const { return description; }
     zoltCorridorDesc& GetDesc() { return description; }
@@ -115,7 +117,7 @@ public:
     zoltCorridorDesc description;
     float width = kWidth;
     float segmentLength = kSegmentLength;
-    CString path;
+    CString path; // as built
     int cleared = 0;
     // Counts every emptying, so that a door loop knows it ran under one.
     unsigned clearings = 0;

@@ -5,6 +5,10 @@
 #include "zolt/building/CorridorSegment.h"
 #include "zolt/building/Door.h"
 #include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
 
 #include "zolt/common/DebugLog.h"
 
@@ -258,6 +262,27 @@ TEST_F(CorridorWalk, ReactivationRefreshesAndRebuildsTwoTicksLater)
     EXPECT_NE(file->keys[1], -1);
     browser->Tick();
     EXPECT_TRUE(m_owner.Take().empty());
+}
+
+TEST_F(CorridorWalk, ACorridorsPathFollowsARenameOfItsFolderOrOneAbove)
+{
+    MakeFile("Top\\a.txt");
+    MakeFile("Top\\One\\inner.txt");
+    OpenTree(3);
+    auto browser = MakeBrowser("C:\\Top");
+    zoltCorridor* parent = browser->GetCurrentCorridor();
+    zoltBranchDivider* divider = parent->FindDivider(Key("C:\\Top\\One"));
+    ASSERT_NE(divider, nullptr);
+    parent->DoorMessage(8, DOORMSG_OPEN_A, divider->door);
+    zoltCorridor* branch = browser->GetCurrentCorridor();
+    ASSERT_NE(branch, parent);
+
+    CFileElement* top = TheDatabaseManager().GetRoot()->FindRegistered(Key("C:\\Top"));
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->Rename("Renamed"), 1);
+    // New rooms and corridors are made under these paths.
+    EXPECT_STREQ(parent->GetPath().c_str(), "C:\\Renamed\\");
+    EXPECT_STREQ(branch->GetPath().c_str(), "C:\\Renamed\\One\\");
 }
 
 TEST_F(CorridorWalk, AFolderThatVanishedGivesAnEmptyCorridor)
