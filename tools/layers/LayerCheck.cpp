@@ -104,9 +104,14 @@ std::vector<std::string> ReadLayerOrder(std::string_view cmakeLists)
     return folders;
 }
 
-std::vector<std::string> ReadPublicHeaders(std::string_view readme)
+namespace {
+
+// The names in backquotes in the README's section whose heading holds `title` (up to the next
+// heading of the same or a higher level) that `keep` accepts.
+template<typename Keep>
+std::vector<std::string> ReadSectionNames(std::string_view readme, std::string_view title, Keep keep)
 {
-    std::vector<std::string> headers;
+    std::vector<std::string> names;
     std::istringstream in { std::string(readme) };
     std::string line;
     std::size_t level = 0;
@@ -116,7 +121,7 @@ std::vector<std::string> ReadPublicHeaders(std::string_view readme)
         if (heading) {
             if (level != 0 && hashes <= level)
                 break;
-            if (level == 0 && line.find("Public headers") != std::string::npos)
+            if (level == 0 && line.find(title) != std::string::npos)
                 level = hashes;
             continue;
         }
@@ -126,13 +131,30 @@ std::vector<std::string> ReadPublicHeaders(std::string_view readme)
             const auto close = line.find('`', open + 1);
             if (close == std::string::npos)
                 break;
-            const auto name = line.substr(open + 1, close - open - 1);
-            if (name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0)
-                headers.push_back(name);
+            if (auto name = keep(line.substr(open + 1, close - open - 1)); !name.empty())
+                names.push_back(std::move(name));
             open = line.find('`', close + 1);
         }
     }
-    return headers;
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> ReadPublicHeaders(std::string_view readme)
+{
+    return ReadSectionNames(readme, "Public headers", [](std::string name) {
+        return name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0 ? name : std::string();
+    });
+}
+
+std::vector<std::string> ReadBarredFolders(std::string_view readme)
+{
+    return ReadSectionNames(readme, "Does not use", [](std::string name) {
+        while (!name.empty() && name.back() == '/')
+            name.pop_back();
+        return name;
+    });
 }
 
 CheckResult CheckTree(const fs::path& root)
@@ -149,13 +171,18 @@ CheckResult CheckTree(const fs::path& root)
         return result;
     }
 
-    // The public headers of the folders that name theirs.
+    // The public headers of the folders that name theirs, and the earlier folders a folder keeps
+    // out of.
     std::map<int, std::set<std::string>> publicHeaders;
+    std::map<int, std::set<std::string>> barredFolders;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (const auto readme = ReadText(root / folders[i] / "README.md")) {
             const auto headers = ReadPublicHeaders(*readme);
             if (!headers.empty())
                 publicHeaders[int(i)] = { headers.begin(), headers.end() };
+            const auto barred = ReadBarredFolders(*readme);
+            if (!barred.empty())
+                barredFolders[int(i)] = { barred.begin(), barred.end() };
         }
     }
 
@@ -200,6 +227,9 @@ CheckResult CheckTree(const fs::path& root)
             std::string reason;
             if (folder > owner)
                 reason = "'" + folders[std::size_t(folder)] + "' comes after '" + folders[std::size_t(owner)] + "' in the layer order";
+            else if (const auto it = barredFolders.find(owner);
+                     it != barredFolders.end() && it->second.contains(folders[std::size_t(folder)]))
+                reason = "'" + folders[std::size_t(owner)] + "' does not use '" + folders[std::size_t(folder)] + "' (its README.md)";
             else if (targetPath.find("/tests/") != std::string::npos)
                 reason = "a header of '" + folders[std::size_t(folder)] + "' tests";
             else if (const auto it = publicHeaders.find(folder); it != publicHeaders.end() && !it->second.contains(targetPath))

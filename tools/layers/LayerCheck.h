@@ -5,7 +5,8 @@
 // headers of its own folder and of folders before it, never of one after it. Headers under a
 // folder's tests/ are its tests' own, and a folder whose README.md has a "Public headers"
 // section offers only the headers named there (in backquotes). Files outside every folder of
-// the list (benchmarks, fuzz drivers' build files) stand outside the rule.
+// the list (benchmarks, fuzz drivers' build files) stand outside the rule. A folder whose README.md
+// has a "Does not use" section names (in backquotes) earlier folders it must not include either.
 
 #include <filesystem>
 #include <string>
@@ -21,6 +22,10 @@ std::vector<std::string> ReadLayerOrder(std::string_view cmakeLists);
 // The headers named in backquotes in the "Public headers" section of a README (up to the next
 // heading of the same or a higher level); empty when there is no such section.
 std::vector<std::string> ReadPublicHeaders(std::string_view readme);
+
+// The folders named in backquotes in the "Does not use" section of a README (trailing "/"
+// dropped); empty when there is no such section.
+std::vector<std::string> ReadBarredFolders(std::string_view readme);
 
 struct Violation {
     std::string file; // relative to the tree's root

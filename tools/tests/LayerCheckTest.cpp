@@ -121,6 +121,31 @@ TEST_F(LayerFixture, APrivateHeaderIsRefusedToOthersButNotToItsOwnFolder)
     EXPECT_NE(result.violations[0].reason.find("public headers"), std::string::npos);
 }
 
+TEST(LayerBarred, AFolderKeepsOutOfTheEarlierFoldersItsReadmeNames)
+{
+    // The suite's library stands above the 3D library in the order but must not use it.
+    testkit::TempFolder tree { "layers" };
+    ASSERT_TRUE(tree.WriteFile("CMakeLists.txt", "set(TARVIK_FOLDERS platform/ddraw rtzy/store rtzy fslib suite zolt)\n"));
+    const char* readme = "# suite\n\n## Does not use\n\nNo 3D: `rtzy/`, `platform/ddraw`.\n\n## Inside\n\n`fslib/`\n";
+    EXPECT_EQ(layers::ReadBarredFolders(readme), (std::vector<std::string> { "rtzy", "platform/ddraw" }));
+    ASSERT_TRUE(tree.WriteFile("suite/README.md", readme));
+    ASSERT_TRUE(tree.WriteFile("rtzy/Frame.h", "#pragma once\n"));
+    ASSERT_TRUE(tree.WriteFile("rtzy/store/Index.h", "#pragma once\n"));
+    ASSERT_TRUE(tree.WriteFile("fslib/Tree.h", "#include \"rtzy/Frame.h\"\n"));
+    ASSERT_TRUE(tree.WriteFile("suite/Thumbs.cpp", "#include \"fslib/Tree.h\"\n#include \"rtzy/store/Index.h\"\n"));
+    ASSERT_TRUE(tree.WriteFile("zolt/World.cpp", "#include \"rtzy/Frame.h\"\n#include \"suite/Thumbs.h\"\n"));
+    EXPECT_TRUE(layers::CheckTree(tree.Path()).ok);
+
+    ASSERT_TRUE(tree.WriteFile("suite/Thumbs.cpp", "#include \"fslib/Tree.h\"\n#include \"rtzy/Frame.h\"\n"));
+    ASSERT_TRUE(tree.WriteFile("suite/tests/ThumbsTest.cpp", "#include \"platform/ddraw/Surface.h\"\n"));
+    const auto result = layers::CheckTree(tree.Path());
+    ASSERT_EQ(result.violations.size(), 2u);
+    EXPECT_EQ(result.violations[0].file, "suite/Thumbs.cpp");
+    EXPECT_EQ(result.violations[0].line, 2);
+    EXPECT_NE(result.violations[0].reason.find("does not use 'rtzy'"), std::string::npos) << result.violations[0].reason;
+    EXPECT_EQ(result.violations[1].file, "suite/tests/ThumbsTest.cpp");
+}
+
 TEST_F(LayerFixture, ATreeWithoutItsFolderListCannotBeChecked)
 {
     ASSERT_TRUE(m_tree.WriteFile("CMakeLists.txt", "project(Fixture)\n"));

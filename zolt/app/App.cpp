@@ -5,11 +5,14 @@
 #include "zolt/app/SystemTexts.h"
 #include "zolt/common/DebugLog.h"
 #include "zolt/shell/ProgressDialog.h"
-#include "zolt/shell/SingleInstanceGuard.h"
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/LibraryServices.h"
 #include "zolt/world/Resourcer.h"
+
+#include "suite/instance/SingleInstanceGuard.h"
+#include "suite/layout/CommonFiles.h"
+#include "suite/layout/Markers.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
@@ -44,10 +47,10 @@ constexpr const char* kCrashText = "Zolt was not shut down properly during the l
                                    "to be lost, but will not affect the rest of your system.";
 
 constexpr const char* kResetDatabases[] = {
-    "..\\Common Files\\FileSystem.zydb",
-    "..\\Common Files\\Thumbs.zydb",
-    "..\\Common Files\\Thumbs.idx",
-    "..\\Common Files\\FilmClips.zydb",
+    suite::kFileSystemDatabase.file,
+    suite::kThumbStore.file,
+    suite::kThumbIndexFile,
+    suite::kFilmClipsDatabase.file,
 };
 
 bool FileExists(const char* path)
@@ -101,12 +104,7 @@ zoltApp::~zoltApp()
 std::optional<int> zoltApp::Construct()
 {
     // The explorer hands over by deleting the marker once its database is written.
-    if (std::FILE* marker = OpenFile(kHandOverMarker, "rb")) {
-        const DWORD start = timeGetTime();
-        while (FileExists(kHandOverMarker) && timeGetTime() - start < kHandOverWait)
-            Sleep(20);
-        std::fclose(marker);
-    }
+    suite::WaitForHandOver(suite::kHandOverWait);
     if (FindInstanceWindow(kExplorerInstanceName) != nullptr) {
         MessageBoxA(nullptr, "Korrel is already running. Please quit\nthis application before running QUIB Zolt.",
             kZoltCaption, MB_OK | MB_ICONERROR);
@@ -146,9 +144,7 @@ BOOL zoltApp::InitInstance()
     DebugLog("\r\nRunning on a %s\r\n", cpu.c_str());
 
     OfferCrashReset();
-    if (std::FILE* marker = OpenFile(kCrashMarker, "wb"))
-        std::fclose(marker);
-    else
+    if (!suite::WriteCrashMarker())
         AfxMessageBox("Unable to initialise the crash detection system", MB_OK);
 
     if (!TheDatabaseManager().Init()) {
@@ -189,7 +185,7 @@ void zoltApp::StartSettingsProgram()
     SHELLEXECUTEINFOA info {};
     info.cbSize = sizeof info;
     info.lpVerb = "open";
-    info.lpFile = kSettingsProgram;
+    info.lpFile = suite::kSettingsProgram;
     info.nShow = SW_SHOWNORMAL;
     if (m_services.execute(&info))
         ExitProcess(0);
@@ -207,15 +203,14 @@ void zoltApp::StartSettingsProgram()
 
 void zoltApp::OfferCrashReset()
 {
-    if (!FileExists(kCrashMarker))
-        return;
-    const int answer = MessageBoxA(nullptr, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING);
-    if (answer == IDYES) {
-        DebugLog("\r\n**--** Deleting databases **--**");
-        for (const char* database : kResetDatabases)
-            DeleteFile(database);
-    }
-    DeleteFile(kCrashMarker);
+    suite::RecoverFromCrash(
+        [] {
+            if (MessageBoxA(nullptr, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING) != IDYES)
+                return false;
+            DebugLog("\r\n**--** Deleting databases **--**");
+            return true;
+        },
+        kResetDatabases);
 }
 
 void zoltApp::ReportDatabaseState()
@@ -260,11 +255,11 @@ int zoltApp::ExitInstance()
     TheDatabaseManager().Close();
     DebugLog("\r\n\r\n----> Quib exited okay!");
     DebugLog("\r\n%s **DEBUG LOG** Ended at: %s\r\n", kProductLine, Now().c_str());
-    DeleteFile(kCrashMarker);
+    suite::RemoveCrashMarker();
     if (m_guard) {
         m_guard->Close();
         m_guard.reset();
     }
-    DeleteFile(kHandOverMarker);
+    suite::RemoveHandOverMarker();
     return CWinApp::ExitInstance();
 }

@@ -23,13 +23,8 @@ class zoltMainWindow;
 class zoltApp : public CWinApp {
 public:
     static constexpr const char* kProductLine = "QUIB Zolt(tm) 1.3b";
-    static constexpr const char* kHandOverMarker = "..\\Common Files\\Share.txt";
-    static constexpr const char* kCrashMarker = "Crash.txt";
-    static constexpr DWORD kHandOverWait = 15000;
     // The longest wait for a started program before the back dialog comes.
     static constexpr DWORD kProgramWait = 15000;
-    // The settings program, in this program's folder.
-    static constexpr const char* kSettingsProgram = "QuibSettings.exe";
 
     // What the application reaches outside itself; tests replace parts of it.
     struct Services {

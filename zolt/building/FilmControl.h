@@ -7,6 +7,8 @@
 // the clip camera to copy (mode 0) or cut (mode 1), or alone to paste (mode 2), and carries out
 // a paste the strip asks for. Main thread only.
 
+#include "suite/layout/CommonFiles.h"
+
 #include "zolt/world/MessageTarget.h"
 #include "zolt/world/ObList.h"
 
@@ -29,7 +31,7 @@ class zoltSpriteButton;
 
 class zoltFilmControl : public zoltControl {
 public:
-    static constexpr const char* kArchiveName = "..\\Common Files\\FilmClips";
+    static constexpr const char* kArchiveName = suite::kFilmClipsDatabase.base;
     static constexpr int kMaxClips = 10;
     static constexpr int kScrollSpeed = 4;
     static constexpr int kLastFirstIndex = 3;

@@ -11,6 +11,9 @@
 #include "zolt/common/DebugLog.h"
 #include "zolt/world/DatabaseManager.h"
 
+#include "suite/layout/CommonFiles.h"
+#include "suite/layout/Markers.h"
+
 #include "fslib/database/FileSystemRoot.h"
 
 #include "platform/win32/Files.h"
@@ -22,12 +25,6 @@ using namespace zolt::panel;
 
 namespace {
 
-constexpr const char* kPanelDatabaseCopy = "..\\Common Files\\FileSystem.zydb";
-constexpr const char* kPanelHandOverMarker = "..\\Common Files\\Share.txt";
-constexpr const char* kPreviewer = "..\\Pixmill\\Pixmill.exe";
-constexpr const char* kExplorer = "..\\Korrel\\Korrel.exe";
-constexpr const char* kFeedback = "..\\Feedback\\Feedback.exe";
-
 // The previewer reads the tree as the browser has it now. The copy is replaced whole, so a
 // failed write leaves the last good one.
 void WriteDatabaseCopy()
@@ -36,17 +33,15 @@ void WriteDatabaseCopy()
     if (root == nullptr)
         return;
     const auto bytes = root->DatabaseBytes();
-    if (!ReplaceFileContents(kPanelDatabaseCopy, bytes.data(), bytes.size()))
-        DebugLog("\r\nCould not write %s", kPanelDatabaseCopy);
+    if (!ReplaceFileContents(suite::kFileSystemDatabase.file, bytes.data(), bytes.size()))
+        DebugLog("\r\nCould not write %s", suite::kFileSystemDatabase.file);
 }
 
 // The explorer waits at its start while this marker exists.
 void CreateHandOverMarker()
 {
-    if (std::FILE* marker = OpenFile(kPanelHandOverMarker, "wb"))
-        std::fclose(marker);
-    else
-        DebugLog("\r\nCould not create %s", kPanelHandOverMarker);
+    if (!suite::CreateHandOverMarker())
+        DebugLog("\r\nCould not create %s", suite::kHandOverMarker);
 }
 
 // The Windows tour of this system's version.
@@ -115,9 +110,9 @@ void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* butt
         WriteDatabaseCopy();
         OpenDialog(CMDMSG_DLG_PIXMILL, DIALOG_YESNO, "The Pixmill", "previews even more filetypes", "than Quib.",
             "Do you want to run it?");
-        programToLaunch = kPreviewer;
+        programToLaunch = suite::kPreviewProgram;
     } else if (command == kCmdExplorer) {
-        if (GetFileAttributes(kExplorer) == INVALID_FILE_ATTRIBUTES) {
+        if (GetFileAttributes(suite::kExplorerProgram) == INVALID_FILE_ATTRIBUTES) {
             Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_KRNOTFOUND);
             if (button != nullptr)
                 button->SetState(false);
@@ -127,11 +122,11 @@ void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* butt
             "to graduate into Windows.", "Do you feel ready?");
         // Made before the answer: the explorer may only start once it is gone again.
         CreateHandOverMarker();
-        programToLaunch = kExplorer;
+        programToLaunch = suite::kExplorerProgram;
     } else {
         OpenDialog(CMDMSG_DLG_HANDOVER, DIALOG_YESNO, "Please tell us what you", "think of Quib with the",
             "Feedback program.", "Would you like to run it now?");
-        programToLaunch = kFeedback;
+        programToLaunch = suite::kFeedbackProgram;
     }
     initiatingButton = button;
 }

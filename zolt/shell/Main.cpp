@@ -6,7 +6,7 @@
 #include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/MainGlobals.h"
 #include "zolt/shell/ShellServices.h"
-#include "zolt/shell/SingleInstanceGuard.h"
+#include "suite/instance/SingleInstanceGuard.h"
 #include "zolt/shell/Splash.h"
 
 #include "zolt/common/DebugLog.h"
@@ -602,7 +602,7 @@ void zoltMain::OnActivateApp()
     // The preview generator writes the thumbnail store; it must be gone before the store opens.
     // A bounded wait: a generator that does not close in time is left running.
     const DWORD started = timeGetTime();
-    while (HWND previewer = FindInstanceWindow("Pixmill_class")) {
+    while (HWND previewer = FindInstanceWindow(kPixmillInstanceName)) {
         PostMessage(previewer, WM_CLOSE, 0, 0);
         if (timeGetTime() - started >= 15000) {
             DebugLog("\r\nPixmill did not close in time");

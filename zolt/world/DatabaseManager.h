@@ -6,6 +6,8 @@
 // the pictures on walls, makes the user's own files and folders for personal drives under
 // "c:\QUIB Users\", and reads three shell-folder paths.
 
+#include "suite/layout/CommonFiles.h"
+
 #include "fslib/PlatformTypes.h"
 
 #include "platform/core/CObject.h"
@@ -20,7 +22,7 @@
 
 class zoltDatabaseManager : public CObject {
 public:
-    static constexpr const char* kDatabaseName = "..\\Common Files\\FileSystem";
+    static constexpr const char* kDatabaseName = suite::kFileSystemDatabase.base;
 
     // A source of rand()-like numbers (0 or more); the standard generator unless a test gives
     // its own.

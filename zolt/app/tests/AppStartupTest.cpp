@@ -2,7 +2,8 @@
 
 #include "zolt/app/MainWindow.h"
 #include "zolt/app/StartupErrors.h"
-#include "zolt/shell/SingleInstanceGuard.h"
+#include "suite/instance/SingleInstanceGuard.h"
+#include "suite/layout/CommonFiles.h"
 
 #include "platform/ui/Script.h"
 #include "rtzy/rtzyDirectX.h"
@@ -52,8 +53,8 @@ TEST_F(StartupTest, TheHandOverMarkerIsWaitedForAtMostFifteenSeconds)
         SetTimeSource([&] { return now += 500; });
         zoltApp app(Recording());
         EXPECT_EQ(app.Construct(), std::nullopt);
-        EXPECT_GE(now.load() - 1000, zoltApp::kHandOverWait);
-        EXPECT_LT(now.load() - 1000, zoltApp::kHandOverWait + 2000);
+        EXPECT_GE(now.load() - 1000, suite::kHandOverWait);
+        EXPECT_LT(now.load() - 1000, suite::kHandOverWait + 2000);
         SetTimeSource(nullptr);
     }
     {

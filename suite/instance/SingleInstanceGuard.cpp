@@ -1,4 +1,6 @@
-#include "zolt/shell/SingleInstanceGuard.h"
+#include "suite/instance/SingleInstanceGuard.h"
+
+#include "suite/layout/CommonFiles.h"
 
 #include "platform/ui/Windows.h"
 #include "platform/win32/Errors.h"
@@ -13,7 +15,7 @@
 namespace {
 
 // The class name as stored: never read beyond the block, whatever it holds.
-std::string StoredClass(const char* view)
+std::string StoredClassName(const char* view)
 {
     return std::string(view, strnlen(view, kInstanceBlockSize));
 }
@@ -37,7 +39,7 @@ SingleInstanceGuard::SingleInstanceGuard(const char* name)
         return;
     }
     if (m_view[0] != '\0') {
-        const std::string className = StoredClass(m_view);
+        const std::string className = StoredClassName(m_view);
         if (HWND window = FindWindow(className.c_str(), nullptr)) {
             HWND popup = GetLastActivePopup(window);
             if (IsIconic(window))
@@ -45,7 +47,7 @@ SingleInstanceGuard::SingleInstanceGuard(const char* name)
             SetForegroundWindow(popup);
         }
     }
-    DeleteFile("Crash.txt");
+    DeleteFile(suite::kCrashMarker);
     ExitProcess(0);
 }
 
@@ -79,9 +81,18 @@ HWND FindInstanceWindow(const char* name)
     auto* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kInstanceBlockSize));
     HWND answer = nullptr;
     if (view != nullptr) {
-        answer = view[0] == '\0' ? kInstanceWindowUnknown : FindWindow(StoredClass(view).c_str(), nullptr);
+        answer = view[0] == '\0' ? kInstanceWindowUnknown : FindWindow(StoredClassName(view).c_str(), nullptr);
         UnmapViewOfFile(view);
     }
     CloseHandle(mapping);
     return answer;
+}
+
+bool IsInstanceRunning(const char* name)
+{
+    HANDLE mapping = OpenFileMapping(FILE_MAP_READ, FALSE, name);
+    if (mapping == nullptr)
+        return false;
+    CloseHandle(mapping);
+    return true;
 }

@@ -1,4 +1,4 @@
-#include "zolt/shell/SingleInstanceGuard.h"
+#include "suite/instance/SingleInstanceGuard.h"
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
@@ -25,7 +25,7 @@ class Copy {
 public:
     explicit Copy(std::vector<std::string> arguments)
     {
-        arguments.insert(arguments.begin(), SHELL_TEST_HELPER);
+        arguments.insert(arguments.begin(), SUITE_TEST_HELPER);
         m_process = win32::StartProcess(arguments);
     }
     ~Copy()

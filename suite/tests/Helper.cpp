@@ -8,7 +8,7 @@
 //       a copy that got the guard ends with 7
 // Every wait is bounded.
 
-#include "zolt/shell/SingleInstanceGuard.h"
+#include "suite/instance/SingleInstanceGuard.h"
 
 #include "platform/ui/testing/HelperWindow.h"
 #include "platform/win32/Drives.h"

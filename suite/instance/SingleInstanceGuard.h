@@ -11,15 +11,14 @@
 //   (at most 511 characters); a first byte of 0 means the window is not
 //   stored yet.
 
+#include "suite/instance/InstanceNames.h"
+
 #include "platform/win32/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 
 inline constexpr std::size_t kInstanceBlockSize = 512;
-
-inline constexpr const char* kZoltInstanceName = "The Zolt App";
-inline constexpr const char* kExplorerInstanceName = "KR__explorer_class_thingy";
-inline constexpr const char* kPixmillInstanceName = "Pixmill_class";
 
 // "The program runs but its window is not known yet."
 inline const HWND kInstanceWindowUnknown = reinterpret_cast<HWND>(~std::uintptr_t { 0 });
@@ -49,3 +48,6 @@ private:
 // window of the stored class (none when it is gone). A probe only looks: it
 // never makes a block.
 HWND FindInstanceWindow(const char* name);
+
+// Whether a program holds the block `name` (its window may not be known yet). Only looks.
+bool IsInstanceRunning(const char* name);

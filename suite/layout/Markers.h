@@ -1,0 +1,31 @@
+#pragma once
+
+// The marker files every program of the suite that opens the shared databases keeps the same
+// way (names in CommonFiles.h). Paths are relative to the current folder, the program's own.
+
+#include "platform/win32/Types.h"
+
+#include <functional>
+#include <span>
+
+namespace suite {
+
+// Waits while the hand-over marker exists, at most `bound` ms: the program that ends deletes it
+// once its databases are written. No marker, no wait.
+void WaitForHandOver(DWORD bound);
+// Makes the hand-over marker before starting the program that takes over; false when it could not.
+bool CreateHandOverMarker();
+void RemoveHandOverMarker();
+
+// Whether the crash marker of an earlier run is there.
+bool CrashMarkerFound();
+// Makes the (empty) crash marker of this run; false when it could not.
+bool WriteCrashMarker();
+void RemoveCrashMarker();
+
+// After a run that did not end: when the crash marker is there, `askReset` is asked whether to
+// start the databases afresh, and on yes each of `databases` is deleted. The marker goes either
+// way. True when there was a marker.
+bool RecoverFromCrash(const std::function<bool()>& askReset, std::span<const char* const> databases);
+
+} // namespace suite
