@@ -2,7 +2,7 @@
 // a time into the picture, or into the fitted size when the caller wants a small picture, so a
 // large PNG is never held whole (interlaced files excepted: their rows arrive in seven passes).
 // Transparency is composed over white on the stored values; 16-bit samples are scaled to 8 bits;
-// gamma is changed only when the file states a gamma other than the display's.
+// gamma is changed only when the file states a gamma other than the display's, after composing.
 
 #include "platform/imaging/Decoders.h"
 #include "platform/imaging/Inflate.h"
@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -267,6 +269,17 @@ bool RowsFitTheFile(std::uint64_t width, std::uint64_t height, int channels, int
 }
 
 // What outlives a jump out of libpng: kept by the caller so its destructors still run.
+// The display value of each 8-bit sample of a file stating `fileGamma`, on an sRGB screen (2.2),
+// as libpng's own correction gives it.
+std::array<std::uint8_t, 256> DisplayGammaTable(double fileGamma)
+{
+    std::array<std::uint8_t, 256> table {};
+    const double exponent = 1 / (fileGamma * 2.2);
+    for (int v = 0; v < 256; ++v)
+        table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::lround(255 * std::pow(v / 255.0, exponent)));
+    return table;
+}
+
 struct Buffers {
     std::vector<std::uint8_t> decoded; // one row as libpng gives it, or all rows when interlaced
     std::vector<std::uint8_t> composed; // one row of blue, green, red
@@ -464,7 +477,11 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
     int intent = 0;
     double gamma = 0;
     const bool gammaChange = !png_get_sRGB(png, info, &intent) && png_get_gAMA(png, info, &gamma) && gamma > 0;
-    if (gammaChange)
+    // Transparency is composed on the stored values, so where there is alpha the gamma comes after.
+    std::optional<std::array<std::uint8_t, 256>> gammaAfterComposing;
+    if (gammaChange && alpha)
+        gammaAfterComposing = DisplayGammaTable(gamma);
+    else if (gammaChange)
         png_set_gamma(png, PNG_DEFAULT_sRGB, gamma);
     // The common kind of large picture takes the kit's own faster road past libpng's row reader.
     const bool plain = interlace == PNG_INTERLACE_NONE && bitDepth == 8
@@ -515,6 +532,9 @@ int Decode(png_structp png, png_infop info, Source& source, Picture& out, int fi
                 o[2] = OverWhite(row[2], row[3]);
             }
             row = buffers.composed.data();
+            if (gammaAfterComposing)
+                for (std::size_t i = 0; i < buffers.composed.size(); ++i)
+                    row[i] = (*gammaAfterComposing)[row[i]];
         }
         buffers.resizer.Put(row);
     }

@@ -28,7 +28,15 @@ public:
         return value;
     }
     std::size_t Position() const { return m_at; }
-    void Advance() { ++m_at; }
+    // The single white space between the maximum and binary samples; a comment there ends
+    // with its line, and that line end is the white space.
+    void SkipSampleSeparator()
+    {
+        if (m_at < m_data.size() && m_data[m_at] == '#')
+            while (m_at < m_data.size() && m_data[m_at] != '\n' && m_data[m_at] != '\r')
+                ++m_at;
+        ++m_at;
+    }
 
 private:
     void SkipSpace()
@@ -77,7 +85,7 @@ int DecodePpm(Bytes file, Picture& out)
             values.push_back(scale(v));
         }
     } else {
-        header.Advance(); // the single white space before the samples
+        header.SkipSampleSeparator();
         const std::size_t start = 2 + header.Position();
         const std::size_t sampleBytes = maximum > 255 ? 2 : 1;
         if (start > file.size() || (file.size() - start) / sampleBytes < samples)

@@ -185,7 +185,7 @@ std::array<int, 3> GifColour(int index)
     return { 255 - index, index, (index * 37) % 256 };
 }
 
-std::vector<std::uint8_t> Gif(const GifPicture& picture)
+std::vector<std::uint8_t> GifFromCodes(const GifPicture& picture, const std::vector<int>& codes)
 {
     std::vector<std::uint8_t> out { 'G', 'I', 'F', '8', '9', 'a' };
     Le16(out, static_cast<unsigned>(picture.width));
@@ -207,6 +207,46 @@ std::vector<std::uint8_t> Gif(const GifPicture& picture)
     Le16(out, static_cast<unsigned>(picture.width));
     Le16(out, static_cast<unsigned>(picture.height));
     out.push_back(picture.interlaced ? 0x40 : 0);
+    // The code width follows the decoder's table, which gains an entry with every code after
+    // the first until it holds 4096; a clear code starts it afresh.
+    const int clear = 1 << picture.minimumCodeSize, end = clear + 1;
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int bitCount = 0, width = picture.minimumCodeSize + 1, decoderNext = end + 1;
+    bool first = true;
+    for (const int code : codes) {
+        bits |= static_cast<std::uint32_t>(code) << bitCount;
+        bitCount += width;
+        while (bitCount >= 8) {
+            data.push_back(static_cast<std::uint8_t>(bits));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+        if (code == clear) {
+            decoderNext = end + 1;
+            width = picture.minimumCodeSize + 1;
+            first = true;
+        } else if (code != end) {
+            if (!first && decoderNext < 4096 && ++decoderNext == (1 << width) && width < 12)
+                ++width;
+            first = false;
+        }
+    }
+    if (bitCount > 0)
+        data.push_back(static_cast<std::uint8_t>(bits));
+    out.push_back(static_cast<std::uint8_t>(picture.minimumCodeSize));
+    for (std::size_t i = 0; i < data.size(); i += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - i);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(i), data.begin() + static_cast<std::ptrdiff_t>(i + n));
+    }
+    out.push_back(0);
+    out.push_back(0x3B);
+    return out;
+}
+
+std::vector<std::uint8_t> Gif(const GifPicture& picture)
+{
     // Pixels in stored order.
     std::vector<int> order;
     if (picture.interlaced) {
@@ -217,31 +257,12 @@ std::vector<std::uint8_t> Gif(const GifPicture& picture)
         for (int y = 0; y < picture.height; ++y)
             order.push_back(y);
     }
-    // LZW at a minimum code size of 8: runs of pixels already in the table go out as one code.
-    // The code width follows the decoder's table, which gains an entry with every code after
-    // the first until it holds 4096; without clear codes the full table stays in use to the end.
-    const int clear = 256, end = 257;
-    std::vector<std::uint8_t> codes;
-    std::uint32_t bits = 0;
-    int bitCount = 0, width = 9, decoderNext = end + 1, entries = end + 1;
-    bool first = true;
+    // LZW: runs of pixels already in the table go out as one code. Without clear codes the full
+    // table stays in use to the end.
+    const int clear = 1 << picture.minimumCodeSize, end = clear + 1;
+    std::vector<int> codes { clear };
+    int entries = end + 1;
     std::map<std::pair<int, int>, int> table;
-    auto put = [&](int code) {
-        bits |= static_cast<std::uint32_t>(code) << bitCount;
-        bitCount += width;
-        while (bitCount >= 8) {
-            codes.push_back(static_cast<std::uint8_t>(bits));
-            bits >>= 8;
-            bitCount -= 8;
-        }
-    };
-    auto emit = [&](int code) {
-        put(code);
-        if (!first && decoderNext < 4096 && ++decoderNext == (1 << width) && width < 12)
-            ++width;
-        first = false;
-    };
-    put(clear);
     int prefix = -1;
     for (int y : order)
         for (int x = 0; x < picture.width; ++x) {
@@ -254,31 +275,19 @@ std::vector<std::uint8_t> Gif(const GifPicture& picture)
                 prefix = known->second;
                 continue;
             }
-            emit(prefix);
+            codes.push_back(prefix);
             if (entries < 4096) {
                 table[{ prefix, pixel }] = entries++;
             } else if (!picture.neverClear) {
-                put(clear);
+                codes.push_back(clear);
                 table.clear();
-                entries = decoderNext = end + 1;
-                width = 9;
-                first = true;
+                entries = end + 1;
             }
             prefix = pixel;
         }
-    emit(prefix);
-    put(end);
-    if (bitCount > 0)
-        codes.push_back(static_cast<std::uint8_t>(bits));
-    out.push_back(8);
-    for (std::size_t i = 0; i < codes.size(); i += 255) {
-        const std::size_t n = std::min<std::size_t>(255, codes.size() - i);
-        out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), codes.begin() + static_cast<std::ptrdiff_t>(i), codes.begin() + static_cast<std::ptrdiff_t>(i + n));
-    }
-    out.push_back(0);
-    out.push_back(0x3B);
-    return out;
+    codes.push_back(prefix);
+    codes.push_back(end);
+    return GifFromCodes(picture, codes);
 }
 
 std::vector<std::uint8_t> TiffBottomUp(const Rgb& picture, const std::string& scratchFile)

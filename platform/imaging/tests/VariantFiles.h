@@ -52,8 +52,11 @@ struct GifPicture {
     bool interlaced;
     // The table is never cleared: once it holds all 4096 codes they stay in use, at 12 bits.
     bool neverClear;
+    int minimumCodeSize { 8 }; // 11: codes are 12 bits from the first
 };
 std::vector<std::uint8_t> Gif(const GifPicture& picture);
+// A GIF of `picture`'s size and colours whose image data is the given LZW codes.
+std::vector<std::uint8_t> GifFromCodes(const GifPicture& picture, const std::vector<int>& codes);
 std::array<int, 3> GifColour(int index);
 
 // A TIFF whose rows are stored bottom row first (orientation 4), two rows a strip.

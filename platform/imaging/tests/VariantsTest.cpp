@@ -1,6 +1,7 @@
 // Picture variants found in real collections: transparency in every format that stores it
-// (composed over white on the stored values), 16-bit PNG, GIFs that use the whole code table or
-// index past their colours, and the same limits in every reader.
+// (composed over white on the stored values, before a stated gamma), 16-bit PNG, GIFs that use the
+// whole code table, start with 12-bit codes or index past their colours, a PPM comment before
+// the samples, and the same limits in every reader.
 
 #include "platform/imaging/Decoders.h"
 #include "platform/imaging/tests/Fixtures.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <functional>
 #include <string>
 
@@ -25,6 +27,12 @@ using Expected = std::array<std::array<int, 3>, 4>;
 constexpr int Over(int c, int a)
 {
     return (c * a + 255 * (255 - a) + 127) / 255;
+}
+
+// A stored value of a file in linear light (gamma 1.0) as a display of gamma 2.2 shows it.
+int FromLinear(int v)
+{
+    return static_cast<int>(std::lround(255 * std::pow(v / 255.0, 1 / 2.2)));
 }
 
 // Four pixels that tell blending apart: opaque red, black at alpha 245, grey 100 at alpha 128,
@@ -65,6 +73,28 @@ std::vector<VariantCase> Cases()
                 return PngFile(p);
             },
             Expected { { { 186, 0, 255 }, { 0, 0, 0 }, { 255, 255, 255 }, { 186, 186, 186 } } }, 1 },
+        // Composed on the stored values, then the gamma: black at alpha 36 is 219, shown as 238.
+        { "png rgba stating linear gamma", "a.png",
+            [] {
+                PngPicture p { 2, 2, PngColour::Rgba, 8, { { 0, 0, 0, 36 }, { 100, 100, 100, 128 }, { 128, 0, 255, 255 }, { 0, 0, 255, 0 } } };
+                p.gamma = 1.0;
+                return PngFile(p);
+            },
+            Expected { { { 238, 238, 238 }, { FromLinear(Over(100, 128)), FromLinear(Over(100, 128)), FromLinear(Over(100, 128)) }, { 186, 0, 255 }, { 255, 255, 255 } } }, 1 },
+        // The maximum's single white space may be a comment's line end.
+        { "ppm with a comment after its maximum", "a.ppm",
+            [] {
+                const std::string text = "P6\n2 2\n255# written by hand\n";
+                std::vector<std::uint8_t> bytes(text.begin(), text.end());
+                bytes.insert(bytes.end(), { 255, 0, 0, 0, 0, 0, 100, 100, 100, 0, 0, 255 });
+                return bytes;
+            },
+            kOpaque, 0 },
+        // 12-bit codes from the first: the whole code table is 2046 entries.
+        { "gif with a minimum code size of 11", "a.gif", [] { return Gif({ 2, 2, { 0, 1, 2, 1 }, 4, -1, false, false, 11 }); },
+            Expected { { { GifColour(0)[0], GifColour(0)[1], GifColour(0)[2] }, { GifColour(1)[0], GifColour(1)[1], GifColour(1)[2] },
+                { GifColour(2)[0], GifColour(2)[1], GifColour(2)[2] }, { GifColour(1)[0], GifColour(1)[1], GifColour(1)[2] } } },
+            0 },
     };
     for (int header : { 56, 108, 124 })
         cases.push_back({ "bmp 32 bits with an alpha mask", "a.bmp", [header] { return Bmp32WithAlpha(header, kPixels); }, kOverWhite, 0 });
@@ -107,27 +137,58 @@ TEST(Variants, DecodeToTheColoursOtherProgramsShow)
     }
 }
 
-// A GIF whose codes fill the whole table and then go on without a clear code, plain and
-// interlaced: every pixel comes back.
+// A GIF whose codes fill the whole table and then go on without a clear code, or clear it when
+// full, plain and interlaced, at minimum code sizes of 8 and 11: every pixel comes back.
 TEST(Variants, GifUsingTheLargestCodeTable)
 {
-    for (bool interlaced : { false, true }) {
+    for (const auto& [interlaced, neverClear, codeSize] : { std::tuple { false, true, 8 }, { true, true, 8 }, { false, false, 11 }, { true, true, 11 } }) {
+        SCOPED_TRACE(testing::Message() << "interlaced " << interlaced << ", never cleared " << neverClear << ", code size " << codeSize);
         // Varied enough to fill the table, then rows that repeat, read with its longest strings.
-        GifPicture gif { 200, 120, {}, 256, -1, interlaced, true };
+        GifPicture gif { 200, 120, {}, 256, -1, interlaced, neverClear, codeSize };
         for (int y = 0; y < gif.height; ++y)
             for (int x = 0; x < gif.width; ++x)
                 gif.indices.push_back(static_cast<std::uint8_t>(y < 40 ? (x * 7 + y * 31 + x * y) % 256 : (x * 3 + (y / 8) * 5) % 64));
         const auto bytes = Gif(gif);
         Picture picture;
-        ASSERT_EQ(DecodeAny(bytes, "a.gif", picture, 0, 0), IMG_SUCCESS) << interlaced;
+        ASSERT_EQ(DecodeAny(bytes, "a.gif", picture, 0, 0), IMG_SUCCESS);
         int wrong = 0;
         for (int i = 0; i < gif.width * gif.height; ++i) {
             const std::uint8_t* p = picture.bgr.data() + 3 * i;
             const auto expected = GifColour(gif.indices[i]);
             wrong += p[2] != expected[0] || p[1] != expected[1] || p[0] != expected[2];
         }
-        EXPECT_EQ(wrong, 0) << interlaced;
+        EXPECT_EQ(wrong, 0);
     }
+}
+
+// Broken code streams at a minimum code size of 11, which the kit's own reader takes over from
+// giflib: a code past the table, a string before any pixel, the end code or the end of the data
+// before the last pixel. The same codes complete are read.
+TEST(Variants, GifBrokenCodeStreamsAreRefused)
+{
+    const int clear = 2048, end = 2049;
+    const GifPicture gif { 2, 2, {}, 4, -1, false, false, 11 };
+    struct Broken {
+        const char* what;
+        std::vector<int> codes;
+    } const broken[] = {
+        { "a code past the table", { clear, 0, end + 3, 1, end } },
+        { "a string code before any pixel", { clear, end + 1, 0, end } },
+        { "the end code before the last pixel", { clear, 0, 1, 2, end } },
+        { "no end code, data short", { clear, 0, 1, 2 } },
+        { "a clear code before the last pixel, then the data ends", { clear, 0, 1, 2, clear } },
+    };
+    for (const Broken& b : broken) {
+        Picture picture;
+        EXPECT_EQ(DecodeAny(GifFromCodes(gif, b.codes), "a.gif", picture, 0, 0), IMG_ERROR_CORRUPT) << b.what;
+    }
+    Picture picture;
+    ASSERT_EQ(DecodeAny(GifFromCodes(gif, { clear, 0, 1, 2, end + 3, end }), "a.gif", picture, 0, 0), IMG_SUCCESS);
+    // The last code, one past the table when read, is the string "2 2", of which the picture takes the first.
+    EXPECT_EQ(picture.Row(1)[5], GifColour(2)[0]);
+    // A minimum code size of 12 would start past the widest code.
+    const GifPicture wide { 2, 2, {}, 4, -1, false, false, 12 };
+    EXPECT_EQ(DecodeAny(GifFromCodes(wide, { 4096 }), "a.gif", picture, 0, 0), IMG_ERROR_CORRUPT);
 }
 
 // Each format claiming sizes just past the limits answers "too large" before reading further;
