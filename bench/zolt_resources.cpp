@@ -9,7 +9,7 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/Sign.h"
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 #include "zolt/world/WorldResources.h"
 
 #include "fslib/database/FileSystemRoot.h"

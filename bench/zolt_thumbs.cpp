@@ -5,8 +5,8 @@
 // DIB conversions alone are timed too, to show its share.
 #include "fslib/PlatformTypes.h"
 
-#include "zolt/world/ThumbDatabase.h"
-#include "zolt/world/ThumbIndex.h"
+#include "suite/thumbs/ThumbDatabase.h"
+#include "suite/thumbs/ThumbIndex.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"

@@ -1,7 +1,7 @@
 #include "rtzy/ZyDataStore.h"
 
 #include "rtzy/ZyDecompress.h"
-#include "rtzy/ZyHostPath.h"
+#include "rtzy/store/ZyHostPath.h"
 
 #include <gdbm.h>
 

@@ -23,8 +23,8 @@
 //                 0xFF and a wider length), record id (4); a repeated name keeps the later id
 
 #include "rtzy/ZyBlock.h"
-#include "rtzy/ZyNameIndex.h"
-#include "rtzy/ZyRecordFormat.h"
+#include "rtzy/store/ZyNameIndex.h"
+#include "rtzy/store/ZyRecordFormat.h"
 
 #include <cstddef>
 #include <cstdint>

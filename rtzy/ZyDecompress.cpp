@@ -1,6 +1,6 @@
 #include "rtzy/ZyDecompress.h"
 
-#include "rtzy/ZyRecordFormat.h"
+#include "rtzy/store/ZyRecordFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "rtzy/ZyModelDescription.h"
 
 #include "platform/win32/WholeFile.h"
-#include "rtzy/ZyFiles.h"
+#include "rtzy/store/ZyFiles.h"
 
 #include <charconv>
 #include <vector>

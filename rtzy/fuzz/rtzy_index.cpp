@@ -1,5 +1,5 @@
 // Fuzz entry for the store index reader: any bytes either load completely or change nothing.
-#include "rtzy/ZyNameIndex.h"
+#include "rtzy/store/ZyNameIndex.h"
 
 #include <cstdlib>
 

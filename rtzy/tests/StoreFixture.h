@@ -5,7 +5,7 @@
 
 #include "TempFolder.h"
 
-#include "rtzy/ZyRecordFormat.h"
+#include "rtzy/store/ZyRecordFormat.h"
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 #include "GraphicsFixture.h"
 #include "StoreFixture.h"
 
-#include "rtzy/ZyNameIndex.h"
+#include "rtzy/store/ZyNameIndex.h"
 #include "rtzy/rtzyLog.h"
 
 #include "platform/display/Display.h"

@@ -1,6 +1,6 @@
 #include "tools/artgen/Building3D.h"
 
-#include "rtzy/ZyFiles.h"
+#include "rtzy/store/ZyFiles.h"
 #include "tools/artgen/Models.h"
 #include "tools/artgen/Textures.h"
 

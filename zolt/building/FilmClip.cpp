@@ -3,7 +3,7 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Dib.h"
 #include "zolt/world/Resourcer.h"
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/preview/PreviewBindings.h"

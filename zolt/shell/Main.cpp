@@ -15,7 +15,7 @@
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/SoundManager.h"
 #include "zolt/world/SpritePlayer.h"
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 #include "zolt/world/User.h"
 
 #include "rtzy/ZyDataStore.h"

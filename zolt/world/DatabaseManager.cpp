@@ -3,7 +3,7 @@
 #include "zolt/world/DatabaseManager.h"
 
 #include "zolt/world/Config.h"
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"

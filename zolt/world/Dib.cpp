@@ -2,7 +2,7 @@
 
 #include "zolt/world/Dib.h"
 
-#include "zolt/world/PackedDib.h"
+#include "suite/thumbs/PackedDib.h"
 
 #include "zolt/common/DebugLog.h"
 

@@ -4,7 +4,7 @@
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/ShortcutResolver.h"
 #include "zolt/world/Sign.h"
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 
 #include "zolt/common/DebugLog.h"
 

@@ -10,7 +10,7 @@
 
 #include "zolt/shell/Cursor.h"
 
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"

@@ -10,7 +10,7 @@
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/Scene.h"
 #include "zolt/world/Sign.h"
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 #include "zolt/world/WallPicture.h"
 #include "zolt/world/WorldResources.h"
 

@@ -2,7 +2,7 @@
 // converts without reading past the bytes.
 #include "fslib/PlatformTypes.h"
 
-#include "zolt/world/PackedDib.h"
+#include "suite/thumbs/PackedDib.h"
 
 #include "platform/imaging/Kit.h"
 

@@ -1,7 +1,7 @@
 #include "zolt/world/testing/WorldFixture.h"
 
 #include "zolt/world/Dib.h"
-#include "zolt/world/PackedDib.h"
+#include "suite/thumbs/PackedDib.h"
 
 #include "rtzy/ZyDataStore.h"
 

@@ -8,8 +8,6 @@
 
 int ZoltFuzzConfig(std::uint8_t const* data, std::size_t size);
 int ZoltFuzzDib(std::uint8_t const* data, std::size_t size);
-int ZoltFuzzThumbRecord(std::uint8_t const* data, std::size_t size);
-int ZoltFuzzThumbIndex(std::uint8_t const* data, std::size_t size);
 
 namespace {
 
@@ -30,8 +28,7 @@ TEST_P(FuzzCorpus, EveryInputRunsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoltWorld, FuzzCorpus,
-    testing::Values(Corpus { "zolt_config", ZoltFuzzConfig }, Corpus { "zolt_dib", ZoltFuzzDib },
-        Corpus { "zolt_thumb_record", ZoltFuzzThumbRecord }, Corpus { "zolt_thumb_index", ZoltFuzzThumbIndex }),
+    testing::Values(Corpus { "zolt_config", ZoltFuzzConfig }, Corpus { "zolt_dib", ZoltFuzzDib }),
     [](auto const& info) { return std::string(info.param.name); });
 
 }

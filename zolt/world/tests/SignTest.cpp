@@ -11,7 +11,7 @@
 #include "zolt/world/PropGroup.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/Sign.h"
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/preview/PreviewBindings.h"

@@ -1,9 +1,9 @@
 #include "zolt/world/testing/WorldFixture.h"
 
-#include "zolt/world/PackedDib.h"
-#include "zolt/world/ThumbDatabase.h"
-#include "zolt/world/ThumbIndex.h"
-#include "zolt/world/ThumbRecord.h"
+#include "suite/thumbs/PackedDib.h"
+#include "suite/thumbs/ThumbDatabase.h"
+#include "suite/thumbs/ThumbIndex.h"
+#include "suite/thumbs/ThumbRecord.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
@@ -79,7 +79,7 @@ protected:
     // The record as stored in the gdbm file under the element's key.
     std::vector<std::uint8_t> RawRecord(LONG key)
     {
-        ZyRecordKey k = ThumbKey(std::uint32_t(key));
+        ZyRecordKey k = suite::ThumbKey(std::uint32_t(key));
         GDBM_FILE db = gdbm_open(HostStore().c_str(), 512, GDBM_READER | GDBM_NOLOCK, 0, nullptr);
         EXPECT_NE(db, nullptr);
         datum value = gdbm_fetch(db, datum { k.data(), int(k.size()) });
@@ -93,7 +93,7 @@ protected:
     }
     void PutRaw(LONG key, const std::vector<std::uint8_t>& record)
     {
-        ZyRecordKey k = ThumbKey(std::uint32_t(key));
+        ZyRecordKey k = suite::ThumbKey(std::uint32_t(key));
         GDBM_FILE db = gdbm_open(HostStore().c_str(), 512, GDBM_WRCREAT, 0664, nullptr);
         ASSERT_NE(db, nullptr);
         std::vector<std::uint8_t> copy = record;
@@ -111,12 +111,12 @@ protected:
 
 TEST(ThumbRecord, HeaderKeyAndIndexBytesAreTheSharedLayout)
 {
-    ThumbHeader header;
+    suite::ThumbHeader header;
     header.id = 0x1234abcd;
     header.compressed = 0;
     header.writeTime = FILETIME { 0x89abcdef, 0x01d2e3f4 };
     header.noPreview = 1;
-    auto const record = BuildThumbRecord(header, SmallDib());
+    auto const record = suite::BuildThumbRecord(header, SmallDib());
     auto const expected = testkit::Hex("42494454  cdab3412  84000000  84000000  00000000  00000100  00010000"
                                        "efcdab89 f4e3d201  01 000000");
     EXPECT_BYTES_EQ(expected, std::vector<std::uint8_t>(record.begin(), record.begin() + 40));
@@ -124,7 +124,7 @@ TEST(ThumbRecord, HeaderKeyAndIndexBytesAreTheSharedLayout)
     EXPECT_BYTES_EQ(SmallDib(), std::vector<std::uint8_t>(record.begin() + 40, record.end() - 44));
     EXPECT_EQ(std::vector<std::uint8_t>(record.end() - 44, record.end()), std::vector<std::uint8_t>(44, 0));
 
-    ZyRecordKey const key = ThumbKey(0x1234abcd);
+    ZyRecordKey const key = suite::ThumbKey(0x1234abcd);
     EXPECT_BYTES_EQ(testkit::Hex("31 32 33 34 61 62 63 64 00 00"), std::vector<std::uint8_t>(key.begin(), key.end()));
 
     zoltThumbIndex index;
@@ -146,13 +146,13 @@ TEST(ThumbRecord, HeaderKeyAndIndexBytesAreTheSharedLayout)
 
 TEST(ThumbRecord, CompressedRecordInflatesToThePlainOne)
 {
-    ThumbHeader header;
+    suite::ThumbHeader header;
     header.id = 5;
     header.compressed = 1;
     std::vector<std::uint8_t> dib = testkit::Hex("28000000 40000000 40000000 0100 1000 00000000 00200000 00000000 00000000 00000000 00000000");
     dib.resize(40 + 64 * 64 * 2, 0x11); // smooth: compresses well
-    auto const packed = BuildThumbRecord(header, dib);
-    auto const head = ReadThumbHeader(packed);
+    auto const packed = suite::BuildThumbRecord(header, dib);
+    auto const head = suite::ReadThumbHeader(packed);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->compressed, 1u);
     EXPECT_EQ(head->fullSize, 40u + dib.size() + 44u);
@@ -160,8 +160,8 @@ TEST(ThumbRecord, CompressedRecordInflatesToThePlainOne)
     EXPECT_LT(packed.size(), dib.size());
 
     header.compressed = 0;
-    auto const plain = BuildThumbRecord(header, dib);
-    auto const decoded = DecodeThumbRecord(packed);
+    auto const plain = suite::BuildThumbRecord(header, dib);
+    auto const decoded = suite::DecodeThumbRecord(packed);
     ASSERT_TRUE(decoded);
     // Same bytes after the header fields that tell how it was stored.
     EXPECT_EQ(std::vector<std::uint8_t>(decoded->begin() + 40, decoded->end()), std::vector<std::uint8_t>(plain.begin() + 40, plain.end()));
@@ -169,16 +169,16 @@ TEST(ThumbRecord, CompressedRecordInflatesToThePlainOne)
 
 TEST(ThumbRecord, DamagedRecordsAreRefused)
 {
-    ThumbHeader header;
+    suite::ThumbHeader header;
     header.id = 9;
     header.compressed = 1;
     std::vector<std::uint8_t> dib = testkit::Hex("28000000 20000000 20000000 0100 1000 00000000 00080000 00000000 00000000 00000000 00000000");
     dib.resize(40 + 32 * 32 * 2, 0x22);
-    auto const good = BuildThumbRecord(header, dib);
-    ASSERT_TRUE(DecodeThumbRecord(good));
+    auto const good = suite::BuildThumbRecord(header, dib);
+    ASSERT_TRUE(suite::DecodeThumbRecord(good));
     header.compressed = 0;
-    auto const plain = BuildThumbRecord(header, dib);
-    ASSERT_TRUE(DecodeThumbRecord(plain));
+    auto const plain = suite::BuildThumbRecord(header, dib);
+    ASSERT_TRUE(suite::DecodeThumbRecord(plain));
 
     auto with = [](std::vector<std::uint8_t> record, std::size_t offset, std::uint32_t value) {
         std::memcpy(record.data() + offset, &value, 4);
@@ -208,7 +208,7 @@ TEST(ThumbRecord, DamagedRecordsAreRefused)
         { "DIB rows beyond the record", wideDib },
     };
     for (const auto& [what, record] : cases)
-        EXPECT_FALSE(DecodeThumbRecord(record)) << what;
+        EXPECT_FALSE(suite::DecodeThumbRecord(record)) << what;
 }
 
 TEST_F(ThumbnailTest, CompressedAndPlainThumbnailsRoundTripThroughTheStore)
@@ -216,7 +216,7 @@ TEST_F(ThumbnailTest, CompressedAndPlainThumbnailsRoundTripThroughTheStore)
     ASSERT_EQ(m_store.Open(zoltThumbDatabase::kStorePath), 1);
     BITMAPHANDLE smooth = MakeBitmap(256, 256, [](int x, int y, int c) { return std::uint8_t((x + y * c) & 0xff); });
     ASSERT_EQ(m_store.PutThumbnail(nullptr, &smooth, m_photo, nullptr, 0), 0);
-    auto const photoHeader = ReadThumbHeader(RawRecord(m_photo->GetKey()));
+    auto const photoHeader = suite::ReadThumbHeader(RawRecord(m_photo->GetKey()));
     EXPECT_EQ(photoHeader->compressed, 1u);
     EXPECT_EQ(photoHeader->id, std::uint32_t(m_photo->GetKey()));
     EXPECT_EQ(photoHeader->writeTime.dwLowDateTime, m_photo->GetWriteTime().dwLowDateTime);
@@ -229,11 +229,11 @@ TEST_F(ThumbnailTest, CompressedAndPlainThumbnailsRoundTripThroughTheStore)
     std::vector<std::uint8_t> noiseDib = testkit::Hex("28000000 00010000 00010000 0100 1000 00000000 00000200 00000000 00000000 00000000 00000000");
     for (int i = 0; i < 256 * 256 * 2; ++i)
         noiseDib.push_back(std::uint8_t(random.Next()));
-    ThumbHeader header;
+    suite::ThumbHeader header;
     header.id = std::uint32_t(m_other->GetKey());
     header.compressed = 1;
-    auto const noiseRecord = BuildThumbRecord(header, noiseDib);
-    EXPECT_EQ(ReadThumbHeader(noiseRecord)->compressed, 0u);
+    auto const noiseRecord = suite::BuildThumbRecord(header, noiseDib);
+    EXPECT_EQ(suite::ReadThumbHeader(noiseRecord)->compressed, 0u);
     EXPECT_EQ(noiseRecord.size(), 40 + noiseDib.size() + 44);
     m_store.Index().Add(m_other->GetPath().view(), header.id);
 
@@ -301,13 +301,13 @@ TEST_F(ThumbnailTest, DamagedRecordMeansNoPreviewAndTheGeneratorsFlagIsRead)
     m_store.Index().Add(m_other->GetPath().view(), std::uint32_t(m_other->GetKey()));
     m_store.Close();
 
-    ThumbHeader header;
+    suite::ThumbHeader header;
     header.id = std::uint32_t(m_other->GetKey());
     header.noPreview = 1; // a document the generator marks
-    PutRaw(m_other->GetKey(), BuildThumbRecord(header, SmallDib()));
+    PutRaw(m_other->GetKey(), suite::BuildThumbRecord(header, SmallDib()));
     header.compressed = 1;
     std::vector<std::uint8_t> dib = SmallDib();
-    auto broken = BuildThumbRecord(header, dib);
+    auto broken = suite::BuildThumbRecord(header, dib);
     broken.resize(broken.size() - 3);
     PutRaw(m_photo->GetKey(), broken);
 

@@ -1,10 +1,10 @@
-#include "rtzy/ZyNameIndex.h"
+#include "rtzy/store/ZyNameIndex.h"
 
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/win32/WholeFile.h"
-#include "rtzy/ZyFiles.h"
-#include "rtzy/ZyHostPath.h"
+#include "rtzy/store/ZyFiles.h"
+#include "rtzy/store/ZyHostPath.h"
 
 namespace {
 

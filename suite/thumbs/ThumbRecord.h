@@ -11,7 +11,7 @@
 //
 // The gdbm key of a record is its id as "%08x" and two zero bytes (the artwork stores' key).
 
-#include "rtzy/ZyRecordFormat.h"
+#include "rtzy/store/ZyRecordFormat.h"
 
 #include "platform/core/Types.h"
 
@@ -22,7 +22,7 @@
 #include <span>
 #include <vector>
 
-namespace zolt {
+namespace suite {
 
 inline constexpr std::uint32_t kThumbMagic = 0x54444942; // the bytes "BIDT"
 inline constexpr std::size_t kThumbHeaderSize = 40;
@@ -70,4 +70,4 @@ inline std::span<const std::uint8_t> ThumbDib(std::span<const std::uint8_t> full
     return full.subspan(kThumbHeaderSize, full.size() - kThumbHeaderSize - kThumbTrailerSize);
 }
 
-} // namespace zolt
+} // namespace suite

@@ -1,4 +1,4 @@
-#include "rtzy/ZyHostPath.h"
+#include "rtzy/store/ZyHostPath.h"
 
 #include <algorithm>
 #include <cctype>

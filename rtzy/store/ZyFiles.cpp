@@ -1,4 +1,4 @@
-#include "rtzy/ZyFiles.h"
+#include "rtzy/store/ZyFiles.h"
 
 #include "platform/win32/HostFile.h"
 

@@ -1,13 +1,13 @@
 #include "fslib/PlatformTypes.h"
 
-#include "zolt/world/ThumbDatabase.h"
+#include "suite/thumbs/ThumbDatabase.h"
 
-#include "zolt/world/PackedDib.h"
-#include "zolt/world/ThumbRecord.h"
+#include "suite/thumbs/PackedDib.h"
+#include "suite/thumbs/ThumbRecord.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/preview/LeadToolsLib.h"
-#include "rtzy/ZyHostPath.h"
+#include "rtzy/store/ZyHostPath.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,7 +105,7 @@ std::optional<std::vector<std::uint8_t>> zoltThumbDatabase::FetchRecord(CFileEle
     std::uint32_t id = 0;
     if (m_index.Lookup(element->GetPath(false).view(), id) != 0)
         return std::nullopt;
-    ZyRecordKey key = zolt::ThumbKey(id);
+    ZyRecordKey key = suite::ThumbKey(id);
     datum value = gdbm_fetch(m_database, KeyDatum(key));
     if (!value.dptr)
         return std::nullopt;
@@ -122,10 +122,10 @@ int zoltThumbDatabase::LoadThumbnail(CFileElement* element, BITMAPHANDLE* bitmap
     auto record = FetchRecord(element);
     if (!record || !bitmap)
         return 1;
-    auto const full = zolt::DecodeThumbRecord(*record);
+    auto const full = suite::DecodeThumbRecord(*record);
     if (!full)
         return 1;
-    auto const dib = zolt::ThumbDib(*full);
+    auto const dib = suite::ThumbDib(*full);
     auto const layout = CheckPackedDib(dib);
     LeadToolsLib kit;
     int const result = kit.ConvertFromDIB(bitmap, reinterpret_cast<const BITMAPINFO*>(dib.data()),
@@ -137,8 +137,8 @@ int zoltThumbDatabase::GetNoPreviewFlag(CFileElement* element, BYTE* flag)
 {
     auto record = FetchRecord(element);
     // The header is never compressed; a record too short to hold one has no flag.
-    auto const header = record ? zolt::ReadThumbHeader(*record) : std::nullopt;
-    if (!header || header->magic != zolt::kThumbMagic || !flag)
+    auto const header = record ? suite::ReadThumbHeader(*record) : std::nullopt;
+    if (!header || header->magic != suite::kThumbMagic || !flag)
         return 1;
     *flag = header->noPreview;
     return 0;
@@ -191,21 +191,21 @@ int zoltThumbDatabase::PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElem
     auto const layout = CheckPackedDib(block);
     std::vector<std::uint8_t> record;
     if (layout) {
-        zolt::ThumbHeader header;
+        suite::ThumbHeader header;
         header.id = std::uint32_t(element->GetKey());
         header.compressed = std::uint32_t(compress ? 1 : 0);
         header.colours = std::uint32_t(colours);
         header.sizeSetting = std::uint32_t(width);
         header.writeTime = element->GetWriteTime();
         header.noPreview = 0;
-        record = zolt::BuildThumbRecord(header, block.first(layout->length));
+        record = suite::BuildThumbRecord(header, block.first(layout->length));
     }
     GlobalUnlock(dibBlock);
     GlobalFree(dibBlock);
     if (record.empty())
         return 1;
 
-    ZyRecordKey key = zolt::ThumbKey(std::uint32_t(element->GetKey()));
+    ZyRecordKey key = suite::ThumbKey(std::uint32_t(element->GetKey()));
     datum value { reinterpret_cast<char*>(record.data()), int(record.size()) };
     return gdbm_store(m_database, KeyDatum(key), value, GDBM_REPLACE) == 0 ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // an archive string and the 32-bit record id (the artwork stores' index layout). Paths are kept
 // and looked up in lower case.
 
-#include "rtzy/ZyNameIndex.h"
+#include "rtzy/store/ZyNameIndex.h"
 
 #include "platform/core/CObject.h"
 

@@ -1,4 +1,4 @@
-#include "rtzy/ZyRecordFormat.h"
+#include "rtzy/store/ZyRecordFormat.h"
 
 #include <cstdio>
 

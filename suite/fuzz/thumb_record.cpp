@@ -2,24 +2,24 @@
 // that fits its bytes and converts through the kit.
 #include "fslib/PlatformTypes.h"
 
-#include "zolt/world/PackedDib.h"
-#include "zolt/world/ThumbRecord.h"
+#include "suite/thumbs/PackedDib.h"
+#include "suite/thumbs/ThumbRecord.h"
 
 #include "platform/imaging/Kit.h"
 
 #include <cstdlib>
 #include <vector>
 
-int ZoltFuzzThumbRecord(std::uint8_t const* data, std::size_t size)
+int SuiteFuzzThumbRecord(std::uint8_t const* data, std::size_t size)
 {
     std::vector<std::uint8_t> record(data, data + size);
-    auto const full = zolt::DecodeThumbRecord(record);
+    auto const full = suite::DecodeThumbRecord(record);
     if (!full)
         return 0;
-    auto const header = zolt::ReadThumbHeader(*full);
+    auto const header = suite::ReadThumbHeader(*full);
     if (!header || full->size() != header->fullSize)
         std::abort();
-    auto const dib = zolt::ThumbDib(*full);
+    auto const dib = suite::ThumbDib(*full);
     auto const layout = CheckPackedDib(dib);
     if (!layout)
         std::abort();
@@ -30,9 +30,9 @@ int ZoltFuzzThumbRecord(std::uint8_t const* data, std::size_t size)
     return 0;
 }
 
-#ifndef ZOLT_FUZZ_IN_TESTS
+#ifndef SUITE_FUZZ_IN_TESTS
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    return ZoltFuzzThumbRecord(data, size);
+    return SuiteFuzzThumbRecord(data, size);
 }
 #endif

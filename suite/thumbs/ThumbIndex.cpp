@@ -1,7 +1,7 @@
-#include "zolt/world/ThumbIndex.h"
+#include "suite/thumbs/ThumbIndex.h"
 
 #include "platform/win32/WholeFile.h"
-#include "rtzy/ZyHostPath.h"
+#include "rtzy/store/ZyHostPath.h"
 
 std::string zoltThumbIndex::Lower(std::string_view path)
 {

@@ -7,7 +7,8 @@
 
 #include "fslib/PlatformTypes.h"
 
-#include "zolt/world/ThumbIndex.h"
+#include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbIndex.h"
 
 #include "platform/core/CString.h"
 #include "platform/imaging/Kit.h"
@@ -23,8 +24,8 @@ struct gdbm_file_info;
 
 class zoltThumbDatabase {
 public:
-    static constexpr const char* kStorePath = "..\\Common Files\\Thumbs.zydb";
-    static constexpr const char* kIndexBase = "..\\Common Files\\Thumbs";
+    static constexpr const char* kStorePath = suite::kThumbStore.file;
+    static constexpr const char* kIndexBase = suite::kThumbStore.base;
     static constexpr std::size_t kMaxPathLength = 259;
 
     // Closed, with an empty index; the index always lives at `indexBase` + ".idx".

@@ -1,10 +1,10 @@
 // Fuzz entry for the thumbnail index: any bytes load completely or leave the index empty, and
 // what loads writes back the same.
-#include "zolt/world/ThumbIndex.h"
+#include "suite/thumbs/ThumbIndex.h"
 
 #include <cstdlib>
 
-int ZoltFuzzThumbIndex(std::uint8_t const* data, std::size_t size)
+int SuiteFuzzThumbIndex(std::uint8_t const* data, std::size_t size)
 {
     zoltThumbIndex index;
     if (index.LoadFromBytes({ data, size }) != 0) {
@@ -18,9 +18,9 @@ int ZoltFuzzThumbIndex(std::uint8_t const* data, std::size_t size)
     return 0;
 }
 
-#ifndef ZOLT_FUZZ_IN_TESTS
+#ifndef SUITE_FUZZ_IN_TESTS
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    return ZoltFuzzThumbIndex(data, size);
+    return SuiteFuzzThumbIndex(data, size);
 }
 #endif

@@ -1,4 +1,4 @@
-#include "zolt/world/PackedDib.h"
+#include "suite/thumbs/PackedDib.h"
 
 #include "platform/imaging/Kit.h"
 

@@ -1,13 +1,13 @@
-#include "zolt/world/ThumbRecord.h"
+#include "suite/thumbs/ThumbRecord.h"
 
-#include "zolt/world/PackedDib.h"
+#include "suite/thumbs/PackedDib.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <zlib.h>
 
-namespace zolt {
+namespace suite {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::optional<std::vector<std::uint8_t>> DecodeThumbRecord(std::span<const std::
     return full;
 }
 
-} // namespace zolt
+} // namespace suite

@@ -1,0 +1,5 @@
+# The suite library's readers: thumbnail records and the thumbnail index.
+if(TARGET tarvik_suite)
+  tarvik_fuzzer(suite_thumb_record SOURCES ${PROJECT_SOURCE_DIR}/suite/fuzz/thumb_record.cpp DEPS tarvik_suite)
+  tarvik_fuzzer(suite_thumb_index SOURCES ${PROJECT_SOURCE_DIR}/suite/fuzz/thumb_index.cpp DEPS tarvik_suite)
+endif()

@@ -1,0 +1,82 @@
+// What a program other than the 3D browser does with the suite library alone (this test binary
+// links no 3D library, DirectDraw or sound): it keeps previews in the shared thumbnail store and
+// probes the browser's instance block.
+#include "fslib/PlatformTypes.h"
+
+#include "suite/instance/SingleInstanceGuard.h"
+#include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbDatabase.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/preview/LeadToolsLib.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using win32::test::TempDrive;
+
+namespace {
+
+class SecondProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        std::filesystem::create_directories(m_drive.C() + "/Docs");
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/letter.txt", "Dear reader");
+        FileSystemRoot::ForgetFirstRoot();
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"));
+    }
+
+    TempDrive m_drive;
+};
+
+TEST_F(SecondProgramTest, APreviewStoredInTheSharedStoreIsReadBackAfterAClose)
+{
+    FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+    CFileElement* letter = nullptr;
+    ASSERT_EQ(root.FindPath("C:\\Docs\\letter.txt", letter), 0);
+
+    BITMAPHANDLE picture {};
+    ASSERT_EQ(L_CreateBitmap(&picture, 0, 32, 24, 24, ORDER_BGR, nullptr, 0), IMG_SUCCESS);
+    {
+        zoltThumbDatabase store;
+        ASSERT_EQ(store.Open(zoltThumbDatabase::kStorePath), 1);
+        ASSERT_EQ(store.PutThumbnail(nullptr, &picture, letter, nullptr, 0), 0);
+    }
+    EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.zydb"));
+    EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.idx"));
+
+    zoltThumbDatabase reader;
+    ASSERT_EQ(reader.Open(zoltThumbDatabase::kStorePath), 1);
+    BITMAPHANDLE loaded {};
+    ASSERT_EQ(reader.LoadThumbnail(letter, &loaded), 0);
+    EXPECT_EQ(loaded.width, 32);
+    EXPECT_EQ(loaded.height, 24);
+    L_FreeBitmap(&loaded);
+    L_FreeBitmap(&picture);
+}
+
+TEST_F(SecondProgramTest, TheBrowsersBlockIsProbedWithoutBeingMade)
+{
+    EXPECT_FALSE(IsInstanceRunning(kZoltInstanceName));
+    EXPECT_EQ(FindInstanceWindow(kZoltInstanceName), nullptr);
+    {
+        SingleInstanceGuard browser(kZoltInstanceName);
+        ASSERT_TRUE(browser.IsGuarding());
+        EXPECT_TRUE(IsInstanceRunning(kZoltInstanceName));
+        EXPECT_EQ(FindInstanceWindow(kZoltInstanceName), kInstanceWindowUnknown);
+        EXPECT_FALSE(IsInstanceRunning(kExplorerInstanceName));
+    }
+    EXPECT_FALSE(IsInstanceRunning(kZoltInstanceName));
+}
+
+} // namespace
