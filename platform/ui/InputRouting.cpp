@@ -227,11 +227,12 @@ void Route(const display::Event& e)
 }
 
 // The window that holds a full-screen picture covers the screen, so the picture's points are its own.
+// That holds as well where the picture is shown in a window of the desktop instead.
 void FollowScreenOwner(display::Display& d)
 {
     static DWORD lastOwner = 0;
     static display::Mode lastMode {};
-    const DWORD owner = d.FullScreen() ? d.ScreenOwner() : 0;
+    const DWORD owner = d.ScreenOwner();
     if (owner == lastOwner && (owner == 0 || d.CurrentMode() == lastMode))
         return;
     lastOwner = owner;

@@ -3,6 +3,9 @@
 #include "platform/ddraw/DDraw.h"
 #include "platform/ui/MessageBox.h"
 
+#include <cstdlib>
+#include <functional>
+
 namespace ui::test {
 namespace {
 
@@ -51,7 +54,9 @@ protected:
     com::Ptr<IDirectDrawSurface4> back;
 };
 
-TEST_F(FullScreenTest, TheWindowHoldingTheScreenCoversIt)
+// The window holding the screen covers the mode's picture, so a click anywhere on the picture is its
+// own, at the same point.
+void ExpectThePictureIsTheWindows(HWND browser, display::HeadlessBackend& headless, const std::function<void()>& pump)
 {
     RECT client;
     GetClientRect(browser, &client);
@@ -61,16 +66,47 @@ TEST_F(FullScreenTest, TheWindowHoldingTheScreenCoversIt)
     ClientToScreen(browser, &origin);
     EXPECT_EQ(origin.x, 0);
     EXPECT_EQ(origin.y, 0);
-    EXPECT_EQ(ScreenAt(320, 240), 0x00FF00u);
-    // A click anywhere on the picture is the browser's, at the same point.
     Log().clear();
-    headless->Click(display::Button::Left, 300, 200);
-    Pump();
+    headless.MoveMouse(310, 210);
+    headless.Click(display::Button::Left, 300, 200);
+    pump();
+    bool moved = false;
     bool clicked = false;
-    for (const auto& r : Log())
+    for (const auto& r : Log()) {
+        if (r.window == browser && r.message == WM_MOUSEMOVE)
+            moved = moved || (GET_X_LPARAM(r.lParam) == 310 && GET_Y_LPARAM(r.lParam) == 210);
         if (r.window == browser && r.message == WM_LBUTTONDOWN)
             clicked = GET_X_LPARAM(r.lParam) == 300 && GET_Y_LPARAM(r.lParam) == 200;
+    }
+    EXPECT_TRUE(moved);
     EXPECT_TRUE(clicked);
+}
+
+TEST_F(FullScreenTest, TheWindowHoldingTheScreenCoversIt)
+{
+    EXPECT_EQ(ScreenAt(320, 240), 0x00FF00u);
+    ExpectThePictureIsTheWindows(browser, *headless, [this] { Pump(); });
+}
+
+// The same program asked for a window instead of the full screen (--windowed).
+class WindowedScreenTest : public FullScreenTest {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_WINDOWED", "1", 1);
+        FullScreenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FullScreenTest::TearDown();
+        unsetenv("TARVIK_WINDOWED");
+    }
+};
+
+TEST_F(WindowedScreenTest, ThePictureInAWindowIsStillTheWindowHoldingTheScreen)
+{
+    ASSERT_FALSE(display::Get().FullScreen());
+    ExpectThePictureIsTheWindows(browser, *headless, [this] { Pump(); });
 }
 
 TEST_F(FullScreenTest, AMessageBoxAppearsWithinTheFullScreenPicture)
