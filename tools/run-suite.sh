@@ -28,6 +28,23 @@ mkdir -p "$suite/Zolt" "$suite/Common Files" "$drive/Windows"
 if [[ -d "$dir/art/Zolt" ]]; then
   cp -a "$dir/art/Zolt/." "$suite/Zolt/"
 fi
+# The other programs' artwork goes into their folders; a program that shares the browser's folder
+# keeps its resources apart from the browser's in res/<program>/.
+for p in "${programs[@]}"; do
+  art="$dir/art/$p"
+  [[ "$p" != zolt && -d "$art" ]] || continue
+  target=$(folder_of "$p")
+  mkdir -p "$target"
+  if [[ "$target" == "$suite/Zolt" ]]; then
+    find "$art" -maxdepth 1 -type f -exec cp -f {} "$target/" \;
+    if [[ -d "$art/res" ]]; then
+      mkdir -p "$target/res/$p"
+      cp -a "$art/res/." "$target/res/$p/"
+    fi
+  else
+    cp -a "$art/." "$target/"
+  fi
+done
 
 built=()
 for p in "${programs[@]}"; do

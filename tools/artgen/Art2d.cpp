@@ -20,6 +20,11 @@ void SetContactSheetFolder(std::string folder)
     SheetFolder() = std::move(folder);
 }
 
+std::string const& ContactSheetFolder()
+{
+    return SheetFolder();
+}
+
 bool Write2dArt(std::string const& programFolder, std::string const& storeSources, std::string& error)
 {
     std::error_code ec;

@@ -40,5 +40,6 @@ void WriteScenes(ArtOutput const& out, char const* folder);
 // The whole 2D half as one part of the generator; with a sheet folder set, the contact sheets too.
 bool Write2dArt(std::string const& programFolder, std::string const& storeSources, std::string& error);
 void SetContactSheetFolder(std::string folder);
+std::string const& ContactSheetFolder(); // empty when no sheets are asked for
 
 } // namespace artgen::flat

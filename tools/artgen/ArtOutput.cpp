@@ -116,18 +116,20 @@ void ArtOutput::Sheet(std::string const& group, std::string const& store, std::s
     m_sheets.push_back({ group, store, name, frames, key, std::move(picture) });
 }
 
-void ArtOutput::BitmapResource(int id, Canvas picture)
+void ArtOutput::BitmapResource(int id, Canvas picture, std::optional<Rgb> key)
 {
+    if (key)
+        GuardKey(picture, *key);
     std::string const name = "bitmap_" + std::to_string(id) + ".bmp";
     WriteFile(ResourceFolder() / name, BmpFile(picture));
-    m_sheets.push_back({ "resources", "", name, 1, std::nullopt, std::move(picture) });
+    m_sheets.push_back({ m_resourceGroup, "", name, 1, key, std::move(picture) });
 }
 
 void ArtOutput::IconResource(int id, Canvas const& large, Canvas const& small, Rgb key)
 {
     std::string const name = "icon_" + std::to_string(id) + ".ico";
     WriteFile(ResourceFolder() / name, IcoFile(large, small, key));
-    m_sheets.push_back({ "resources", "", name, 1, key, large });
+    m_sheets.push_back({ m_resourceGroup, "", name, 1, key, large });
 }
 
 void ArtOutput::Sound(SoundRecord sound)

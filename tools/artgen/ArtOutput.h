@@ -41,6 +41,8 @@ class ArtOutput {
 public:
     // Store sources go to <storeSources>/<store>/, resources to <programFolder>/res/.
     ArtOutput(std::filesystem::path storeSources, std::filesystem::path programFolder);
+    // The contact sheet the resources made from now on appear on ("resources" at first).
+    void SetResourceGroup(std::string group) { m_resourceGroup = std::move(group); }
 
     // The folder whose files become the named store.
     std::filesystem::path StoreFolder(std::string const& store) const;
@@ -50,8 +52,9 @@ public:
     // key are nudged off it first, so only the pixels meant to be clear become clear.
     void Sheet(std::string const& group, std::string const& store, std::string const& name, int frames,
         std::optional<Rgb> key, Canvas picture);
-    // A bitmap resource of the program ("res/bitmap_<id>.bmp").
-    void BitmapResource(int id, Canvas picture);
+    // A bitmap resource of the program ("res/bitmap_<id>.bmp"); a picture drawn transparently
+    // names its key (its top-left pixel), which is then guarded as a sheet's is.
+    void BitmapResource(int id, Canvas picture, std::optional<Rgb> key = std::nullopt);
     // An icon resource ("res/icon_<id>.ico") from pictures of 32 and 16 pixels; key marks the
     // clear pixels.
     void IconResource(int id, Canvas const& large, Canvas const& small, Rgb key);
@@ -63,6 +66,7 @@ public:
 private:
     std::filesystem::path m_stores;
     std::filesystem::path m_program;
+    std::string m_resourceGroup { "resources" };
     std::vector<SheetRecord> m_sheets;
     std::vector<SoundRecord> m_sounds;
 };

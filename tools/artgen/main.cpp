@@ -5,6 +5,7 @@
 // With --sheets, contact sheets of the 2D art are written to that folder for a person to look at.
 #include "tools/artgen/Art2d.h"
 #include "tools/artgen/Building3D.h"
+#include "tools/artgen/programs/ProgramArt.h"
 #include "rtzy/ZyStoreBuilder.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ struct Part {
 constexpr Part kParts[] = {
     { "3D building", artgen::WriteBuilding3D },
     { "2D artwork and sounds", artgen::flat::Write2dArt },
+    { "the other programs' artwork", artgen::flat::WriteProgramArt },
 };
 
 }

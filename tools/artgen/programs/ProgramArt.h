@@ -1,0 +1,49 @@
+#pragma once
+
+// The artwork of the suite's other programs: the explorer, the preview generator, the watchdog,
+// the settings, benchmark and demonstration programs and Feedback. Each program gets a folder of
+// its own under the output ("<output>/Korrel/", ...) with its resources in "res/" as the 3D
+// browser's are, and its stores and model files beside them.
+
+#include "tools/artgen/ArtOutput.h"
+#include "tools/artgen/Canvas.h"
+
+#include <string>
+#include <string_view>
+
+namespace artgen::flat {
+
+// Dialog units in pixels, counted from the dialog font as the window system counts them.
+struct DialogUnits {
+    int baseX;
+    int baseY;
+    int X(int du) const { return du * baseX / 4; }
+    int Y(int du) const { return du * baseY / 8; }
+};
+DialogUnits DialogBase();
+
+// The look of a bitmap push button's face.
+enum class FaceStyle { Grey,
+    Navy,
+    Brass,
+    Red };
+
+// A bitmap push button's face of w by h pixels with its caption, raised or pressed in.
+Canvas ButtonFace(int w, int h, std::string_view caption, FaceStyle style, bool pressed, int textHeight = 12);
+// The face for a button of cx by cy dialog units (a pixel less on each side than the button).
+Canvas DialogButtonFace(int cx, int cy, std::string_view caption, FaceStyle style, bool pressed = false);
+
+// A wave resource of the program ("res/wave_<id>.wav").
+void WaveResource(ArtOutput& out, int id, SoundRecord const& sound);
+
+void MakeKorrelPaneArt(ArtOutput& out); // drive storeys, band, folder outline, previews, clipboard board
+void MakeKorrelToolbarArt(ArtOutput& out); // toolbar buttons, score panel and badges, help window buttons
+void MakeKorrelNoticeArt(ArtOutput& out); // splash, guardian, congratulations, notices, icons, sound
+// The explorer's panes and toolbar put together from its pictures, as PNG pages.
+void WriteKorrelScenes(ArtOutput const& out, char const* folder);
+
+// The other programs' art as one part of the generator (programFolder is the 3D browser's folder;
+// the others stand beside it).
+bool WriteProgramArt(std::string const& programFolder, std::string const& storeSources, std::string& error);
+
+} // namespace artgen::flat

@@ -1,0 +1,241 @@
+// The other programs' generated art against what they look up: every bitmap, icon and sound
+// resource by id, with the size, the colour key and the frames each program uses.
+#include "platform/ui/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path const kArtRoot = ARTGEN_OUTPUT;
+
+using Rgb = std::uint32_t;
+
+struct Bitmap {
+    int width { 0 };
+    int height { 0 };
+    std::vector<Rgb> pixels; // top row first
+    Rgb At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+std::vector<std::uint8_t> FileBytes(std::filesystem::path const& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+std::uint32_t Le32At(std::vector<std::uint8_t> const& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+
+// A 24-bit bottom-up BMP file, the only kind the generator writes.
+std::optional<Bitmap> ReadBitmap(std::filesystem::path const& path)
+{
+    auto const b = FileBytes(path);
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24)
+        return std::nullopt;
+    Bitmap p;
+    p.width = int(Le32At(b, 18));
+    p.height = int(Le32At(b, 22));
+    std::size_t const stride = (std::size_t(p.width) * 3 + 3) & ~std::size_t(3);
+    if (p.width <= 0 || p.height <= 0 || b.size() < 54 + stride * std::size_t(p.height))
+        return std::nullopt;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            std::size_t const at = 54 + stride * std::size_t(p.height - 1 - y) + std::size_t(x) * 3;
+            p.pixels.push_back(Rgb(b[at + 2]) << 16 | Rgb(b[at + 1]) << 8 | b[at]);
+        }
+    return p;
+}
+
+std::uint32_t As565(Rgb c)
+{
+    return (c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31);
+}
+
+// Pixels a 16-bit surface would turn into the key although they are not it.
+int StraysOfKey(Bitmap const& p, Rgb key)
+{
+    int strays = 0;
+    for (Rgb c : p.pixels)
+        strays += c != key && As565(c) == As565(key);
+    return strays;
+}
+
+std::filesystem::path Resource(char const* program, char const* kind, int id, char const* extension)
+{
+    return kArtRoot / program / "res" / (std::string(kind) + "_" + std::to_string(id) + extension);
+}
+
+// Dialog units in pixels as the window system lays the programs' dialogs out.
+int DuX(int du)
+{
+    return du * ui::DialogBaseUnits().cx / 4;
+}
+int DuY(int du)
+{
+    return du * ui::DialogBaseUnits().cy / 8;
+}
+
+enum class Fit { Exact,
+    Within }; // sizes the programs only place pictures into
+
+struct BitmapCase {
+    char const* program;
+    int id;
+    int width, height;
+    Fit fit;
+    bool transparent; // drawn with its top-left pixel's colour see-through
+};
+
+std::vector<BitmapCase> KorrelBitmaps()
+{
+    std::vector<BitmapCase> cases = {
+        // Drive pane storeys, normal and selected; the roofs are see-through round the sky.
+        { "Korrel", 136, 100, 29, Fit::Exact, false },
+        { "Korrel", 133, 100, 29, Fit::Exact, false },
+        { "Korrel", 137, 100, 66, Fit::Exact, true },
+        { "Korrel", 134, 100, 66, Fit::Exact, true },
+        { "Korrel", 150, 100, 55, Fit::Exact, false },
+        { "Korrel", 151, 100, 55, Fit::Exact, false },
+        { "Korrel", 135, 100, 21, Fit::Exact, false },
+        { "Korrel", 132, 100, 21, Fit::Exact, false },
+        { "Korrel", 159, 64, 72, Fit::Exact, false },
+        // Folder outline.
+        { "Korrel", 138, 15, 13, Fit::Exact, true },
+        { "Korrel", 224, 16, 13, Fit::Exact, true },
+        { "Korrel", 226, 15, 13, Fit::Exact, true },
+        { "Korrel", 227, 16, 13, Fit::Exact, true },
+        { "Korrel", 143, 9, 9, Fit::Exact, false },
+        { "Korrel", 144, 9, 9, Fit::Exact, false },
+        // Preview notices.
+        { "Korrel", 167, 256, 256, Fit::Exact, false },
+        { "Korrel", 299, 256, 256, Fit::Exact, false },
+        { "Korrel", 305, 256, 256, Fit::Exact, false },
+        // Clipboard board.
+        { "Korrel", 170, 14, 20, Fit::Exact, false },
+        { "Korrel", 171, 24, 20, Fit::Exact, false },
+        { "Korrel", 172, 64, 20, Fit::Exact, false },
+        { "Korrel", 173, 27, 272, Fit::Exact, false },
+        { "Korrel", 174, 143, 27, Fit::Exact, false },
+        { "Korrel", 175, 14, 51, Fit::Exact, false },
+        { "Korrel", 176, 24, 51, Fit::Exact, false },
+        { "Korrel", 177, 64, 51, Fit::Exact, false },
+        { "Korrel", 179, 24, 20, Fit::Exact, false },
+        { "Korrel", 180, 64, 20, Fit::Exact, false },
+        { "Korrel", 181, 171, 21, Fit::Exact, false },
+        { "Korrel", 182, 173, 20, Fit::Exact, false },
+        // Score panel and the help window's buttons.
+        { "Korrel", 240, 288, 25, Fit::Exact, false },
+        { "Korrel", 248, 288, 25, Fit::Exact, false },
+        { "Korrel", 188, 23, 23, Fit::Exact, false },
+        { "Korrel", 189, 23, 23, Fit::Exact, false },
+        { "Korrel", 190, 23, 23, Fit::Exact, false },
+        { "Korrel", 191, 23, 23, Fit::Exact, false },
+        // The splash fills its dialog; the guardian's banner stands above the warning at y 75.
+        { "Korrel", 238, DuX(300), DuY(219), Fit::Exact, true },
+        { "Korrel", 287, 256 - 25, 75 - 3, Fit::Within, true },
+        { "Korrel", 295, 400, 300, Fit::Within, false },
+        { "Korrel", 300, 640, 480, Fit::Within, false },
+        { "Korrel", 303, 640, 480, Fit::Within, false },
+        { "Korrel", 302, DuX(50), DuY(14), Fit::Within, false },
+    };
+    for (int id : { 241, 242, 243, 244, 245, 246, 247, 249 })
+        cases.push_back({ "Korrel", id, 18, 18, Fit::Exact, false });
+    // Toolbar buttons: inside the 25 by 25 buttons' edges, the launch button's 68 wide.
+    for (int id : { 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217,
+             218, 219, 220, 221, 256, 257, 264, 265, 273, 274, 291, 292 })
+        cases.push_back({ "Korrel", id, 21, 21, Fit::Within, false });
+    cases.push_back({ "Korrel", 293, 64, 21, Fit::Within, false });
+    cases.push_back({ "Korrel", 294, 64, 21, Fit::Within, false });
+    return cases;
+}
+
+void CheckBitmaps(std::vector<BitmapCase> const& cases)
+{
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " bitmap " + std::to_string(c.id));
+        auto const p = ReadBitmap(Resource(c.program, "bitmap", c.id, ".bmp"));
+        ASSERT_TRUE(p.has_value()) << "missing or not a 24-bit BMP";
+        if (c.fit == Fit::Exact) {
+            EXPECT_EQ(p->width, c.width);
+            EXPECT_EQ(p->height, c.height);
+        } else {
+            EXPECT_LE(p->width, c.width);
+            EXPECT_LE(p->height, c.height);
+            EXPECT_GE(p->width, c.width / 3) << "too small to read";
+        }
+        if (!c.transparent)
+            continue;
+        Rgb const key = p->At(0, 0);
+        int clear = 0;
+        for (Rgb px : p->pixels)
+            clear += px == key;
+        EXPECT_GT(clear, 1) << "nothing see-through beyond the corner";
+        EXPECT_LT(clear, int(p->pixels.size()) / 10 * 9) << "hardly anything drawn";
+        EXPECT_EQ(StraysOfKey(*p, key), 0) << "pixels the key would swallow at 16 bits";
+    }
+}
+
+// An icon file with its 32 and 16 pixel pictures.
+void CheckIcons(char const* program, std::vector<int> const& ids)
+{
+    for (int id : ids) {
+        SCOPED_TRACE(std::string(program) + " icon " + std::to_string(id));
+        auto const b = FileBytes(Resource(program, "icon", id, ".ico"));
+        ASSERT_GE(b.size(), 6u + 2 * 16);
+        EXPECT_EQ(b[2], 1); // an icon
+        ASSERT_EQ(b[4], 2); // two pictures
+        EXPECT_EQ(b[6], 32);
+        EXPECT_EQ(b[6 + 16], 16);
+    }
+}
+
+TEST(ProgramArtwork, ExplorerBitmapsHaveTheirSizesAndKeys)
+{
+    CheckBitmaps(KorrelBitmaps());
+}
+
+TEST(ProgramArtwork, ExplorerIconsAndSound)
+{
+    CheckIcons("Korrel", { 128, 142, 143, 144, 145, 146, 147, 148, 164, 165, 233, 235 });
+    auto const wave = FileBytes(Resource("Korrel", "wave", 298, ".wav"));
+    ASSERT_GE(wave.size(), 44u);
+    EXPECT_EQ(std::memcmp(wave.data(), "RIFF", 4), 0);
+    EXPECT_EQ(std::memcmp(wave.data() + 8, "WAVE", 4), 0);
+    EXPECT_GT(Le32At(wave, 40), 22050u) << "a fanfare of more than half a second";
+}
+
+// The clipboard board's tiles repeat without a seam: each edge tile is the same along its run,
+// so a tile meets the next and the corner pieces line up with it.
+TEST(ProgramArtwork, ExplorerBoardTilesHaveNoSeams)
+{
+    struct Tile {
+        int id;
+        bool alongX; // tiled left to right
+    };
+    for (Tile t : { Tile { 170, true }, Tile { 175, true }, Tile { 179, false }, Tile { 180, false } }) {
+        SCOPED_TRACE(t.id);
+        auto const p = ReadBitmap(Resource("Korrel", "bitmap", t.id, ".bmp"));
+        ASSERT_TRUE(p.has_value());
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x)
+                ASSERT_EQ(p->At(x, y), t.alongX ? p->At(0, y) : p->At(x, 0)) << x << "," << y;
+    }
+    // The top edge's run ends in the corners: their rows next to the tiles match the tile.
+    auto const top = ReadBitmap(Resource("Korrel", "bitmap", 175, ".bmp"));
+    auto const left = ReadBitmap(Resource("Korrel", "bitmap", 176, ".bmp"));
+    ASSERT_TRUE(top && left);
+    for (int y = 0; y < top->height; ++y)
+        EXPECT_EQ(left->At(left->width - 1, y), top->At(0, y)) << y;
+}
+
+} // namespace
