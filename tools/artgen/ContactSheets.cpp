@@ -131,7 +131,8 @@ void WriteScenes(ArtOutput const& out, char const* folder)
 {
     Sprites const sp { out };
     Canvas c = Scene(640, 480);
-    // The panel on page 9 (the frame-rate button lit) with an LCD text.
+    // The panel on page 9 (the frame-rate button lit), with the raised lid of a flip page behind an
+    // LCD text.
     int const px = 10, py = 480 - sp.Height("Panels.bmp") - 10;
     sp.Draw(c, "Panels.bmp", 0, px, py);
     struct B {
@@ -145,7 +146,7 @@ void WriteScenes(ArtOutput const& out, char const* folder)
     }
     sp.Draw(c, "labels_menu.bmp", 5, px + 236 - 36 - 1, py + 1);
     sp.Draw(c, "Carousel.bmp", 0, px - 5, py - 11);
-    sp.Draw(c, "flip-up.bmp", 0, px - 36, py - 99);
+    sp.Draw(c, "flip-up.bmp", 7, px - 36, py - 99);
     int lx = 0, ly = 0;
     for (std::string_view word : { "Please", "click", "on", "a", "poster.", "Press", "the", "ESC", "button", "to", "cancel." }) {
         int const w = TextWidth(word, Sans(12));

@@ -115,35 +115,34 @@ Canvas Carousel()
     return sheet;
 }
 
-// The lid over the LCD: at rest it frames the dark glass on which the panel writes its
-// instructions; flipping, it swings down over the buttons.
+// The lid of a face's flip page, hinged at the body's top edge. Frame 0 is the lid folded away
+// (nothing drawn: the front page shows); flipping, it lifts off the shut inner cover, turns
+// edge-on and rises until, in the last frame, it stands above the body and shows its inside, the
+// dark glass on which the panel writes its instructions.
 Canvas FlipUp()
 {
     int const w = kBodyW + 72, h = 99 + kBodyH;
+    int const lidH = 94;
+    int const x = 36;
+    int const lw = 168;
     Canvas sheet(w, h * 8, kKeyRed);
-    for (int f = 0; f < 8; ++f) {
-        int const top = f * h;
-        // The lid's height shrinks towards the hinge at the body's top, then grows below it.
-        int const hinge = top + 99;
-        int const lidH = 94;
-        int const x = 36;
-        int const lw = 168;
-        int shown = lidH * (7 - 2 * std::min(f, 7 - f + 0)) / 7;
-        if (f >= 4)
-            shown = kBodyH * (2 * f - 7) / 7;
+    for (int f = 1; f < 8; ++f) {
+        int const hinge = f * h + 99;
+        // The lid seen turning about the hinge: below it for the first three frames, above it after.
         if (f < 4) {
-            int const y = hinge - std::max(shown, 4);
-            sheet.Rect(x, y, lw, std::max(shown, 4), kOutline);
-            sheet.Rect(x + 1, y + 1, lw - 2, std::max(shown, 4) - 1, kMetal);
-            if (shown > 12) {
-                GlassScreen(sheet, x + 5, y + 5, lw - 10, shown - 9);
-            }
-            sheet.Rect(x, hinge - 3, lw, 3, kMetalDark);
-        } else {
-            sheet.Rect(x, hinge, lw, std::max(shown, 4), kOutline);
-            sheet.Rect(x + 1, hinge, lw - 2, std::max(shown, 4) - 1, kMetalDark);
+            int const shown = std::max(kBodyH * (7 - 2 * f) / 7, 4);
+            sheet.Rect(x, hinge, lw, shown, kOutline);
+            sheet.Rect(x + 1, hinge, lw - 2, shown - 1, kMetalDark);
             for (int yy = hinge + 4; yy < hinge + shown - 4; yy += 6)
                 sheet.Rect(x + 6, yy, lw - 12, 2, kMetal);
+        } else {
+            int const shown = std::max(lidH * (2 * f - 7) / 7, 4);
+            int const y = hinge - shown;
+            sheet.Rect(x, y, lw, shown, kOutline);
+            sheet.Rect(x + 1, y + 1, lw - 2, shown - 1, kMetal);
+            if (shown > 12)
+                GlassScreen(sheet, x + 5, y + 5, lw - 10, shown - 9);
+            sheet.Rect(x, hinge - 3, lw, 3, kMetalDark);
         }
     }
     return sheet;

@@ -312,6 +312,8 @@ void zoltControlPanel::StepState()
         break;
     case 19:
         CloseList();
+        // The words belong to the flip page's commands and stand on its lid, which goes now.
+        lcdTextShown = false;
         flipPageShown = false;
         PlayBack(flipUpAnimation);
         pendingState = 20;

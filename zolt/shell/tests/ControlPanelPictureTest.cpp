@@ -98,6 +98,73 @@ TEST_F(PanelPicture, EveryPage)
     EXPECT_TRUE(SavePng(*sheet, PictureFolder() + "/panel-pages.png"));
 }
 
+// A face flipped up by its button shows its flip page's buttons with nothing over them, and the
+// raised lid behind the words of the LCD strip; flipped down and up again it looks the same.
+TEST_F(PanelPicture, AFlippedUpFaceShowsItsButtonsAndTheScreenBehindItsWords)
+{
+    ASSERT_TRUE(Make());
+    if (!m_generated)
+        GTEST_SKIP() << "the generated artwork is not built";
+    auto screen = MakeSurface(640, 480);
+    auto bare = MakeSurface(640, 480);
+    auto film = MakeSurface(330 * 10, 230);
+    int shot = 0;
+    // Pixels of the current page's buttons that differ from the body with only the buttons drawn
+    // on it (something covers them), and the panel kept in the film.
+    auto coveredButtons = [&] {
+        m_panel.SetLcdText("Please click on the door of the file you'd like to rename. ");
+        Backdrop(*screen);
+        m_panel.Draw(screen.get(), 0, 0);
+        Backdrop(*bare);
+        m_panel.body->SetPosition(m_panel.x, m_panel.y);
+        m_panel.body->Draw(*bare, true);
+        int covered = 0;
+        auto* page = m_panel.GetCurrentPage();
+        for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;) {
+            auto* button = static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos));
+            if (!button->hasSprite)
+                continue;
+            button->DrawWithLabel(bare.get(), m_panel.x, m_panel.y, m_panel.buttonLabels);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const int sx = m_panel.x + button->x + x;
+                    const int sy = m_panel.y + button->y + y;
+                    covered += ColourAt(*screen, sx, sy) != ColourAt(*bare, sx, sy);
+                }
+        }
+        RECT source { 0, 480 - 230, 330, 480 };
+        RECT destination { shot * 330, 0, shot * 330 + 330, 230 };
+        film->Blt(&destination, *screen, &source, DDBLT_WAIT, nullptr);
+        ++shot;
+        return covered;
+    };
+    // Where the LCD strip writes: the words stand on a screen, not on the view behind the panel.
+    auto screenBehindWords = [&] {
+        int ground = 0;
+        for (int y = m_panel.y - 78; y < m_panel.y - 20; y += 4)
+            for (int x = m_panel.x + 10; x < m_panel.x + 160; x += 4)
+                ground += ColourAt(*screen, x, y) == 0xC8B48Cu;
+        return ground == 0;
+    };
+    for (const auto& [front, flip] : { std::pair { 3, 4 }, std::pair { 12, 13 } }) {
+        m_panel.SetCurrentPage(front);
+        EXPECT_EQ(coveredButtons(), 0) << front;
+        for (int round = 0; round < 2; ++round) {
+            Press(zolt::panel::kCmdFlipUp);
+            RunToIdle(5);
+            ASSERT_EQ(m_panel.currentPageId, flip);
+            EXPECT_EQ(coveredButtons(), 0) << flip << " round " << round;
+            EXPECT_TRUE(screenBehindWords()) << flip << " round " << round;
+            Press(zolt::panel::kCmdFlipDown);
+            RunToIdle(5);
+            ASSERT_EQ(m_panel.currentPageId, front);
+            EXPECT_FALSE(m_panel.lcdTextShown) << "the words of the flip page stay without their screen";
+            EXPECT_EQ(coveredButtons(), 0) << front << " round " << round;
+        }
+    }
+    EXPECT_TRUE(SavePng(*film, PictureFolder() + "/panel-flips.png"));
+}
+
 TEST_F(PanelPicture, PickerOutAndASpin)
 {
     ASSERT_TRUE(Make());
