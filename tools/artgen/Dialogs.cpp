@@ -229,7 +229,7 @@ void MakeDialogArt(ArtOutput& out)
     out.Sheet("dialogs", A, "DialogGenericBack.bmp", 1, kKeyBlue, TextBackground(300, 101, kKeyBlue));
     out.Sheet("dialogs", A, "DialogSorry.bmp", 1, kKeyBlack, TextBackground(300, 66, kKeyBlack));
     out.Sheet("dialogs", A, "DialogNoSnapBack.bmp", 1, kKeyBlack,
-        MessageCard(300, 101, "Nothing to photograph", "Point the camera's lens at a door, a corridor's doors or a floor, then press the shutter. "));
+        MessageCard(300, 101, "Nothing to photograph", "Aim the lens at a door, then press the shutter. "));
     {
         // The program puts the name's type-in line at (57, 52): one line of words above it, the
         // rest below it.

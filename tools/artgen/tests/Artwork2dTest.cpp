@@ -378,6 +378,14 @@ TEST_F(ArtgenTest, PicturesHoldWhatIsPlacedOnThem)
         for (auto [x, y] : d.buttons) {
             EXPECT_LE(x + bw, p.width) << "button at " << x;
             EXPECT_LE(y + bh, p.height) << "button at " << y;
+            // A button hides what lies under it (and a pixel around): there the picture is plain,
+            // so no word of its message is covered.
+            int marked = 0;
+            Rgb const plain = p.At(x - 1, y - 1);
+            for (int yy = y - 1; yy <= std::min(y + bh, p.height - 1); ++yy)
+                for (int xx = x - 1; xx <= std::min(x + bw, p.width - 1); ++xx)
+                    marked += p.At(xx, yy) != plain;
+            EXPECT_EQ(marked, 0) << "under the button at " << x << "," << y;
         }
     }
     // Type-in fields inside their dialogs.
