@@ -107,4 +107,8 @@ void SetFaults(const Faults& faults);
 // reached. Every buffer call does this too; a background thread does it every few milliseconds.
 void Pump(IDirectSound* sound);
 
+// True when the sound object plays into the null device: no audio output (a machine without a
+// sound card, or Output::Null), so nothing is heard while every buffer still plays on the clock.
+bool IsSilent(IDirectSound* sound);
+
 } // namespace dsound

@@ -55,6 +55,12 @@ void Pump(IDirectSound* sound)
         device->Advance();
 }
 
+bool IsSilent(IDirectSound* sound)
+{
+    auto* device = dynamic_cast<SoundDevice*>(sound);
+    return device != nullptr && device->IsNull();
+}
+
 void SoundDevice::Signal(const std::vector<HANDLE>& events)
 {
     if (events.empty())
@@ -76,14 +82,19 @@ SoundDevice::SoundDevice(Output output, bool serviceThread)
     : m_mixer(kNullRate)
 {
     if (output != Output::Null && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want {}, have {};
-        want.freq = static_cast<int>(kSdlRate);
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = &SoundDevice::SdlCallback;
-        want.userdata = this;
-        m_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        // With no device to list (no sound card) opening the default device fails anyway, and
+        // the audio library prints its failure on stderr at every start: the null device then
+        // plays, quietly. A count of -1 (cannot list) still tries.
+        if (SDL_GetNumAudioDevices(0) != 0) {
+            SDL_AudioSpec want {}, have {};
+            want.freq = static_cast<int>(kSdlRate);
+            want.format = AUDIO_S16SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            want.callback = &SoundDevice::SdlCallback;
+            want.userdata = this;
+            m_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
         if (m_sdlDevice) {
             m_mixer = Mixer(kSdlRate);
             SDL_PauseAudioDevice(m_sdlDevice, 0);

@@ -5,6 +5,7 @@
 #include "rtzy/ZyDataStore.h"
 #include "rtzy/rtzyDirectX.h"
 
+#include "platform/dsound/DSound.h"
 #include "platform/win32/Threads.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ int zoltSoundManager::Initialize(HWND window)
     directSound = library->CreateDirectSound(0);
     if (!directSound)
         return 0;
+    if (dsound::IsSilent(directSound->GetInterface()))
+        DebugLog("\r\nNo sound output device: the sounds play silently.");
     if (!directSound->SetCooperativeLevel(window, DSSCL_PRIORITY)) {
         DebugLog("\r\nProblem with m_pDirectSound->SetCooperativeLevel");
         return 0;

@@ -41,6 +41,32 @@ TEST(DSoundEnumerationTest, PrimaryDeviceComesFirst)
     SetFaults({});
 }
 
+// Where no audio device opens (a machine without a sound card, as the test machines are), the
+// automatic output is the null device, chosen without a word on stderr; where one opens, it plays
+// through it.
+TEST(DSoundOutputTest, AutomaticOutputFallsBackToTheNullDeviceQuietly)
+{
+    SetOutput(Output::Automatic);
+    IDirectSound* sound = nullptr;
+    ::testing::internal::CaptureStderr();
+    const HRESULT made = DirectSoundCreate(nullptr, &sound, nullptr);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(made, DS_OK);
+    ASSERT_NE(sound, nullptr);
+    const bool silent = IsSilent(sound);
+    sound->Release();
+    if (!silent)
+        GTEST_SKIP() << "this machine has an audio device";
+    EXPECT_EQ(printed, "");
+
+    SetOutput(Output::Null);
+    ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
+    EXPECT_TRUE(IsSilent(sound));
+    sound->Release();
+    EXPECT_FALSE(IsSilent(nullptr));
+    SetOutput(Output::Automatic);
+}
+
 using DSoundTest = SoundFixture;
 
 TEST_F(DSoundTest, BufferDescriptionsAreChecked)

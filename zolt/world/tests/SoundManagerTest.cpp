@@ -185,6 +185,11 @@ TEST_F(SoundManager, InitializeLoadsWhatTheStoreHoldsAndLogsTheRest)
              "\r\nzoltSoundList::Find error -- couldn't find sound '07_flutter_22-16'",
              "\r\nzoltSoundManager::Play Couldn't GetSound" })
         EXPECT_NE(log.find(line), std::string::npos) << line;
+    // The tests' device plays into no output: said once.
+    const std::string silent = "\r\nNo sound output device: the sounds play silently.";
+    const auto said = log.find(silent);
+    ASSERT_NE(said, std::string::npos);
+    EXPECT_EQ(log.find(silent, said + 1), std::string::npos);
 }
 
 TEST_F(SoundManager, WithoutTheStoreInitializeFails)
