@@ -32,5 +32,31 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Another apt or dpkg (an upgrade, another checkout's set-up) may hold the package manager's
+# locks: wait for it, at most SETUP_LOCK_WAIT seconds, instead of failing at once.
+lock_wait=${SETUP_LOCK_WAIT:-600}
+waited=0
+said=""
+apt_when_free() {
+  local out
+  while ! out=$("$@" 2>&1); do
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$out"; then
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    if ((waited >= lock_wait)); then
+      echo "setup: the package manager (apt/dpkg) is still busy after ${lock_wait}s; run this again once it is done" >&2
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    if [[ -z "$said" ]]; then
+      echo "setup: another program is using the package manager (apt/dpkg); waiting for it (at most ${lock_wait}s)"
+      said=1
+    fi
+    sleep 5
+    waited=$((waited + 5))
+  done
+}
+apt_when_free $sudo apt-get update -qq
+apt_when_free $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
