@@ -5,15 +5,17 @@ CMAKE_FLAGS ?=
 # than full debug information. A hand-configured build keeps CMake's full -g.
 LINES_ONLY := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-.PHONY: all setup build test check bench fuzz run clean format
+.PHONY: all setup configure build test check bench fuzz run clean format
 
 all: build
 
 setup:
 	@./tools/setup-deps.sh
 
-build: setup
+configure: setup
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINES_ONLY) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	@cmake --build build -j $(JOBS)
 
 test: build
@@ -42,9 +44,11 @@ fuzz: setup
 	@cmake --build build-fuzz -j $(JOBS)
 	@./tools/run-fuzzers.sh build-fuzz
 
-# make run ZOLT_ARGS=--windowed keeps the 3D browser in a window.
+# make run ZOLT_ARGS=--windowed keeps the 3D browser in a window. It builds only what it stages:
+# the suite's programs and their artwork (the target `suite`), not the tests.
 ZOLT_ARGS ?=
-run: build
+run: configure
+	@cmake --build build -j $(JOBS) --target suite
 	@./tools/run-suite.sh build $(ZOLT_ARGS)
 
 # The house style (.clang-format) applied to every C++ file of the project.
