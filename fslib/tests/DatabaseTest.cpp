@@ -147,7 +147,8 @@ protected:
     }
 
     // A root made over damaged bytes: kept aside, a new tree, the host told.
-    void ExpectDamaged(std::span<const std::uint8_t> bytes, const char* what)
+    // `reason`, when given, is the rule that must refuse it, as the host is told.
+    void ExpectDamaged(std::span<const std::uint8_t> bytes, const char* what, const char* reason = nullptr)
     {
         SCOPED_TRACE(what);
         WriteDatabase(bytes);
@@ -157,6 +158,9 @@ protected:
             FileSystemRoot root(kListDrives, "FileSystem");
             EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
             EXPECT_FALSE(root.GetProblem().IsEmpty());
+            if (reason) {
+                EXPECT_EQ(root.GetProblem(), reason);
+            }
             EXPECT_EQ(root.GetCount(), 1); // the drives of the system again
             EXPECT_EQ(root.GetRegisteredCount(), 1u);
             EXPECT_EQ(root.GetNextFreeKey(), 1);
@@ -245,6 +249,7 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
     struct Case {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* reason = nullptr; // the one rule each damage breaks
     };
     auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -264,55 +269,76 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
                 b[m.rootCount + 1] = 0xFF;
                 std::uint8_t big[] = { 0xFF, 0xFF, 0xFF, 0x7F };
                 b.insert(b.begin() + std::ptrdiff_t(m.rootCount + 2), big, big + 4);
-            } },
-        { "an unknown class tag", [&](auto& b) { put32(b, m.firstTag, 7); } },
+            },
+            "a length or count is larger than the file" },
+        { "an unknown class tag", [&](auto& b) { put32(b, m.firstTag, 7); }, "an element record has an unknown class tag" },
         { "two elements with one key",
             [&](auto& b) {
                 put32(b, m.readmeKey, 0);
                 put32(b, m.readmeParent, 0xFFFFFFFF);
-            } },
-        { "a key that was never given out", [&](auto& b) { put32(b, m.nextFreeKey, 2); } },
-        { "a negative next free key", [&](auto& b) { put32(b, m.nextFreeKey, 0x80000000u); } },
-        { "a parent key that is not below the key", [&](auto& b) { put32(b, m.readmeParent, 2); } },
-        { "a children flag of 5", [&](auto& b) { put32(b, m.docsChildren, 5); } },
+            },
+            "two elements have the same key" },
+        { "a key that was never given out", [&](auto& b) { put32(b, m.nextFreeKey, 2); }, "an element's key was never given out" },
+        { "a negative next free key", [&](auto& b) { put32(b, m.nextFreeKey, 0x80000000u); }, "the next free key is negative" },
+        { "a parent key that is not below the key", [&](auto& b) { put32(b, m.readmeParent, 2); }, "an element has an impossible key or parent key" },
+        { "a children flag of 5", [&](auto& b) { put32(b, m.docsChildren, 5); }, "an element's children flag is neither 0 nor 1" },
         { "a name longer than the file",
             [&](auto& b) {
                 std::uint8_t huge[] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F };
                 b.erase(b.begin() + std::ptrdiff_t(m.readmeName));
                 b.insert(b.begin() + std::ptrdiff_t(m.readmeName), huge, huge + 7);
-            } },
-        { "a data flag of 2", [&](auto& b) { put32(b, m.firstBlockFlag, 2); } },
-        { "a block size far beyond the file", [&](auto& b) { put32(b, m.firstBlockSize, 0x7FFFFFFF); } },
-        { "a negative block size with data", [&](auto& b) { put32(b, m.firstBlockSize, 0xFFFFFFFF); } },
+            },
+            "the file ends early" },
+        { "a data flag of 2", [&](auto& b) { put32(b, m.firstBlockFlag, 2); }, "a length or count is larger than the file" },
+        { "a block size far beyond the file", [&](auto& b) { put32(b, m.firstBlockSize, 0x7FFFFFFF); }, "a length or count is larger than the file" },
+        { "a negative block size with data", [&](auto& b) { put32(b, m.firstBlockSize, 0xFFFFFFFF); }, "a length or count is larger than the file" },
         { "a block stored as a reference to the first one",
             [&](auto& b) {
                 // Index 2 is the first block itself: the second block would share it.
                 b.erase(b.begin() + std::ptrdiff_t(m.secondBlockTag), b.begin() + std::ptrdiff_t(m.categoriserFlag));
                 b.insert(b.begin() + std::ptrdiff_t(m.secondBlockTag), { 0x02, 0x00 });
-            } },
+            },
+            "a configuration block is stored twice" },
         { "an unknown class name for a block",
             [&](auto& b) {
                 auto at = std::search(b.begin(), b.end(), std::begin("CFileConfigElement"), std::end("CFileConfigElement") - 1);
                 (*at) = 'X';
-            } },
-        { "a categoriser flag of 2", [&](auto& b) { put32(b, m.categoriserFlag, 2); } },
-        { "a filter count far beyond the file", [&](auto& b) { put32(b, m.filterCount, 0x40000000); } },
-        { "a program folder count far beyond the file", [&](auto& b) { put32(b, m.folderCount, 0xFFFFFFFF); } },
-        { "bytes after the end", [&](auto& b) { b.push_back(0); } },
+            },
+            "a stored object is of an unknown class" },
+        { "a categoriser flag of 2", [&](auto& b) { put32(b, m.categoriserFlag, 2); }, "the categoriser flag is neither 0 nor 1" },
+        { "a filter count far beyond the file", [&](auto& b) { put32(b, m.filterCount, 0x40000000); }, "a length or count is larger than the file" },
+        { "a program folder count far beyond the file", [&](auto& b) { put32(b, m.folderCount, 0xFFFFFFFF); }, "a length or count is larger than the file" },
+        { "bytes after the end", [&](auto& b) { b.push_back(0); }, "bytes follow the end of the database" },
         // Elements that would lead disk actions elsewhere: deleting them deletes another file.
-        { "a parent key that names another folder", [&](auto& b) { put32(b, m.readmeParent, 0); } },
-        { "a name that climbs into another folder", [&](auto& b) { renameReadme(b, "..\\F\\x.txt"); } },
-        { "a name that is the folder above", [&](auto& b) { renameReadme(b, ".."); } },
-        { "a name that is the folder itself", [&](auto& b) { renameReadme(b, "."); } },
-        { "a name with a forward separator", [&](auto& b) { renameReadme(b, "F/x.txt"); } },
-        { "a name that is a drive", [&](auto& b) { renameReadme(b, "D:\\"); } },
-        { "an empty name", [&](auto& b) { renameReadme(b, ""); } },
+        { "a parent key that names another folder", [&](auto& b) { put32(b, m.readmeParent, 0); }, "an element's parent key names another folder than the one holding it" },
+        { "a name that climbs into another folder", [&](auto& b) { renameReadme(b, "..\\F\\x.txt"); }, "an element's name is not a plain name" },
+        { "a name that is the folder above", [&](auto& b) { renameReadme(b, ".."); }, "an element's name is not a plain name" },
+        { "a name that is the folder itself", [&](auto& b) { renameReadme(b, "."); }, "an element's name is not a plain name" },
+        { "a name with a forward separator", [&](auto& b) { renameReadme(b, "F/x.txt"); }, "an element's name is not a plain name" },
+        { "a name that is a drive", [&](auto& b) { renameReadme(b, "D:\\"); }, "an element's name is not a plain name" },
+        { "an empty name", [&](auto& b) { renameReadme(b, ""); }, "an element's name is not a plain name" },
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = golden;
         c.damage(bytes);
-        ExpectDamaged(bytes, c.what);
+        ExpectDamaged(bytes, c.what, c.reason);
     }
+    // An empty tree has no key for the counter to be checked against: a next free key of 0
+    // loads, one of -1 is refused by the counter's own rule.
+    auto emptyTree = [](std::int32_t nextFreeKey) {
+        ByteWriter w;
+        w.I32(nextFreeKey).Count(0).Count(0).U32(0); // no elements, no blocks, no categoriser
+        w.U32(0).U32(0).U32(0).U32(0); // an empty filter, expert, no program folders
+        return w.bytes;
+    };
+    WriteDatabase(emptyTree(0));
+    FileSystemRoot::ForgetFirstRoot();
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded) << root.GetProblem();
+        EXPECT_EQ(root.GetCount(), 0);
+    }
+    ExpectDamaged(emptyTree(-1), "an empty tree with a negative next free key", "the next free key is negative");
 }
 
 TEST_F(Database, NestingBeyondAnyRealTreeFailsWithoutExhaustingTheStack)

@@ -13,6 +13,7 @@
 
 #include "platform/win32/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,8 @@ struct Request {
     std::vector<int> messageBoxes;
     std::vector<Fault> faults;
     int result;
-    std::vector<std::pair<const char*, const char*>> after; // file -> contents, "<none>" when gone
+    // File -> contents, "<none>" when gone; a folder ends in "\\" and is "<folder>" or "<none>".
+    std::vector<std::pair<const char*, const char*>> after;
     bool undoable;
     int scrapyardItems;
 };
@@ -54,7 +56,11 @@ const Request kRequests[] = {
     { "copy onto existing with a host that never asks", 1, "C:\\Src\\a.txt", "C:\\Dest", { 0 }, {}, {}, 0,
         { { "Dest\\a.txt", "new" } }, true, 1 },
     { "folder delete", 3, "C:\\Src\\F", nullptr, { 5 }, {}, {}, 0,
-        { { "Src\\F\\x.txt", "<none>" }, { "Src\\F\\sub\\y.txt", "<none>" }, { "Src\\b.txt", "b" } }, true, 1 },
+        { { "Src\\F\\x.txt", "<none>" }, { "Src\\F\\sub\\y.txt", "<none>" }, { "Src\\F\\", "<none>" }, { "Src\\b.txt", "b" } }, true,
+        1 },
+    { "folder copy", 1, "C:\\Src\\F", "C:\\Dest", {}, {}, {}, 0,
+        { { "Dest\\F\\x.txt", "x" }, { "Dest\\F\\sub\\y.txt", "y" }, { "Dest\\F\\sub\\", "<folder>" }, { "Src\\F\\x.txt", "x" } }, true,
+        0 },
     { "cross-device move", 2, "C:\\Src\\b.txt", "C:\\Dest", {}, {}, { { win32::FileOperation::Move, 1, EXDEV } }, 0,
         { { "Dest\\b.txt", "b" }, { "Src\\b.txt", "<none>" } }, true, 0 },
     { "cross-device move whose copy fails keeps its source", 2, "C:\\Src\\b.txt", "C:\\Dest", {}, { 7 },
@@ -66,6 +72,9 @@ const Request kRequests[] = {
         { { "Dest\\b.txt", "b" } }, true, 0 },
     { "failed copy cancelled", 1, "C:\\Src\\b.txt", "C:\\Dest", {}, { 2 }, { { win32::FileOperation::Copy, 1, EIO } },
         2, { { "Dest\\b.txt", "<none>" } }, false, 0 },
+    // The old file went to the scrapyard to make room; the copy then fails and is given up.
+    { "replacement whose copy fails and is cancelled keeps the old file in its place", 1, "C:\\Src\\a.txt", "C:\\Dest", { 5 },
+        { 2 }, { { win32::FileOperation::Copy, 1, EIO } }, 2, { { "Dest\\a.txt", "old" }, { "Src\\a.txt", "new" } }, false, 0 },
     { "replacement whose old file cannot be kept is not made", 1, "C:\\Src\\a.txt", "C:\\Dest", { 5 }, { 7 },
         { { win32::FileOperation::Move, 1, EACCES } }, 6, { { "Dest\\a.txt", "old" } }, false, 0 },
 };
@@ -104,16 +113,29 @@ TEST_P(Requests, DiskTreeAndUndoAgreeAndNothingIsLost)
     if (request.result == kOpCancelled) {
         EXPECT_EQ(state, kAnswerStateCancelled);
     }
+    // Before any undo: the disk, the tree, the scrapyard and the boxes the user saw.
     for (const auto& [file, text] : request.after) {
-        EXPECT_EQ(Read(file), text) << file;
-        bool listed = Element((std::string("C:\\") + file).c_str()) != nullptr;
+        const std::string name(file);
+        if (name.ends_with("\\")) {
+            EXPECT_EQ(std::filesystem::is_directory(HostPath(name)) ? "<folder>" : "<none>", std::string(text)) << file;
+        } else {
+            EXPECT_EQ(Read(file), text) << file;
+        }
+        bool listed = Element(("C:\\" + name.substr(0, name.find_last_not_of('\\') + 1)).c_str()) != nullptr;
         EXPECT_EQ(listed, std::string(text) != "<none>") << "tree: " << file;
     }
     EXPECT_EQ(ScrapyardItems(), request.scrapyardItems);
     EXPECT_EQ(CanUndoFileOperation() != FALSE, request.undoable);
+    EXPECT_TRUE(m_host.confirmAnswers.empty()) << "every question scripted was asked";
+    EXPECT_EQ(std::count_if(m_host.calls.begin(), m_host.calls.end(), [](const std::string& call) { return call.starts_with("MessageBox"); }),
+        std::ptrdiff_t(request.messageBoxes.size()));
 
+    // An undo asks nothing.
+    m_host.calls.clear();
     CString firstFolder;
     EXPECT_EQ(UndoFileOperation(&firstFolder), 1);
+    EXPECT_FALSE(m_host.Called("MessageBox")) << "undo";
+    EXPECT_FALSE(m_host.Called("Confirm")) << "undo";
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(ScrapyardItems(), 0);
     EXPECT_FALSE(CanUndoFileOperation());

@@ -121,7 +121,8 @@ TEST_F(Scrapyard, APathTooLongForItsRecordIsRefusedWithAMessage)
     CString first = "C:\\Work\\a.txt";
     ASSERT_EQ(bucket.Store(first), 0);
     auto before = Index();
-    CString path = "C:\\Work\\" + CString(std::string(260, 'n').c_str()) + ".txt";
+    // 260 bytes: the shortest path whose terminator no longer fits.
+    CString path = "C:\\Work\\" + CString(std::string(260 - 8, 'n').c_str());
     CString original = path;
     EXPECT_EQ(bucket.Store(path), 1);
     EXPECT_EQ(path, original);
@@ -130,6 +131,7 @@ TEST_F(Scrapyard, APathTooLongForItsRecordIsRefusedWithAMessage)
     // A path of exactly 259 bytes still fits with its terminator.
     CString fits = "C:\\Work\\" + CString(std::string(259 - 8, 'f').c_str());
     EXPECT_EQ(bucket.Store(fits), 0);
+    EXPECT_EQ(Index().size(), before.size() + fslib::kScrapyardRecordBytes);
 }
 
 TEST_F(Scrapyard, AFileInThePlaceOfTheFolderIsKeptUnlessTheUserAgrees)

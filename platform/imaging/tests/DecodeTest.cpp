@@ -141,13 +141,16 @@ TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
         { "ppm without a size", "a.ppm", Text("P6 # nothing\n"), IMG_ERROR_CORRUPT },
         { "ppm maximum of zero", "a.ppm", Text("P6 1 1 0\n\x01\x02\x03"), IMG_ERROR_CORRUPT },
         { "ppm number overflow", "a.ppm", Text("P6 99999999999999999999 1 255\n"), IMG_ERROR_CORRUPT },
-        { "wmf cannot be loaded", "a.wmf", fixtures::Png(fixtures::Reference()), IMG_SUCCESS },
+        // The largest number a header may hold, and the first past it.
+        { "ppm width of 2^24 - 1", "a.ppm", Text("P6 16777215 1 255\n"), IMG_ERROR_TOO_LARGE },
+        { "ppm width of 2^24", "a.ppm", Text("P6 16777216 1 255\n"), IMG_ERROR_CORRUPT },
+        { "ppm maximum of 65535", "a.ppm", Text("P6 1 1 65535\n\x01\x02\x03\x04\x05\x06"), IMG_SUCCESS },
+        { "ppm maximum of 65536", "a.ppm", Text("P6 1 1 65536\n\x01\x02\x03\x04\x05\x06"), IMG_ERROR_CORRUPT },
+        // A metafile header: the kit knows the format but draws no vector pictures.
+        { "wmf cannot be loaded", "a.wmf", { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0 }, IMG_ERROR_FILE_FORMAT },
         { "unknown bytes", "a.xyz", Text("hello, world"), IMG_ERROR_FILE_FORMAT },
         { "empty file", "a.bmp", {}, IMG_ERROR_FILE_FORMAT },
     };
-    // A metafile header: the kit knows the format but draws no vector pictures.
-    cases[6].bytes = { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0 };
-    cases[6].expected = IMG_ERROR_FILE_FORMAT;
 
     // TGA of 16384 x 1024 with four bytes of pixels.
     std::vector<std::uint8_t> tga { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40, 0x00, 0x04, 24, 0, 1, 2, 3, 4 };
@@ -155,9 +158,11 @@ TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
     std::vector<std::uint8_t> tgaRle = tga;
     tgaRle[2] = 10;
     cases.push_back({ "tga runs shorter than claimed", "a.tga", tgaRle, IMG_ERROR_CORRUPT });
-    // A colour-mapped TGA whose index lies past its two-entry table.
-    std::vector<std::uint8_t> mapped { 0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0, 1, 2, 3, 4, 5, 6, 9 };
-    cases.push_back({ "tga index past its table", "a.tga", mapped, IMG_ERROR_CORRUPT });
+    // A colour-mapped TGA with a two-entry table: its last index reads, the next does not.
+    std::vector<std::uint8_t> mapped { 0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0, 1, 2, 3, 4, 5, 6, 1 };
+    cases.push_back({ "tga index of its last entry", "a.tga", mapped, IMG_SUCCESS });
+    mapped.back() = 2;
+    cases.push_back({ "tga index just past its table", "a.tga", mapped, IMG_ERROR_CORRUPT });
     std::vector<std::uint8_t> tgaDepth = tga;
     tgaDepth[16] = 7;
     cases.push_back({ "tga depth of 7 bits", "a.tga", tgaDepth, IMG_ERROR_CORRUPT });

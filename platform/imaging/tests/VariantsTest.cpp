@@ -115,8 +115,8 @@ std::vector<VariantCase> Cases()
                          for (auto& p : pixels)
                              p.a = 0;
                          return Tga(TgaKind::Colour32, false, 0, pixels); }, kOpaque, 0 });
-    // Indices 0 (red), 1 (transparent), 5 and 200 past a four-entry table.
-    cases.push_back({ "gif indices past the table", "a.gif", [] { return Gif({ 2, 2, { 0, 1, 5, 200 }, 4, 1, false, false }); },
+    // Indices 0 (red), 1 (transparent), 4 (the first past a four-entry table) and 200.
+    cases.push_back({ "gif indices past the table", "a.gif", [] { return Gif({ 2, 2, { 0, 1, 4, 200 }, 4, 1, false, false }); },
         Expected { { { 255, 0, 0 }, { 255, 255, 255 }, { 0, 0, 0 }, { 0, 0, 0 } } }, 0 });
     return cases;
 }

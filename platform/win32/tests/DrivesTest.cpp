@@ -59,10 +59,13 @@ TEST(Drives, DrivesIniAddsAndReplacesDrives)
         "[F:]\nPath="
             + drive.E() + "\nType=cdrom\nSerial=00C0FFEE\n"
                           "[Bad]\nPath=/x\n"
-                          "[G]\nType=fixed\n");
+                          "[G]\nType=fixed\n"
+                          "[z:]\nPath=/z\n"
+                          "[@]\nPath=/x\n"
+                          "[[]\nPath=/x\n");
     ASSERT_TRUE(LoadDriveTable(drive.Base() + "/data/tarvik-drives.ini"));
     auto table = DriveTable();
-    ASSERT_EQ(table.size(), 3u); // C (replaced), D (home), F
+    ASSERT_EQ(table.size(), 4u); // C (replaced), D (home), F, Z; no drive for the characters beside A and Z
     EXPECT_EQ(table[0].letter, 'C');
     EXPECT_EQ(table[0].hostRoot, drive.Base() + "/data/tarvik/mine/c");
     EXPECT_EQ(table[0].label, "Own");
@@ -70,6 +73,8 @@ TEST(Drives, DrivesIniAddsAndReplacesDrives)
     EXPECT_EQ(table[2].letter, 'F');
     EXPECT_EQ(table[2].type, DRIVE_CDROM);
     EXPECT_EQ(table[2].serial, 0x00C0FFEEu);
+    EXPECT_EQ(table[3].letter, 'Z');
+    EXPECT_EQ(table[3].hostRoot, "/z");
     // C: gets the suite's layout.
     EXPECT_TRUE(TempDrive::HostExists(table[0].hostRoot + "/Windows/Start Menu/Programs"));
     EXPECT_TRUE(TempDrive::HostExists(table[0].hostRoot + "/Program Files/Tarvik/Common Files"));

@@ -55,6 +55,11 @@ TEST(Paths, BadPathsAreRefusedWithWindowsErrors)
         { "C:\\a*b\\c", ERROR_INVALID_NAME },
         { "C:\\a\"b", ERROR_INVALID_NAME },
         { "Q:\\x", ERROR_PATH_NOT_FOUND },
+        // Letters at both ends of the alphabet name drives (none here); the characters beside them do not.
+        { "A:\\x", ERROR_PATH_NOT_FOUND },
+        { "z:\\x", ERROR_PATH_NOT_FOUND },
+        { "@:\\x", ERROR_INVALID_NAME },
+        { "[:\\x", ERROR_INVALID_NAME },
         { "\\\\server\\share\\x", ERROR_PATH_NOT_FOUND },
         { "", ERROR_PATH_NOT_FOUND },
     };

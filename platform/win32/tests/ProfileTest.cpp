@@ -5,6 +5,7 @@
 #include "platform/win32/Profile.h"
 #include "platform/win32/Threads.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -19,6 +20,12 @@ constexpr const char* kSettings = "; settings written by hand\r\n"
                                   "[Debug]\r\n"
                                   "Brightness=255;\r\n"
                                   "Offset = -5 \r\n"
+                                  "Largest=2147483647\r\n"
+                                  "PastLargest=2147483648\r\n"
+                                  "Smallest=-2147483648\r\n"
+                                  "PastSmallest=-2147483649\r\n"
+                                  "Digits25=9999999999999999999999999\r\n"
+                                  "Negative25=-9999999999999999999999999\r\n"
                                   "Altitude=1.5\r\n"
                                   "Quoted=\"  spaced  \"\r\n"
                                   "Empty=\r\n"
@@ -51,6 +58,12 @@ TEST(Profile, ReadsFollowTheWindowsParsingRules)
         { "Debug", "Empty", "", 0 },
         { "Debug", "Junk", "abc", 0 },
         { "Debug", "Huge", "99999999999", 2147483647 },
+        { "Debug", "Largest", "2147483647", 2147483647 },
+        { "Debug", "PastLargest", "2147483648", 2147483647 },
+        { "Debug", "Smallest", "-2147483648", INT_MIN },
+        { "Debug", "PastSmallest", "-2147483649", INT_MIN },
+        { "Debug", "Digits25", "9999999999999999999999999", 2147483647 },
+        { "Debug", "Negative25", "-9999999999999999999999999", INT_MIN },
         { "Debug", "Missing", "dflt", 7 },
         { "Nowhere", "Brightness", "dflt", 7 },
         { "Render", "DisplayWidth", "800", 800 }, // first of two same keys, section name trimmed

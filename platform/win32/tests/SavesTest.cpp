@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace win32;
@@ -116,13 +119,15 @@ constexpr TargetCase kTargets[] = {
 // needs the privilege to make one).
 constexpr const char* kOld = "[A]\r\nb=old\r\n";
 constexpr const char* kNew = "[A]\r\nb=c\r\n";
+// Neither what a new file gets nor what a copy is made with: a replace must carry it over.
+constexpr mode_t kOldMode = 0640;
 
 bool MakeTarget(Kind kind, const std::string& path, const TempDrive& drive)
 {
     switch (kind) {
     case Kind::Regular:
         TempDrive::WriteHostFile(path, kOld);
-        return true;
+        return chmod(path.c_str(), kOldMode) == 0;
     case Kind::Missing:
         return true;
     case Kind::Folder:
@@ -144,7 +149,7 @@ bool MakeTarget(Kind kind, const std::string& path, const TempDrive& drive)
         return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     case Kind::LinkToFile:
         TempDrive::WriteHostFile(drive.C() + "/real.ini", kOld);
-        return symlink("real.ini", path.c_str()) == 0;
+        return chmod((drive.C() + "/real.ini").c_str(), kOldMode) == 0 && symlink("real.ini", path.c_str()) == 0;
     case Kind::LinkOutside:
         TempDrive::WriteHostFile(drive.Outside() + "/real.ini", kOld);
         return symlink((drive.Outside() + "/real.ini").c_str(), path.c_str()) == 0;
@@ -179,8 +184,12 @@ TEST_F(Saves, WholeFileSavesReplaceOnlyRegularFiles)
             if (target.kind == Kind::LinkToFile) {
                 EXPECT_TRUE(S_ISLNK(ModeOf(path))) << "the link stays";
                 EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/real.ini"), kNew);
+                EXPECT_EQ(ModeOf(drive.C() + "/real.ini") & 07777, kOldMode) << "the mode stays";
             } else if (target.saved) {
                 EXPECT_EQ(TempDrive::ReadHostFile(path), kNew);
+                if (target.kind == Kind::Regular) {
+                    EXPECT_EQ(ModeOf(path) & 07777, kOldMode) << "the mode stays";
+                }
             } else {
                 EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
                 EXPECT_EQ(ModeOf(path), before) << "left as it was";
@@ -218,6 +227,58 @@ TEST_F(Saves, AFailedSaveOfANewFileLeavesNoFile)
     InjectFileFault(FileOperation::Write, 1, ENOSPC);
     EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "C:\\old.ini"));
     EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/old.ini"), "[A]\r\nb=old\r\n");
+}
+
+// Runs `save` in a child process whose files may grow to `limit` bytes, so that the real write
+// comes up short as on a full disk. Answers 0 when the call succeeded, 1 when it failed with a
+// last error, 2 when it failed without one.
+int UnderFileSizeLimit(rlim_t limit, const std::function<BOOL()>& save)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size { limit, limit };
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            _exit(3);
+        SetLastError(ERROR_SUCCESS);
+        const BOOL saved = save();
+        _exit(saved ? 0 : GetLastError() != ERROR_SUCCESS ? 1
+                                                          : 2);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A real short write (the file-size limit, as a full disk) while a save replaces a file: the
+// failure is reported, and the old file stays whole with its mode and nothing beside it.
+TEST_F(Saves, AShortWriteLeavesTheOldFileWhole)
+{
+    const std::string large(64 * 1024, 'x');
+    TempDrive::WriteHostFile(drive.C() + "/large.ini", "[A]\r\nb=" + large + "\r\n");
+    struct Save {
+        const char* what;
+        std::function<BOOL()> call;
+    };
+    const Save saves[] = {
+        { "whole-file save", [&] { return ReplaceFileContents("C:\\target.ini", large.data(), large.size()); } },
+        { "profile write", [&] { return WritePrivateProfileString("A", "b", large.c_str(), "C:\\target.ini"); } },
+        { "copy replacing", [] { return CopyFile("C:\\large.ini", "C:\\target.ini", FALSE); } },
+    };
+    const std::string target = drive.C() + "/target.ini";
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.what);
+        TempDrive::WriteHostFile(target, kOld);
+        ASSERT_EQ(chmod(target.c_str(), kOldMode), 0);
+        const std::size_t entries = EntriesIn(drive.C());
+        EXPECT_EQ(UnderFileSizeLimit(4096, save.call), 1);
+        EXPECT_EQ(TempDrive::ReadHostFile(target), kOld);
+        EXPECT_EQ(ModeOf(target) & 07777, kOldMode);
+        EXPECT_EQ(EntriesIn(drive.C()), entries) << "no temporary file is left";
+        // Within the limit the same call succeeds: the limit alone made it fail.
+        EXPECT_EQ(UnderFileSizeLimit(1 << 20, save.call), 0);
+    }
 }
 
 }
