@@ -1,5 +1,7 @@
 #include "platform/cpuinfo/CpuInfo.h"
 
+#include "platform/win32/Modules.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +116,21 @@ std::optional<Library> Load()
     if (Missing())
         return std::nullopt;
     return Library { &::wincpuid, &::wincpuidsupport, &::wincpufeatures, &::cpuspeed };
+}
+
+void OfferLibrary()
+{
+    if (Missing()) {
+        win32::WithdrawModule("CPUINF32.DLL");
+        return;
+    }
+    win32::OfferModule("CPUINF32.DLL",
+        {
+            { "wincpuid", win32::ExportOf(&::wincpuid) },
+            { "wincpuidsupport", win32::ExportOf(&::wincpuidsupport) },
+            { "wincpufeatures", win32::ExportOf(&::wincpufeatures) },
+            { "cpuspeed", win32::ExportOf(&::cpuspeed) },
+        });
 }
 
 } // namespace cpuinfo

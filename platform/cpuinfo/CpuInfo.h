@@ -36,6 +36,9 @@ struct Library {
 
 // The library as loading it by name gives it: nothing when it is not available.
 std::optional<Library> Load();
+// Offers the library to the kernel's LoadLibrary as "CPUINF32.DLL" with its four calls, unless
+// it counts as missing.
+void OfferLibrary();
 
 // ---- how the answers are made (kept apart so they can be checked with any processor) ----
 

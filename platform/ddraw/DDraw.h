@@ -143,6 +143,9 @@ HRESULT DirectDrawCreate(GUID* guid, IDirectDraw4** out, IUnknown* outer);
 
 namespace ddraw {
 
+// Offers "DDRAW.DLL" to LoadLibrary with "DirectDrawCreate" and "DirectDrawEnumerateA".
+void OfferLibrary();
+
 // Later substitutes answer QueryInterface for their own interface ids on the DirectDraw object or
 // on a surface (the Direct3D object, a texture): a factory gets the object and returns a new
 // reference, or null.

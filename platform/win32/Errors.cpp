@@ -39,6 +39,8 @@ constexpr ErrorText kErrorTexts[] = {
     { ERROR_DISK_FULL, "There is not enough space on the disk." },
     { ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small." },
     { ERROR_INVALID_NAME, "The filename, directory name, or volume label syntax is incorrect." },
+    { ERROR_MOD_NOT_FOUND, "The specified module could not be found." },
+    { ERROR_PROC_NOT_FOUND, "The specified procedure could not be found." },
     { ERROR_DIR_NOT_EMPTY, "The directory is not empty." },
     { ERROR_BUSY, "The requested resource is in use." },
     { ERROR_BAD_EXE_FORMAT, "%1 is not a valid Win32 application." },

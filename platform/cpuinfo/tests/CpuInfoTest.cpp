@@ -1,5 +1,7 @@
 #include "platform/cpuinfo/CpuInfo.h"
 
+#include "platform/win32/Modules.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +65,26 @@ TEST(CpuInfo, TheLibraryAnswersOrIsMissingWhenTheSettingSaysSo)
     EXPECT_EQ(speed.raw_freq, cpuspeed(0).raw_freq); // the third value is the clock
     setenv("TARVIK_CPUINFO", "missing", 1);
     EXPECT_FALSE(cpuinfo::Load().has_value());
+    unsetenv("TARVIK_CPUINFO");
+}
+
+TEST(CpuInfo, TheLibraryLoadsByNameUnlessItCountsAsMissing)
+{
+    unsetenv("TARVIK_CPUINFO");
+    cpuinfo::OfferLibrary();
+    HMODULE module = LoadLibrary("CPUINF32.DLL");
+    ASSERT_NE(module, nullptr);
+    using SpeedFunction = cpuinfo::FREQ_INFO (*)(int);
+    auto speed = reinterpret_cast<SpeedFunction>(GetProcAddress(module, "cpuspeed"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed(0).raw_freq, cpuspeed(0).raw_freq);
+    for (const char* name : { "wincpuid", "wincpuidsupport", "wincpufeatures" })
+        EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
+    EXPECT_TRUE(FreeLibrary(module));
+
+    setenv("TARVIK_CPUINFO", "missing", 1);
+    cpuinfo::OfferLibrary();
+    EXPECT_EQ(LoadLibrary("CPUINF32.DLL"), nullptr);
     unsetenv("TARVIK_CPUINFO");
 }
 
