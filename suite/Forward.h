@@ -5,5 +5,7 @@
 class SingleInstanceGuard;
 
 namespace suite {
+struct HelpScore;
+struct HelpScoreEntry;
 struct StoreName;
 }
