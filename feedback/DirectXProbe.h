@@ -1,0 +1,37 @@
+#pragma once
+// The steps of the DirectX probe, each a question to the platform in the order the probe asks
+// them. The platform's answers come from the libraries loaded by name and DirectDraw
+// (PlatformDirectX); tests answer from a table.
+
+#include "feedback/PcProbes.h"
+#include "platform/win32/System.h"
+
+namespace feedback {
+
+enum class DirectDrawOpening {
+    LibraryMissing, // "DDRAW.DLL" does not load
+    CreateMissing, // it has no "DirectDrawCreate"
+    CreateFailed, // no DirectDraw object on the default device
+    Created,
+};
+
+class DirectXAnswers {
+public:
+    virtual ~DirectXAnswers() = default;
+    virtual bool Version(OSVERSIONINFO& info) = 0;
+    // "DINPUT.DLL" loads and offers "DirectInputCreateA".
+    virtual bool DirectInputPresent() = 0;
+    virtual DirectDrawOpening OpenDirectDraw() = 0;
+    // The questions below come only after a DirectDraw object was created.
+    virtual bool HasDirectDraw2() = 0;
+    virtual bool SetNormalCooperativeLevel() = 0;
+    virtual bool CreatePrimarySurface() = 0;
+    // Only after the primary surface was created.
+    virtual bool SurfaceHasVersion3() = 0;
+    virtual bool SurfaceHasVersion4() = 0;
+};
+
+// The probe's stages over any answers.
+DirectXLevel ProbeDirectX(DirectXAnswers& answers);
+
+} // namespace feedback
