@@ -6,14 +6,19 @@
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/menus/MenuLoop.h"
 #include "platform/win32/WindowRegistry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 using namespace ui;
 
 namespace {
+
+// Alt went down with no other key since: its release opens the menu bar.
+thread_local bool g_altAlone = false;
 
 LRESULT HitTest(const WindowPtr& w, POINT screen)
 {
@@ -26,6 +31,8 @@ LRESULT HitTest(const WindowPtr& w, POINT screen)
     if (PtInRect(&client, local))
         return HTCLIENT;
     const Frame f = FrameOf(w->style, w->exStyle, w->IsChild());
+    if (!w->IsChild() && w->menu != nullptr && local.y >= f.top && local.y < client.top)
+        return HTMENU;
     if (f.caption > 0 && local.y >= f.top - f.caption && local.y < f.top) {
         if ((w->style & WS_SYSMENU) && local.x >= (windowRect.right - windowRect.left) - f.right - f.caption)
             return HTCLOSE;
@@ -114,6 +121,12 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_CLOSE:
             SendMessageA(window, WM_CLOSE, 0, 0);
             return 0;
+        case SC_KEYMENU: {
+            // The menu bar of the top-level window the key came to.
+            HWND top = GetAncestorTopLevel(window);
+            TrackMenuBarByKey(top, static_cast<char>(std::tolower(static_cast<int>(lParam & 0xFF))));
+            return 0;
+        }
         default:
             return 0;
         }
@@ -130,6 +143,43 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTCLOSE))
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == static_cast<WPARAM>(HTMENU))
+            TrackMenuBarAt(window, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt pressed alone, then released, opens the menu bar; so does F10.
+        g_altAlone = wParam == VK_MENU;
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            g_altAlone = false;
+            SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(-1, -1));
+        }
+        return 0;
+    case WM_SYSKEYUP:
+        if ((wParam == VK_MENU && g_altAlone) || (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0)) {
+            g_altAlone = false;
+            SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        g_altAlone = false;
+        if (wParam != ' ')
+            SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        g_altAlone = false;
+        if (wParam == VK_APPS)
+            SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(-1, -1));
+        return 0;
+    case WM_RBUTTONUP: {
+        POINT screen { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+        ClientToScreen(window, &screen);
+        SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(screen.x, screen.y));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        // A child that does not show a menu of its own lets its parent show one.
+        if (w->IsChild())
+            SendMessageA(w->parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wParam);

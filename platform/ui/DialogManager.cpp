@@ -29,11 +29,6 @@ DialogItem Item(std::string className, std::string text, int id, int x, int y, i
     return DialogItem { std::move(className), std::move(text), id, x, y, cx, cy, style, 0 };
 }
 
-bool IsHeadless()
-{
-    return dynamic_cast<display::HeadlessBackend*>(&display::Get().backend()) != nullptr;
-}
-
 bool IsInput(UINT message)
 {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
@@ -274,6 +269,11 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+bool IsHeadless()
+{
+    return dynamic_cast<display::HeadlessBackend*>(&display::Get().backend()) != nullptr;
 }
 
 INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int fallback)

@@ -1,6 +1,8 @@
 #include "platform/ui/Look.h"
 
 #include "platform/ui/WindowRecord.h"
+#include "platform/ui/menus/MenuLook.h"
+#include "platform/ui/menus/MenuLoop.h"
 
 #include <string>
 
@@ -76,6 +78,10 @@ void DrawFrame(HDC hdc, const Window& w, bool active)
             Edge(hdc, r, kFace, kFace);
     } else if (f.left == 1) {
         Edge(hdc, r, kDarkShadow, kDarkShadow);
+    }
+    if (w.menu != nullptr) {
+        const BarHighlight h = MenuBarHighlight(w.handle);
+        DrawMenuBarStrip(hdc, w.menu, MenuBarRect(w), h.hot, h.pressed);
     }
     if (f.caption == 0)
         return;

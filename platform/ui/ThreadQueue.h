@@ -73,6 +73,8 @@ void PresentChangedSurfaces();
 // Headless: true when a modal loop may give up for lack of input (see SetUnansweredTimeout).
 DWORD UnansweredTimeout();
 void RunIdleHook();
+// True on the headless display (tests), where loops without input give up in time.
+bool IsHeadless();
 std::optional<int> AskResponder(const struct ModalRequest& request);
 
 } // namespace ui

@@ -74,6 +74,21 @@ struct WINDOWPLACEMENT {
     RECT rcNormalPosition;
 };
 
+// What WM_NOTIFY carries in lParam: the control, its id and the notification code.
+struct NMHDR {
+    HWND hwndFrom { nullptr };
+    UINT_PTR idFrom { 0 };
+    UINT code { 0 };
+};
+using LPNMHDR = NMHDR*;
+inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+inline constexpr UINT NM_RETURN = static_cast<UINT>(-4);
+inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
+inline constexpr UINT NM_RDBLCLK = static_cast<UINT>(-6);
+inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
+inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
+
 struct MINMAXINFO {
     POINT ptReserved;
     POINT ptMaxSize;

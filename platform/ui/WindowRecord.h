@@ -56,6 +56,7 @@ struct Window {
     HFONT font { nullptr };
     HICON icon { nullptr };
     HWND lastActivePopup { nullptr };
+    HMENU menu { nullptr }; // the menu bar of a top-level window
 
     bool destroying { false };
     bool dead { false };

@@ -1,6 +1,8 @@
 // The table of live windows and registered classes, and the frame sizes of each style.
 
 #include "platform/ui/WindowRecord.h"
+
+#include "platform/ui/Menus.h"
 #include "platform/ui/Windows.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Text.h"
@@ -166,7 +168,9 @@ RECT ClientInWindow(const Window& w)
     const Frame f = FrameOf(w.style, w.exStyle, w.IsChild());
     const int width = w.rect.right - w.rect.left;
     const int height = w.rect.bottom - w.rect.top;
-    RECT r { f.left, f.top, std::max(f.left, width - f.right), std::max(f.top, height - f.bottom) };
+    // A menu bar takes the top of what the frame leaves.
+    const int top = f.top + (!w.IsChild() && w.menu != nullptr ? kMenuBarHeight : 0);
+    RECT r { f.left, top, std::max(f.left, width - f.right), std::max(top, height - f.bottom) };
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Windows.h"
 
 #include "platform/display/Display.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ThreadQueue.h"
@@ -76,7 +77,8 @@ void SendSizeAndMove(const WindowPtr& w)
 {
     RECT client;
     GetClientRect(w->handle, &client);
-    const WPARAM kind = w->Iconic() ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    const WPARAM kind = w->Iconic() ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                                                : SIZE_RESTORED;
     CallWindow(w, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
     POINT origin { 0, 0 };
     if (w->IsChild()) {
@@ -313,8 +315,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     if (style & WS_CHILD) {
         w->parent = parentWindow->handle;
         w->id = static_cast<int>(reinterpret_cast<std::intptr_t>(menuOrId));
-    } else if (parentWindow) {
-        w->owner = TopLevelOf(parentWindow)->handle;
+    } else {
+        if (parentWindow)
+            w->owner = TopLevelOf(parentWindow)->handle;
+        w->menu = menuOrId;
     }
     if (!(style & WS_CHILD) && x == CW_USEDEFAULT) {
         const RECT desk = DesktopRect();
@@ -711,7 +715,8 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement)
     if (!w || placement == nullptr)
         return FALSE;
     placement->flags = 0;
-    placement->showCmd = w->Iconic() ? SW_SHOWMINIMIZED : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement->showCmd = w->Iconic() ? SW_SHOWMINIMIZED : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                                                   : SW_SHOWNORMAL;
     placement->ptMinPosition = { -1, -1 };
     placement->ptMaxPosition = { -1, -1 };
     placement->rcNormalPosition = (w->Iconic() || (w->style & WS_MAXIMIZE)) ? w->restoreRect : w->rect;
@@ -756,13 +761,13 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     return MAKELONG(dx, dy);
 }
 
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (rect == nullptr)
         return FALSE;
     const Frame f = FrameOf(style, exStyle, (style & WS_CHILD) != 0);
     rect->left -= f.left;
-    rect->top -= f.top;
+    rect->top -= f.top + (menu && !(style & WS_CHILD) ? kMenuBarHeight : 0);
     rect->right += f.right;
     rect->bottom += f.bottom;
     return TRUE;

@@ -7,6 +7,7 @@
 #include "platform/core/CString.h"
 #include "platform/gdi/Cdc.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -15,6 +16,9 @@
 #include "platform/ui/afx/Geometry.h"
 
 #include "platform/ui/Forward.h"
+
+#include <string>
+#include <vector>
 
 // ---- message maps ----
 // Each entry calls its handler through a small function made by the entry's macro, so handlers
@@ -235,6 +239,62 @@ private:
 #define ON_CBN_DROPDOWN(id, fn) ON_CONTROL(CBN_DROPDOWN, id, fn)
 #define ON_CBN_CLOSEUP(id, fn) ON_CONTROL(CBN_CLOSEUP, id, fn)
 #define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                       \
+    {                                                                                                      \
+        WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), static_cast<UINT>(id), \
+            AFX_MSG_THUNK(self->fn(reinterpret_cast<CCmdUI*>(lParam)); return 0;)                          \
+    }                                                                                                      \
+    ,
+#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                             \
+    {                                                                                                           \
+        WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(first), static_cast<UINT>(last), \
+            AFX_MSG_THUNK(self->fn(reinterpret_cast<CCmdUI*>(lParam)); return 0;)                               \
+    }                                                                                                           \
+    ,
+// Notifications (WM_NOTIFY) by code and control id; the handler sets *result.
+#define ON_NOTIFY(code, id, fn)                                                                                      \
+    {                                                                                                                \
+        WM_NOTIFY, static_cast<UINT>(code) & 0xFFFF, static_cast<UINT>(id), static_cast<UINT>(id),                   \
+            AFX_MSG_THUNK(self->fn(reinterpret_cast<NMHDR*>(wParam), reinterpret_cast<LRESULT*>(lParam)); return 0;) \
+    }                                                                                                                \
+    ,
+// A control's own handling of what it tells its parent (reflected before the parent sees it).
+#define ON_NOTIFY_REFLECT(code, fn)                                                                                  \
+    {                                                                                                                \
+        WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code) & 0xFFFF, 0, 0,                                         \
+            AFX_MSG_THUNK(self->fn(reinterpret_cast<NMHDR*>(wParam), reinterpret_cast<LRESULT*>(lParam)); return 0;) \
+    }                                                                                                                \
+    ,
+#define ON_CONTROL_REFLECT(code, fn)                                                                      \
+    {                                                                                                     \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0, AFX_MSG_THUNK(self->fn(); return 0;) \
+    }                                                                                                     \
+    ,
+#define ON_WM_CONTEXTMENU()                                                                                                                      \
+    {                                                                                                                                            \
+        WM_CONTEXTMENU, 0, 0, 0, AFX_MSG_THUNK(self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), AFX_PT(lParam)); return 0;) \
+    }                                                                                                                                            \
+    ,
+#define ON_WM_INITMENUPOPUP()                                                                                                                                               \
+    {                                                                                                                                                                       \
+        WM_INITMENUPOPUP, 0, 0, 0, AFX_MSG_THUNK(self->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam) != 0); return 0;) \
+    }                                                                                                                                                                       \
+    ,
+#define ON_WM_MENUSELECT()                                                                                                                    \
+    {                                                                                                                                         \
+        WM_MENUSELECT, 0, 0, 0, AFX_MSG_THUNK(self->OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); return 0;) \
+    }                                                                                                                                         \
+    ,
+#define ON_WM_ENTERMENULOOP()                                                                                 \
+    {                                                                                                         \
+        WM_ENTERMENULOOP, 0, 0, 0, AFX_MSG_THUNK(self->OnEnterMenuLoop(static_cast<BOOL>(wParam)); return 0;) \
+    }                                                                                                         \
+    ,
+#define ON_WM_EXITMENULOOP()                                                                                \
+    {                                                                                                       \
+        WM_EXITMENULOOP, 0, 0, 0, AFX_MSG_THUNK(self->OnExitMenuLoop(static_cast<BOOL>(wParam)); return 0;) \
+    }                                                                                                       \
+    ,
 
 using LPCREATESTRUCT = CREATESTRUCTA*;
 inline constexpr UINT CTLCOLOR_MSGBOX = 0;
@@ -245,11 +305,66 @@ inline constexpr UINT CTLCOLOR_DLG = 4;
 inline constexpr UINT CTLCOLOR_SCROLLBAR = 5;
 inline constexpr UINT CTLCOLOR_STATIC = 6;
 
-// Anything that receives commands: windows and the application.
+// The class library's own messages and ids.
+inline constexpr UINT WM_SIZEPARENT = 0x0361; // lParam: AFX_SIZEPARENTPARAMS*, a bar takes its part
+inline constexpr UINT WM_SETMESSAGESTRING = 0x0362; // wParam: string id, or lParam: text
+inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363; // wParam: disable items without a handler
+inline constexpr UINT WM_INITIALUPDATE = 0x0364;
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+inline constexpr int CN_COMMAND = 0;
+inline constexpr int CN_UPDATE_COMMAND_UI = -1;
+inline constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
+inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+inline constexpr UINT AFX_IDW_PANE_LAST = 0xE9FF;
+inline constexpr UINT ID_SEPARATOR = 0;
+inline constexpr UINT ID_FILE_NEW = 0xE100;
+inline constexpr UINT ID_FILE_OPEN = 0xE101;
+inline constexpr UINT ID_FILE_CLOSE = 0xE102;
+inline constexpr UINT ID_FILE_SAVE = 0xE103;
+inline constexpr UINT ID_FILE_PRINT_SETUP = 0xE106;
+inline constexpr UINT ID_NEXT_PANE = 0xE150;
+inline constexpr UINT ID_PREV_PANE = 0xE151;
+inline constexpr UINT ID_APP_ABOUT = 0xE140;
+inline constexpr UINT ID_APP_EXIT = 0xE141;
+inline constexpr UINT ID_HELP = 0xE146;
+inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
+inline constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
+inline constexpr UINT ID_INDICATOR_CAPS = 0xE701;
+inline constexpr UINT ID_INDICATOR_NUM = 0xE702;
+inline constexpr UINT ID_INDICATOR_SCRL = 0xE703;
+inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+inline constexpr UINT HELP_CONTEXT = 0x0001;
+inline constexpr UINT HELP_QUIT = 0x0002;
+inline constexpr UINT HELP_FINDER = 0x000B;
+
+// The client area still free while control bars take their parts (WM_SIZEPARENT).
+struct AFX_SIZEPARENTPARAMS {
+    RECT rect {};
+    SIZE sizeTotal {};
+    BOOL bStretch { TRUE };
+};
+
+// Who would handle a command, asked without calling it.
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget { nullptr };
+};
+// What ON_NOTIFY handlers are given.
+struct AFX_NOTIFY {
+    LRESULT* pResult;
+    NMHDR* pNMHDR;
+};
+
+// Anything that receives commands: windows, documents, templates and the application.
 class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
 public:
-    // Finds and calls the handler of a command (WM_COMMAND id and notification code).
-    virtual BOOL OnCmdMsg(UINT id, int code);
+    // Finds and calls the handler of a command: a WM_COMMAND code (CN_COMMAND for menus and
+    // keys), CN_UPDATE_COMMAND_UI with the CCmdUI in `extra`, or MAKELONG(code, WM_NOTIFY) with
+    // an AFX_NOTIFY. With `handlerInfo` it only says who would handle it.
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra = nullptr, AFX_CMDHANDLERINFO* handlerInfo = nullptr);
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -259,7 +374,79 @@ protected:
     friend class CWnd;
 };
 
+// The state of one user-interface item (a menu item, a toolbar button, a status pane) handed
+// to ON_UPDATE_COMMAND_UI handlers.
+class CCmdUI {
+public:
+    virtual ~CCmdUI() = default;
+    virtual void Enable(BOOL on = TRUE);
+    virtual void SetCheck(int check = 1); // 0 off, 1 on, 2 indeterminate
+    virtual void SetRadio(BOOL on = TRUE);
+    virtual void SetText(LPCSTR text);
+    void ContinueRouting() { m_bContinueRouting = TRUE; }
+    // Asks the target (which routes on) to update this item; with `disableIfNoHandler` an item
+    // nobody handles and no handler updated is disabled.
+    BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+
+    UINT m_nID { 0 };
+    UINT m_nIndex { 0 };
+    UINT m_nIndexMax { 0 };
+    CMenu* m_pMenu { nullptr }; // menu items
+    CMenu* m_pSubMenu { nullptr };
+    CWnd* m_pOther { nullptr }; // bars
+    BOOL m_bEnableChanged { FALSE };
+    BOOL m_bContinueRouting { FALSE };
+};
+
+// A menu by handle; the object made for a handle by FromHandle lasts until idle time.
+class CMenu : public CObject {
+public:
+    CMenu() = default;
+    ~CMenu() override;
+    HMENU m_hMenu { nullptr };
+    operator HMENU() const { return m_hMenu; } // NOLINT: implicit like the original
+    HMENU GetSafeHmenu() const { return m_hMenu; }
+    static CMenu* FromHandle(HMENU menu);
+    BOOL Attach(HMENU menu);
+    HMENU Detach();
+    BOOL CreateMenu() { return Attach(::CreateMenu()); }
+    BOOL CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
+    BOOL LoadMenu(UINT id) { return Attach(::LoadMenuA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(id)))); }
+    BOOL LoadMenu(LPCSTR name) { return Attach(::LoadMenuA(nullptr, name)); }
+    BOOL DestroyMenu();
+    BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr) { return ::AppendMenuA(m_hMenu, flags, id, text); }
+    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr)
+    {
+        return ::InsertMenuA(m_hMenu, position, flags, id, text);
+    }
+    BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr)
+    {
+        return ::ModifyMenuA(m_hMenu, position, flags, id, text);
+    }
+    BOOL DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
+    BOOL RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
+    UINT EnableMenuItem(UINT item, UINT flags) { return ::EnableMenuItem(m_hMenu, item, flags); }
+    UINT CheckMenuItem(UINT item, UINT flags) { return ::CheckMenuItem(m_hMenu, item, flags); }
+    BOOL CheckMenuRadioItem(UINT first, UINT last, UINT item, UINT flags)
+    {
+        return ::CheckMenuRadioItem(m_hMenu, first, last, item, flags);
+    }
+    UINT GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }
+    UINT GetMenuItemCount() const { return static_cast<UINT>(::GetMenuItemCount(m_hMenu)); }
+    UINT GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
+    int GetMenuString(UINT item, LPSTR buffer, int size, UINT flags) const
+    {
+        return ::GetMenuStringA(m_hMenu, item, buffer, size, flags);
+    }
+    int GetMenuString(UINT item, CString& text, UINT flags) const;
+    CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
+    BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
+};
+// Frees the objects FromHandle made for menus (done in idle time).
+void AfxFreeTemporaryMenus();
+
 class CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
 public:
     CWnd();
     ~CWnd() override;
@@ -289,6 +476,9 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A control's look at the notification it sends its parent (ON_NOTIFY_REFLECT, ON_CONTROL_REFLECT).
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual void PostNcDestroy() { }
@@ -354,6 +544,22 @@ public:
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+    // The child (at any depth) with this id.
+    CWnd* GetDescendantWindow(int id, BOOL onlyPermanent = FALSE) const;
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE,
+        BOOL onlyPermanent = FALSE);
+    // The nearest frame window above this one.
+    CFrameWnd* GetParentFrame() const;
+    CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+    CMenu* GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+    BOOL SetMenu(CMenu* menu) { return ::SetMenu(m_hWnd, menu != nullptr ? menu->m_hMenu : nullptr); }
+    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+    CWnd* ChildWindowFromPoint(POINT point, UINT flags = 0) const;
+    // Lays control bars out along the client area (WM_SIZEPARENT) and gives the rest to the
+    // child `idLeftOver`.
+    void RepositionBars(UINT first, UINT last, UINT idLeftOver, UINT flags = 0, LPRECT param = nullptr,
+        LPCRECT client = nullptr, BOOL stretch = TRUE);
+    virtual void WinHelp(DWORD data, UINT command = HELP_CONTEXT);
     void SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, id, text); }
     int GetDlgItemText(int id, LPSTR buffer, int size) const
     {
@@ -428,6 +634,11 @@ protected:
     void OnVScroll(UINT code, UINT position, CScrollBar* bar);
     void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     void OnEnable(BOOL enable);
+    void OnContextMenu(CWnd* window, CPoint point);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    void OnEnterMenuLoop(BOOL trackPopup);
+    void OnExitMenuLoop(BOOL trackPopup);
     // Unbinds the object; then PostNcDestroy (which may delete it).
     void OnNcDestroy();
 
@@ -443,16 +654,71 @@ class CScrollBar : public CWnd {
 
 LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// A top-level window with a frame; it deletes itself when its window goes.
+// What a frame is made with: the view class to create in it and the document it shows.
+struct CCreateContext {
+    const CRuntimeClass* m_pNewViewClass { nullptr };
+    CDocument* m_pCurrentDoc { nullptr };
+    CDocTemplate* m_pNewDocTemplate { nullptr };
+    CView* m_pLastView { nullptr };
+    CFrameWnd* m_pCurrentFrame { nullptr };
+};
+
+// A top-level window with a frame, its menu bar and accelerators, control bars along its edges
+// and a view (or splitter) in the rest; it deletes itself when its window goes. Commands go to
+// the active view (and its document) first, then the frame, then the application.
 class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
 public:
+    CFrameWnd() = default;
+    ~CFrameWnd() override;
     BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-        CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0);
+        CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
+    // The frame of resource `resourceId`: its title from the string, its menu and accelerators.
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+        CCreateContext* context = nullptr);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT create, CCreateContext* context);
+    CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* view, BOOL notify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    virtual void RecalcLayout(BOOL notify = TRUE);
+    void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
+    virtual void OnUpdateFrameTitle(BOOL addToTitle);
+    // The status bar's message pane (nothing happens without a status bar).
+    void SetMessageText(LPCSTR text);
+    void SetMessageText(UINT id);
+    // The prompt of a command: its string up to the first newline.
+    virtual void GetMessageString(UINT id, CString& message) const;
+    CWnd* GetMessageBar();
     void PostNcDestroy() override { delete this; }
-    BOOL OnCmdMsg(UINT id, int code) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra = nullptr, AFX_CMDHANDLERINFO* handlerInfo = nullptr) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // The update-UI pass of the frame's bars (run from the application's idle time).
+    void OnIdleUpdateCmdUI();
     static const CRect rectDefault;
 
+    HACCEL m_hAccelTable { nullptr };
+    HMENU m_hMenuDefault { nullptr };
+    BOOL m_bAutoMenuEnable { TRUE };
+    UINT m_nIDHelp { 0 };
+    CString m_strTitle;
+
 protected:
+    int OnCreate(LPCREATESTRUCT create);
+    void OnSize(UINT type, int cx, int cy);
+    void OnSetFocus(CWnd* old);
+    void OnClose();
+    void OnDestroy();
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    void OnExitMenuLoop(BOOL trackPopup);
+    LRESULT OnSetMessageString(WPARAM id, LPARAM text);
+    LRESULT OnIdleUpdateMessage(WPARAM, LPARAM);
+    void OnNextPane(UINT id);
+    void OnUpdateNextPane(CCmdUI* cmdUi);
+
+    CView* m_pViewActive { nullptr };
+    UINT m_nIDTracking { 0 };
     DECLARE_MESSAGE_MAP()
 };
 
@@ -473,6 +739,17 @@ public:
     virtual BOOL PumpMessage();
     virtual BOOL IsIdleMessage(MSG* msg);
     virtual int DoMessageBox(LPCSTR prompt, UINT type, UINT helpId);
+    virtual void WinHelp(DWORD data, UINT command = HELP_CONTEXT);
+
+    // Documents: the templates (owned), the shell command of the command line.
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    virtual CDocument* OpenDocumentFile(LPCSTR path);
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+    void OnFileNew();
+    // Reads the recent-file list ("Recent File List", File1..FileN) from the profile.
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    const std::vector<CString>& RecentFiles() const { return m_recentFiles; }
 
     // Profile settings in the program's INI file (m_pszProfileName, in the Windows folder).
     UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
@@ -498,11 +775,35 @@ public:
     MSG m_msgCur {}; // the message PumpMessage took last
 
 private:
+    void DeleteTemplates();
+    std::vector<CDocTemplate*> m_templates;
+    std::vector<std::string> m_arguments;
+    std::vector<CString> m_recentFiles;
     CString m_appName;
     CString m_profileName;
     CString m_commandLine;
     CString m_exeName;
     friend int AfxWinMain(int argc, char** argv);
+};
+
+// What the command line asks the program to do at start.
+class CCommandLineInfo : public CObject {
+public:
+    enum { FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppRegister,
+        AppUnregister,
+        FileNothing = -1 } m_nShellCommand { FileNew };
+    // Called for each argument; a flag comes without its '/' or '-'.
+    virtual void ParseParam(LPCSTR param, BOOL flag, BOOL last);
+    BOOL m_bShowSplash { TRUE };
+    BOOL m_bRunEmbedded { FALSE };
+    BOOL m_bRunAutomated { FALSE };
+    CString m_strFileName;
+    CString m_strPrinterName;
 };
 
 CWinApp* AfxGetApp();

@@ -5,17 +5,35 @@
 
 class CSize : public SIZE {
 public:
-    CSize() : SIZE { 0, 0 } { }
-    CSize(int x, int y) : SIZE { x, y } { }
-    CSize(SIZE s) : SIZE(s) { }
+    CSize()
+        : SIZE { 0, 0 }
+    {
+    }
+    CSize(int x, int y)
+        : SIZE { x, y }
+    {
+    }
+    CSize(SIZE s)
+        : SIZE(s)
+    {
+    }
     bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
 };
 
 class CPoint : public POINT {
 public:
-    CPoint() : POINT { 0, 0 } { }
-    CPoint(int x, int y) : POINT { x, y } { }
-    CPoint(POINT p) : POINT(p) { }
+    CPoint()
+        : POINT { 0, 0 }
+    {
+    }
+    CPoint(int x, int y)
+        : POINT { x, y }
+    {
+    }
+    CPoint(POINT p)
+        : POINT(p)
+    {
+    }
     // A point packed in a message's lParam.
     explicit CPoint(LPARAM packed)
         : POINT { static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF) }
@@ -35,10 +53,22 @@ public:
 
 class CRect : public RECT {
 public:
-    CRect() : RECT { 0, 0, 0, 0 } { }
-    CRect(int l, int t, int r, int b) : RECT { l, t, r, b } { }
-    CRect(const RECT& r) : RECT(r) { }
-    CRect(POINT p, SIZE s) : RECT { p.x, p.y, p.x + s.cx, p.y + s.cy } { }
+    CRect()
+        : RECT { 0, 0, 0, 0 }
+    {
+    }
+    CRect(int l, int t, int r, int b)
+        : RECT { l, t, r, b }
+    {
+    }
+    CRect(const RECT& r)
+        : RECT(r)
+    {
+    }
+    CRect(POINT p, SIZE s)
+        : RECT { p.x, p.y, p.x + s.cx, p.y + s.cy }
+    {
+    }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     CSize Size() const { return CSize(Width(), Height()); }

@@ -28,6 +28,7 @@ CWinApp::CWinApp(LPCSTR appName)
 
 CWinApp::~CWinApp()
 {
+    DeleteTemplates();
     CWinApp* self = this;
     g_app.compare_exchange_strong(self, nullptr);
 }
@@ -61,8 +62,14 @@ int CWinApp::ExitInstance()
 
 BOOL CWinApp::OnIdle(LONG count)
 {
-    if (count >= 1)
+    // First the main frame's bars show the state of their commands, then temporary objects go.
+    if (count <= 0) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame != nullptr && frame->IsWindowVisible())
+            frame->OnIdleUpdateCmdUI();
+    } else {
         AfxFreeTemporaryWindows();
+        AfxFreeTemporaryMenus();
+    }
     return count < 1;
 }
 
@@ -173,6 +180,7 @@ int AfxWinMain(int argc, char** argv)
             line += argv[i];
         }
         app->m_commandLine = line;
+        app->m_arguments.assign(argv + 1, argv + argc);
         app->m_lpCmdLine = app->m_commandLine;
         if (app->m_pszAppName == nullptr) {
             app->m_appName = exe;

@@ -78,22 +78,20 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) 
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
             if (e->nMessage != message)
                 continue;
-            if (message != WM_COMMAND)
-                return e;
-            if (e->nCode == code && id >= e->nID && id <= e->nLastID)
-                return e;
+            if (message == WM_COMMAND || message == WM_NOTIFY) {
+                if (e->nCode == code && id >= e->nID && id <= e->nLastID)
+                    return e;
+                continue;
+            }
+            if (message >= WM_REFLECT_BASE) {
+                if (e->nCode == code)
+                    return e;
+                continue;
+            }
+            return e;
         }
     }
     return nullptr;
-}
-
-BOOL CCmdTarget::OnCmdMsg(UINT id, int code)
-{
-    const AFX_MSGMAP_ENTRY* e = FindEntry(WM_COMMAND, static_cast<UINT>(code), id);
-    if (e == nullptr)
-        return FALSE;
-    e->pfn(this, id, 0);
-    return TRUE;
 }
 
 // ---- windows ----
@@ -116,6 +114,9 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         wnd->m_lastMessage = saved;
     return result;
 }
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
@@ -257,6 +258,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         }
         return FALSE;
     }
+    if (message == WM_NOTIFY) {
+        LRESULT answer = 0;
+        if (OnNotify(wParam, lParam, &answer)) {
+            *result = answer;
+            return TRUE;
+        }
+        return FALSE;
+    }
     const AFX_MSGMAP_ENTRY* e = FindEntry(message, 0, 0);
     if (e == nullptr)
         return FALSE;
@@ -267,9 +276,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    // A control's notification may be meant for the control itself first (reflection is not kept).
-    (void)lParam;
+    // Menus and accelerators (no control) are both plain commands.
+    const int code = lParam == 0 ? CN_COMMAND : HIWORD(wParam);
+    // A control's notification is offered to the control itself first.
+    if (lParam != 0)
+        if (CWnd* control = FromHandlePermanent(reinterpret_cast<HWND>(lParam))) {
+            LRESULT ignored = 0;
+            if (control->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored))
+                return TRUE;
+        }
     return OnCmdMsg(id, code);
 }
 
@@ -595,32 +610,6 @@ void CWnd::OnHScroll(UINT, UINT, CScrollBar*)
 void CWnd::OnEnable(BOOL)
 {
     Default();
-}
-
-// ---- frame windows ----
-
-const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
-
-BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-END_MESSAGE_MAP()
-
-BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR, DWORD exStyle)
-{
-    if (className == nullptr)
-        className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
-    const bool useDefault = rect.left == CW_USEDEFAULT;
-    return CreateEx(exStyle, className, title, style, rect.left, useDefault ? CW_USEDEFAULT : rect.top,
-        useDefault ? CW_USEDEFAULT : rect.right - rect.left, useDefault ? CW_USEDEFAULT : rect.bottom - rect.top,
-        parent != nullptr ? parent->m_hWnd : nullptr, nullptr, nullptr);
-}
-
-BOOL CFrameWnd::OnCmdMsg(UINT id, int code)
-{
-    // Commands the frame does not handle go to the application.
-    if (CWnd::OnCmdMsg(id, code))
-        return TRUE;
-    CWinApp* app = AfxGetApp();
-    return app != nullptr && app->OnCmdMsg(id, code);
 }
 
 // ---- drawing contexts ----
