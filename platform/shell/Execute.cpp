@@ -67,6 +67,19 @@ std::string Locate(std::string_view file, std::string_view directory)
     return std::string(file);
 }
 
+// A file ".exe", or one without an extension that is a program of the suite's own drive;
+// other files are documents.
+bool RunsAsProgram(const std::string& path, DWORD attributes)
+{
+    const std::string_view extension = ExtensionOf(path);
+    if (EqualsNoCase(extension, ".exe"))
+        return true;
+    if (!extension.empty() || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    const auto resolved = win32::ResolvePath(path);
+    return resolved && resolved->drive == 'C' && win32::ProgramHostPath(path).has_value();
+}
+
 int ErrorCode()
 {
     switch (GetLastError()) {
@@ -122,15 +135,8 @@ int Execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, HANDL
         *process = win32::StartKnownProgram(name, arguments.empty() ? std::string_view() : arguments.front());
     else {
         const std::string path = Locate(name, folder);
-        const std::string_view extension = ExtensionOf(path);
         const DWORD attributes = GetFileAttributes(path.c_str());
-        bool program = EqualsNoCase(extension, ".exe");
-        if (extension.empty() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            // Without an extension only the suite's own programs run; other files are documents.
-            const auto resolved = win32::ResolvePath(path);
-            program = resolved && resolved->drive == 'C' && win32::ProgramHostPath(path).has_value();
-        }
-        if (program) {
+        if (RunsAsProgram(path, attributes)) {
             std::vector<std::string> argv { path };
             argv.insert(argv.end(), arguments.begin(), arguments.end());
             *process = win32::StartProcess(argv, folder);
@@ -150,6 +156,20 @@ int Execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, HANDL
 }
 
 } // namespace
+
+bool OpensAsDocument(LPCSTR file, LPCSTR directory)
+{
+    if (!file || !*file)
+        return false;
+    const std::string_view name = file;
+    if (name == kDesktopOpener || IsAddress(name))
+        return true;
+    if (IsRelative(name) && name.find_first_of("\\/") == std::string_view::npos && IsKnownProgram(name))
+        return false;
+    const std::string path = Locate(name, directory ? directory : "");
+    const DWORD attributes = GetFileAttributes(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !RunsAsProgram(path, attributes);
+}
 
 std::vector<std::string> SplitParameters(std::string_view text)
 {

@@ -59,6 +59,11 @@ namespace shell {
 // What FindExecutable names as the program for documents (a name no file can have).
 inline constexpr std::string_view kDesktopOpener = "<desktop opener>";
 
+// Whether "open" on the file hands it to the desktop's opener (an existing document, a web
+// address, or kDesktopOpener itself) rather than starting a program. The opener ends with a
+// failure when no program on the desktop shows the document.
+bool OpensAsDocument(LPCSTR file, LPCSTR directory);
+
 // Parameters split by the Windows command-line rules.
 std::vector<std::string> SplitParameters(std::string_view parameters);
 

@@ -55,6 +55,7 @@ constexpr ErrorText kErrorTexts[] = {
     { ERROR_PROCESS_ABORTED, "The process terminated unexpectedly." },
     { ERROR_NO_UNICODE_TRANSLATION, "No mapping for the Unicode character exists in the target multi-byte code page." },
     { ERROR_NOT_FOUND, "Element not found." },
+    { ERROR_NO_ASSOCIATION, "No application is associated with the specified file for this operation." },
     { ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle." },
     { ERROR_TIMEOUT, "This operation returned because the timeout period expired." },
     { ERROR_CANT_RESOLVE_FILENAME, "The name of the file cannot be resolved by the system." },

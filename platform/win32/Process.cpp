@@ -350,13 +350,14 @@ HANDLE OpenDocument(std::string_view windowsPathOrAddress, std::string_view work
         std::lock_guard lock(g_processTableMutex);
         opener = g_opener;
     }
-    if (opener.empty()) {
-        auto found = FindOnSearchPath("xdg-open");
-        if (!found) {
-            SetLastError(ERROR_FILE_NOT_FOUND);
-            return nullptr;
-        }
-        opener = *found;
+    // A bare name is looked for on the search path.
+    if (opener.empty() || opener.find('/') == std::string::npos) {
+        auto found = FindOnSearchPath(opener.empty() ? "xdg-open" : opener);
+        opener = found.value_or(std::string());
+    }
+    if (opener.empty() || !IsExecutableFile(opener)) {
+        SetLastError(ERROR_NO_ASSOCIATION); // nothing on this desktop opens documents
+        return nullptr;
     }
     auto folder = WorkingHostFolder(workingFolder);
     // The target is a host path (starting with "/") or an address with a known

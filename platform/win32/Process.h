@@ -58,7 +58,9 @@ bool ProcessRunsProgram(DWORD processId, std::string_view program);
 HANDLE OpenProgramProcess(DWORD processId, std::string_view program);
 
 // Opens a document (a Windows path) or a web address (http, https, ftp, mailto
-// or file only) with the desktop's opener. Returns the opener's process handle.
+// or file only) with the desktop's opener. Returns the opener's process handle; NULL with
+// ERROR_NO_ASSOCIATION when there is no opener (it ends with a failure when it finds no program
+// for the document).
 HANDLE OpenDocument(std::string_view windowsPathOrAddress, std::string_view workingFolder = {});
 
 // The host program for "calc", "mspaint" or "wordpad" (case and ".exe" do not

@@ -8,6 +8,8 @@
 #include "zolt/app/MainObject.h"
 #include "zolt/world/ProgressOverlay.h"
 
+#include "suite/launch/Launcher.h"
+
 #include "platform/core/CString.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/afx/AfxWin.h"
@@ -51,7 +53,10 @@ public:
     BOOL OnIdle(LONG count) override;
     int ExitInstance() override;
 
-    bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool closeAfter);
+    // Opens a document or starts a program and, unless closing after it, waits for it to end and
+    // runs the back dialog; what came of it (a link that leads nowhere and a document nothing
+    // shows are the caller's to tell).
+    suite::LaunchResult LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool closeAfter);
     static bool ResolveShortcut(const CString& file, const CString& folder, CString& target, CString& arguments);
 
     zoltMainWindow* MainWindow() const { return m_mainWindow.get(); }
@@ -65,9 +70,7 @@ private:
     // The file-system library's services, installed for as long as the application lives.
     std::unique_ptr<zoltLibraryHost> m_libraryHost;
     std::unique_ptr<zoltMainWindow> m_mainWindow;
-    CString m_launchFile;
-    CString m_launchFolder;
-    CString m_launchParameters;
+    suite::LaunchTarget m_launch;
     SHELLEXECUTEINFOA m_execute {};
     std::unique_ptr<SingleInstanceGuard> m_guard;
     bool m_configLoaded { false };

@@ -33,7 +33,6 @@ public:
     // The window is closing: the display mode goes back and the loaded artwork is freed.
     virtual void Close() = 0;
     // A shortcut the launcher was asked to open leads nowhere (command message 101).
-    virtual void NotifyLinkNotFound() = 0;
 };
 
 using zoltMainObjectFactory = std::function<std::unique_ptr<zoltMainObject>()>;

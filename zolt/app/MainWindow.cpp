@@ -68,12 +68,6 @@ int zoltMainWindow::Tick()
     return 1;
 }
 
-void zoltMainWindow::NotifyLinkNotFound()
-{
-    if (m_main)
-        m_main->NotifyLinkNotFound();
-}
-
 void zoltMainWindow::OnClose()
 {
     m_active = 0;

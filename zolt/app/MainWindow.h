@@ -26,7 +26,6 @@ public:
 
     // One pass of the main loop while active: 1, else 0 (the application then waits for input).
     int Tick();
-    void NotifyLinkNotFound();
 
     zoltMainObject* MainObject() const { return m_main.get(); }
     bool Active() const { return m_active != 0; }

@@ -13,10 +13,10 @@ namespace {
 
 class ProgramHost final : public zoltMainHost {
 public:
-    bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override
+    suite::LaunchResult LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override
     {
         zoltApp* app = TheApp();
-        return app != nullptr && app->LaunchFile(file, folder, parameters, close);
+        return app != nullptr ? app->LaunchFile(file, folder, parameters, close) : suite::LaunchResult {};
     }
     void RunBackDialog(HWND window) override
     {
@@ -46,7 +46,6 @@ public:
     void OnActivateApp() override { m_main.OnActivateApp(); }
     void OnDeactivateApp() override { m_main.OnDeactivateApp(); }
     void Close() override { m_main.Close(); }
-    void NotifyLinkNotFound() override { m_main.MessagePump(CMDMSG_LINK_NOT_FOUND, 0, MsgObject {}); }
 
 private:
     ProgramHost m_host;

@@ -346,7 +346,7 @@ int zoltMain::Start(HWND mainWindow)
         panel->Create(this, pointer.get(), panelChildren, zoltPanelSounds::Manager(), [] { TheSplash().Increment(); });
         panel->browser = [this] { return browser; };
         panel->launch = [this](const CString& program, const CString& parameters, bool close) {
-            return host.LaunchFile(program, "", parameters, close);
+            return bool(host.LaunchFile(program, "", parameters, close));
         };
         controlPanel = panel.get();
         AddControl(panel.release());

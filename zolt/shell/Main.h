@@ -21,6 +21,8 @@
 #include "zolt/world/MessageTarget.h"
 #include "zolt/world/ObList.h"
 
+#include "suite/launch/LaunchOutcome.h"
+
 #include "platform/core/CString.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win32/Types.h"
@@ -51,11 +53,11 @@ class zoltUser;
 class zoltMainHost {
 public:
     virtual ~zoltMainHost() = default;
-    // Opens a document or starts a program; returns when it has ended, as the launcher does.
-    // False when nothing could be started.
-    virtual bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close)
+    // Opens a document or starts a program; returns when it has ended, as the launcher does, with
+    // what came of it.
+    virtual suite::LaunchResult LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close)
     {
-        return false;
+        return {};
     }
     // Runs the back dialog modally over the minimised main window.
     virtual void RunBackDialog(HWND window) { }

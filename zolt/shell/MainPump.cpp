@@ -290,7 +290,11 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
             while (!folder.IsEmpty() && folder[folder.GetLength() - 1] == '\\')
                 folder = folder.Left(folder.GetLength() - 1);
         }
-        host.LaunchFile(element->GetDisplayName(), folder, CString(), false);
+        const suite::LaunchResult launched = host.LaunchFile(element->GetDisplayName(), folder, CString(), false);
+        if (launched.outcome == suite::LaunchOutcome::LinkNotFound)
+            MessagePump(CMDMSG_LINK_NOT_FOUND, 0, MsgObject {});
+        else if (launched.outcome == suite::LaunchOutcome::NoViewer)
+            AddDialog(CMDMSG_DLG_NOTICE, 0, "No program on this computer", "can show this file.", "", "");
         break;
     }
     case CMDMSG_CONFIRM_OPEN: {

@@ -2,7 +2,7 @@
 
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
-#include "zolt/world/ShortcutResolver.h"
+#include "suite/launch/ShortcutResolver.h"
 #include "zolt/world/Sign.h"
 #include "suite/thumbs/ThumbDatabase.h"
 
@@ -148,7 +148,7 @@ bool zoltPreviewSign::Show()
 
     CString target;
     CString arguments;
-    if (zoltResolveShortcut(element->GetNameRef(), FolderOf(element->GetPath()), target, arguments)) {
+    if (suite::ResolveShortcut(element->GetNameRef(), FolderOf(element->GetPath()), target, arguments)) {
         CFileElement* found = nullptr;
         FileSystemRoot* root = TheDatabaseManager().GetRoot();
         if (target.IsEmpty() || !root || root->FindPath(target, found) != 0 || !found)

@@ -162,4 +162,43 @@ TEST_F(ExecuteTest, Errors)
     EXPECT_EQ(Record(), "");
 }
 
+TEST_F(ExecuteTest, ADocumentWithNoOpenerOnTheDesktopHasNoAssociation)
+{
+    // Nothing there to open documents: the answer says so, as Windows does for a type no program
+    // is registered for, and a program still starts.
+    win32::SetDocumentOpener(m_drive.Outside() + "/no-opener");
+    EXPECT_EQ(Open("C:\\docs\\report.txt"), SE_ERR_NOASSOC);
+    EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+    EXPECT_EQ(Open("https://www.example.com/"), SE_ERR_NOASSOC);
+    EXPECT_EQ(Open("C:\\docs\\missing.txt"), SE_ERR_FNF);
+    MakeProgram(m_drive.C() + "/Program Files/Tarvik/Tool/Tool");
+    EXPECT_GT(Open("C:\\Program Files\\Tarvik\\Tool\\Tool.exe"), 32);
+}
+
+TEST_F(ExecuteTest, WhatOpensAsADocument)
+{
+    MakeProgram(m_drive.C() + "/Program Files/Tarvik/Tool/Tool");
+    MakeProgram(m_drive.E() + "/script");
+    struct Case {
+        const char* file;
+        const char* folder;
+        bool document;
+    };
+    const Case cases[] {
+        { "C:\\docs\\report.txt", nullptr, true },
+        { "report.txt", "C:\\docs", true },
+        { "E:\\script", nullptr, true }, // executable, but off the suite's drive
+        { "https://www.example.com/", nullptr, true },
+        { "<desktop opener>", nullptr, true },
+        { "C:\\docs", nullptr, true }, // a folder opens in the desktop's file manager
+        { "C:\\Program Files\\Tarvik\\Tool\\Tool.exe", nullptr, false },
+        { "C:\\Program Files\\Tarvik\\Tool\\Tool", nullptr, false },
+        { "calc", nullptr, false },
+        { "C:\\docs\\missing.txt", nullptr, false },
+        { "", nullptr, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::OpensAsDocument(c.file, c.folder), c.document) << c.file;
+}
+
 } // namespace

@@ -88,10 +88,10 @@ bool WriteText(const fs::path& path, const std::string& text)
 
 } // namespace
 
-bool RecordingHost::LaunchFile(const CString& file, const CString& folder, const CString&, bool)
+suite::LaunchResult RecordingHost::LaunchFile(const CString& file, const CString& folder, const CString&, bool)
 {
     launches.push_back({ std::string(file.c_str()), std::string(folder.c_str()) });
-    return true;
+    return { suite::LaunchOutcome::Started };
 }
 
 bool RecordingHost::FreeDiskBytes(std::uint64_t& bytes)

@@ -41,7 +41,7 @@ struct Launch {
 
 class RecordingHost final : public zoltMainHost {
 public:
-    bool LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override;
+    suite::LaunchResult LaunchFile(const CString& file, const CString& folder, const CString& parameters, bool close) override;
     bool FreeDiskBytes(std::uint64_t& bytes) override;
     bool KeyDown(int virtualKey) override;
     bool KeyPressed(int virtualKey) override;

@@ -40,7 +40,6 @@ public:
     void OnActivateApp() override { m_calls.push_back("OnActivateApp"); }
     void OnDeactivateApp() override { m_calls.push_back("OnDeactivateApp"); }
     void Close() override { m_calls.push_back("Close"); }
-    void NotifyLinkNotFound() override { m_calls.push_back("LinkNotFound"); }
 
 private:
     std::vector<std::string>& m_calls;

@@ -186,8 +186,7 @@ TEST_F(LauncherTest, ALinkThatLeadsNowhereIsReportedAndNothingStarts)
     for (const char* link : { "gone.LNK", "empty.url" }) {
         SCOPED_TRACE(link);
         calls.clear();
-        EXPECT_FALSE(m_app->LaunchFile(link, "C:\\Docs", "", false));
-        EXPECT_EQ(calls, std::vector<std::string> { "LinkNotFound" });
+        EXPECT_EQ(m_app->LaunchFile(link, "C:\\Docs", "", false).outcome, suite::LaunchOutcome::LinkNotFound);
         EXPECT_FALSE(IsIconic(Window()));
     }
     EXPECT_TRUE(started.empty());
@@ -220,6 +219,44 @@ TEST_F(LauncherTest, AnInternetShortcutsAddressReachesTheOpenerAsOneArgument)
     EXPECT_TRUE(m_app->LaunchFile("site.url", "C:\\Docs", "", false));
     win32::SetDocumentOpener("xdg-open");
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(seen), address + "\n");
+}
+
+TEST_F(LauncherTest, ADocumentNoProgramShowsComesBackAsNoViewerWithoutTheBackDialog)
+{
+    // A desktop opener that finds no program for the document ends with a failure, as the
+    // desktop's own does; one that is missing starts nothing.
+    const std::string opener = m_drive.Base() + "/opener.sh";
+    Write(opener, "#!/bin/sh\nexit 3\n");
+    chmod(opener.c_str(), 0700);
+    struct Case {
+        std::string opener;
+        int exitCode;
+        suite::LaunchOutcome outcome;
+        std::vector<std::string> events;
+    };
+    const Case cases[] {
+        { opener, 3, suite::LaunchOutcome::NoViewer, {} },
+        { m_drive.Base() + "/missing-opener", 0, suite::LaunchOutcome::NoViewer, {} },
+        // An opener that shows the document: the browser steps aside until it ends, as before.
+        { opener, 0, suite::LaunchOutcome::Started, { "back dialog" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener + " " + std::to_string(c.exitCode));
+        Write(opener, "#!/bin/sh\nexit " + std::to_string(c.exitCode) + "\n");
+        win32::SetDocumentOpener(c.opener);
+        events.clear();
+        auto services = Recording();
+        services.runBackDialog = [this] { events.push_back("back dialog"); };
+        m_app = std::make_unique<zoltApp>(std::move(services));
+        ASSERT_TRUE(m_app->InitInstance());
+        EXPECT_EQ(m_app->LaunchFile("letter.txt", "C:\\Docs", "", false).outcome, c.outcome);
+        EXPECT_EQ(events, c.events);
+        Pump();
+        EXPECT_FALSE(IsIconic(Window()));
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    win32::SetDocumentOpener("xdg-open");
 }
 
 } // namespace

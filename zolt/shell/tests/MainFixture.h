@@ -30,10 +30,10 @@ public:
         std::string folder;
         friend bool operator==(const Launch&, const Launch&) = default;
     };
-    bool LaunchFile(const CString& file, const CString& folder, const CString&, bool) override
+    suite::LaunchResult LaunchFile(const CString& file, const CString& folder, const CString&, bool) override
     {
         launches.push_back({ file.c_str(), folder.c_str() });
-        return true;
+        return { launchOutcome };
     }
     void RunBackDialog(HWND) override { ++backDialogs; }
     bool FreeDiskBytes(std::uint64_t& bytes) override
@@ -48,6 +48,7 @@ public:
     void PostClose(HWND) override { ++closes; }
 
     std::vector<Launch> launches;
+    suite::LaunchOutcome launchOutcome = suite::LaunchOutcome::Started;
     int backDialogs = 0;
     int diskAsked = 0;
     std::uint64_t freeBytes = 1ull << 40;

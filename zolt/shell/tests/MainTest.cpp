@@ -447,6 +447,33 @@ TEST_F(MainTest, OpeningAFileOfAVirtualDriveOpensTheRealFileInItsFolder)
     EXPECT_EQ(m_host.launches, expected);
 }
 
+TEST_F(MainTest, AnOpenThatShowsNothingSaysWhy)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    struct Case {
+        suite::LaunchOutcome outcome;
+        const char* firstLine; // of the notice, or none
+    };
+    const Case cases[] {
+        { suite::LaunchOutcome::Started, nullptr },
+        { suite::LaunchOutcome::NotStarted, nullptr },
+        { suite::LaunchOutcome::LinkNotFound, "The file this link refers to" },
+        { suite::LaunchOutcome::NoViewer, "No program on this computer" },
+    };
+    for (const auto& c : cases) {
+        const int before = CountDialogs(main, DIALOG_GENERIC);
+        m_host.launchOutcome = c.outcome;
+        main.MessagePump(CMDMSG_OPEN_FILE, 0, MsgObject::Key(KeyOf("D:\\readme.txt")));
+        ASSERT_EQ(CountDialogs(main, DIALOG_GENERIC), before + (c.firstLine ? 1 : 0)) << int(c.outcome);
+        if (c.firstLine) {
+            auto* notice = static_cast<zoltDialog*>(main.controls.GetTail());
+            ASSERT_TRUE(notice->Line(0).has_value());
+            EXPECT_EQ(*notice->Line(0), c.firstLine);
+        }
+    }
+}
+
 TEST_F(MainTest, OpeningAsksFirstAndOpensOnYes)
 {
     zoltMain& main = Main();

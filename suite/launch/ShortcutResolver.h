@@ -1,7 +1,7 @@
 #pragma once
 
 // Shortcut files (".lnk") and Internet shortcuts (".url") to what they stand for: the launcher
-// and the preview sign both ask here.
+// and the browser's preview sign both ask here.
 
 #include "fslib/PlatformTypes.h"
 
@@ -11,4 +11,8 @@
 // was found; false for any other file. A link's target is set only when it exists; its arguments
 // when it has them. An Internet shortcut's address goes to the arguments and the target is the
 // program that opens web pages.
-bool zoltResolveShortcut(const CString& file, const CString& folder, CString& target, CString& arguments);
+namespace suite {
+
+bool ResolveShortcut(const CString& file, const CString& folder, CString& target, CString& arguments);
+
+} // namespace suite

@@ -1,6 +1,6 @@
 #include "fslib/PlatformTypes.h"
 
-#include "zolt/world/ShortcutResolver.h"
+#include "suite/launch/ShortcutResolver.h"
 
 #include "platform/shell/Execute.h"
 #include "platform/shell/ShellLink.h"
@@ -31,7 +31,9 @@ bool Is(std::string_view extension, const char* wanted)
 
 } // namespace
 
-bool zoltResolveShortcut(const CString& file, const CString& folder, CString& target, CString& arguments)
+namespace suite {
+
+bool ResolveShortcut(const CString& file, const CString& folder, CString& target, CString& arguments)
 {
     const std::string_view extension = Extension(file.view());
     const bool link = Is(extension, ".lnk");
@@ -61,3 +63,5 @@ bool zoltResolveShortcut(const CString& file, const CString& folder, CString& ta
     }
     return true;
 }
+
+} // namespace suite
