@@ -3,6 +3,8 @@
 // The 2D half of the generator: each function draws one family of sheets, pictures or sounds
 // into the output.
 
+#include "tools/artgen/Canvas.h"
+
 #include <string>
 
 namespace artgen::flat {
@@ -18,6 +20,11 @@ void MakeOverlayArt(ArtOutput& out); // splash, signs, poster and sponsor cards,
 void MakeTutorialArt(ArtOutput& out); // tutorial background, pages and buttons
 void MakeResourceArt(ArtOutput& out); // program bitmaps and icons
 void MakeSounds(ArtOutput& out);
+
+// The frame-rate gauge (11 frames, white is clear) and the clock's plate, which the benchmark
+// shows too.
+Canvas FrameRateGaugeSheet();
+Canvas CalendarPlateSheet();
 
 inline void Make2dArt(ArtOutput& out)
 {

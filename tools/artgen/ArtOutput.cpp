@@ -125,6 +125,14 @@ void ArtOutput::BitmapResource(int id, Canvas picture, std::optional<Rgb> key)
     m_sheets.push_back({ m_resourceGroup, "", name, 1, key, std::move(picture) });
 }
 
+void ArtOutput::ProgramFile(std::string const& group, std::string const& name, std::optional<Rgb> key, Canvas picture)
+{
+    if (key)
+        GuardKey(picture, *key);
+    WriteFile(m_program / name, BmpFile(picture));
+    m_sheets.push_back({ group, "", name, 1, key, std::move(picture) });
+}
+
 void ArtOutput::IconResource(int id, Canvas const& large, Canvas const& small, Rgb key)
 {
     std::string const name = "icon_" + std::to_string(id) + ".ico";

@@ -55,6 +55,8 @@ public:
     // A bitmap resource of the program ("res/bitmap_<id>.bmp"); a picture drawn transparently
     // names its key (its top-left pixel), which is then guarded as a sheet's is.
     void BitmapResource(int id, Canvas picture, std::optional<Rgb> key = std::nullopt);
+    // A picture the program reads as a file of its own, beside it ("<programFolder>/<name>").
+    void ProgramFile(std::string const& group, std::string const& name, std::optional<Rgb> key, Canvas picture);
     // An icon resource ("res/icon_<id>.ico") from pictures of 32 and 16 pixels; key marks the
     // clear pixels.
     void IconResource(int id, Canvas const& large, Canvas const& small, Rgb key);

@@ -310,6 +310,16 @@ Canvas CalendarPlate()
 
 } // namespace
 
+Canvas FrameRateGaugeSheet()
+{
+    return Stack();
+}
+
+Canvas CalendarPlateSheet()
+{
+    return CalendarPlate();
+}
+
 void MakePanelArt(ArtOutput& out)
 {
     Canvas panels(kBodyW, kBodyH * 2, kKeyRed);

@@ -2,6 +2,7 @@
 
 #include "tools/artgen/Art2d.h"
 #include "tools/artgen/Look.h"
+#include "rtzy/ZyStoreBuilder.h"
 
 #include <filesystem>
 
@@ -51,7 +52,10 @@ Canvas ButtonFace(int w, int h, std::string_view caption, FaceStyle style, bool 
         face.Bevel(1, 1, w - 2, h - 2, c.light, c.dark);
         face.Bevel(2, 2, w - 4, h - 4, Shade(c.face, 115), Shade(c.face, 80));
     }
-    TextStyle const font = Sans(textHeight, true);
+    // The caption shrinks until it fits inside the edges: a face never clips its words.
+    TextStyle font = Sans(textHeight, true);
+    while (font.height > 8 && TextWidth(caption, font) > w - 8)
+        --font.height;
     int const d = pressed ? 1 : 0;
     face.Text(w / 2 + d, (h - LineHeight(font)) / 2 + d, caption, font, c.text, Align::Centre);
     return face;
@@ -64,6 +68,52 @@ Canvas DialogButtonFace(int cx, int cy, std::string_view caption, FaceStyle styl
     return ButtonFace(du.X(cx) - 2, h, caption, style, pressed, h >= 30 ? 18 : 12);
 }
 
+Canvas ProgramIcon(int size, IconMark mark)
+{
+    using namespace colour;
+    Canvas c(size, size, kProgramIconKey);
+    auto u = [size](int v) { return v * size / 32; };
+    // The mark fills the icon; the porter's badge sits at its bottom right.
+    switch (mark) {
+    case IconMark::Gauge:
+        c.Rect(u(3), u(2), u(10), u(26), kOutline);
+        for (int lamp = 0; lamp < 6; ++lamp)
+            c.Rect(u(5), u(24 - lamp * 4), std::max(1, u(6)), std::max(1, u(3)),
+                lamp < 3 ? 0x40E040 : (lamp < 5 ? 0xF0D030 : 0xF04030));
+        break;
+    case IconMark::Slide:
+        c.Rect(u(1), u(3), u(28), u(20), kOutline);
+        c.Rect(u(3), u(5), u(24), u(16), 0x2A3A6A);
+        c.Rect(u(9), u(10), u(12), u(11), 0xE8D8B8);
+        break;
+    case IconMark::Mill:
+        c.Rect(u(2), u(2), u(22), u(24), kOutline);
+        c.Rect(u(3), u(3), u(20), u(22), kWhite);
+        c.Rect(u(6), u(6), u(14), u(10), 0x8CC0E8);
+        c.Rect(u(6), u(12), u(14), u(4), 0x3A8A4A);
+        break;
+    case IconMark::Watch:
+        c.Disc(u(13), u(13), u(12), kOutline);
+        c.Disc(u(13), u(13), u(10), kWhite);
+        c.Line(u(13), u(13), u(13), u(5), kOutline, std::max(1, u(2)));
+        c.Line(u(13), u(13), u(19), u(13), kJacket, std::max(1, u(2)));
+        break;
+    case IconMark::Letter:
+        c.Rect(u(1), u(5), u(28), u(18), kOutline);
+        c.Rect(u(2), u(6), u(26), u(16), kCream);
+        c.Line(u(2), u(6), u(15), u(15), kOutline);
+        c.Line(u(15), u(15), u(28), u(6), kOutline);
+        break;
+    }
+    PorterBadge(c, u(23), u(23), std::max(3, u(8)));
+    return c;
+}
+
+void ProgramIconResource(ArtOutput& out, int id, IconMark mark)
+{
+    out.IconResource(id, ProgramIcon(32, mark), ProgramIcon(16, mark), kProgramIconKey);
+}
+
 void WaveResource(ArtOutput& out, int id, SoundRecord const& sound)
 {
     WriteFile(out.ResourceFolder() / ("wave_" + std::to_string(id) + ".wav"), WaveFile(sound));
@@ -73,11 +123,11 @@ namespace {
 
 struct ProgramPart {
     char const* folder; // under the output, beside the 3D browser's
-    void (*make)(ArtOutput& out);
+    bool (*make)(ArtOutput& out, std::string& error);
     void (*scenes)(ArtOutput const& out, char const* folder); // may be none
 };
 
-void MakeKorrelArt(ArtOutput& out)
+bool MakeKorrelArt(ArtOutput& out, std::string&)
 {
     out.SetResourceGroup("korrel_panes");
     MakeKorrelPaneArt(out);
@@ -85,10 +135,34 @@ void MakeKorrelArt(ArtOutput& out)
     MakeKorrelToolbarArt(out);
     out.SetResourceGroup("korrel_notices");
     MakeKorrelNoticeArt(out);
+    return true;
+}
+
+bool MakeQuibSettingsArt(ArtOutput& out, std::string&)
+{
+    out.SetResourceGroup("settings");
+    MakeSettingsArt(out);
+    return true;
+}
+
+bool MakePivmarkArt(ArtOutput& out, std::string& error)
+{
+    out.SetResourceGroup("pivmark");
+    return MakeBenchmarkArt(out, error);
+}
+
+bool MakeMirrinProgramArt(ArtOutput& out, std::string&)
+{
+    out.SetResourceGroup("mirrin");
+    MakeMirrinArt(out);
+    return true;
 }
 
 constexpr ProgramPart kPrograms[] = {
     { "Korrel", MakeKorrelArt, WriteKorrelScenes },
+    { "QuibSettings", MakeQuibSettingsArt, nullptr },
+    { "Pivmark", MakePivmarkArt, nullptr },
+    { "Mirrin", MakeMirrinProgramArt, nullptr },
 };
 
 } // namespace
@@ -103,7 +177,18 @@ bool WriteProgramArt(std::string const& programFolder, std::string const& storeS
         std::filesystem::path const folder = root / program.folder;
         std::filesystem::remove_all(folder, ec); // no stale file survives a run
         ArtOutput out(sources / program.folder, folder);
-        program.make(out);
+        if (!program.make(out, error))
+            return false;
+        // Each store source folder becomes the program's store of that name.
+        std::filesystem::path const stores = sources / program.folder;
+        if (std::filesystem::exists(stores))
+            for (auto const& entry : std::filesystem::directory_iterator(stores)) {
+                auto const built = BuildZyStore(entry.path().string(), (folder / entry.path().filename()).string());
+                if (!built.ok) {
+                    error = built.error;
+                    return false;
+                }
+            }
         if (!ContactSheetFolder().empty()) {
             WriteContactSheets(out, ContactSheetFolder().c_str());
             if (program.scenes != nullptr)

@@ -33,12 +33,28 @@ Canvas ButtonFace(int w, int h, std::string_view caption, FaceStyle style, bool 
 // The face for a button of cx by cy dialog units (a pixel less on each side than the button).
 Canvas DialogButtonFace(int cx, int cy, std::string_view caption, FaceStyle style, bool pressed = false);
 
+// The small programs' icons: the porter's badge with a mark of what the program does.
+enum class IconMark { Gauge,
+    Slide,
+    Mill,
+    Watch,
+    Letter };
+inline constexpr Rgb kProgramIconKey = 0xFF00FF;
+Canvas ProgramIcon(int size, IconMark mark);
+void ProgramIconResource(ArtOutput& out, int id, IconMark mark);
+
 // A wave resource of the program ("res/wave_<id>.wav").
 void WaveResource(ArtOutput& out, int id, SoundRecord const& sound);
 
 void MakeKorrelPaneArt(ArtOutput& out); // drive storeys, band, folder outline, previews, clipboard board
 void MakeKorrelToolbarArt(ArtOutput& out); // toolbar buttons, score panel and badges, help window buttons
 void MakeKorrelNoticeArt(ArtOutput& out); // splash, guardian, congratulations, notices, icons, sound
+void MakeSettingsArt(ArtOutput& out); // the settings dialog's background and button faces
+// The benchmark's store and mock-up room (the model beside the program); false when a file
+// cannot be written.
+bool MakeBenchmarkArt(ArtOutput& out, std::string& error);
+void MakeMirrinArt(ArtOutput& out); // the demonstration slide and icon
+
 // The explorer's panes and toolbar put together from its pictures, as PNG pages.
 void WriteKorrelScenes(ArtOutput const& out, char const* folder);
 

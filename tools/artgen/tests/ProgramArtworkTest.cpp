@@ -1,9 +1,13 @@
 // The other programs' generated art against what they look up: every bitmap, icon and sound
 // resource by id, with the size, the colour key and the frames each program uses.
 #include "platform/ui/Dialogs.h"
+#include "rtzy/ZyDataStore.h"
+#include "rtzy/rtzyModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -36,24 +40,33 @@ std::uint32_t Le32At(std::vector<std::uint8_t> const& b, std::size_t at)
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
 }
 
-// A 24-bit bottom-up BMP file, the only kind the generator writes.
-std::optional<Bitmap> ReadBitmap(std::filesystem::path const& path)
+// A 24-bit bottom-up DIB starting at `header` (a file's or a store record's), the only kind the
+// generator writes.
+std::optional<Bitmap> DecodeBitmap(std::vector<std::uint8_t> const& b, std::size_t header)
 {
-    auto const b = FileBytes(path);
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24)
+    if (b.size() < header + 40 || Le32At(b, header) != 40 || (b[header + 14] | b[header + 15] << 8) != 24)
         return std::nullopt;
     Bitmap p;
-    p.width = int(Le32At(b, 18));
-    p.height = int(Le32At(b, 22));
+    p.width = int(Le32At(b, header + 4));
+    p.height = int(Le32At(b, header + 8));
     std::size_t const stride = (std::size_t(p.width) * 3 + 3) & ~std::size_t(3);
-    if (p.width <= 0 || p.height <= 0 || b.size() < 54 + stride * std::size_t(p.height))
+    std::size_t const rows = header + 40;
+    if (p.width <= 0 || p.height <= 0 || b.size() < rows + stride * std::size_t(p.height))
         return std::nullopt;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            std::size_t const at = 54 + stride * std::size_t(p.height - 1 - y) + std::size_t(x) * 3;
+            std::size_t const at = rows + stride * std::size_t(p.height - 1 - y) + std::size_t(x) * 3;
             p.pixels.push_back(Rgb(b[at + 2]) << 16 | Rgb(b[at + 1]) << 8 | b[at]);
         }
     return p;
+}
+
+std::optional<Bitmap> ReadBitmap(std::filesystem::path const& path)
+{
+    auto const b = FileBytes(path);
+    if (b.size() < 14 || b[0] != 'B' || b[1] != 'M')
+        return std::nullopt;
+    return DecodeBitmap(b, 14);
 }
 
 std::uint32_t As565(Rgb c)
@@ -236,6 +249,98 @@ TEST(ProgramArtwork, ExplorerBoardTilesHaveNoSeams)
     ASSERT_TRUE(top && left);
     for (int y = 0; y < top->height; ++y)
         EXPECT_EQ(left->At(left->width - 1, y), top->At(0, y)) << y;
+}
+
+// The settings dialog's background fills it; the faces fit inside their buttons.
+TEST(ProgramArtwork, SettingsBitmapsFitTheirDialog)
+{
+    CheckBitmaps({
+        { "QuibSettings", 132, DuX(300), DuY(249), Fit::Exact, false },
+        { "QuibSettings", 136, DuX(53), DuY(14), Fit::Within, false },
+        { "QuibSettings", 130, DuX(53), DuY(14), Fit::Within, false },
+        { "QuibSettings", 135, DuX(85), DuY(16), Fit::Within, false },
+        { "QuibSettings", 131, DuX(86), DuY(16), Fit::Within, false },
+        { "QuibSettings", 129, DuX(53), DuY(16), Fit::Within, false },
+    });
+    CheckIcons("Pivmark", { 128 });
+    CheckIcons("Mirrin", { 128 });
+    // The demonstration's slide: a picture file beside the program, centred on a 640 by 480 screen.
+    auto const slide = ReadBitmap(kArtRoot / "Mirrin" / "vexaslide.bmp");
+    ASSERT_TRUE(slide.has_value());
+    EXPECT_LE(slide->width, 640);
+    EXPECT_LE(slide->height, 480);
+    EXPECT_EQ(StraysOfKey(*slide, 0x000000), 0);
+}
+
+class BenchmarkStore : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(store.Open((kArtRoot / "Pivmark" / "Artwork_pivmark").string(), true), 1)
+            << "the benchmark's store was not generated";
+        open = true;
+    }
+    void TearDown() override
+    {
+        if (open)
+            store.Close();
+    }
+    // The record the benchmark reads for a name (cut at its first "." and lower-cased).
+    std::optional<Bitmap> Sheet(std::string name)
+    {
+        name = name.substr(0, name.find('.'));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        if (store.Get(name, data, size) != 0)
+            return std::nullopt;
+        std::vector<std::uint8_t> const bytes(data, data + size);
+        store.Free(data);
+        return DecodeBitmap(bytes, 0);
+    }
+    ZyDataStore store;
+    bool open { false };
+};
+
+TEST_F(BenchmarkStore, HoldsTheBoxTextureSpritesAndGauge)
+{
+    auto const box = Sheet("cdoor1a.bmp");
+    ASSERT_TRUE(box.has_value());
+    EXPECT_TRUE(box->width == 64 || box->width == 128 || box->width == 256) << "a texture a power of two wide";
+    EXPECT_TRUE(Sheet("zolt-0a.bmp").has_value());
+    auto const calendar = Sheet("calendar_bkgnd_16bit.bmp");
+    ASSERT_TRUE(calendar.has_value());
+    EXPECT_GE(calendar->width, 170) << "the date and time written on it";
+    EXPECT_GE(calendar->height, 14);
+    // The gauge: 11 frames stacked, white clear round each, and every frame shows something.
+    auto const stack = Sheet("stack.bmp");
+    ASSERT_TRUE(stack.has_value());
+    ASSERT_EQ(stack->height % 11, 0);
+    int const fh = stack->height / 11;
+    EXPECT_EQ(StraysOfKey(*stack, 0xFFFFFF), 0);
+    for (int f = 0; f < 11; ++f) {
+        int drawn = 0, clear = 0;
+        for (int y = f * fh; y < (f + 1) * fh; ++y)
+            for (int x = 0; x < stack->width; ++x)
+                (stack->At(x, y) == 0xFFFFFF ? clear : drawn) += 1;
+        EXPECT_GT(drawn, 0) << "frame " << f;
+        EXPECT_GT(clear, 0) << "frame " << f;
+    }
+}
+
+// Every texture the mock-up room names loads from the store, as the benchmark's model loading
+// finds it (empty and "FRONT.01" stand for none).
+TEST_F(BenchmarkStore, TheMockupRoomsTexturesAreInIt)
+{
+    rtzyModel room;
+    ASSERT_EQ(room.Load((kArtRoot / "Pivmark" / "lj1_mockup.model").string().c_str()), 1);
+    ASSERT_GE(room.m_meshes.size(), 6u) << "floor, ceiling and walls at least";
+    for (auto const& mesh : room.m_meshes) {
+        std::string const texture(mesh->m_textureName.view());
+        if (texture.empty() || texture == "FRONT.01")
+            continue;
+        EXPECT_TRUE(Sheet(texture).has_value()) << mesh->m_name.view() << ": " << texture;
+    }
 }
 
 } // namespace

@@ -12,4 +12,7 @@ namespace artgen {
 bool WritePlaceViews(const std::string& artFolder, const std::string& pngFolder,
     std::map<std::string, int>* gaps = nullptr);
 
+// The benchmark's mock-up room (artFolder/Pivmark) seen from its camera, turned four ways.
+bool WriteBenchmarkViews(const std::string& artFolder, const std::string& pngFolder);
+
 }

@@ -72,6 +72,11 @@ Stage::Stage(std::string programFolder, const std::string& logFolder)
     }
 }
 
+void Stage::UseStore(const std::string& store)
+{
+    m_textures.SetStoreName(m_folder + "/" + store);
+}
+
 Stage::~Stage()
 {
     Clear();

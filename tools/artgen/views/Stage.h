@@ -26,6 +26,8 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     bool Ready() const { return m_viewport != nullptr; }
+    // Textures come from this store of the program folder from now on.
+    void UseStore(const std::string& store);
     // A model at a world position; with a texture, every element takes it (as AddModel does).
     bool AddModel(const std::string& name, float x, float y, float z, const std::string& texture = {});
     // A prop group (door leaves, sign boards) at a world position.
