@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -708,6 +709,40 @@ TEST_F(ArtgenTest, SoundsHaveTheirFormatLengthAndSeams)
         }
     }
     EXPECT_EQ(kSounds.size(), 37u);
+}
+
+// Every sound name written in the 3D browser's code: the names it loads ("....wav", a cricket's
+// ".wava" to ".wave" being that name with the letter) have their record in the store, and every
+// name it plays or looks up is one it loads, so none is missing when it is asked for.
+TEST_F(ArtgenTest, EverySoundTheBrowserNamesIsLoadedFromTheStore)
+{
+    char const* const root = std::getenv("TARVIK_SOURCE_DIR");
+    ASSERT_NE(root, nullptr) << "run by CTest, which names the source folder";
+    std::regex const literal(R"re("([0-9]{2}_[A-Za-z0-9_]+_[0-9]{2}-[0-9]+)(\.wav([a-e]?))?")re");
+    std::map<std::string, std::string> loaded; // name -> the record it is read from
+    std::map<std::string, std::string> asked; // name -> where
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(root) / "zolt")) {
+        std::string const ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
+        if (entry.path().parent_path().filename() == "tests")
+            continue;
+        std::ifstream in(entry.path());
+        std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+            std::string const name = (*it)[1].str();
+            if ((*it)[2].matched)
+                loaded[name + (*it)[3].str()] = name;
+            else
+                asked.emplace(name, entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(loaded.size(), 27u + 17u - 2u) << "the bell and the lift's start are in both lists";
+    for (auto const& [name, record] : loaded)
+        EXPECT_TRUE(stores.Record("Sounds", record).has_value()) << name << " has no record";
+    EXPECT_GE(asked.size(), 20u);
+    for (auto const& [name, where] : asked)
+        EXPECT_TRUE(loaded.contains(name)) << where << " asks for " << name << ", which is never loaded";
 }
 
 } // namespace
