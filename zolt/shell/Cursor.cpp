@@ -183,10 +183,7 @@ void zoltCursor::RunStateMachine()
             Play(kPoint);
             m_state = 7;
         } else if (m_direction == 1 || m_direction == 2) {
-            // A click's point leaves the pointing hand's hot spot; the lean goes back to the
-            // resting pictures, so their click point comes back with them.
-            m_hotSpotX = kRestHotSpotX;
-            m_hotSpotY = kRestHotSpotY;
+            TakeRestingHotSpot();
             Play(m_direction == 1 ? kLeanLeft : kLeanRight);
             m_state = m_direction == 1 ? 3 : 4;
         }
@@ -380,6 +377,18 @@ void zoltCursor::OnMouseMove(int x, int y)
                                          : 2;
     m_x = x;
     m_y = y;
+    // The next pass leans the plain pointer into its resting pictures; a click that comes first
+    // (a quick click right after the move) must already land at the hand drawn there.
+    if (m_state == 0 && m_mode == kPointerPlain && m_direction != 0 && !ControlUnder(m_x, m_y))
+        TakeRestingHotSpot();
+}
+
+void zoltCursor::TakeRestingHotSpot()
+{
+    // A click's point leaves the pointing hand's hot spot; the lean goes back to the resting
+    // pictures, so their click point comes back with them.
+    m_hotSpotX = kRestHotSpotX;
+    m_hotSpotY = kRestHotSpotY;
 }
 
 void zoltCursor::OnLButtonDown(int x, int y)

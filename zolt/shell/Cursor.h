@@ -103,6 +103,7 @@ private:
     bool Operands(std::int32_t* out, int count);
     bool LeaveLoop();
     void Show(std::int32_t frame);
+    void TakeRestingHotSpot();
     bool ControlUnder(int x, int y) const;
     int FrameWidth() const;
     int FrameHeight() const;

@@ -426,7 +426,17 @@ TEST_F(CursorTest, AfterAClickThePointersLeanTakesTheRestingHotSpotBack)
     m_cursor.OnLButtonDown(300, 300);
     ASSERT_TRUE(RunScript());
     EXPECT_EQ(m_cursor.GetHotSpotOffset().y, 10); // the pointing hand's own
+    // Straight down the picture stays the pointing hand, and so does its click point.
+    m_cursor.OnMouseMove(279, 320);
+    EXPECT_EQ(m_cursor.GetHotSpot().x, 286);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 330);
+    Tick();
+    EXPECT_EQ(m_cursor.GetFrame(), 255);
+    // Sideways it leans back into the resting pictures: a click that comes before the next pass
+    // already lands at the resting hand, where the pointer is then drawn.
     m_cursor.OnMouseMove(250, 300);
+    EXPECT_EQ(m_cursor.GetHotSpot().x, 254);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 323);
     Tick();
     EXPECT_EQ(m_cursor.GetFrame(), 34);
     EXPECT_EQ(m_cursor.GetHotSpot().x, 254);
