@@ -12,6 +12,8 @@
 #include "fslib/util/TextCase.h"
 
 #include "platform/win32/Drives.h"
+#include "platform/win32/Environment.h"
+#include "platform/win32/Paths.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Registry.h"
 
@@ -31,6 +33,8 @@ EntryRules EntryRules::For(const FileElementList& list)
     rules.recent = FileSystemRoot::GetRecentFolder();
     rules.startMenu = ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\").view());
     rules.programs = ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\Programs").view());
+    if (const std::string cache = win32::CacheFolder(); !cache.empty())
+        rules.cache = CString(win32::WindowsPathOfHost(cache).value_or(std::string()));
     return rules;
 }
 
@@ -54,6 +58,8 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
         if (!favoritesFolder && userLevel != 0)
             return false;
     }
+    if (directory && !cache.IsEmpty() && path == cache)
+        return false;
     if (directory) {
         std::string upper = ToUpperAscii(path.view());
         if (upper.starts_with(startMenu) && !upper.starts_with(programs))

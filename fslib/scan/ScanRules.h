@@ -4,7 +4,9 @@
 
 // The rules that decide which directory entries the tree shows: no devices, files of the
 // included types only, hidden and system entries for experts only (the Favorites and Recent
-// folders aside), nothing of the Start Menu but its Programs. Read once per folder listing.
+// folders aside), nothing of the Start Menu but its Programs, and never the host's cache folder
+// (whatever programs keep there they make again; at the expert level it would fill every list
+// of a home drive). Read once per folder listing.
 
 #include "platform/core/CString.h"
 #include "platform/win32/Files.h"
@@ -28,6 +30,8 @@ struct EntryRules {
     CString recent;
     std::string startMenu;
     std::string programs;
+    // The host's cache folder as a path of the drives, exact; empty when no drive holds it.
+    CString cache;
 };
 
 } // namespace fslib

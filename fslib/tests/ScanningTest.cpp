@@ -9,9 +9,12 @@
 
 #include "platform/win32/Registry.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fslib::test {
 namespace {
@@ -64,6 +67,50 @@ TEST_F(Scanning, FoldersAreReadAtFirstExpansionAndRefreshKeepsAddsAndRemoves)
     EXPECT_EQ(Element("C:\\Docs\\keep.txt")->GetKey(), keepKey);
     EXPECT_EQ(Element("C:\\Docs\\keep.txt")->GetSize(), oldSize); // kept unchanged
     EXPECT_EQ(m_root->FindRegistered(goneKey), nullptr);
+}
+
+TEST_F(Scanning, TheHostsCacheFolderIsNeverListed)
+{
+    // A home on drive C: with its cache, and a cache folder named elsewhere by the environment.
+    MakeFile("Home\\.cache\\ccache\\0\\x", "1");
+    MakeFile("Home\\.config\\app.ini", "1");
+    MakeFile("Home\\Documents\\a.txt", "1");
+    MakeFile("Data\\Scratch\\b.txt", "1");
+    MakeFile("Data\\Kept\\c.txt", "1");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv("HOME", HostPath("Home").c_str(), 1);
+    struct Case {
+        const char* cacheHome; // $XDG_CACHE_HOME below drive C:, or null for none
+        const char* folder;
+        int userLevel;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] {
+        { nullptr, "C:\\Home", 0, { ".config", "Documents" } },
+        { nullptr, "C:\\Home", 1, { "Documents" } },
+        { "Data\\Scratch", "C:\\Data", 1, { "Kept" } },
+        { "Data\\Scratch", "C:\\Home", 0, { ".cache", ".config", "Documents" } },
+    };
+    for (const Case& c : cases) {
+        if (c.cacheHome != nullptr)
+            setenv("XDG_CACHE_HOME", HostPath(c.cacheHome).c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+        MakeRoot();
+        m_root->SetUserLevel(c.userLevel);
+        CFileElement* folder = Element(c.folder);
+        ASSERT_NE(folder, nullptr) << c.folder;
+        // The tree the last case saved is read back: the folder is read from disk again.
+        folder->ExpandChildren();
+        folder->Refresh();
+        std::vector<std::string> names;
+        for (POSITION pos = folder->GetChildren()->GetHeadPosition(); pos;)
+            names.push_back(folder->GetChildList()->GetNext(pos)->GetNameRef().str());
+        EXPECT_EQ(names, c.listed) << c.folder << " at level " << c.userLevel;
+    }
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(Scanning, ExclusionsAreReadWithoutLineEndsAndLapseWhenTheFileChanges)

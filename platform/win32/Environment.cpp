@@ -44,6 +44,15 @@ std::string HomeFolder()
     return {};
 }
 
+std::string CacheFolder()
+{
+    std::string base = EnvironmentFolder("XDG_CACHE_HOME");
+    if (!base.empty())
+        return base;
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.cache";
+}
+
 std::string DataRoot()
 {
     std::string base = EnvironmentFolder("XDG_DATA_HOME");

@@ -11,6 +11,10 @@ namespace win32 {
 // database; empty when neither names a folder.
 std::string HomeFolder();
 
+// $XDG_CACHE_HOME, else ~/.cache: where programs keep what they can make again. Read
+// from the environment on every call.
+std::string CacheFolder();
+
 // $XDG_DATA_HOME/tarvik, else ~/.local/share/tarvik. Read from the environment on
 // every call, so tests can point it at a temporary folder.
 std::string DataRoot();
