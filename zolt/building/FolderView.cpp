@@ -13,9 +13,9 @@
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/Resources.h"
 
-#include <string>
-
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 zoltFolderView::zoltFolderView()
 {
@@ -69,6 +69,12 @@ int zoltFolderView::Create(CFileElement* root, CFileElement* branch, bool reset,
     const LONG branchKey = GetKeyOf(branch);
     horizontalOffset = 0;
     root->ExpandChildren();
+    // Only the way down to the branch is opened, and the branch itself: a drive whose other
+    // folders were all read once would otherwise open as one long list of every folder.
+    std::unordered_set<LONG> opened;
+    for (CFileElement* folder = zoltLookupElement(branchKey); folder != nullptr && folder != root;
+         folder = folder->GetParent())
+        opened.insert(folder->GetKey());
     const int oldBottom = bottomIndex;
     if (FileElementList* children = root->GetChildList()) {
         bool first = true;
@@ -81,8 +87,8 @@ int zoltFolderView::Create(CFileElement* root, CFileElement* branch, bool reset,
             node->folderKey = folder->GetKey();
             node->lastSibling = first;
             first = false;
-            AddBranch(folder, node.get(), branchKey);
-            node->expanded = true;
+            if (opened.contains(node->folderKey))
+                AddBranch(folder, node.get(), branchKey, opened);
             Append(std::move(node), branchKey);
         }
     }
@@ -97,7 +103,7 @@ int zoltFolderView::Create(CFileElement* root, CFileElement* branch, bool reset,
     return 1;
 }
 
-void zoltFolderView::AddBranch(CFileElement* folder, FolderNode* parent, LONG branchKey)
+void zoltFolderView::AddBranch(CFileElement* folder, FolderNode* parent, LONG branchKey, const std::unordered_set<LONG>& opened)
 {
     if (FileElementList* children = folder->GetChildren()) {
         bool first = true;
@@ -111,7 +117,8 @@ void zoltFolderView::AddBranch(CFileElement* folder, FolderNode* parent, LONG br
             node->folderKey = child->GetKey();
             node->lastSibling = first;
             first = false;
-            AddBranch(child, node.get(), branchKey);
+            if (opened.contains(node->folderKey))
+                AddBranch(child, node.get(), branchKey, opened);
             Append(std::move(node), branchKey);
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/gdi/Cdc.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class zoltFolderView : public zoltView {
@@ -51,8 +52,9 @@ public:
     zoltFolderView();
     ~zoltFolderView() override;
 
-    // Lists the whole folder tree below the root (or the kept root when none is given), the
-    // branch selected when it is in it; 0 when there is no root at all.
+    // Lists the root's folders and, on the way down to the branch, the sub-folders of each folder
+    // passed and of the branch itself (the root or the kept root when none is given); the branch
+    // is selected when it is in the tree. 0 when there is no root at all.
     int Create(CFileElement* root, CFileElement* branch, bool reset, bool animated);
     void Clear();
     void Draw(HDC dc);
@@ -76,7 +78,7 @@ public:
     LONG rootKey = -1;
 
 private:
-    void AddBranch(CFileElement* folder, FolderNode* parent, LONG branchKey);
+    void AddBranch(CFileElement* folder, FolderNode* parent, LONG branchKey, const std::unordered_set<LONG>& opened);
     void Append(std::unique_ptr<FolderNode> node, LONG branchKey);
     void DrawNode(int action, const RECT& rect, FolderNode& node, HDC dc, bool fill, bool selected);
 

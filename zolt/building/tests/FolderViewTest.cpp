@@ -52,7 +52,7 @@ protected:
 
 TEST_F(FolderViewTest, NodesRunFromTheLastSubtreeDownToTheRoot)
 {
-    ASSERT_EQ(m_view.Create(m_drive, m_drive, true, false), 1);
+    ASSERT_EQ(m_view.Create(m_drive, Element("D:\\a\\c\\d"), true, false), 1);
     // Sub-folders last to first, each after its own sub-folders; the first met is last-sibling.
     EXPECT_EQ(Order(), "e* d* c* b a root* ");
     const auto& d = m_view.GetNode(1);
@@ -61,9 +61,45 @@ TEST_F(FolderViewTest, NodesRunFromTheLastSubtreeDownToTheRoot)
     EXPECT_EQ(m_view.GetNode(2).parent, &m_view.GetNode(4));
     EXPECT_EQ(m_view.GetNode(4).parent, nullptr);
     EXPECT_TRUE(m_view.GetNode(4).expanded);
-    // A branch that is the root selects the root row, the bottom one.
-    EXPECT_EQ(m_view.selectedIndex, 5);
-    EXPECT_EQ(m_view.bottomIndex, 5);
+}
+
+TEST_F(FolderViewTest, OnlyTheWayDownToTheBranchIsOpened)
+{
+    // Every folder of the drive read once: the list still opens only towards the branch.
+    for (const char* path : { "D:\\a\\b", "D:\\a\\c\\d", "D:\\e" })
+        ASSERT_NE(Element(path), nullptr);
+    struct Case {
+        const char* branch;
+        const char* order;
+        int selected;
+    };
+    const Case cases[] {
+        { "D:\\", "e* a root* ", 2 }, // a branch that is the root selects the root row, the bottom one
+        { "D:\\e", "e* a root* ", 0 },
+        { "D:\\a", "e* c* b a root* ", 3 },
+        { "D:\\a\\c\\d", "e* d* c* b a root* ", 1 },
+    };
+    for (const Case& c : cases) {
+        zoltFolderView view;
+        ASSERT_EQ(view.Create(m_drive, Element(c.branch), true, false), 1);
+        EXPECT_EQ(view.selectedIndex, c.selected) << c.branch;
+        EXPECT_EQ(view.bottomIndex, c.selected) << c.branch;
+        std::string order;
+        for (int i = 0; i < view.GetCount(); ++i) {
+            const zoltFolderView::FolderNode& node = view.GetNode(i);
+            order += node.root ? std::string("root") : std::string(zoltLookupElement(node.folderKey)->GetNameRef());
+            order += node.lastSibling ? "*" : "";
+            order += " ";
+            // A folder is drawn open exactly when it is on the way to the branch.
+            bool onTheWay = false;
+            for (CFileElement* folder = Element(c.branch); folder != nullptr; folder = folder->GetParent())
+                onTheWay = onTheWay || folder->GetKey() == node.folderKey;
+            if (!node.root) {
+                EXPECT_EQ(node.expanded, onTheWay) << c.branch << " row " << i;
+            }
+        }
+        EXPECT_EQ(order, c.order) << c.branch;
+    }
 }
 
 TEST_F(FolderViewTest, RowsMapToNodesAboveTheBottomIndex)
@@ -110,14 +146,14 @@ TEST_F(FolderViewTest, WithoutANewOrAKeptRootThereIsNothingToShow)
     m_view.Clear();
     // The kept root serves again; without reset the bottom row stays where it was.
     m_view.bottomIndex = 3;
-    EXPECT_EQ(m_view.Create(nullptr, nullptr, false, false), 1);
+    EXPECT_EQ(m_view.Create(nullptr, Element("D:\\a\\c"), false, false), 1);
     EXPECT_EQ(m_view.GetCount(), 6);
     EXPECT_EQ(m_view.bottomIndex, 3);
 }
 
 TEST_F(FolderViewTest, ScrollingStopsAtBothEnds)
 {
-    m_view.Create(m_drive, nullptr, true, true);
+    m_view.Create(m_drive, Element("D:\\a\\c"), true, true);
     m_view.bottomIndex = 0;
     m_view.ScrollUp();
     EXPECT_EQ(m_view.bottomIndex, 0);
@@ -134,7 +170,7 @@ TEST_F(FolderViewTest, ScrollingStopsAtBothEnds)
     EXPECT_EQ(m_view.verticalSlide, 0);
 
     zoltFolderView still;
-    still.Create(m_drive, nullptr, true, false);
+    still.Create(m_drive, Element("D:\\a\\c"), true, false);
     still.bottomIndex = 2;
     still.ScrollDown();
     EXPECT_EQ(still.bottomIndex, 5); // seven rows, not past the last
