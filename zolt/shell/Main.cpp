@@ -619,6 +619,7 @@ void zoltMain::OnActivateApp()
     lastTick = timeGetTime();
 
     if (browser == nullptr) {
+        SettleNotice();
         zoltDialog* notice = AddDialog(CMDMSG_DLG_DBUPDATE, 22);
         if (pointer) {
             const POINT at = pointer->GetPosition();

@@ -291,6 +291,11 @@ public:
 private:
     // The control at that address while it is still among the controls, else null.
     zoltControl* ListedControl(std::intptr_t pointer) const;
+    // Ends what a waiting notice's state still holds before the state machine takes on anything
+    // else: the notice goes, and a database update it waited for is made now. Without this a
+    // second notice (the program activated twice on the way back from a launched document) or a
+    // teleport took the state over and the first notice stayed for good.
+    void SettleNotice();
     void DeleteSender(zoltControl* sender);
     void OpenBrowser(int message, int data, LONG rootKey);
     void OrientUser(float x, float y, float z);

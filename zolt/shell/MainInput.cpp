@@ -277,6 +277,7 @@ void zoltMain::Teleport(int data, LONG key)
 {
     if (browser) {
         // The browser may be the sender (its map control); it goes on the next pass first.
+        SettleNotice();
         state = kStateTeleport;
         firstArgument = data;
         secondArgument = key;
@@ -293,6 +294,7 @@ void zoltMain::Teleport(int data, LONG key)
             MessagePump(CMDMSG_GO_START, level == 1 ? 1 : 0, nullptr);
             TheFloorKeys().current = key;
         }
+        SettleNotice();
         state = kStateFollowMap;
         firstArgument = key;
         return;
@@ -338,6 +340,7 @@ void zoltMain::Teleport(int data, LONG key)
     AddScene(made.release());
     TheFloorKeys().current = drive->GetKey();
     if (data == CMDDATA_TELEPORT_FOLDER) {
+        SettleNotice();
         state = kStateFollowMap;
         firstArgument = key;
     }

@@ -258,25 +258,30 @@ void zoltMain::RunStateMachine()
             controlPanel->RefreshMap(int(firstArgument));
         break;
     case kStateUpdateDatabase:
-        if (secondArgument-- > 0)
-            break;
-        state = kStateNone;
-        if (FileSystemRoot* root = TheDatabaseManager().GetRoot())
-            root->Command(fslib::Cmd::Update, 0, 0);
-        MessagePump(CMDMSG_REFRESH, 0, nullptr);
-        if (zoltControl* notice = ListedControl(firstArgument))
-            notice->pendingDelete = true;
-        break;
     case kStateCloseNotice:
         if (secondArgument-- > 0)
             break;
-        state = kStateNone;
-        if (zoltControl* notice = ListedControl(firstArgument))
-            notice->pendingDelete = true;
+        SettleNotice();
         break;
     default:
         break;
     }
+}
+
+void zoltMain::SettleNotice()
+{
+    if (state != kStateUpdateDatabase && state != kStateCloseNotice)
+        return;
+    const bool update = state == kStateUpdateDatabase;
+    zoltControl* notice = ListedControl(firstArgument);
+    state = kStateNone;
+    if (update) {
+        if (FileSystemRoot* root = TheDatabaseManager().GetRoot())
+            root->Command(fslib::Cmd::Update, 0, 0);
+        MessagePump(CMDMSG_REFRESH, 0, nullptr);
+    }
+    if (notice != nullptr)
+        notice->pendingDelete = true;
 }
 
 void zoltMain::ClearViewport()

@@ -55,8 +55,10 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         OnDisplayCommand(data);
         break;
     case CMDMSG_DLG_EXIT:
-        if (data == CMDDATA_YES)
+        if (data == CMDDATA_YES) {
+            SettleNotice();
             state = kStateExit;
+        }
         exitDialogShown = false;
         if (senderControl)
             senderControl->pendingDelete = true;
@@ -262,6 +264,7 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
             user->Move(0.0f, *sender.As<const float>(), 0.0f);
         break;
     case CMDMSG_SHOW_DBUPDATE: {
+        SettleNotice();
         zoltDialog* notice = AddDialog(CMDMSG_DLG_DBUPDATE, 23);
         if (pointer) {
             const POINT at = pointer->GetPosition();

@@ -166,6 +166,40 @@ TEST_F(MainTest, DeferredNoticesCloseOnTheThirdAndFifthPass)
     }
 }
 
+TEST_F(MainTest, AWaitingNoticeClosesWhateverComesBeforeItsTime)
+{
+    AddDialogArt();
+    // The way back from a launched document activates the program twice; a map click may
+    // teleport the user while a notice waits.
+    struct Case {
+        const char* what;
+        std::function<void(zoltMain&)> first;
+        std::function<void(zoltMain&)> then;
+    };
+    const Case cases[] {
+        { "two activations in the foyer", [](zoltMain& main) { main.OnActivateApp(); },
+            [](zoltMain& main) {
+                main.OnDeactivateApp();
+                main.OnActivateApp();
+            } },
+        { "two checks of an open corridor", [](zoltMain& main) { main.MessagePump(CMDMSG_SHOW_DBUPDATE, 0, nullptr); },
+            [](zoltMain& main) { main.MessagePump(CMDMSG_SHOW_DBUPDATE, 0, nullptr); } },
+        { "a teleport", [](zoltMain& main) { main.MessagePump(CMDMSG_SHOW_DBUPDATE, 0, nullptr); },
+            [this](zoltMain& main) { main.Teleport(CMDDATA_TELEPORT_DRIVE, KeyOf("D:\\")); } },
+    };
+    zoltMain& main = Main();
+    for (const Case& c : cases) {
+        c.first(main);
+        ASSERT_EQ(CountDialogs(main, DIALOG_DBUPDATE) + CountDialogs(main, DIALOG_DBUPDATE1), 1) << c.what;
+        c.then(main);
+        EXPECT_LE(CountDialogs(main, DIALOG_DBUPDATE) + CountDialogs(main, DIALOG_DBUPDATE1), 1) << c.what;
+        for (int pass = 0; pass < 8; ++pass)
+            Pass();
+        EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE) + CountDialogs(main, DIALOG_DBUPDATE1), 0) << c.what;
+        EXPECT_EQ(main.state, zoltMain::kStateNone) << c.what;
+    }
+}
+
 TEST_F(MainTest, ExitClosesTheWindowOnTheFirstPassAfterThePickerIsIn)
 {
     ASSERT_TRUE(MakePanel());
