@@ -234,13 +234,18 @@ int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int insid
     }
     if (!inside)
         return 0;
-    // Folders inside the path, compared without regard to case: "C:\" holds "c:\program files".
+    // Folders inside the path, compared without regard to case: "C:\" holds "c:\program files",
+    // "C:\Program" holds nothing of it.
+    auto holds = [&path](const CString& folder) {
+        return folder.GetLength() > path.GetLength() && folder.GetAt(path.GetLength()) == '\\'
+            && fslib::StartsWithNoCase(folder.view(), path.view());
+    };
     for (const auto& folder : fixed) {
-        if (!folder.path.IsEmpty() && fslib::StartsWithNoCase(folder.path.view(), path.view()))
+        if (!folder.path.IsEmpty() && holds(folder.path))
             return Ask(path, 1, userLevel);
     }
     for (auto& folder : programs) {
-        if (!Marked(folder, userLevel) && fslib::StartsWithNoCase(folder.path.view(), path.view()))
+        if (!Marked(folder, userLevel) && holds(folder.path))
             return AskProgramFolder(folder, path, userLevel);
     }
     return 0;

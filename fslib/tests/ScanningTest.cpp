@@ -180,6 +180,12 @@ TEST_F(Scanning, ProtectedFoldersAskBeforeTheyChange)
         { "C:\\Program Files\\Thing\\a.txt", 0, { 3 }, 0, "Protected Program Files 1 1" },
         // A "do not ask again" is not remembered for the fixed folders.
         { "C:\\Program Files", 0, { 2 }, 1, "Protected Program Files 1 1" },
+        // A folder holding a program's folder is asked about; one whose name only begins like
+        // a protected folder's holds none.
+        { "C:\\Apps", 1, { 6 }, 1, "Protected Apps 0 1" },
+        { "C:\\Apps", 0, {}, 0, "" },
+        { "C:\\Apps\\To", 1, {}, 0, "" },
+        { "C:\\Program", 1, {}, 0, "" },
         { "C:\\Apps\\Tool\\tool.exe", 0, { 6 }, 1, "Protected Tool 0 1" },
         { "C:\\Apps\\Tool\\tool.exe", 0, { 3 }, 0, "Protected Tool 0 1" },
         { "C:\\Apps\\Tool\\tool.exe", 0, {}, 0, "" }, // marked for this run
