@@ -281,7 +281,7 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
         { "a key that was never given out", [&](auto& b) { put32(b, m.nextFreeKey, 2); }, "an element's key was never given out" },
         { "a negative next free key", [&](auto& b) { put32(b, m.nextFreeKey, 0x80000000u); }, "the next free key is negative" },
         { "a parent key that is not below the key", [&](auto& b) { put32(b, m.readmeParent, 2); }, "an element has an impossible key or parent key" },
-        { "a children flag of 5", [&](auto& b) { put32(b, m.docsChildren, 5); }, "an element's children flag is neither 0 nor 1" },
+        { "a children flag of 2", [&](auto& b) { put32(b, m.docsChildren, 2); }, "an element's children flag is neither 0 nor 1" },
         { "a name longer than the file",
             [&](auto& b) {
                 std::uint8_t huge[] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F };

@@ -247,7 +247,16 @@ TEST_F(DataStoreTest, OpenRejectsBadNamesAndMissingFiles)
 {
     ZyDataStore store;
     EXPECT_EQ(store.Open("", true), 0);
-    EXPECT_EQ(store.Open(std::string(260, 'a'), true), 0);
+    // A name of 259 bytes is the longest taken; one more is refused before the disk is asked.
+    const std::string folder = m_folder / std::string(200, 'f');
+    std::filesystem::create_directories(folder);
+    const std::string longest = folder + "/" + std::string(259 - folder.size() - 1, 'n');
+    ASSERT_EQ(longest.size(), 259u);
+    EXPECT_EQ(store.Open(longest, false), 1);
+    EXPECT_EQ(store.Close(), 0);
+    EXPECT_TRUE(std::filesystem::exists(longest + ".zybf"));
+    EXPECT_EQ(store.Open(longest + "n", false), 0);
+    EXPECT_FALSE(std::filesystem::exists(longest + "n.zybf"));
     EXPECT_EQ(store.Open(Base(), true), 0); // read-only open of a store that does not exist
     WriteFileBytes(Base() + ".zybf", std::vector<std::uint8_t>(1024, 0x5A));
     EXPECT_EQ(store.Open(Base(), true), 0); // not a gdbm file
