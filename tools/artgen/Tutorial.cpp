@@ -110,6 +110,8 @@ void Illustrate(Canvas& c, int x, int y, Picture picture)
     }
     case Picture::Dialog:
         DialogCard(c, x + 15, y + 45, 140, 80, "Quib asks");
+        c.Text(cx, y + 71, "Do you want to", Sans(12), kInk, Align::Centre);
+        c.Text(cx, y + 84, "open this file?", Sans(12), kInk, Align::Centre);
         c.Rect(x + 30, y + 100, 44, 16, kNavyLight);
         c.Rect(x + 96, y + 100, 44, 16, kNavyLight);
         c.Text(x + 52, y + 101, "Yes", Sans(12, true), kCream, Align::Centre);

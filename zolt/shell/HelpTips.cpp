@@ -50,7 +50,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 8 categorization help
     { { "Categorizing copies nothing: it builds extra floors whose doors lead to your real files. ",
         "Your files stay where they are, but you can also walk to them by date, name or type. ",
-        "Pick a way to sort and press Categorize. The topics below explain each choice. ",
+        "Pick a way to sort and press Categorize. The topics below explain each choice. /0<009:By name>/0<007:By date>/0<011:By type>/0<010:Second level>/0<006:Categorize>",
         "<009:By name>/0<007:By date>/0<011:By type>/0<010:Second level>/0<006:Categorize>/0<000:Help index>" } },
     // 9 categorization by name
     { { "By name groups files by the first letter of their names. ",
@@ -87,7 +87,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 17 delete help
     { { "Deleting moves files and folders out of the building into the Scrapyard. ",
         "Deleted items are kept until the Scrapyard is emptied, so a mistake can be undone. ",
-        "Protected system folders cannot be deleted. The topics below explain each step. ",
+        "Protected system folders cannot be deleted. The topics below explain each step. /0<016:Delete>/0<018:Undo>",
         "<016:Delete>/0<018:Undo>/0<000:Help index>" } },
     // 18 undo the last file operation
     { { "Undo takes back the last delete, move or paste. ",
@@ -102,7 +102,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 20 interior design help
     { { "Interior design changes the look of the building: carpets, walls and posters. ",
         "A building you have decorated is easier to find your way around. ",
-        "Choose one of the topics below. Changes are kept for your next visit. ",
+        "Choose one of the topics below. Changes are kept for your next visit. /0<019:Carpets>/0<021:Posters>/0<022:Walls>",
         "<019:Carpets>/0<021:Posters>/0<022:Walls>/0<000:Help index>" } },
     // 21 posters
     { { "Posters changes the pictures hung on the walls. ",
@@ -129,7 +129,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 27 main menu help
     { { "The main menu holds the commands that work anywhere in the building. ",
         "Use it to find your way, change settings or leave. ",
-        "Choose one of the topics below to learn about each command. ",
+        "Choose one of the topics below to learn about each command. /0<025:Exit>/0<026:Frame rate>/0<028:Overhead map>/0<029:Properties>/0<030:Reset>/0<031:To the lobby>/0<032:User level>",
         "<025:Exit>/0<026:Frame rate>/0<028:Overhead map>/0<029:Properties>/0<030:Reset>/0<031:To the lobby>/0<032:User level>/0<000:Help index>" } },
     // 28 overhead map
     { { "The overhead map shows the building from above. ",
@@ -159,7 +159,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 33 new help
     { { "The new commands add floors, corridors and rooms to the building. ",
         "Make places for your own files. ",
-        "Choose one of the topics below. Each asks you to type a name. ",
+        "Choose one of the topics below. Each asks you to type a name. /0<035:New floor>/0<034:New corridor>/0<036:New room>",
         "<035:New floor>/0<034:New corridor>/0<036:New room>/0<000:Help index>" } },
     // 34 new corridor
     { { "New corridor makes a new folder. ",
@@ -179,7 +179,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 37 rename help
     { { "The rename commands give a floor, corridor or room a new name. ",
         "Good names make places easy to find. ",
-        "Choose one of the topics below. Each asks you to click the item and type. ",
+        "Choose one of the topics below. Each asks you to click the item and type. /0<039:Rename floor>/0<038:Rename corridor>/0<040:Rename room>",
         "<039:Rename floor>/0<038:Rename corridor>/0<040:Rename room>/0<000:Help index>" } },
     // 38 rename corridor
     { { "Rename corridor gives a folder a new name. ",
@@ -225,7 +225,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 47 Windows help
     { { "The desktop tools open programs that come with your computer. ",
         "Draw or write without leaving the building for long. ",
-        "Choose one of the topics below. ",
+        "Choose one of the topics below. /0<045:Desktop>/0<048:Paint>/0<049:WordPad>",
         "<045:Desktop>/0<048:Paint>/0<049:WordPad>/0<000:Help index>" } },
     // 48 Paint
     { { "Paint opens a drawing program. ",
@@ -355,7 +355,7 @@ constexpr std::array<zoltHelpTip, kHelpTipCount> kTips { {
     // 73 graphics settings help
     { { "The graphics settings change how the 3D view is drawn. ",
         "Make the view faster or easier to see on your computer. ",
-        "Choose one of the topics below. ",
+        "Choose one of the topics below. /0<074:Lobby design>/0<075:Corridor length>/0<076:Window size>/0<084:Brighter>/0<085:Darker>",
         "<074:Lobby design>/0<075:Corridor length>/0<076:Window size>/0<084:Brighter>/0<085:Darker>/0<000:Help index>" } },
     // 74 lobby design
     { { "Lobby design chooses the look of the lobby. ",

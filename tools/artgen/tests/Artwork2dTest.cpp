@@ -500,6 +500,21 @@ TEST_F(ArtgenTest, KeyLabelsStayOnTheirCaps)
     }
 }
 
+// The answering lesson's question box asks something: between its title band (the card at (45, 109)
+// on the page, 140 by 80) and its two buttons stand words in ink.
+TEST_F(ArtgenTest, TheLessonsQuestionBoxHoldsAQuestion)
+{
+    auto const page = Get("Artwork", "dialog_p1_plain.png");
+    ASSERT_GE(page.width, 190);
+    ASSERT_GE(page.height, 190);
+    Rgb const cream = page.At(52, 140);
+    int ink = 0;
+    for (int y = 134; y < 162; ++y)
+        for (int x = 50; x < 180; ++x)
+            ink += page.At(x, y) != cream && (page.At(x, y) >> 16 & 0xFF) < 0x60;
+    EXPECT_GT(ink, 40);
+}
+
 // The picker's header words start clear of the panel's frame rail, which covers the housing's
 // left 5 columns: its first 9 columns hold the same housing in the header rows as above them.
 TEST_F(ArtgenTest, PickerHeaderClearsThePanelRail)

@@ -150,6 +150,18 @@ TEST(HelpTextsTest, SectionsLinkTheirTopicsAndTopicsLinkBack)
     }
 }
 
+// A page that sends the reader to "the topics below" lists them after those words: the "How do
+// I...?" page of a section opens on its own, without the related page under it.
+TEST(HelpTextsTest, APageThatPointsToTopicsBelowListsThem)
+{
+    for (const auto& [name, text] : AllTexts()) {
+        const std::size_t below = text.find("topics below");
+        if (below == std::string_view::npos)
+            continue;
+        EXPECT_FALSE(HelpLinks(text.substr(below)).empty()) << name << " names topics it does not list";
+    }
+}
+
 TEST(HelpTextsTest, EveryTextIsWellFormedAndEveryLinkLeadsSomewhere)
 {
     std::map<int, std::string_view> titleOf;
