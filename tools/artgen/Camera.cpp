@@ -34,6 +34,8 @@ Canvas Body()
     c.Disc(101, 89, 40, kCameraTrim);
     c.Disc(101, 89, 35, 0x585C64);
     c.Disc(101, 89, 33, kOutline);
+    // The lens is see-through: the view behind the camera shows in it, and so the camera is aimed.
+    c.Disc(101, 89, 24, kKeyRed);
     // Name plate, lamp window, counter window and the snap button's well.
     c.Text(180, 16, "QUIB CLIP", Sans(13, true), kCameraTrim);
     c.Rect(195, 79, 60, 24, 0x1A1C20);
@@ -45,24 +47,24 @@ Canvas Body()
     return c;
 }
 
+// Frame 1, at rest: a glass ring round the clear middle through which the view shows, with
+// cross-hairs at the lens' centre, where the picture is taken. Frame 0, while the picture is
+// taken: the iris blades closing over it.
 Canvas Shutters()
 {
     int const s = 64;
     Canvas sheet(s, s * 2, kKeyRed);
     for (int f = 0; f < 2; ++f) {
         int const top = f * s;
-        // Open: a glass ring around the clear middle through which the scene shows;
-        // shut: the iris blades.
         sheet.Ring(32, top + 32, 31, 6, 0x1A2A3A);
         sheet.Ring(32, top + 32, 25, 1, 0x5A8AB0);
-        if (f == 1) {
+        if (f == 0) {
             sheet.Disc(32, top + 32, 25, 0x2A2C30);
             for (int b = 0; b < 6; ++b) {
                 double const a = b * 3.14159265 / 3;
                 sheet.Line(32, top + 32, 32 + int(24 * std::cos(a)), top + 32 + int(24 * std::sin(a)), 0x4A4C54);
             }
         } else {
-            // Cross-hairs at the lens centre, so the user sees what will be photographed.
             sheet.Rect(31, top + 22, 2, 7, kWhite);
             sheet.Rect(31, top + 35, 2, 7, kWhite);
             sheet.Rect(22, top + 31, 7, 2, kWhite);

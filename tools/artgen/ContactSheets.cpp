@@ -182,7 +182,7 @@ void WriteScenes(ArtOutput const& out, char const* folder)
     Canvas f = Scene(640, 480);
     int const cx = 320 - 135, cy = 20;
     sp.Draw(f, "Camera.bmp", 0, cx, cy);
-    sp.Draw(f, "CameraShutters.bmp", 0, cx + 69, cy + 57);
+    sp.Draw(f, "CameraShutters.bmp", 1, cx + 69, cy + 57);
     sp.Draw(f, "CameraClipNumbers.bmp", 6, cx + 232, cy + 132);
     sp.Draw(f, "ClipStatusButtons.bmp", 1, cx + 197, cy + 108, false);
     sp.Draw(f, "ClipStatusButtons.bmp", 7, cx + 197, cy + 81);

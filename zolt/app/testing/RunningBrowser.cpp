@@ -420,4 +420,12 @@ int RunningBrowser::LitPixels(int left, int top, int right, int bottom) const
     return lit;
 }
 
+std::uint32_t RunningBrowser::PixelAt(int x, int y) const
+{
+    const display::Display& screen = display::Get();
+    if (x < 0 || y < 0 || x >= screen.LastFrameWidth() || y >= screen.LastFrameHeight())
+        return 0;
+    return screen.LastFrame()[std::size_t(y) * std::size_t(screen.LastFrameWidth()) + std::size_t(x)];
+}
+
 } // namespace zolt::apptest

@@ -11,6 +11,7 @@
 
 #include "platform/win32/Types.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -110,6 +111,8 @@ public:
     bool WriteFrame(const std::filesystem::path& png) const;
     // Pixels of the rectangle of the last frame that are not black.
     int LitPixels(int left, int top, int right, int bottom) const;
+    // The colour of a pixel of the last frame (0 outside it).
+    std::uint32_t PixelAt(int x, int y) const;
 
 private:
     void PointAt(ScreenPoint at);

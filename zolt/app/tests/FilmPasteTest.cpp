@@ -23,7 +23,13 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 
+#include "platform/display/VirtualKeys.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -199,6 +205,58 @@ TEST_F(FilmInTheProgram, ACutClipLeavesTheStripOnlyWhenItsFileMoved)
         100));
     EXPECT_FALSE(std::filesystem::exists(zolt.DriveRoot('D') / "Work" / "plan.txt"));
     EXPECT_TRUE(film->CutClips().empty());
+}
+
+// The camera is aimed by the view: the user turns until a door shows in the middle of the lens,
+// sees it there through the shutter's clear middle, and a click on the lens takes that door.
+TEST_F(FilmInTheProgram, TheViewShowsThroughTheLensAndASnapTakesTheDoorLinedUpThere)
+{
+    const LONG anna = KeyOf("D:\\Letters\\to-anna.txt");
+    ASSERT_TRUE(Teleport("D:\\Letters"));
+    Command(zolt::panel::kCmdCopy);
+    ASSERT_TRUE(zolt.PassUntil([&] { return camera->velocity == 0 && camera->y > 0; }, 400));
+    const POINT lens = camera->LensCentre();
+
+    // Walking down the corridor a metre at a time and looking round, as a user looks for the
+    // door, until the lens' middle lies on the door of to-anna.txt.
+    const D3DVECTOR start = zolt.Position();
+    bool lined = false;
+    for (int metre = 1; metre < 12 && !lined; ++metre) {
+        ASSERT_TRUE(zolt.WalkTo(start.x, start.z + float(metre), 0.3f, 300));
+        for (int step = 0; step < 130 && !lined; ++step) {
+            zolt.Host().held = { int(VK_LEFT) };
+            zolt.Pass();
+            zolt.Host().held.clear();
+            zolt.Pass();
+            camera->photographed = -1;
+            lined = camera->PickAtLens(lens.x, lens.y) && camera->photographed == anna;
+        }
+    }
+    ASSERT_TRUE(lined) << "no turn brings the door under the lens";
+    zolt.Pass(2);
+    ASSERT_TRUE(zolt.WriteFrame(PictureFolder(FILM_PICTURES_DIR) / "film-lens-on-a-door.png"));
+
+    // Round the lens' middle (its cross-hairs aside) the frame shows what the view shows there.
+    std::vector<std::uint32_t> through;
+    std::vector<std::pair<int, int>> points;
+    for (int dy = -18; dy <= 18; dy += 3)
+        for (int dx = -18; dx <= 18; dx += 3)
+            if (dx * dx + dy * dy <= 18 * 18 && std::abs(dx) > 2 && std::abs(dy) > 2)
+                points.push_back({ lens.x + dx, lens.y + dy });
+    for (const auto& [x, y] : points)
+        through.push_back(zolt.PixelAt(x, y));
+    camera->visible = false;
+    zolt.Pass();
+    int same = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        same += zolt.PixelAt(points[i].first, points[i].second) == through[i];
+    camera->visible = true;
+    EXPECT_GE(same * 10, int(points.size()) * 9) << same << " of " << points.size() << " show the view";
+
+    zolt.Click({ lens.x, lens.y });
+    ASSERT_TRUE(zolt.PassUntil([&] { return camera->state == 0 && !film->IsScrolling(); }, 400));
+    ASSERT_EQ(film->CopyClips().size(), 1U);
+    EXPECT_STREQ(film->CopyClips()[0]->Label().c_str(), "to-anna.txt");
 }
 
 // What the lens sees through the viewport: a file door of the corridor as the building made it,
