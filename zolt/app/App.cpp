@@ -2,7 +2,7 @@
 
 #include "zolt/app/MainWindow.h"
 #include "zolt/app/StartupErrors.h"
-#include "zolt/app/SystemTexts.h"
+#include "suite/system/SystemTexts.h"
 #include "zolt/common/DebugLog.h"
 #include "zolt/shell/ProgressDialog.h"
 #include "zolt/world/Config.h"

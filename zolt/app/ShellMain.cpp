@@ -4,7 +4,7 @@
 #include "zolt/app/BackDialog.h"
 #include "zolt/app/PanelMaps.h"
 #include "zolt/app/FilmChildren.h"
-#include "zolt/app/SystemTexts.h"
+#include "suite/system/SystemTexts.h"
 #include "zolt/building/InfoScreen.h"
 #include "zolt/common/CmdMsg.h"
 #include "zolt/shell/Main.h"

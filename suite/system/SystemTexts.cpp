@@ -1,25 +1,29 @@
-#include "zolt/app/SystemTexts.h"
+#include "suite/system/SystemTexts.h"
 
 #include "platform/win32/Memory.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace {
 
-struct CpuText {
-    bool done { false };
-    char text[200] {};
+// The library's answers, asked for once.
+struct CpuAnswers {
+    bool asked { false };
+    bool available { false };
+    WORD type { 0 };
+    WORD support { 0 };
+    DWORD features { 0 };
+    DWORD megahertz { 0 };
     std::optional<cpuinfo::Library> (*load)() = cpuinfo::Load;
 };
 
-CpuText& Kept()
+CpuAnswers& KeptAnswers()
 {
-    static auto* kept = new CpuText;
+    static auto* kept = new CpuAnswers;
     return *kept;
 }
 
-const char* TypeName(WORD type)
+const char* ProcessorFamilyName(WORD type)
 {
     switch (type) {
     case 1:
@@ -43,13 +47,15 @@ const char* TypeName(WORD type)
 
 } // namespace
 
-namespace zolt {
+namespace suite {
 
-CString DescribeProcessor(WORD type, WORD support, DWORD features, DWORD megahertz)
+CString DescribeProcessor(WORD type, WORD support, DWORD features, DWORD megahertz, CloneNaming naming)
 {
     char text[200];
-    const char* name = TypeName(type);
-    if (type & cpuinfo::kCloneFlag)
+    const bool clone = (type & cpuinfo::kCloneFlag) != 0;
+    const WORD family = clone && naming == CloneNaming::WithFamily ? WORD(type & ~cpuinfo::kCloneFlag) : type;
+    const char* name = ProcessorFamilyName(family);
+    if (clone)
         std::snprintf(text, sizeof text, "Intel Clone %s", name);
     else if (support != 0)
         std::snprintf(text, sizeof text, "Intel %s", name);
@@ -65,31 +71,28 @@ CString DescribeProcessor(WORD type, WORD support, DWORD features, DWORD megaher
 
 void ResetCPUDescription(std::optional<cpuinfo::Library> (*load)())
 {
-    CpuText& kept = Kept();
-    kept.done = false;
-    kept.text[0] = '\0';
+    CpuAnswers& kept = KeptAnswers();
+    kept = CpuAnswers {};
     kept.load = load != nullptr ? load : cpuinfo::Load;
 }
 
-} // namespace zolt
+} // namespace suite
 
-void GetCPUDescription(CString& text)
+void GetCPUDescription(CString& text, suite::CloneNaming naming)
 {
-    CpuText& kept = Kept();
-    if (!kept.done) {
-        kept.done = true;
-        const auto library = kept.load();
-        if (!library)
-            return;
-        const WORD type = library->wincpuid();
-        const WORD support = library->wincpuidsupport();
-        const DWORD features = library->wincpufeatures();
-        const cpuinfo::FREQ_INFO speed = library->cpuspeed(0);
-        const CString made = zolt::DescribeProcessor(type, support, features, speed.raw_freq);
-        std::snprintf(kept.text, sizeof kept.text, "%s", made.c_str());
+    CpuAnswers& kept = KeptAnswers();
+    if (!kept.asked) {
+        kept.asked = true;
+        if (const auto library = kept.load()) {
+            kept.available = true;
+            kept.type = library->wincpuid();
+            kept.support = library->wincpuidsupport();
+            kept.features = library->wincpufeatures();
+            kept.megahertz = library->cpuspeed(0).raw_freq;
+        }
     }
-    if (kept.text[0] != '\0')
-        text = kept.text;
+    if (kept.available)
+        text = suite::DescribeProcessor(kept.type, kept.support, kept.features, kept.megahertz, naming);
 }
 
 void GetMemoryDescription(CString& text)

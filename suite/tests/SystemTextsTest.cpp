@@ -1,4 +1,4 @@
-#include "zolt/app/SystemTexts.h"
+#include "suite/system/SystemTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,21 @@ TEST(SystemTexts, TheProcessorTextFollowsTypeMakerSupportAndFeatures)
         { 9, 1, 0, 100, "Intel  100MHz" },
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(zolt::DescribeProcessor(c.type, c.support, c.features, c.megahertz).c_str(), c.text) << c.type;
+        EXPECT_STREQ(suite::DescribeProcessor(c.type, c.support, c.features, c.megahertz).c_str(), c.text) << c.type;
+}
+
+TEST(SystemTexts, FeedbackNamesTheFamilyOfAProcessorOfAnotherMaker)
+{
+    const ProcessorCase cases[] = {
+        { 0x8005, 1, cpuinfo::kMmxFeature, 200, "Intel Clone Pentium MMX(TM) 200MHz" },
+        { 0x8006, 0, 0, 3000, "Intel Clone PentiumPro 3000MHz" },
+        { 5, 1, 0, 233, "Intel Pentium 233MHz" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(suite::DescribeProcessor(c.type, c.support, c.features, c.megahertz, suite::CloneNaming::WithFamily).c_str(),
+            c.text)
+            << c.type;
+    }
 }
 
 int g_loads = 0;
@@ -50,7 +64,7 @@ std::optional<cpuinfo::Library> MissingLoad()
 TEST(SystemTexts, TheProcessorTextIsWorkedOutOnceAndAMissingLibraryLeavesTheTextAlone)
 {
     g_loads = 0;
-    zolt::ResetCPUDescription(CountingLoad);
+    suite::ResetCPUDescription(CountingLoad);
     CString first;
     GetCPUDescription(first);
     CString second = "old";
@@ -58,15 +72,20 @@ TEST(SystemTexts, TheProcessorTextIsWorkedOutOnceAndAMissingLibraryLeavesTheText
     EXPECT_STREQ(first.c_str(), "Intel Pentium MMX(TM) 166MHz");
     EXPECT_STREQ(second.c_str(), "Intel Pentium MMX(TM) 166MHz");
     EXPECT_EQ(g_loads, 1);
+    // Feedback's naming from the same answers, without asking the library again.
+    CString feedback;
+    GetCPUDescription(feedback, suite::CloneNaming::WithFamily);
+    EXPECT_STREQ(feedback.c_str(), "Intel Pentium MMX(TM) 166MHz");
+    EXPECT_EQ(g_loads, 1);
 
     g_loads = 0;
-    zolt::ResetCPUDescription(MissingLoad);
+    suite::ResetCPUDescription(MissingLoad);
     CString text;
     GetCPUDescription(text);
     GetCPUDescription(text);
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_EQ(g_loads, 1);
-    zolt::ResetCPUDescription(nullptr);
+    suite::ResetCPUDescription(nullptr);
 }
 
 TEST(SystemTexts, TheMemoryTextIsMegabytesWithTwoDecimals)
