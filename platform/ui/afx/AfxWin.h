@@ -716,9 +716,11 @@ protected:
     LRESULT OnIdleUpdateMessage(WPARAM, LPARAM);
     void OnNextPane(UINT id);
     void OnUpdateNextPane(CCmdUI* cmdUi);
+    void OnUpdateKeyIndicator(CCmdUI* cmdUi);
 
     CView* m_pViewActive { nullptr };
-    UINT m_nIDTracking { 0 };
+    UINT m_nIDTracking { AFX_IDS_IDLEMESSAGE }; // the message the status bar should show
+    UINT m_nIDLastMessage { 0 }; // the one it shows
     DECLARE_MESSAGE_MAP()
 };
 

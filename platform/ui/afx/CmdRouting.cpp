@@ -199,6 +199,13 @@ CWnd* CWnd::GetDescendantWindow(int id, BOOL onlyPermanent) const
 {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (::GetDlgCtrlID(child) == id) {
+            // A child of it with the same id comes first (a splitter's first pane).
+            CWnd probe;
+            probe.m_hWnd = child;
+            CWnd* deeper = probe.GetDescendantWindow(id, onlyPermanent);
+            probe.m_hWnd = nullptr;
+            if (deeper != nullptr)
+                return deeper;
             CWnd* found = onlyPermanent ? FromHandlePermanent(child) : FromHandle(child);
             if (found != nullptr)
                 return found;

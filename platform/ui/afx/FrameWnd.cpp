@@ -39,6 +39,7 @@ ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateMessage)
 ON_COMMAND_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnNextPane)
 ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnUpdateNextPane)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()
@@ -196,6 +197,8 @@ void CFrameWnd::SetMessageText(LPCSTR text)
 
 void CFrameWnd::SetMessageText(UINT id)
 {
+    m_nIDLastMessage = id;
+    m_nIDTracking = id;
     CString text;
     GetMessageString(id, text);
     SetMessageText(text);
@@ -242,6 +245,8 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
+    if (m_nIDTracking != m_nIDLastMessage)
+        SetMessageText(m_nIDTracking);
     SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
 }
 
@@ -321,12 +326,20 @@ void CFrameWnd::OnExitMenuLoop(BOOL)
 void CFrameWnd::OnNextPane(UINT id)
 {
     // A splitter in the frame moves between its panes.
-    if (CWnd* pane = GetDescendantWindow(static_cast<int>(AFX_IDW_PANE_FIRST), TRUE))
+    if (CWnd* pane = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_PANE_FIRST))))
         pane->SendMessage(WM_COMMAND, id, 0);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* cmdUi)
+{
+    // The lock keys' indicators show while their lock is on.
+    const int key = cmdUi->m_nID == ID_INDICATOR_CAPS ? VK_CAPITAL : cmdUi->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                                                                      : VK_SCROLL;
+    cmdUi->Enable((::GetKeyState(key) & 1) != 0);
 }
 
 void CFrameWnd::OnUpdateNextPane(CCmdUI* cmdUi)
 {
-    CWnd* pane = GetDescendantWindow(static_cast<int>(AFX_IDW_PANE_FIRST), TRUE);
+    CWnd* pane = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_PANE_FIRST)));
     cmdUi->Enable(pane != nullptr && dynamic_cast<CView*>(pane) == nullptr);
 }
