@@ -158,11 +158,35 @@ bool MakeMirrinProgramArt(ArtOutput& out, std::string&)
     return true;
 }
 
+bool MakeFeedbackProgramArt(ArtOutput& out, std::string&)
+{
+    out.SetResourceGroup("feedback");
+    MakeFeedbackArt(out);
+    return true;
+}
+
+bool MakePixmillProgramArt(ArtOutput& out, std::string&)
+{
+    out.SetResourceGroup("pixmill");
+    MakePixmillArt(out);
+    return true;
+}
+
+bool MakeOstrelProgramArt(ArtOutput& out, std::string&)
+{
+    out.SetResourceGroup("ostrel");
+    MakeOstrelArt(out);
+    return true;
+}
+
 constexpr ProgramPart kPrograms[] = {
     { "Korrel", MakeKorrelArt, WriteKorrelScenes },
     { "QuibSettings", MakeQuibSettingsArt, nullptr },
     { "Pivmark", MakePivmarkArt, nullptr },
     { "Mirrin", MakeMirrinProgramArt, nullptr },
+    { "Feedback", MakeFeedbackProgramArt, nullptr },
+    { "Pixmill", MakePixmillProgramArt, nullptr },
+    { "Ostrel", MakeOstrelProgramArt, nullptr },
 };
 
 } // namespace

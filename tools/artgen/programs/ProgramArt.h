@@ -54,6 +54,9 @@ void MakeSettingsArt(ArtOutput& out); // the settings dialog's background and bu
 // cannot be written.
 bool MakeBenchmarkArt(ArtOutput& out, std::string& error);
 void MakeMirrinArt(ArtOutput& out); // the demonstration slide and icon
+void MakeFeedbackArt(ArtOutput& out); // the paper tile, margin and send buttons, page pictures, icon
+void MakePixmillArt(ArtOutput& out); // the scan dialog's tile, status strip, button faces, icon
+void MakeOstrelArt(ArtOutput& out); // the monitor dialog's picture and icon
 
 // The explorer's panes and toolbar put together from its pictures, as PNG pages.
 void WriteKorrelScenes(ArtOutput const& out, char const* folder);

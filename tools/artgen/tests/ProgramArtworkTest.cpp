@@ -272,6 +272,48 @@ TEST(ProgramArtwork, SettingsBitmapsFitTheirDialog)
     EXPECT_EQ(StraysOfKey(*slide, 0x000000), 0);
 }
 
+// Feedback's buttons have the sizes its dialog gives them; its page pictures are see-through.
+TEST(ProgramArtwork, FeedbackBitmapsHaveTheirSizesAndKeys)
+{
+    std::vector<BitmapCase> cases = {
+        { "Feedback", 133, 64, 72, Fit::Exact, false },
+        { "Feedback", 265, 422, 69, Fit::Exact, true },
+        { "Feedback", 261, 89, 29, Fit::Exact, true },
+        { "Feedback", 262, 244, 34, Fit::Exact, true },
+        { "Feedback", 269, 35, 35, Fit::Exact, true },
+        { "Feedback", 268, 35, 35, Fit::Exact, true },
+        { "Feedback", 146, 117, 98, Fit::Exact, true },
+    };
+    for (int id : { 193, 186, 189, 182, 192, 185, 264, 263 })
+        cases.push_back({ "Feedback", id, 69, 24, Fit::Exact, false });
+    for (int id : { 252, 251, 253, 254 })
+        cases.push_back({ "Feedback", id, 148, 24, Fit::Exact, false });
+    CheckBitmaps(cases);
+    CheckIcons("Feedback", { 128 });
+}
+
+// The preview generator's strip holds a status line from x 210 to 485, 14 rows high; its faces
+// fit their buttons. The watchdog's picture covers its dialog once.
+TEST(ProgramArtwork, PreviewGeneratorAndWatchdogBitmaps)
+{
+    CheckBitmaps({
+        { "Pixmill", 138, 128, 128, Fit::Within, false },
+        { "Pixmill", 150, DuX(44), DuY(14), Fit::Within, false },
+        { "Pixmill", 156, DuX(44), DuY(14), Fit::Within, false },
+        { "Pixmill", 149, DuX(44), DuY(14), Fit::Within, false },
+        { "Pixmill", 152, DuX(82), DuY(42), Fit::Within, false },
+        { "Pixmill", 158, DuX(82), DuY(42), Fit::Within, false },
+        { "Pixmill", 151, DuX(191), DuY(42), Fit::Within, false },
+        { "Ostrel", 129, DuX(340), DuY(201), Fit::Exact, false },
+    });
+    auto const strip = ReadBitmap(Resource("Pixmill", "bitmap", 165, ".bmp"));
+    ASSERT_TRUE(strip.has_value());
+    EXPECT_GE(strip->width, 485 - 210);
+    EXPECT_GE(strip->height, 14);
+    CheckIcons("Pixmill", { 128 });
+    CheckIcons("Ostrel", { 128 });
+}
+
 class BenchmarkStore : public testing::Test {
 protected:
     void SetUp() override
