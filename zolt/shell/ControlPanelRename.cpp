@@ -151,7 +151,8 @@ bool zoltControlPanel::StepRename(bool escape)
         return true;
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
-    CFileElement* element = pickedElement;
+    // Looked up again: a refresh while the name was typed may have dropped the element.
+    CFileElement* element = RenamedElement(pickedKey);
     pickedElement = nullptr;
     if (dialogReply == CMDDATA_OK && element != nullptr) {
         if (pendingState == kRenameFloorApply) {

@@ -161,6 +161,27 @@ TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
     }
 }
 
+TEST_F(PanelRenameTest, ARoomThatGoesWhileItsNameIsTypedIsLeftAlone)
+{
+    m_prop.kind = 6;
+    m_prop.owner = &m_door;
+    PickFor(zolt::panel::kCmdRenameRoom, "C:\\Work\\a.txt");
+    EXPECT_EQ(Tick(), 45);
+    zoltDialog* typeIn = TypeIn();
+    ASSERT_NE(typeIn, nullptr);
+    // Meanwhile the file goes, and a refresh of its folder drops its element.
+    std::filesystem::remove(m_temp.Path() / "C" / "Work" / "a.txt");
+    m_work->Refresh();
+    ASSERT_EQ(m_drive.Find("C:\\Work\\a.txt"), nullptr);
+    typeIn->SetText("b");
+    m_panel.MessagePump(CMDMSG_DLG_RENAME, CMDDATA_OK, MsgObject(typeIn));
+    EXPECT_EQ(Tick(), -1);
+    EXPECT_FALSE(OnDisk("Work/b.txt"));
+    EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
+    EXPECT_EQ(CountNotices(), 0);
+    EXPECT_TRUE(m_panel.interactive);
+}
+
 TEST_F(PanelRenameTest, ACorridorGetsExactlyTheTypedName)
 {
     m_prop.kind = kPropKindDoorLeaf;
