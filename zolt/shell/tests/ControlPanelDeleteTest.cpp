@@ -299,6 +299,9 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
 {
     m_drive.MakeFile("Windows\\system.ini", 3);
     m_drive.Find("C:\\Windows")->Refresh();
+    // A file directly on C: is guarded by the folders C: holds.
+    m_drive.MakeFile("top.txt", 3);
+    m_drive.Find("C:\\")->Refresh();
     DriveDoorLeaf driveDoor;
     CFileElement* drive = m_drive.Find("C:\\");
     ASSERT_NE(drive, nullptr);
@@ -306,11 +309,14 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
     for (int level : { 0, 1 }) {
         m_drive.Root().SetUserLevel(level);
 
-        // A file in a protected folder: the stop sign tells, and no answer to it deletes.
-        for (int answer : { CMDDATA_OK, CMDDATA_YES }) {
+        // A file in a protected folder, or in a folder holding one: the stop sign tells, and no
+        // answer to it deletes.
+        for (const auto& [file, answer] : { std::pair { "C:\\Windows\\system.ini", CMDDATA_OK }, { "C:\\Windows\\system.ini", CMDDATA_YES },
+                 { "C:\\top.txt", CMDDATA_YES } }) {
+            SCOPED_TRACE(file);
             m_owner.received.clear();
             Start();
-            PickFile("C:\\Windows\\system.ini");
+            PickFile(file);
             EXPECT_EQ(Step(), 32);
             m_panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(Dialog(DIALOG_YESNO)));
             EXPECT_EQ(Step(), -1) << level;
@@ -326,6 +332,7 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
             ASSERT_TRUE(RunUntil(-1));
             ExpectIdle();
             EXPECT_TRUE(OnDisk("Windows/system.ini")) << level;
+            EXPECT_TRUE(OnDisk("top.txt")) << level;
             EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 0);
             Step();
         }
@@ -418,32 +425,40 @@ TEST_F(PanelDeleteTest, APersonalDriveAsksItsOwnQuestionAndTheUsersOwnIsNeverDel
     zoltConfig.SetUserName("");
 }
 
-TEST_F(PanelDeleteTest, APersonalDrivesEntryHoldingItsOwnFileIsNotDeletedHere)
+TEST_F(PanelDeleteTest, APersonalDrivesEntryHoldingItsOwnFileOrFolderIsNotDeletedHere)
 {
     FileSystemRoot& root = m_drive.Root();
     CVirtualFileElement* notes = root.AddVirtualDrive("Notes");
     ASSERT_NE(notes, nullptr);
-    // The entry's own file lies in the user folder; the drive finds it when it is brought up to date.
+    // The entries' own file and folder lie in the user folder; the drive finds them when it is
+    // brought up to date.
     m_drive.MakeFile("QUIB Users\\Notes\\mine.txt", 5);
+    m_drive.MakeFile("QUIB Users\\Notes\\Sub\\inside.txt", 5);
     notes->Command(fslib::Cmd::Update, 0, 0);
-    CFileElement* mine = m_drive.Find("Notes\\mine.txt");
-    ASSERT_NE(mine, nullptr);
-    ASSERT_TRUE(dynamic_cast<CVirtualFileElement*>(mine)->HoldsRealFile());
-    const LONG key = mine->GetKey();
+    ASSERT_TRUE(dynamic_cast<CVirtualFileElement*>(m_drive.Find("Notes\\mine.txt"))->HoldsRealFile());
 
-    Start();
-    m_door.key = key;
-    m_prop.kind = 6;
-    m_prop.owner = &m_door;
-    EXPECT_TRUE(m_panel.OnPickProp(&m_prop, 0));
-    EXPECT_EQ(Step(), 33);
-    EXPECT_NE(Dialog(DIALOG_SORRYDELP), nullptr);
-    EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
-    ASSERT_TRUE(RunUntil(-1));
-    ExpectIdle();
-    CFileElement* left = nullptr;
-    EXPECT_TRUE(root.Lookup(key, left));
-    EXPECT_TRUE(OnDisk("QUIB Users/Notes/mine.txt"));
+    for (const auto& [entry, own] : { std::pair { "Notes\\mine.txt", "QUIB Users/Notes/mine.txt" }, { "Notes\\Sub", "QUIB Users/Notes/Sub/inside.txt" } }) {
+        SCOPED_TRACE(entry);
+        CFileElement* element = m_drive.Find(entry);
+        ASSERT_NE(element, nullptr);
+        const LONG key = element->GetKey();
+        Start();
+        m_door.key = key;
+        m_prop.kind = 6;
+        m_prop.owner = &m_door;
+        EXPECT_TRUE(m_panel.OnPickProp(&m_prop, 0));
+        EXPECT_EQ(Step(), 33);
+        EXPECT_NE(Dialog(DIALOG_SORRYDELP), nullptr);
+        EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
+        ASSERT_TRUE(RunUntil(-1));
+        ExpectIdle();
+        CFileElement* left = nullptr;
+        EXPECT_TRUE(root.Lookup(key, left));
+        EXPECT_TRUE(OnDisk(own));
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
+        Step();
+    }
 }
 
 TEST_F(PanelDeleteTest, NothingIsDeletedFromACategorisedCorridor)

@@ -9,8 +9,10 @@
 #include "zolt/world/Prop.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/types/FileFilter.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include <filesystem>
 
@@ -199,6 +201,43 @@ TEST_F(PanelRenameTest, ACorridorGetsExactlyTheTypedName)
     m_panel.MessagePump(CMDMSG_DLG_RENAME, CMDDATA_OK, MsgObject(typeIn));
     EXPECT_EQ(Tick(), -1);
     EXPECT_TRUE(OnDisk("Work/Renamed/x.txt"));
+}
+
+// Only a personal drive's own door renames a floor: an entry inside one, a real folder or a real
+// drive is refused with the notice, and nothing is renamed.
+TEST_F(PanelRenameTest, AFloorRenameTakesOnlyAPersonalDrive)
+{
+    FileSystemRoot& root = m_drive.Root();
+    CVirtualFileElement* notes = root.AddVirtualDrive("Notes");
+    ASSERT_NE(notes, nullptr);
+    m_drive.MakeFile("QUIB Users\\Notes\\Sub\\inside.txt");
+    notes->Command(fslib::Cmd::Update, 0, 0);
+    m_prop.kind = 6;
+    m_prop.owner = &m_door;
+    for (const char* refused : { "Notes\\Sub", "C:\\Work", "C:\\" }) {
+        SCOPED_TRACE(refused);
+        PickFor(zolt::panel::kCmdRenameFloor, refused);
+        EXPECT_EQ(Tick(), 47);
+        EXPECT_EQ(TypeIn(), nullptr);
+        EXPECT_EQ(Tick(), -1);
+        ASSERT_NE(FirstNotice(), nullptr);
+        EXPECT_EQ(FirstNotice()->Line(1).value_or(""), "Only doors to Virtual drives");
+        EXPECT_NE(m_drive.Find(refused), nullptr) << "not renamed";
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
+        Tick();
+    }
+    const LONG key = notes->GetKey();
+    PickFor(zolt::panel::kCmdRenameFloor, "Notes");
+    EXPECT_EQ(Tick(), 46);
+    zoltDialog* typeIn = TypeIn();
+    ASSERT_NE(typeIn, nullptr);
+    typeIn->SetText("Journal");
+    m_panel.MessagePump(CMDMSG_DLG_RENAME, CMDDATA_OK, MsgObject(typeIn));
+    EXPECT_EQ(Tick(), -1);
+    CFileElement* renamed = nullptr;
+    ASSERT_TRUE(root.Lookup(key, renamed));
+    EXPECT_EQ(renamed->GetDisplayName(), "Journal");
 }
 
 TEST_F(PanelRenameTest, EscapeEndsEveryPickingStateAndARoomRenameWaitsPastAFolder)
