@@ -4,13 +4,9 @@
 
 #include "zolt/common/DebugLog.h"
 
-#include "fslib/operations/GashBucket.h"
-
 #include "platform/display/Input.h"
 
 #include <cstdio>
-#include <ostream>
-#include <streambuf>
 #include <string>
 
 namespace {
@@ -121,27 +117,7 @@ void zoltLibraryHost::LoggedConfirmProgress::ShowWindow(int)
     DebugLog("\r\nCDialogConfirmProgressInt::ShowWindow Showing Window");
 }
 
-std::unique_ptr<CDialogOutOfDateInt> zoltLibraryHost::NewOutOfDateNotice()
-{
-    return std::make_unique<CDialogOutOfDateInt>();
-}
-
 std::unique_ptr<CDialogProgressInt::Impl> zoltLibraryHost::NewProgressDialog(UINT)
 {
     return std::make_unique<CProgressDlg>(m_overlays, m_escapeHeld);
-}
-
-void zoltLibraryHost::DeleteFolderContents(const CString& folder)
-{
-    fslib::DeleteFolderContentsOnDisk(folder);
-}
-
-std::ostream& zoltLibraryHost::TraceStream()
-{
-    struct NullBuffer : std::streambuf {
-        int overflow(int c) override { return c; }
-    };
-    static NullBuffer buffer;
-    static std::ostream stream(&buffer);
-    return stream;
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-// The 3D browser's answers to the file-system library's host services. The browser never stops a
-// file operation for a question: confirmations answer yes (a replaced file goes to the scrapyard
-// first), message boxes answer no, protected folders are refused, and only a long job's progress
-// shows, on the 3D progress overlay.
+// The 3D browser's answers to the file-system library's host services, over the suite's defaults
+// (message boxes answer no, protected folders are refused, folders emptied on disk, no trace). The
+// browser never stops a file operation for a question: confirmations answer yes (a replaced file
+// goes to the scrapyard first), and only a long job's progress shows, on the 3D progress overlay.
 
 #include "fslib/PlatformTypes.h"
 
-#include "zolt/world/OVHelp.h"
 #include "zolt/world/ProgressOverlay.h"
 
-#include "fslib/host/HostServices.h"
+#include "suite/host/ProgramLibraryHost.h"
 
 #include <functional>
 #include <memory>
@@ -42,7 +41,7 @@ private:
     int m_upper = 0;
 };
 
-class zoltLibraryHost : public fslib::LibraryHost {
+class zoltLibraryHost : public suite::ProgramLibraryHost {
 public:
     // The factory makes each job's overlay (none: no overlay); the escape test defaults to the
     // keyboard's asynchronous key state.
@@ -53,15 +52,7 @@ public:
     {
         return fslib::AnswerYes;
     }
-    int LibraryMessageBox(const CString&, UINT, UINT) override { return 7; /* IDNO */ }
-    int ProtectedFolderDoModal(const CString&, int, int) override { return 0; }
-    std::unique_ptr<CDialogOutOfDateInt> NewOutOfDateNotice() override;
     std::unique_ptr<CDialogProgressInt::Impl> NewProgressDialog(UINT captionId) override;
-    COVHelp& Help() override { return *m_help; }
-    // Empties the folder, keeping "info2" files and the folders that hold one; links are
-    // removed, never followed.
-    void DeleteFolderContents(const CString& folder) override;
-    std::ostream& TraceStream() override;
 
 private:
     class LoggedConfirmProgress : public CDialogConfirmProgressInt {
@@ -71,7 +62,6 @@ private:
     };
 
     LoggedConfirmProgress m_progress;
-    std::unique_ptr<zolt::COVHelp> m_help { std::make_unique<zolt::COVHelp>() };
     ProgressOverlayFactory m_overlays;
     std::function<bool()> m_escapeHeld;
 };

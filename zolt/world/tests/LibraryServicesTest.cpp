@@ -1,7 +1,7 @@
 #include "zolt/world/testing/WorldFixture.h"
 
 #include "zolt/world/LibraryServices.h"
-#include "zolt/world/OVHelp.h"
+#include "suite/host/OVHelp.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
@@ -117,10 +117,10 @@ TEST_F(LibraryServicesTest, TheHelpObjectIsMadeByNameAndForgetsADeletedElement)
     ASSERT_NE(help, nullptr);
     EXPECT_NE(help->m_wSchema, kNoSchema);
     std::unique_ptr<CObject> made(help->CreateObject());
-    EXPECT_NE(dynamic_cast<zolt::COVHelp*>(made.get()), nullptr);
+    EXPECT_NE(dynamic_cast<suite::COVHelp*>(made.get()), nullptr);
 
     // The library clears the current-element word after it has deleted an element.
-    auto* current = dynamic_cast<zolt::COVHelp*>(&fslib::Host().Help());
+    auto* current = dynamic_cast<suite::COVHelp*>(&fslib::Host().Help());
     ASSERT_NE(current, nullptr);
     for (std::size_t word = 0; word < 4; ++word)
         current->SetWord(word, std::uint32_t(10 + word));
@@ -131,7 +131,7 @@ TEST_F(LibraryServicesTest, TheHelpObjectIsMadeByNameAndForgetsADeletedElement)
     int answers = 0;
     ASSERT_EQ(gone->Delete(&answers, 0, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(Host("C:\\gone.txt")));
-    EXPECT_EQ(current->Word(zolt::COVHelp::kCurrentElementWord), 0u);
+    EXPECT_EQ(current->Word(suite::COVHelp::kCurrentElementWord), 0u);
     EXPECT_EQ(current->Word(1), 11u);
     EXPECT_EQ(current->Word(3), 13u);
 }

@@ -1,9 +1,9 @@
-#include "zolt/world/OVHelp.h"
+#include "suite/host/OVHelp.h"
 
 #include "platform/core/CArchive.h"
 
-namespace zolt {
+namespace suite {
 
 IMPLEMENT_SERIAL(COVHelp, CObject, 1)
 
-} // namespace zolt
+} // namespace suite

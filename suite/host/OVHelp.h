@@ -1,8 +1,9 @@
 #pragma once
 
-// The 3D browser's help object behind the file-system library's COVHelp. The browser has no help
-// of its own here: the object keeps the layout the library's help objects share and does
-// nothing, except that the library's "the current element was deleted" clears the third word.
+// The help object behind the file-system library's COVHelp in the programs that have no help of
+// their own (the browser, the preview generator): it keeps the layout the library's help objects
+// share and does nothing, except that the library's "the current element was deleted" clears the
+// third word.
 // A class of the class library that can be created by its name, "COVHelp".
 
 #include "fslib/host/HostServices.h"
@@ -14,7 +15,7 @@
 #include <array>
 #include <cstdint>
 
-namespace zolt {
+namespace suite {
 
 class COVHelp : public ::COVHelp, public CObject {
     DECLARE_SERIAL(COVHelp)
@@ -32,11 +33,11 @@ public:
     void SetWord(std::size_t index, std::uint32_t value) { m_words[index] = value; }
 
 private:
-    // In the shared layout's order; none is read by the browser.
+    // In the shared layout's order; none is read by these programs.
     std::array<std::uint32_t, 13> m_words {};
     CString m_text;
     std::array<std::uint32_t, 3> m_moreWords {};
     std::array<CMapPtrToPtr, 8> m_maps; // block size 10
 };
 
-} // namespace zolt
+} // namespace suite
