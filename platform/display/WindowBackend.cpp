@@ -197,6 +197,7 @@ public:
                 return false;
             SDL_StartTextInput();
         } else {
+            SDL_ShowWindow(m_window);
             SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             if (!fullScreen)
                 SDL_SetWindowSize(m_window, mode.width, mode.height);
@@ -208,8 +209,14 @@ public:
 
     void RestoreMode() override
     {
-        if (m_window)
-            SDL_SetWindowFullscreen(m_window, 0);
+        if (m_window == nullptr)
+            return;
+        const bool wasFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(m_window, 0);
+        // The mode's picture goes with the mode, as the screen goes back to the desktop; left up, it
+        // stood as a window of the last frame behind the program's own windows.
+        if (wasFullScreen)
+            SDL_HideWindow(m_window);
     }
 
     void Present(const gdi::PixelView& frame) override

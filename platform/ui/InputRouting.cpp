@@ -227,7 +227,8 @@ void Route(const display::Event& e)
 }
 
 // The window that holds a full-screen picture covers the screen, so the picture's points are its own.
-// That holds as well where the picture is shown in a window of the desktop instead.
+// That holds as well where the picture is shown in a window of the desktop instead. It is painted at
+// its new size: its picture shows again on the desktop once the mode is restored.
 void FollowScreenOwner(display::Display& d)
 {
     static DWORD lastOwner = 0;
@@ -240,7 +241,7 @@ void FollowScreenOwner(display::Display& d)
     if (WindowPtr w = owner != 0 ? Find(win32::WindowFromId(owner)) : nullptr; w && !w->IsChild()) {
         const Frame f = FrameOf(w->style, w->exStyle, false);
         SetWindowPos(w->handle, nullptr, -f.left, -f.top, lastMode.width + f.left + f.right,
-            lastMode.height + f.top + f.bottom, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            lastMode.height + f.top + f.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

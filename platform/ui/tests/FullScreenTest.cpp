@@ -2,6 +2,7 @@
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win32/WindowRegistry.h"
 
 #include <cstdlib>
 #include <functional>
@@ -156,6 +157,48 @@ TEST_F(FullScreenTest, LosingTheUserDeactivatesTheProgramAndLosesSurfacesUntilIt
         if (r.window == browser && r.message == WM_ACTIVATEAPP)
             apps.push_back(r.wParam);
     EXPECT_EQ(apps, (std::vector<WPARAM> { FALSE, TRUE }));
+}
+
+// The window system makes the window that holds the screen as large as the mode. When the mode is
+// restored that window shows on the desktop again, with what it painted (its class's black), never
+// with the unpainted picture its resize left (a grey rectangle over the last frame at exit).
+class RestoredScreenTest : public UiTest { };
+
+TEST_F(RestoredScreenTest, TheWindowThatHeldTheScreenShowsWhatItPaintedOnceTheModeIsRestored)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "BlackScreenHolder";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RegisterClassA(&wc);
+    HWND holder = CreateWindowExA(0, "BlackScreenHolder", "QUIB Zolt(tm)", WS_POPUPWINDOW | WS_VISIBLE, 0, 0, 2, 2,
+        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(holder, nullptr);
+    Pump();
+    com::Ptr<IDirectDraw4> dd;
+    ASSERT_EQ(DirectDrawCreate(nullptr, dd.out(), nullptr), DD_OK);
+    ASSERT_EQ(dd->SetCooperativeLevel(holder, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
+    Pump();
+    RECT client;
+    GetClientRect(holder, &client);
+    ASSERT_EQ(client.right, 640);
+    ASSERT_EQ(dd->RestoreDisplayMode(), DD_OK);
+    Pump();
+
+    const display::Display::WindowPicture* picture = nullptr;
+    for (int id = 1; id < 256 && picture == nullptr; ++id)
+        if (const auto* p = display::Get().WindowPictureOf(id); p != nullptr && p->key == win32::WindowId(holder))
+            picture = p;
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->pixels.empty());
+    const int width = picture->rect.right - picture->rect.left;
+    EXPECT_GE(width, 640);
+    int unpainted = 0;
+    for (std::uint32_t pixel : picture->pixels)
+        unpainted += (pixel & 0xFFFFFF) == 0xC0C0C0;
+    EXPECT_EQ(unpainted, 0);
+    dd = {};
 }
 
 } // namespace
