@@ -10,7 +10,10 @@ and a line end; lines starting with '#' are comments. For each slip the copy is 
 test target rebuilt and run through ctest, and the change undone. The checkout this runs from
 is never written: the copy lives in its own folder (default: a new one under /tmp).
 
-    tools/slips/try-slips.py slips.tsv [--copy DIR] [--jobs N] [--lines 3,8-12]
+    tools/slips/try-slips.py slips.tsv [--copy DIR] [--jobs N] [--lines 3,8-12] [--tree CHECKOUT]
+
+`--tree` takes the copy from another checkout (say an older commit's worktree), to see which
+slips its tests missed.
 """
 
 import argparse
@@ -43,12 +46,12 @@ def run(command, cwd, quiet=True):
                           stderr=subprocess.STDOUT if quiet else None, text=True)
 
 
-def make_copy(copy):
+def make_copy(tree, copy):
     # The tree as it stands, uncommitted changes included, without build folders.
-    files = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=ROOT,
+    files = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=tree,
                            stdout=subprocess.PIPE, check=True).stdout.split(b"\0")
     for name in filter(None, files):
-        source = os.path.join(ROOT, name.decode())
+        source = os.path.join(tree, name.decode())
         target = os.path.join(copy, name.decode())
         if not os.path.isfile(source):
             continue
@@ -64,6 +67,7 @@ def main():
     parser.add_argument("--copy", help="folder for the copy (made, or reused when it holds one)")
     parser.add_argument("--jobs", default="4")
     parser.add_argument("--lines", help="only the slips on these lines of the list (as 3,8-12)")
+    parser.add_argument("--tree", default=ROOT, help="the checkout to copy (default: this one)")
     args = parser.parse_args()
     slips = read_slips(args.slips)
     if args.lines:
@@ -73,10 +77,12 @@ def main():
             wanted.update(range(int(first), int(last or first) + 1))
         slips = [slip for slip in slips if slip[0] in wanted]
     copy = os.path.abspath(args.copy) if args.copy else tempfile.mkdtemp(prefix="tarvik-slips-")
-    if os.path.realpath(copy).startswith(os.path.realpath(ROOT) + os.sep) or os.path.realpath(copy) == os.path.realpath(ROOT):
-        sys.exit("the copy must lie outside the checkout")
+    tree = os.path.realpath(args.tree)
+    for checkout in {tree, os.path.realpath(ROOT)}:
+        if os.path.realpath(copy) == checkout or os.path.realpath(copy).startswith(checkout + os.sep):
+            sys.exit("the copy must lie outside the checkout")
     os.makedirs(copy, exist_ok=True)
-    make_copy(copy)
+    make_copy(tree, copy)
     build = os.path.join(copy, "build")
     if run(["cmake", "-S", copy, "-B", build, "-G", "Ninja"], copy).returncode != 0:
         sys.exit("cmake failed in " + copy)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 using gdi::PixelFormat;
@@ -55,6 +56,11 @@ TEST(PixelFormat, IndexedFormatsUseTheNearestTableEntry)
     EXPECT_EQ(gdi::PixelFromColor(PixelFormat::Indexed(8), table, RGB(250, 10, 10)), 1u);
     EXPECT_EQ(gdi::PixelFromColor(PixelFormat::Indexed(8), table, RGB(200, 200, 200)), 2u);
     EXPECT_EQ(gdi::ColorFromPixel(PixelFormat::Indexed(8), table, 1), RGB(255, 0, 0));
+    // Of a two-entry table the last entry is read; an index equal to its length is past it
+    // (white, not the blue that lies beyond it in memory).
+    const RGBQUAD longer[] = { { 0, 0, 0, 0 }, { 0, 0, 255, 0 }, { 255, 0, 0, 0 } };
+    EXPECT_EQ(gdi::ColorFromPixel(PixelFormat::Indexed(8), std::span(longer, 2), 1), RGB(255, 0, 0));
+    EXPECT_EQ(gdi::ColorFromPixel(PixelFormat::Indexed(8), std::span(longer, 2), 2), RGB(255, 255, 255));
 }
 
 TEST(PixelFormat, ReadWriteRoundTripsEveryDepth)
