@@ -297,9 +297,16 @@ TEST_F(VirtualDrives, NamesThatCouldLeaveTheUserFolderAreRefused)
         EXPECT_EQ(letters->Rename(bad), 0) << bad;
         EXPECT_EQ(Entry("Work\\mine.txt")->Rename(bad), 0) << bad;
     }
-    // A name that would make the entry's own file's path 260 characters or more.
+    // A name that would make the entry's own file's path 260 characters or more; 259 fits.
     const std::string longName = std::string(250, 'n') + ".txt";
     EXPECT_EQ(Entry("Work\\mine.txt")->Rename(longName.c_str()), 0);
+    const std::string ownFolder = "C:\\QUIB Users\\Work\\";
+    const std::string name260 = std::string(260 - ownFolder.size() - 4, 'n') + ".txt";
+    EXPECT_EQ(Entry("Work\\mine.txt")->Rename(name260.c_str()), 0);
+    const std::string name259 = name260.substr(1);
+    ASSERT_EQ(Entry("Work\\mine.txt")->Rename(name259.c_str()), 1);
+    EXPECT_EQ(Read("QUIB Users\\Work\\" + name259), "mine");
+    ASSERT_EQ(Entry(("Work\\" + name259).c_str())->Rename("mine.txt"), 1);
     EXPECT_EQ(m_root->GetCount(), count);
     EXPECT_EQ(work->GetChildList()->GetCount(), 2);
     EXPECT_EQ(letters->GetNameRef(), "Letters");
