@@ -51,9 +51,11 @@ std::unique_ptr<rtzyModel> LiftLobbyFittings()
 {
     ModelMaker model("ij1");
     AddFramedPicture(model, "1pst_l1", "pic_l1.bmp", { 125, 160, 249 }, kSouth, 140, 70);
+    // A call button a hand's width across on its plate, large enough to be seen and clicked from
+    // the middle of the lobby.
     MeshMaker& plate = model.Add("callplate", tex::kSteel);
-    plate.Box({ 205, 85, kLandingZ }, { 229, 135, kLandingZ + 1.5f }, {}, 0, true, false);
-    model.Add("el_call", tex::kCallOff).Panel({ 217, 110, kLandingZ + 3.5f }, 16, 16, kNorth);
+    plate.Box({ 208, 75, kLandingZ }, { 247, 145, kLandingZ + 1.5f }, {}, 0, true, false);
+    model.Add("el_call", tex::kCallOff).Panel({ 227.5f, 110, kLandingZ + 3.5f }, 32, 32, kNorth);
     return model.Take();
 }
 

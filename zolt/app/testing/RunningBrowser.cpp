@@ -308,6 +308,16 @@ bool RunningBrowser::WalkTo(float x, float z, float reach, int limit)
     return false;
 }
 
+bool RunningBrowser::PicksAt(ScreenPoint at, const PickTest& wanted) const
+{
+    rtzyViewport* viewport = m_main->viewport.get();
+    if (viewport == nullptr)
+        return false;
+    rtzyPropElement* element = viewport->Pick(unsigned(at.x), unsigned(at.y));
+    zoltProp* prop = element != nullptr ? nullptr : PropAt(*viewport, at.x, at.y);
+    return (element != nullptr || prop != nullptr) && wanted(element, prop);
+}
+
 ScreenPoint RunningBrowser::Find(const PickTest& wanted, int step) const
 {
     rtzyViewport* viewport = m_main->viewport.get();

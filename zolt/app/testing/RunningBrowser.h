@@ -99,6 +99,8 @@ public:
     // The screen point nearest the middle of where the test's thing shows in the last frame's
     // view (checked every `step` pixels), as a user finds it by eye.
     ScreenPoint Find(const PickTest& wanted, int step = 8) const;
+    // Whether the program's pick at the screen point is the test's thing.
+    bool PicksAt(ScreenPoint at, const PickTest& wanted) const;
     // The middle of the button of the open dialog (the last one opened) that answers with `data`
     // (CMDDATA_YES, ...); not found when no dialog shows one.
     ScreenPoint DialogButton(int data) const;

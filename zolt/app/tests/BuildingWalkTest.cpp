@@ -22,6 +22,8 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/PropElement.h"
+#include "zolt/world/Resourcer.h"
+#include "zolt/world/Scene.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,54 @@ PickTest FileDoorOf(LONG fileKey)
     };
 }
 
+// The part of the view a model element covers: the points that change when its texture does.
+struct DrawnArea {
+    std::vector<ScreenPoint> points;
+    int left = 640;
+    int top = 480;
+    int right = -1;
+    int bottom = -1;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+    ScreenPoint Middle() const { return { (left + right) / 2, (top + bottom) / 2 }; }
+};
+
+// Frames with the element's own texture before and after one with another: the points that
+// differ in the middle one alone (the view may still be settling).
+DrawnArea AreaDrawnBy(RunningBrowser& zolt, zoltPropElement& element)
+{
+    rtzyTexture* own = element.GetTexture();
+    rtzyTexture* other = TheResourcer().textures.Find("lift_steel.bmp", true);
+    DrawnArea area;
+    if (own == nullptr || other == nullptr)
+        return area;
+    auto frame = [&zolt] {
+        zolt.Pass();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                pixels.push_back(zolt.PixelAt(x, y));
+        return pixels;
+    };
+    const auto before = frame();
+    element.SetTexture(other);
+    const auto changed = frame();
+    element.SetTexture(own);
+    const auto after = frame();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+            if (before[i] != after[i] || changed[i] == before[i])
+                continue;
+            area.points.push_back({ x, y });
+            area.left = std::min(area.left, x);
+            area.right = std::max(area.right, x);
+            area.top = std::min(area.top, y);
+            area.bottom = std::max(area.bottom, y);
+        }
+    return area;
+}
+
 class BuildingWalk : public ::testing::Test {
 protected:
     void Keep(RunningBrowser& zolt, const char* name)
@@ -148,9 +199,20 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     auto* lift = dynamic_cast<zoltElevator*>(main.lift);
     ASSERT_NE(liftLobby, nullptr);
     ASSERT_NE(lift, nullptr);
-    const ScreenPoint button = zolt.Find(KindIs(zoltElevatorAnteroom::kPickCallButton));
-    ASSERT_TRUE(button.Found());
-    zolt.Click(button);
+    // Where the call button is drawn, as a user sees it: it is large enough to be clicked, and a
+    // click anywhere on it picks the button, not the landing wall around it.
+    zoltPropElement* callButton = FindModelElement(liftLobby->groundModels, "el_call");
+    ASSERT_NE(callButton, nullptr);
+    const DrawnArea call = AreaDrawnBy(zolt, *callButton);
+    ASSERT_FALSE(call.points.empty()) << "the call button is not in sight";
+    EXPECT_GE(call.Width(), 12) << "the call button is too small to click";
+    EXPECT_GE(call.Height(), 12) << "the call button is too small to click";
+    int elsewhere = 0;
+    for (const ScreenPoint& at : call.points)
+        elsewhere += !zolt.PicksAt(at, KindIs(zoltElevatorAnteroom::kPickCallButton));
+    EXPECT_LE(elsewhere * 20, int(call.points.size())) << elsewhere << " of " << call.points.size()
+                                                       << " drawn points of the call button pick something else";
+    zolt.Click(call.Middle());
     ASSERT_TRUE(zolt.PassUntil([&] { return lift->carDoorsOpen && lift->state == 0; }, 300));
     zolt.Pass(2);
     Keep(zolt, "03-lift-open");
@@ -162,6 +224,11 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     Keep(zolt, "04-lift-selector");
     const ScreenPoint row = zolt.Find(SelectorRow(SelectorRowOf(lift, floorE)));
     ASSERT_TRUE(row.Found());
+    // The row stands tall enough, where the keys leave the user, for a click to land on it.
+    int rowHeight = 0;
+    for (int y = row.y - 30; y <= row.y + 30; ++y)
+        rowHeight += zolt.PicksAt({ row.x, y }, SelectorRow(SelectorRowOf(lift, floorE)));
+    EXPECT_GE(rowHeight, 8) << "the selector's row of E: is too thin to click";
     zolt.Click(row);
     ASSERT_TRUE(zolt.PassUntil([&] { return lift->state != 0; }, 20)) << "the ride does not start";
     EXPECT_FALSE(main.movement) << "the user walks on during the ride";
