@@ -2,6 +2,7 @@
 
 #include "tools/artgen/Art2d.h"
 #include "tools/artgen/Look.h"
+#include "tools/artgen/korrel/KorrelHelp.h"
 #include "rtzy/ZyStoreBuilder.h"
 
 #include <filesystem>
@@ -135,6 +136,8 @@ bool MakeKorrelArt(ArtOutput& out, std::string&)
     MakeKorrelToolbarArt(out);
     out.SetResourceGroup("korrel_notices");
     MakeKorrelNoticeArt(out);
+    MakeKorrelTables(out);
+    MakeKorrelHelp(out);
     return true;
 }
 

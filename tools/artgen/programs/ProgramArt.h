@@ -49,6 +49,7 @@ void WaveResource(ArtOutput& out, int id, SoundRecord const& sound);
 void MakeKorrelPaneArt(ArtOutput& out); // drive storeys, band, folder outline, previews, clipboard board
 void MakeKorrelToolbarArt(ArtOutput& out); // toolbar buttons, score panel and badges, help window buttons
 void MakeKorrelNoticeArt(ArtOutput& out); // splash, guardian, congratulations, notices, icons, sound
+void MakeKorrelTables(ArtOutput& out); // strings, menus and accelerators as the resource script
 void MakeSettingsArt(ArtOutput& out); // the settings dialog's background and button faces
 // The benchmark's store and mock-up room (the model beside the program); false when a file
 // cannot be written.

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,169 @@ TEST(ProgramArtwork, ExplorerBoardTilesHaveNoSeams)
     ASSERT_TRUE(top && left);
     for (int y = 0; y < top->height; ++y)
         EXPECT_EQ(left->At(left->width - 1, y), top->At(0, y)) << y;
+}
+
+// The explorer's knowledge base as the explorer reads it: five blocks of counts, ids and archived
+// texts, the rules as 13 phrase ids and 4 condition bytes.
+struct HelpFile {
+    std::map<int, int> controls;
+    std::map<int, std::string> names, texts, phrases;
+    std::map<int, std::vector<std::pair<std::vector<int>, std::vector<int>>>> rules;
+};
+
+class HelpReader {
+public:
+    explicit HelpReader(std::vector<std::uint8_t> bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
+    bool Ok() const { return m_ok; }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+    std::int32_t Int()
+    {
+        if (m_at + 4 > m_bytes.size()) {
+            m_ok = false;
+            return 0;
+        }
+        auto const v = std::int32_t(Le32At(m_bytes, m_at));
+        m_at += 4;
+        return v;
+    }
+    int Byte()
+    {
+        if (m_at >= m_bytes.size()) {
+            m_ok = false;
+            return 0;
+        }
+        return m_bytes[m_at++];
+    }
+    std::string Text()
+    {
+        std::size_t length = std::size_t(Byte());
+        if (length == 0xFF) {
+            length = std::size_t(Byte()) | std::size_t(Byte()) << 8;
+            if (length == 0xFFFF)
+                length = std::size_t(Int());
+        }
+        if (m_at + length > m_bytes.size()) {
+            m_ok = false;
+            return {};
+        }
+        std::string text(m_bytes.begin() + std::ptrdiff_t(m_at), m_bytes.begin() + std::ptrdiff_t(m_at + length));
+        m_at += length;
+        return text;
+    }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_at { 0 };
+    bool m_ok { true };
+};
+
+std::optional<HelpFile> ReadHelpFile(std::filesystem::path const& path)
+{
+    HelpReader r(FileBytes(path));
+    HelpFile help;
+    for (int n = r.Int(); n > 0 && r.Ok(); --n) {
+        int const control = r.Int();
+        help.controls[control] = r.Int();
+    }
+    for (auto* block : { &help.names, &help.texts, &help.phrases })
+        for (int n = r.Int(); n > 0 && r.Ok(); --n) {
+            int const id = r.Int();
+            (*block)[id] = r.Text();
+        }
+    for (int n = r.Int(); n > 0 && r.Ok(); --n) {
+        int const topic = r.Int();
+        for (int m = r.Int(); m > 0 && r.Ok(); --m) {
+            std::vector<int> phrases, conditions;
+            for (int i = 0; i < 13; ++i)
+                phrases.push_back(r.Int());
+            for (int i = 0; i < 4; ++i)
+                conditions.push_back(r.Byte());
+            help.rules[topic].emplace_back(phrases, conditions);
+        }
+    }
+    if (!r.Ok() || !r.AtEnd())
+        return std::nullopt;
+    return help;
+}
+
+// Every control and region the explorer reports leads to a named, explained topic; a pane's
+// regions lead to topics in that pane's hundred, which the drag help reads.
+TEST(ProgramArtwork, ExplorerHelpCoversEveryControlItReports)
+{
+    auto const help = ReadHelpFile(kArtRoot / "Korrel" / "Korrel.zyhlp");
+    ASSERT_TRUE(help.has_value()) << "missing, short or with bytes after its last block";
+    std::vector<int> controls = { 128, 154, -105, -106, 1000 };
+    for (int i = 0; i <= 17; ++i)
+        controls.push_back(i);
+    for (int i = 0; i <= 8; ++i)
+        controls.push_back(-800 - i);
+    for (int i = 0; i <= 9; ++i)
+        controls.push_back(-600 - i);
+    for (int id : { 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1059, 1060, 1061 })
+        controls.push_back(id);
+    for (int id : { 32822, 32805, 32797, 40996, 32799, 32837, 32844, 57665, 32855, 32853, 32854, 32817, 32818, 32859, 32858, 57664 })
+        controls.push_back(id);
+    for (int id : { 32796, 32797, 32799, 32832, 32831, 32833, 32830 })
+        controls.push_back(200000 + id);
+    for (int id : { 32796, 32797, 32798, 32837, 32844, 32864, 32799, 32835, 32840 })
+        controls.push_back(400000 + id);
+    struct PaneRegion {
+        int control;
+        int hundred; // the pane's
+    };
+    std::vector<PaneRegion> const panes = { { -300, 3 }, { -301, 3 }, { -302, 3 }, { -303, 3 }, { -400, 4 }, { -401, 4 },
+        { -417, 4 }, { -500, 5 }, { -501, 5 }, { -509, 5 }, { -700, 7 }, { -200, 2 }, { -201, 2 }, { -218, 2 } };
+    for (auto const& p : panes)
+        controls.push_back(p.control);
+    for (int id : { -310, -212, -213, -312, -413, -414, -513, -514, -709, -710, -510, -214, -215, -415, -416, -515, -516,
+             -711, -712, -410, -216, -217, -713, -714, -209, -210, -211, -311, -411, -412, -511, -512 })
+        controls.push_back(id);
+    for (int control : controls) {
+        SCOPED_TRACE(control);
+        auto const topic = help->controls.find(control);
+        ASSERT_NE(topic, help->controls.end()) << "no topic";
+        EXPECT_FALSE(help->names.at(topic->second).empty());
+        EXPECT_FALSE(help->texts.at(topic->second).empty());
+    }
+    for (auto const& p : panes)
+        EXPECT_EQ(help->controls.at(p.control) / 100, p.hundred) << p.control;
+    // Rules name phrases of the file or the explorer's own slots, and conditions it writes.
+    std::set<int> const slots = { 37, 38, 39, 46, 50, 70, 200, 201, 202 };
+    for (auto const& [topic, rules] : help->rules) {
+        EXPECT_TRUE(help->names.count(topic)) << topic;
+        for (auto const& [phrases, conditions] : rules) {
+            for (int id : phrases) {
+                if (id != -1) {
+                    EXPECT_TRUE(help->phrases.count(id) || slots.count(id)) << topic << " phrase " << id;
+                }
+            }
+            EXPECT_NE(conditions[0], 0xFF) << topic << ": a rule without a condition";
+            for (int id : conditions)
+                EXPECT_TRUE(id == 0xFF || (id >= 65 && id <= 111)) << topic << " condition " << id;
+        }
+    }
+}
+
+// The explorer's resource script: the main menu's commands in order, the keys that reach the
+// help window, and the messages the panes show by string number.
+TEST(ProgramArtwork, ExplorerResourceScript)
+{
+    auto const bytes = FileBytes(kArtRoot / "Korrel" / "res" / "resources.rc");
+    std::string const script(bytes.begin(), bytes.end());
+    auto const menuStart = script.find("128 MENU\n");
+    ASSERT_NE(menuStart, std::string::npos);
+    std::string const menu = script.substr(menuStart, script.find("\n\n", menuStart) - menuStart);
+    std::vector<int> commands;
+    for (std::size_t at = menu.find("MENUITEM \""); at != std::string::npos; at = menu.find("MENUITEM \"", at + 1))
+        commands.push_back(std::stoi(menu.substr(menu.find("\", ", at) + 2)));
+    EXPECT_EQ(commands, (std::vector<int> { 32822, 32805, 32797, 40996, 32799, 32837, 32844, 57665, 32855, 32853, 32854, 32817, 32818, 32859, 32858, 57664 }));
+    for (char const* line : { "    VK_F2, 32861, VIRTKEY\n", "6 ACCELERATORS\nBEGIN\n    VK_F1, 32848, VIRTKEY\n",
+             "    61446, \"Cannot do this because the destination folder is a child of the source folder.\"\n",
+             "    32826, \"View Using Windows Style\\nView Style\"\n", "104 MENU", "105 MENU", "113 MENU", "114 MENU" })
+        EXPECT_NE(script.find(line), std::string::npos) << line;
 }
 
 // The settings dialog's background fills it; the faces fit inside their buttons.
