@@ -37,6 +37,10 @@ enum ConfirmType : int {
     ConfirmFolderRename = 10,
 };
 
+// The program's own icons the library asks its host for (LoadHostIcon).
+inline constexpr int kVirtualFolderIcon = 156;
+inline constexpr int kCategorisedFolderIcon = 157;
+
 // Answers of ConfirmFileOperation. 0 means nothing was asked.
 inline constexpr int AnswerNothingAsked = 0;
 inline constexpr int AnswerCancel = 2;

@@ -200,16 +200,16 @@ int CFileElement::RemoveAndDelete()
 std::uintptr_t CFileElement::GetLargeIcon()
 {
     if (IsDirectory() && m_kind == kKindCategorised)
-        return fslib::Host().LoadHostIcon(157);
+        return fslib::Host().LoadHostIcon(fslib::kCategorisedFolderIcon);
     if (IsDirectory() && m_kind == kKindVirtual)
-        return fslib::Host().LoadHostIcon(156);
+        return fslib::Host().LoadHostIcon(fslib::kVirtualFolderIcon);
     return TheFileAssociation().GetIcon(GetPath(), IsDirectory(), false);
 }
 
 std::uintptr_t CFileElement::GetSmallIcon()
 {
     if (IsDirectory() && m_kind == kKindCategorised)
-        return fslib::Host().LoadHostIcon(157);
+        return fslib::Host().LoadHostIcon(fslib::kCategorisedFolderIcon);
     return TheFileAssociation().GetIcon(GetPath(), IsDirectory(), true);
 }
 

@@ -59,6 +59,7 @@ public:
 
     // The program's extractor (it must outlive the cache's icons); none: no icons.
     void SetExtractor(fslib::IconExtractor* extractor);
+    fslib::IconExtractor* GetExtractor() const { return m_extractor; }
 
     // The icon for a path; none for a file name without a dot.
     fslib::IconHandle GetIcon(const CString& path, bool folder, bool small);

@@ -119,7 +119,7 @@ CString CVirtualFileElement::GetPath(bool trailingBackslash, const CFileElement*
 std::uintptr_t CVirtualFileElement::GetLargeIcon()
 {
     if (IsDirectory())
-        return fslib::Host().LoadHostIcon(156);
+        return fslib::Host().LoadHostIcon(fslib::kVirtualFolderIcon);
     return CFileElement::GetLargeIcon();
 }
 

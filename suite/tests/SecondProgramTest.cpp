@@ -3,6 +3,7 @@
 // probes the browser's instance block.
 #include "fslib/PlatformTypes.h"
 
+#include "suite/host/ProgramLibraryHost.h"
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbDatabase.h"
@@ -11,6 +12,9 @@
 #include "fslib/preview/LeadToolsLib.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
+#include "fslib/virtual/VirtualFileElement.h"
+
+#include "platform/gdi/Images.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
@@ -63,6 +67,33 @@ TEST_F(SecondProgramTest, APreviewStoredInTheSharedStoreIsReadBackAfterAClose)
     EXPECT_EQ(loaded.height, 24);
     L_FreeBitmap(&loaded);
     L_FreeBitmap(&picture);
+}
+
+TEST_F(SecondProgramTest, TheSuitesHostGivesFilesTheirIconsWhileItLives)
+{
+    FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+    CFileElement* letter = nullptr;
+    ASSERT_EQ(root.FindPath("C:\\Docs\\letter.txt", letter), 0);
+    CFileElement* mine = root.AddVirtualDrive("Mine");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(letter->GetLargeIcon(), 0u) << "no program host, no icons";
+    {
+        suite::ProgramLibraryHost host;
+        fslib::ScopedLibraryHost installed(host);
+        const std::uintptr_t large = letter->GetLargeIcon();
+        const std::uintptr_t small = letter->GetSmallIcon();
+        ASSERT_NE(large, 0u);
+        ASSERT_NE(small, 0u);
+        ICONINFO info {};
+        EXPECT_TRUE(GetIconInfo(reinterpret_cast<HICON>(large), &info));
+        letter->ReleaseIcon(large);
+        letter->ReleaseIcon(small);
+        // A program without icon 156 shows the shell's folder for its virtual drives.
+        const std::uintptr_t drive = mine->GetLargeIcon();
+        EXPECT_NE(drive, 0u);
+        mine->ReleaseIcon(drive);
+    }
+    EXPECT_EQ(letter->GetLargeIcon(), 0u) << "the extractor went with the host";
 }
 
 TEST_F(SecondProgramTest, TheBrowsersBlockIsProbedWithoutBeingMade)

@@ -18,6 +18,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/imaging/Kit.h"
 
+#include <set>
 #include <vector>
 
 namespace zolt::test {
@@ -120,6 +121,15 @@ TEST_F(FilmPicture, TheStripShowsItsClipsOverTheViewWithRedLeftOut)
     // The preview fills the oldest clip's picture, in the third frame.
     const std::uint32_t sky = ColourAt(*m_back, 2 * film.FrameWidth() + 20, film.y + 20);
     EXPECT_GT(sky & 0xFF, 0x90U) << std::hex << sky;
+    // The clips without a preview show their file's icon by type (a page, a folder), not an empty
+    // frame.
+    for (int frameIndex : { 0, 1 }) {
+        std::set<std::uint32_t> colours;
+        for (int y = zoltClip::kPictureY; y < zoltClip::kPictureY + zoltClip::kPictureHeight; y += 2)
+            for (int x = zoltClip::kPictureX; x < zoltClip::kPictureX + zoltClip::kPictureWidth; x += 2)
+                colours.insert(ColourAt(*m_back, frameIndex * film.FrameWidth() + x, film.y + y));
+        EXPECT_GE(colours.size(), 3u) << "frame " << frameIndex;
+    }
     camera.children.DeleteAll();
     TheThumbDatabase().Close();
 }

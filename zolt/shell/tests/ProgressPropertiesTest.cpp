@@ -4,6 +4,8 @@
 #include "zolt/shell/ProgressDialog.h"
 #include "zolt/shell/PropertiesDialog.h"
 
+#include "suite/host/ProgramLibraryHost.h"
+
 #include "zolt/world/LibraryServices.h"
 #include "zolt/world/SpriteButton.h"
 
@@ -210,6 +212,26 @@ TEST_F(PropertiesBox, ShowsARealFileAndAnswersOk)
     for (int px = box.X() + 54; px < box.X() + 150; ++px)
         dark += ColourAt(*screen, px, box.Y() + 30) < 0x404040u;
     EXPECT_GT(dark, 3) << "the first line in black";
+}
+
+TEST_F(PropertiesBox, ShowsTheFilesIconByType)
+{
+    // The suite's host services give the library the shell's icons by type.
+    suite::ProgramLibraryHost host;
+    fslib::ScopedLibraryHost installed(host);
+    m_drive.MakeFile("Work\\Letter.txt", 1000);
+    CFileElement* file = m_drive.Find("C:\\Work\\Letter.txt");
+    ASSERT_NE(file, nullptr);
+    zoltPropertiesDialog box;
+    ASSERT_TRUE(box.Create(&m_owner, file));
+    auto screen = MakeSurface(640, 480);
+    box.Draw(screen.get(), 0, 0);
+    // The small icon stands 36 pixels in from the box's right edge (220 wide), 8 down.
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            drawn += ColourAt(*screen, box.X() + 220 - 36 + x, box.Y() + 8 + y) != 0xE8DEC4u;
+    EXPECT_GT(drawn, 40);
 }
 
 TEST_F(PropertiesBox, UnbuiltBoxTakesNoClickAndAnswersAtItsFirstTick)
