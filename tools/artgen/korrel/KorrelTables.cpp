@@ -145,12 +145,63 @@ std::vector<AcceleratorTable> Accelerators()
     };
 }
 
+// A dialog of w by h pixels in dialog units, as the picture it shows needs.
+int UnitsX(int pixels)
+{
+    return (pixels * 4 + DialogBase().baseX - 1) / DialogBase().baseX;
+}
+int UnitsY(int pixels)
+{
+    return (pixels * 8 + DialogBase().baseY - 1) / DialogBase().baseY;
+}
+
+constexpr char const* kModal = "DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU";
+
+// A notice whose picture covers it, with its OK picture button at the bottom right.
+DialogResource Notice(int id, char const* caption, int pictureW, int pictureH)
+{
+    int const cx = UnitsX(pictureW), cy = UnitsY(pictureH);
+    return { id, cx, cy, std::string(kModal) + "|DS_CENTER", caption,
+        { { "OK", 1, "Button", "BS_DEFPUSHBUTTON|BS_BITMAP|WS_TABSTOP", cx - 58, cy - 20, 50, 14 } } };
+}
+
+std::vector<DialogResource> Dialogs()
+{
+    return {
+        { 100, 232, 221, std::string(kModal) + "|WS_VSCROLL", "About Korrel", {} },
+        { 268, 232, 1540, "WS_CHILD", "",
+            {
+                { "#128", -1, "Static", "SS_ICON", 10, 10, 21, 20 },
+                { "Korrel", -1, "Static", "SS_LEFT", 40, 10, 180, 10 },
+                { "Korrel Release Version 1.3b", 1056, "Static", "SS_LEFT", 40, 22, 180, 10 },
+                { "The QUIB file explorer: your drives as the storeys of a building, your folders as its corridors and your files as its rooms.", -1, "Static", "SS_LEFT", 10, 40, 210, 40 },
+                { "Omvar Help tells you about whatever the mouse points at; mark a topic as known with F2 to raise your score.", -1, "Static", "SS_LEFT", 10, 86, 210, 30 },
+            } },
+        { 237, 300, 219, "WS_POPUP|WS_BORDER|DS_CENTER", "", { { "", 1088, "msctls_progress32", "WS_BORDER", 185, 197, 99, 14 } } },
+        { 252, 171, 154, kModal, "Omvar Guardian",
+            {
+                { "OK", 1, "Button", "BS_DEFPUSHBUTTON|WS_TABSTOP", 55, 133, 50, 14 },
+                { "Cancel", 2, "Button", "BS_PUSHBUTTON|WS_TABSTOP", 111, 133, 50, 14 },
+                { "", 1097, "Button", "BS_AUTOCHECKBOX|WS_TABSTOP", 7, 123, 8, 8 },
+                { "", 1100, "Static", "SS_LEFT|NOT WS_VISIBLE", 7, 50, 157, 30 },
+                { "", 1101, "Static", "SS_LEFT|NOT WS_VISIBLE", 7, 85, 157, 20 },
+            } },
+        { 296, UnitsX(300) + 14, UnitsY(180) + 30, std::string(kModal) + "|DS_CENTER", "Congratulations!",
+            {
+                { "#295", -1, "Static", "SS_BITMAP", 7, 7, UnitsX(300), UnitsY(180) },
+                { "OK", 1, "Button", "BS_DEFPUSHBUTTON|WS_TABSTOP", UnitsX(300) / 2 - 18, UnitsY(180) + 12, 50, 14 },
+            } },
+        Notice(301, "Quib Zolt Not Found", DialogBase().X(200), DialogBase().Y(100)),
+        Notice(304, "Korrel Overview Documents", DialogBase().X(200), DialogBase().Y(100)),
+    };
+}
+
 } // namespace korrel_tables
 
 void MakeKorrelTables(ArtOutput& out)
 {
     using namespace korrel_tables;
-    WriteResourceScript(out, { Strings(), Menus(), Accelerators() });
+    WriteResourceScript(out, { Strings(), Menus(), Accelerators(), Dialogs() });
 }
 
 } // namespace artgen::flat

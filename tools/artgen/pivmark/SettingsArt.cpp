@@ -4,6 +4,9 @@
 #include "tools/artgen/Porter.h"
 #include "tools/artgen/programs/ProgramArt.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace artgen::flat {
 
 namespace settings_art {
@@ -63,6 +66,40 @@ void MakeSettingsArt(ArtOutput& out)
     out.BitmapResource(135, DialogButtonFace(85, 16, "Auto", FaceStyle::Brass));
     out.BitmapResource(131, DialogButtonFace(86, 16, "OK", FaceStyle::Navy));
     out.BitmapResource(129, DialogButtonFace(53, 16, "Quit", FaceStyle::Red));
+}
+
+void WriteSettingsScene(ArtOutput const& out, char const* folder)
+{
+    // The background with the faces and the small controls where the dialog puts them.
+    DialogUnits const du = DialogBase();
+    auto picture = [&](int id) -> Canvas const& {
+        std::string const name = "bitmap_" + std::to_string(id) + ".bmp";
+        for (auto const& sheet : out.Sheets())
+            if (sheet.name == name)
+                return sheet.picture;
+        return out.Sheets().front().picture;
+    };
+    Canvas c = picture(132);
+    struct Face {
+        int id, x, y, cx, cy;
+    };
+    for (Face f : { Face { 136, 6, 218, 53, 14 }, { 130, 6, 234, 53, 14 }, { 135, 65, 232, 85, 16 }, { 131, 150, 232, 86, 16 },
+             { 129, 242, 232, 53, 16 } }) {
+        Canvas const& p = picture(f.id);
+        c.Blit(p, du.X(f.x) + (du.X(f.cx) - p.Width()) / 2, du.Y(f.y) + (du.Y(f.cy) - p.Height()) / 2);
+    }
+    struct Box {
+        int x, y, cx, cy;
+    };
+    for (Box b : { Box { 155, 130, 9, 8 }, { 155, 144, 9, 8 }, { 151, 163, 9, 9 }, { 133, 185, 9, 9 }, { 118, 204, 9, 9 } }) {
+        int const s = std::min(du.X(b.cx), du.Y(b.cy));
+        c.Rect(du.X(b.x), du.Y(b.y), s, s, 0xFFFFFF);
+        c.Bevel(du.X(b.x), du.Y(b.y), s, s, 0x808080, 0xFFFFFF);
+    }
+    c.Rect(du.X(52), du.Y(74), du.X(195), 21, 0xFFFFFF);
+    c.Bevel(du.X(52), du.Y(74), du.X(195), 21, 0x808080, 0xFFFFFF);
+    c.Text(du.X(52) + 4, du.Y(74) + 4, "Primary Display Driver", Sans(11), 0x000000);
+    WritePng(std::filesystem::path(folder) / "scene_settings.png", c);
 }
 
 } // namespace artgen::flat

@@ -54,7 +54,12 @@ Canvas ButtonFace(int w, int h, std::string_view caption, FaceStyle style, bool 
         face.Bevel(2, 2, w - 4, h - 4, Shade(c.face, 115), Shade(c.face, 80));
     }
     // The caption shrinks until it fits inside the edges: a face never clips its words.
+    // Bold first; a long caption goes to the regular weight before it gets small.
     TextStyle font = Sans(textHeight, true);
+    while (font.height > 10 && TextWidth(caption, font) > w - 8)
+        --font.height;
+    if (TextWidth(caption, font) > w - 8)
+        font = Sans(textHeight, false);
     while (font.height > 8 && TextWidth(caption, font) > w - 8)
         --font.height;
     int const d = pressed ? 1 : 0;
@@ -145,6 +150,7 @@ bool MakeQuibSettingsArt(ArtOutput& out, std::string&)
 {
     out.SetResourceGroup("settings");
     MakeSettingsArt(out);
+    MakeSettingsTables(out);
     return true;
 }
 
@@ -165,6 +171,7 @@ bool MakeFeedbackProgramArt(ArtOutput& out, std::string&)
 {
     out.SetResourceGroup("feedback");
     MakeFeedbackArt(out);
+    MakeFeedbackTables(out);
     return true;
 }
 
@@ -172,6 +179,7 @@ bool MakePixmillProgramArt(ArtOutput& out, std::string&)
 {
     out.SetResourceGroup("pixmill");
     MakePixmillArt(out);
+    MakePixmillTables(out);
     return true;
 }
 
@@ -179,12 +187,13 @@ bool MakeOstrelProgramArt(ArtOutput& out, std::string&)
 {
     out.SetResourceGroup("ostrel");
     MakeOstrelArt(out);
+    MakeOstrelTables(out);
     return true;
 }
 
 constexpr ProgramPart kPrograms[] = {
     { "Korrel", MakeKorrelArt, WriteKorrelScenes },
-    { "QuibSettings", MakeQuibSettingsArt, nullptr },
+    { "QuibSettings", MakeQuibSettingsArt, WriteSettingsScene },
     { "Pivmark", MakePivmarkArt, nullptr },
     { "Mirrin", MakeMirrinProgramArt, nullptr },
     { "Feedback", MakeFeedbackProgramArt, nullptr },

@@ -51,6 +51,7 @@ void MakeKorrelToolbarArt(ArtOutput& out); // toolbar buttons, score panel and b
 void MakeKorrelNoticeArt(ArtOutput& out); // splash, guardian, congratulations, notices, icons, sound
 void MakeKorrelTables(ArtOutput& out); // strings, menus and accelerators as the resource script
 void MakeSettingsArt(ArtOutput& out); // the settings dialog's background and button faces
+void WriteSettingsScene(ArtOutput const& out, char const* folder); // the dialog put together
 // The benchmark's store and mock-up room (the model beside the program); false when a file
 // cannot be written.
 bool MakeBenchmarkArt(ArtOutput& out, std::string& error);
@@ -58,6 +59,11 @@ void MakeMirrinArt(ArtOutput& out); // the demonstration slide and icon
 void MakeFeedbackArt(ArtOutput& out); // the paper tile, margin and send buttons, page pictures, icon
 void MakePixmillArt(ArtOutput& out); // the scan dialog's tile, status strip, button faces, icon
 void MakeOstrelArt(ArtOutput& out); // the monitor dialog's picture and icon
+// The dialog templates of those programs as their resource scripts.
+void MakePixmillTables(ArtOutput& out);
+void MakeSettingsTables(ArtOutput& out);
+void MakeFeedbackTables(ArtOutput& out);
+void MakeOstrelTables(ArtOutput& out);
 
 // The explorer's panes and toolbar put together from its pictures, as PNG pages.
 void WriteKorrelScenes(ArtOutput const& out, char const* folder);

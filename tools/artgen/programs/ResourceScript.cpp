@@ -75,6 +75,20 @@ std::string ResourceScript(ResourceTables const& tables)
         }
         out += "END\n\n";
     }
+    for (DialogResource const& d : tables.dialogs) {
+        out += std::to_string(d.id) + " DIALOGEX 0, 0, " + std::to_string(d.cx) + ", " + std::to_string(d.cy) + "\n";
+        out += "STYLE " + d.style + "\n";
+        if (!d.exStyle.empty())
+            out += "EXSTYLE " + d.exStyle + "\n";
+        if (!d.caption.empty())
+            out += "CAPTION " + Quoted(d.caption) + "\n";
+        out += "FONT 8, \"MS Sans Serif\"\nBEGIN\n";
+        for (DialogControl const& c : d.controls)
+            out += "    CONTROL " + Quoted(c.text) + ", " + std::to_string(c.id) + ", " + Quoted(c.className) + ", "
+                + (c.style.empty() ? std::string("0") : c.style) + ", " + std::to_string(c.x) + ", " + std::to_string(c.y)
+                + ", " + std::to_string(c.cx) + ", " + std::to_string(c.cy) + "\n";
+        out += "END\n\n";
+    }
     return out;
 }
 

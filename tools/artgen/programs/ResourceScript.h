@@ -1,9 +1,11 @@
 #pragma once
 
-// A program's string table, menus and accelerator tables as a resource script ("res/resources.rc"):
-// plain text in the layout of the time's resource scripts, for the window system's tables to load
-// (STRINGTABLE, MENU with POPUP and MENUITEM, ACCELERATORS; texts in double quotes with \n, \t, \"
-// and \\ escapes).
+// A program's string table, menus, accelerator tables and dialog templates as a resource script
+// ("res/resources.rc"): plain text in the layout of the time's resource scripts, for the window
+// system's tables to load (STRINGTABLE, MENU with POPUP and MENUITEM, ACCELERATORS, DIALOGEX with
+// STYLE, EXSTYLE, CAPTION, FONT and generic CONTROL lines; texts in double quotes with \n, \t, \"
+// and \\ escapes; styles as the window system's flag names joined by "|", "NOT WS_VISIBLE" for a
+// control that starts hidden).
 
 #include "tools/artgen/ArtOutput.h"
 
@@ -41,10 +43,29 @@ struct StringEntry {
     std::string text;
 };
 
+// A control of a dialog template, in dialog units.
+struct DialogControl {
+    std::string text; // "#<id>" on a picture names its bitmap
+    int id;
+    std::string className; // "Button", "Static", "Edit", "ListBox", "ComboBox", "msctls_progress32", ...
+    std::string style; // flag names joined by "|", e.g. "BS_BITMAP|WS_TABSTOP"
+    int x, y, cx, cy;
+};
+
+struct DialogResource {
+    int id;
+    int cx, cy; // dialog units
+    std::string style;
+    std::string caption; // none when empty
+    std::vector<DialogControl> controls;
+    std::string exStyle {};
+};
+
 struct ResourceTables {
     std::vector<StringEntry> strings;
     std::vector<Menu> menus;
     std::vector<AcceleratorTable> accelerators;
+    std::vector<DialogResource> dialogs;
 };
 
 std::string ResourceScript(ResourceTables const& tables);

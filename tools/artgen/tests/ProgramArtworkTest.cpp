@@ -416,6 +416,22 @@ TEST(ProgramArtwork, ExplorerResourceScript)
         EXPECT_NE(script.find(line), std::string::npos) << line;
 }
 
+// Each program's dialogs are in its resource script, with the sizes the programs give them.
+TEST(ProgramArtwork, DialogTemplatesAreInTheResourceScripts)
+{
+    struct Case {
+        char const* program;
+        char const* header;
+    };
+    for (Case c : { Case { "Korrel", "237 DIALOGEX 0, 0, 300, 219\n" }, { "Korrel", "252 DIALOGEX 0, 0, 171, 154\n" },
+             { "Korrel", "100 DIALOGEX 0, 0, 232, 221\n" }, { "Pixmill", "102 DIALOGEX 0, 0, 336, 284\n" },
+             { "QuibSettings", "193 DIALOGEX 0, 0, 300, 249\n" }, { "Feedback", "102 DIALOGEX 0, 0, 421, 279\n" },
+             { "Feedback", "130 DIALOGEX 0, 0, 313, 167\n" }, { "Ostrel", "102 DIALOGEX 0, 0, 340, 201\n" } }) {
+        auto const bytes = FileBytes(kArtRoot / c.program / "res" / "resources.rc");
+        EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(c.header), std::string::npos) << c.program << ": " << c.header;
+    }
+}
+
 // The settings dialog's background fills it; the faces fit inside their buttons.
 TEST(ProgramArtwork, SettingsBitmapsFitTheirDialog)
 {
