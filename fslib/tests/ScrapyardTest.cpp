@@ -8,6 +8,7 @@
 #include "platform/win32/Time.h"
 #include "testkit/TempFolder.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,28 @@ TEST_F(Scrapyard, APathTooLongForItsRecordIsRefusedWithAMessage)
     CString fits = "C:\\Work\\" + CString(std::string(259 - 8, 'f').c_str());
     EXPECT_EQ(bucket.Store(fits), 0);
     EXPECT_EQ(Index().size(), before.size() + fslib::kScrapyardRecordBytes);
+}
+
+// The index cannot be written (a full disk): the path is not given a place, the index stays as
+// it was, and the user is told.
+TEST_F(Scrapyard, AFailedIndexWriteGivesNoPlaceAndIsTold)
+{
+    CZyGashBucket bucket;
+    CString first = "C:\\Work\\a.txt";
+    ASSERT_EQ(bucket.Store(first), 0);
+    const auto before = Index();
+    CString path = "C:\\Work\\b.txt";
+    m_host.calls.clear();
+    win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+    EXPECT_EQ(bucket.Store(path), 1);
+    win32::ClearFileFaults();
+    EXPECT_EQ(path, "C:\\Work\\b.txt");
+    EXPECT_EQ(Index(), before);
+    EXPECT_TRUE(m_host.Called("MessageBox 16 "));
+    EXPECT_NE(m_host.calls.back().find("Failed to write the database"), std::string::npos) << m_host.calls.back();
+    // The next store takes the number the failed one did not use.
+    ASSERT_EQ(bucket.Store(path), 0);
+    EXPECT_EQ(path, "C:\\Scrapyard\\DC2.txt");
 }
 
 TEST_F(Scrapyard, AFileInThePlaceOfTheFolderIsKeptUnlessTheUserAgrees)
