@@ -10,7 +10,7 @@ and a line end; lines starting with '#' are comments. For each slip the copy is 
 test target rebuilt and run through ctest, and the change undone. The checkout this runs from
 is never written: the copy lives in its own folder (default: a new one under /tmp).
 
-    tools/slips/try-slips.py slips.tsv [--copy DIR] [--jobs N] [--lines 3,8-12] [--tree CHECKOUT]
+    tools/slips/try-slips.py slips.tsv [--copy DIR] [--jobs N] [--lines 3,8-12] [--tree CHECKOUT] [--sanitize]
 
 `--tree` takes the copy from another checkout (say an older commit's worktree), to see which
 slips its tests missed.
@@ -68,6 +68,8 @@ def main():
     parser.add_argument("--jobs", default="4")
     parser.add_argument("--lines", help="only the slips on these lines of the list (as 3,8-12)")
     parser.add_argument("--tree", default=ROOT, help="the checkout to copy (default: this one)")
+    parser.add_argument("--sanitize", action="store_true",
+                        help="build as make check does, so reads past an end are caught too")
     args = parser.parse_args()
     slips = read_slips(args.slips)
     if args.lines:
@@ -83,8 +85,12 @@ def main():
             sys.exit("the copy must lie outside the checkout")
     os.makedirs(copy, exist_ok=True)
     make_copy(tree, copy)
-    build = os.path.join(copy, "build")
-    if run(["cmake", "-S", copy, "-B", build, "-G", "Ninja"], copy).returncode != 0:
+    build = os.path.join(copy, "build-check" if args.sanitize else "build")
+    configure = ["cmake", "-S", copy, "-B", build, "-G", "Ninja"]
+    if args.sanitize:
+        configure += ["-DCMAKE_BUILD_TYPE=Debug", "-DTARVIK_SANITIZE=ON", "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1",
+                      "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"]
+    if run(configure, copy).returncode != 0:
         sys.exit("cmake failed in " + copy)
     missed = 0
     for number, file, target, before, after in slips:
