@@ -315,6 +315,11 @@ TEST_F(FileOperations, RefusedRequestsChangeNothing)
     const std::string deep(200, 'd');
     MakeFile("Src\\" + deep + "\\z.txt", "z");
     MakeFolder("Dest\\" + std::string(60, 'e'));
+    // "C:\Dest\", the folder and "\a.txt": the copy's path is 260 characters, or 259.
+    const std::string to260 = "C:\\Dest\\" + std::string(260 - 14, 'f');
+    const std::string to259 = "C:\\Dest\\" + std::string(259 - 14, 'f');
+    MakeFolder(to260.substr(3));
+    MakeFolder(to259.substr(3));
     const std::string deepFolder = "C:\\Src\\" + deep;
     const std::string longTarget = "C:\\Dest\\" + std::string(60, 'e');
     m_root->Command(Cmd::Update, 0, 0);
@@ -338,6 +343,7 @@ TEST_F(FileOperations, RefusedRequestsChangeNothing)
         { "copy of a folder into a link to its parent", kOpCopy, "C:\\Src\\F", "C:\\Dest\\ToSrc" },
         { "move of a file into a link to its folder", kOpMove, "C:\\Src\\a.txt", "C:\\Dest\\ToSrc" },
         { "copy whose destination path is too long", kOpCopy, deepFolder.c_str(), longTarget.c_str() },
+        { "copy whose path would be 260 characters", kOpCopy, "C:\\Src\\a.txt", to260.c_str() },
     };
     for (const Case& c : cases) {
         m_host.calls.clear();
@@ -351,6 +357,13 @@ TEST_F(FileOperations, RefusedRequestsChangeNothing)
         EXPECT_EQ(ScrapyardItems(), 0) << c.what;
         EXPECT_FALSE(CanUndoFileOperation()) << c.what;
     }
+    // One character less is copied.
+    BeginFileOperationGroup(1);
+    EXPECT_EQ(PerformFileOperation(&state, kOpCopy, Element("C:\\Src\\a.txt"), Element(to259.c_str())), kOpDone);
+    EndFileOperationGroup();
+    EXPECT_EQ(Read(to259.substr(3) + "\\a.txt"), "new");
+    UndoFileOperation(nullptr);
+    EXPECT_EQ(Disk(), before);
     // A virtual drive's entry names a relative path ("Stuff"): it never reaches the disk, even
     // when the current folder holds a folder of that name.
     MakeFile("Work\\Stuff\\keep.txt", "kept");
@@ -498,6 +511,11 @@ TEST_F(FileOperations, RenameIsValidatedAndRecordedOnlyWhenItHappened)
         EXPECT_EQ(a->Rename(bad), 0) << bad;
         EXPECT_FALSE(CanUndoFileOperation()) << bad;
     }
+    // "C:\Src\" and the new name: a path of 260 characters is refused.
+    const std::string name260(260 - 7, 'n');
+    EXPECT_EQ(a->Rename(name260.c_str()), 0);
+    EXPECT_EQ(Read("Src\\a.txt"), "new");
+    EXPECT_FALSE(CanUndoFileOperation());
     // The file system refuses: the target exists.
     EXPECT_EQ(a->Rename("b.txt"), 0);
     EXPECT_EQ(a->GetNameRef(), "a.txt");
@@ -512,6 +530,14 @@ TEST_F(FileOperations, RenameIsValidatedAndRecordedOnlyWhenItHappened)
     UndoFileOperation(nullptr);
     EXPECT_EQ(Read("Src\\a.txt"), "new");
     EXPECT_EQ(Read("Src\\NEW NAME.TXT"), "<none>");
+
+    // 259 characters are renamed.
+    Element("C:\\Src")->Command(Cmd::Update, 0, 0);
+    a = Element("C:\\Src\\a.txt");
+    ASSERT_NE(a, nullptr);
+    const std::string name259(259 - 7, 'n');
+    EXPECT_EQ(a->Rename(name259.c_str()), 1);
+    EXPECT_EQ(Read("Src\\" + name259), "new");
 }
 
 TEST_F(FileOperations, AGroupWhoseFirstItemRecordsNothingIsUndoneForWhatTheRestDid)

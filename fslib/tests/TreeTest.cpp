@@ -448,7 +448,13 @@ TEST_F(Tree, NewFoldersNeedPlainNames)
     EXPECT_TRUE(docs->HasSubfolders());
     for (const char* bad : { "..", "a\\..\\..\\x", "a/b", "", "c:d", "what?" })
         EXPECT_EQ(docs->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>(bad), 0), 1) << bad;
+    // "C:\Docs\" and the name: 260 characters are refused, 259 make the folder.
+    const std::string name260(260 - 8, 'n');
+    EXPECT_EQ(docs->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>(name260.c_str()), 0), 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(HostPath("Docs")), {}), 1);
+    const std::string name259(259 - 8, 'n');
+    EXPECT_EQ(docs->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>(name259.c_str()), 0), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(HostPath("Docs\\" + name259)));
 }
 
 TEST_F(Tree, SubfolderTestIsCached)

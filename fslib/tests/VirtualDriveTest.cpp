@@ -200,6 +200,17 @@ TEST_F(VirtualDrives, EntriesWithOwnFilesCopyAndDeleteOnlyTheirOwnFile)
     EXPECT_EQ(Entry("Work\\b.txt")->Delete(&state, 0, 0), 0);
     EXPECT_EQ(Read("QUIB Users\\Work\\b.txt"), "stray");
     EXPECT_EQ(Read("Docs\\b.txt"), "beta");
+
+    // "C:\QUIB Users\Home\" and the name: a copy whose own file's path would be 260 characters
+    // is refused and leaves nothing; one of 259 is made.
+    CVirtualFileElement* w = Drive("W");
+    for (const auto& [length, made] : { std::pair { 260, false }, { 259, true } }) {
+        const std::string name = std::string(std::size_t(length) - 19 - 4, 'n') + ".txt";
+        ASSERT_NE(OwnFile(w, name.c_str(), "long"), nullptr) << length;
+        state = kAnswerStateDontAsk;
+        EXPECT_EQ(home->CopyHere(&state, ("W\\" + name).c_str(), 0, 0) != nullptr, made) << length;
+        EXPECT_EQ(Read("QUIB Users\\Home\\" + name), made ? "long" : "<none>") << length;
+    }
 }
 
 TEST_F(VirtualDrives, AMovedOwnFileLeavesItsOldPlaceOnlyOnceTheNewCopyIsWhole)
@@ -316,6 +327,12 @@ TEST_F(VirtualDrives, NamesThatCouldLeaveTheUserFolderAreRefused)
     CVirtualFileElement* up = CVirtualFileElement::CVirtualFileElementNamed("..", work, m_root.get());
     work->GetChildList()->Append(up);
     EXPECT_FALSE(CVirtualFileElement::UserFolderPath(up).has_value());
+    // "c:\QUIB Users\Work\" and the name: 259 characters make a user folder path, 260 do not.
+    for (const auto& [length, fits] : { std::pair { 259, true }, { 260, false } }) {
+        auto* named = CVirtualFileElement::CVirtualFileElementNamed(CString(std::string(length - 19, 'n').c_str()), work, m_root.get());
+        work->GetChildList()->Append(named);
+        EXPECT_EQ(CVirtualFileElement::UserFolderPath(named).has_value(), fits) << length;
+    }
     EXPECT_EQ(up->MakeUserFolders(), 1);
     int state = kAnswerStateDontAsk;
     EXPECT_EQ(up->CopyHere(&state, "Work\\mine.txt", 0, 0), nullptr);
