@@ -148,8 +148,7 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
     CString caption;
     if (type == kOpDelete) {
         auto resolved = win32::ResolvePath(source.view());
-        if (element->GetKind() == kKindDrive || (resolved && resolved->isRoot)
-            || source.GetLength() <= 3) {
+        if (fslib::IsWholeDrive(*element) || (resolved && resolved->isRoot) || source.GetLength() <= 3) {
             RefuseOperation("\"" + source + "\" is a whole drive and cannot be deleted.");
             return kOpFailed;
         }

@@ -116,6 +116,29 @@ protected:
     std::unique_ptr<FileSystemRoot> m_root;
 };
 
+TEST_F(VirtualDrives, OnlyTheTreesOwnDrivesAreWholeDrivesAndUserItemsAreTheDrives)
+{
+    CVirtualFileElement* drive = Drive("Ann");
+    EXPECT_FALSE(fslib::IsWholeDrive(*drive));
+    CFileElement* docs = At("C:\\Docs");
+    ASSERT_NE(docs, nullptr);
+    ASSERT_NE(docs->GetParent(), nullptr);
+    EXPECT_TRUE(fslib::IsWholeDrive(*docs->GetParent()));
+    EXPECT_FALSE(fslib::IsWholeDrive(*docs));
+    CVirtualFileElement* work = Folder(drive, "Work");
+    ASSERT_NE(work, nullptr);
+    EXPECT_FALSE(fslib::IsWholeDrive(*work));
+
+    // The user's own items are made under the user folder and owned by their entries.
+    const LONG letter = work->CreateUserFile("letter.txt");
+    ASSERT_NE(letter, -1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(HostPath("QUIB Users\\Ann\\Work\\letter.txt")));
+    EXPECT_EQ(work->CreateUserFile("letter.txt"), -1) << "never over one that is there";
+    EXPECT_NE(drive->CreateUserFolder("Plans"), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(HostPath("QUIB Users\\Ann\\Plans")));
+    EXPECT_EQ(drive->CreateUserFolder("a\\b"), -1);
+}
+
 TEST_F(VirtualDrives, ReferencesStandForRealItemsAndNeverTouchTheDisk)
 {
     CVirtualFileElement* work = Drive("Work");

@@ -696,3 +696,8 @@ void CFileElement::LoadBase(ZyArchive& zar)
         m_children->Load(zar);
     }
 }
+
+bool fslib::IsWholeDrive(const CFileElement& element)
+{
+    return element.GetKind() == kKindDrive || (element.GetParent() == nullptr && element.GetKind() != kKindVirtual);
+}

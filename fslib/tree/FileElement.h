@@ -215,6 +215,14 @@ inline LONG GetKeyOf(const CFileElement* element)
     return element ? element->GetKey() : -1;
 }
 
+namespace fslib {
+
+// A drive of the tree itself: a disk, or its categorised copy (the user's virtual drives are
+// theirs to delete). Never deleted, neither by the library nor by a program before it asks.
+bool IsWholeDrive(const CFileElement& element);
+
+} // namespace fslib
+
 // A link to a folder: listed, but never walked into (it may lead off the drive or back up the
 // tree) and moved or deleted as the link itself.
 inline bool IsFolderLink(DWORD attributes)

@@ -130,7 +130,15 @@ public:
     // Counts afresh the entries with their own file below a drive's top entry.
     void RecountRealFiles();
 
+    // The user's own new file or folder in this entry (a drive or a folder of a personal drive):
+    // made under the user folder and owned by a new entry. The new entry's key; -1 for a name
+    // that is no plain name, one that is there already on disk, or when the user folder cannot
+    // be made.
+    LONG CreateUserFile(const CString& name);
+    LONG CreateUserFolder(const CString& name);
+
 protected:
+    LONG CreateUserItem(const CString& name, bool directory);
     // Adds a virtual entry to the children by the element rules (same name replaced, a folder
     // kept); its parent becomes this entry.
     CFileElement* AddEntry(CVirtualFileElement* entry);

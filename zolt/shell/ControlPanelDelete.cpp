@@ -211,7 +211,7 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
         CancelDelete();
         return;
     }
-    if (drive && !IsVirtual(element)) {
+    if (fslib::IsWholeDrive(element)) {
         // A whole disk never goes into a scrapyard of its own.
         Notice("", "Sorry! Quib can't delete", "a whole drive.", "");
         CancelDelete();

@@ -3,10 +3,12 @@
 #include "zolt/world/DatabaseManager.h"
 
 #include "zolt/world/Config.h"
+#include "zolt/common/DebugLog.h"
 #include "suite/thumbs/ThumbDatabase.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
 #include "platform/win32/Errors.h"
@@ -313,4 +315,20 @@ int CountDirectories(CFileElement* element)
             ++count;
     }
     return count;
+}
+
+LONG zoltDatabaseManager::CreateUserFile(CVirtualFileElement* folder, const CString& name)
+{
+    const LONG key = m_root && folder ? folder->CreateUserFile(name) : -1;
+    if (key == -1)
+        DebugLog("\r\nzoltDatabaseManager: could not create %s", name.c_str());
+    return key;
+}
+
+LONG zoltDatabaseManager::CreateUserFolder(CVirtualFileElement* folder, const CString& name)
+{
+    const LONG key = m_root && folder ? folder->CreateUserFolder(name) : -1;
+    if (key == -1)
+        DebugLog("\r\nzoltDatabaseManager: could not create %s", name.c_str());
+    return key;
 }

@@ -89,7 +89,6 @@ public:
 
 private:
     int GetStyle(LONG key, bool carpet);
-    LONG CreateUserItem(CVirtualFileElement* folder, const CString& name, bool directory);
 
     CString m_databaseName;
     std::unique_ptr<FileSystemRoot> m_root;

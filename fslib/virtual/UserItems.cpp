@@ -3,15 +3,12 @@
 // The user's own files and folders of personal drives: real items under "c:\QUIB Users\" that
 // the drive's entries own.
 
-#include "zolt/world/DatabaseManager.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
-#include "zolt/common/DebugLog.h"
-
+#include "fslib/host/HostServices.h"
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
-#include "fslib/virtual/VirtualFileElement.h"
-
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 
@@ -22,7 +19,7 @@
 
 namespace {
 
-bool IsPlainName(std::string_view name)
+bool IsPlainUserItemName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
@@ -30,7 +27,7 @@ bool IsPlainName(std::string_view name)
 }
 
 // A new empty file; never opens one that is there already.
-bool CreateNewFile(const CString& path)
+bool CreateNewUserFile(const CString& path)
 {
     auto resolved = win32::ResolvePath(path.view(), win32::PathAccess::Write);
     if (!resolved)
@@ -44,31 +41,32 @@ bool CreateNewFile(const CString& path)
 
 } // namespace
 
-LONG zoltDatabaseManager::CreateUserFile(CVirtualFileElement* folder, const CString& name)
+LONG CVirtualFileElement::CreateUserFile(const CString& name)
 {
-    return CreateUserItem(folder, name, false);
+    return CreateUserItem(name, false);
 }
 
-LONG zoltDatabaseManager::CreateUserFolder(CVirtualFileElement* folder, const CString& name)
+LONG CVirtualFileElement::CreateUserFolder(const CString& name)
 {
-    return CreateUserItem(folder, name, true);
+    return CreateUserItem(name, true);
 }
 
-LONG zoltDatabaseManager::CreateUserItem(CVirtualFileElement* folder, const CString& name, bool directory)
+LONG CVirtualFileElement::CreateUserItem(const CString& name, bool directory)
 {
-    if (!m_root || !folder || !IsPlainName(name.view()))
+    FileSystemRoot* root = GetRoot();
+    if (!root || !IsPlainUserItemName(name.view()))
         return -1;
-    if (folder->MakeUserFolders() != 0)
+    if (MakeUserFolders() != 0)
         return -1;
-    auto physicalPath = CVirtualFileElement::UserFolderPath(folder, false);
+    auto physicalPath = UserFolderPath(this, false);
     CFileElement* physical = nullptr;
-    if (!physicalPath || m_root->FindPath(*physicalPath, physical) != 0 || !physical)
+    if (!physicalPath || root->FindPath(*physicalPath, physical) != 0 || !physical)
         return -1;
 
     CString const path = *physicalPath + "\\" + name;
-    bool const made = directory ? ::CreateDirectory(path, nullptr) != 0 : CreateNewFile(path);
+    bool const made = directory ? ::CreateDirectory(path, nullptr) != 0 : CreateNewUserFile(path);
     if (!made) {
-        DebugLog("\r\nzoltDatabaseManager: could not create %s", path.c_str());
+        TraceStream() << "could not create " << path.c_str() << "\n";
         return -1;
     }
     WIN32_FIND_DATA find {};
@@ -76,19 +74,19 @@ LONG zoltDatabaseManager::CreateUserItem(CVirtualFileElement* folder, const CStr
     if (search == INVALID_HANDLE_VALUE)
         return -1;
     ::FindClose(search);
-    CFileElement* element = physical->AddChild(new CFileElement(find, physical, m_root.get()));
+    CFileElement* element = physical->AddChild(new CFileElement(find, physical, root));
     if (!element)
         return -1;
 
     if (directory) {
         // A folder of a personal drive is a virtual folder of that name, as the refill of the
         // drive from its user folder makes it.
-        folder->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0);
-        FileElementList* children = folder->GetChildList();
+        Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0);
+        FileElementList* children = GetChildList();
         CFileElement* entry = children ? children->FindChildByName(name) : nullptr;
         return entry ? entry->GetKey() : -1;
     }
-    auto* entry = dynamic_cast<CVirtualFileElement*>(folder->AddChild(element));
+    auto* entry = dynamic_cast<CVirtualFileElement*>(AddChild(element));
     if (!entry)
         return -1;
     if (!entry->HoldsRealFile()) {
