@@ -1,5 +1,6 @@
 #include "zolt/world/Collision.h"
 
+#include "zolt/world/Prop.h"
 #include "zolt/world/PropElement.h"
 
 #include "platform/core/CList.h"
@@ -130,9 +131,12 @@ int BackOffBox(rtzyBox& box, const rtzyBox& other, const D3DVECTOR& direction, D
 int PropListOverlaps(const CObList& props, const rtzyBox& box)
 {
     for (POSITION pos = props.GetHeadPosition(); pos;) {
-        const auto* prop = static_cast<const rtzyProp*>(props.GetNext(pos));
+        const auto* prop = static_cast<const zoltProp*>(props.GetNext(pos));
         rtzyBox propBox {};
-        if (prop && prop->GetCollisionBox(propBox) && BoxesOverlap(box, propBox, 0.0f))
+        // Only what the probes collide with: a passable prop (an open door's blocker spans its
+        // doorway) or a detached one would refuse every slide past it and hold the user there.
+        if (prop && prop->attached && prop->collidable && prop->GetCollisionBox(propBox)
+            && BoxesOverlap(box, propBox, 0.0f))
             return 1;
     }
     return 0;

@@ -53,10 +53,9 @@ rtzyBox& MoveBox(rtzyBox& box, const D3DVECTOR& direction, float distance);
 // Steps box and point back by 0.1 of the direction until the box clears other: 0 when it does,
 // 1 after 1000 steps without a further test.
 int BackOffBox(rtzyBox& box, const rtzyBox& other, const D3DVECTOR& direction, D3DVECTOR& point);
-// 1 when the collision box of any prop (rtzyProp) of the list overlaps box; flags are not looked at.
+// 1 when the collision box of a prop (zoltProp) or an element (zoltPropElement) of the list that is
+// both attached and collidable overlaps box; the others take no part.
 int PropListOverlaps(const CObList& props, const rtzyBox& box);
-// 1 when the collision box of an element (zoltPropElement) of the list that is both attached and
-// collidable overlaps box; the others take no part.
 int ElementListOverlaps(const CObList& elements, const rtzyBox& box);
 // Best and second face whose outward normal points most towards point from the face's centre;
 // 1 when some face scores above 0 (second is then best when no other does), else 0 with both

@@ -2,6 +2,7 @@
 
 #include "zolt/world/ObList.h"
 
+#include "zolt/world/Prop.h"
 #include "zolt/world/PropElement.h"
 
 #include <gtest/gtest.h>
@@ -188,17 +189,32 @@ TEST(CollisionGeometry, FacingFacesScoresFromTheFaceCentres)
     }
 }
 
-TEST(CollisionGeometry, PropListTestsEveryPropBox)
+TEST(CollisionGeometry, PropListTestsOnlyAttachedCollidableProps)
 {
     zoltObList props;
+    zoltProp* touched = nullptr;
     for (const rtzyBox& b : { Box(5, 0, 0, 6, 1, 1), Box(0, 0, 2, 1, 1, 3) }) {
-        auto* prop = new rtzyProp();
+        auto* prop = new zoltProp();
+        prop->attached = 1;
         prop->SetCollisionBox(b);
         props.AddTail(prop);
+        touched = prop;
     }
+    props.AddTail(nullptr);
     EXPECT_EQ(PropListOverlaps(props, Box(0, 0, 0, 1, 1, 1)), 0);
     EXPECT_EQ(PropListOverlaps(props, Box(0, 0, 0, 1, 1, 2)), 1); // touches the second
     EXPECT_EQ(PropListOverlaps(zoltObList {}, Box(0, 0, 0, 1, 1, 1)), 0);
+    // As for the probes: a passable prop (an open door's blocker) or a detached one is no obstacle.
+    const struct {
+        int attached;
+        int collidable;
+        int expected;
+    } cases[] = { { 1, 1, 1 }, { 0, 1, 0 }, { 1, 0, 0 }, { 0, 0, 0 } };
+    for (const auto& c : cases) {
+        touched->attached = c.attached;
+        touched->collidable = c.collidable;
+        EXPECT_EQ(PropListOverlaps(props, Box(0, 0, 0, 1, 1, 2)), c.expected);
+    }
     props.DeleteAll();
 }
 

@@ -298,6 +298,29 @@ TEST_F(UserTest, ObliqueWallIsSlidAlong)
     EXPECT_GT(at.x, 5.0f);
 }
 
+TEST_F(UserTest, APassableOrDetachedPropDoesNotHoldASlide)
+{
+    // An open door's blocker across the way along the wall, and a prop of a hidden place there.
+    const struct {
+        int attached;
+        int collidable;
+    } cases[] = { { 1, 0 }, { 0, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "attached " << c.attached << " collidable " << c.collidable);
+        MakeUser();
+        m_user->SetOrientation(1, 0, 1, 0, 1, 0);
+        AddWall(UserBox(-5, 0, 2, 50, 3, 2.2f));
+        zoltProp* ghost = AddWall(UserBox(3, 0, 0, 3.1f, 3, 2.2f), "ghost");
+        ghost->attached = c.attached;
+        ghost->collidable = c.collidable;
+        EXPECT_TRUE(Walk(150));
+        EXPECT_GT(Position().x, 5.0f) << "held at the ghost";
+        for (POSITION pos = m_scene->props.GetHeadPosition(); pos;)
+            delete m_scene->props.GetNext(pos);
+        m_scene->props.RemoveAll();
+    }
+}
+
 TEST_F(UserTest, WithoutFrictionTheUserSticksWhereItHits)
 {
     zoltUserSettings sticky = WrittenSettings();
