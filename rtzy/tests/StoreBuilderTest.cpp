@@ -4,10 +4,13 @@
 #include "rtzy/ZyDataStore.h"
 #include "rtzy/ZyStoreBuilder.h"
 #include "rtzy/testing/BuilderInputs.h"
+#include "platform/win32/FileFaults.h"
 #include "testkit/Bitmap.h"
+#include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -46,6 +49,19 @@ TEST(ZyStoreBuilder, StoreReadsBackThroughTheDataStore)
     EXPECT_TRUE(StoreRecord(store, "readme").empty());
     store.Close();
     EXPECT_FALSE(std::filesystem::exists(folder / "Artwork.building.zybf"));
+
+    // The new index cannot be written: the build fails, saying so, and the old store stays whole.
+    const auto oldIndex = testkit::ReadFileBytes(folder / "Artwork.idx");
+    const auto oldData = testkit::ReadFileBytes(folder / "Artwork.zybf");
+    win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+    const auto failed = BuildZyStore(folder / "art", folder / "Artwork");
+    win32::ClearFileFaults();
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.find("cannot write the index"), std::string::npos) << failed.error;
+    EXPECT_EQ(testkit::ReadFileBytes(folder / "Artwork.idx"), oldIndex);
+    EXPECT_EQ(testkit::ReadFileBytes(folder / "Artwork.zybf"), oldData);
+    for (const char* name : { "Artwork.building.zybf", "Artwork.building.idx" })
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
 }
 
 TEST(ArtworkPayload, RecordNamesAndKinds)

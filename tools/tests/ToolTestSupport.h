@@ -23,3 +23,6 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 // Runs a program with arguments (no shell) and answers its exit status, -1 when it did not exit.
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// The same, with the files it writes limited to `bytes` (as on a full disk, its writes come up
+// short and fail).
+int RunProgramWithFileSizeLimit(const std::string& program, const std::vector<std::string>& arguments, std::uint64_t bytes);

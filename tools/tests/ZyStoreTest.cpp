@@ -28,12 +28,23 @@ TEST(ZyStoreBuilder, ProgramBuildsAStoreAndRefusesBadInput)
         store.Close();
     }
 
-    // Two files that would be the same record: nothing is built, the old store stays.
+    // The store's writes come up short (a full disk): nothing is built, the old store stays.
     const auto oldIndex = ReadBytes(folder / "Sounds.idx");
+    const auto oldData = ReadBytes(folder / "Sounds.zybf");
+    ASSERT_GT(oldData.size(), 2048u);
+    auto expectTheOldStore = [&](const char* what) {
+        EXPECT_EQ(ReadBytes(folder / "Sounds.idx"), oldIndex) << what;
+        EXPECT_EQ(ReadBytes(folder / "Sounds.zybf"), oldData) << what;
+        for (const char* name : { "Sounds.building.zybf", "Sounds.building.idx" })
+            EXPECT_FALSE(std::filesystem::exists(folder / name)) << what << ": " << name;
+    };
+    EXPECT_EQ(RunProgramWithFileSizeLimit(ZYSTORE_PATH, { folder / "art", folder / "Sounds" }, 2048), 1);
+    expectTheOldStore("short write");
+
+    // Two files that would be the same record: the same.
     WriteBytes(folder / "art/CLICK_22-16.WAV", art.wave);
     EXPECT_EQ(RunProgram(ZYSTORE_PATH, { folder / "art", folder / "Sounds" }), 1);
-    EXPECT_EQ(ReadBytes(folder / "Sounds.idx"), oldIndex);
-    EXPECT_FALSE(std::filesystem::exists(folder / "Sounds.building.zybf"));
+    expectTheOldStore("same record twice");
 
     // An old store file that is not a regular file is never replaced by one.
     ASSERT_EQ(mkfifo((folder / "Piped.idx").c_str(), 0600), 0);
