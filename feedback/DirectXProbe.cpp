@@ -1,7 +1,8 @@
 #include "feedback/DirectXProbe.h"
 
+#include "feedback/ProbeLibrary.h"
+
 #include "platform/ddraw/DDraw.h"
-#include "platform/win32/Modules.h"
 
 namespace feedback {
 
@@ -9,32 +10,6 @@ namespace {
 
 using DirectDrawCreateFunction = HRESULT (*)(GUID*, IDirectDraw4**, IUnknown*);
 using DirectDrawEnumerateFunction = HRESULT (*)(LPDDENUMCALLBACKA, void*);
-
-// A library loaded by name for one probe and unloaded when the probe returns.
-class ProbeLibrary {
-public:
-    explicit ProbeLibrary(LPCSTR name)
-        : m_module(LoadLibrary(name))
-    {
-    }
-    ~ProbeLibrary()
-    {
-        if (m_module != nullptr)
-            FreeLibrary(m_module);
-    }
-    ProbeLibrary(const ProbeLibrary&) = delete;
-    ProbeLibrary& operator=(const ProbeLibrary&) = delete;
-
-    bool Loaded() const { return m_module != nullptr; }
-    template<typename Function>
-    Function Export(LPCSTR name) const
-    {
-        return m_module == nullptr ? nullptr : reinterpret_cast<Function>(GetProcAddress(m_module, name));
-    }
-
-private:
-    HMODULE m_module;
-};
 
 bool AnswersInterface(IUnknown* object, const IID& iid)
 {

@@ -40,11 +40,15 @@ void GetVideoDrivers(CString& text);
 // The suite's install folder from the registry: the 3D browser's when recorded, else the
 // explorer's, else empty; one trailing "/" removed.
 void ReadInstallPath(CString& folder);
+// The processor ("Intel Pentium MMX(TM) 233MHz", a processor of another maker as "Intel Clone
+// Pentium ..."), from the processor library asked once per run; the text stays as it was when the
+// library is missing. The suite's processor text with Feedback's naming.
+void GetCpuType(CString& text);
 // "Windows 98  4.10 " as the platform reports itself.
 void GetWindowsVersion(CString& text);
 // The text of a version record: the system's name, "%d.%d" and the service-pack text.
 CString WindowsVersionText(const OSVERSIONINFO& info);
-// Physical memory, "%.2f MB".
+// Physical memory, "%.2f MB" (the suite's memory text).
 void GetRamSize(CString& text);
 // The sizes of the shared databases, the clipboard tree and the explorer's score file, in KB.
 void GetDatabaseSizes(CString& text);

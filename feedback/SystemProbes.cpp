@@ -1,9 +1,9 @@
 #include "feedback/PcProbes.h"
 
 #include "platform/win32/Drives.h"
-#include "platform/win32/Memory.h"
 #include "platform/win32/Modules.h"
 #include "platform/win32/Registry.h"
+#include "suite/system/SystemTexts.h"
 
 #include <string>
 
@@ -82,10 +82,7 @@ void GetWindowsVersion(CString& text)
 
 void GetRamSize(CString& text)
 {
-    MEMORYSTATUS status {};
-    status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    text.Format("%.2f MB", static_cast<double>(status.dwTotalPhys) / 1048576.0);
+    GetMemoryDescription(text);
 }
 
 void GetDriveList(CString& text)

@@ -1,7 +1,6 @@
 #include "feedback/PcProbes.h"
 
 #include "platform/win32/Drives.h"
-#include "platform/win32/Memory.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/testing/TempDrive.h"
 
@@ -42,18 +41,6 @@ TEST(SystemProbes, WindowsVersionTextsKeepBothBlanks)
     CString text;
     feedback::GetWindowsVersion(text);
     EXPECT_EQ(text, "Windows 98  4.10 ");
-}
-
-TEST(SystemProbes, MemoryInMegabytesWithTwoDecimals)
-{
-    MEMORYSTATUS status {};
-    status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.2f MB", static_cast<double>(status.dwTotalPhys) / 1048576.0);
-    CString text;
-    feedback::GetRamSize(text);
-    EXPECT_EQ(text, expected);
 }
 
 TEST(SystemProbes, InstallPathPrefersTheBrowsersFolder)

@@ -78,7 +78,11 @@ ModuleTable& Modules()
 
 } // namespace
 
-HMODULE LoadLibrary(LPCSTR name)
+namespace {
+
+// The offered library of that name, counted as one more load when `load`; NULL with the last
+// error set when it is not offered, or (without `load`) not loaded.
+HMODULE FindModule(LPCSTR name, bool load)
 {
     if (name == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -87,28 +91,25 @@ HMODULE LoadLibrary(LPCSTR name)
     auto& table = Modules();
     std::lock_guard lock(table.mutex);
     OfferedModule* module = table.Offered(ModuleKey(name));
-    if (module == nullptr) {
+    if (module == nullptr || (!load && module->loads == 0)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    ++module->loads;
+    if (load)
+        ++module->loads;
     return ModuleHandleOf(module);
+}
+
+} // namespace
+
+HMODULE LoadLibrary(LPCSTR name)
+{
+    return FindModule(name, true);
 }
 
 HMODULE GetModuleHandle(LPCSTR name)
 {
-    if (name == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto& table = Modules();
-    std::lock_guard lock(table.mutex);
-    OfferedModule* module = table.Offered(ModuleKey(name));
-    if (module == nullptr || module->loads == 0) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
-    return ModuleHandleOf(module);
+    return FindModule(name, false);
 }
 
 FARPROC GetProcAddress(HMODULE handle, LPCSTR name)

@@ -1,0 +1,12 @@
+#include "feedback/PcProbes.h"
+
+#include "suite/system/SystemTexts.h"
+
+namespace feedback {
+
+void GetCpuType(CString& text)
+{
+    GetCPUDescription(text, suite::CloneNaming::WithFamily);
+}
+
+} // namespace feedback
