@@ -165,6 +165,43 @@ TEST_F(PanelPicture, AFlippedUpFaceShowsItsButtonsAndTheScreenBehindItsWords)
     EXPECT_TRUE(SavePng(*film, PictureFolder() + "/panel-flips.png"));
 }
 
+// The panel's longest instructions stand wholly on the raised lid's glass, above the body.
+TEST_F(PanelPicture, TheLongestInstructionsFitOnTheLid)
+{
+    ASSERT_TRUE(Make());
+    if (!m_generated)
+        GTEST_SKIP() << "the generated artwork is not built";
+    m_panel.SetCurrentPage(12);
+    Press(zolt::panel::kCmdFlipUp);
+    RunToIdle(5);
+    ASSERT_TRUE(m_panel.flipPageShown);
+    auto screen = MakeSurface(640, 480);
+    auto film = MakeSurface(330 * 4, 230);
+    int shot = 0;
+    for (const char* text : { "Please go to the lobby of the floor you'd like to rename, and click on the doors leading to "
+                              "the drive corridor. Press 'ESC' to cancel. ",
+             "Please click a room, branch or floor to see it's properties. <Press the ESC (escape) button on keyboard "
+             "to cancel> ",
+             "The Windows Calculator. To return to Quib, click the 'x' in the top right corner, then push the 'quib' "
+             "button in the helper box. ",
+             "Please click on the doors at the start of the corridor you'd like to rename. Push 'ESC' on your keyboard "
+             "to cancel. " }) {
+        m_panel.SetLcdText(text);
+        Backdrop(*screen);
+        m_panel.Draw(screen.get(), 0, 0);
+        int below = 0;
+        for (int y = m_panel.y - 6; y < m_panel.y + 12; ++y)
+            for (int x = m_panel.x; x < m_panel.x + 170; ++x)
+                below += ColourAt(*screen, x, y) == 0xFFFFFFu;
+        EXPECT_EQ(below, 0) << text;
+        RECT source { 0, 480 - 230, 330, 480 };
+        RECT destination { shot * 330, 0, shot * 330 + 330, 230 };
+        film->Blt(&destination, *screen, &source, DDBLT_WAIT, nullptr);
+        ++shot;
+    }
+    EXPECT_TRUE(SavePng(*film, PictureFolder() + "/panel-lcd-words.png"));
+}
+
 TEST_F(PanelPicture, PickerOutAndASpin)
 {
     ASSERT_TRUE(Make());
