@@ -78,3 +78,12 @@ void ZyNameIndex::SetAt(std::string_view name, std::uint32_t id)
 {
     m_entries.insert_or_assign(std::string(name), id);
 }
+
+bool ZyNameIndex::RemoveKey(std::string_view name)
+{
+    auto const found = m_entries.find(name);
+    if (found == m_entries.end())
+        return false;
+    m_entries.erase(found);
+    return true;
+}

@@ -31,6 +31,8 @@ public:
 
     // Puts a name under an id, replacing an earlier id (used by the store builder).
     void SetAt(std::string_view name, std::uint32_t id);
+    // Drops a name; false when it is not in the index.
+    bool RemoveKey(std::string_view name);
 
     void RemoveAll() { m_entries.clear(); }
     int GetCount() const { return int(m_entries.size()); }

@@ -3,6 +3,7 @@
 #include "suite/thumbs/ThumbDatabase.h"
 
 #include "suite/thumbs/PackedDib.h"
+#include "suite/thumbs/ThumbPicture.h"
 #include "suite/thumbs/ThumbRecord.h"
 
 #include "fslib/tree/FileElement.h"
@@ -152,56 +153,17 @@ int zoltThumbDatabase::PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElem
     if (!bitmap && !ddb)
         return 1;
 
-    int depth = 0;
-    UINT flags = 0;
-    if (reduce && colours <= 256) {
-        depth = colours == 256 ? 8 : 4;
-        flags = 2;
-    } else {
-        depth = colours > 256 ? 16 : colours == 256 ? 8
-                                                    : 4;
-        flags = 0x10002;
-    }
-    LeadToolsLib kit;
-    BITMAPHANDLE work {};
-    BITMAPHANDLE* source = bitmap;
-    if (ddb) {
-        // The device bitmap is read through a context compatible with the screen.
-        if (kit.ConvertFromDDB(nullptr, &work, ddb, nullptr) != 1)
-            return 1;
-        source = &work;
-    }
-    // A picture already at a depth above 8 bits is what the reduction to that depth would give,
-    // so it is converted as it is; anything else is reduced on a copy.
-    if (source->bitsPerPixel != depth || depth <= 8) {
-        if (source == bitmap) {
-            if (kit.CopyBitmap(&work, bitmap) != 1)
-                return 1;
-            source = &work;
-        }
-        kit.ColorResBitmap(&work, &work, depth, flags, nullptr, nullptr, 0, nullptr);
-    }
-    HGLOBAL dibBlock = kit.ConvertToDIB(source);
-    if (source == &work)
-        kit.FreeBitmap(&work);
-    if (!dibBlock)
+    auto const dib = suite::ReducedThumbDib(bitmap, ddb, nullptr, colours, reduce != 0);
+    if (!dib)
         return 1;
-
-    std::span<const std::uint8_t> block(static_cast<const std::uint8_t*>(GlobalLock(dibBlock)), GlobalSize(dibBlock));
-    auto const layout = CheckPackedDib(block);
-    std::vector<std::uint8_t> record;
-    if (layout) {
-        suite::ThumbHeader header;
-        header.id = std::uint32_t(element->GetKey());
-        header.compressed = std::uint32_t(compress ? 1 : 0);
-        header.colours = std::uint32_t(colours);
-        header.sizeSetting = std::uint32_t(width);
-        header.writeTime = element->GetWriteTime();
-        header.noPreview = 0;
-        record = suite::BuildThumbRecord(header, block.first(layout->length));
-    }
-    GlobalUnlock(dibBlock);
-    GlobalFree(dibBlock);
+    suite::ThumbHeader header;
+    header.id = std::uint32_t(element->GetKey());
+    header.compressed = std::uint32_t(compress ? 1 : 0);
+    header.colours = std::uint32_t(colours);
+    header.sizeSetting = std::uint32_t(width);
+    header.writeTime = element->GetWriteTime();
+    header.noPreview = 0;
+    std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, *dib);
     if (record.empty())
         return 1;
 

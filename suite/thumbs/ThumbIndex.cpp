@@ -44,3 +44,8 @@ int zoltThumbIndex::Add(std::string_view path, std::uint32_t id)
     m_index.SetAt(Lower(path), id);
     return 0;
 }
+
+int zoltThumbIndex::Remove(std::string_view path)
+{
+    return m_index.RemoveKey(Lower(path)) ? 0 : 1;
+}

@@ -26,6 +26,8 @@ public:
     int Lookup(std::string_view path, std::uint32_t& id) const;
     // Lists the lower-cased path under the id, replacing an entry already there. 0.
     int Add(std::string_view path, std::uint32_t id);
+    // Drops the lower-cased path's entry: 0, or 1 when it is not listed.
+    int Remove(std::string_view path);
     void RemoveAll() { m_index.RemoveAll(); }
     int GetCount() const { return m_index.GetCount(); }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// The preview generator's side of the watchdog block: it registers in a slot, starts the watchdog
+// when none is attached, and then keeps its heartbeat, its window and the monitoring switch in
+// the slot. Without a block (it could not be made) every write is skipped and nothing is said.
+
+#include "suite/watchdog/WatchdogBlock.h"
+
+#include "platform/win32/Types.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class WatchdogLink {
+public:
+    // Starts the watchdog program; the result is not looked at.
+    using Starter = std::function<void()>;
+
+    explicit WatchdogLink(Starter starter = StartWatchdogProgram, const char* blockName = kWatchdogBlockName);
+    ~WatchdogLink();
+    WatchdogLink(const WatchdogLink&) = delete;
+    WatchdogLink& operator=(const WatchdogLink&) = delete;
+
+    // True when the block is mapped and the slot filled. The slot is filled before the watchdog
+    // is started, and its new-registration word last, so a watchdog never starts watching a
+    // half-written slot.
+    bool Register(int slot, std::string_view title, std::string_view program, std::int32_t flags, std::int32_t spare);
+    // Marks the slot closed and releases the block; nothing when registration failed.
+    void Unregister();
+
+    bool IsRegistered() const { return m_slot.has_value(); }
+    void SetHeartbeat(std::int32_t value);
+    void SetWindow(HWND window);
+    void SetMonitoring(bool on);
+
+    // "open" on "..\Common Files\Ostrel.exe", no parameters or folder, shown without activation.
+    static void StartWatchdogProgram();
+
+private:
+    Starter m_starter;
+    const char* m_blockName;
+    suite::WatchdogBlock m_block;
+    std::optional<suite::WatchdogSlot> m_slot;
+};

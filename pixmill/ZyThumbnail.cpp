@@ -1,0 +1,288 @@
+#include "fslib/PlatformTypes.h"
+
+#include "pixmill/ZyThumbnail.h"
+
+#include "suite/thumbs/ThumbPicture.h"
+#include "suite/thumbs/ThumbRecord.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "rtzy/store/ZyHostPath.h"
+
+#include "platform/ui/Paint.h"
+#include "platform/win32/Files.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gdbm.h>
+
+namespace {
+
+constexpr int kThumbBlockSize = 512;
+constexpr int kThumbOpenFlags = GDBM_WRCREAT | GDBM_FAST; // 18
+constexpr int kThumbCreateMode = 0664;
+constexpr std::size_t kThumbCacheSize = 1000;
+
+datum ThumbKeyDatum(ZyRecordKey& key)
+{
+    return datum { key.data(), int(key.size()) };
+}
+
+// The element key a gdbm key spells ("%08x" and two zero bytes), or nothing for another key.
+std::optional<std::uint32_t> KeyOfDatum(const datum& key)
+{
+    if (key.dsize != int(kZyRecordKeySize) || key.dptr[8] != 0 || key.dptr[9] != 0)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    auto const [end, error] = std::from_chars(key.dptr, key.dptr + 8, value, 16);
+    if (error != std::errc() || end != key.dptr + 8)
+        return std::nullopt;
+    return value;
+}
+
+// Errors that say the file itself is damaged, as opposed to held by another writer or unreadable.
+bool StoreIsDamaged(gdbm_error error)
+{
+    switch (error) {
+    case GDBM_BAD_MAGIC_NUMBER:
+    case GDBM_EMPTY_DATABASE:
+    case GDBM_BAD_FILE_OFFSET:
+    case GDBM_NEED_RECOVERY:
+    case GDBM_BAD_BUCKET:
+    case GDBM_BAD_HEADER:
+    case GDBM_BAD_AVAIL:
+    case GDBM_BAD_HASH_TABLE:
+    case GDBM_BAD_DIR_ENTRY:
+    case GDBM_FILE_EOF:
+    case GDBM_BAD_HASH_ENTRY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every bucket readable: a store left half-written by a killed writer fails here.
+bool StoreIsWhole(GDBM_FILE database)
+{
+    gdbm_count_t count = 0;
+    return gdbm_count(database, &count) == 0;
+}
+
+// The datum's bytes, freed.
+std::vector<std::uint8_t> TakeDatum(datum value)
+{
+    std::vector<std::uint8_t> bytes;
+    if (value.dptr && value.dsize > 0)
+        bytes.assign(reinterpret_cast<const std::uint8_t*>(value.dptr),
+            reinterpret_cast<const std::uint8_t*>(value.dptr) + value.dsize);
+    std::free(value.dptr);
+    return bytes;
+}
+
+} // namespace
+
+ZyThumbnail::ZyThumbnail(std::string indexBase)
+    : m_indexBase(std::move(indexBase))
+{
+}
+
+ZyThumbnail::~ZyThumbnail()
+{
+    Close();
+}
+
+int ZyThumbnail::Open(const char* name)
+{
+    Close();
+    if (!name || *name == 0 || std::strlen(name) > kMaxPathLength)
+        return 0;
+    m_name = name;
+    m_host = ZyHostPath(m_name, "", win32::PathAccess::WriteThrough);
+    if (m_host.empty() || !OpenHost())
+        return 0;
+    std::size_t cache = kThumbCacheSize;
+    gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
+    m_index.Load(m_indexBase);
+    m_indexNeedsRebuild = m_index.GetCount() == 0 && !RecordKeys().empty();
+    return 1;
+}
+
+bool ZyThumbnail::OpenHost()
+{
+    m_database = gdbm_open(m_host.c_str(), kThumbBlockSize, kThumbOpenFlags, kThumbCreateMode, nullptr);
+    if (m_database && StoreIsWhole(m_database))
+        return true;
+    if (m_database) {
+        gdbm_recovery recovery {};
+        if (gdbm_recover(m_database, &recovery, GDBM_RCVR_FORCE) == 0 && StoreIsWhole(m_database))
+            return true;
+        gdbm_close(m_database);
+        m_database = nullptr;
+    } else if (!StoreIsDamaged(gdbm_errno)) {
+        return false; // held by another writer, or not ours to write
+    }
+    // Beyond repair: kept aside, and the previews start again in an empty store.
+    std::string const aside = m_host + ".bad";
+    std::remove(aside.c_str());
+    if (std::rename(m_host.c_str(), aside.c_str()) != 0)
+        return false;
+    m_database = gdbm_open(m_host.c_str(), kThumbBlockSize, kThumbOpenFlags, kThumbCreateMode, nullptr);
+    return m_database != nullptr;
+}
+
+void ZyThumbnail::Close()
+{
+    if (!m_database)
+        return;
+    gdbm_close(m_database);
+    m_database = nullptr;
+    m_index.Save(m_indexBase);
+    m_index.RemoveAll();
+}
+
+std::optional<std::vector<std::uint8_t>> ZyThumbnail::FetchRecord(std::uint32_t key) const
+{
+    if (!m_database)
+        return std::nullopt;
+    ZyRecordKey name = suite::ThumbKey(key);
+    datum value = gdbm_fetch(m_database, ThumbKeyDatum(name));
+    if (!value.dptr)
+        return std::nullopt;
+    return TakeDatum(value);
+}
+
+std::vector<std::uint32_t> ZyThumbnail::RecordKeys() const
+{
+    std::vector<std::uint32_t> keys;
+    if (!m_database)
+        return keys;
+    datum key = gdbm_firstkey(m_database);
+    while (key.dptr) {
+        if (auto const id = KeyOfDatum(key))
+            keys.push_back(*id);
+        datum next = gdbm_nextkey(m_database, key);
+        std::free(key.dptr);
+        key = next;
+    }
+    return keys;
+}
+
+int ZyThumbnail::Store(HWND window, BITMAPHANDLE* source, CFileElement* element, HBITMAP bitmap, int lowColour,
+    int callerFlag)
+{
+    if (!m_database || !element)
+        return 1;
+    std::uint32_t const key = std::uint32_t(element->GetKey());
+    CString const path = element->GetPath(false);
+    m_index.Add(path.view(), key);
+    m_index.Save(m_indexBase);
+
+    HDC dc = window ? GetDC(window) : nullptr;
+    auto const dib = suite::ReducedThumbDib(source, bitmap, dc, colours, lowColour != 0);
+    if (dc)
+        ReleaseDC(window, dc);
+    if (!dib)
+        return 1;
+    return StoreDib(key, path.view(), element->GetWriteTime(), *dib, callerFlag);
+}
+
+int ZyThumbnail::StoreDib(std::uint32_t key, std::string_view path, FILETIME writeTime,
+    std::span<const std::uint8_t> dib, int callerFlag)
+{
+    if (!m_database)
+        return 1;
+    std::uint32_t listed = 0;
+    if (m_index.Lookup(path, listed) != 0 || listed != key) {
+        m_index.Add(path, key);
+        m_index.Save(m_indexBase);
+    }
+    suite::ThumbHeader header;
+    header.id = key;
+    header.compressed = std::uint32_t(compression ? 1 : 0);
+    header.colours = std::uint32_t(colours);
+    header.sizeSetting = std::uint32_t(size);
+    header.writeTime = writeTime;
+    header.noPreview = std::uint8_t(callerFlag ? 1 : 0);
+    std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, dib);
+    if (record.empty())
+        return 1;
+    ZyRecordKey name = suite::ThumbKey(key);
+    datum value { reinterpret_cast<char*>(record.data()), int(record.size()) };
+    return gdbm_store(m_database, ThumbKeyDatum(name), value, GDBM_REPLACE) == 0 ? 0 : 1;
+}
+
+int ZyThumbnail::FetchWriteTime(CFileElement* element, FILETIME& time)
+{
+    if (!m_database || !element)
+        return 1;
+    std::uint32_t key = 0;
+    if (m_index.Lookup(element->GetPath(false).view(), key) != 0)
+        return 1;
+    auto const record = FetchRecord(key);
+    // The header is never compressed; a record too short for one, or one filed under another
+    // element's key, has no time to give.
+    auto const header = record ? suite::ReadThumbHeader(*record) : std::nullopt;
+    if (!header || header->magic != suite::kThumbMagic || header->id != key)
+        return 1;
+    time = header->writeTime;
+    return 0;
+}
+
+int ZyThumbnail::RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress)
+{
+    if (!m_database)
+        return 1;
+    std::vector<std::uint32_t> const keys = RecordKeys();
+    if (progress)
+        progress->SetRange(int(keys.size()));
+    std::vector<std::uint32_t> unknown;
+    for (std::uint32_t const key : keys) {
+        if (progress)
+            progress->Step();
+        auto const record = FetchRecord(key);
+        auto const header = record ? suite::ReadThumbHeader(*record) : std::nullopt;
+        CFileElement* element = nullptr;
+        // A record too damaged to name its element belongs to none.
+        if (!header || !root.Lookup(LONG(header->id), element))
+            unknown.push_back(key);
+    }
+    for (std::uint32_t const key : unknown) {
+        ZyRecordKey name = suite::ThumbKey(key);
+        gdbm_delete(m_database, ThumbKeyDatum(name));
+    }
+    if (progress)
+        progress->ClearLowerCounter();
+    return 0;
+}
+
+bool ZyThumbnail::Reorganise()
+{
+    return !m_database || gdbm_reorganize(m_database) != 0;
+}
+
+void ZyThumbnail::Empty()
+{
+    std::vector<std::uint32_t> const keys = RecordKeys();
+    for (std::uint32_t const key : keys) {
+        ZyRecordKey name = suite::ThumbKey(key);
+        gdbm_delete(m_database, ThumbKeyDatum(name));
+    }
+    if (m_database)
+        gdbm_reorganize(m_database);
+    m_index.RemoveAll();
+    m_index.Save(m_indexBase);
+    m_indexNeedsRebuild = false;
+}
+
+void ZyThumbnail::RebuildIndex(const FileSystemRoot& root)
+{
+    for (std::uint32_t const key : RecordKeys()) {
+        CFileElement* element = nullptr;
+        if (root.Lookup(LONG(key), element) && element)
+            m_index.Add(element->GetPath(false).view(), key);
+    }
+    m_index.Save(m_indexBase);
+    m_indexNeedsRebuild = false;
+}

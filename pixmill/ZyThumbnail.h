@@ -1,0 +1,101 @@
+#pragma once
+
+// The preview generator's writer of the thumbnail store the 3D browser and the explorer read:
+// records in the gdbm file "..\Common Files\Thumbs.zydb" under the element key, and the name
+// index "..\Common Files\Thumbs.idx" of lower-case paths, saved whole after every insertion so
+// that a program stopped by the watchdog leaves an index matching the records stored. The record
+// layout and its codec are the suite's (suite/thumbs/ThumbRecord.h).
+//
+// The generator may be killed at any moment: opening a store that was left damaged recovers it,
+// or sets it aside (".bad") and starts an empty one; an index that was lost or damaged is rebuilt
+// from the store's records and the file-system database.
+
+#include "fslib/PlatformTypes.h"
+
+#include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbIndex.h"
+
+#include "platform/imaging/Kit.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "fslib/Forward.h"
+
+struct gdbm_file_info;
+
+// What the store's cleaning shows on the generator's dialog.
+class ThumbnailProgress {
+public:
+    virtual ~ThumbnailProgress() = default;
+    virtual void SetRange(int high) = 0;
+    virtual void Step() = 0;
+    virtual void ClearLowerCounter() = 0;
+};
+
+class ZyThumbnail {
+public:
+    static constexpr int kInitialColours = 16;
+    static constexpr int kSizeSetting = 256;
+    static constexpr std::size_t kMaxPathLength = 259;
+
+    // Closed; the index lives at `indexBase` + ".idx".
+    explicit ZyThumbnail(std::string indexBase = suite::kThumbStore.base);
+    ~ZyThumbnail();
+    ZyThumbnail(const ZyThumbnail&) = delete;
+    ZyThumbnail& operator=(const ZyThumbnail&) = delete;
+
+    // 1 when open, 0 for an empty or over-long name or a file that cannot be opened (the browser
+    // holds it, or it is not writable).
+    int Open(const char* name);
+    // Closes the file and saves and empties the index.
+    void Close();
+    bool IsOpen() const { return m_database != nullptr; }
+
+    // The element's preview from the kit bitmap or the device bitmap (read through the window's
+    // context): 0 stored, 1 not (closed store, no picture, the kit failed, the write failed).
+    // The index entry is made, and saved, before anything else.
+    int Store(HWND window, BITMAPHANDLE* source, CFileElement* element, HBITMAP bitmap, int lowColour, int callerFlag);
+    // The record of a packed DIB already reduced, under the element key, with the path listed
+    // (and the index saved) first: 0 stored, 1 not.
+    int StoreDib(std::uint32_t key, std::string_view path, FILETIME writeTime, std::span<const std::uint8_t> dib,
+        int callerFlag);
+    // 0 and the last-write time kept in the element's record; 1 when there is none.
+    int FetchWriteTime(CFileElement* element, FILETIME& time);
+    // Deletes every record whose element key the database no longer knows: 0, or 1 when closed.
+    int RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress = nullptr);
+    // Compacts the store file; true when that failed.
+    bool Reorganise();
+    // Removes every record and index entry (the file-system database started its keys again).
+    void Empty();
+
+    // After Open: the index was missing or damaged while the store holds records.
+    bool IndexNeedsRebuild() const { return m_indexNeedsRebuild; }
+    // Lists each stored record's element under its path again and saves the index.
+    void RebuildIndex(const FileSystemRoot& root);
+
+    // The record stored under an element key, as stored (tests, the dialog's checks).
+    std::optional<std::vector<std::uint8_t>> FetchRecord(std::uint32_t key) const;
+    // The element keys of every record.
+    std::vector<std::uint32_t> RecordKeys() const;
+    zoltThumbIndex& Index() { return m_index; }
+    const std::string& HostPath() const { return m_host; }
+
+    int compression = 0;
+    int colours = kInitialColours;
+    int size = kSizeSetting;
+
+private:
+    bool OpenHost();
+
+    std::string m_name;
+    std::string m_host;
+    std::string m_indexBase;
+    gdbm_file_info* m_database = nullptr;
+    zoltThumbIndex m_index;
+    bool m_indexNeedsRebuild = false;
+};

@@ -1,0 +1,122 @@
+// The preview generator's registration in the watchdog block: the bytes it writes, when it starts
+// the watchdog, and a block it cannot use.
+#include "pixmill/WatchdogLink.h"
+
+#include "suite/watchdog/WatchdogBlock.h"
+
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/SharedMemory.h"
+#include "platform/win32/WindowRegistry.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using suite::SlotWord;
+
+namespace {
+
+std::int32_t Word(const std::uint8_t* block, std::size_t offset)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, block + offset, 4);
+    return value;
+}
+
+class WatchdogLinkTest : public ::testing::Test {
+protected:
+    WatchdogLink::Starter Recorder()
+    {
+        return [this] { ++m_started; };
+    }
+
+    win32::test::TempDrive m_drive; // the runtime folder the block lives in
+    int m_started = 0;
+};
+
+TEST_F(WatchdogLinkTest, ANewBlockIsZeroedFilledInSlotZeroAndTheWatchdogStarted)
+{
+    WatchdogLink link(Recorder());
+    ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    EXPECT_EQ(m_started, 1);
+
+    // A watchdog opening the block afterwards sees the bytes as laid out.
+    suite::WatchdogBlock watchdog;
+    ASSERT_TRUE(watchdog.Attach());
+    EXPECT_FALSE(watchdog.WasCreated());
+    const std::uint8_t* bytes = watchdog.Bytes();
+    EXPECT_EQ(Word(bytes, 0), 0);
+    EXPECT_EQ(Word(bytes, 4 + 0), 30000);
+    EXPECT_EQ(Word(bytes, 4 + 4), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 4 + 8), "Pixmill.exe");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 4 + 58), "Pixmill Application");
+    EXPECT_EQ(Word(bytes, 4 + 108), 5000);
+    EXPECT_EQ(Word(bytes, 4 + 120), std::int32_t(GetCurrentProcessId()));
+    for (std::size_t offset = 136; offset < suite::kWatchdogBlockSize; ++offset)
+        ASSERT_EQ(bytes[offset], 0) << offset;
+
+    link.SetHeartbeat(-1);
+    link.SetMonitoring(true);
+    link.SetWindow(win32::WindowFromId(0x12345678));
+    EXPECT_EQ(Word(bytes, 4 + 124), -1);
+    EXPECT_EQ(Word(bytes, 4 + 128), 1);
+    EXPECT_EQ(Word(bytes, 4 + 112), 0x12345678);
+    link.Unregister();
+    EXPECT_EQ(Word(bytes, 4 + 116), 1);
+    EXPECT_FALSE(link.IsRegistered());
+}
+
+TEST_F(WatchdogLinkTest, WithAWatchdogAttachedTheBlockIsKeptAndNoSecondWatchdogStarts)
+{
+    suite::WatchdogBlock watchdog;
+    ASSERT_TRUE(watchdog.Attach());
+    ASSERT_TRUE(watchdog.WasCreated());
+    watchdog.SetAttachedCount(1);
+    for (int slot = 0; slot < suite::kWatchdogSlotCount; ++slot) {
+        watchdog.Slot(slot).SetTitle("Earlier " + std::to_string(slot));
+        watchdog.Slot(slot).Store(SlotWord::Heartbeat, 7);
+    }
+    std::vector<std::uint8_t> const before(watchdog.Bytes(), watchdog.Bytes() + suite::kWatchdogBlockSize);
+
+    WatchdogLink link(Recorder());
+    ASSERT_TRUE(link.Register(0, std::string(80, 'T'), "Pixmill.exe", 30000, 5000));
+    EXPECT_EQ(m_started, 0);
+    EXPECT_EQ(watchdog.Slot(0).Title(), std::string(49, 'T')); // cut to 49 and its zero
+    EXPECT_EQ(watchdog.Slot(0).Load(SlotWord::Heartbeat), 7);
+    std::vector<std::uint8_t> const after(watchdog.Bytes(), watchdog.Bytes() + suite::kWatchdogBlockSize);
+    EXPECT_TRUE(std::equal(before.begin() + 136, before.end(), after.begin() + 136)); // slots 1 to 3 and the rest
+}
+
+TEST_F(WatchdogLinkTest, ABlockItCannotUseLeavesItUnregisteredAndEveryWriteSkipped)
+{
+    // Another block of the name with the wrong size.
+    HANDLE other = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 512, kWatchdogBlockName);
+    ASSERT_NE(other, nullptr);
+    WatchdogLink link(Recorder());
+    EXPECT_FALSE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    EXPECT_FALSE(link.IsRegistered());
+    link.SetHeartbeat(1);
+    link.SetMonitoring(true);
+    link.Unregister();
+    EXPECT_EQ(m_started, 0);
+    CloseHandle(other);
+
+    // A slot past the four.
+    EXPECT_FALSE(link.Register(4, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    EXPECT_FALSE(link.Register(-1, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+}
+
+TEST_F(WatchdogLinkTest, ABlockNobodyHoldsAnyMoreStartsZeroedForTheNextRegistration)
+{
+    {
+        suite::WatchdogBlock stale;
+        ASSERT_TRUE(stale.Attach());
+        stale.SetAttachedCount(3); // a watchdog that died without releasing its count
+    }
+    WatchdogLink link(Recorder());
+    ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    EXPECT_EQ(m_started, 1);
+}
+
+} // namespace

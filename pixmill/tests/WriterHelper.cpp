@@ -1,0 +1,41 @@
+// Writes previews into the thumbnail store of a drive, for the tests that kill a writer at random
+// points:
+//   write <C: host folder> <first key> <count> <ready file>
+// lists and stores keys first .. first + count - 1 (compressed, the pictures of StoreFixture),
+// writing <ready file> once the store is open; ends with 0 when all are written.
+#include "fslib/PlatformTypes.h"
+
+#include "StoreFixture.h"
+#include "pixmill/ZyThumbnail.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 6 || std::string(argv[1]) != "write")
+        return 64;
+    win32::SetDriveTable({ win32::DriveInfo { 'C', argv[2], DRIVE_FIXED, "", 0 } });
+    if (!SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"))
+        return 65;
+    ZyThumbnail store;
+    if (store.Open(suite::kThumbStore.file) != 1)
+        return 66;
+    store.compression = 1;
+    store.colours = 65536;
+    if (std::FILE* ready = std::fopen(argv[5], "w"))
+        std::fclose(ready);
+    std::uint32_t const first = std::uint32_t(std::stoul(argv[3]));
+    std::uint32_t const count = std::uint32_t(std::stoul(argv[4]));
+    for (std::uint32_t key = first; key < first + count; ++key) {
+        BITMAPHANDLE picture = pixmill_test::SeededPicture(key, 64, 64, key % 3 == 0);
+        auto const dib = pixmill_test::PictureDib(picture);
+        L_FreeBitmap(&picture);
+        if (store.StoreDib(key, pixmill_test::KeyPath(key), pixmill_test::KeyTime(key), dib, 0) != 0)
+            return 67;
+    }
+    return 0;
+}
