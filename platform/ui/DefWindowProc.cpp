@@ -33,6 +33,11 @@ LRESULT HitTest(const WindowPtr& w, POINT screen)
     const Frame f = FrameOf(w->style, w->exStyle, w->IsChild());
     if (!w->IsChild() && w->menu != nullptr && local.y >= f.top && local.y < client.top)
         return HTMENU;
+    for (int bar : { SB_VERT, SB_HORZ }) {
+        const RECT r = WindowScrollBarRect(*w, bar);
+        if (PtInRect(&r, local))
+            return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
+    }
     if (f.caption > 0 && local.y >= f.top - f.caption && local.y < f.top) {
         if ((w->style & WS_SYSMENU) && local.x >= (windowRect.right - windowRect.left) - f.right - f.caption)
             return HTCLOSE;
@@ -145,6 +150,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         if (wParam == static_cast<WPARAM>(HTMENU))
             TrackMenuBarAt(window, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+            TrackScrollBar(window, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
+                POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
         return 0;
     case WM_SYSKEYDOWN:
         // Alt pressed alone, then released, opens the menu bar; so does F10.

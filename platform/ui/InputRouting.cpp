@@ -24,8 +24,7 @@ POINT g_grip {};
 
 void Post(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, const display::Event& e, POINT screen)
 {
-    const bool input = (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
-    if (input)
+    if (IsQueuedInput(message))
         w->queue->PostInput(MSG { w->handle, message, wParam, lParam, e.time, screen });
     else
         w->queue->Post(MSG { w->handle, message, wParam, lParam, e.time, screen });

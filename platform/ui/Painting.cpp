@@ -13,6 +13,7 @@
 #include "platform/win32/WindowRegistry.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ui {
 
@@ -35,17 +36,11 @@ void MarkChanged(const WindowPtr& window)
         top->surface->changed = true;
 }
 
-// A context onto a window's client area (or whole window) within its top-level picture, clipped
-// to it and to every parent's client area.
-HDC MakeContext(const WindowPtr& w, bool wholeWindow)
+// Where a window's client area (or whole window) lies in its top-level picture, and the part of
+// it within every parent's client area (picture pixels).
+void PlaceInPicture(const WindowPtr& w, bool wholeWindow, POINT& origin, RECT& visible)
 {
-    WindowPtr top = TopLevelOf(w);
-    if (!top || !top->surface || top->surface->pixels.empty())
-        return nullptr;
-    HDC hdc = gdi::CreateViewDC(ViewOfSurface(*top->surface));
-    if (hdc == nullptr)
-        return nullptr;
-    POINT origin = ClientOriginInTopLevel(*w);
+    origin = ClientOriginInTopLevel(*w);
     RECT client;
     GetClientRect(w->handle, &client);
     RECT area = client;
@@ -56,7 +51,7 @@ HDC MakeContext(const WindowPtr& w, bool wholeWindow)
         area = RECT { 0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top };
     }
     // The visible part: this window's area within each ancestor's client area.
-    RECT visible { origin.x + area.left, origin.y + area.top, origin.x + area.right, origin.y + area.bottom };
+    visible = RECT { origin.x + area.left, origin.y + area.top, origin.x + area.right, origin.y + area.bottom };
     for (WindowPtr p = w->IsChild() ? Find(w->parent) : nullptr; p; p = p->IsChild() ? Find(p->parent) : nullptr) {
         const POINT po = ClientOriginInTopLevel(*p);
         RECT pc;
@@ -64,6 +59,21 @@ HDC MakeContext(const WindowPtr& w, bool wholeWindow)
         OffsetRect(&pc, po.x, po.y);
         IntersectRect(&visible, &visible, &pc);
     }
+}
+
+// A context onto a window's client area (or whole window) within its top-level picture, clipped
+// to it and to every parent's client area.
+HDC MakeContext(const WindowPtr& w, bool wholeWindow)
+{
+    WindowPtr top = TopLevelOf(w);
+    if (!top || !top->surface || top->surface->pixels.empty())
+        return nullptr;
+    HDC hdc = gdi::CreateViewDC(ViewOfSurface(*top->surface));
+    if (hdc == nullptr)
+        return nullptr;
+    POINT origin;
+    RECT visible;
+    PlaceInPicture(w, wholeWindow, origin, visible);
     SetViewportOrgEx(hdc, origin.x, origin.y, nullptr);
     IntersectClipRect(hdc, visible.left - origin.x, visible.top - origin.y, visible.right - origin.x,
         visible.bottom - origin.y);
@@ -79,15 +89,17 @@ void PaintFrame(const WindowPtr& w)
     if (hdc == nullptr)
         return;
     DrawFrame(hdc, *w, GetActiveWindow() == w->handle);
+    DrawWindowScrollBars(hdc, *w);
     DeleteDC(hdc);
     w->surface->changed = true;
 }
 
-// A child's border: the sunken edge of edits and lists, the thin edge of progress bars.
+// A child's border: the sunken edge of edits and lists, the thin edge of progress bars; then its
+// own scroll bars.
 void PaintChildFrame(const WindowPtr& w)
 {
     const Frame f = FrameOf(w->style, w->exStyle, true);
-    if (f.left == 0)
+    if (f.left == 0 && !w->ownScrollBars)
         return;
     HDC hdc = MakeContext(w, true);
     if (hdc == nullptr)
@@ -99,6 +111,7 @@ void PaintChildFrame(const WindowPtr& w)
         Edge(hdc, r, kShadow, kHighlight);
     if (w->style & WS_BORDER)
         Edge(hdc, r, kDarkShadow, kDarkShadow);
+    DrawWindowScrollBars(hdc, *w);
     DeleteDC(hdc);
 }
 
@@ -363,10 +376,62 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags)
     return TRUE;
 }
 
-BOOL ScrollWindow(HWND window, int, int, const RECT*, const RECT*)
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip)
 {
-    // Scrolled contents are painted again rather than moved.
-    return InvalidateRect(window, nullptr, TRUE);
+    WindowPtr w = Find(window);
+    if (!w)
+        return FALSE;
+    RECT area;
+    GetClientRect(window, &area);
+    if (scroll != nullptr)
+        IntersectRect(&area, &area, scroll);
+    if (clip != nullptr)
+        IntersectRect(&area, &area, clip);
+    // The drawn pixels move within the area (and within what shows of it); what they leave is painted again.
+    WindowPtr top = TopLevelOf(w);
+    if (top && top->surface && !top->surface->pixels.empty() && !IsRectEmpty(&area)) {
+        POINT origin;
+        RECT visible;
+        PlaceInPicture(w, false, origin, visible);
+        RECT target = area;
+        OffsetRect(&target, origin.x, origin.y);
+        IntersectRect(&target, &target, &visible);
+        Surface& s = *top->surface;
+        const int rows = target.bottom - target.top;
+        for (int i = 0; i < rows; ++i) {
+            const int y = dy > 0 ? target.bottom - 1 - i : target.top + i;
+            const int fromY = y - dy;
+            if (fromY < target.top || fromY >= target.bottom)
+                continue;
+            const int x0 = std::max<int>(target.left, target.left + dx);
+            const int x1 = std::min<int>(target.right, target.right + dx);
+            if (x1 <= x0)
+                continue;
+            std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
+            const std::uint32_t* from = s.pixels.data() + static_cast<std::size_t>(fromY) * s.width;
+            std::memmove(row + x0, from + x0 - dx, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+        }
+        s.changed = true;
+    }
+    // A part waiting for its paint moves with the pixels.
+    if (w->needsPaint && !IsRectEmpty(&w->invalid))
+        OffsetRect(&w->invalid, dx, dy);
+    if (scroll == nullptr)
+        for (HWND child : std::vector<HWND>(w->children))
+            if (WindowPtr c = Find(child))
+                SetWindowPos(child, nullptr, c->rect.left + dx, c->rect.top + dy, 0, 0,
+                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (dy != 0) {
+        const RECT strip = dy > 0 ? RECT { area.left, area.top, area.right, std::min<LONG>(area.bottom, area.top + dy) }
+                                  : RECT { area.left, std::max<LONG>(area.top, area.bottom + dy), area.right, area.bottom };
+        InvalidateRect(window, &strip, TRUE);
+    }
+    if (dx != 0) {
+        const RECT strip = dx > 0 ? RECT { area.left, area.top, std::min<LONG>(area.right, area.left + dx), area.bottom }
+                                  : RECT { std::max<LONG>(area.left, area.right + dx), area.top, area.right, area.bottom };
+        InvalidateRect(window, &strip, TRUE);
+    }
+    return TRUE;
 }
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags)

@@ -134,9 +134,7 @@ bool Fetch(LPMSG out, HWND filter, UINT first, UINT last, bool remove)
             *out = *it;
             if (remove) {
                 queue.posted.erase(it);
-                const bool input = (out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST)
-                    || (out->message >= WM_MOUSEFIRST && out->message <= WM_MOUSELAST);
-                if (input && queue.inputPending > 0)
+                if (IsQueuedInput(out->message) && queue.inputPending > 0)
                     --queue.inputPending;
             }
             return true;

@@ -59,6 +59,14 @@ public:
     bool alive { true };
 };
 
+// Input from the display: keys, the pointer in a client area and on a frame (the display is read
+// no further until such a message is taken, so a press on a frame part is seen before its release).
+inline bool IsQueuedInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        || (message >= WM_NCMOUSEMOVE && message <= WM_NCLBUTTONUP);
+}
+
 std::shared_ptr<ThreadQueue> CurrentQueue();
 std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId);
 void RemoveTimersOf(HWND window);

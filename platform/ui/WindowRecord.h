@@ -4,6 +4,7 @@
 // messages is being handled stays readable (and marked dead) until that handler returns.
 
 #include "platform/ui/WinUser.h"
+#include "platform/ui/scroll/ScrollBarParts.h"
 
 #include <memory>
 #include <mutex>
@@ -57,6 +58,11 @@ struct Window {
     HICON icon { nullptr };
     HWND lastActivePopup { nullptr };
     HMENU menu { nullptr }; // the menu bar of a top-level window
+    // Scroll bars: the window's own (SB_HORZ, SB_VERT; shown in its frame once a program sets
+    // one) and, for a scroll-bar control, its state (SB_CTL).
+    ScrollState scroll[3];
+    ScrollPart scrollPressed[3] { ScrollPart::None, ScrollPart::None, ScrollPart::None };
+    bool ownScrollBars { false };
 
     bool destroying { false };
     bool dead { false };

@@ -168,9 +168,11 @@ RECT ClientInWindow(const Window& w)
     const Frame f = FrameOf(w.style, w.exStyle, w.IsChild());
     const int width = w.rect.right - w.rect.left;
     const int height = w.rect.bottom - w.rect.top;
-    // A menu bar takes the top of what the frame leaves.
+    // A menu bar takes the top of what the frame leaves, scroll bars the right and the bottom.
     const int top = f.top + (!w.IsChild() && w.menu != nullptr ? kMenuBarHeight : 0);
-    RECT r { f.left, top, std::max(f.left, width - f.right), std::max(top, height - f.bottom) };
+    const int right = width - f.right - (w.ownScrollBars && (w.style & WS_VSCROLL) ? kScrollBarThickness : 0);
+    const int bottom = height - f.bottom - (w.ownScrollBars && (w.style & WS_HSCROLL) ? kScrollBarThickness : 0);
+    RECT r { f.left, top, std::max(f.left, right), std::max(top, bottom) };
     return r;
 }
 

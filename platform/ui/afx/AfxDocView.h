@@ -84,6 +84,39 @@ private:
     friend class CDocument;
 };
 
+// A view larger than its window: scroll sizes in logical units (MM_TEXT: pixels), its own bars,
+// drawing with the scroll position taken off by OnPrepareDC.
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+public:
+    static const SIZE sizeDefault;
+    // A page and a line of 0 mean a tenth of the whole and a tenth of a page.
+    void SetScrollSizes(int mapMode, SIZE total, const SIZE& page = sizeDefault, const SIZE& line = sizeDefault);
+    CPoint GetScrollPosition() const;
+    void ScrollToPosition(POINT position);
+    CSize GetTotalSize() const { return CSize(m_totalLog); }
+    void OnPrepareDC(CDC* dc, void* printInfo = nullptr) override;
+    // Scrolls by a bar's code; FALSE when nothing moved.
+    virtual BOOL OnScroll(int bar, UINT code, UINT thumb);
+
+protected:
+    void OnSize(UINT type, int cx, int cy);
+    void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void UpdateBars();
+    DECLARE_MESSAGE_MAP()
+
+    int m_nMapMode { MM_TEXT };
+    SIZE m_totalLog { 0, 0 };
+    SIZE m_pageDev { 0, 0 };
+    SIZE m_lineDev { 0, 0 };
+
+private:
+    void ScrollWindow(int dx, int dy);
+    bool m_inUpdateBars { false };
+};
+
 // Makes documents of one kind with their frames and views. The resource id names the frame's
 // menu, accelerators and icon, and a string "window title\ndocument name\nnew file name\n...".
 class CDocTemplate : public CCmdTarget {

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/afx/Geometry.h"
 
@@ -560,6 +561,29 @@ public:
     void RepositionBars(UINT first, UINT last, UINT idLeftOver, UINT flags = 0, LPRECT param = nullptr,
         LPCRECT client = nullptr, BOOL stretch = TRUE);
     virtual void WinHelp(DWORD data, UINT command = HELP_CONTEXT);
+    // The window's own scroll bars (SB_HORZ, SB_VERT).
+    int SetScrollPos(int bar, int position, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, bar, position, redraw); }
+    int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+    void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE)
+    {
+        ::SetScrollRange(m_hWnd, bar, minimum, maximum, redraw);
+    }
+    void GetScrollRange(int bar, int* minimum, int* maximum) const { ::GetScrollRange(m_hWnd, bar, minimum, maximum); }
+    BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE)
+    {
+        ::SetScrollInfo(m_hWnd, bar, info, redraw);
+        return TRUE;
+    }
+    BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL)
+    {
+        info->fMask = mask;
+        return ::GetScrollInfo(m_hWnd, bar, info);
+    }
+    void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, static_cast<int>(bar), show); }
+    void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr)
+    {
+        ::ScrollWindow(m_hWnd, dx, dy, rect, clip);
+    }
     void SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, id, text); }
     int GetDlgItemText(int id, LPSTR buffer, int size) const
     {
@@ -649,7 +673,32 @@ protected:
     MSG m_lastMessage {};
 };
 
+// The scroll-bar control ("ScrollBar"); it tells its parent WM_VSCROLL or WM_HSCROLL.
 class CScrollBar : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+    {
+        return CWnd::Create("ScrollBar", nullptr, style, rect, parent, id);
+    }
+    int GetScrollPos() const { return ::GetScrollPos(m_hWnd, SB_CTL); }
+    int SetScrollPos(int position, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, SB_CTL, position, redraw); }
+    void GetScrollRange(int* minimum, int* maximum) const { ::GetScrollRange(m_hWnd, SB_CTL, minimum, maximum); }
+    void SetScrollRange(int minimum, int maximum, BOOL redraw = TRUE)
+    {
+        ::SetScrollRange(m_hWnd, SB_CTL, minimum, maximum, redraw);
+    }
+    BOOL SetScrollInfo(LPSCROLLINFO info, BOOL redraw = TRUE)
+    {
+        ::SetScrollInfo(m_hWnd, SB_CTL, info, redraw);
+        return TRUE;
+    }
+    BOOL GetScrollInfo(LPSCROLLINFO info, UINT mask = SIF_ALL)
+    {
+        info->fMask = mask;
+        return ::GetScrollInfo(m_hWnd, SB_CTL, info);
+    }
+    void ShowScrollBar(BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, SB_CTL, show); }
+    BOOL EnableScrollBar(UINT arrows = ESB_ENABLE_BOTH) { return ::EnableScrollBar(m_hWnd, SB_CTL, arrows); }
 };
 
 LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,6 +8,7 @@
 namespace ui {
 
 LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
@@ -35,6 +36,7 @@ void EnsureBuiltinClasses()
         add("ComboBox", ComboBoxProc, CS_DBLCLKS, 8);
         add("ComboLBox", ComboListProc, CS_DBLCLKS | CS_SAVEBITS, 8);
         add("msctls_progress32", ProgressProc, 0, 8);
+        add("ScrollBar", ScrollBarProc, CS_DBLCLKS, 8);
     });
 }
 

@@ -24,6 +24,33 @@ constexpr UINT kToolDialogEdit = 1001;
 const UINT kToolButtons[] = { ID_EDIT_CUT_T, ID_EDIT_PASTE_T, ID_SEPARATOR, ID_VIEW_GRID, ID_SEPARATOR, ID_SEPARATOR };
 const UINT kStatusPanes[] = { ID_SEPARATOR, ID_INDICATOR_CAPS };
 
+// The plan drawn 800 x 600 with a grid, scrolled in the second pane.
+class PlanScrollView : public CScrollView {
+    DECLARE_DYNCREATE(PlanScrollView)
+public:
+    std::vector<LPARAM> hints;
+    void OnInitialUpdate() override
+    {
+        SetScrollSizes(MM_TEXT, CSize(800, 600));
+        CScrollView::OnInitialUpdate();
+    }
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override
+    {
+        hints.push_back(hint);
+        CScrollView::OnUpdate(sender, hint, object);
+    }
+    void OnDraw(CDC* dc) override
+    {
+        CRect all(0, 0, 800, 600);
+        dc->FillSolidRect(&all, RGB(255, 255, 255));
+        for (int x = 0; x < 800; x += 50)
+            dc->FillSolidRect(x, 0, 1, 600, RGB(0, 0, 160));
+        for (int y = 0; y < 600; y += 50)
+            dc->FillSolidRect(0, y, 800, 1, RGB(0, 0, 160));
+    }
+};
+IMPLEMENT_DYNCREATE(PlanScrollView, CScrollView)
+
 class SplitFrame : public CFrameWnd {
     DECLARE_DYNCREATE(SplitFrame)
 public:
@@ -60,7 +87,7 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* context) override
     {
         return splitter.CreateStatic(this, 1, 2) && splitter.CreateView(0, 0, RUNTIME_CLASS(TestView), CSize(200, 0), context)
-            && splitter.CreateView(0, 1, RUNTIME_CLASS(TestView), CSize(0, 0), context);
+            && splitter.CreateView(0, 1, RUNTIME_CLASS(PlanScrollView), CSize(0, 0), context);
     }
     void OnBitmapButton() { CommandLog().push_back("frame bitmap button"); }
     DECLARE_MESSAGE_MAP()
@@ -305,12 +332,13 @@ TEST_F(FrameTest, DraggingTheBarResizesBothPanes)
 TEST_F(FrameTest, UpdateAllViewsReachesTheOtherPaneWithItsHint)
 {
     auto* first = dynamic_cast<TestView*>(Pane(0));
-    auto* second = dynamic_cast<TestView*>(Pane(1));
-    second->updates.clear();
+    auto* second = dynamic_cast<PlanScrollView*>(Pane(1));
+    ASSERT_NE(second, nullptr);
+    second->hints.clear();
+    first->updates.clear();
     first->GetDocument()->UpdateAllViews(first, 3);
-    ASSERT_EQ(second->updates.size(), 1u);
-    EXPECT_EQ(second->updates[0].hint, 3);
-    EXPECT_EQ(second->updates[0].sender, first);
+    EXPECT_EQ(second->hints, (std::vector<LPARAM> { 3 }));
+    EXPECT_TRUE(first->updates.empty()) << "the sender is not told";
 }
 
 } // namespace
