@@ -314,6 +314,17 @@ void MakeKorrelNoticeArt(ArtOutput& out)
     Icon(out, 165, IconKind::Included);
     Icon(out, 233, IconKind::DeadLink);
     Icon(out, 235, IconKind::DeadLink);
+
+    // The overview documents the toolbar's Overview button opens.
+    std::string const overview = "<html><head><title>Korrel Overview</title></head><body>\n"
+                                 "<h1>Korrel</h1>\n<p>Korrel is the QUIB file explorer. Your drives stand as the storeys "
+                                 "of a building in the drive pane, your folders as its corridors in the folder pane and "
+                                 "your files as the rooms of the file pane. The preview pane shows the file you selected, "
+                                 "and the clipboard pane holds what you want to copy or move.</p>\n"
+                                 "<p>Omvar Help tells you about whatever the mouse points at. Push F2 when you know a "
+                                 "topic and watch your score rise.</p>\n</body></html>\n";
+    WriteFile(out.ResourceFolder().parent_path() / "docs" / "kr_index.htm",
+        std::vector<std::uint8_t>(overview.begin(), overview.end()));
 }
 
 } // namespace artgen::flat

@@ -47,6 +47,12 @@ void MakePixmillArt(ArtOutput& out)
     out.BitmapResource(158, DialogButtonFace(82, 42, "Abort", FaceStyle::Red));
     out.BitmapResource(151, DialogButtonFace(191, 42, "Quit", FaceStyle::Navy));
     ProgramIconResource(out, 128, IconMark::Mill);
+    // The page the viewer shows before the first scan.
+    std::string const page = "Quib Pixmill\r\n\r\nPixmill makes the previews that QUIB Zolt shows on its doors and "
+                             "signs. Push Scan to bring them up to date: Pixmill looks at every file of your fixed "
+                             "drives whose type is on the inclusion list and makes a preview of each one that is new "
+                             "or has changed.\r\n";
+    WriteFile(out.ResourceFolder().parent_path() / "zy_tn.txt", std::vector<std::uint8_t>(page.begin(), page.end()));
 }
 
 } // namespace artgen::flat

@@ -493,6 +493,9 @@ TEST(ProgramArtwork, PreviewGeneratorAndWatchdogBitmaps)
     EXPECT_GE(strip->height, 14);
     CheckIcons("Pixmill", { 128 });
     CheckIcons("Ostrel", { 128 });
+    // The files the programs open beside themselves: the viewer's first page, the overview.
+    EXPECT_FALSE(FileBytes(kArtRoot / "Pixmill" / "zy_tn.txt").empty());
+    EXPECT_FALSE(FileBytes(kArtRoot / "Korrel" / "docs" / "kr_index.htm").empty());
 }
 
 class BenchmarkStore : public testing::Test {
