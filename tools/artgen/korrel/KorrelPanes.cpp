@@ -145,14 +145,16 @@ Canvas Folder(int w, bool open, Rgb face, Rgb edge)
     return c;
 }
 
+// The outline's open and close boxes, in the panes' cream and brass with a navy sign.
 Canvas PlusMinusBox(bool plus)
 {
-    Canvas c(9, 9, kWhite);
-    c.Frame(0, 0, 9, 9, 0x808080);
-    c.Rect(2, 4, 5, 1, kInk);
+    Canvas sign(9, 9, kCream);
+    sign.Frame(0, 0, 9, 9, kBrassDark);
+    sign.Rect(2, 4, 5, 1, kNavy);
     if (plus)
-        c.Rect(4, 2, 1, 5, kInk);
-    return c;
+        sign.Rect(4, 2, 1, 5, kNavy);
+    sign.Set(1, 1, kWhite);
+    return sign;
 }
 
 // A preview notice: a sheet of paper with a mark and a few words, on the pane's cream.
