@@ -130,6 +130,22 @@ void WriteKorrelScenes(ArtOutput const& out, char const* folder)
         t.Text(540, top + 7, "Timer: 0 days, 01 hrs, 25 mins", Sans(9), 0x000000);
     }
     WritePng(std::filesystem::path(folder) / "scene_korrel_toolbar.png", t);
+
+    // The splash over its black client with the version written at (5, height - 18), and the
+    // guardian's white dialog with its banner at (25, 3) and the warning from y 75.
+    Canvas const& splash = Picture(out, 238);
+    Canvas d(splash.Width() + 20 + 256, std::max(splash.Height(), 240), 0x000000);
+    Draw(d, out, 238, 0, 0, true);
+    d.Text(5, splash.Height() - 18, " v1.3b Release", Sans(11), 0xFFFFFF);
+    int const gx = splash.Width() + 20;
+    d.Rect(gx, 0, 256, 240, 0xFFFFFF);
+    Draw(d, out, 287, gx + 25, 3, true);
+    d.Paragraph(gx + 10, 75, 236,
+        "The 'Windows' folder and its content, including any sub-folders and files thereof, is critical to Windows or one "
+        "of its supporting programs. This operation will change the content and could therefore have a negative effect on "
+        "your PC.",
+        Sans(11), 0x000000);
+    WritePng(std::filesystem::path(folder) / "scene_korrel_notices.png", d);
 }
 
 } // namespace artgen::flat
