@@ -3,6 +3,7 @@
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Time.h"
+#include "platform/win32/WholeFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -369,6 +370,21 @@ TEST_F(Files, AttributesAndWholeFileReplacement)
     WIN32_FILE_ATTRIBUTE_DATA data {};
     EXPECT_TRUE(GetFileAttributesEx("C:\\a.txt", GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeLow, 3u);
+}
+
+// A whole-file read takes a file of exactly the caller's limit and refuses one byte more, and
+// never a FIFO.
+TEST_F(Files, WholeFileReadsStopAtTheCallersLimit)
+{
+    TempDrive::WriteHostFile(drive.C() + "/four.bin", "abcd");
+    const auto read = ReadWholeFile("C:\\four.bin", 4);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::string(read->begin(), read->end()), "abcd");
+    EXPECT_FALSE(ReadWholeFile("C:\\four.bin", 3).has_value());
+    EXPECT_TRUE(ReadWholeHostFile(drive.C() + "/four.bin", 4).has_value());
+    EXPECT_FALSE(ReadWholeHostFile(drive.C() + "/four.bin", 3).has_value());
+    ASSERT_EQ(mkfifo((drive.C() + "/pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadWholeHostFile(drive.C() + "/pipe").has_value());
 }
 
 }
