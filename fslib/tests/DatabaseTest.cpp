@@ -341,6 +341,31 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
     ExpectDamaged(emptyTree(-1), "an empty tree with a negative next free key", "the next free key is negative");
 }
 
+// The counter gives out its last key once, and after it none: an element then goes without.
+TEST_F(Database, TheLastKeyIsGivenOnce)
+{
+    GoldenMarks m;
+    std::vector<std::uint8_t> bytes = GoldenDatabase(&m);
+    const std::uint32_t lastKey = 0x7FFFFFFE;
+    for (int i = 0; i < 4; ++i)
+        bytes[m.nextFreeKey + i] = std::uint8_t(lastKey >> (8 * i));
+    WriteDatabase(bytes);
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot root(kListDrives, "FileSystem");
+    ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded) << root.GetProblem();
+    CFileElement* drive = root.GetAt(root.GetHeadPosition());
+    auto* last = new CFileElement(FindData("Last", FILE_ATTRIBUTE_DIRECTORY, 0, kDocsTime), drive, &root);
+    drive->MakeChildList()->Append(last);
+    EXPECT_EQ(last->GetKey(), LONG(lastKey));
+    auto* none = new CFileElement(FindData("None", FILE_ATTRIBUTE_DIRECTORY, 0, kDocsTime), drive, &root);
+    drive->MakeChildList()->Append(none);
+    EXPECT_EQ(none->GetKey(), -1);
+    EXPECT_EQ(root.GetNextFreeKey(), LONG(lastKey) + 1);
+    CFileElement* found = nullptr;
+    EXPECT_TRUE(root.Lookup(LONG(lastKey), found));
+    EXPECT_EQ(found, last);
+}
+
 TEST_F(Database, NestingBeyondAnyRealTreeFailsWithoutExhaustingTheStack)
 {
     const int levels = 5000;

@@ -276,10 +276,12 @@ TEST_F(FileOperations, AYesToOneFolderDeleteLeavesTheNextItemAsked)
         std::vector<int> answers; // the folder's, then b.txt's when asked
         int asked;
         const char* bAfter;
+        bool folderFails = false; // its place in the scrapyard cannot be made, and it is given up
     };
     const Case cases[] = {
         { "yes asks again", { 5, 6 }, 2, "b" },
         { "yes to all asks no more", { 3 }, 1, "<none>" },
+        { "yes to a folder that is then given up asks again", { 5, 6 }, 2, "b", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,7 +292,11 @@ TEST_F(FileOperations, AYesToOneFolderDeleteLeavesTheNextItemAsked)
         m_host.confirmAnswers.assign(c.answers.begin(), c.answers.end());
         int state = kAnswerStateAsk;
         BeginFileOperationGroup(2);
-        EXPECT_EQ(Element("C:\\Src\\F")->Delete(&state, 0, 0), 0);
+        if (c.folderFails)
+            win32::InjectFileFault(win32::FileOperation::CreateFolder, 1, EACCES);
+        const int deleted = Element("C:\\Src\\F")->Delete(&state, 0, 0);
+        EXPECT_EQ(deleted != 0, c.folderFails);
+        EXPECT_EQ(win32::PendingFileFaults(), 0u);
         EXPECT_NE(state, kAnswerStateInFolderDelete) << "the folder's answer stays with the folder";
         CFileElement* b = Element("C:\\Src\\b.txt");
         ASSERT_NE(b, nullptr);
@@ -302,6 +308,7 @@ TEST_F(FileOperations, AYesToOneFolderDeleteLeavesTheNextItemAsked)
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(Read("Src\\b.txt"), c.bAfter);
         EXPECT_EQ(Read("Src\\F\\sub\\y.txt"), "<none>") << "nothing inside the folder is asked";
+        EXPECT_EQ(Read("Src\\F\\x.txt"), c.folderFails ? "x" : "<none>");
     }
 }
 

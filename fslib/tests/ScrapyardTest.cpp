@@ -132,7 +132,18 @@ TEST_F(Scrapyard, APathTooLongForItsRecordIsRefusedWithAMessage)
     // A path of exactly 259 bytes still fits with its terminator.
     CString fits = "C:\\Work\\" + CString(std::string(259 - 8, 'f').c_str());
     EXPECT_EQ(bucket.Store(fits), 0);
-    EXPECT_EQ(Index().size(), before.size() + fslib::kScrapyardRecordBytes);
+    const auto index = Index();
+    ASSERT_EQ(index.size(), before.size() + fslib::kScrapyardRecordBytes);
+    // An empty path has no record either.
+    ASSERT_EQ(bucket.Open("C:\\Work\\a.txt"), 0);
+    CString empty;
+    EXPECT_EQ(bucket.AppendRecord(empty), 1);
+    bucket.Close();
+    EXPECT_EQ(Index(), index);
+    // Its wide copy keeps the first 247 characters and a terminator.
+    const std::uint8_t* wide = index.data() + before.size() + 0x118;
+    EXPECT_EQ(wide[2 * 246], 'f');
+    EXPECT_EQ(wide[2 * 247] | wide[2 * 247 + 1], 0);
 }
 
 // The index cannot be written (a full disk): the path is not given a place, the index stays as
