@@ -95,6 +95,9 @@ def main():
     missed = 0
     for number, file, target, before, after in slips:
         path = os.path.join(copy, file)
+        if not os.path.isfile(path):
+            print(f"line {number}: {file}: no such file; skipped")
+            continue
         with open(path, encoding="utf-8") as f:
             original = f.read()
         if original.count(before) != 1:
