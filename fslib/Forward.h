@@ -25,4 +25,7 @@ class ZyArchive;
 
 namespace fslib {
 class LibraryHost;
+class TreeListener;
+enum class TreeChange;
+struct TreeNotice;
 }

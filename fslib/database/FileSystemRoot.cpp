@@ -20,6 +20,7 @@
 #include "platform/win32/WholeFile.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -106,6 +107,7 @@ FileSystemRoot::~FileSystemRoot()
         g_protectionRoot = nullptr;
     if (m_bound)
         SaveDatabase();
+    m_treeListeners.clear(); // nobody is told of the tree's end
     DeleteAllChildren();
     m_attachment.reset();
 }
@@ -288,6 +290,48 @@ BOOL FileSystemRoot::Lookup(LONG key, CFileElement*& element) const
 {
     element = m_keys.Find(key);
     return element != nullptr;
+}
+
+void FileSystemRoot::RemoveKey(LONG key)
+{
+    if (!m_treeListeners.empty()) {
+        const CFileElement* element = m_keys.Find(key);
+        NoteTreeChange(fslib::TreeChange::Removed, key, element ? element->GetParentKey() : -1);
+    }
+    m_keys.Remove(key);
+}
+
+void FileSystemRoot::AddTreeListener(fslib::TreeListener* listener)
+{
+    if (listener && std::find(m_treeListeners.begin(), m_treeListeners.end(), listener) == m_treeListeners.end())
+        m_treeListeners.push_back(listener);
+}
+
+void FileSystemRoot::RemoveTreeListener(fslib::TreeListener* listener)
+{
+    std::erase(m_treeListeners, listener);
+    if (m_treeListeners.empty())
+        m_treeNotices.Take();
+}
+
+void FileSystemRoot::NoteTreeChange(fslib::TreeChange change, LONG key, LONG parentKey)
+{
+    if (!m_treeListeners.empty())
+        m_treeNotices.Note(change, key, parentKey);
+}
+
+bool FileSystemRoot::DeliverTreeNotices()
+{
+    if (m_treeNotices.IsEmpty())
+        return false;
+    const std::vector<fslib::TreeNotice> notices = m_treeNotices.Take();
+    // A listener may leave (or another come) while it is told.
+    const std::vector<fslib::TreeListener*> listeners = m_treeListeners;
+    for (fslib::TreeListener* listener : listeners) {
+        if (std::find(m_treeListeners.begin(), m_treeListeners.end(), listener) != m_treeListeners.end())
+            listener->OnTreeChanged(notices);
+    }
+    return true;
 }
 
 LONG FileSystemRoot::RegisterElement(CFileElement* element, LONG key)

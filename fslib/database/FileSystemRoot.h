@@ -65,6 +65,7 @@
 
 #include "fslib/tree/FileElementList.h"
 #include "fslib/database/KeyMap.h"
+#include "fslib/database/TreeNotices.h"
 
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -124,7 +125,8 @@ public:
     // With -1 the element gets the next free key; otherwise it is entered under the key it
     // holds. Answers the key.
     LONG RegisterElement(CFileElement* element, LONG key);
-    void RemoveKey(LONG key) { m_keys.Remove(key); }
+    // Takes the key out of the map: the element is gone from the tree (told to the listeners).
+    void RemoveKey(LONG key);
     std::size_t GetRegisteredCount() const { return m_keys.GetCount(); }
     LONG GetNextFreeKey() const { return m_nextFreeKey; }
     std::size_t GetKeyTableBytes() const { return m_keys.GetTableBytes(); }
@@ -132,6 +134,16 @@ public:
     CFileFilter* GetFilter() const;
     // 0 and the element when the path leads to an element of this tree; 1 and none when not.
     int FindPath(const CString& path, CFileElement*& element);
+    // The views of the tree: each is told what changed at every delivery (TreeNotices.h). A
+    // listener must leave before it goes; the tree keeps no notes while none listens.
+    void AddTreeListener(fslib::TreeListener* listener);
+    void RemoveTreeListener(fslib::TreeListener* listener);
+    // Notes a change of an element (the library's own calls).
+    void NoteTreeChange(fslib::TreeChange change, LONG key, LONG parentKey);
+    // Tells every listener what changed since the last delivery, on the caller's thread: the
+    // program's main thread, once an operation is over. True when anything had changed.
+    bool DeliverTreeNotices();
+
     // A new virtual drive appended at the top level; none when the name is taken or is no
     // valid name.
     CVirtualFileElement* AddVirtualDrive(const CString& name);
@@ -217,4 +229,6 @@ private:
     int m_givenKind;
     bool m_bound = true; // saved to "<name>.zydb" when destroyed
     bool m_keepUnreadable = false; // the file on disk could not be read: never save over it
+    std::vector<fslib::TreeListener*> m_treeListeners;
+    fslib::TreeNoticeQueue m_treeNotices;
 };

@@ -2,6 +2,7 @@
 // The disk actions of an element: copy and move into a folder, delete and rename, each through
 // the file-operation engine with its undo record.
 
+#include "fslib/database/TreeNotices.h"
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/categorised/FileCategoriser.h"
 #include "fslib/tree/FileElement.h"
@@ -132,6 +133,7 @@ int CFileElement::Rename(const CString& newName)
         // The new name as given, without the capitals rule.
         m_name = newName;
         m_displayName.Empty();
+        NoteChange(fslib::TreeChange::Renamed);
         Command(fslib::Cmd::Update, 0, 0);
     }
     EndFileOperationGroup();

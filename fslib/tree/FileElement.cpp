@@ -567,12 +567,22 @@ void CFileElement::ReadFindData(const CString& path)
     if (search == INVALID_HANDLE_VALUE)
         return;
     ::FindClose(search);
+    const bool changed = m_attributes != find.dwFileAttributes || CompareFileTime(&m_write, &find.ftLastWriteTime) != 0
+        || m_sizeLow != find.nFileSizeLow || m_sizeHigh != find.nFileSizeHigh;
     m_attributes = find.dwFileAttributes;
     m_creation = find.ftCreationTime;
     m_access = find.ftLastAccessTime;
     m_write = find.ftLastWriteTime;
     m_sizeLow = find.nFileSizeLow;
     m_sizeHigh = find.nFileSizeHigh;
+    if (changed)
+        NoteChange(fslib::TreeChange::Changed);
+}
+
+void CFileElement::NoteChange(fslib::TreeChange change) const
+{
+    if (m_root && !m_shallowCopy)
+        m_root->NoteTreeChange(change, m_key, m_parentKey);
 }
 
 CString CFileElement::TitleCaseName(const CString& name)

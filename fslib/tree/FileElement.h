@@ -166,6 +166,8 @@ public:
 protected:
     // Registers this element in its root under a new key.
     void RegisterNew();
+    // Tells the tree's listeners of a change of this element.
+    void NoteChange(fslib::TreeChange change) const;
     // Loads the part of the record common to every element class.
     void LoadBase(ZyArchive& ar);
     void StoreBase(CArchive& ar) const;

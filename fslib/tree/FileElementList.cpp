@@ -121,8 +121,17 @@ CFileFilter* FileElementList::GetFilter() const
     return m_root ? m_root->GetFilter() : nullptr;
 }
 
+// An element linked into a list it was not in is new to its parent (made, or moved there).
+void FileElementList::NoteLinked(CFileElement* element) const
+{
+    if (element->m_root)
+        element->m_root->NoteTreeChange(fslib::TreeChange::Added, element->m_key, m_ownerKey);
+}
+
 void FileElementList::Append(CFileElement* element)
 {
+    if (element->m_list != this)
+        NoteLinked(element);
     if (element->m_list)
         element->m_list->Unlink(element);
     element->m_list = this;
@@ -144,6 +153,8 @@ void FileElementList::InsertBefore(CFileElement* before, CFileElement* element)
     }
     if (element == before)
         return;
+    if (element->m_list != this)
+        NoteLinked(element);
     if (element->m_list)
         element->m_list->Unlink(element);
     element->m_list = this;

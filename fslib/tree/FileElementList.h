@@ -89,6 +89,7 @@ public:
     void InsertBefore(CFileElement* before, CFileElement* element);
     // Takes the element out of the children without destroying it.
     void Unlink(CFileElement* element);
+    void NoteLinked(CFileElement* element) const;
     // Destroys every child.
     void DeleteAllChildren();
 

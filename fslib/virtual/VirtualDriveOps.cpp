@@ -4,6 +4,7 @@
 // disk, and none of them is ever lost: a file that is replaced or deleted goes into the
 // scrapyard, and a moved file leaves its old place only once its new copy is complete.
 
+#include "fslib/database/TreeNotices.h"
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/operations/FileOperation.h"
@@ -549,5 +550,6 @@ int CVirtualFileElement::Rename(const CString& newName)
     }
     m_name = newName;
     m_displayName.Empty();
+    NoteChange(fslib::TreeChange::Renamed);
     return 1;
 }

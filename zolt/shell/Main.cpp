@@ -11,6 +11,7 @@
 
 #include "zolt/common/DebugLog.h"
 #include "zolt/world/Config.h"
+#include "zolt/shell/TreeViews.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/SoundManager.h"
@@ -89,7 +90,16 @@ void zoltMainHost::PostClose(HWND window)
 zoltMain::zoltMain(zoltPlaceFactory& placeFactory, zoltMainHost& mainHost)
     : places(placeFactory)
     , host(mainHost)
+    , m_treeViews(std::make_unique<zoltTreeViews>())
 {
+    // Listening to the tree from the start.
+    m_treeViews->TreeChanged(TheDatabaseManager().GetRoot());
+}
+
+void zoltMain::RefreshViewsOnTreeChange()
+{
+    if (m_treeViews->TreeChanged(TheDatabaseManager().GetRoot()))
+        MessagePump(CMDMSG_REFRESH, 0, nullptr);
 }
 
 zoltMain::~zoltMain()

@@ -47,6 +47,7 @@ class zoltCursor;
 class zoltDialog;
 class zoltProp;
 class zoltSpritePlayer;
+class zoltTreeViews;
 class zoltUser;
 
 // What the program does for the main object.
@@ -303,6 +304,9 @@ private:
     static std::uint32_t AmbientColour(float level);
     void Restore();
     void OfferMinutePages();
+    // After a change of the file tree made outside the control panel's steps: the views are
+    // refreshed when the tree says it changed.
+    void RefreshViewsOnTreeChange();
 
     // Senders taken out of the controls by a message; deleted at the next pass, when none of
     // their own calls can still be running.
@@ -312,4 +316,5 @@ private:
     bool m_exitKeysHeld = false;
     bool m_softModeLooked = false;
     rtzySprite* m_softMode = nullptr;
+    std::unique_ptr<zoltTreeViews> m_treeViews;
 };

@@ -501,7 +501,7 @@ void zoltMain::MessagePump_SkillMode(int data, zoltDialog* dialog)
     if (root)
         root->AddVirtualDrive(CString(name.c_str()));
     DebugLog("\r\nCreated virtual drive");
-    MessagePump(CMDMSG_REFRESH, 0, nullptr);
+    RefreshViewsOnTreeChange();
     dialog->pendingDelete = true;
     if (!zoltConfig.TutorialShown(45)) {
         MessagePump(CMDMSG_SHOW_TUTORIAL, 45, nullptr);
