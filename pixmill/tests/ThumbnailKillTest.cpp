@@ -28,7 +28,9 @@ TEST(ThumbnailKillTest, AStoreWhoseWriterWasKilledOpensAndHoldsOnlyWholeRecords)
     TempDrive drive;
     ASSERT_TRUE(win32::MakeSuiteDriveLayout(drive.C()));
     testkit::SeededRandom random(50);
-    constexpr std::uint32_t kRecords = 1000;
+    // More than a writer gets through before the longest wait below ends (1000 took under a
+    // second on an idle machine, so some rounds ended before their kill).
+    constexpr std::uint32_t kRecords = 6000;
     int killed = 0;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -39,7 +41,7 @@ TEST(ThumbnailKillTest, AStoreWhoseWriterWasKilledOpensAndHoldsOnlyWholeRecords)
         HANDLE writer = win32::StartProcess(arguments, {}, &pid);
         ASSERT_NE(writer, nullptr);
         ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
-        // Writing all of them takes a few seconds (the index is saved after each).
+        // Writing all of them takes far longer than this (the index is saved after each).
         ::Sleep(DWORD(random.Uniform(1, 1500)));
         ::kill(pid_t(pid), SIGKILL);
         ASSERT_EQ(WaitForSingleObject(writer, 10000), WAIT_OBJECT_0);
