@@ -1,10 +1,7 @@
 #include "suite/instance/SingleInstanceGuard.h"
 
-#include "suite/layout/CommonFiles.h"
-
 #include "platform/ui/Windows.h"
 #include "platform/win32/Errors.h"
-#include "platform/win32/Files.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/SharedMemory.h"
@@ -47,7 +44,8 @@ SingleInstanceGuard::SingleInstanceGuard(const char* name)
             SetForegroundWindow(popup);
         }
     }
-    DeleteFile(suite::kCrashMarker);
+    // The crash marker beside us is the running copy's: it stays, so a crash of that copy is
+    // still offered its reset at the next start.
     ExitProcess(0);
 }
 

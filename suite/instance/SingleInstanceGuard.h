@@ -26,8 +26,8 @@ inline const HWND kInstanceWindowUnknown = reinterpret_cast<HWND>(~std::uintptr_
 class SingleInstanceGuard {
 public:
     // Claims the block, or ends the process with exit code 0 when another copy
-    // holds it (after bringing that copy forward and deleting "Crash.txt" in the
-    // current folder). A block that cannot be made leaves the program unguarded.
+    // holds it (after bringing that copy forward; its crash marker is left alone).
+    // A block that cannot be made leaves the program unguarded.
     explicit SingleInstanceGuard(const char* name);
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;

@@ -65,7 +65,7 @@ protected:
     TempDrive m_drive;
 };
 
-TEST_F(GuardTest, ASecondCopyBringsTheFirstForwardDeletesTheCrashMarkerAndEndsWithZero)
+TEST_F(GuardTest, ASecondCopyBringsTheFirstForwardKeepsItsCrashMarkerAndEndsWithZero)
 {
     const std::string ready = m_drive.Base() + "/ready";
     Copy first({ "first", kZoltInstanceName, kClass, ready, "store" });
@@ -81,7 +81,7 @@ TEST_F(GuardTest, ASecondCopyBringsTheFirstForwardDeletesTheCrashMarkerAndEndsWi
     TempDrive::WriteHostFile(m_drive.C() + "/Crash.txt", "");
     Copy second({ "second", kZoltInstanceName, m_drive.C() });
     EXPECT_EQ(second.Wait(), 0u);
-    EXPECT_FALSE(TempDrive::HostExists(m_drive.C() + "/Crash.txt"));
+    EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Crash.txt")) << "the running copy's marker stays";
     EXPECT_TRUE(TempDrive::WaitForHostFile(ready + ".restore")) << "the first copy was asked forward";
 
     EXPECT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));

@@ -102,7 +102,7 @@ TEST_F(StartupTest, MissingSettingsStartTheSettingsProgramAndEndBeforeAnyLog)
         ::testing::ExitedWithCode(1), "no settings file zolt.ini in C:\\\\Windows, and QuibSettings could not be started");
 }
 
-TEST_F(StartupTest, ASecondCopyEndsWithZeroAndTakesTheFirstCopysCrashMarker)
+TEST_F(StartupTest, ASecondCopyEndsWithZeroAndLeavesTheFirstCopysCrashMarker)
 {
     SingleInstanceGuard first(kZoltInstanceName);
     Write(Zolt() + "/Crash.txt");
@@ -112,7 +112,7 @@ TEST_F(StartupTest, ASecondCopyEndsWithZeroAndTakesTheFirstCopysCrashMarker)
             app.InitInstance();
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_FALSE(Exists(Zolt() + "/Crash.txt"));
+    EXPECT_TRUE(Exists(Zolt() + "/Crash.txt"));
     EXPECT_TRUE(Log().empty());
 }
 
