@@ -1,5 +1,6 @@
 #include "suite/score/HelpScore.h"
 
+#include "platform/win32/Files.h"
 #include "platform/win32/WholeFile.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ LONG ScoreLong(std::span<const std::uint8_t> bytes, std::size_t at)
     const std::uint32_t value = std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8)
         | (std::uint32_t(bytes[at + 2]) << 16) | (std::uint32_t(bytes[at + 3]) << 24);
     return static_cast<LONG>(value);
+}
+
+void PutScoreLong(std::vector<std::uint8_t>& bytes, LONG value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
 struct SkillRank {
@@ -74,6 +82,25 @@ std::optional<HelpScore> ReadHelpScore(LPCSTR path)
     if (!bytes)
         return std::nullopt;
     return ParseHelpScore(*bytes);
+}
+
+std::vector<std::uint8_t> HelpScoreBytes(const HelpScore& score)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kHelpScoreHeaderBytes + score.entries.size() * kHelpScoreEntryBytes);
+    PutScoreLong(bytes, score.usageSeconds);
+    PutScoreLong(bytes, static_cast<LONG>(score.entries.size()));
+    for (const auto& entry : score.entries) {
+        PutScoreLong(bytes, entry.topic);
+        PutScoreLong(bytes, entry.value);
+    }
+    return bytes;
+}
+
+bool WriteHelpScore(LPCSTR path, const HelpScore& score)
+{
+    const auto bytes = HelpScoreBytes(score);
+    return ReplaceFileContents(path, bytes.data(), bytes.size()) != FALSE;
 }
 
 CString SkillRankText(int known, int total, double percentage)

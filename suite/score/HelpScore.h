@@ -10,6 +10,8 @@
 // | 8      | n × 8 | entries: topic id (32-bit), value (32-bit, non-zero = known) |
 //
 // Little-endian, as the class library's archive writes it. Entries are in no particular order.
+// The file is replaced whole (written beside it and renamed over it), so an exit cut short keeps
+// the score of the run before.
 
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
@@ -41,6 +43,12 @@ struct HelpScore {
 std::optional<HelpScore> ParseHelpScore(std::span<const std::uint8_t> bytes);
 // The score file at path (a Windows path); nothing when it does not open or cannot be a score.
 std::optional<HelpScore> ReadHelpScore(LPCSTR path);
+
+// The file's bytes for a score.
+std::vector<std::uint8_t> HelpScoreBytes(const HelpScore& score);
+// Replaces the score file at path (a Windows path) whole; false when it could not be written
+// (the old file then stays).
+bool WriteHelpScore(LPCSTR path, const HelpScore& score);
 
 // The skill rank's text for a score: "Expert. 45/50 (90.0%)" (the first row of the rank table
 // whose percentage bound holds).

@@ -1,7 +1,14 @@
+#include "suite/layout/CommonFiles.h"
 #include "suite/score/HelpScore.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +70,28 @@ TEST(HelpScore, BytesThatCannotBeAScoreGiveNothing)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(suite::ParseHelpScore(c.bytes).has_value()) << c.name;
+}
+
+TEST(HelpScore, AWrittenScoreReadsBackAndAFailedWriteKeepsTheOldFile)
+{
+    win32::test::TempDrive drive;
+    ASSERT_TRUE(win32::MakeSuiteDriveLayout(drive.C()));
+    ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+    const std::string host = drive.C() + "/Program Files/Tarvik/Common Files/Korrel.zyscr";
+
+    const suite::HelpScore first { 7265, { { 1100, 1 }, { 301, 0 }, { 400, 5 } } };
+    ASSERT_TRUE(suite::WriteHelpScore(suite::kExplorerScoreFile, first));
+    const auto expected = ScoreBytes(7265, 3, { { 1100, 1 }, { 301, 0 }, { 400, 5 } });
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(host), std::string(expected.begin(), expected.end()));
+    const auto back = suite::ReadHelpScore(suite::kExplorerScoreFile);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->usageSeconds, 7265);
+    EXPECT_EQ(back->Known(), 2);
+
+    win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+    EXPECT_FALSE(suite::WriteHelpScore(suite::kExplorerScoreFile, suite::HelpScore { 1, {} }));
+    win32::ClearFileFaults();
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(host), std::string(expected.begin(), expected.end()));
 }
 
 TEST(HelpScore, TheRankIsTheFirstRowWhoseBoundHolds)
