@@ -4,6 +4,7 @@
 if(TARGET tarvik_ui)
   tarvik_benchmark(ui
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ui/FrameBench.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ui/MessageBench.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ui/PresentBench.cpp
     DEPS tarvik_ui benchmark::benchmark_main

@@ -247,6 +247,33 @@ POINT CDC::SetViewportOrg(int x, int y)
     return previous;
 }
 
+SIZE CDC::SetWindowExt(int cx, int cy)
+{
+    SIZE previous { 0, 0 };
+    ::SetWindowExtEx(m_hDC, cx, cy, &previous);
+    return previous;
+}
+
+SIZE CDC::SetViewportExt(int cx, int cy)
+{
+    SIZE previous { 0, 0 };
+    ::SetViewportExtEx(m_hDC, cx, cy, &previous);
+    return previous;
+}
+
+void CDC::Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight)
+{
+    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft, bottomRight);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight)
+{
+    FillSolidRect(x, y, cx - 1, 1, topLeft);
+    FillSolidRect(x, y, 1, cy - 1, topLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
+}
+
 POINT CDC::SetWindowOrg(int x, int y)
 {
     POINT previous { 0, 0 };

@@ -123,6 +123,9 @@ public:
     void FillRect(const RECT* rect, CBrush* brush) { ::FillRect(m_hDC, rect, static_cast<HBRUSH>(brush->GetSafeHandle())); }
     void FillSolidRect(const RECT* rect, COLORREF color);
     void FillSolidRect(int x, int y, int w, int h, COLORREF color);
+    // A one-pixel frame: top and left in one colour, right and bottom (and their corners) in the other.
+    void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
     void FrameRect(const RECT* rect, CBrush* brush) { ::FrameRect(m_hDC, rect, static_cast<HBRUSH>(brush->GetSafeHandle())); }
     void DrawFocusRect(const RECT* rect) { ::DrawFocusRect(m_hDC, rect); }
     BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
@@ -140,6 +143,10 @@ public:
     BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
     int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
     POINT SetViewportOrg(int x, int y);
+    SIZE SetWindowExt(int cx, int cy);
+    SIZE SetViewportExt(int cx, int cy);
+    void DPtoLP(LPPOINT points, int count = 1) const { ::DPtoLP(m_hDC, points, count); }
+    void LPtoDP(LPPOINT points, int count = 1) const { ::LPtoDP(m_hDC, points, count); }
     POINT SetWindowOrg(int x, int y);
 
 private:

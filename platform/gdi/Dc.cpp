@@ -573,6 +573,80 @@ BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous)
     return SetOrigin(hdc, &DeviceState::windowOrigin, x, y, previous, false);
 }
 
+static BOOL SetExtent(HDC hdc, SIZE DeviceState::*field, int cx, int cy, LPSIZE previous)
+{
+    DeviceContext* dc = Context(hdc);
+    if (dc == nullptr || cx == 0 || cy == 0)
+        return FALSE;
+    if (previous)
+        *previous = dc->state.*field;
+    // MM_TEXT keeps its one-to-one extents.
+    if (dc->state.mapMode == MM_ISOTROPIC || dc->state.mapMode == MM_ANISOTROPIC)
+        dc->state.*field = SIZE { cx, cy };
+    return TRUE;
+}
+
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE previous)
+{
+    return SetExtent(hdc, &DeviceState::windowExtent, cx, cy, previous);
+}
+
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE previous)
+{
+    return SetExtent(hdc, &DeviceState::viewportExtent, cx, cy, previous);
+}
+
+BOOL GetWindowExtEx(HDC hdc, LPSIZE out)
+{
+    DeviceContext* dc = Context(hdc);
+    if (dc == nullptr || out == nullptr)
+        return FALSE;
+    *out = dc->state.windowExtent;
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC hdc, LPSIZE out)
+{
+    DeviceContext* dc = Context(hdc);
+    if (dc == nullptr || out == nullptr)
+        return FALSE;
+    *out = dc->state.viewportExtent;
+    return TRUE;
+}
+
+// Device = (logical - window origin) * viewport extent / window extent + viewport origin.
+static BOOL MapPoints(HDC hdc, LPPOINT points, int count, bool toDevice)
+{
+    DeviceContext* dc = Context(hdc);
+    if (dc == nullptr || (points == nullptr && count > 0))
+        return FALSE;
+    const DeviceState& s = dc->state;
+    const bool scaled = s.mapMode == MM_ISOTROPIC || s.mapMode == MM_ANISOTROPIC;
+    const SIZE w = scaled ? s.windowExtent : SIZE { 1, 1 };
+    const SIZE v = scaled ? s.viewportExtent : SIZE { 1, 1 };
+    for (int i = 0; i < count; ++i) {
+        POINT& p = points[i];
+        if (toDevice) {
+            p.x = static_cast<LONG>(static_cast<long long>(p.x - s.windowOrigin.x) * v.cx / w.cx + s.viewportOrigin.x);
+            p.y = static_cast<LONG>(static_cast<long long>(p.y - s.windowOrigin.y) * v.cy / w.cy + s.viewportOrigin.y);
+        } else {
+            p.x = static_cast<LONG>(static_cast<long long>(p.x - s.viewportOrigin.x) * w.cx / v.cx + s.windowOrigin.x);
+            p.y = static_cast<LONG>(static_cast<long long>(p.y - s.viewportOrigin.y) * w.cy / v.cy + s.windowOrigin.y);
+        }
+    }
+    return TRUE;
+}
+
+BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
+{
+    return MapPoints(hdc, points, count, false);
+}
+
+BOOL LPtoDP(HDC hdc, LPPOINT points, int count)
+{
+    return MapPoints(hdc, points, count, true);
+}
+
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT out)
 {
     DeviceContext* dc = Context(hdc);

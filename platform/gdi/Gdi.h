@@ -47,6 +47,7 @@ inline constexpr int WHITEONBLACK = 2;
 inline constexpr int COLORONCOLOR = 3;
 inline constexpr int HALFTONE = 4;
 inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_ISOTROPIC = 7;
 inline constexpr int MM_ANISOTROPIC = 8;
 
 // ---- stock objects ----
@@ -167,6 +168,14 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT out);
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous);
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT out);
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT previous);
+// Extents count in MM_ISOTROPIC and MM_ANISOTROPIC only, and there only for DPtoLP and LPtoDP:
+// drawing stays one logical unit per pixel (the programs set identity extents).
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE previous);
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE previous);
+BOOL GetWindowExtEx(HDC hdc, LPSIZE out);
+BOOL GetViewportExtEx(HDC hdc, LPSIZE out);
+BOOL DPtoLP(HDC hdc, LPPOINT points, int count);
+BOOL LPtoDP(HDC hdc, LPPOINT points, int count);
 
 // Clipping (rectangles only).
 HRGN CreateRectRgn(int left, int top, int right, int bottom);

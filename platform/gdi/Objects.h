@@ -138,6 +138,8 @@ struct DeviceState {
     POINT position { 0, 0 }; // current position for LineTo
     POINT viewportOrigin { 0, 0 };
     POINT windowOrigin { 0, 0 };
+    SIZE windowExtent { 1, 1 }; // used by the point conversions in the scaling modes
+    SIZE viewportExtent { 1, 1 };
     bool hasClip { false };
     RECT clip {}; // in device coordinates
 };

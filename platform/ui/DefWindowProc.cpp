@@ -38,6 +38,36 @@ LRESULT HitTest(const WindowPtr& w, POINT screen)
         if (PtInRect(&r, local))
             return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
     }
+    // A sizing frame's edges and corners (a corner reaches along its edges a caption's height).
+    if (!w->IsChild() && (w->style & WS_THICKFRAME)) {
+        const int width = windowRect.right - windowRect.left;
+        const int height = windowRect.bottom - windowRect.top;
+        const int reach = std::max(f.caption, 16);
+        const bool left = local.x < f.left;
+        const bool right = local.x >= width - f.right;
+        const bool top = local.y < f.left;
+        const bool bottom = local.y >= height - f.bottom;
+        const bool nearLeft = local.x < reach;
+        const bool nearRight = local.x >= width - reach;
+        const bool nearTop = local.y < reach;
+        const bool nearBottom = local.y >= height - reach;
+        if ((top && nearLeft) || (left && nearTop))
+            return HTTOPLEFT;
+        if ((top && nearRight) || (right && nearTop))
+            return HTTOPRIGHT;
+        if ((bottom && nearLeft) || (left && nearBottom))
+            return HTBOTTOMLEFT;
+        if ((bottom && nearRight) || (right && nearBottom))
+            return HTBOTTOMRIGHT;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
+        if (top)
+            return HTTOP;
+        if (bottom)
+            return HTBOTTOM;
+    }
     if (f.caption > 0 && local.y >= f.top - f.caption && local.y < f.top) {
         if ((w->style & WS_SYSMENU) && local.x >= (windowRect.right - windowRect.left) - f.right - f.caption)
             return HTCLOSE;

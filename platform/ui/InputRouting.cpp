@@ -21,6 +21,30 @@ std::atomic<DWORD> g_displayThread { 0 };
 // A caption being dragged: the window and where in it the pointer took hold.
 HWND g_moving = nullptr;
 POINT g_grip {};
+// A sizing frame being dragged: the window, the edge or corner held, where it started.
+HWND g_sizing = nullptr;
+LRESULT g_sizingEdge = 0;
+RECT g_sizingStart {};
+POINT g_sizingFrom {};
+constexpr int kSmallestSizedWindow = 40;
+
+// The window's rectangle with the held edges moved by the pointer's travel.
+RECT SizedRect(POINT screen)
+{
+    RECT r = g_sizingStart;
+    const int dx = screen.x - g_sizingFrom.x;
+    const int dy = screen.y - g_sizingFrom.y;
+    const LRESULT e = g_sizingEdge;
+    if (e == HTLEFT || e == HTTOPLEFT || e == HTBOTTOMLEFT)
+        r.left = std::min<LONG>(r.left + dx, r.right - kSmallestSizedWindow);
+    if (e == HTRIGHT || e == HTTOPRIGHT || e == HTBOTTOMRIGHT)
+        r.right = std::max<LONG>(r.right + dx, r.left + kSmallestSizedWindow);
+    if (e == HTTOP || e == HTTOPLEFT || e == HTTOPRIGHT)
+        r.top = std::min<LONG>(r.top + dy, r.bottom - kSmallestSizedWindow);
+    if (e == HTBOTTOM || e == HTBOTTOMLEFT || e == HTBOTTOMRIGHT)
+        r.bottom = std::max<LONG>(r.bottom + dy, r.top + kSmallestSizedWindow);
+    return r;
+}
 
 void Post(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, const display::Event& e, POINT screen)
 {
@@ -83,6 +107,16 @@ void RouteMouse(const display::Event& e)
             return;
         }
     }
+    if (g_sizing != nullptr) {
+        if (e.type == display::EventType::MouseMove || e.type == display::EventType::ButtonUp) {
+            const RECT r = SizedRect(screen);
+            if (Find(g_sizing))
+                SetWindowPos(g_sizing, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            if (e.type == display::EventType::ButtonUp)
+                g_sizing = nullptr;
+            return;
+        }
+    }
     WindowPtr target = Find(GetCapture());
     const bool captured = target != nullptr;
     if (!target)
@@ -130,6 +164,11 @@ void RouteMouse(const display::Event& e)
         if (message == WM_LBUTTONDOWN && hit == HTCAPTION && !top->IsChild()) {
             g_moving = top->handle;
             g_grip = POINT { screen.x - top->rect.left, screen.y - top->rect.top };
+        } else if (message == WM_LBUTTONDOWN && hit >= HTLEFT && hit <= HTBOTTOMRIGHT && !top->IsChild()) {
+            g_sizing = top->handle;
+            g_sizingEdge = hit;
+            g_sizingStart = top->rect;
+            g_sizingFrom = screen;
         } else if (message == WM_LBUTTONDOWN && hit != HTNOWHERE) {
             Post(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), e, screen);
         }

@@ -8,6 +8,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/WindowRecord.h"
+#include "platform/ui/scroll/ScrollBarParts.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Text.h"
@@ -1070,6 +1071,31 @@ HWND GetDesktopWindow()
     return kDesktop;
 }
 
+HWND ChildWindowFromPointEx(HWND parent, POINT p, UINT flags)
+{
+    WindowPtr w = Find(parent);
+    if (!w)
+        return nullptr;
+    RECT client;
+    GetClientRect(parent, &client);
+    if (!PtInRect(&client, p))
+        return nullptr;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        WindowPtr c = Find(*it);
+        if (!c || !PtInRect(&c->rect, p))
+            continue;
+        if ((flags & CWP_SKIPINVISIBLE) && !c->Visible())
+            continue;
+        if ((flags & CWP_SKIPDISABLED) && !c->Enabled())
+            continue;
+        if ((flags & CWP_SKIPTRANSPARENT)
+            && ((c->exStyle & WS_EX_TRANSPARENT) || ((c->style & BS_TYPEMASK) == BS_GROUPBOX && c->windowClass->name == "Button")))
+            continue;
+        return c->handle;
+    }
+    return parent;
+}
+
 HWND ChildWindowFromPoint(HWND parent, POINT p)
 {
     WindowPtr w = Find(parent);
@@ -1126,7 +1152,11 @@ int GetSystemMetrics(int index)
         return desk.bottom - 19;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
-        return 16;
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CXHTHUMB:
+    case SM_CYVTHUMB:
+        return kScrollBarThickness;
     case SM_CYCAPTION:
         return 19;
     case SM_CXBORDER:
@@ -1147,7 +1177,7 @@ int GetSystemMetrics(int index)
     case SM_CYSMICON:
         return 16;
     case SM_CYMENU:
-        return 19;
+        return kMenuBarHeight;
     case SM_MOUSEPRESENT:
         return 1;
     case SM_CXDOUBLECLK:

@@ -133,6 +133,11 @@ HWND GetLastActivePopup(HWND window);
 HWND GetDesktopWindow();
 HWND WindowFromPoint(POINT screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
+inline constexpr UINT CWP_ALL = 0x0000;
+inline constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
+inline constexpr UINT CWP_SKIPDISABLED = 0x0002;
+inline constexpr UINT CWP_SKIPTRANSPARENT = 0x0004; // transparent windows and group boxes
+HWND ChildWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags);
 int GetSystemMetrics(int index);
 
 // Top-level windows by class and/or title, this program's first, then those of the suite's other

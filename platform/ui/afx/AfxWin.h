@@ -837,6 +837,50 @@ private:
     friend int AfxWinMain(int argc, char** argv);
 };
 
+// Threads of the class library: a worker function, or a thread object with its own loop.
+using AFX_THREADPROC = UINT (*)(LPVOID);
+inline constexpr int THREAD_PRIORITY_NORMAL = 0;
+class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
+public:
+    CWinThread() = default;
+    CWinThread(AFX_THREADPROC proc, LPVOID param);
+    ~CWinThread() override;
+    BOOL CreateThread(DWORD flags = 0, UINT stackSize = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+    DWORD ResumeThread();
+    BOOL SetThreadPriority(int) { return TRUE; }
+    int GetThreadPriority() const { return THREAD_PRIORITY_NORMAL; }
+    virtual BOOL InitInstance() { return FALSE; }
+    // The thread's message loop until WM_QUIT; then ExitInstance.
+    virtual int Run();
+    virtual int ExitInstance() { return m_nExitCode; }
+    virtual BOOL PreTranslateMessage(MSG*) { return FALSE; }
+    operator HANDLE() const { return m_hThread; } // NOLINT: implicit like the original
+
+    HANDLE m_hThread { nullptr };
+    DWORD m_nThreadID { 0 };
+    BOOL m_bAutoDelete { TRUE };
+    CWnd* m_pMainWnd { nullptr };
+
+protected:
+    int m_nExitCode { 0 };
+
+private:
+    static DWORD Entry(LPVOID self);
+    AFX_THREADPROC m_pfnThreadProc { nullptr };
+    LPVOID m_pThreadParams { nullptr };
+};
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0,
+    DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0,
+    DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+
+// A string of the table with %1 (and %2) filled in; empty when there is no such string.
+void AfxFormatString1(CString& out, UINT id, LPCSTR text1);
+void AfxFormatString2(CString& out, UINT id, LPCSTR text1, LPCSTR text2);
+// Starts the component system: there is nothing to start, so it succeeds.
+BOOL AfxOleInit();
+
 // What the command line asks the program to do at start.
 class CCommandLineInfo : public CObject {
 public:

@@ -1,6 +1,7 @@
 #include "TestFrameApp.h"
 
 #include "platform/ui/Resources.h"
+#include "testkit/Bitmap.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/menus/MenuLook.h"
 
@@ -62,6 +63,69 @@ void AddTestFrameResources()
             ACCEL { FVIRTKEY, VK_F6, static_cast<WORD>(ID_NEXT_PANE) },
             ACCEL { FVIRTKEY | FSHIFT, VK_F6, static_cast<WORD>(ID_PREV_PANE) },
         });
+}
+
+namespace {
+
+const UINT kToolButtons[] = { ID_EDIT_CUT_T, ID_EDIT_PASTE_T, ID_SEPARATOR, ID_VIEW_GRID, ID_SEPARATOR, ID_SEPARATOR };
+const UINT kStatusPanes[] = { ID_SEPARATOR, ID_INDICATOR_CAPS };
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(PlanScrollView, CScrollView)
+IMPLEMENT_DYNCREATE(SplitFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(SplitFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_BN_CLICKED(kToolBitmapButton, OnBitmapButton)
+END_MESSAGE_MAP()
+
+int SplitFrame::OnCreate(LPCREATESTRUCT create)
+{
+    if (CFrameWnd::OnCreate(create) == -1)
+        return -1;
+    if (!toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY | CBRS_TOOLTIPS) || !toolBar.LoadBitmap(kToolImages)
+        || !toolBar.SetButtons(kToolButtons, 6))
+        return -1;
+    // Two placeholder slots: a bitmap button and a child dialog.
+    toolBar.SetButtonInfo(4, kToolBitmapButton, TBBS_SEPARATOR, 26);
+    toolBar.SetButtonInfo(5, static_cast<UINT>(kToolDialog), TBBS_SEPARATOR, 120);
+    CRect slot;
+    toolBar.GetItemRect(4, &slot);
+    bitmapButton.Create("", WS_CHILD | WS_VISIBLE | BS_BITMAP, slot, &toolBar, kToolBitmapButton);
+    bitmapButton.SetBitmap(::LoadBitmapA(nullptr, MAKEINTRESOURCEA(kToolImages)));
+    toolDialog.Create(kToolDialog, &toolBar);
+    toolBar.GetItemRect(5, &slot);
+    toolDialog.MoveWindow(&slot);
+    toolDialog.ShowWindow(SW_SHOW);
+    if (!statusBar.Create(this) || !statusBar.SetIndicators(kStatusPanes, 2))
+        return -1;
+    RecalcLayout();
+    return 0;
+}
+
+BOOL SplitFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
+{
+    return splitter.CreateStatic(this, 1, 2) && splitter.CreateView(0, 0, RUNTIME_CLASS(TestView), CSize(200, 0), context)
+        && splitter.CreateView(0, 1, RUNTIME_CLASS(PlanScrollView), CSize(0, 0), context);
+}
+
+void AddSplitFrameResources()
+{
+    AddString(ID_INDICATOR_CAPS, "CAP");
+    // Three 16 x 15 images: red, green, blue squares on the face colour.
+    AddBitmap(kToolImages, testkit::Bmp24File(48, 15, [](int x, int y) -> std::uint32_t {
+        if (x % 16 < 3 || x % 16 > 12 || y < 2 || y > 12)
+            return 0xC0C0C0;
+        return x < 16 ? 0xC00000u : x < 32 ? 0x00A000u
+                                           : 0x0000C0u;
+    }));
+    DialogTemplate t;
+    t.id = kToolDialog;
+    t.cx = 80;
+    t.cy = 14;
+    t.style = WS_CHILD | DS_CONTROL;
+    t.items = { LText("Find:", IDC_STATIC, 2, 3, 20, 8), EditText(static_cast<int>(kToolDialogEdit), 24, 1, 52, 12) };
+    AddDialog(t);
 }
 
 InputSteps::InputSteps(display::HeadlessBackend& headless)

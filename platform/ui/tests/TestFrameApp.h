@@ -5,7 +5,9 @@
 
 #include "UiFixture.h"
 
-#include "platform/ui/afx/AfxDocView.h"
+#include "platform/ui/afx/AfxControls.h"
+#include "platform/ui/afx/AfxDialog.h"
+#include "platform/ui/afx/AfxExt.h"
 
 #include <deque>
 #include <functional>
@@ -128,6 +130,69 @@ protected:
 
 // The program's resource tables: the frame's title string, menu and accelerators.
 void AddTestFrameResources();
+
+// The same program with the frame's furniture: a toolbar with a bitmap button and a child dialog
+// in placeholder slots, a status bar, a 1 x 2 static splitter with a plain view and a scroll view.
+inline constexpr UINT kToolImages = 140;
+inline constexpr UINT kToolBitmapButton = 141;
+inline constexpr int kToolDialog = 142;
+inline constexpr UINT kToolDialogEdit = 1001;
+
+// The plan drawn 800 x 600 with a grid, scrolled in the second pane.
+class PlanScrollView : public CScrollView {
+    DECLARE_DYNCREATE(PlanScrollView)
+public:
+    std::vector<LPARAM> hints;
+    void OnInitialUpdate() override
+    {
+        SetScrollSizes(MM_TEXT, CSize(800, 600));
+        CScrollView::OnInitialUpdate();
+    }
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override
+    {
+        hints.push_back(hint);
+        CScrollView::OnUpdate(sender, hint, object);
+    }
+    void OnDraw(CDC* dc) override
+    {
+        CRect all(0, 0, 800, 600);
+        dc->FillSolidRect(&all, RGB(255, 255, 255));
+        for (int x = 0; x < 800; x += 50)
+            dc->FillSolidRect(x, 0, 1, 600, RGB(0, 0, 160));
+        for (int y = 0; y < 600; y += 50)
+            dc->FillSolidRect(0, y, 800, 1, RGB(0, 0, 160));
+    }
+};
+
+class SplitFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(SplitFrame)
+public:
+    CToolBar toolBar;
+    CStatusBar statusBar;
+    CSplitterWnd splitter;
+    CButton bitmapButton;
+    CDialog toolDialog;
+
+protected:
+    int OnCreate(LPCREATESTRUCT create);
+    BOOL OnCreateClient(LPCREATESTRUCT create, CCreateContext* context) override;
+    void OnBitmapButton() { CommandLog().push_back("frame bitmap button"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+class SplitApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        AddDocTemplate(new CSingleDocTemplate(kTestFrameResource, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(SplitFrame),
+            RUNTIME_CLASS(TestView)));
+        CCommandLineInfo info;
+        return ProcessShellCommand(info);
+    }
+};
+
+// The toolbar's images, the child dialog's template and the indicator's text.
+void AddSplitFrameResources();
 
 // Input pushed step by step: each step runs once the display has taken the previous one's input
 // and the loop that runs (the program's, a menu's) waits.
