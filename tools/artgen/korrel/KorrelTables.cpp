@@ -201,7 +201,10 @@ std::vector<DialogResource> Dialogs()
 void MakeKorrelTables(ArtOutput& out)
 {
     using namespace korrel_tables;
-    WriteResourceScript(out, { Strings(), Menus(), Accelerators(), Dialogs() });
+    auto dialogs = Dialogs();
+    auto more = KorrelDialogs();
+    dialogs.insert(dialogs.end(), more.begin(), more.end());
+    WriteResourceScript(out, { Strings(), Menus(), Accelerators(), dialogs });
 }
 
 } // namespace artgen::flat

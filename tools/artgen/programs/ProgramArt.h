@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace artgen::flat {
 
@@ -49,7 +50,9 @@ void WaveResource(ArtOutput& out, int id, SoundRecord const& sound);
 void MakeKorrelPaneArt(ArtOutput& out); // drive storeys, band, folder outline, previews, clipboard board
 void MakeKorrelToolbarArt(ArtOutput& out); // toolbar buttons, score panel and badges, help window buttons
 void MakeKorrelNoticeArt(ArtOutput& out); // splash, guardian, congratulations, notices, icons, sound
-void MakeKorrelTables(ArtOutput& out); // strings, menus and accelerators as the resource script
+void MakeKorrelTables(ArtOutput& out); // strings, menus, accelerators and dialogs as the resource script
+struct DialogResource;
+std::vector<DialogResource> KorrelDialogs(); // the file operations', help's and panes' dialogs
 void MakeSettingsArt(ArtOutput& out); // the settings dialog's background and button faces
 void WriteSettingsScene(ArtOutput const& out, char const* folder); // the dialog put together
 // The benchmark's store and mock-up room (the model beside the program); false when a file

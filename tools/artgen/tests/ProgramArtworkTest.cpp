@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,39 @@ TEST(ProgramArtwork, DialogTemplatesAreInTheResourceScripts)
         auto const bytes = FileBytes(kArtRoot / c.program / "res" / "resources.rc");
         EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(c.header), std::string::npos) << c.program << ": " << c.header;
     }
+}
+
+// Every control of every dialog lies inside its dialog, so nothing is cut off at an edge.
+TEST(ProgramArtwork, DialogControlsLieInsideTheirDialogs)
+{
+    int dialogs = 0;
+    for (char const* program : { "Korrel", "Pixmill", "QuibSettings", "Feedback", "Ostrel" }) {
+        auto const bytes = FileBytes(kArtRoot / program / "res" / "resources.rc");
+        std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        int dialog = 0, width = 0, height = 0;
+        while (std::getline(lines, line)) {
+            if (auto const at = line.find(" DIALOGEX 0, 0, "); at != std::string::npos) {
+                dialog = std::stoi(line);
+                std::sscanf(line.c_str() + at + 16, "%d, %d", &width, &height);
+                ++dialogs;
+                continue;
+            }
+            if (line.rfind("    CONTROL \"", 0) != 0)
+                continue;
+            // After the class's closing quote: the style, then the rectangle.
+            std::vector<int> numbers;
+            std::istringstream rest(line.substr(line.rfind('"') + 1));
+            std::string field;
+            while (std::getline(rest, field, ','))
+                if (!field.empty() && field.find_first_not_of(" -0123456789") == std::string::npos)
+                    numbers.push_back(std::stoi(field));
+            ASSERT_EQ(numbers.size(), 4u) << program << " " << dialog << ": " << line;
+            EXPECT_LE(numbers[0] + numbers[2], width) << program << " " << dialog << ": " << line;
+            EXPECT_LE(numbers[1] + numbers[3], height) << program << " " << dialog << ": " << line;
+        }
+    }
+    EXPECT_EQ(dialogs, 34 + 1 + 1 + 4 + 1);
 }
 
 // The settings dialog's background fills it; the faces fit inside their buttons.
