@@ -13,13 +13,14 @@ drive="$data/C"
 suite="$drive/Program Files/Tarvik"
 programs=(zolt Korrel Pixmill Ostrel QuibSettings Pivmark Mirrin Feedback)
 
-# Where each program lives on the drive; the settings, benchmark and demonstration programs
-# and the watchdog sit beside the browser.
+# Where each program lives on the drive; the settings, benchmark and demonstration programs sit
+# beside the browser, the watchdog in "Common Files" (the preview generator starts it from there).
 folder_of() {
   case "$1" in
     Korrel) echo "$suite/Korrel" ;;
     Pixmill) echo "$suite/Pixmill" ;;
     Feedback) echo "$suite/Feedback" ;;
+    Ostrel) echo "$suite/Common Files" ;;
     *) echo "$suite/Zolt" ;;
   esac
 }

@@ -9,6 +9,8 @@
 #include "zolt/app/ProgramResources.h"
 #include "zolt/app/ShellMain.h"
 
+#include "suite/layout/ProgramFolder.h"
+
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
 #include "platform/win32/Paths.h"
@@ -24,21 +26,6 @@
 namespace {
 
 constexpr const char* kProgramFolder = "C:\\Program Files\\Tarvik\\Zolt";
-
-// The folder of this executable when it lies on one of the drives, else the suite's standard
-// folder of the program (a build tree's program reads the staged artwork from there).
-std::string ProgramFolder()
-{
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        std::string path(self, static_cast<std::size_t>(length));
-        path.erase(path.find_last_of('/'));
-        if (auto windows = win32::WindowsPathOfHost(path))
-            return *windows;
-    }
-    return kProgramFolder;
-}
 
 bool WantsHeadless()
 {
@@ -67,7 +54,7 @@ int main(int argc, char** argv)
     }
 
     CFile::SetPathMapper(win32::HostPathForOpen);
-    const std::string folder = ProgramFolder();
+    const std::string folder = suite::OwnProgramFolder(kProgramFolder);
     if (!SetCurrentDirectory(folder.c_str())) {
         std::fprintf(stderr, "zolt: the program's folder %s cannot be reached\n", folder.c_str());
         return 1;

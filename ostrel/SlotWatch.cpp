@@ -1,0 +1,168 @@
+#include "ostrel/SlotWatch.h"
+
+#include "ostrel/ProcessControl.h"
+
+#include <algorithm>
+#include <cctype>
+
+using suite::SlotWord;
+
+namespace {
+
+bool EqualsIgnoringCaseAscii(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+} // namespace
+
+SlotWatch::SlotWatch(suite::WatchdogBlock& block, int slot, WatchdogShared& shared, WatchPorts& ports)
+    : m_block(block)
+    , m_slot(block.Slot(slot))
+    , m_shared(shared)
+    , m_ports(ports)
+{
+}
+
+SlotWatch::End SlotWatch::Run()
+{
+    m_block.AddAttached(1);
+    m_slot.Store(SlotWord::Heartbeat, 1);
+    m_slot.Store(SlotWord::Monitoring, 0);
+    bool active = true;
+    while (!Stopping()) {
+        if (m_slot.Load(SlotWord::Closed) == 1)
+            active = false;
+        if (active) {
+            while (!Stopping() && m_slot.Load(SlotWord::Monitoring) != 0) {
+                if (WatchBeats() != Silence::TimedOut)
+                    continue;
+                Outcome const outcome = TimeOut();
+                if (outcome == Outcome::Stopped)
+                    return End::Stopped;
+                if (outcome == Outcome::LastWatcherRestart)
+                    return End::LastWatcherRestart;
+            }
+        }
+        if (Stopping())
+            break;
+        m_ports.Sleep(kCountStep);
+        if (!active)
+            break;
+    }
+    if (Stopping())
+        return End::Stopped;
+    m_shared.questionPending = false;
+    m_slot.Store(SlotWord::Closed, 0);
+    if (m_block.AddAttached(-1) == 1) {
+        m_block.SetAttachedCount(0);
+        m_shared.stopping = true;
+        return End::LastWatch;
+    }
+    return End::Closed;
+}
+
+SlotWatch::Silence SlotWatch::WatchBeats()
+{
+    std::int32_t const beat = m_slot.Load(SlotWord::Heartbeat);
+    if (beat == suite::kHeartbeatBusy) {
+        // Asking its user: no time is counted however long that takes.
+        m_ports.Sleep(kBusyRecheck);
+        return Silence::Beating;
+    }
+    if (beat != 0) {
+        m_slot.Replace(SlotWord::Heartbeat, beat, 0);
+        return Silence::Beating;
+    }
+    DWORD const start = m_ports.Now();
+    while (!Stopping()) {
+        m_ports.Sleep(kCountStep);
+        if (m_slot.Load(SlotWord::Heartbeat) != 0 || m_slot.Load(SlotWord::Monitoring) == 0)
+            return Silence::Beating;
+        if (DWORD(m_ports.Now() - start) >= kSilenceLimit)
+            return Silence::TimedOut;
+    }
+    return Silence::Stopped;
+}
+
+SlotWatch::Outcome SlotWatch::TimeOut()
+{
+    std::int32_t const flags = m_slot.Load(SlotWord::Flags);
+    std::string const title = m_slot.Title();
+    std::string const program = m_slot.Program();
+    DWORD const processId = DWORD(m_slot.Load(SlotWord::ProcessId));
+    m_shared.SetQuestionTitle(title);
+    if ((flags & suite::kKeepMatchTextKillOnce) == 0)
+        m_shared.SetMatchText(m_ports.WindowTitle(DWORD(m_slot.Load(SlotWord::Window))));
+    m_shared.watchingPreviewGenerator = EqualsIgnoringCaseAscii(m_shared.MatchText(), kPreviewGeneratorTitle);
+    bool const ask = (flags & suite::kRestartWithoutAsking) == 0;
+    if (ask)
+        m_shared.questionPending = true;
+    m_slot.Store(SlotWord::Closed, 1);
+    m_shared.restartAnswer = false;
+    if (!ask)
+        return Restart(flags, title, program, processId);
+
+    while (!Stopping()) {
+        m_ports.Sleep(kAnswerPoll);
+        if (Stopping())
+            break;
+        if (m_slot.Load(SlotWord::Heartbeat) != 0) {
+            // The program came back.
+            m_shared.questionPending = false;
+            return Outcome::WatchAgain;
+        }
+        if (m_shared.waitAnswer.exchange(false)) {
+            m_shared.questionPending = false;
+            return Outcome::WatchAgain;
+        }
+        if (m_shared.restartAnswer.exchange(false))
+            return Restart(flags, title, program, processId);
+    }
+    return Outcome::Stopped;
+}
+
+SlotWatch::Outcome SlotWatch::Restart(std::int32_t flags, const std::string& title, const std::string& program,
+    DWORD processId)
+{
+    m_shared.questionPending = false;
+    auto const known = SuiteProgramPath(program);
+    if (known) {
+        std::string const matchText = m_shared.MatchText();
+        DWORD const start = m_ports.Now();
+        while (!Stopping()) {
+            HWND const found = m_ports.FindWatchedWindow(matchText, processId);
+            if (found == nullptr)
+                break;
+            m_ports.KillWatchedProcess(processId, *known, found, true);
+            if ((flags & suite::kKeepMatchTextKillOnce) != 0 || DWORD(m_ports.Now() - start) >= kKillLimit)
+                break;
+            m_ports.Sleep(kKillRetry);
+        }
+        if (Stopping())
+            return Outcome::Stopped;
+        // A copy started while the old one still runs would only hand over to it and end.
+        m_ports.WaitUntilGone(processId, *known);
+    }
+    m_ports.Beep();
+    m_ports.Beep();
+    m_ports.ShowRestarting("ReStarting...", title + " not Responding");
+    if (Stopping())
+        return Outcome::Stopped;
+    bool const lastWatcher = m_block.AttachedCount() == 2;
+    if (lastWatcher) {
+        // The block is let go before the program starts again, so that it finds no watchdog
+        // attached and starts a new one.
+        m_shared.stopping = true;
+        m_block.SetAttachedCount(0);
+        m_programToStart = known.value_or(std::string());
+        return Outcome::LastWatcherRestart;
+    }
+    if (known)
+        m_ports.Launch(*known);
+    m_slot.Store(SlotWord::Monitoring, 0);
+    m_slot.Store(SlotWord::Heartbeat, 1);
+    return Outcome::Restarted;
+}

@@ -1,0 +1,80 @@
+#include "ostrel/SystemWatchPorts.h"
+
+#include "ostrel/ProcessControl.h"
+
+#include "platform/shell/Execute.h"
+#include "platform/ui/Windows.h"
+#include "platform/ui/WinUser.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
+#include "platform/win32/WindowRegistry.h"
+
+#include <algorithm>
+
+namespace {
+
+// Sleeps are cut into slices so that a stopping watchdog is never kept waiting.
+constexpr DWORD kSleepSlice = 50;
+
+}
+
+DWORD SystemWatchPorts::Now()
+{
+    return timeGetTime();
+}
+
+void SystemWatchPorts::Sleep(DWORD milliseconds)
+{
+    while (milliseconds > 0 && !m_shared.stopping) {
+        DWORD const slice = std::min(milliseconds, kSleepSlice);
+        ::Sleep(slice);
+        milliseconds -= slice;
+    }
+}
+
+std::string SystemWatchPorts::WindowTitle(DWORD windowId)
+{
+    auto const info = win32::FindRegisteredWindowInfo(win32::WindowFromId(windowId));
+    return info ? info->title : std::string();
+}
+
+HWND SystemWatchPorts::FindWatchedWindow(std::string_view matchText, DWORD processId)
+{
+    return ::FindWatchedWindow(matchText, processId);
+}
+
+int SystemWatchPorts::KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force)
+{
+    return ::KillWatchedProcess(processId, program, window, force);
+}
+
+bool SystemWatchPorts::WaitUntilGone(DWORD processId, std::string_view program)
+{
+    DWORD const start = Now();
+    while (win32::ProcessRunsProgram(processId, program)) {
+        if (m_shared.stopping || DWORD(Now() - start) >= kGoneLimit)
+            return false;
+        Sleep(kSleepSlice);
+    }
+    return true;
+}
+
+void SystemWatchPorts::Beep()
+{
+    MessageBeep(0xFFFFFFFF);
+}
+
+void SystemWatchPorts::ShowRestarting(const std::string& text, const std::string& caption)
+{
+    m_shared.SetNotice(text, caption);
+    m_shared.noticePending = true;
+    while (m_shared.noticePending && !m_shared.stopping)
+        ::Sleep(kSleepSlice);
+}
+
+void SystemWatchPorts::Launch(std::string_view program)
+{
+    std::string const path(program);
+    ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// What a slot watch does to the world, apart from the block: the clock and sleeping, windows and
+// processes, the user, starting programs. The program's ports act on the system
+// (SystemWatchPorts); tests put a fake clock and recorders in their place.
+
+#include "platform/win32/Types.h"
+
+#include <string>
+#include <string_view>
+
+class WatchPorts {
+public:
+    virtual ~WatchPorts() = default;
+
+    virtual DWORD Now() = 0;
+    virtual void Sleep(DWORD milliseconds) = 0;
+
+    // The live title of a window (empty when it is gone).
+    virtual std::string WindowTitle(DWORD windowId) = 0;
+    // The last top-level window in enumeration order whose title contains the match text
+    // (case-sensitive) and that belongs to the process; none for an empty match text.
+    virtual HWND FindWatchedWindow(std::string_view matchText, DWORD processId) = 0;
+    // 1 when the process, still running `program`, was ended (force) or its window asked to close.
+    virtual int KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force) = 0;
+    // Waits (bounded) until the process no longer runs `program`; true when it has gone.
+    virtual bool WaitUntilGone(DWORD processId, std::string_view program) = 0;
+
+    virtual void Beep() = 0;
+    // The "ReStarting..." box, owned by the dialog; returns once the user has pressed OK (or the
+    // watchdog is stopping).
+    virtual void ShowRestarting(const std::string& text, const std::string& caption) = 0;
+    // "open" on the program (no parameters or folder, shown normally); not checked.
+    virtual void Launch(std::string_view program) = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+// The watchdog without its window: the block, the program-wide state and one watch thread per
+// registration. The dialog's timer asks it to start the watches of new registrations; when a
+// watch ends the program (the last one ended, or restarted its program) `Ending` turns true, and
+// `Stop` lets every watch finish before the block is released.
+
+#include "ostrel/SlotWatch.h"
+#include "ostrel/WatchPorts.h"
+#include "ostrel/WatchdogShared.h"
+
+#include "suite/watchdog/WatchdogBlock.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class Watchdog {
+public:
+    using PortsFactory = std::function<std::unique_ptr<WatchPorts>(WatchdogShared&)>;
+
+    explicit Watchdog(PortsFactory ports = {}, const char* blockName = kWatchdogBlockName);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // Creates or opens the block (zero-filled when new): false when it cannot be had, and then
+    // there is nothing to watch.
+    bool Attach();
+    bool IsAttached() const { return m_block.IsAttached(); }
+    // The dialog counts as one attached part.
+    void CountDialog();
+    // Starts a watch for each slot whose new-registration word is set, clearing it.
+    void StartNewWatches();
+
+    WatchdogShared& Shared() { return m_shared; }
+    bool Ending() const { return m_shared.stopping.load(); }
+    // Stops every watch, waits for them and releases the block. Answers the program the last
+    // watcher asked to start once the block is let go (empty for none).
+    std::string Stop();
+
+    suite::WatchdogBlock& Block() { return m_block; }
+
+private:
+    PortsFactory m_portsFactory;
+    const char* m_blockName;
+    suite::WatchdogBlock m_block;
+    WatchdogShared m_shared;
+    std::vector<std::unique_ptr<WatchPorts>> m_ports;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::string m_programToStart;
+};

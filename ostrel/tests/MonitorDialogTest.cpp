@@ -1,0 +1,180 @@
+// The watchdog's dialog on the headless display, on a fake clock: hidden while it watches, shown
+// with the registered title when a program stops answering, hidden again on Wait; Restart ends the
+// program, the "ReStarting..." box comes from the dialog, and the watchdog ends. The caption
+// cannot close it. TARVIK_UI_SHOTS=<folder> keeps the question's picture.
+#include "ostrel/MonitorDialog.h"
+#include "ostrel/SystemWatchPorts.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
+#include "platform/win32/WindowRegistry.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The system's ports, but the watched program, the clock and the start are the test's.
+class DialogTestPorts : public SystemWatchPorts {
+public:
+    DialogTestPorts(WatchdogShared& shared, std::atomic<DWORD>& clock, std::vector<std::string>& kills)
+        : SystemWatchPorts(shared)
+        , m_clock(clock)
+        , m_kills(kills)
+    {
+    }
+    DWORD Now() override { return m_clock; }
+    void Sleep(DWORD milliseconds) override
+    {
+        m_clock += milliseconds;
+        if (!m_shared.stopping)
+            ::Sleep(1);
+    }
+    std::string WindowTitle(DWORD) override { return "Quib Pixmill"; }
+    HWND FindWatchedWindow(std::string_view, DWORD) override { return m_kills.empty() ? win32::WindowFromId(77) : nullptr; }
+    int KillWatchedProcess(DWORD processId, std::string_view program, HWND, bool) override
+    {
+        m_kills.push_back(std::string(program));
+        return 1;
+    }
+    bool WaitUntilGone(DWORD, std::string_view) override { return true; }
+    void Beep() override { }
+    void Launch(std::string_view) override { }
+
+private:
+    std::atomic<DWORD>& m_clock;
+    std::vector<std::string>& m_kills;
+};
+
+class MonitorDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        ui::ClearResources();
+        OstrelAddResources(OSTREL_ART);
+        SetTimeSource([this] { return m_now.load(); });
+    }
+    void TearDown() override
+    {
+        ui::SetIdleHook(nullptr);
+        SetTimeSource(nullptr);
+        ui::ClearResources();
+    }
+
+    // A preview generator registered in slot 0 that stops answering as soon as it is monitored.
+    void RegisterSilentProgram(suite::WatchdogBlock& block)
+    {
+        suite::WatchdogSlot slot = block.Slot(0);
+        slot.SetTitle("Pixmill Application");
+        slot.SetProgram("Pixmill.exe");
+        slot.Store(suite::SlotWord::Flags, 30000);
+        slot.Store(suite::SlotWord::ProcessId, 4242);
+        slot.Store(suite::SlotWord::NewRegistration, 1);
+    }
+
+    win32::test::TempDrive m_drive;
+    std::atomic<DWORD> m_now { 1000 };
+    std::atomic<DWORD> m_watchClock { 0 };
+    std::vector<std::string> m_kills;
+    Watchdog m_watchdog { [this](WatchdogShared& shared) {
+        return std::make_unique<DialogTestPorts>(shared, m_watchClock, m_kills);
+    } };
+};
+
+TEST_F(MonitorDialogTest, TheQuestionShowsTheRegisteredTitleAndWaitHidesIt)
+{
+    CMonitorDlg dialog(m_watchdog);
+    ASSERT_TRUE(m_watchdog.IsAttached());
+    RegisterSilentProgram(m_watchdog.Block());
+    std::vector<std::string> seen;
+    ui::WindowPicture question;
+    int idles = 0;
+    ui::SetIdleHook([&] {
+        m_now += 50;
+        ++idles;
+        HWND window = dialog.GetSafeHwnd();
+        if (window == nullptr)
+            return;
+        suite::WatchdogSlot slot = m_watchdog.Block().Slot(0);
+        std::string const state = !IsWindowVisible(window) ? "hidden" : IsIconic(window) ? "minimised"
+                                                                                         : "shown";
+        if (seen.empty() || seen.back() != state)
+            seen.push_back(state);
+        if (slot.Load(suite::SlotWord::NewRegistration) == 0)
+            slot.Store(suite::SlotWord::Monitoring, 1);
+        if (state == "shown" && question.width == 0) {
+            UpdateWindow(window);
+            question = ui::CaptureWindow(window);
+            if (const char* shots = std::getenv("TARVIK_UI_SHOTS"))
+                ui::SaveWindowPng(window, std::string(shots) + "/ostrel-question.png");
+            // The caption's close does nothing; Wait hides the question.
+            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMonitorDlg::kWaitButton, BN_CLICKED), 0);
+        }
+        if (question.width != 0 && state == "hidden")
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0); // Escape ends the watchdog
+        if (idles > 20000)
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(seen, (std::vector<std::string> { "minimised", "hidden", "shown", "hidden" }));
+    ASSERT_GT(question.width, 0);
+    EXPECT_EQ(m_watchdog.Shared().QuestionTitle(), "Pixmill Application");
+    EXPECT_TRUE(m_kills.empty());
+    // The title is written in the panel at (200, 70) of the client area: dark text there.
+    int dark = 0;
+    for (int y = 0; y < question.height; ++y)
+        for (int x = 0; x < question.width; ++x) {
+            std::uint32_t const p = question.At(x, y);
+            if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80)
+                ++dark;
+        }
+    EXPECT_GT(dark, 50);
+    EXPECT_EQ(m_watchdog.Stop(), "");
+}
+
+TEST_F(MonitorDialogTest, RestartEndsTheProgramTellsTheUserAndEndsTheWatchdog)
+{
+    // Only the box is answered; the dialog runs on.
+    std::vector<ui::ModalRequest> asked;
+    ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
+        if (request.kind != ui::ModalRequest::Kind::MessageBox)
+            return std::nullopt;
+        asked.push_back(request);
+        return IDOK;
+    });
+    CMonitorDlg dialog(m_watchdog);
+    RegisterSilentProgram(m_watchdog.Block());
+    ui::SetIdleHook([&] {
+        m_now += 50;
+        HWND window = dialog.GetSafeHwnd();
+        if (window == nullptr)
+            return;
+        suite::WatchdogSlot slot = m_watchdog.Block().Slot(0);
+        if (slot.Load(suite::SlotWord::NewRegistration) == 0 && m_watchdog.IsAttached())
+            slot.Store(suite::SlotWord::Monitoring, 1);
+        if (IsWindowVisible(window) && !IsIconic(window))
+            PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMonitorDlg::kRestartButton, BN_CLICKED), 0);
+        if (m_now > 600000)
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    dialog.DoModal();
+    ui::SetModalResponder(nullptr);
+    EXPECT_LT(m_now.load(), 600000u);
+    EXPECT_EQ(m_kills, std::vector<std::string> { "..\\Pixmill\\Pixmill.exe" });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "ReStarting...");
+    EXPECT_EQ(asked[0].caption, "Pixmill Application not Responding");
+    EXPECT_EQ(asked[0].type, UINT(MB_ICONEXCLAMATION | MB_OK));
+    EXPECT_EQ(m_watchdog.Stop(), "..\\Pixmill\\Pixmill.exe");
+}
+
+} // namespace

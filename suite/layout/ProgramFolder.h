@@ -1,0 +1,13 @@
+#pragma once
+
+// Where a program of the suite runs: the Windows folder of its own executable when that lies on
+// one of the drives, else the suite's standard folder of the program (a program run from a build
+// tree reads the staged artwork from there).
+
+#include <string>
+
+namespace suite {
+
+std::string OwnProgramFolder(const char* standardFolder);
+
+} // namespace suite
