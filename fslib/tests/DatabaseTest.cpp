@@ -299,6 +299,12 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
                 b.insert(b.begin() + std::ptrdiff_t(m.secondBlockTag), { 0x02, 0x00 });
             },
             "a configuration block is stored twice" },
+        { "a block stored as nothing",
+            [&](auto& b) {
+                b.erase(b.begin() + std::ptrdiff_t(m.secondBlockTag), b.begin() + std::ptrdiff_t(m.categoriserFlag));
+                b.insert(b.begin() + std::ptrdiff_t(m.secondBlockTag), { 0x00, 0x00 });
+            },
+            "a configuration block is missing" },
         { "an unknown class name for a block",
             [&](auto& b) {
                 auto at = std::search(b.begin(), b.end(), std::begin("CFileConfigElement"), std::end("CFileConfigElement") - 1);

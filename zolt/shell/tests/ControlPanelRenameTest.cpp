@@ -115,18 +115,19 @@ TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
         const char* shown; // in the type-in
         const char* typed;
         const char* result; // on disk afterwards; null: refused
+        const char* told = nullptr; // the refusal's notice, in part
         bool stays = true; // the tree still shows the renamed room
     };
     const Case cases[] {
         { "C:\\Work\\a.txt", "a", "b", "Work/b.txt" },
         { "C:\\Work\\b.c.d", "b.c", "e", "Work/e.d" },
         { "C:\\Work\\noext", "noext", "yes", "Work/yes" },
-        { "C:\\Work\\a2.txt", "a2", "taken", nullptr },
+        { "C:\\Work\\a2.txt", "a2", "taken", nullptr, "already being" },
         // An empty name would make the room ".txt"; no name, no path.
-        { "C:\\Work\\a2.txt", "a2", "", nullptr },
-        { "C:\\Work\\a2.txt", "a2", "..\\up", nullptr },
+        { "C:\\Work\\a2.txt", "a2", "", nullptr, "can't use that" },
+        { "C:\\Work\\a2.txt", "a2", "..\\up", nullptr, "can't use that" },
         // A hidden name is a name, but the refresh drops the room from the tree.
-        { "C:\\Work\\yes", "yes", ".quiet", "Work/.quiet", false },
+        { "C:\\Work\\yes", "yes", ".quiet", "Work/.quiet", nullptr, false },
     };
     for (const Case& c : cases) {
         m_journal.Clear();
@@ -156,6 +157,9 @@ TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
             EXPECT_FALSE(OnDisk("Work/.txt"));
             EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
             EXPECT_EQ(CountNotices(), 1) << c.typed;
+            if (zoltDialog* notice = FirstNotice()) {
+                EXPECT_NE((notice->Line(0).value_or("") + notice->Line(1).value_or("")).find(c.told), std::string::npos) << c.typed;
+            }
         }
         while (zoltDialog* notice = FirstNotice())
             m_panel.controls.Remove(notice), delete notice;
@@ -204,7 +208,8 @@ TEST_F(PanelRenameTest, ACorridorGetsExactlyTheTypedName)
 }
 
 // Only a personal drive's own door renames a floor: an entry inside one, a real folder or a real
-// drive is refused with the notice, and nothing is renamed.
+// drive is refused with the notice, and nothing is renamed; only a corridor's door renames a
+// corridor.
 TEST_F(PanelRenameTest, AFloorRenameTakesOnlyAPersonalDrive)
 {
     FileSystemRoot& root = m_drive.Root();
@@ -227,6 +232,18 @@ TEST_F(PanelRenameTest, AFloorRenameTakesOnlyAPersonalDrive)
             static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
         Tick();
     }
+    // A corridor rename refuses a room the same way.
+    PickFor(zolt::panel::kCmdRenameCorridor, "C:\\Work\\a.txt");
+    EXPECT_EQ(Tick(), 48);
+    EXPECT_EQ(TypeIn(), nullptr);
+    EXPECT_EQ(Tick(), -1);
+    ASSERT_NE(FirstNotice(), nullptr);
+    EXPECT_EQ(FirstNotice()->Line(0).value_or(""), "You can only rename corridors");
+    EXPECT_TRUE(OnDisk("Work/a.txt"));
+    for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+        static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
+    Tick();
+
     const LONG key = notes->GetKey();
     PickFor(zolt::panel::kCmdRenameFloor, "Notes");
     EXPECT_EQ(Tick(), 46);
