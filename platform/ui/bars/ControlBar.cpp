@@ -28,7 +28,8 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SIZEPARENT: {
         auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-        if (!IsWindowVisible())
+        // The bar's own style counts: the frame is laid out before it is first shown.
+        if (!(GetStyle() & WS_VISIBLE))
             return 0;
         RECT& r = layout->rect;
         const CSize size = CalcFixedLayout(layout->bStretch, TRUE);
@@ -44,7 +45,7 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_IDLEUPDATECMDUI:
-        if (IsWindowVisible())
+        if (GetStyle() & WS_VISIBLE)
             if (CFrameWnd* frame = GetDockingFrame())
                 OnUpdateCmdUI(frame, static_cast<BOOL>(wParam));
         return 0;

@@ -29,6 +29,8 @@ protected:
         ASSERT_TRUE(app->InitInstance());
         frame = dynamic_cast<SplitFrame*>(app->m_pMainWnd);
         ASSERT_NE(frame, nullptr);
+        // As the frame first shows, before anything moves it.
+        toolBarAtStart = ScreenRectOf(&frame->toolBar);
         frame->MoveWindow(40, 40, 640, 420);
         Pump();
         app->OnIdle(0);
@@ -89,6 +91,7 @@ protected:
 
     std::unique_ptr<SplitApp> app;
     SplitFrame* frame { nullptr };
+    CRect toolBarAtStart;
 };
 
 TEST_F(FrameTest, BarsTakeTheEdgesAndTheSplitterTheRest)
@@ -101,6 +104,7 @@ TEST_F(FrameTest, BarsTakeTheEdgesAndTheSplitterTheRest)
     split = ScreenRectOf(&frame->splitter);
     EXPECT_EQ(tool.top, client.top);
     EXPECT_EQ(tool.Height(), 26);
+    EXPECT_EQ(toolBarAtStart.Height(), 26) << "laid out before the frame was first shown";
     EXPECT_EQ(status.bottom, client.bottom);
     EXPECT_EQ(split.top, tool.bottom);
     EXPECT_EQ(split.bottom, status.top);
