@@ -18,6 +18,8 @@ constexpr int kBenchButtons = 40;
 constexpr UINT kBenchAppCommand = 34000;
 
 long g_benchCommands = 0;
+long g_benchUpdates = 0;
+long g_benchDraws = 0;
 
 class BenchDoc : public CDocument {
     DECLARE_DYNCREATE(BenchDoc)
@@ -31,12 +33,17 @@ public:
     {
         CRect r;
         GetClientRect(&r);
+        ++g_benchDraws;
         dc->FillSolidRect(&r, RGB(255, 255, 255));
         dc->TextOut(4, 4, "A view of the document", 22);
     }
 
 protected:
-    void OnUpdateButton(CCmdUI* ui) { ui->Enable((ui->m_nID & 1) != 0); }
+    void OnUpdateButton(CCmdUI* ui)
+    {
+        ++g_benchUpdates;
+        ui->Enable((ui->m_nID & 1) != 0);
+    }
     void OnButton(UINT) { }
     DECLARE_MESSAGE_MAP()
 };
@@ -139,8 +146,11 @@ struct BenchProgram {
 void BM_IdlePassUpdatesFortyButtons(benchmark::State& state)
 {
     BenchProgram program;
+    g_benchUpdates = 0;
     for (auto _ : state)
         program.app.OnIdle(0);
+    // Each pass asks every button's handler.
+    state.counters["handlers_per_pass"] = static_cast<double>(g_benchUpdates) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdlePassUpdatesFortyButtons)->Unit(benchmark::kMicrosecond);
 
@@ -158,10 +168,12 @@ void BM_FrameRelayoutAndRepaint(benchmark::State& state)
 {
     BenchProgram program;
     HWND frame = program.frame->GetSafeHwnd();
+    g_benchDraws = 0;
     for (auto _ : state) {
         program.frame->RecalcLayout();
         RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+    state.counters["views_drawn_per_pass"] = static_cast<double>(g_benchDraws) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameRelayoutAndRepaint)->Unit(benchmark::kMillisecond);
 
