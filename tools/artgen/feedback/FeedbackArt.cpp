@@ -5,6 +5,8 @@
 #include "tools/artgen/Porter.h"
 #include "tools/artgen/programs/ProgramArt.h"
 
+#include <filesystem>
+
 namespace artgen::flat {
 
 namespace feedback_art {
@@ -181,6 +183,40 @@ void MakeFeedbackArt(ArtOutput& out)
     out.BitmapResource(268, BugPicture(true), kClear);
     out.BitmapResource(146, PorterWithForm(), kClear);
     ProgramIconResource(out, 128, IconMark::Letter);
+}
+
+void WriteFeedbackScene(ArtOutput const& out, char const* folder)
+{
+    // The top of the General Feedback page: the paper tiled, the pictures at their places, the
+    // captions in black and the dark red, and the send buttons.
+    auto picture = [&](int id) -> Canvas const& {
+        std::string const name = "bitmap_" + std::to_string(id) + ".bmp";
+        for (auto const& sheet : out.Sheets())
+            if (sheet.name == name)
+                return sheet.picture;
+        return out.Sheets().front().picture;
+    };
+    Canvas page(440, 560);
+    Canvas const& tile = picture(133);
+    for (int y = 0; y < page.Height(); y += tile.Height())
+        for (int x = 0; x < page.Width(); x += tile.Width())
+            page.Blit(tile, x, y);
+    auto keyed = [&](int id, int x, int y) { page.BlitKeyed(picture(id), x, y, picture(id).At(0, 0)); };
+    keyed(265, 6, 20);
+    page.Text(6, 100, "Please choose the nature of your feedback:", Sans(11, true), 0x000000);
+    page.Text(105, 123, "General Feedback", Sans(11), 0x000000);
+    page.Text(140, 144, "Bug Report", Sans(11), 0x000000);
+    keyed(261, 6, 170);
+    page.Paragraph(6, 200, 424,
+        "We would like to hear what you think of our products. Please answer the questions below and tell us what you "
+        "would like us to do better.",
+        Sans(11, false), 0x000000);
+    keyed(262, 6, 445);
+    page.Paragraph(6, 490, 424, "What you tell us stays with us: we never pass your details on.", Sans(11), feedback_art::kDarkRed);
+    page.Blit(picture(253), 6, 530);
+    page.Blit(picture(264), 165, 530);
+    page.Blit(picture(252), 245, 530);
+    WritePng(std::filesystem::path(folder) / "scene_feedback.png", page);
 }
 
 } // namespace artgen::flat

@@ -196,7 +196,7 @@ constexpr ProgramPart kPrograms[] = {
     { "QuibSettings", MakeQuibSettingsArt, WriteSettingsScene },
     { "Pivmark", MakePivmarkArt, nullptr },
     { "Mirrin", MakeMirrinProgramArt, nullptr },
-    { "Feedback", MakeFeedbackProgramArt, nullptr },
+    { "Feedback", MakeFeedbackProgramArt, WriteFeedbackScene },
     { "Pixmill", MakePixmillProgramArt, nullptr },
     { "Ostrel", MakeOstrelProgramArt, nullptr },
 };

@@ -60,6 +60,7 @@ void WriteSettingsScene(ArtOutput const& out, char const* folder); // the dialog
 bool MakeBenchmarkArt(ArtOutput& out, std::string& error);
 void MakeMirrinArt(ArtOutput& out); // the demonstration slide and icon
 void MakeFeedbackArt(ArtOutput& out); // the paper tile, margin and send buttons, page pictures, icon
+void WriteFeedbackScene(ArtOutput const& out, char const* folder); // a page put together
 void MakePixmillArt(ArtOutput& out); // the scan dialog's tile, status strip, button faces, icon
 void MakeOstrelArt(ArtOutput& out); // the monitor dialog's picture and icon
 // The dialog templates of those programs as their resource scripts.
