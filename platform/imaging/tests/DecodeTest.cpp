@@ -183,6 +183,14 @@ TEST(HostileFiles, ClaimsBeyondTheDataFailWithoutAllocating)
     noPalette[noPalette.size() - 769] = 0;
     cases.push_back({ "pcx without its palette marker", "a.pcx", noPalette, IMG_ERROR_CORRUPT });
 
+    // A 1-bit PCX nine pixels wide needs two bytes a row: one is refused, two are read.
+    std::vector<std::uint8_t> mono(128, 0);
+    mono[0] = 10, mono[1] = 5, mono[2] = 1, mono[3] = 1, mono[8] = 8, mono[65] = 1, mono[66] = 1;
+    mono.insert(mono.end(), { 0xC1, 0xFF, 0xC1, 0x80 });
+    cases.push_back({ "pcx 1-bit row of nine pixels in one byte", "a.pcx", mono, IMG_ERROR_CORRUPT });
+    mono[66] = 2;
+    cases.push_back({ "pcx 1-bit row of nine pixels in two bytes", "a.pcx", mono, IMG_SUCCESS });
+
     // BMP claiming 8000 x 8000 at 24 bits.
     std::vector<std::uint8_t> bmp = fixtures::Bmp24(fixtures::Reference());
     bmp[18] = 0x40, bmp[19] = 0x1F;

@@ -90,6 +90,16 @@ std::vector<VariantCase> Cases()
                 return bytes;
             },
             kOpaque, 0 },
+        // A maximum past 255 takes two bytes a sample, high byte first.
+        { "ppm with a maximum of 256", "a.ppm",
+            [] {
+                const std::string text = "P6 2 2 256\n";
+                std::vector<std::uint8_t> bytes(text.begin(), text.end());
+                for (int sample : { 256, 0, 0, 0, 0, 0, 128, 128, 128, 0, 0, 256 })
+                    bytes.insert(bytes.end(), { std::uint8_t(sample >> 8), std::uint8_t(sample) });
+                return bytes;
+            },
+            Expected { { { 255, 0, 0 }, { 0, 0, 0 }, { 127, 127, 127 }, { 0, 0, 255 } } }, 0 },
         // 12-bit codes from the first: the whole code table is 2046 entries.
         { "gif with a minimum code size of 11", "a.gif", [] { return Gif({ 2, 2, { 0, 1, 2, 1 }, 4, -1, false, false, 11 }); },
             Expected { { { GifColour(0)[0], GifColour(0)[1], GifColour(0)[2] }, { GifColour(1)[0], GifColour(1)[1], GifColour(1)[2] },

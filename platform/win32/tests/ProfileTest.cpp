@@ -94,6 +94,11 @@ TEST(Profile, BuffersListsAndMissingFiles)
     EXPECT_EQ(std::string(list, length), std::string("Debug\0render\0Render\0", 20));
     length = GetPrivateProfileString("render", nullptr, "", list, sizeof list, "zolt.ini");
     EXPECT_EQ(std::string(list, length), std::string("DisplayWidth\0displaywidth\0", 26));
+    // The list and its final terminator in exactly 27 bytes; one byte less cuts it.
+    char exact[27];
+    EXPECT_EQ(GetPrivateProfileString("render", nullptr, "", exact, sizeof exact, "zolt.ini"), 26u);
+    EXPECT_EQ(std::string(exact, 27), std::string("DisplayWidth\0displaywidth\0\0", 27));
+    EXPECT_EQ(GetPrivateProfileString("render", nullptr, "", exact, 26, "zolt.ini"), 24u);
     char cut[8];
     EXPECT_EQ(GetPrivateProfileString("render", nullptr, "", cut, sizeof cut, "zolt.ini"), 6u);
     EXPECT_EQ(std::string(cut, 8), std::string("Display\0", 8).substr(0, 6) + std::string("\0\0", 2));
