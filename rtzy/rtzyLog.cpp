@@ -7,8 +7,13 @@
 
 rtzyLog& rtzyLog::Library()
 {
-    static rtzyLog* const log = new rtzyLog;
+    static rtzyLog* const log = new rtzyLog(kFileName);
     return *log;
+}
+
+rtzyLog::rtzyLog(const char* fileName)
+    : m_fileName(fileName)
+{
 }
 
 void rtzyLog::SetFolder(std::string_view hostFolder)
@@ -50,7 +55,7 @@ void rtzyLog::Write(const char* format, va_list arguments)
 
     std::lock_guard lock(m_mutex);
     if (m_fd < 0) {
-        const std::string path = m_folder.empty() ? std::string(kFileName) : m_folder + "/" + kFileName;
+        const std::string path = m_folder.empty() ? std::string(m_fileName) : m_folder + "/" + m_fileName;
         m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0)
             return;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The library's debug log "rtZy.log". One per process: the first line written creates (or
+// The library's debug log "rtZy.log" (a program may keep a log of its own name the same way). One per process: the first line written creates (or
 // truncates) the file, so every run starts an empty log; later lines are appended as they are,
 // each message bringing its own "\r\n". Lines are formatted into at most 1,023 bytes.
 // Safe to call from any thread. The object is never destroyed, so the library object can still
@@ -15,6 +15,8 @@
 class rtzyLog {
 public:
     static rtzyLog& Library();
+    // A log of another name, written the same way.
+    explicit rtzyLog(const char* fileName);
 
     static constexpr std::size_t kLineLimit = 1024;
     static constexpr const char* kFileName = "rtZy.log";
@@ -35,8 +37,7 @@ public:
     void Write(const char* format, va_list arguments) __attribute__((format(printf, 2, 0)));
 
 private:
-    rtzyLog() = default;
-
+    const char* m_fileName;
     std::mutex m_mutex;
     std::string m_folder;
     int m_fd { -1 };
