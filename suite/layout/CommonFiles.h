@@ -34,8 +34,10 @@ inline constexpr const char* kCrashMarker = "Crash.txt";
 // The longest wait for the hand-over marker to go.
 inline constexpr unsigned kHandOverWait = 15000;
 
-// The programs, from a sibling program's folder.
-inline constexpr const char* kBrowserProgram = "..\\Zolt\\Zolt.exe";
+// The programs, from a sibling program's folder. A program's file is named as the build names it
+// ("zolt", "Korrel"; the ".exe" is dropped when the host file is looked for), and host names keep
+// their case.
+inline constexpr const char* kBrowserProgram = "..\\Zolt\\zolt.exe";
 inline constexpr const char* kExplorerProgram = "..\\Korrel\\Korrel.exe";
 inline constexpr const char* kPreviewProgram = "..\\Pixmill\\Pixmill.exe";
 inline constexpr const char* kFeedbackProgram = "..\\Feedback\\Feedback.exe";
