@@ -1,0 +1,114 @@
+#include "korrel/app/ExplorerApp.h"
+
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/MainFrame.h"
+
+#include "suite/instance/SingleInstanceGuard.h"
+#include "suite/layout/CommonFiles.h"
+#include "suite/layout/Markers.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/afx/AfxDocView.h"
+
+#include <utility>
+
+namespace korrel {
+
+namespace {
+
+constexpr UINT kExplorerDocTemplate = 128;
+constexpr UINT kMostRecentFiles = 4;
+
+constexpr const char* kBrowserRunningText = "QUIB Zolt is already running. Please quit\n"
+                                            "this application before running Korrel.";
+constexpr const char* kCrashText = "Korrel was not shut down properly during the last session.\n"
+                                   "It is possible that some of the database files may be corrupt.\n"
+                                   "Do you wish to re-initialise these files?\n\n"
+                                   "N.B. Re-initialising these files will cause your Korrel settings\n"
+                                   "to be lost, but will not affect the rest of your system.";
+
+ExplorerApp* g_explorerApp = nullptr;
+
+} // namespace
+
+ExplorerApp* TheExplorerApp()
+{
+    return g_explorerApp;
+}
+
+ExplorerApp::ExplorerApp(Services services)
+    : m_services(std::move(services))
+{
+    g_explorerApp = this;
+}
+
+ExplorerApp::~ExplorerApp()
+{
+    if (g_explorerApp == this)
+        g_explorerApp = nullptr;
+}
+
+std::optional<int> ExplorerApp::Construct()
+{
+    // The 3D browser hands over by deleting the marker once its database is written.
+    suite::WaitForHandOver(suite::kHandOverWait);
+    if (IsInstanceRunning(kZoltInstanceName)) {
+        MessageBoxA(nullptr, kBrowserRunningText, "Korrel", MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+BOOL ExplorerApp::InitInstance()
+{
+    if (m_services.showSplash)
+        m_services.showSplash();
+    AdvanceStartupProgress(1);
+    m_keepCrashMarker = false;
+    m_guard = std::make_unique<SingleInstanceGuard>(kExplorerInstanceName);
+
+    // The crash recovery deletes the files the document is about to read.
+    const char* databases[] = { suite::kFileSystemDatabase.file, suite::kPinBoardDatabase.file };
+    suite::RecoverFromCrash(
+        [] { return MessageBoxA(nullptr, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING) == IDYES; }, databases);
+    if (!suite::WriteCrashMarker())
+        AfxMessageBox("Unable to initialise the crash detection system", MB_OK);
+
+    Enable3dControls();
+    LoadStdProfileSettings(kMostRecentFiles);
+    auto* docTemplate = new CSingleDocTemplate(kExplorerDocTemplate, RUNTIME_CLASS(CExplorerDoc), RUNTIME_CLASS(CMainFrame), nullptr);
+    AddDocTemplate(docTemplate);
+
+    if (!RunShellCommand()) {
+        m_keepCrashMarker = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ExplorerApp::RunShellCommand()
+{
+    CCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    return ProcessShellCommand(commandLine);
+}
+
+int ExplorerApp::ExitInstance()
+{
+    if (!m_keepCrashMarker)
+        suite::RemoveCrashMarker();
+    if (m_guard) {
+        m_guard->Close();
+        m_guard.reset();
+    }
+    suite::RemoveHandOverMarker();
+    return CWinApp::ExitInstance();
+}
+
+void ExplorerApp::CloseSplash()
+{
+    if (m_services.closeSplash)
+        m_services.closeSplash();
+}
+
+} // namespace korrel

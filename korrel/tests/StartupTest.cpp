@@ -1,0 +1,152 @@
+#include "korrel/app/ExplorerApp.h"
+#include "korrel/app/ExplorerDoc.h"
+
+#include "suite/instance/SingleInstanceGuard.h"
+#include "suite/layout/CommonFiles.h"
+
+#include "platform/core/CFile.h"
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Time.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+using win32::test::TempDrive;
+
+namespace {
+
+// The explorer's folder on a temporary C: with the suite's layout, on the headless display.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        CFile::SetPathMapper(win32::HostPathForOpen);
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+    }
+    void TearDown() override { win32::ResetCurrentFolder(); }
+
+    std::string Own(const char* name) const { return m_drive.C() + "/Program Files/Tarvik/Korrel/" + name; }
+    std::string Common(const char* name) const { return m_drive.C() + "/Program Files/Tarvik/Common Files/" + name; }
+    static bool Exists(const std::string& path) { return TempDrive::HostExists(path); }
+    static void Write(const std::string& path, const std::string& text = {}) { TempDrive::WriteHostFile(path, text); }
+
+    // Closes the frame (which takes the document and writes the databases), then the exit step.
+    static void CloseAndExit(korrel::ExplorerApp& app)
+    {
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->SendMessage(WM_CLOSE);
+        app.ExitInstance();
+    }
+
+    TempDrive m_drive;
+};
+
+// A start-up whose shell command fails (the document or its frame could not be made).
+class FailingShellApp : public korrel::ExplorerApp {
+protected:
+    BOOL RunShellCommand() override { return FALSE; }
+};
+
+TEST_F(StartupTest, TheBrowserRunningGetsOnlyTheBoxAndAnEndWithZero)
+{
+    SingleInstanceGuard browser(kZoltInstanceName);
+    Write(Own("Crash.txt"));
+    ui::ScriptedAnswers answers { IDOK };
+    korrel::ExplorerApp app;
+    EXPECT_EQ(app.Construct(), 0);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "QUIB Zolt is already running. Please quit\nthis application before running Korrel.");
+    EXPECT_EQ(answers.Asked()[0].caption, "Korrel");
+    EXPECT_EQ(answers.Asked()[0].type & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_TRUE(Exists(Own("Crash.txt"))) << "nothing is touched";
+    EXPECT_FALSE(IsInstanceRunning(kExplorerInstanceName));
+}
+
+TEST_F(StartupTest, TheHandOverMarkerIsWaitedForAtMostFifteenSeconds)
+{
+    Write(Common("Share.txt"));
+    std::atomic<DWORD> now { 1000 };
+    SetTimeSource([&] { return now += 500; });
+    korrel::ExplorerApp app;
+    EXPECT_EQ(app.Construct(), std::nullopt);
+    SetTimeSource(nullptr);
+    EXPECT_GE(now.load() - 1000, suite::kHandOverWait);
+    EXPECT_LT(now.load() - 1000, suite::kHandOverWait + 2000);
+}
+
+TEST_F(StartupTest, ACrashMarkerOffersTheResetAndEitherAnswerWritesTheMarkerAfresh)
+{
+    struct Case {
+        int answer;
+        bool databasesKept;
+    };
+    for (const Case c : { Case { IDYES, false }, Case { IDNO, true } }) {
+        SCOPED_TRACE(c.answer);
+        Write(Own("Crash.txt"), "old");
+        // Not databases at all: kept, they are set aside when the document reads them.
+        Write(Common("FileSystem.zydb"), "damaged");
+        Write(Common("PinBoard.zydb"), "damaged");
+        ui::ScriptedAnswers answers { c.answer };
+        korrel::ExplorerApp app;
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].caption, "Crash Detection");
+        EXPECT_EQ(answers.Asked()[0].type & MB_TYPEMASK, MB_YESNO);
+        EXPECT_EQ(TempDrive::ReadHostFile(Own("Crash.txt")), "") << "written afresh";
+        EXPECT_EQ(Exists(Common("FileSystem.zydb.bad")), c.databasesKept);
+        EXPECT_EQ(Exists(Common("PinBoard.zydb.bad")), c.databasesKept);
+        CloseAndExit(app);
+        EXPECT_FALSE(Exists(Own("Crash.txt")));
+        for (const char* name : { "FileSystem.zydb.bad", "PinBoard.zydb.bad" })
+            std::remove(Common(name).c_str());
+    }
+}
+
+TEST_F(StartupTest, ANormalRunWritesBothDatabasesAndLeavesNoMarker)
+{
+    Write(Common("Share.txt"));
+    std::atomic<DWORD> now { 1000 };
+    SetTimeSource([&] { return now += 1000; });
+    korrel::ExplorerApp app;
+    ASSERT_EQ(app.Construct(), std::nullopt);
+    SetTimeSource(nullptr);
+    ui::ScriptedAnswers answers {};
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(answers.Asked().empty());
+    EXPECT_TRUE(Exists(Own("Crash.txt")));
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(IsInstanceRunning(kExplorerInstanceName));
+    EXPECT_NE(FindInstanceWindow(kExplorerInstanceName), kInstanceWindowUnknown) << "the frame stored its class";
+
+    CloseAndExit(app);
+    EXPECT_FALSE(Exists(Own("Crash.txt")));
+    EXPECT_FALSE(Exists(Common("Share.txt")));
+    EXPECT_TRUE(Exists(Common("FileSystem.zydb")));
+    EXPECT_TRUE(Exists(Common("PinBoard.zydb")));
+    EXPECT_FALSE(IsInstanceRunning(kExplorerInstanceName));
+}
+
+TEST_F(StartupTest, AFailedShellCommandKeepsTheCrashMarker)
+{
+    ui::ScriptedAnswers answers {};
+    FailingShellApp app;
+    EXPECT_FALSE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_TRUE(Exists(Own("Crash.txt")));
+    EXPECT_FALSE(IsInstanceRunning(kExplorerInstanceName));
+}
+
+} // namespace
