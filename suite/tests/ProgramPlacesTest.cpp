@@ -28,6 +28,7 @@ TEST(ProgramPlaces, EachSiblingProgramIsFoundWhereItIsStaged)
         { suite::kExplorerProgram, "Korrel/Korrel" },
         { suite::kPreviewProgram, "Pixmill/Pixmill" },
         { suite::kFeedbackProgram, "Feedback/Feedback" },
+        { suite::kWatchdogProgram, "Common Files/Ostrel" },
     };
     for (const auto& c : cases) {
         const std::string host = suite + c.staged;
