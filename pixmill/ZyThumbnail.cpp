@@ -105,6 +105,7 @@ int ZyThumbnail::Open(const char* name)
     std::size_t cache = kThumbCacheSize;
     gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
     m_index.Load(m_indexBase);
+    m_journal.Open(m_indexBase);
     m_indexNeedsRebuild = m_index.GetCount() == 0 && !RecordKeys().empty();
     return 1;
 }
@@ -132,12 +133,19 @@ bool ZyThumbnail::OpenHost()
     return m_database != nullptr;
 }
 
+void ZyThumbnail::List(std::string_view path, std::uint32_t key)
+{
+    m_index.Add(path, key);
+    m_journal.Append(path, key);
+}
+
 void ZyThumbnail::Close()
 {
     if (!m_database)
         return;
     gdbm_close(m_database);
     m_database = nullptr;
+    m_journal.Close();
     m_index.Save(m_indexBase);
     m_index.RemoveAll();
 }
@@ -176,8 +184,7 @@ int ZyThumbnail::Store(HWND window, BITMAPHANDLE* source, CFileElement* element,
         return 1;
     std::uint32_t const key = std::uint32_t(element->GetKey());
     CString const path = element->GetPath(false);
-    m_index.Add(path.view(), key);
-    m_index.Save(m_indexBase);
+    List(path.view(), key);
 
     HDC dc = window ? GetDC(window) : nullptr;
     auto const dib = suite::ReducedThumbDib(source, bitmap, dc, colours, lowColour != 0);
@@ -194,10 +201,8 @@ int ZyThumbnail::StoreDib(std::uint32_t key, std::string_view path, FILETIME wri
     if (!m_database)
         return 1;
     std::uint32_t listed = 0;
-    if (m_index.Lookup(path, listed) != 0 || listed != key) {
-        m_index.Add(path, key);
-        m_index.Save(m_indexBase);
-    }
+    if (m_index.Lookup(path, listed) != 0 || listed != key)
+        List(path, key);
     suite::ThumbHeader header;
     header.id = key;
     header.compressed = std::uint32_t(compression ? 1 : 0);

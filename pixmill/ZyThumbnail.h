@@ -2,8 +2,9 @@
 
 // The preview generator's writer of the thumbnail store the 3D browser and the explorer read:
 // records in the gdbm file "..\Common Files\Thumbs.zydb" under the element key, and the name
-// index "..\Common Files\Thumbs.idx" of lower-case paths, saved whole after every insertion so
-// that a program stopped by the watchdog leaves an index matching the records stored. The record
+// index "..\Common Files\Thumbs.idx" of lower-case paths. Every insertion reaches the disk at
+// once, as an entry appended to the index's journal (saved whole at Close), so that a program
+// stopped by the watchdog leaves an index matching the records stored. The record
 // layout and its codec are the suite's (suite/thumbs/ThumbRecord.h).
 //
 // The generator may be killed at any moment: opening a store that was left damaged recovers it,
@@ -58,10 +59,10 @@ public:
 
     // The element's preview from the kit bitmap or the device bitmap (read through the window's
     // context): 0 stored, 1 not (closed store, no picture, the kit failed, the write failed).
-    // The index entry is made, and saved, before anything else.
+    // The index entry is made, and written to the journal, before anything else.
     int Store(HWND window, BITMAPHANDLE* source, CFileElement* element, HBITMAP bitmap, int lowColour, int callerFlag);
     // The record of a packed DIB already reduced, under the element key, with the path listed
-    // (and the index saved) first: 0 stored, 1 not.
+    // (and journalled) first: 0 stored, 1 not.
     int StoreDib(std::uint32_t key, std::string_view path, FILETIME writeTime, std::span<const std::uint8_t> dib,
         int callerFlag);
     // 0 and the last-write time kept in the element's record; 1 when there is none.
@@ -91,11 +92,13 @@ public:
 
 private:
     bool OpenHost();
+    void List(std::string_view path, std::uint32_t key);
 
     std::string m_name;
     std::string m_host;
     std::string m_indexBase;
     gdbm_file_info* m_database = nullptr;
     zoltThumbIndex m_index;
+    zoltThumbIndexJournal m_journal;
     bool m_indexNeedsRebuild = false;
 };

@@ -1,4 +1,4 @@
-// A writer killed with SIGKILL while it stores 1,000 previews, again and again at random points:
+// A writer killed with SIGKILL while it stores thousands of previews, again and again at random points:
 // the store opens afterwards and every record it gives back is whole and the one of its key.
 #include "fslib/PlatformTypes.h"
 
@@ -28,11 +28,12 @@ TEST(ThumbnailKillTest, AStoreWhoseWriterWasKilledOpensAndHoldsOnlyWholeRecords)
     TempDrive drive;
     ASSERT_TRUE(win32::MakeSuiteDriveLayout(drive.C()));
     testkit::SeededRandom random(50);
-    // More than a writer gets through before the longest wait below ends (1000 took under a
-    // second on an idle machine, so some rounds ended before their kill).
+    // More than a writer gets through before the longest wait below ends (6000 take about 0.8 s
+    // on an idle machine), so every round is killed.
     constexpr std::uint32_t kRecords = 6000;
+    constexpr int kRounds = 6;
     int killed = 0;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         std::string const ready = drive.Base() + "/ready" + std::to_string(round);
         std::vector<std::string> const arguments { PIXMILL_TEST_HELPER, "write", drive.C(),
@@ -41,8 +42,7 @@ TEST(ThumbnailKillTest, AStoreWhoseWriterWasKilledOpensAndHoldsOnlyWholeRecords)
         HANDLE writer = win32::StartProcess(arguments, {}, &pid);
         ASSERT_NE(writer, nullptr);
         ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
-        // Writing all of them takes far longer than this (the index is saved after each).
-        ::Sleep(DWORD(random.Uniform(1, 1500)));
+        ::Sleep(DWORD(random.Uniform(1, 400)));
         ::kill(pid_t(pid), SIGKILL);
         ASSERT_EQ(WaitForSingleObject(writer, 10000), WAIT_OBJECT_0);
         DWORD code = 0;
@@ -71,7 +71,7 @@ TEST(ThumbnailKillTest, AStoreWhoseWriterWasKilledOpensAndHoldsOnlyWholeRecords)
             EXPECT_EQ(listed, std::uint32_t(round * 200 + 1));
         }
     }
-    EXPECT_EQ(killed, 6);
+    EXPECT_EQ(killed, kRounds);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gdbm.h>
 #include <gtest/gtest.h>
 
@@ -54,11 +55,12 @@ protected:
 
     std::string Common(const char* name) const { return m_drive.C() + "/Program Files/Tarvik/Common Files/" + name; }
 
-    // The index file as the browser would load it.
+    // The index as the browser would load it from the disk (the index file and its journal).
     std::vector<std::uint8_t> IndexOnDisk() const
     {
-        auto bytes = win32::ReadWholeHostFile(Common("Thumbs.idx"));
-        return bytes ? *bytes : std::vector<std::uint8_t> {};
+        zoltThumbIndex loaded;
+        loaded.Load(suite::kThumbStore.base);
+        return loaded.SaveToBytes();
     }
 
     TempDrive m_drive;
@@ -221,10 +223,18 @@ TEST_F(ZyThumbnailTest, TheIndexOnDiskEqualsTheMapAfterEveryAddAndRemove)
     ASSERT_EQ(store.Index().Lookup("C:\\Docs\\Notes.txt", key), 0);
     EXPECT_EQ(key, 3u);
 
+    // A writer killed in the middle of a journal entry leaves the entries before it.
+    {
+        std::ofstream torn(Common("Thumbs.idx.journal"), std::ios::app | std::ios::binary);
+        torn.write("\x30\x00\x00\x00c:\\do", 9);
+    }
+    EXPECT_EQ(IndexOnDisk(), store.Index().SaveToBytes());
+
     EXPECT_EQ(store.Index().Remove("C:\\DOCS\\LETTER.TXT"), 0);
     EXPECT_EQ(store.Index().Remove("C:\\Docs\\Letter.txt"), 1);
     store.Close();
     EXPECT_EQ(store.Index().GetCount(), 0);
+    EXPECT_FALSE(TempDrive::HostExists(Common("Thumbs.idx.journal"))); // saved whole
     zoltThumbIndex reread;
     ASSERT_EQ(reread.Load(suite::kThumbStore.base), 0);
     EXPECT_EQ(reread.GetCount(), 2);

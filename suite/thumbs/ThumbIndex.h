@@ -3,6 +3,12 @@
 // The thumbnail store's name index "<base>.idx": a 32-bit count, then for each entry the path as
 // an archive string and the 32-bit record id (the artwork stores' index layout). Paths are kept
 // and looked up in lower case.
+//
+// A writer that lists paths one at a time appends each to the journal "<base>.idx.journal" instead
+// of rewriting the whole index (a writer may be killed at any time; appending costs one write). A
+// journal entry is the path's byte length (32-bit), its bytes and the record id (32-bit); a torn
+// last entry is ignored. Loading replays the journal over the index; saving the index whole
+// removes it.
 
 #include "rtzy/store/ZyNameIndex.h"
 
@@ -19,9 +25,11 @@ public:
     // 0 when the file cannot be opened (the index stays as it was) or entries were read; 1 when
     // it holds no entry, or is damaged (nothing is taken from it then).
     int Load(std::string_view basePath);
-    // Writes the file through a temporary one renamed over it: 0, or 1 when it could not be
-    // written (the old file stays).
+    // Writes the file through a temporary one renamed over it, then drops the journal: 0, or 1
+    // when it could not be written (the old file and the journal stay).
     int Save(std::string_view basePath) const;
+    // The journal entry of a path (lower-cased) and its id.
+    static std::vector<std::uint8_t> JournalEntry(std::string_view path, std::uint32_t id);
     // 0 and the id when the lower-cased path is listed; 1 when not.
     int Lookup(std::string_view path, std::uint32_t& id) const;
     // Lists the lower-cased path under the id, replacing an entry already there. 0.
@@ -36,7 +44,28 @@ public:
     int LoadFromBytes(std::span<const std::uint8_t> bytes);
 
     static std::string Lower(std::string_view path);
+    // The journal's entries applied to the index; the entries read (a torn tail ends them).
+    int ReplayJournal(std::span<const std::uint8_t> journal);
 
 private:
     ZyNameIndex m_index;
+};
+
+// The index's journal "<base>.idx.journal" held open by a writer that lists paths one at a time.
+class zoltThumbIndexJournal {
+public:
+    zoltThumbIndexJournal() = default;
+    ~zoltThumbIndexJournal() { Close(); }
+    zoltThumbIndexJournal(const zoltThumbIndexJournal&) = delete;
+    zoltThumbIndexJournal& operator=(const zoltThumbIndexJournal&) = delete;
+
+    // Opens (creating) the journal of the index `basePath` for appending; false when it cannot.
+    bool Open(std::string_view basePath);
+    void Close();
+    // Appends the entry in one write, so that a kill leaves it whole or torn at the end: 0, or 1
+    // when it could not be written.
+    int Append(std::string_view path, std::uint32_t id);
+
+private:
+    int m_fd = -1;
 };
