@@ -143,7 +143,7 @@ void CMonitorDlg::OnBugReport()
 
 void CMonitorDlg::OnDestroy()
 {
-    m_watchdog.Shared().stopping = true;
+    m_watchdog.Shared().RequestStop();
     CDialog::OnDestroy();
 }
 

@@ -58,7 +58,7 @@ SlotWatch::End SlotWatch::Run()
     m_slot.Store(SlotWord::Closed, 0);
     if (m_block.AddAttached(-1) == 1) {
         m_block.SetAttachedCount(0);
-        m_shared.stopping = true;
+        m_shared.RequestStop();
         return End::LastWatch;
     }
     return End::Closed;
@@ -155,7 +155,7 @@ SlotWatch::Outcome SlotWatch::Restart(std::int32_t flags, const std::string& tit
     if (lastWatcher) {
         // The block is let go before the program starts again, so that it finds no watchdog
         // attached and starts a new one.
-        m_shared.stopping = true;
+        m_shared.RequestStop();
         m_block.SetAttachedCount(0);
         m_programToStart = known.value_or(std::string());
         return Outcome::LastWatcherRestart;

@@ -10,11 +10,9 @@
 #include "platform/win32/Time.h"
 #include "platform/win32/WindowRegistry.h"
 
-#include <algorithm>
-
 namespace {
 
-// Sleeps are cut into slices so that a stopping watchdog is never kept waiting.
+// How often a watch looks whether the old process has gone, or the box has been answered.
 constexpr DWORD kSleepSlice = 50;
 
 }
@@ -26,11 +24,7 @@ DWORD SystemWatchPorts::Now()
 
 void SystemWatchPorts::Sleep(DWORD milliseconds)
 {
-    while (milliseconds > 0 && !m_shared.stopping) {
-        DWORD const slice = std::min(milliseconds, kSleepSlice);
-        ::Sleep(slice);
-        milliseconds -= slice;
-    }
+    m_shared.SleepUnlessStopping(milliseconds);
 }
 
 std::string SystemWatchPorts::WindowTitle(DWORD windowId)
@@ -70,7 +64,7 @@ void SystemWatchPorts::ShowRestarting(const std::string& text, const std::string
     m_shared.SetNotice(text, caption);
     m_shared.noticePending = true;
     while (m_shared.noticePending && !m_shared.stopping)
-        ::Sleep(kSleepSlice);
+        m_shared.SleepUnlessStopping(kSleepSlice);
 }
 
 void SystemWatchPorts::Launch(std::string_view program)

@@ -49,7 +49,7 @@ void Watchdog::StartNewWatches()
 
 std::string Watchdog::Stop()
 {
-    m_shared.stopping = true;
+    m_shared.RequestStop();
     for (std::thread& thread : m_threads)
         thread.join();
     m_threads.clear();

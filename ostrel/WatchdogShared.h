@@ -5,7 +5,11 @@
 // waiting watch clears them and writes the question); the texts are read by the dialog's paint
 // while a watch writes them, so they take a lock.
 
+#include "platform/win32/Types.h"
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -13,6 +17,21 @@
 struct WatchdogShared {
     // Every loop ends on it: the dialog is going, or the last watcher restarted its program.
     std::atomic<bool> stopping { false };
+    // Sets `stopping` and wakes every watch sleeping in SleepUnlessStopping.
+    void RequestStop()
+    {
+        {
+            std::lock_guard lock(m_sleepMutex);
+            stopping = true;
+        }
+        m_wake.notify_all();
+    }
+    // Sleeps without waking in between, ending early when the watchdog stops.
+    void SleepUnlessStopping(DWORD milliseconds)
+    {
+        std::unique_lock lock(m_sleepMutex);
+        m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stopping.load(); });
+    }
     // A watch waits for the user's answer; the dialog shows itself.
     std::atomic<bool> questionPending { false };
     std::atomic<bool> restartAnswer { false };
@@ -58,6 +77,8 @@ struct WatchdogShared {
 
 private:
     mutable std::mutex m_mutex;
+    std::mutex m_sleepMutex;
+    std::condition_variable m_wake;
     std::string m_questionTitle;
     std::string m_matchText;
     std::string m_noticeText;
