@@ -58,6 +58,18 @@ void FocusDots(HDC hdc, const RECT& rect)
     DrawFocusRect(hdc, &rect);
 }
 
+SIZE DialogTextSize(std::string_view text)
+{
+    const std::string copy(text);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, DialogFont());
+    RECT r { 0, 0, 0, 0 };
+    DrawTextA(dc, copy.c_str(), static_cast<int>(copy.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return SIZE { r.right - r.left, r.bottom - r.top };
+}
+
 void DrawTextIn(HDC hdc, std::string_view text, RECT rect, UINT format, COLORREF color, HFONT font)
 {
     const std::string copy(text);

@@ -33,6 +33,8 @@ void RaisedEdge(HDC hdc, RECT& rect); // buttons and dialog frames
 void SunkenEdge(HDC hdc, RECT& rect); // edits, list boxes
 void FocusDots(HDC hdc, const RECT& rect);
 void DrawTextIn(HDC hdc, std::string_view text, RECT rect, UINT format, COLORREF color, HFONT font);
+// The size of one line of text in the dialog font (menus, bars and tips measure their items so).
+SIZE DialogTextSize(std::string_view text);
 
 // A top-level window's frame and caption in its own picture.
 void DrawFrame(HDC windowDc, const struct Window& window, bool active);

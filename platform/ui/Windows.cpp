@@ -1098,17 +1098,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT p, UINT flags)
 
 HWND ChildWindowFromPoint(HWND parent, POINT p)
 {
-    WindowPtr w = Find(parent);
-    if (!w)
-        return nullptr;
-    RECT client;
-    GetClientRect(parent, &client);
-    if (!PtInRect(&client, p))
-        return nullptr;
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-        if (WindowPtr c = Find(*it); c && c->Visible() && PtInRect(&c->rect, p))
-            return c->handle;
-    return parent;
+    return ChildWindowFromPointEx(parent, p, CWP_SKIPINVISIBLE);
 }
 
 HWND WindowFromPoint(POINT p)

@@ -195,29 +195,29 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 
 // ---- children ----
 
+namespace {
+
+// The child (at any depth) of a window with this id: a direct child first (and before it a child of
+// its own with the same id: a splitter's first pane), then the children's children.
+CWnd* FindDescendant(HWND window, int id, BOOL onlyPermanent)
+{
+    if (HWND child = ::GetDlgItem(window, id)) {
+        if (CWnd* deeper = FindDescendant(child, id, onlyPermanent))
+            return deeper;
+        if (CWnd* found = onlyPermanent ? CWnd::FromHandlePermanent(child) : CWnd::FromHandle(child))
+            return found;
+    }
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (CWnd* deeper = FindDescendant(child, id, onlyPermanent))
+            return deeper;
+    return nullptr;
+}
+
+} // namespace
+
 CWnd* CWnd::GetDescendantWindow(int id, BOOL onlyPermanent) const
 {
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (::GetDlgCtrlID(child) == id) {
-            // A child of it with the same id comes first (a splitter's first pane).
-            CWnd probe;
-            probe.m_hWnd = child;
-            CWnd* deeper = probe.GetDescendantWindow(id, onlyPermanent);
-            probe.m_hWnd = nullptr;
-            if (deeper != nullptr)
-                return deeper;
-            CWnd* found = onlyPermanent ? FromHandlePermanent(child) : FromHandle(child);
-            if (found != nullptr)
-                return found;
-        }
-        CWnd probe;
-        probe.m_hWnd = child;
-        CWnd* deeper = probe.GetDescendantWindow(id, onlyPermanent);
-        probe.m_hWnd = nullptr;
-        if (deeper != nullptr)
-            return deeper;
-    }
-    return nullptr;
+    return FindDescendant(m_hWnd, id, onlyPermanent);
 }
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep, BOOL onlyPermanent)

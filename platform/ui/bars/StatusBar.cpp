@@ -38,17 +38,6 @@ public:
     void SetText(LPCSTR text) override { bar->SetPaneText(static_cast<int>(m_nIndex), text); }
 };
 
-int StatusTextWidth(const std::string& text)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ui::DialogFont());
-    SIZE size {};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return size.cx;
-}
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
@@ -68,7 +57,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
             pane.style = i == 0 ? SBPS_STRETCH | SBPS_NOBORDERS : SBPS_NORMAL;
         } else if (const std::string* text = ui::FindString(pane.id)) {
             pane.text = *text;
-            pane.width = StatusTextWidth(pane.text) + 4 * kStatusTextPad;
+            pane.width = ui::DialogTextSize(pane.text).cx + 4 * kStatusTextPad;
         } else {
             return FALSE; // an indicator needs its string
         }

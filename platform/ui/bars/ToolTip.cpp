@@ -46,17 +46,6 @@ LRESULT ToolTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-SIZE TipTextSize(const std::string& text)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, DialogFont());
-    SIZE size {};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return size;
-}
-
 } // namespace
 
 void ShowToolTip(HWND owner, POINT screen, const std::string& text)
@@ -73,7 +62,7 @@ void ShowToolTip(HWND owner, POINT screen, const std::string& text)
     if (text.empty())
         return;
     t_tipText = text;
-    const SIZE size = TipTextSize(text);
+    const SIZE size = DialogTextSize(text);
     const int width = size.cx + 2 * kTipPad + 2;
     const int height = size.cy + 2 * kTipPad;
     RECT desk;

@@ -22,17 +22,6 @@ constexpr int kMenuAccelGap = 20;
 constexpr int kMenuBarItemPad = 7; // on each side of a bar item's text
 constexpr int kMenuPopupEdge = 3;
 
-SIZE TextSize(const std::string& text)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, DialogFont());
-    RECT r { 0, 0, 0, 0 };
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return SIZE { r.right - r.left, r.bottom - r.top };
-}
-
 // The label and the accelerator text of an item ("&Open\tCtrl+O").
 std::pair<std::string, std::string> SplitLabel(const std::string& text)
 {
@@ -105,7 +94,7 @@ std::vector<RECT> MenuBarItemRects(HMENU bar, const RECT& strip)
         return rects;
     int x = strip.left + 2;
     for (const auto& item : menu->items) {
-        const int w = TextSize(SplitLabel(item.text).first).cx + 2 * kMenuBarItemPad;
+        const int w = DialogTextSize(SplitLabel(item.text).first).cx + 2 * kMenuBarItemPad;
         rects.push_back(RECT { x, strip.top + 1, x + w, strip.bottom - 1 });
         x += w;
     }
@@ -152,9 +141,9 @@ SIZE MenuPopupSize(HMENU popup)
             continue;
         }
         const auto [label, accel] = SplitLabel(item.text);
-        labels = std::max<int>(labels, TextSize(label).cx);
+        labels = std::max<int>(labels, DialogTextSize(label).cx);
         if (!accel.empty())
-            accels = std::max<int>(accels, TextSize(accel).cx);
+            accels = std::max<int>(accels, DialogTextSize(accel).cx);
         height += kMenuItemHeight;
     }
     const int width = kMenuCheckColumn + labels + (accels > 0 ? kMenuAccelGap + accels : 0) + kMenuArrowColumn;

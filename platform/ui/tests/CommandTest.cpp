@@ -34,26 +34,7 @@ protected:
         UiTest::TearDown();
     }
     // Runs the program's loop until every step ran and the queue is empty, then closes it.
-    void RunSteps(InputSteps& steps)
-    {
-        steps.Add([this] { PostMessageA(frame->GetSafeHwnd(), WM_USER + 99, 0, 0); });
-        for (int guard = 0; guard < 2000 && !(steps.Done() && !headless->HasPendingEvents()); ++guard) {
-            PumpAsTheProgram();
-            WaitMessageFor(5);
-        }
-        PumpAsTheProgram();
-    }
-    // As the program's loop does: the windows (and the frame's accelerators) look first.
-    void PumpAsTheProgram()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT || app->PreTranslateMessage(&msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
+    void RunSteps(InputSteps& steps) { RunProgramSteps(*app, steps, *headless); }
 
     std::unique_ptr<TestApp> app;
     TestFrame* frame { nullptr };

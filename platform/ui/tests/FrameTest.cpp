@@ -40,21 +40,7 @@ protected:
         app.reset();
         UiTest::TearDown();
     }
-    void RunSteps(InputSteps& steps)
-    {
-        steps.Add([this] { PostMessageA(frame->GetSafeHwnd(), WM_USER + 99, 0, 0); });
-        for (int guard = 0; guard < 2000 && !(steps.Done() && !headless->HasPendingEvents()); ++guard) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                if (msg.message != WM_QUIT && !app->PreTranslateMessage(&msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageA(&msg);
-                }
-            app->OnIdle(0);
-            WaitMessageFor(5);
-        }
-        Pump();
-    }
+    void RunSteps(InputSteps& steps) { RunProgramSteps(*app, steps, *headless); }
     CView* Pane(int column) { return dynamic_cast<CView*>(frame->splitter.GetPane(0, column)); }
     CRect ScreenRectOf(CWnd* w)
     {

@@ -1,6 +1,7 @@
 #include "TestFrameApp.h"
 
 #include "platform/ui/Resources.h"
+#include "platform/ui/ThreadQueue.h"
 #include "testkit/Bitmap.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/menus/MenuLook.h"
@@ -92,7 +93,8 @@ int SplitFrame::OnCreate(LPCREATESTRUCT create)
     CRect slot;
     toolBar.GetItemRect(4, &slot);
     bitmapButton.Create("", WS_CHILD | WS_VISIBLE | BS_BITMAP, slot, &toolBar, kToolBitmapButton);
-    bitmapButton.SetBitmap(::LoadBitmapA(nullptr, MAKEINTRESOURCEA(kToolImages)));
+    buttonPicture.Attach(::LoadBitmapA(nullptr, MAKEINTRESOURCEA(kToolImages)));
+    bitmapButton.SetBitmap(static_cast<HBITMAP>(buttonPicture.GetSafeHandle()));
     toolDialog.Create(kToolDialog, &toolBar);
     toolBar.GetItemRect(5, &slot);
     toolDialog.MoveWindow(&slot);
@@ -143,6 +145,25 @@ InputSteps::InputSteps(display::HeadlessBackend& headless)
 InputSteps::~InputSteps()
 {
     SetIdleHook(nullptr);
+}
+
+void RunProgramSteps(CWinApp& app, InputSteps& steps, display::HeadlessBackend& headless)
+{
+    auto pump = [&] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message != WM_QUIT && !app.PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+    };
+    steps.Add([] {}); // the last step's input is taken before this one runs
+    for (int guard = 0; guard < 2000 && !(steps.Done() && !headless.HasPendingEvents()); ++guard) {
+        pump();
+        app.OnIdle(0);
+        WaitMessageFor(5);
+    }
+    pump();
 }
 
 RECT OpenPopupBox()

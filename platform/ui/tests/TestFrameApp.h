@@ -171,6 +171,7 @@ public:
     CStatusBar statusBar;
     CSplitterWnd splitter;
     CButton bitmapButton;
+    CBitmap buttonPicture; // the button shows it; the frame owns it
     CDialog toolDialog;
 
 protected:
@@ -207,6 +208,11 @@ private:
     display::HeadlessBackend& m_headless;
     std::deque<std::function<void()>> m_steps;
 };
+
+// Runs the program's loop as its Run would (its windows and the frame's accelerators look at each
+// message first, the idle pass runs when the queue is empty) until every step ran and its input
+// was taken.
+void RunProgramSteps(CWinApp& app, InputSteps& steps, display::HeadlessBackend& headless);
 
 // The screen rectangle of an open popup box (the topmost), or an empty one.
 RECT OpenPopupBox();
