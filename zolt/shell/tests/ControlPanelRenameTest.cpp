@@ -210,7 +210,7 @@ TEST_F(PanelRenameTest, ACorridorGetsExactlyTheTypedName)
 // Only a personal drive's own door renames a floor: an entry inside one, a real folder or a real
 // drive is refused with the notice, and nothing is renamed; only a corridor's door renames a
 // corridor.
-TEST_F(PanelRenameTest, AFloorRenameTakesOnlyAPersonalDrive)
+TEST_F(PanelRenameTest, OnlyAPersonalDriveRenamesAFloorAndOnlyAFolderACorridor)
 {
     FileSystemRoot& root = m_drive.Root();
     CVirtualFileElement* notes = root.AddVirtualDrive("Notes");
@@ -219,31 +219,32 @@ TEST_F(PanelRenameTest, AFloorRenameTakesOnlyAPersonalDrive)
     notes->Command(fslib::Cmd::Update, 0, 0);
     m_prop.kind = 6;
     m_prop.owner = &m_door;
-    for (const char* refused : { "Notes\\Sub", "C:\\Work", "C:\\" }) {
-        SCOPED_TRACE(refused);
-        PickFor(zolt::panel::kCmdRenameFloor, refused);
-        EXPECT_EQ(Tick(), 47);
+    struct Refusal {
+        int command;
+        const char* item;
+        int state;
+        int line; // of the notice that tells
+        const char* told;
+    };
+    const Refusal refusals[] = {
+        { zolt::panel::kCmdRenameFloor, "Notes\\Sub", 47, 1, "Only doors to Virtual drives" },
+        { zolt::panel::kCmdRenameFloor, "C:\\Work", 47, 1, "Only doors to Virtual drives" },
+        { zolt::panel::kCmdRenameFloor, "C:\\", 47, 1, "Only doors to Virtual drives" },
+        { zolt::panel::kCmdRenameCorridor, "C:\\Work\\a.txt", 48, 0, "You can only rename corridors" },
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.item);
+        PickFor(r.command, r.item);
+        EXPECT_EQ(Tick(), r.state);
         EXPECT_EQ(TypeIn(), nullptr);
         EXPECT_EQ(Tick(), -1);
         ASSERT_NE(FirstNotice(), nullptr);
-        EXPECT_EQ(FirstNotice()->Line(1).value_or(""), "Only doors to Virtual drives");
-        EXPECT_NE(m_drive.Find(refused), nullptr) << "not renamed";
+        EXPECT_EQ(FirstNotice()->Line(r.line).value_or(""), r.told);
+        EXPECT_NE(m_drive.Find(r.item), nullptr) << "not renamed";
         for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
             static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
         Tick();
     }
-    // A corridor rename refuses a room the same way.
-    PickFor(zolt::panel::kCmdRenameCorridor, "C:\\Work\\a.txt");
-    EXPECT_EQ(Tick(), 48);
-    EXPECT_EQ(TypeIn(), nullptr);
-    EXPECT_EQ(Tick(), -1);
-    ASSERT_NE(FirstNotice(), nullptr);
-    EXPECT_EQ(FirstNotice()->Line(0).value_or(""), "You can only rename corridors");
-    EXPECT_TRUE(OnDisk("Work/a.txt"));
-    for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
-        static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
-    Tick();
-
     const LONG key = notes->GetKey();
     PickFor(zolt::panel::kCmdRenameFloor, "Notes");
     EXPECT_EQ(Tick(), 46);
