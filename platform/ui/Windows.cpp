@@ -391,6 +391,12 @@ void SendNcDestroy(const WindowPtr& w)
             SendNcDestroy(c);
     RemoveTimersOf(w->handle);
     CallWindow(w, WM_NCDESTROY, 0, 0);
+    // A window's menu bar goes with it.
+    if (!w->IsChild() && w->menu != nullptr) {
+        HMENU bar = w->menu;
+        w->menu = nullptr;
+        DestroyMenu(bar);
+    }
     w->dead = true;
     RemoveWindow(w->handle);
 }
