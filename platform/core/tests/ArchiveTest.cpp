@@ -413,6 +413,18 @@ TEST(ArchiveFailures, DamagedInputsFailCleanly)
     }
 }
 
+// A length checked against what is left: exactly the bytes that remain pass, one more fails.
+TEST(ArchiveFailures, ALengthMayTakeExactlyWhatRemains)
+{
+    auto bytes = Concat(Hex("01 02 03 04"), {});
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_TRUE(ar.EnsureAvailable(4));
+    EXPECT_FALSE(ar.Failed());
+    EXPECT_FALSE(ar.EnsureAvailable(5));
+    EXPECT_EQ(ar.GetError(), CArchive::tooLarge);
+}
+
 TEST(ArchiveFailures, DeepNestingStopsInsteadOfOverflowing)
 {
     // Each node links to a new node: 5000 levels deep.
