@@ -69,6 +69,9 @@ void SystemWatchPorts::ShowRestarting(const std::string& text, const std::string
 
 void SystemWatchPorts::Launch(std::string_view program)
 {
+    // In its own folder, where it keeps its crash marker: the watchdog's folder is another.
     std::string const path(program);
-    ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    std::size_t const slash = path.find_last_of('\\');
+    std::string const folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    ShellExecute(nullptr, "open", path.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
 }

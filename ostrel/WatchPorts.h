@@ -30,6 +30,7 @@ public:
     // The "ReStarting..." box, owned by the dialog; returns once the user has pressed OK (or the
     // watchdog is stopping).
     virtual void ShowRestarting(const std::string& text, const std::string& caption) = 0;
-    // "open" on the program (no parameters or folder, shown normally); not checked.
+    // "open" on the program (no parameters, in the program's own folder, shown normally); not
+    // checked.
     virtual void Launch(std::string_view program) = 0;
 };
