@@ -1,0 +1,105 @@
+// Runs the display benchmark as the settings program does and prints its answer.
+//   tarvik-pivmark-run [--folder F] [--single DD D3D WIDTH HEIGHT BILINEAR] [--shots FOLDER] [--windowed]
+// F holds "Artwork_pivmark" and "lj1_mockup.model" (build/art/Pivmark; the current folder when
+// not given) and receives "Mirrin.log". --shots saves a picture of the screen each second.
+// TARVIK_DISPLAY=headless runs without a screen.
+
+#include "pivmark/Pivmark.h"
+
+#include "platform/display/Display.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Time.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int Usage(const char* program)
+{
+    std::fprintf(stderr,
+        "usage: %s [--folder F] [--single DD D3D WIDTH HEIGHT BILINEAR] [--shots FOLDER] [--windowed]\n", program);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder;
+    std::string shots;
+    bool single = false;
+    int settings[5] = {};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc)
+            folder = argv[++i];
+        else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
+            shots = argv[++i];
+        else if (std::strcmp(argv[i], "--windowed") == 0)
+            setenv("TARVIK_WINDOWED", "1", 1);
+        else if (std::strcmp(argv[i], "--single") == 0 && i + 5 < argc) {
+            single = true;
+            for (int& value : settings)
+                value = std::atoi(argv[++i]);
+        } else
+            return Usage(argv[0]);
+    }
+    std::error_code error;
+    if (!folder.empty())
+        std::filesystem::current_path(folder, error);
+    if (error) {
+        std::fprintf(stderr, "pivmark: cannot reach %s\n", folder.c_str());
+        return 1;
+    }
+    const char* choice = std::getenv("TARVIK_DISPLAY");
+    if ((choice == nullptr || std::strcmp(choice, "headless") != 0) && !display::InstallWindow()) {
+        std::fprintf(stderr, "pivmark: no display can be opened here\n");
+        return 1;
+    }
+
+    if (InitialisePivmark() == nullptr) {
+        std::fprintf(stderr, "pivmark: the benchmark's window cannot be made\n");
+        return 1;
+    }
+    if (single)
+        Start(settings[0], settings[1], settings[2], settings[3], 16, settings[4] != 0);
+    else
+        Start();
+    const DWORD started = timeGetTime();
+    int shot = 0;
+    bool quit = false;
+    while (!quit) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // The window closed by the system, or the process asked to end.
+            if (msg.message == WM_QUIT)
+                quit = true;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (Idle())
+            break;
+        if (!shots.empty() && timeGetTime() - started >= DWORD(shot + 1) * 1000) {
+            ++shot;
+            char name[64];
+            std::snprintf(name, sizeof name, "/pivmark_%02d.png", shot);
+            display::Get().Screenshot(shots + name);
+        }
+    }
+    int dd = 0, d3d = 0, width = 0, height = 0, bpp = 0;
+    bool bilinear = false, hardware = false;
+    double fps = 0;
+    const bool answered = GetConfiguration(dd, d3d, width, height, bpp, bilinear, hardware, fps);
+    CleanUp();
+    if (!answered) {
+        std::printf("no configuration\n");
+        return 3;
+    }
+    std::printf("DirectDraw %d, Direct3D %d, %dx%d %dbit, bilinear %s, hardware %s, %.2f frames/second\n", dd, d3d,
+        width, height, bpp, bilinear ? "on" : "off", hardware ? "yes" : "no", fps);
+    return 0;
+}
