@@ -45,6 +45,12 @@ CMonitorDlg::CMonitorDlg(Watchdog& watchdog, CWnd* parent)
     m_icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kIconId));
 }
 
+CMonitorDlg::~CMonitorDlg()
+{
+    if (m_icon != nullptr)
+        DestroyIcon(m_icon);
+}
+
 BOOL CMonitorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();

@@ -23,6 +23,7 @@ public:
 
     // Attaches the watchdog to its block (made zero-filled when nobody held it).
     explicit CMonitorDlg(Watchdog& watchdog, CWnd* parent = nullptr);
+    ~CMonitorDlg() override;
 
     BOOL OnInitDialog() override;
 
