@@ -32,15 +32,6 @@ std::vector<zoltCorridor*> CorridorSnapshot(const CObList& list)
     return corridors;
 }
 
-CFileElement* LookupElement(LONG key)
-{
-    CFileElement* element = nullptr;
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    if (root == nullptr || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 } // namespace
 
 CorridorList::~CorridorList()
@@ -130,7 +121,7 @@ zoltCorridor* zoltBrowser::OpenBranch(zoltCorridor* parentCorridor, const D3DVEC
 bool zoltBrowser::CloseBranch(LONG folderKey)
 {
     DebugLog("\r\nzoltBrowser::CloseBranch");
-    if (CFileElement* element = LookupElement(folderKey)) {
+    if (CFileElement* element = zoltLookupElement(folderKey)) {
         if (CFileElement* up = element->GetParent()) {
             LONG parentKey = up->GetKey();
             Send(CMDMSG_REFRESH, 0, &parentKey);
@@ -216,7 +207,7 @@ zoltCorridor* zoltBrowser::OpenPath(LONG folderKey)
     // down. A folder outside the root's tree opens nothing beyond the root corridor.
     std::vector<LONG> keys;
     bool underRoot = false;
-    for (CFileElement* at = LookupElement(folderKey); at; at = at->GetParent()) {
+    for (CFileElement* at = zoltLookupElement(folderKey); at; at = at->GetParent()) {
         if (at->GetKey() == rootKey) {
             underRoot = true;
             break;
@@ -281,7 +272,7 @@ void zoltBrowser::TeleportToFolder(LONG folderKey)
 
 void zoltBrowser::TeleportToFile(LONG fileKey)
 {
-    CFileElement* file = LookupElement(fileKey);
+    CFileElement* file = zoltLookupElement(fileKey);
     CFileElement* folder = file ? file->GetParent() : nullptr;
     LONG folderKey = folder ? folder->GetKey() : rootKey;
     Send(CMDMSG_REFRESH, 0, &folderKey);
@@ -381,7 +372,7 @@ void zoltBrowser::Tick()
         // The folder may have gone while the program was away: the rebuild then shows an
         // empty corridor.
         if (current) {
-            if (CFileElement* folder = LookupElement(current->folderKey))
+            if (CFileElement* folder = zoltLookupElement(current->folderKey))
                 folder->Refresh();
         }
         RebuildCurrentCorridor();

@@ -3,6 +3,7 @@
 #include "zolt/building/Map2D.h"
 
 #include "zolt/common/DebugLog.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "fslib/tree/FileElement.h"
 

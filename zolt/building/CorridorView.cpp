@@ -5,6 +5,7 @@
 #include "zolt/building/LabelFit.h"
 
 #include "zolt/world/Resourcer.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"

@@ -4,6 +4,7 @@
 
 #include "zolt/building/MapScroll.h"
 #include "zolt/common/DebugLog.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "fslib/tree/FileElement.h"
 

@@ -3,6 +3,7 @@
 #include "zolt/building/FolderView.h"
 
 #include "zolt/common/DebugLog.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"

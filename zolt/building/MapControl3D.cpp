@@ -10,6 +10,7 @@
 #include "zolt/world/Config.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/User.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "fslib/tree/FileElement.h"
 

@@ -32,15 +32,6 @@ void zoltView::DrawBackground(HDC dc, const RECT& rect)
     DeleteObject(paper);
 }
 
-CFileElement* zoltLookupElement(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (key == -1 || root == nullptr || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 bool zoltLoadPicture(MaskedBitmap& picture, UINT resourceId, bool transparent)
 {
     HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCEA(WORD(resourceId)));

@@ -27,8 +27,6 @@ public:
     void DrawBackground(HDC dc, const RECT& rect);
 };
 
-// The element of a key in the database manager's tree; none for -1 or a key that is gone.
-CFileElement* zoltLookupElement(LONG key);
 // Loads a picture of the program's bitmap resources, drawn with its top-left colour left out when
 // transparent; false when the resource is missing.
 bool zoltLoadPicture(MaskedBitmap& picture, UINT resourceId, bool transparent);

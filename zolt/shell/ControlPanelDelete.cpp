@@ -56,15 +56,6 @@ constexpr const char* kDelTarpSound = "34_tarp_loop_22-16";
 constexpr const char* kDelDrillSound = "20_drill_22-16";
 constexpr const char* kDelBoomSound = "05_boomsmash_44-8";
 
-CFileElement* DeleteLookUp(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (root == nullptr || key < 0 || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 bool IsVirtual(const CFileElement& element)
 {
     return element.GetKind() == kKindVirtual;
@@ -94,7 +85,7 @@ bool zoltControlPanel::StartDelete(zoltControlPanelButton* button)
     // where they really are.
     zoltBrowserPlace* place = browser ? browser() : nullptr;
     if (zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr) {
-        const CFileElement* folder = DeleteLookUp(corridor->GetKey());
+        const CFileElement* folder = zoltLookupElement(corridor->GetKey());
         if (folder != nullptr && folder->GetKind() == kKindCategorised) {
             Notice("", "You cannot delete items from", "your categorized drive.", "");
             Unlight();
@@ -185,7 +176,7 @@ void zoltControlPanel::Shoot()
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_SPRITES_UNDER, 0, nullptr);
     PointerOn(false);
-    const CFileElement* element = DeleteLookUp(pickedKey);
+    const CFileElement* element = zoltLookupElement(pickedKey);
     const CString name = element != nullptr ? element->GetDisplayName() : CString();
     SetLcdText(std::string("Deleting: ") + name.c_str() + " ");
     PlayEffect(kDelBoomSound, false);
@@ -240,7 +231,7 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
 void zoltControlPanel::OnDeleteAnswer()
 {
     StopAnimation(waitingId);
-    CFileElement* element = DeleteLookUp(pickedKey);
+    CFileElement* element = zoltLookupElement(pickedKey);
     if (dialogReply != CMDDATA_YES || element == nullptr) {
         PickAgain();
         return;
@@ -264,7 +255,7 @@ void zoltControlPanel::DeletePickedItem()
 {
     deleteOutcome = kDeleteFailed;
     FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = DeleteLookUp(pickedKey);
+    CFileElement* element = zoltLookupElement(pickedKey);
     pickedElement = nullptr;
     if (root == nullptr || element == nullptr)
         return;
@@ -376,7 +367,7 @@ bool zoltControlPanel::StepDelete(bool escape)
             }
             break;
         }
-        if (CFileElement* element = DeleteLookUp(pickedKey))
+        if (CFileElement* element = zoltLookupElement(pickedKey))
             AskToDelete(*element);
         else
             PickAgain(); // the item went away meanwhile

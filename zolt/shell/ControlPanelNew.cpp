@@ -26,18 +26,9 @@ using namespace zolt::panel;
 
 namespace {
 
-CFileElement* NewItemElement(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (root == nullptr || key < 0 || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 CVirtualFileElement* NewItemPersonalDrive()
 {
-    return dynamic_cast<CVirtualFileElement*>(NewItemElement(TheDatabaseManager().FindUserDrive()));
+    return dynamic_cast<CVirtualFileElement*>(zoltLookupElement(TheDatabaseManager().FindUserDrive()));
 }
 
 bool NewItemBeginner()
@@ -155,7 +146,7 @@ void zoltControlPanel::NewCorridor(const CString& name)
     zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
     if (corridor == nullptr)
         return;
-    CFileElement* folder = NewItemElement(corridor->GetKey());
+    CFileElement* folder = zoltLookupElement(corridor->GetKey());
     if (folder == nullptr)
         return;
     const CString path = corridor->GetPath() + name;
@@ -201,7 +192,7 @@ void zoltControlPanel::NewRoom(const CString& name)
     zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
     if (corridor == nullptr)
         return;
-    CFileElement* folder = NewItemElement(corridor->GetKey());
+    CFileElement* folder = zoltLookupElement(corridor->GetKey());
     if (folder == nullptr)
         return;
     const CString path = corridor->GetPath() + name;
@@ -285,7 +276,7 @@ void zoltControlPanel::PersonalItem(int message, const CString& typed)
     }
     if (!document)
         return;
-    auto* entry = dynamic_cast<CVirtualFileElement*>(NewItemElement(key));
+    auto* entry = dynamic_cast<CVirtualFileElement*>(zoltLookupElement(key));
     const CString file = entry != nullptr ? entry->GetTargetPath() : CString();
     // The path is one argument however it is spelt: the quotes keep its blanks in.
     if (file.IsEmpty() || !Launch(picture ? "mspaint" : "wordpad", "\"" + file + "\"", false))

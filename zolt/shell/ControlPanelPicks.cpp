@@ -34,15 +34,6 @@ bool IsPanelFileDoor(const zoltProp& prop)
     return prop.kind >= kPanelFirstFileDoorKind && prop.kind <= kPanelLastFileDoorKind;
 }
 
-CFileElement* PanelLookUpElement(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (root == nullptr || key < 0 || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 }
 
 LONG zoltControlPanel::GetDoorKey(const zoltProp& door)
@@ -197,7 +188,7 @@ void zoltControlPanel::StepPickState()
         if (propertiesDoor == nullptr && propertiesKey < 0)
             break;
         CFileElement* element
-            = PanelLookUpElement(propertiesDoor != nullptr ? GetDoorKey(*propertiesDoor) : propertiesKey);
+            = zoltLookupElement(propertiesDoor != nullptr ? GetDoorKey(*propertiesDoor) : propertiesKey);
         propertiesDoor = nullptr;
         propertiesKey = -1;
         if (element == nullptr)

@@ -28,15 +28,6 @@ constexpr int kRenameFloorApply = 46;
 constexpr int kRenameOnlyVirtual = 47;
 constexpr int kRenameOnlyFolders = 48;
 
-CFileElement* RenamedElement(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (root == nullptr || key < 0 || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 bool IsVirtualDrive(const CFileElement& element)
 {
     return element.GetKind() == kKindVirtual && element.GetParent() == nullptr;
@@ -103,7 +94,7 @@ bool zoltControlPanel::StepRename(bool escape)
     }
     if (pendingState <= kRenameRoom) {
         if (pickedElement == nullptr)
-            pickedElement = RenamedElement(pickedKey);
+            pickedElement = zoltLookupElement(pickedKey);
         CFileElement* element = pickedElement;
         if (element == nullptr) {
             EndPickOperation();
@@ -152,7 +143,7 @@ bool zoltControlPanel::StepRename(bool escape)
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
     // Looked up again: a refresh while the name was typed may have dropped the element.
-    CFileElement* element = RenamedElement(pickedKey);
+    CFileElement* element = zoltLookupElement(pickedKey);
     pickedElement = nullptr;
     if (dialogReply == CMDDATA_OK && element != nullptr) {
         if (pendingState == kRenameFloorApply) {
@@ -178,12 +169,12 @@ bool zoltControlPanel::StepRename(bool escape)
             } else if (element->Rename(name) != 0) {
                 element = nullptr;
                 zoltCorridorPlace* corridor = place->GetCurrentCorridor();
-                if (CFileElement* folder = corridor ? RenamedElement(corridor->GetKey()) : nullptr)
+                if (CFileElement* folder = corridor ? zoltLookupElement(corridor->GetKey()) : nullptr)
                     folder->Refresh();
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
                 place->RebuildCorridor(corridor, key);
-                if (RenamedElement(key) != nullptr)
+                if (zoltLookupElement(key) != nullptr)
                     place->MoveUserToElement(key);
             } else {
                 Notice("That name is already being", "used in this corridor. Please", "choose another.", "");

@@ -56,15 +56,6 @@ zoltProp* PickProp(rtzyViewport& viewport, int x, int y)
     return rtzyDirect3DRMObject::WrapperOf<zoltProp>(frame.p);
 }
 
-CFileElement* LookupKey(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (root == nullptr || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 } // namespace
 
 bool zoltMain::HitTestControls(int x, int y)
@@ -284,7 +275,7 @@ void zoltMain::Teleport(int data, LONG key)
         return;
     }
     if (data == CMDDATA_TELEPORT_DRIVE) {
-        CFileElement* drive = LookupKey(key);
+        CFileElement* drive = zoltLookupElement(key);
         if (drive == nullptr)
             return;
         DebugLog("\r\nDRIVE TELEPORTING -- teleporting to:%s (key:%u)", drive->GetDisplayName().c_str(),
@@ -302,7 +293,7 @@ void zoltMain::Teleport(int data, LONG key)
     if (data != CMDDATA_TELEPORT_FOLDER && data != CMDDATA_TELEPORT_FILE)
         return;
 
-    CFileElement* target = LookupKey(key);
+    CFileElement* target = zoltLookupElement(key);
     if (target == nullptr)
         return;
     DebugLog(data == CMDDATA_TELEPORT_FOLDER ? "\r\nFOLDER TELEPORTING -- teleporting to:%s (key:%u)"

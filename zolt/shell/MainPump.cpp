@@ -31,15 +31,6 @@
 
 namespace {
 
-CFileElement* LookupElement(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (root == nullptr || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 const D3DVECTOR* Vector(MsgObject object)
 {
     return object.As<const D3DVECTOR>();
@@ -279,11 +270,11 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         ShowSkillModeDialog();
         break;
     case CMDMSG_OPEN_FILE: {
-        CFileElement* element = LookupElement(sender.AsKey());
+        CFileElement* element = zoltLookupElement(sender.AsKey());
         if (element == nullptr)
             break;
         if (element->GetKind() == kKindCategorised || element->GetKind() == kKindVirtual) {
-            element = LookupElement(LONG(element->Command(fslib::Cmd::GetReferredKey, 0, 0)));
+            element = zoltLookupElement(LONG(element->Command(fslib::Cmd::GetReferredKey, 0, 0)));
             if (element == nullptr)
                 break;
         }
@@ -302,7 +293,7 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
     }
     case CMDMSG_CONFIRM_OPEN: {
         pendingKey = sender.AsKey();
-        CFileElement* element = LookupElement(pendingKey);
+        CFileElement* element = zoltLookupElement(pendingKey);
         if (element == nullptr)
             break;
         const CString name = element->GetDisplayName();

@@ -332,3 +332,12 @@ LONG zoltDatabaseManager::CreateUserFolder(CVirtualFileElement* folder, const CS
         DebugLog("\r\nzoltDatabaseManager: could not create %s", name.c_str());
     return key;
 }
+
+CFileElement* zoltLookupElement(LONG key)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    CFileElement* element = nullptr;
+    if (root == nullptr || !root->Lookup(key, element))
+        return nullptr;
+    return element;
+}

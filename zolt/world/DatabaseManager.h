@@ -104,3 +104,7 @@ int CountDirectories(CFileElement* element);
 
 // The program's manager.
 zoltDatabaseManager& TheDatabaseManager();
+
+// The element of a key in the program's tree; none for a negative key, a key that is gone, or
+// while there is no tree. Every element the browser keeps by key is found again here.
+CFileElement* zoltLookupElement(LONG key);

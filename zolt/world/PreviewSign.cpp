@@ -26,15 +26,6 @@
 
 namespace {
 
-CFileElement* Lookup(LONG key)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (!root || !root->Lookup(key, element))
-        return nullptr;
-    return element;
-}
-
 // The folder part of a path ("C:\a\b.lnk" -> "C:\a").
 CString FolderOf(const CString& path)
 {
@@ -142,7 +133,7 @@ bool zoltPreviewSign::Show()
     if (shown)
         return true;
     FreeTexture();
-    CFileElement* element = keyRef ? Lookup(*keyRef) : nullptr;
+    CFileElement* element = keyRef ? zoltLookupElement(*keyRef) : nullptr;
     if (!element)
         return UseShared(kNoPreviewTexture);
 
@@ -189,13 +180,13 @@ bool zoltPreviewSign::Show()
 
 bool zoltPreviewSign::LoadPicture(BITMAPHANDLE* bitmap)
 {
-    CFileElement* element = keyRef ? Lookup(*keyRef) : nullptr;
+    CFileElement* element = keyRef ? zoltLookupElement(*keyRef) : nullptr;
     if (!element)
         return false;
     // A virtual or categorised entry shows what it stands for.
     const LONG referred = LONG(element->Command(fslib::Cmd::GetReferredKey, 0, 0));
     if (referred != element->GetKey()) {
-        if (CFileElement* real = Lookup(referred))
+        if (CFileElement* real = zoltLookupElement(referred))
             element = real;
     }
 

@@ -3,6 +3,7 @@
 #include "MapViewFixture.h"
 
 #include "zolt/building/CorridorView.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "fslib/tree/FileElement.h"
 
