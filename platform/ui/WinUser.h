@@ -552,6 +552,51 @@ inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
+inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
+inline constexpr UINT LB_GETITEMRECT = 0x0198;
+inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+
+// ---- owner-drawn controls: what WM_MEASUREITEM, WM_DRAWITEM and WM_DELETEITEM carry ----
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+struct MEASUREITEMSTRUCT {
+    UINT CtlType { 0 };
+    UINT CtlID { 0 };
+    UINT itemID { 0 };
+    UINT itemWidth { 0 };
+    UINT itemHeight { 0 };
+    ULONG_PTR itemData { 0 };
+};
+struct DRAWITEMSTRUCT {
+    UINT CtlType { 0 };
+    UINT CtlID { 0 };
+    UINT itemID { 0 };
+    UINT itemAction { 0 };
+    UINT itemState { 0 };
+    HWND hwndItem { nullptr };
+    HDC hDC { nullptr };
+    RECT rcItem {};
+    ULONG_PTR itemData { 0 };
+};
+struct DELETEITEMSTRUCT {
+    UINT CtlType { 0 };
+    UINT CtlID { 0 };
+    UINT itemID { 0 };
+    HWND hwndItem { nullptr };
+    ULONG_PTR itemData { 0 };
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+using LPDELETEITEMSTRUCT = DELETEITEMSTRUCT*;
 
 // ---- combo boxes ----
 inline constexpr DWORD CBS_SIMPLE = 0x0001;

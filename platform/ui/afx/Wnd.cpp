@@ -268,7 +268,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     const AFX_MSGMAP_ENTRY* e = FindEntry(message, 0, 0);
     if (e == nullptr)
-        return FALSE;
+        return ReflectOwnerDraw(message, wParam, lParam, result);
     *result = e->pfn(this, wParam, lParam);
     return TRUE;
 }

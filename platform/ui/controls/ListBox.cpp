@@ -3,6 +3,7 @@
 #include "platform/ui/controls/ListModel.h"
 
 #include "platform/display/VirtualKeys.h"
+#include "platform/ui/ScrollBars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -143,31 +144,112 @@ void PaintListItems(HWND window, HDC hdc, const ListModel& list, RECT area, bool
 
 namespace {
 
+// The list box's window: its rows, how they are drawn, and how far they are scrolled.
 struct ListBoxState {
     ListModel list;
+    bool ownerDraw { false };
+    bool hasStrings { true };
+    bool vertical { false }; // asked for a vertical bar (WS_VSCROLL)
+    bool horizontal { false }; // asked for a horizontal bar (WS_HSCROLL)
+    int itemHeight { 0 };
+    int extent { 0 }; // the horizontal extent in pixels
+    int xOffset { 0 };
 };
 
-int VisibleRows(HWND window)
+int RowHeight(const ListBoxState& s)
+{
+    return s.itemHeight > 0 ? s.itemHeight : ListItemHeight();
+}
+
+int VisibleRows(HWND window, const ListBoxState& s)
 {
     const RECT r = ClientOf(window);
-    return std::max(1, static_cast<int>((r.bottom - r.top) / ListItemHeight()));
+    return std::max(1, static_cast<int>((r.bottom - r.top) / RowHeight(s)));
 }
 
-bool HasBar(HWND window, const ListModel& list)
+int Count(const ListBoxState& s)
 {
-    return (GetWindowLongPtrA(window, GWL_STYLE) & WS_VSCROLL) && static_cast<int>(list.items.size()) > VisibleRows(window);
+    return static_cast<int>(s.list.items.size());
 }
 
-void KeepInView(HWND window, ListModel& list)
+// The window's own bars follow the rows and the extent (each only if the style asked for it).
+void UpdateBars(HWND window, ListBoxState& s)
 {
-    const int rows = VisibleRows(window);
-    if (list.selected >= 0) {
-        if (list.selected < list.top)
-            list.top = list.selected;
-        else if (list.selected >= list.top + rows)
-            list.top = list.selected - rows + 1;
+    if (s.vertical) {
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = std::max(0, Count(s) - 1);
+        info.nPage = static_cast<UINT>(VisibleRows(window, s));
+        info.nPos = s.list.top;
+        SetScrollInfo(window, SB_VERT, &info, TRUE);
     }
-    list.top = std::max(0, std::min(list.top, static_cast<int>(list.items.size()) - rows));
+    if (s.horizontal) {
+        const RECT r = ClientOf(window);
+        s.xOffset = std::max(0, std::min(s.xOffset, s.extent - static_cast<int>(r.right)));
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = std::max(0, s.extent - 1);
+        info.nPage = static_cast<UINT>(std::max(0, static_cast<int>(r.right)));
+        info.nPos = s.xOffset;
+        SetScrollInfo(window, SB_HORZ, &info, TRUE);
+    }
+}
+
+void ClampTop(HWND window, ListBoxState& s)
+{
+    s.list.top = std::max(0, std::min(s.list.top, Count(s) - VisibleRows(window, s)));
+}
+
+void KeepInView(HWND window, ListBoxState& s)
+{
+    const int rows = VisibleRows(window, s);
+    if (s.list.selected >= 0) {
+        if (s.list.selected < s.list.top)
+            s.list.top = s.list.selected;
+        else if (s.list.selected >= s.list.top + rows)
+            s.list.top = s.list.selected - rows + 1;
+    }
+    ClampTop(window, s);
+}
+
+RECT RowRect(HWND window, const ListBoxState& s, int index)
+{
+    const RECT r = ClientOf(window);
+    const int y = (index - s.list.top) * RowHeight(s);
+    return RECT { -s.xOffset, y, std::max(static_cast<int>(r.right), s.extent) - s.xOffset, y + RowHeight(s) };
+}
+
+// The parent draws each visible row. The handler may change the list (even delete rows), so the
+// count is read again before every row and nothing is held across the call.
+void PaintOwnerDrawn(HWND window, HDC hdc, ListBoxState& s, RECT client)
+{
+    const bool focused = GetFocus() == window;
+    const HWND parent = GetParent(window);
+    int y = client.top;
+    for (int i = std::max(0, s.list.top); i < Count(s) && y < client.bottom; ++i) {
+        DRAWITEMSTRUCT draw;
+        draw.CtlType = ODT_LISTBOX;
+        draw.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+        draw.itemID = static_cast<UINT>(i);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = (i == s.list.selected ? ODS_SELECTED : 0) | (i == s.list.selected && focused ? ODS_FOCUS : 0);
+        draw.hwndItem = window;
+        draw.hDC = hdc;
+        draw.rcItem = RowRect(window, s, i);
+        draw.itemData = static_cast<ULONG_PTR>(s.list.items[static_cast<std::size_t>(i)].data);
+        const int before = Count(s);
+        SendMessageA(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+        if (!IsWindow(window))
+            return;
+        // A row deleted by the handler: the next row has moved into this place.
+        if (Count(s) < before) {
+            --i;
+            continue;
+        }
+        y += RowHeight(s);
+    }
 }
 
 void Paint(HWND window, ListBoxState& s)
@@ -176,42 +258,152 @@ void Paint(HWND window, ListBoxState& s)
     HDC hdc = BeginPaint(window, &ps);
     if (hdc == nullptr)
         return;
-    RECT r = ClientOf(window);
+    const RECT r = ClientOf(window);
     FillRect(hdc, &r, ControlColours(window, hdc, WM_CTLCOLORLISTBOX));
-    RECT items = r;
-    if (HasBar(window, s.list)) {
-        // A plain scroll bar: arrows at the ends, the thumb where the top row is.
-        items.right -= 16;
-        RECT bar { items.right, r.top, r.right, r.bottom };
-        FillSolid(hdc, bar, kLight);
-        RECT up { bar.left, bar.top, bar.right, bar.top + 16 };
-        RECT down { bar.left, bar.bottom - 16, bar.right, bar.bottom };
-        for (RECT* arrow : { &up, &down }) {
-            RECT e = *arrow;
-            RaisedEdge(hdc, e);
-            FillSolid(hdc, e, kFace);
-        }
-        const int span = std::max(1, static_cast<int>(s.list.items.size()) - VisibleRows(window));
-        const int track = (bar.bottom - bar.top) - 48;
-        const int y = bar.top + 16 + (track > 0 ? track * s.list.top / span : 0);
-        RECT thumb { bar.left, y, bar.right, y + 16 };
-        RaisedEdge(hdc, thumb);
-        FillSolid(hdc, thumb, kFace);
-    }
-    PaintListItems(window, hdc, s.list, items, GetFocus() == window);
-    EndPaint(window, &ps);
+    if (s.ownerDraw)
+        PaintOwnerDrawn(window, hdc, s, r);
+    else
+        PaintListItems(window, hdc, s.list, r, GetFocus() == window);
+    if (IsWindow(window))
+        EndPaint(window, &ps);
 }
 
 void Select(HWND window, ListBoxState& s, int index)
 {
-    index = std::max(0, std::min(index, static_cast<int>(s.list.items.size()) - 1));
+    index = std::max(0, std::min(index, Count(s) - 1));
     if (s.list.items.empty() || index == s.list.selected)
         return;
     s.list.selected = index;
-    KeepInView(window, s.list);
+    KeepInView(window, s);
+    UpdateBars(window, s);
     InvalidateRect(window, nullptr, TRUE);
     if (GetWindowLongPtrA(window, GWL_STYLE) & LBS_NOTIFY)
         Notify(window, LBN_SELCHANGE);
+}
+
+bool WantsDeleteCallback(const ListBoxState& s, LPARAM data)
+{
+    return s.ownerDraw || data != 0;
+}
+
+// Tells the parent that a row has gone, after it has left the list (so the handler sees the list
+// as it now is and may change it again).
+void SendDeleteItem(HWND window, UINT index, LPARAM data)
+{
+    DELETEITEMSTRUCT del;
+    del.CtlType = ODT_LISTBOX;
+    del.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+    del.itemID = index;
+    del.hwndItem = window;
+    del.itemData = static_cast<ULONG_PTR>(data);
+    if (HWND parent = GetParent(window))
+        SendMessageA(parent, WM_DELETEITEM, del.CtlID, reinterpret_cast<LPARAM>(&del));
+}
+
+// Empties the list, telling the parent about every row that goes.
+void RemoveAll(HWND window, ListBoxState& s)
+{
+    std::vector<ListModel::Item> gone;
+    gone.swap(s.list.items);
+    s.list.selected = -1;
+    s.list.top = 0;
+    for (std::size_t i = 0; i < gone.size(); ++i)
+        if (WantsDeleteCallback(s, gone[i].data))
+            SendDeleteItem(window, static_cast<UINT>(i), gone[i].data);
+}
+
+void MeasureRows(HWND window, ListBoxState& s)
+{
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_LISTBOX;
+    measure.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+    measure.itemHeight = static_cast<UINT>(ListItemHeight());
+    measure.itemWidth = static_cast<UINT>(ClientOf(window).right);
+    if (HWND parent = GetParent(window))
+        SendMessageA(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    s.itemHeight = std::max(1, static_cast<int>(measure.itemHeight));
+}
+
+void Scroll(HWND window, ListBoxState& s, int bar, UINT code, int thumb)
+{
+    if (bar == SB_VERT) {
+        const int rows = VisibleRows(window, s);
+        int top = s.list.top;
+        switch (code) {
+        case SB_LINEUP:
+            --top;
+            break;
+        case SB_LINEDOWN:
+            ++top;
+            break;
+        case SB_PAGEUP:
+            top -= rows;
+            break;
+        case SB_PAGEDOWN:
+            top += rows;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            top = thumb;
+            break;
+        case SB_TOP:
+            top = 0;
+            break;
+        case SB_BOTTOM:
+            top = Count(s);
+            break;
+        default:
+            return;
+        }
+        s.list.top = top;
+        ClampTop(window, s);
+    } else {
+        const int width = static_cast<int>(ClientOf(window).right);
+        const int step = DialogBaseUnits().cx;
+        int x = s.xOffset;
+        switch (code) {
+        case SB_LINELEFT:
+            x -= step;
+            break;
+        case SB_LINERIGHT:
+            x += step;
+            break;
+        case SB_PAGELEFT:
+            x -= width;
+            break;
+        case SB_PAGERIGHT:
+            x += width;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            x = thumb;
+            break;
+        case SB_LEFT:
+            x = 0;
+            break;
+        case SB_RIGHT:
+            x = s.extent;
+            break;
+        default:
+            return;
+        }
+        s.xOffset = x;
+    }
+    UpdateBars(window, s);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+// The item messages of an owner-drawn list box without strings carry the item data in place of
+// a string; the row's text stays empty.
+LRESULT AddDataRow(HWND window, ListBoxState& s, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool handled = false;
+    const LRESULT at = s.list.Handle(message, wParam, 0, handled, false);
+    if (at >= 0 && at < Count(s))
+        s.list.items[static_cast<std::size_t>(at)].data = lParam;
+    UpdateBars(window, s);
+    InvalidateRect(window, nullptr, TRUE);
+    return at;
 }
 
 } // namespace
@@ -221,23 +413,64 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (ManageState<ListBoxState>(window, message)) {
         if (message == WM_NCCREATE) {
             auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-            StateOf<ListBoxState>(window)->list.sorted = (cs->style & LBS_SORT) != 0;
+            auto* s = StateOf<ListBoxState>(window);
+            s->list.sorted = (cs->style & LBS_SORT) != 0;
+            s->ownerDraw = (cs->style & LBS_OWNERDRAWFIXED) != 0;
+            s->hasStrings = !s->ownerDraw || (cs->style & LBS_HASSTRINGS) != 0;
+            s->vertical = (cs->style & WS_VSCROLL) != 0;
+            s->horizontal = (cs->style & WS_HSCROLL) != 0;
             return DefWindowProcA(window, message, wParam, lParam);
         }
         return 0;
     }
     auto* s = StateOf<ListBoxState>(window);
+    if (s == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (!s->hasStrings && (message == LB_ADDSTRING || message == LB_INSERTSTRING))
+        return AddDataRow(window, *s, message, wParam, lParam);
+    if (message == LB_DELETESTRING) {
+        if (static_cast<LRESULT>(wParam) >= Count(*s))
+            return LB_ERR;
+        const LPARAM data = s->list.items[wParam].data;
+        bool handled = false;
+        const LRESULT left = s->list.Handle(message, wParam, lParam, handled, false);
+        ClampTop(window, *s);
+        UpdateBars(window, *s);
+        InvalidateRect(window, nullptr, TRUE);
+        if (WantsDeleteCallback(*s, data))
+            SendDeleteItem(window, static_cast<UINT>(wParam), data);
+        return left;
+    }
+    if (message == LB_RESETCONTENT) {
+        RemoveAll(window, *s);
+        UpdateBars(window, *s);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
     bool handled = false;
     const LRESULT result = s->list.Handle(message, wParam, lParam, handled, false);
     if (handled) {
         if (message == LB_SETCURSEL)
-            KeepInView(window, s->list);
+            KeepInView(window, *s);
         if (message != LB_GETCOUNT && message != LB_GETCURSEL && message != LB_GETTEXT && message != LB_GETTEXTLEN
-            && message != LB_GETITEMDATA && message != LB_FINDSTRING && message != LB_FINDSTRINGEXACT)
+            && message != LB_GETITEMDATA && message != LB_FINDSTRING && message != LB_FINDSTRINGEXACT) {
+            UpdateBars(window, *s);
             InvalidateRect(window, nullptr, TRUE);
+        }
         return result;
     }
     switch (message) {
+    case WM_CREATE:
+        if (s->ownerDraw)
+            MeasureRows(window, *s);
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_DESTROY:
+        RemoveAll(window, *s);
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SIZE:
+        ClampTop(window, *s);
+        UpdateBars(window, *s);
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_PAINT:
         Paint(window, *s);
         return 0;
@@ -245,45 +478,75 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        Scroll(window, *s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
     case LB_GETTOPINDEX:
         return s->list.top;
     case LB_SETTOPINDEX:
+        if (static_cast<INT_PTR>(wParam) < 0 || static_cast<int>(wParam) >= std::max(1, Count(*s)))
+            return LB_ERR;
         s->list.top = static_cast<int>(wParam);
-        KeepInView(window, s->list);
+        ClampTop(window, *s);
+        UpdateBars(window, *s);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     case LB_GETITEMHEIGHT:
-        return ListItemHeight();
+        return RowHeight(*s);
+    case LB_SETITEMHEIGHT:
+        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255)
+            return LB_ERR;
+        s->itemHeight = LOWORD(lParam);
+        ClampTop(window, *s);
+        UpdateBars(window, *s);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
     case LB_GETSEL:
         return static_cast<int>(wParam) == s->list.selected ? 1 : 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        SetFocus(window);
+    case LB_GETHORIZONTALEXTENT:
+        return s->extent;
+    case LB_SETHORIZONTALEXTENT:
+        s->extent = static_cast<int>(std::max<WPARAM>(0, wParam));
+        UpdateBars(window, *s);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case LB_GETITEMRECT: {
+        if (static_cast<LRESULT>(wParam) >= Count(*s) || lParam == 0)
+            return LB_ERR;
+        *reinterpret_cast<RECT*>(lParam) = RowRect(window, *s, static_cast<int>(wParam));
+        return 0;
+    }
+    case LB_ITEMFROMPOINT: {
+        // LOWORD the nearest row, HIWORD 1 when the point lies outside the rows.
         const RECT r = ClientOf(window);
         const int x = GET_X_LPARAM(lParam);
         const int y = GET_Y_LPARAM(lParam);
-        if (HasBar(window, s->list) && x >= r.right - 16) {
-            const int rows = VisibleRows(window);
-            s->list.top += y < (r.bottom / 2) ? -1 : 1;
-            s->list.top = std::max(0, std::min(s->list.top, static_cast<int>(s->list.items.size()) - rows));
-            InvalidateRect(window, nullptr, TRUE);
-            return 0;
-        }
-        const int index = s->list.top + y / ListItemHeight();
-        if (index < static_cast<int>(s->list.items.size())) {
+        if (s->list.items.empty())
+            return MAKELONG(0, 1);
+        const int row = s->list.top + (y < 0 ? -1 : y / RowHeight(*s));
+        const int nearest = std::max(0, std::min(row, Count(*s) - 1));
+        const bool outside = x < r.left || x >= r.right || y < r.top || y >= r.bottom || row != nearest;
+        return MAKELONG(nearest, outside ? 1 : 0);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        SetFocus(window);
+        const int y = GET_Y_LPARAM(lParam);
+        const int index = s->list.top + y / RowHeight(*s);
+        if (index < Count(*s)) {
             Select(window, *s, index);
             if (message == WM_LBUTTONDBLCLK && (GetWindowLongPtrA(window, GWL_STYLE) & LBS_NOTIFY))
                 Notify(window, LBN_DBLCLK);
         }
         return 0;
     }
-    case WM_MOUSEWHEEL: {
-        const int rows = VisibleRows(window);
+    case WM_MOUSEWHEEL:
         s->list.top -= static_cast<short>(HIWORD(wParam)) / 40;
-        s->list.top = std::max(0, std::min(s->list.top, static_cast<int>(s->list.items.size()) - rows));
+        ClampTop(window, *s);
+        UpdateBars(window, *s);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
-    }
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_UP:
@@ -296,13 +559,13 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             Select(window, *s, 0);
             break;
         case VK_END:
-            Select(window, *s, static_cast<int>(s->list.items.size()) - 1);
+            Select(window, *s, Count(*s) - 1);
             break;
         case VK_PRIOR:
-            Select(window, *s, s->list.selected - VisibleRows(window));
+            Select(window, *s, s->list.selected - VisibleRows(window, *s));
             break;
         case VK_NEXT:
-            Select(window, *s, s->list.selected + VisibleRows(window));
+            Select(window, *s, s->list.selected + VisibleRows(window, *s));
             break;
         default:
             break;
