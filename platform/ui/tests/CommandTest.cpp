@@ -239,5 +239,20 @@ TEST_F(CommandTest, AContextMenuReturnsTheChosenCommandWithoutSendingIt)
     EXPECT_TRUE(CommandLog().empty());
 }
 
+TEST_F(CommandTest, TheMenuKeyAsksForTheContextMenuOfTheFocus)
+{
+    InputSteps steps(*headless);
+    bool shown = false;
+    steps.Add([&] { headless->Key(VK_APPS); });
+    steps.Add([&] {
+        shown = FindWindowA("#32768", nullptr) != nullptr;
+        headless->Key(VK_DOWN);
+        headless->Key(VK_RETURN);
+    });
+    RunSteps(steps);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(view->contextResult, ID_CTX_OPEN);
+}
+
 } // namespace
 } // namespace ui::test

@@ -224,5 +224,20 @@ TEST_F(FrameTest, UpdateAllViewsReachesTheOtherPaneWithItsHint)
     EXPECT_TRUE(first->updates.empty()) << "the sender is not told";
 }
 
+TEST_F(FrameTest, TheChildDialogInTheToolbarTakesTypedText)
+{
+    CWnd* edit = frame->toolDialog.GetDlgItem(static_cast<int>(kToolDialogEdit));
+    ASSERT_NE(edit, nullptr);
+    const CRect box = ScreenRectOf(edit);
+    InputSteps steps(*headless);
+    steps.Add([&] { headless->Click(display::Button::Left, box.CenterPoint().x, box.CenterPoint().y); });
+    steps.Add([&] { headless->Type("lobby"); });
+    RunSteps(steps);
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(text, CString("lobby"));
+    EXPECT_TRUE(CommandLog().empty());
+}
+
 } // namespace
 } // namespace ui::test
