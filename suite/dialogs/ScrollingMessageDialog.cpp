@@ -48,6 +48,19 @@ int ScrolledPosition(UINT code, int position, int thumb, int limit)
     }
 }
 
+void ScrollContentsVertically(CWnd& window, UINT code, UINT thumb)
+{
+    const int current = window.GetScrollPos(SB_VERT);
+    int minimum = 0;
+    int limit = 0;
+    window.GetScrollRange(SB_VERT, &minimum, &limit);
+    const int next = ScrolledPosition(code, current, static_cast<int>(thumb), limit);
+    if (next == current)
+        return;
+    window.ScrollWindow(0, current - next);
+    window.SetScrollPos(SB_VERT, next, TRUE);
+}
+
 BEGIN_MESSAGE_MAP(ScrollingTextPane, CDialog)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
@@ -114,15 +127,7 @@ BOOL ScrollingMessagePanel::OnInitDialog()
 
 void ScrollingMessagePanel::OnVScroll(UINT code, UINT position, CScrollBar* bar)
 {
-    const int current = GetScrollPos(SB_VERT);
-    int minimum = 0;
-    int limit = 0;
-    GetScrollRange(SB_VERT, &minimum, &limit);
-    const int next = ScrolledPosition(code, current, static_cast<int>(position), limit);
-    if (next != current) {
-        ScrollWindow(0, current - next);
-        SetScrollPos(SB_VERT, next, TRUE);
-    }
+    ScrollContentsVertically(*this, code, position);
     CDialog::OnVScroll(code, position, bar);
 }
 

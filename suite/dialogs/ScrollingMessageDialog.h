@@ -32,6 +32,9 @@ struct ScrollingMessageLayout {
 // The position a vertical scroll request leads to from `position`: lines of 10, pages of 50, the
 // thumb where it is dragged, within 0 to `limit`; top, bottom and end of scroll stay.
 int ScrolledPosition(UINT code, int position, int thumb, int limit);
+// Scrolls a window's contents by that rule with its vertical scroll bar: the contents move by
+// exactly the change of position, and the bar's position follows.
+void ScrollContentsVertically(CWnd& window, UINT code, UINT thumb);
 
 class ScrollingTextPane : public CDialog {
 public:

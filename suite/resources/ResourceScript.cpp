@@ -2,6 +2,7 @@
 
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/WinUser.h"
 
 #include <charconv>
@@ -67,6 +68,16 @@ constexpr NamedValue kStyleNames[] = {
     { "ES_READONLY", ES_READONLY },
     { "LBS_NOTIFY", LBS_NOTIFY },
     { "CBS_DROPDOWNLIST", CBS_DROPDOWNLIST },
+    { "SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP },
+    { "SBS_HORZ", SBS_HORZ },
+    { "SBS_VERT", SBS_VERT },
+    // Controls the window system does not make yet; their styles are the platform's numbers.
+    { "ACS_CENTER", 0x0001 },
+    { "ACS_TRANSPARENT", 0x0002 },
+    { "ACS_AUTOPLAY", 0x0004 },
+    { "LVS_REPORT", 0x0001 },
+    { "LVS_SHOWSELALWAYS", 0x0008 },
+    { "LVS_SORTASCENDING", 0x0010 },
 };
 
 constexpr NamedValue kVirtualKeyNames[] = {
