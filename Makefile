@@ -44,12 +44,14 @@ fuzz: setup
 	@cmake --build build-fuzz -j $(JOBS)
 	@./tools/run-fuzzers.sh build-fuzz
 
-# make run ZOLT_ARGS=--windowed keeps the 3D browser in a window. It builds only what it stages:
-# the suite's programs and their artwork (the target `suite`), not the tests.
+# make run ZOLT_ARGS=--windowed keeps the 3D browser in a window; make run PROGRAM=Korrel starts
+# the explorer instead. It builds only what it stages: the suite's programs and their artwork (the
+# target `suite`), not the tests.
 ZOLT_ARGS ?=
+PROGRAM ?= zolt
 run: configure
 	@cmake --build build -j $(JOBS) --target suite
-	@./tools/run-suite.sh build $(ZOLT_ARGS)
+	@TARVIK_PROGRAM=$(PROGRAM) ./tools/run-suite.sh build $(ZOLT_ARGS)
 
 # The house style (.clang-format) applied to every C++ file of the project.
 format:

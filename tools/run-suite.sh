@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stages the suite onto its own drive (C: under the data root) and starts the 3D browser there.
-#   tools/run-suite.sh [build-folder] [zolt arguments...]   e.g. tools/run-suite.sh build --windowed
-# TARVIK_STAGE_ONLY=1 stages without starting anything.
+#   tools/run-suite.sh [build-folder] [program arguments...]   e.g. tools/run-suite.sh build --windowed
+# TARVIK_STAGE_ONLY=1 stages without starting anything; TARVIK_PROGRAM=Korrel starts the explorer
+# instead of the browser.
 # The programs go into their folders under C:\Program Files\Tarvik\, the generated artwork beside
 # the browser, and "zolt.ini" into C:\Windows with the defaults the settings program writes when
 # it finds none (until that program is built). An existing zolt.ini is left as it is.
@@ -145,8 +146,13 @@ fi
 if [[ "${TARVIK_STAGE_ONLY:-}" == 1 ]]; then
   exit 0
 fi
-if [[ " ${built[*]} " == *" zolt "* ]]; then
-  exec "$suite/Zolt/zolt" "$@"
+start=${TARVIK_PROGRAM:-zolt}
+if [[ " ${built[*]} " == *" $start "* ]]; then
+  exec "$(folder_of "$start")/$start" "$@"
+fi
+if [[ "$start" != zolt ]]; then
+  echo "Built programs: ${built[*]:-none yet}; $start is not among them."
+  exit 1
 fi
 echo "Built programs: ${built[*]:-none yet}."
 echo "The 3D browser (zolt) is not built yet: run 'make test' to build and test what exists today."

@@ -1,5 +1,6 @@
 #include "korrel/app/ExplorerApp.h"
 
+#include "korrel/app/AboutDialog.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/MainFrame.h"
 
@@ -36,6 +37,11 @@ ExplorerApp* TheExplorerApp()
     return g_explorerApp;
 }
 
+ExplorerApp::ExplorerApp()
+    : ExplorerApp(Services {})
+{
+}
+
 ExplorerApp::ExplorerApp(Services services)
     : m_services(std::move(services))
 {
@@ -59,10 +65,14 @@ std::optional<int> ExplorerApp::Construct()
     return std::nullopt;
 }
 
+BEGIN_MESSAGE_MAP(ExplorerApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+END_MESSAGE_MAP()
+
 BOOL ExplorerApp::InitInstance()
 {
-    if (m_services.showSplash)
-        m_services.showSplash();
+    if (m_services.showSplash && m_splash.CreateAndShow(m_services.presentWarning))
+        SetStartupProgress([this](int steps) { m_splash.Advance(steps); });
     AdvanceStartupProgress(1);
     m_keepCrashMarker = false;
     m_guard = std::make_unique<SingleInstanceGuard>(kExplorerInstanceName);
@@ -93,8 +103,16 @@ BOOL ExplorerApp::RunShellCommand()
     return ProcessShellCommand(commandLine);
 }
 
+void ExplorerApp::OnAppAbout()
+{
+    AboutDialog about(m_pMainWnd);
+    about.DoModal();
+}
+
 int ExplorerApp::ExitInstance()
 {
+    SetStartupProgress(nullptr);
+    m_splash.Close();
     if (!m_keepCrashMarker)
         suite::RemoveCrashMarker();
     if (m_guard) {
@@ -103,12 +121,6 @@ int ExplorerApp::ExitInstance()
     }
     suite::RemoveHandOverMarker();
     return CWinApp::ExitInstance();
-}
-
-void ExplorerApp::CloseSplash()
-{
-    if (m_services.closeSplash)
-        m_services.closeSplash();
 }
 
 } // namespace korrel

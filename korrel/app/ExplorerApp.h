@@ -5,6 +5,8 @@
 // offer to start the databases afresh, the document template), and the exit that removes the
 // markers once the databases are written.
 
+#include "korrel/app/SplashDialog.h"
+
 #include "platform/ui/afx/AfxWin.h"
 
 #include <functional>
@@ -17,14 +19,15 @@ namespace korrel {
 
 class ExplorerApp : public CWinApp {
 public:
-    // What the start-up shows before the frame exists; tests leave it out.
+    // What the start-up shows before the frame exists; tests leave the splash out.
     struct Services {
-        // Makes and shows the splash; the frame closes it.
-        std::function<void()> showSplash;
-        std::function<void()> closeSplash;
+        bool showSplash { false };
+        // How the splash's display warnings are shown (a scrolling message by default).
+        SplashDialog::WarningPresenter presentWarning;
     };
 
-    explicit ExplorerApp(Services services = {});
+    ExplorerApp();
+    explicit ExplorerApp(Services services);
     ~ExplorerApp() override;
 
     // Waits for the hand-over marker to go (at most 15 s) and refuses to run while the 3D browser
@@ -37,14 +40,18 @@ public:
     void WinHelp(DWORD data, UINT command = HELP_CONTEXT) override { }
 
     SingleInstanceGuard* Guard() const { return m_guard.get(); }
-    void CloseSplash();
+    SplashDialog& Splash() { return m_splash; }
+    void CloseSplash() { m_splash.Close(); }
 
 protected:
     // The command line's shell command: makes the document and its frame.
     virtual BOOL RunShellCommand();
+    void OnAppAbout();
+    DECLARE_MESSAGE_MAP()
 
 private:
     Services m_services;
+    SplashDialog m_splash;
     std::unique_ptr<SingleInstanceGuard> m_guard;
     // Set when the start-up failed after the crash marker was written: the next start offers
     // the reset.

@@ -10,6 +10,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 int CMainFrame::OnCreate(LPCREATESTRUCT create)
@@ -24,6 +25,20 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
         app->CloseSplash();
     }
     return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    CDocument* document = GetActiveDocument();
+    if (document != nullptr && !document->CanCloseFrame(this))
+        return;
+    // Closing the document may take this frame with it: only the handle is used afterwards.
+    const HWND self = m_hWnd;
+    m_document = nullptr;
+    if (document != nullptr)
+        document->OnCloseDocument();
+    if (::IsWindow(self))
+        ::DestroyWindow(self);
 }
 
 CDocument* CMainFrame::GetActiveDocument()

@@ -19,6 +19,9 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT create);
+    // Closes the document (which writes the databases) and then the frame, which no pane of the
+    // document holds yet.
+    void OnClose();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -46,8 +46,11 @@ protected:
     // Closes the frame (which takes the document and writes the databases), then the exit step.
     static void CloseAndExit(korrel::ExplorerApp& app)
     {
-        if (app.m_pMainWnd != nullptr)
+        if (app.m_pMainWnd != nullptr) {
+            const HWND frame = app.m_pMainWnd->m_hWnd;
             app.m_pMainWnd->SendMessage(WM_CLOSE);
+            EXPECT_FALSE(IsWindow(frame)) << "closing the frame closes it";
+        }
         app.ExitInstance();
     }
 
