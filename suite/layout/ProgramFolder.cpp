@@ -1,6 +1,9 @@
 #include "suite/layout/ProgramFolder.h"
 
+#include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
+
+#include <string_view>
 
 #include <unistd.h>
 
@@ -17,6 +20,17 @@ std::string OwnProgramFolder(const char* standardFolder)
             return *windows;
     }
     return standardFolder;
+}
+
+bool ProgramIsThere(const char* program)
+{
+    if (GetFileAttributes(program) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const std::string_view name(program);
+    constexpr std::string_view extension = ".exe";
+    if (name.size() <= extension.size() || !name.ends_with(extension))
+        return false;
+    return GetFileAttributes(std::string(name.substr(0, name.size() - extension.size())).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace suite

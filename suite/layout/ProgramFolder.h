@@ -10,4 +10,8 @@ namespace suite {
 
 std::string OwnProgramFolder(const char* standardFolder);
 
+// Whether the program a place names ("..\\Korrel\\Korrel.exe") is there: its file as named, or
+// without the ".exe" that programs on this system do not carry.
+bool ProgramIsThere(const char* program);
+
 } // namespace suite

@@ -1,6 +1,7 @@
 // The programs' places as the suite names them lead to the files `make run` stages (each program
 // under its build target's name in its folder), on a file system where case matters.
 #include "suite/layout/CommonFiles.h"
+#include "suite/layout/ProgramFolder.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
@@ -8,6 +9,8 @@
 #include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sys/stat.h>
 
 using win32::test::TempDrive;
@@ -37,9 +40,15 @@ TEST(ProgramPlaces, EachSiblingProgramIsFoundWhereItIsStaged)
     }
     for (const char* from : { "Zolt", "Korrel", "Pixmill", "Feedback" }) {
         ASSERT_TRUE(SetCurrentDirectory((std::string("C:\\Program Files\\Tarvik\\") + from).c_str()));
-        for (const auto& c : cases)
+        for (const auto& c : cases) {
             EXPECT_EQ(win32::ProgramHostPath(c.program), suite + c.staged) << from << " -> " << c.program;
+            EXPECT_TRUE(suite::ProgramIsThere(c.program)) << from << " -> " << c.program;
+        }
     }
+    std::remove((suite + "Korrel/Korrel").c_str());
+    EXPECT_FALSE(suite::ProgramIsThere(suite::kExplorerProgram));
+    TempDrive::WriteHostFile(suite + "Korrel/Korrel.exe", "");
+    EXPECT_TRUE(suite::ProgramIsThere(suite::kExplorerProgram)) << "a file named as the place names it";
     win32::ResetCurrentFolder();
 }
 

@@ -13,6 +13,7 @@
 
 #include "suite/layout/CommonFiles.h"
 #include "suite/layout/Markers.h"
+#include "suite/layout/ProgramFolder.h"
 
 #include "fslib/database/FileSystemRoot.h"
 
@@ -112,7 +113,7 @@ void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* butt
             "Do you want to run it?");
         programToLaunch = suite::kPreviewProgram;
     } else if (command == kCmdExplorer) {
-        if (GetFileAttributes(suite::kExplorerProgram) == INVALID_FILE_ATTRIBUTES) {
+        if (!suite::ProgramIsThere(suite::kExplorerProgram)) {
             Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_KRNOTFOUND);
             if (button != nullptr)
                 button->SetState(false);

@@ -457,7 +457,8 @@ TEST_F(PanelCommandsTest, TheHandOverMarkerIsThereAsSoonAsTheExplorerQuestionSho
     EXPECT_FALSE(button->lit);
     EXPECT_FALSE(std::filesystem::exists(marker));
 
-    m_drive.MakeFile("Program Files\\Tarvik\\Korrel\\Korrel.exe");
+    // The explorer as make run stages it: named as the build names it, without ".exe".
+    m_drive.MakeFile("Program Files\\Tarvik\\Korrel\\Korrel");
     for (int answer : { CMDDATA_NO, CMDDATA_YES }) {
         SCOPED_TRACE(answer);
         std::filesystem::remove(marker);
