@@ -1,7 +1,7 @@
 // The preview generator's writer: 10,000 previews of 64 x 64 pixels at 16 bits written through
-// ZyThumbnail (deflate, record, gdbm, index journal), against storing the same finished records
-// with raw gdbm calls in the same run (target: the writer at least 0.9 times as fast, counting the
-// records' deflate on the raw side too, as the raw side must make them as well). And the watchdog:
+// ZyThumbnail (deflate, record, gdbm, index journal, the index saved at the end), against storing
+// the same records with raw gdbm calls, the two passes taking turns in the same run (target: the
+// writer at least 0.9 times as fast; the raw side deflates its records too). And the watchdog:
 // its share of a core over five seconds while it watches a program beating twice a second
 // (target: under 0.1 %).
 #include "fslib/PlatformTypes.h"
@@ -17,6 +17,7 @@
 #include "platform/win32/Threads.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -78,57 +79,74 @@ PixmillBench& Bench()
     return bench;
 }
 
-void BM_PixmillWriterStores(benchmark::State& state)
+void WriterPass(PixmillBench& bench)
 {
-    PixmillBench& bench = Bench();
-    for (auto _ : state) {
-        std::filesystem::remove(bench.folder / "C" / "Common" / "Thumbs.zydb");
-        std::filesystem::remove(bench.folder / "C" / "Common" / "Thumbs.idx");
-        ZyThumbnail store("Thumbs");
-        if (store.Open("Thumbs.zydb") != 1)
+    std::filesystem::remove(bench.folder / "C" / "Common" / "Thumbs.zydb");
+    std::filesystem::remove(bench.folder / "C" / "Common" / "Thumbs.idx");
+    ZyThumbnail store("Thumbs");
+    if (store.Open("Thumbs.zydb") != 1)
+        std::abort();
+    store.compression = 1;
+    store.colours = 65536;
+    for (int i = 0; i < kPreviews; ++i) {
+        std::string const path = "C:\\Docs\\Page " + std::to_string(i) + ".txt";
+        if (store.StoreDib(std::uint32_t(i + 1), path, FILETIME { std::uint32_t(i), 1 }, bench.dibs[std::size_t(i % kDistinct)], 0) != 0)
             std::abort();
-        store.compression = 1;
-        store.colours = 65536;
-        for (int i = 0; i < kPreviews; ++i) {
-            std::string const path = "C:\\Docs\\Page " + std::to_string(i) + ".txt";
-            if (store.StoreDib(std::uint32_t(i + 1), path, FILETIME { std::uint32_t(i), 1 }, bench.dibs[i % kDistinct], 0) != 0)
-                std::abort();
-        }
-        store.Close();
     }
-    state.counters["previews/s"] = benchmark::Counter(double(kPreviews), benchmark::Counter::kIsIterationInvariantRate);
+    store.Close();
 }
-BENCHMARK(BM_PixmillWriterStores)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-void BM_RawGdbmStoresTheSameRecords(benchmark::State& state)
+void RawPass(PixmillBench& bench)
+{
+    std::string const host = (bench.folder / "C" / "Common" / "Raw.zydb").string();
+    std::filesystem::remove(host);
+    GDBM_FILE raw = gdbm_open(host.c_str(), 512, GDBM_WRCREAT | GDBM_FAST, 0664, nullptr);
+    if (!raw)
+        std::abort();
+    // The store's own options, as the writer opens it.
+    std::size_t cache = 1000;
+    gdbm_setopt(raw, GDBM_CACHESIZE, &cache, sizeof cache);
+    for (int i = 0; i < kPreviews; ++i) {
+        suite::ThumbHeader header;
+        header.id = std::uint32_t(i + 1);
+        header.compressed = 1;
+        header.writeTime = FILETIME { std::uint32_t(i), 1 };
+        std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, bench.dibs[std::size_t(i % kDistinct)]);
+        ZyRecordKey key = suite::ThumbKey(std::uint32_t(i + 1));
+        if (gdbm_store(raw, datum { key.data(), int(key.size()) },
+                datum { reinterpret_cast<char*>(record.data()), int(record.size()) }, GDBM_REPLACE)
+            != 0)
+            std::abort();
+    }
+    gdbm_close(raw);
+}
+
+double Seconds(void (*pass)(PixmillBench&), PixmillBench& bench)
+{
+    auto const start = std::chrono::steady_clock::now();
+    pass(bench);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both sides in turn, after one untimed pass of each: the allocator's state after one side's heap
+// growth would otherwise favour whichever runs second.
+void BM_PixmillWriterAgainstRawGdbm(benchmark::State& state)
 {
     PixmillBench& bench = Bench();
-    std::string const host = (bench.folder / "C" / "Common" / "Raw.zydb").string();
+    RawPass(bench);
+    WriterPass(bench);
+    double writer = 0;
+    double raw = 0;
     for (auto _ : state) {
-        std::filesystem::remove(host);
-        GDBM_FILE raw = gdbm_open(host.c_str(), 512, GDBM_WRCREAT | GDBM_FAST, 0664, nullptr);
-        if (!raw)
-            std::abort();
-        // The store's own options, as the writer opens it.
-        std::size_t cache = 1000;
-        gdbm_setopt(raw, GDBM_CACHESIZE, &cache, sizeof cache);
-        for (int i = 0; i < kPreviews; ++i) {
-            suite::ThumbHeader header;
-            header.id = std::uint32_t(i + 1);
-            header.compressed = 1;
-            header.writeTime = FILETIME { std::uint32_t(i), 1 };
-            std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, bench.dibs[i % kDistinct]);
-            ZyRecordKey key = suite::ThumbKey(std::uint32_t(i + 1));
-            if (gdbm_store(raw, datum { key.data(), int(key.size()) },
-                    datum { reinterpret_cast<char*>(record.data()), int(record.size()) }, GDBM_REPLACE)
-                != 0)
-                std::abort();
-        }
-        gdbm_close(raw);
+        raw += Seconds(RawPass, bench);
+        writer += Seconds(WriterPass, bench);
     }
-    state.counters["previews/s"] = benchmark::Counter(double(kPreviews), benchmark::Counter::kIsIterationInvariantRate);
+    double const rounds = double(state.iterations());
+    state.counters["writer previews/s"] = kPreviews * rounds / writer;
+    state.counters["raw previews/s"] = kPreviews * rounds / raw;
+    state.counters["writer/raw speed"] = raw / writer;
 }
-BENCHMARK(BM_RawGdbmStoresTheSameRecords)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_PixmillWriterAgainstRawGdbm)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 double ProcessCpuSeconds()
 {
