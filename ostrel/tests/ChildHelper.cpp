@@ -50,10 +50,15 @@ int Hang(const char* folder, const std::string& ready)
     if (!block.Attach())
         return 12;
     suite::WatchdogSlot slot = block.Slot(0);
-    for (int tries = 0; tries < 2000; ++tries) {
+    // The watch starts with a beat of its own and monitoring off; once that beat is consumed,
+    // the watch has seen monitoring on after its start.
+    bool started = false;
+    for (int tries = 0; tries < 4000; ++tries) {
         if (slot.Load(suite::SlotWord::NewRegistration) == 0) {
+            std::int32_t const beat = slot.Load(suite::SlotWord::Heartbeat);
+            started = started || beat != 0;
             link.SetMonitoring(true);
-            if (slot.Load(suite::SlotWord::Heartbeat) == 0)
+            if (started && beat == 0)
                 break;
         }
         ::Sleep(5);

@@ -155,10 +155,14 @@ TEST_F(WatchdogProcessTest, AProcessIdNowRunningAnotherProgramIsLeftAlone)
     slot.Store(suite::SlotWord::Window, std::int32_t(window));
     slot.Store(suite::SlotWord::NewRegistration, 1);
     m_watchdog.StartNewWatches();
-    // Monitoring on once the watch runs: it consumes the beat it started with.
-    for (int tick = 0; tick < 400; ++tick) {
+    // Monitoring on once the watch runs: it starts with a beat of its own and monitoring off, and
+    // consumes that beat once it sees monitoring on.
+    bool started = false;
+    for (int tick = 0; tick < 4000; ++tick) {
+        std::int32_t const beat = slot.Load(suite::SlotWord::Heartbeat);
+        started = started || beat != 0;
         slot.Store(suite::SlotWord::Monitoring, 1);
-        if (m_watchdog.Block().AttachedCount() == 2 && slot.Load(suite::SlotWord::Heartbeat) == 0)
+        if (started && beat == 0)
             break;
         ::Sleep(5);
     }
