@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<rtzyDirectX> m_library;
 };
 
-TEST_F(ExportsTest, AutomaticRunOnTheSoftwareDevice)
+TEST_F(ExportsTest, AutomaticRunOverTheSoftwareAndTheAcceleratedDevice)
 {
     ASSERT_NE(InitialisePivmark(), nullptr);
     Start();
@@ -56,18 +56,20 @@ TEST_F(ExportsTest, AutomaticRunOnTheSoftwareDevice)
     bool bilinear = false, hardware = true;
     double fps = 0;
     ASSERT_TRUE(GetConfiguration(dd, d3d, width, height, bpp, bilinear, hardware, fps));
-    // Four tests at ten frames per second: none reaches 20, the later of equal rates wins.
+    // Eight tests at ten frames per second: none reaches 20, the later of equal rates wins, the
+    // accelerated device's 800 x 600 with bilinear filtering.
     EXPECT_EQ(dd, 0);
-    EXPECT_EQ(d3d, 0);
+    EXPECT_EQ(d3d, 1);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
     EXPECT_EQ(bpp, 16);
     EXPECT_TRUE(bilinear);
-    EXPECT_FALSE(hardware);
+    EXPECT_TRUE(hardware);
     EXPECT_NEAR(fps, 10.0, 0.2);
     const std::string log = LogText();
     for (const char* line : { "\r\nMode = 0, 0", "\r\nDD=0, D3D=0, width=800, Hardware=0, bpp=16, Bi-Linear=1",
-             "\r\nInitialising 0 0 640x480", "\r\nInitialising 0 0 800x600", " --> LoadingSprite::Create passed." })
+             "\r\nDD=0, D3D=1, width=800, Hardware=1, bpp=16, Bi-Linear=1", "\r\nInitialising 0 0 640x480",
+             "\r\nInitialising 0 1 800x600", " --> LoadingSprite::Create passed." })
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 

@@ -212,7 +212,7 @@ HRESULT IDirect3D3::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, void* context
         std::memset(&none, 0, sizeof none);
         none.dwSize = sizeof none;
         GUID hal = IID_IDirect3DHALDevice;
-        char halDescription[] = "Simulated accelerator";
+        char halDescription[] = "Accelerated rasteriser";
         char halName[] = "Direct3D HAL";
         callback(&hal, halDescription, halName, &software, &none, context);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The Direct3D object of a DirectDraw object (queried from it with IID_IDirect3D3): it lists the
-// rendering devices (one software rasteriser) and their depth-buffer formats, and makes devices
-// that draw into a DirectDraw surface. The retained-mode device is made from such a device.
+// rendering devices (the software rasteriser, and the same reported as an accelerated device) and
+// their depth-buffer formats, and makes devices that draw into a DirectDraw surface. The
+// retained-mode device is made from such a device.
 
 #include <memory>
 
@@ -134,10 +135,11 @@ namespace d3drm {
 // Direct3DRMCreate does it too.
 void RegisterDirect3D();
 
-// Other drivers to simulate, for the tests of programs: a hardware device listed after the software
-// one (it draws with the same rasteriser), and a driver whose depth formats all carry stencil.
+// The drivers offered: the accelerated device listed after the software one (the same rasteriser,
+// reported as hardware; tests of programs may leave it out), and for tests a driver whose depth
+// formats all carry stencil.
 struct SimulatedDrivers {
-    bool hardwareDevice = false;
+    bool hardwareDevice = true;
     bool stencilOnlyDepthFormats = false;
 };
 void SetSimulatedDrivers(const SimulatedDrivers& drivers);

@@ -15,8 +15,10 @@ using Frames = SceneTest;
 TEST_F(DeviceChain, BuildsOnTheBackBufferWithAPlainDepthBuffer)
 {
     ASSERT_TRUE(BuildChain());
-    EXPECT_EQ(m_d3d->GetDeviceCount(), 1);
+    // The software device, then the accelerated one.
+    EXPECT_EQ(m_d3d->GetDeviceCount(), 2);
     EXPECT_FALSE(m_d3d->GetDevice(0)->m_hardware);
+    EXPECT_TRUE(m_d3d->GetDevice(1)->m_hardware);
     // The 24-bit format with stencil is passed over: 16 and 32 bits remain, 16 is used.
     ASSERT_EQ(m_d3d->GetZBufferFormatCount(), 2);
     EXPECT_EQ(m_d3d->GetZBufferFormat(0)->m_format.dwZBufferBitDepth, 16u);

@@ -77,7 +77,7 @@ struct Found {
     std::vector<DDPIXELFORMAT> plainDepth; // formats whose flags are exactly DDPF_ZBUFFER
 };
 
-TEST(DeviceChainTest, EnumeratesTheSoftwareDeviceAndItsDepthFormats)
+TEST(DeviceChainTest, EnumeratesTheSoftwareAndTheAcceleratedDeviceAndTheirDepthFormats)
 {
     Chain c(16);
     Found found;
@@ -86,16 +86,21 @@ TEST(DeviceChainTest, EnumeratesTheSoftwareDeviceAndItsDepthFormats)
                       auto* f = static_cast<Found*>(ctx);
                       ++f->devices;
                       f->hardware = hw->dcmColorModel != 0;
-                      f->guid = *guid;
-                      EXPECT_STREQ(name, "RGB Emulation");
-                      EXPECT_EQ(sw->dcmColorModel, D3DCOLOR_RGB);
-                      EXPECT_TRUE(sw->dpcTriCaps.dwTextureFilterCaps & D3DPTFILTERCAPS_LINEAR);
+                      // The software device first, as it always was; then the accelerated one, the
+                      // same rasteriser reported as hardware with filtering and dithering.
+                      const D3DDEVICEDESC* described = f->devices == 1 ? sw : hw;
+                      EXPECT_STREQ(name, f->devices == 1 ? "RGB Emulation" : "Direct3D HAL");
+                      EXPECT_EQ(f->hardware, f->devices == 2);
+                      EXPECT_EQ(described->dcmColorModel, D3DCOLOR_RGB);
+                      EXPECT_TRUE(described->dpcLineCaps.dwTextureFilterCaps & D3DPTFILTERCAPS_LINEAR);
+                      EXPECT_TRUE(described->dpcLineCaps.dwRasterCaps & D3DPRASTERCAPS_DITHER);
+                      if (f->devices == 1)
+                          f->guid = *guid;
                       return D3DENUMRET_OK;
                   },
                   &found),
         D3D_OK);
-    EXPECT_EQ(found.devices, 1);
-    EXPECT_FALSE(found.hardware);
+    EXPECT_EQ(found.devices, 2);
     ASSERT_EQ(c.d3d->EnumZBufferFormats(
                   found.guid,
                   [](DDPIXELFORMAT* f, void* ctx) -> HRESULT {
@@ -109,9 +114,18 @@ TEST(DeviceChainTest, EnumeratesTheSoftwareDeviceAndItsDepthFormats)
     EXPECT_EQ(found.plainDepth[0].dwZBufferBitDepth, 16u);
 }
 
-TEST(DeviceChainTest, SimulatedDriversListAHardwareDeviceAndStencilOnlyFormats)
+TEST(DeviceChainTest, TestsMayLeaveTheAcceleratedDeviceOutOrKeepOnlyStencilFormats)
 {
     Chain c(16);
+    SetSimulatedDrivers({ .hardwareDevice = false });
+    Found software;
+    c.d3d->EnumDevices(
+        [](GUID*, char*, char*, D3DDEVICEDESC*, D3DDEVICEDESC*, void* ctx) -> HRESULT {
+            ++static_cast<Found*>(ctx)->devices;
+            return D3DENUMRET_OK;
+        },
+        &software);
+    EXPECT_EQ(software.devices, 1);
     SetSimulatedDrivers({ .hardwareDevice = true, .stencilOnlyDepthFormats = true });
     Found found;
     c.d3d->EnumDevices(

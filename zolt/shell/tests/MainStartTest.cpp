@@ -122,6 +122,21 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     main.Close();
 }
 
+TEST_F(MainStartTest, TheAcceleratedDeviceStartsWithTheFullViewportAndTwoSegmentBatches)
+{
+    TheResourcer().direct3DDevice = 1;
+    ASSERT_EQ(Start(), kStartOk);
+    zoltMain& main = *m_main;
+    EXPECT_FALSE(main.softwareZBuffer);
+    EXPECT_EQ(main.viewportWidth, TheResourcer().displayWidth);
+    EXPECT_EQ(main.viewportHeight, TheResourcer().displayHeight);
+    EXPECT_EQ(zoltConfig.CorridorBatchSize(), 2);
+    m_clock.Advance(zoltMain::kTickInterval);
+    main.Tick();
+    EXPECT_EQ(main.framesRendered, 1);
+    main.Close();
+}
+
 TEST_F(MainStartTest, EachFailingStepGivesItsCode)
 {
     struct Case {
