@@ -355,3 +355,28 @@ TEST_F(ZyThumbnailTest, AStoreDamagedOnDiskIsSetAsideAndADamagedIndexRebuiltFrom
 }
 
 } // namespace
+
+namespace {
+
+// A database started anew gives its keys out again from the start: the store is emptied with it,
+// so no preview shows on the file that gets an old key.
+TEST_F(ZyThumbnailTest, EmptyingTheStoreLeavesNoRecordAndNoIndexEntryOnDisk)
+{
+    ZyThumbnail store;
+    ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+    BITMAPHANDLE picture = pixmill_test::SeededPicture(5, 8, 8, false);
+    ASSERT_EQ(store.Store(nullptr, &picture, Element("C:\\Docs\\Letter.txt"), nullptr, 0, 0), 0);
+    ASSERT_EQ(store.Store(nullptr, &picture, Element("C:\\Docs\\Notes.txt"), nullptr, 0, 0), 0);
+    L_FreeBitmap(&picture);
+    store.Empty();
+    EXPECT_TRUE(store.RecordKeys().empty());
+    EXPECT_EQ(store.Index().GetCount(), 0);
+    EXPECT_EQ(IndexOnDisk(), zoltThumbIndex().SaveToBytes());
+    store.Close();
+    zoltThumbDatabase reader;
+    ASSERT_EQ(reader.Open(zoltThumbDatabase::kStorePath), 1);
+    BITMAPHANDLE loaded {};
+    EXPECT_EQ(reader.LoadThumbnail(Element("C:\\Docs\\Letter.txt"), &loaded), 1);
+}
+
+} // namespace
