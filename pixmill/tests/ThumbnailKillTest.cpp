@@ -28,16 +28,16 @@ TEST(ThumbnailKillTest, AStoreWhoseWriterWasKilledOpensAndHoldsOnlyWholeRecords)
     TempDrive drive;
     ASSERT_TRUE(win32::MakeSuiteDriveLayout(drive.C()));
     testkit::SeededRandom random(50);
-    // More than a writer gets through before the longest wait below ends (6000 take about 0.8 s
-    // on an idle machine), so every round is killed.
-    constexpr std::uint32_t kRecords = 6000;
+    // The writer writes until it is killed (a count of 0), so every round is killed however fast the
+    // machine is.
+    constexpr std::uint32_t kUntilKilled = 0;
     constexpr int kRounds = 6;
     int killed = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         std::string const ready = drive.Base() + "/ready" + std::to_string(round);
         std::vector<std::string> const arguments { PIXMILL_TEST_HELPER, "write", drive.C(),
-            std::to_string(round * 200 + 1), std::to_string(kRecords), ready };
+            std::to_string(round * 200 + 1), std::to_string(kUntilKilled), ready };
         DWORD pid = 0;
         HANDLE writer = win32::StartProcess(arguments, {}, &pid);
         ASSERT_NE(writer, nullptr);

@@ -30,7 +30,8 @@ int main(int argc, char** argv)
         std::fclose(ready);
     std::uint32_t const first = std::uint32_t(std::stoul(argv[3]));
     std::uint32_t const count = std::uint32_t(std::stoul(argv[4]));
-    for (std::uint32_t key = first; key < first + count; ++key) {
+    // A count of 0 writes until the process is killed.
+    for (std::uint32_t key = first; count == 0 || key < first + count; ++key) {
         BITMAPHANDLE picture = pixmill_test::SeededPicture(key, 64, 64, key % 3 == 0);
         auto const dib = pixmill_test::PictureDib(picture);
         L_FreeBitmap(&picture);
