@@ -14,6 +14,7 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/Images.h"
 
 #include "platform/win32/Drives.h"
@@ -86,6 +87,8 @@ TEST_F(SecondProgramTest, TheSuitesHostGivesFilesTheirIconsWhileItLives)
         ASSERT_NE(small, 0u);
         ICONINFO info {};
         EXPECT_TRUE(GetIconInfo(reinterpret_cast<HICON>(large), &info));
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
         letter->ReleaseIcon(large);
         letter->ReleaseIcon(small);
         // A program without icon 156 shows the shell's folder for its virtual drives.
