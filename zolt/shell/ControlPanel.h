@@ -168,7 +168,8 @@ public:
     // What a Yes to the question of the previewer, the explorer or the feedback starts.
     CString programToLaunch;
 
-    // Escape held; the keyboard's state unless a test sets its own.
+    // Escape held or pressed since the last pass, as the main object read it; the keyboard's state
+    // when nothing is set.
     std::function<bool()> escapePressed;
 
     // Sprites and their animations.

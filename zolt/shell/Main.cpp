@@ -355,6 +355,7 @@ int zoltMain::Start(HWND mainWindow)
         auto panel = std::make_unique<zoltControlPanel>();
         panel->Create(this, pointer.get(), panelChildren, zoltPanelSounds::Manager(), [] { TheSplash().Increment(); });
         panel->browser = [this] { return browser; };
+        panel->escapePressed = [this] { return m_escapePressed; };
         panel->launch = [this](const CString& program, const CString& parameters, bool close) {
             return bool(host.LaunchFile(program, "", parameters, close));
         };

@@ -314,6 +314,9 @@ private:
     zoltObList m_doomedScenes;
     bool m_demoKeyHeld = false;
     bool m_exitKeysHeld = false;
+    // Escape as this pass read it; the panel asks for it here, as the keyboard keeps a quick press
+    // only for its first reader.
+    bool m_escapePressed = false;
     bool m_softModeLooked = false;
     rtzySprite* m_softMode = nullptr;
     std::unique_ptr<zoltTreeViews> m_treeViews;

@@ -157,8 +157,11 @@ void zoltMain::OfferMinutePages()
 void zoltMain::HandleInput()
 {
     // Both keys only on their press: still held after the exit dialog's No, they would open it
-    // again at once.
-    const bool exitKeys = host.KeyDown(VK_SHIFT) && host.KeyDown(VK_ESCAPE);
+    // again at once. A press made and let go between two passes counts as held for one, and both
+    // keys are read on every pass, so an old press is never kept for a later one.
+    const bool shift = host.KeyPressed(VK_SHIFT);
+    m_escapePressed = host.KeyPressed(VK_ESCAPE);
+    const bool exitKeys = shift && m_escapePressed;
     if (exitKeys && !m_exitKeysHeld)
         MessagePump(CMDMSG_EXIT, 0, nullptr);
     m_exitKeysHeld = exitKeys;

@@ -29,6 +29,7 @@
 #include "platform/display/Png.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/dsound/DSound.h"
+#include "platform/ui/Messages.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -102,12 +103,12 @@ bool RecordingHost::FreeDiskBytes(std::uint64_t& bytes)
 
 bool RecordingHost::KeyDown(int virtualKey)
 {
-    return held.contains(virtualKey);
+    return keyboard ? zoltMainHost::KeyDown(virtualKey) : held.contains(virtualKey);
 }
 
 bool RecordingHost::KeyPressed(int virtualKey)
 {
-    return held.contains(virtualKey);
+    return keyboard ? zoltMainHost::KeyPressed(virtualKey) : held.contains(virtualKey);
 }
 
 void RecordingHost::PostClose(HWND)
@@ -171,7 +172,9 @@ RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string&
     ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
     zolt::DebugLogFile::Process().SetFolder(m_folder.string());
     rtzyLog::Library().SetFolder(m_folder.string());
-    display::Install(std::make_unique<display::HeadlessBackend>());
+    auto screen = std::make_unique<display::HeadlessBackend>();
+    m_screen = screen.get();
+    display::Install(std::move(screen));
     dsound::SetOutput(dsound::Output::Null);
     SetTimeSource([this] { return m_now; });
 
@@ -381,6 +384,20 @@ ScreenPoint RunningBrowser::DialogButton(int data) const
             return { int(sumX / count), int(sumY / count) };
     }
     return {};
+}
+
+void RunningBrowser::Tap(std::initializer_list<UINT> keys)
+{
+    m_host.keyboard = true;
+    for (const UINT key : keys)
+        m_screen->KeyDown(key);
+    for (const UINT key : keys)
+        m_screen->KeyUp(key);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }
 
 void RunningBrowser::PointAt(ScreenPoint at)

@@ -9,11 +9,13 @@
 
 #include "zolt/shell/Main.h"
 
+#include "platform/display/Forward.h"
 #include "platform/win32/Types.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +50,8 @@ public:
     bool KeyPressed(int virtualKey) override;
     void PostClose(HWND window) override;
 
+    // Keys read from the display's keyboard, as the program reads them, instead of `held`.
+    bool keyboard = false;
     std::set<int> held;
     std::vector<Launch> launches;
     // Requests to close the main window.
@@ -104,6 +108,12 @@ public:
     // The middle of the button of the open dialog (the last one opened) that answers with `data`
     // (CMDDATA_YES, ...); not found when no dialog shows one.
     ScreenPoint DialogButton(int data) const;
+    // Keys pressed together and let go (down in order, then up in the same order, as a quick
+    // typist or xdotool does) on the display's keyboard, and the input handled as the program's
+    // loop handles it between two passes; no pass runs meanwhile. The host reads the keyboard from
+    // then on.
+    void Tap(std::initializer_list<UINT> keys);
+
     // The mouse moved so that the pointer's click point is on the screen point, and clicked there
     // (down and up), or double-clicked (down, up, double click, up); a pass follows.
     void Click(ScreenPoint at);
@@ -120,6 +130,7 @@ private:
     void PointAt(ScreenPoint at);
 
     std::filesystem::path m_folder;
+    display::HeadlessBackend* m_screen = nullptr;
     std::unique_ptr<rtzyDirectX> m_library;
     std::unique_ptr<zoltBuildingPlaces> m_places;
     RecordingHost m_host;
