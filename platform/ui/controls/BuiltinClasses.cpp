@@ -15,6 +15,7 @@ LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboListProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
 
 void EnsureBuiltinClasses()
 {
@@ -37,6 +38,7 @@ void EnsureBuiltinClasses()
         add("ComboLBox", ComboListProc, CS_DBLCLKS | CS_SAVEBITS, 8);
         add("msctls_progress32", ProgressProc, 0, 8);
         add("ScrollBar", ScrollBarProc, CS_DBLCLKS, 8);
+        add("SysListView32", ListViewProc, CS_DBLCLKS, 8);
     });
 }
 
