@@ -1,4 +1,4 @@
-# The display benchmark on the software device, headless: the rate it measures against the frames
+# The display benchmark over the headless display's devices: the rate it measures against the frames
 # counted on the display over the same time (to agree within 3%), and the length of an automatic
 # run against its warm-ups and turns (within 10% over).
 if(TARGET tarvik_pivmark)

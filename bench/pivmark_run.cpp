@@ -1,5 +1,6 @@
-// An automatic run of the display benchmark over the software device of the headless display
-// (640 x 480, bilinear off and on), on the real clock. The host either calls as fast as it can or
+// An automatic run of the display benchmark over the headless display's one DirectDraw device
+// (its software and accelerated Direct3D devices at 640 x 480, bilinear off and on: four tests),
+// on the real clock. The host either calls as fast as it can or
 // spends 33 ms per pass, as a host busy with other work would, which keeps the rate under the
 // benchmark's 40 frames per second cap so that the measured rate can be checked.
 //
