@@ -434,7 +434,7 @@ zoltCorridorSegment* SegmentOfProp(zoltProp* prop)
 
 bool zoltBrowser::OnPick(rtzyPropElement* element, int pointerMode)
 {
-    if (pointerMode == 3) {
+    if (pointerMode == kPointerAutopilot) {
         if (!(TheUser() && TheUser()->AutoPilot()))
             DoAutoPilot(SegmentOfElement(element));
         return true;
@@ -452,7 +452,7 @@ bool zoltBrowser::OnPick(rtzyPropElement* element, int pointerMode)
 bool zoltBrowser::OnPick(zoltProp* prop, int pointerMode)
 {
     DebugLog("\r\nzoltBrowser::OnPick");
-    if (pointerMode == 3) {
+    if (pointerMode == kPointerAutopilot) {
         if (!(TheUser() && TheUser()->AutoPilot()))
             DoAutoPilot(SegmentOfProp(prop));
         return true;

@@ -395,7 +395,7 @@ bool zoltControlPanel::OnLButtonDown(int pointerMode, int px, int py, int, int)
     if (interactive && page != nullptr) {
         for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;) {
             auto* button = static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos));
-            if (pointerMode == 2) {
+            if (pointerMode == kPointerTips) {
                 if (!button->HitTest(px, py, x, y))
                     continue;
                 m_sounds->Play(kPanelClickSound, nullptr, kPanelClickSoundId, false);

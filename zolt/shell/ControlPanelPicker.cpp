@@ -211,7 +211,7 @@ bool zoltControlPanelPicker::Select(int pointerMode, int px, int py, int originX
 {
     if (!out || !HitTest(px, py, originX, originY))
         return false;
-    if (pointerMode == 2 || pointerMode == 3)
+    if (pointerMode == kPointerTips || pointerMode == kPointerAutopilot)
         return true;
     if (click && m_sounds != nullptr)
         m_sounds->Play(kPanelClickSound, nullptr, kPanelClickSoundId, false);

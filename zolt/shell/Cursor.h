@@ -9,6 +9,8 @@
 
 #include "zolt/shell/CursorScripts.h"
 
+#include "zolt/world/MessageTarget.h"
+
 #include "platform/core/CObject.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -26,12 +28,6 @@ inline constexpr int kCursorTarget = 8;
 inline constexpr int kCursorDelete = 10;
 inline constexpr int kCursorFilmIn = 28;
 inline constexpr int kCursorFilmOut = 30;
-
-// Pointer modes, cycled by the right button and passed with every click and pick.
-inline constexpr int kPointerPlain = 0;
-inline constexpr int kPointerSelect = 1;
-inline constexpr int kPointerTips = 2;
-inline constexpr int kPointerAutopilot = 3;
 
 class zoltCursor : public CObject {
 public:

@@ -44,7 +44,12 @@ private:
     bool m_watched = false;
 };
 
-// Pointer modes of the mascot pointer, passed to the button handlers.
+// Pointer modes of the mascot pointer, cycled by the right button and passed with every click
+// and pick to the button handlers and the places.
+inline constexpr int kPointerPlain = 0;
+inline constexpr int kPointerSelect = 1;
+inline constexpr int kPointerTips = 2;
+inline constexpr int kPointerAutopilot = 3;
 inline constexpr int kPointerModes = 4;
 
 // Control types the owners look for.
