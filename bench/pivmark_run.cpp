@@ -1,8 +1,8 @@
 // An automatic run of the display benchmark over the headless display's one DirectDraw device
 // (its software and accelerated Direct3D devices at 640 x 480, bilinear off and on: four tests),
-// on the real clock. The host either calls as fast as it can or
-// spends 33 ms per pass, as a host busy with other work would, which keeps the rate under the
-// benchmark's 40 frames per second cap so that the measured rate can be checked.
+// on the real clock. The host either calls as fast as it can or spends 33 ms per pass, as a host
+// busy with other work would, which keeps the rate under the benchmark's 40 frames per second cap
+// so that the measured rate can be checked.
 //
 // Counters: measured_fps (the benchmark's rate of the last test), counted_fps (frames presented
 // on the display over the same interval, counted by this program), agreement_pct (their
