@@ -17,6 +17,7 @@ class CRect;
 class CScrollBar;
 class CSize;
 class CStatic;
+class CTabCtrl;
 class CWinApp;
 class CWnd;
 class CCmdUI;

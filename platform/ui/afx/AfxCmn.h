@@ -214,3 +214,60 @@ private:
     CImageList* m_small { nullptr };
     CImageList* m_state { nullptr };
 };
+
+class CTabCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+    {
+        return CWnd::CreateEx(0, WC_TABCONTROLA, "", style | WS_CHILD, rect, parent, id);
+    }
+    LONG InsertItem(int index, const TCITEMA* item)
+    {
+        return static_cast<LONG>(SendMessage(TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+    }
+    LONG InsertItem(int index, LPCSTR text, int image = -1)
+    {
+        return InsertItem(TCIF_TEXT | (image >= 0 ? TCIF_IMAGE : 0), index, text, image, 0);
+    }
+    LONG InsertItem(UINT mask, int index, LPCSTR text, int image, LPARAM param)
+    {
+        std::string copy = text != nullptr ? text : "";
+        TCITEMA item;
+        item.mask = mask;
+        item.pszText = copy.data();
+        item.iImage = image;
+        item.lParam = param;
+        return InsertItem(index, &item);
+    }
+    BOOL GetItem(int index, TCITEMA* item) const
+    {
+        return static_cast<BOOL>(SendMessage(TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+    }
+    BOOL SetItem(int index, TCITEMA* item)
+    {
+        return static_cast<BOOL>(SendMessage(TCM_SETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+    }
+    BOOL DeleteItem(int index) { return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index))); }
+    BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(TCM_DELETEALLITEMS)); }
+    int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
+    int GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
+    int SetCurSel(int index) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index))); }
+    BOOL GetItemRect(int index, LPRECT rect) const
+    {
+        return static_cast<BOOL>(SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+    }
+    int HitTest(TCHITTESTINFO* info) const { return static_cast<int>(SendMessage(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(info))); }
+    // The page inside the control (larger FALSE) or the control around a page (TRUE).
+    void AdjustRect(BOOL larger, LPRECT rect) { SendMessage(TCM_ADJUSTRECT, static_cast<WPARAM>(larger), reinterpret_cast<LPARAM>(rect)); }
+    CImageList* SetImageList(CImageList* list)
+    {
+        SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list != nullptr ? list->m_hImageList : nullptr));
+        CImageList* old = m_images;
+        m_images = list;
+        return old;
+    }
+    CImageList* GetImageList() const { return m_images; }
+
+private:
+    CImageList* m_images { nullptr };
+};

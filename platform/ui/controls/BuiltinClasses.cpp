@@ -16,6 +16,7 @@ LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboListProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
 
 void EnsureBuiltinClasses()
 {
@@ -39,6 +40,7 @@ void EnsureBuiltinClasses()
         add("msctls_progress32", ProgressProc, 0, 8);
         add("ScrollBar", ScrollBarProc, CS_DBLCLKS, 8);
         add("SysListView32", ListViewProc, CS_DBLCLKS, 8);
+        add("SysTabControl32", TabControlProc, CS_DBLCLKS, 8);
     });
 }
 
