@@ -34,6 +34,8 @@ public:
     virtual void WarpPointer(int x, int y) = 0;
     virtual void ConfinePointer(const RECT* area) = 0; // null frees it
     virtual DWORD Milliseconds() const = 0;
+    // Where the mode's window stands on the desktop while it is a window (not full screen).
+    virtual POINT ModeWindowOrigin() const { return { 0, 0 }; }
 
     // Windows of their own (the window system's top-level windows), each showing a picture.
     // The headless back end keeps nothing: the Display keeps the pictures.

@@ -90,13 +90,18 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
         fullScreen = false;
     if (!m_backend->SetMode(mode, fullScreen))
         return false;
-    // Windows of their own go into the full-screen picture while it is up.
+    // Windows of their own go into the full-screen picture while it is up; in a window, only the
+    // owner's goes, as the mode's window shows it.
     if (fullScreen && !FullScreen())
         for (const auto& [id, picture] : m_windows)
             m_backend->CloseWindow(id);
     m_mode = mode;
     m_modeSet = true;
     m_fullScreen = fullScreen;
+    if (!fullScreen)
+        for (const auto& [id, picture] : m_windows)
+            if (IsOwner(picture))
+                m_backend->CloseWindow(id);
     return true;
 }
 
@@ -104,22 +109,11 @@ void Display::RestoreMode()
 {
     const bool wasFullScreen = FullScreen();
     m_backend->RestoreMode();
+    // Back to windows of their own, showing what they last showed. A mode shown in a window stays
+    // up as that window, still the owner's face.
     if (wasFullScreen)
-        for (const auto& [id, picture] : m_windows) {
-            // Back to windows of their own, showing what they last showed.
-            m_backend->OpenWindow(id, picture.rect, picture.title);
-            const int w = picture.rect.right - picture.rect.left;
-            const int h = picture.rect.bottom - picture.rect.top;
-            if (picture.pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) && w > 0) {
-                gdi::PixelView view;
-                view.bits = reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(picture.pixels.data()));
-                view.width = w;
-                view.height = h;
-                view.pitch = static_cast<std::ptrdiff_t>(w) * 4;
-                view.format = gdi::PixelFormat::Xrgb8888();
-                m_backend->PresentWindow(id, view);
-            }
-        }
+        for (const auto& [id, picture] : m_windows)
+            ShowOwn(id, picture);
     m_mode = m_backend->DesktopMode();
     m_modeSet = false;
     m_fullScreen = false;
@@ -127,12 +121,45 @@ void Display::RestoreMode()
     m_baseFrame.clear();
 }
 
+void Display::ShowOwn(int id, const WindowPicture& picture)
+{
+    m_backend->OpenWindow(id, picture.rect, picture.title);
+    const int w = picture.rect.right - picture.rect.left;
+    const int h = picture.rect.bottom - picture.rect.top;
+    if (picture.pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) && w > 0) {
+        gdi::PixelView view;
+        view.bits = reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(picture.pixels.data()));
+        view.width = w;
+        view.height = h;
+        view.pitch = static_cast<std::ptrdiff_t>(w) * 4;
+        view.format = gdi::PixelFormat::Xrgb8888();
+        m_backend->PresentWindow(id, view);
+    }
+}
+
+void Display::SetScreenOwner(DWORD ownerWindow)
+{
+    m_screenOwner = ownerWindow;
+    if (InModeWindow())
+        for (const auto& [id, picture] : m_windows)
+            if (IsOwner(picture))
+                m_backend->CloseWindow(id);
+}
+
+RECT Display::OnDesktop(const RECT& rect) const
+{
+    if (!InModeWindow())
+        return rect;
+    const POINT origin = m_backend->ModeWindowOrigin();
+    return { rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y };
+}
+
 int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key)
 {
     const int id = m_nextWindow++;
     m_windows.push_back({ id, WindowPicture { rect, key, std::string(title), {} } });
-    if (!FullScreen())
-        m_backend->OpenWindow(id, rect, title);
+    if (!FullScreen() && !(InModeWindow() && IsOwner(m_windows.back().second)))
+        m_backend->OpenWindow(id, OnDesktop(rect), title);
     return id;
 }
 
@@ -150,7 +177,7 @@ void Display::PlaceWindow(int id, const RECT& rect)
         if (wid == id)
             picture.rect = rect;
     if (!FullScreen())
-        m_backend->PlaceWindow(id, rect);
+        m_backend->PlaceWindow(id, OnDesktop(rect));
 }
 
 void Display::RaiseWindow(int id)

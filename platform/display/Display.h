@@ -70,8 +70,11 @@ public:
     };
     const WindowPicture* WindowPictureOf(int id) const;
     bool ScreenshotWindow(int id, const std::string& path) const;
-    // The window (by its key) that holds the full screen.
-    void SetScreenOwner(DWORD ownerWindow) { m_screenOwner = ownerWindow; }
+    // The window (by its key) that holds the full screen. While the mode is shown in a window of
+    // the desktop instead, that window is the owner's face: the owner shows no window of its own,
+    // and the other windows are placed from the mode window's corner, as they would be on the
+    // screen.
+    void SetScreenOwner(DWORD ownerWindow);
     DWORD ScreenOwner() const { return m_screenOwner; }
     bool FullScreen() const { return m_modeSet && m_fullScreen; }
     // Shows the last full-screen picture again with the windows over it.
@@ -91,6 +94,11 @@ private:
     POINT Confined(POINT p) const;
 
     void ComposeAndShow();
+    bool InModeWindow() const { return m_modeSet && !m_fullScreen; }
+    bool IsOwner(const WindowPicture& picture) const { return picture.key != 0 && picture.key == m_screenOwner; }
+    // A window's place on the desktop: the mode window's corner is the screen's while it is up.
+    RECT OnDesktop(const RECT& rect) const;
+    void ShowOwn(int id, const WindowPicture& picture);
 
     std::unique_ptr<Backend> m_backend;
     Mode m_mode {};

@@ -285,6 +285,14 @@ public:
 
     DWORD Milliseconds() const override { return SDL_GetTicks(); }
 
+    POINT ModeWindowOrigin() const override
+    {
+        int x = 0, y = 0;
+        if (m_window)
+            SDL_GetWindowPosition(m_window, &x, &y);
+        return { x, y };
+    }
+
     // Windows of their own: borderless (the window system draws its own frames), at their place.
     bool OpenWindow(int id, const RECT& rect, std::string_view title) override
     {

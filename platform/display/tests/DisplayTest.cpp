@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -152,6 +154,76 @@ TEST_F(DisplayTest, Win32KeyAndPointerCalls)
     ClipCursor(nullptr);
     EXPECT_EQ(ShowCursor(FALSE), -1);
     EXPECT_EQ(ShowCursor(TRUE), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A desktop whose windows are kept by id with their places; the mode's window stands at (192, 144).
+class DesktopBackend final : public display::Backend {
+public:
+    bool SetMode(const display::Mode&, bool) override { return true; }
+    void RestoreMode() override { }
+    void Present(const gdi::PixelView&) override { }
+    std::optional<display::Event> NextEvent() override { return std::nullopt; }
+    std::vector<display::Mode> Modes() const override { return { { 640, 480, 16 } }; }
+    display::Mode DesktopMode() const override { return { 1024, 768, 32 }; }
+    void ShowPointer(bool) override { }
+    void WarpPointer(int, int) override { }
+    void ConfinePointer(const RECT*) override { }
+    DWORD Milliseconds() const override { return 0; }
+    POINT ModeWindowOrigin() const override { return { 192, 144 }; }
+    bool OpenWindow(int id, const RECT& rect, std::string_view) override
+    {
+        shown[id] = rect;
+        return true;
+    }
+    void CloseWindow(int id) override { shown.erase(id); }
+    void PlaceWindow(int id, const RECT& rect) override
+    {
+        if (auto it = shown.find(id); it != shown.end())
+            it->second = rect;
+    }
+
+    std::map<int, RECT> shown;
+};
+
+// A full-screen mode shown in a window of the desktop: the window that owns the screen is that
+// window (no second one of its own, however it is moved or sized), and the other windows stand
+// where they would stand on the screen, from the mode window's corner.
+TEST(ModeInAWindow, TheOwnerShowsOnlyAsTheModesWindowAndOtherWindowsArePlacedFromItsCorner)
+{
+    setenv("TARVIK_WINDOWED", "1", 1);
+    auto made = std::make_unique<DesktopBackend>();
+    DesktopBackend& desktop = *made;
+    display::Display screen(std::move(made));
+    const DWORD ownerKey = 7;
+    const int owner = screen.OpenWindow({ 0, 0, 2, 2 }, "browser", ownerKey);
+    const int before = screen.OpenWindow({ 10, 10, 50, 50 }, "box");
+    ASSERT_TRUE(desktop.shown.contains(owner));
+    EXPECT_EQ(desktop.shown[before].left, 10); // no mode yet: the desktop's own place
+
+    screen.SetScreenOwner(ownerKey);
+    ASSERT_TRUE(screen.SetMode({ 640, 480, 16 }, true));
+    EXPECT_FALSE(screen.FullScreen());
+    screen.PlaceWindow(owner, { -1, -1, 641, 481 });
+    EXPECT_FALSE(desktop.shown.contains(owner));
+
+    const int back = screen.OpenWindow({ 420, 375, 625, 465 }, "Back to Quib");
+    ASSERT_TRUE(desktop.shown.contains(back));
+    EXPECT_EQ(desktop.shown[back].left, 612);
+    EXPECT_EQ(desktop.shown[back].top, 519);
+    EXPECT_EQ(desktop.shown[back].right, 817);
+    EXPECT_EQ(desktop.shown[back].bottom, 609);
+    screen.PlaceWindow(before, { 20, 30, 60, 70 });
+    EXPECT_EQ(desktop.shown[before].left, 212);
+    EXPECT_EQ(desktop.shown[before].top, 174);
+
+    screen.RestoreMode();
+    screen.PlaceWindow(before, { 20, 30, 60, 70 });
+    EXPECT_EQ(desktop.shown[before].left, 20);
+    unsetenv("TARVIK_WINDOWED");
 }
 
 } // namespace
