@@ -8,3 +8,8 @@ if(TARGET tarvik_zolt_world AND TARGET artwork)
   add_dependencies(tarvik_bench_stage artwork)
   target_compile_definitions(tarvik_bench_stage PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
 endif()
+
+# A generated home folder of the size real homes have, for the benchmarks at scale.
+add_library(tarvik_bench_home STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stage/HomeTree.cpp)
+target_include_directories(tarvik_bench_home PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(tarvik_bench_home PRIVATE ${TARVIK_WARNINGS})

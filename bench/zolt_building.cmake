@@ -28,3 +28,15 @@ if(TARGET tarvik_zolt_building AND TARGET artwork)
   add_dependencies(bench_zolt_film artwork)
   target_compile_definitions(bench_zolt_film PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
 endif()
+
+# The database and the map panel on a generated home of 200,000 files in 20,000 folders, beside
+# `find` over the same tree: reading it all, checking it for changes, saving and loading the
+# database, opening the map panel and redrawing the folder map.
+if(TARGET tarvik_zolt_building AND TARGET artwork)
+  tarvik_benchmark(zolt_home
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_home.cpp
+    DEPS tarvik_zolt_building tarvik_bench_stage tarvik_bench_home
+  )
+  add_dependencies(bench_zolt_home artwork)
+  target_compile_definitions(bench_zolt_home PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")
+endif()

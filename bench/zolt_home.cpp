@@ -1,0 +1,298 @@
+// The 3D browser's file-system database and map panel on a generated home of 200,000 files in
+// 20,000 folders (bench/stage/HomeTree), each step beside `find` over the same tree in the same
+// run. The tree is read as the program reads it (a folder's entries at its first expansion):
+//  - the whole home read into a new database (target: at most 1.1x find; the heap under 300
+//    bytes an element),
+//  - the database saved, and loaded as a later start loads it (target: under 0.25 s a million),
+//  - every read folder checked for changes (target: under 1.0x find),
+//  - the map panel made and shown on the home with the big folder picked (target: under 50 ms),
+//    and a frame redrawing the folder map (target: under 2 ms).
+// TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
+#include "fslib/PlatformTypes.h"
+
+#include "bench/stage/HeadlessStage.h"
+#include "bench/stage/HomeTree.h"
+
+#include "zolt/building/MapControl.h"
+#include "zolt/building/MapResources.h"
+
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "rtzy/rtzyDirectDraw4.h"
+#include "rtzy/rtzyDirectDrawSurface4.h"
+
+#include "platform/win32/Drives.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <unistd.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using HomeClock = std::chrono::steady_clock;
+
+double SecondsSince(HomeClock::time_point started)
+{
+    return std::chrono::duration<double>(HomeClock::now() - started).count();
+}
+
+struct Home {
+    bench::HeadlessStage stage { "zolt_home_bench" };
+    bench::HomeShape shape = bench::HomeShapeFromEnvironment();
+    std::filesystem::path root;
+    double findSeconds = 0;
+    std::size_t elements = 0;
+    bool ok = false;
+
+    Home()
+    {
+        root = stage.Folder() / "D";
+        if (!bench::WriteHome(root, bench::HomeEntries(shape)))
+            return;
+        if (!stage.StartDevice({ win32::DriveInfo { 'D', root.string(), DRIVE_FIXED, "HOME", 2 } })
+            || !stage.MakeBackSurface() || !stage.LoadArtwork([] { zoltAddMapResources(ZOLT_ARTWORK_DIR); }))
+            return;
+        stage.OpenDatabase();
+        ok = TheDatabaseManager().GetDrive(1) != nullptr;
+    }
+
+    // `find` over the home, its names to nowhere, as a shell runs it.
+    double Find() const
+    {
+        const std::string command = "find '" + root.string() + "' > /dev/null";
+        const auto started = HomeClock::now();
+        if (std::system(command.c_str()) != 0)
+            return -1;
+        return SecondsSince(started);
+    }
+};
+
+Home& TheHome()
+{
+    static Home home;
+    return home;
+}
+
+// The memory in use: the heap, and the resident pages (the elements come from blocks of their
+// own mapped outside the heap).
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// Every folder under the drive, read at its first expansion as the program reads it; the
+// elements met.
+std::size_t ExpandAll(CFileElement* drive)
+{
+    std::size_t met = 0;
+    std::vector<CFileElement*> pending { drive };
+    while (!pending.empty()) {
+        CFileElement* folder = pending.back();
+        pending.pop_back();
+        FileElementList* children = folder->GetChildren();
+        if (children == nullptr)
+            continue;
+        for (POSITION pos = children->GetHeadPosition(); pos;) {
+            CFileElement* child = children->GetNext(pos);
+            ++met;
+            if (child->IsDirectory())
+                pending.push_back(child);
+        }
+    }
+    return met;
+}
+
+// Every folder already read, checked against the drive again.
+void RefreshAll(CFileElement* drive)
+{
+    std::vector<CFileElement*> pending { drive };
+    while (!pending.empty()) {
+        CFileElement* folder = pending.back();
+        pending.pop_back();
+        folder->Refresh();
+        FileElementList* children = folder->GetChildList();
+        if (children == nullptr)
+            continue;
+        for (POSITION pos = children->GetHeadPosition(); pos;) {
+            CFileElement* child = children->GetNext(pos);
+            if (child->IsDirectory() && child->GetChildList() != nullptr)
+                pending.push_back(child);
+        }
+    }
+}
+
+bool Ready(benchmark::State& state)
+{
+    if (!TheHome().ok)
+        state.SkipWithError("the home or the stage could not be made");
+    return TheHome().ok;
+}
+
+void BM_FindOverHome(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Home& home = TheHome();
+    home.Find(); // the tree in the page cache for every step alike
+    for (auto _ : state) {
+        const double seconds = home.Find();
+        state.SetIterationTime(seconds);
+        home.findSeconds = seconds;
+    }
+    state.counters["entries"] = double(home.shape.files + home.shape.folders);
+}
+BENCHMARK(BM_FindOverHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_ReadWholeHome(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Home& home = TheHome();
+    double seconds = 0;
+    double bytesPerElement = 0;
+    double residentPerElement = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TheDatabaseManager().Reset();
+        // The level that shows hidden entries too (the dot-folders), so every entry find lists is read.
+        TheDatabaseManager().GetRoot()->SetUserLevel(0);
+        ::malloc_trim(0);
+        const std::size_t heapBefore = HeapInUse();
+        const std::size_t residentBefore = ResidentBytes();
+        state.ResumeTiming();
+        const auto started = HomeClock::now();
+        home.elements = ExpandAll(TheDatabaseManager().GetDrive(1));
+        seconds = SecondsSince(started);
+        state.SetIterationTime(seconds);
+        // The first tree only: later ones reuse the pages the one before left.
+        if (bytesPerElement != 0)
+            continue;
+        const double elements = double(std::max<std::size_t>(home.elements, 1));
+        bytesPerElement = double(HeapInUse() - heapBefore) / elements;
+        residentPerElement = (double(ResidentBytes()) - double(residentBefore)) / elements;
+    }
+    state.counters["elements"] = double(home.elements);
+    state.counters["heap_per_element"] = bytesPerElement;
+    state.counters["resident_per_element"] = residentPerElement;
+    state.counters["x_find"] = seconds / home.findSeconds;
+}
+BENCHMARK(BM_ReadWholeHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_CheckWholeHomeForChanges(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Home& home = TheHome();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto started = HomeClock::now();
+        RefreshAll(TheDatabaseManager().GetDrive(1));
+        seconds = SecondsSince(started);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["x_find"] = seconds / home.findSeconds;
+}
+BENCHMARK(BM_CheckWholeHomeForChanges)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The database closed (saved) and opened again as a later start opens it.
+void BM_SaveAndLoadHomeDatabase(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Home& home = TheHome();
+    double saveSeconds = 0;
+    double loadSeconds = 0;
+    for (auto _ : state) {
+        auto started = HomeClock::now();
+        TheDatabaseManager().Close();
+        saveSeconds = SecondsSince(started);
+        started = HomeClock::now();
+        TheDatabaseManager().Init();
+        loadSeconds = SecondsSince(started);
+        state.SetIterationTime(saveSeconds + loadSeconds);
+    }
+    state.counters["save_ms"] = saveSeconds * 1000;
+    state.counters["load_ms"] = loadSeconds * 1000;
+    state.counters["load_s_per_million"] = loadSeconds * 1e6 / double(std::max<std::size_t>(home.elements, 1));
+    state.counters["elements_loaded"] = double(TheDatabaseManager().GetRoot()->GetRegisteredCount());
+}
+BENCHMARK(BM_SaveAndLoadHomeDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The map panel made and shown on the home, the big folder picked, as on a first click.
+void BM_OpenMapPanelOnHome(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Home& home = TheHome();
+    CFileElement* big = nullptr;
+    const std::string bigPath = std::string("D:\\") + bench::kHomeBigFolder;
+    std::string windowsPath = bigPath;
+    for (char& c : windowsPath)
+        if (c == '/')
+            c = '\\';
+    if (TheDatabaseManager().GetRoot()->FindPath(windowsPath.c_str(), big) != 0 || big == nullptr) {
+        state.SkipWithError("the big folder is not in the database");
+        return;
+    }
+    const LONG bigKey = big->GetKey();
+    for (auto _ : state) {
+        auto map = std::make_unique<zoltMapControl>();
+        if (!map->Create(nullptr, home.stage.directDraw.get())) {
+            state.SkipWithError("the map panel could not be made");
+            return;
+        }
+        map->SetShown(true);
+        map->SetElement(bigKey, true);
+        map->Draw(home.stage.back.get(), 0, 0);
+        state.PauseTiming();
+        map.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenMapPanelOnHome)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A frame that draws the folder map of the home again (it lists the drive's folders).
+void BM_FolderMapFrameOnHome(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Home& home = TheHome();
+    zoltMapControl map;
+    if (!map.Create(nullptr, home.stage.directDraw.get())) {
+        state.SkipWithError("the map panel could not be made");
+        return;
+    }
+    map.SetShown(true);
+    map.SetElement(TheDatabaseManager().GetDrive(1)->GetKey(), true);
+    for (int i = 0; i < 40; ++i)
+        map.Draw(home.stage.back.get(), 0, 0);
+    for (auto _ : state) {
+        map.folderMap.dirty = true;
+        map.Draw(home.stage.back.get(), 0, 0);
+    }
+    state.counters["folders_listed"] = map.folderMap.view.GetCount();
+}
+BENCHMARK(BM_FolderMapFrameOnHome)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
