@@ -48,34 +48,35 @@ int zoltCorridorView::Build(CFileElement* folder, bool animate)
         return 1;
     if (keptFolderKey == -1)
         keptFolderKey = folder->GetKey();
-    HDC measure = CreateCompatibleDC(nullptr);
-    if (measure == nullptr)
-        return 0;
-    HGDIOBJ oldFont = TheResourcer().fontNormal ? SelectObject(measure, TheResourcer().fontNormal) : nullptr;
     Clear();
     folder->Refresh();
     if (FileElementList* children = folder->GetChildren()) {
+        items.reserve(std::size_t(children->GetCount()));
         for (POSITION pos = children->GetHeadPosition(); pos != nullptr;) {
             CFileElement* child = children->GetNext(pos);
             if (child == nullptr || child->IsDirectory())
                 continue;
             CorridorItem item;
             item.fileKey = child->GetKey();
-            item.icon = IconOf(child);
-            const CString name = child->GetDisplayName();
-            SIZE extent {};
-            GetTextExtentPoint32(measure, name, name.GetLength(), &extent);
-            item.nameWidth = extent.cx;
-            item.nameHeight = extent.cy;
             items.push_back(item);
         }
     }
-    if (oldFont)
-        SelectObject(measure, oldFont);
-    DeleteDC(measure);
     firstIndex = 0;
     centreX = kCentre;
     return 1;
+}
+
+void zoltCorridorView::Prepare(CorridorItem& item, CFileElement* file, HDC dc)
+{
+    if (item.prepared)
+        return;
+    item.prepared = true;
+    item.icon = IconOf(file);
+    const CString name = file->GetDisplayName();
+    SIZE extent {};
+    GetTextExtentPoint32(dc, name, name.GetLength(), &extent);
+    item.nameWidth = extent.cx;
+    item.nameHeight = extent.cy;
 }
 
 int zoltCorridorView::Draw(HDC dc, int x, int y)
@@ -117,11 +118,12 @@ int zoltCorridorView::Draw(HDC dc, int x, int y)
     return 1;
 }
 
-void zoltCorridorView::DrawItem(const CorridorItem& item, HDC dc, int y, bool right, int centre)
+void zoltCorridorView::DrawItem(CorridorItem& item, HDC dc, int y, bool right, int centre)
 {
     CFileElement* file = zoltLookupElement(item.fileKey);
     if (file == nullptr)
         return;
+    Prepare(item, file, dc);
     SetTextColor(dc, file->GetKindColour());
     const int maxWidth = right ? 205 - centre : centre - 50;
     const std::string name(static_cast<const char*>(file->GetDisplayName()));

@@ -17,18 +17,20 @@ public:
     static constexpr int kStep = 129;
     static constexpr int kFirstStep = 86;
 
+    // A file of the list; its icon and name extent are made when it is first drawn, so a
+    // folder of thousands of files lists quickly and keeps icons only for those seen.
     struct CorridorItem {
         LONG fileKey = -1;
         HICON icon = nullptr;
         int nameWidth = 0;
         int nameHeight = 0;
+        bool prepared = false;
     };
 
     zoltCorridorView() = default;
     ~zoltCorridorView() override;
 
-    // Rescans the folder and lists its files (not its sub-folders); 0 when no context to measure
-    // the names in can be made.
+    // Rescans the folder and lists its files (not its sub-folders).
     int Build(CFileElement* folder, bool animated);
     int Draw(HDC dc, int x, int y);
     // Four files towards the corridor's start, or away from it, sliding when animated.
@@ -52,7 +54,9 @@ public:
     bool animated = false;
 
 private:
-    void DrawItem(const CorridorItem& item, HDC dc, int y, bool right, int centre);
+    void DrawItem(CorridorItem& item, HDC dc, int y, bool right, int centre);
+    // The item's icon made and its name measured in `dc`, once.
+    static void Prepare(CorridorItem& item, CFileElement* file, HDC dc);
 
     std::vector<CorridorItem> items;
 };

@@ -41,13 +41,36 @@ TEST_F(CorridorViewTest, ItemsAreTheFolderFilesInOrder)
     ASSERT_EQ(m_view.GetCount(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(FileName(zoltLookupElement(m_view.GetItemRecord(i).fileKey)), "f0" + std::to_string(i) + ".txt");
-    EXPECT_GT(m_view.GetItemRecord(0).nameWidth, 0);
     // A file that appears later shows after a refresh of the folder the view was built for.
     MakeFile("D:\\docs\\f05.txt");
     m_view.Build(Element("D:\\empty"), false);
     EXPECT_EQ(m_view.GetCount(), 0);
     m_view.Refresh();
     EXPECT_EQ(m_view.GetCount(), 6);
+}
+
+// A folder of many files lists at once; icons and name extents are made only for the files drawn,
+// as the corridor is stepped along.
+TEST_F(CorridorViewTest, OnlyTheFilesDrawnGetIconsAndExtents)
+{
+    MakeCorridor(40);
+    DrawSurface surface(256, 256);
+    m_view.Build(Element("D:\\docs"), false);
+    ASSERT_EQ(m_view.GetCount(), 40);
+    auto measured = [&](int index) { return m_view.GetItemRecord(index).nameWidth > 0; };
+    EXPECT_FALSE(measured(0));
+    m_view.Draw(surface.dc(), 0, 0);
+    EXPECT_TRUE(measured(0));
+    EXPECT_TRUE(measured(zoltCorridorView::kPlaces - 1));
+    EXPECT_FALSE(measured(zoltCorridorView::kPlaces));
+    EXPECT_FALSE(measured(39));
+    for (int step = 0; step < 10; ++step)
+        m_view.StepForward();
+    m_view.Draw(surface.dc(), 0, 0);
+    EXPECT_TRUE(measured(39));
+    if (m_haveArt) {
+        EXPECT_NE(m_view.GetItemRecord(39).icon, nullptr);
+    }
 }
 
 TEST_F(CorridorViewTest, CellsMapToFilesAroundTheGaps)
