@@ -1,6 +1,7 @@
 #include "platform/display/Display.h"
 
 #include "platform/display/Headless.h"
+#include "platform/display/HostQuit.h"
 #include "platform/display/Png.h"
 #include "platform/display/VirtualKeys.h"
 
@@ -80,6 +81,7 @@ Display::Display(std::unique_ptr<Backend> backend)
     : m_backend(std::move(backend))
     , m_mode(m_backend->DesktopMode())
 {
+    ListenForHostQuit();
 }
 
 bool Display::SetMode(const Mode& mode, bool fullScreen)
@@ -425,7 +427,12 @@ void Display::Track(const Event& e)
 std::optional<Event> Display::NextEvent()
 {
     std::optional<Event> next;
-    if (!m_synthetic.empty()) {
+    if (TakeHostQuit()) {
+        Event quit;
+        quit.type = EventType::Quit;
+        quit.time = m_backend->Milliseconds();
+        next = quit;
+    } else if (!m_synthetic.empty()) {
         next = m_synthetic.front();
         m_synthetic.pop_front();
     } else {

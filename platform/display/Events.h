@@ -21,6 +21,7 @@ enum class EventType {
     Minimise,
     Restore,
     Close,
+    Quit, // the host asks the whole program to end (a logout, `kill`), not one window
 };
 
 enum class Button { None,

@@ -150,6 +150,8 @@ class WindowBackend final : public Backend {
 public:
     bool Start()
     {
+        // The display hands out the host's requests to end itself, whatever the back end.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
         // Without a desktop session SDL falls back to drivers that show nothing: that is no screen,

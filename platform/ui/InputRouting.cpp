@@ -211,6 +211,25 @@ void RouteKey(const display::Event& e)
     Post(target, message, e.virtualKey, lParam, e, screen);
 }
 
+// The window that stands for the program: the one that holds the screen, else its topmost window
+// of its own (no owner), shown ones before hidden ones.
+WindowPtr MainWindowForQuit()
+{
+    const DWORD owner = display::Get().ScreenOwner();
+    if (WindowPtr w = owner != 0 ? Find(win32::WindowFromId(owner)) : nullptr)
+        return w;
+    WindowPtr hidden;
+    for (const auto& top : TopLevelWindows()) {
+        if (top->owner != nullptr)
+            continue;
+        if (top->Visible())
+            return top;
+        if (!hidden)
+            hidden = top;
+    }
+    return hidden;
+}
+
 void Route(const display::Event& e)
 {
     switch (e.type) {
@@ -261,6 +280,12 @@ void Route(const display::Event& e)
             Post(w, WM_SYSCOMMAND, SC_CLOSE, 0, e, {});
         break;
     }
+    case display::EventType::Quit:
+        // Closed as the window system ends a program: its main window is told to close, whether
+        // or not it is shown or active, and a window menu that refuses to close is not asked.
+        if (WindowPtr w = MainWindowForQuit())
+            PostMessageA(w->handle, WM_CLOSE, 0, 0);
+        break;
     }
 }
 

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     bool running = true;
     while (running && std::chrono::steady_clock::now() < end) {
         while (auto event = display::Get().NextEvent()) {
-            if (event->type == display::EventType::Close
+            if (event->type == display::EventType::Close || event->type == display::EventType::Quit
                 || (event->type == display::EventType::KeyDown && event->virtualKey == VK_ESCAPE))
                 running = false;
         }

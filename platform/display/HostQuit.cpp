@@ -1,0 +1,45 @@
+#include "platform/display/HostQuit.h"
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+
+namespace display {
+namespace {
+
+std::atomic<bool> g_hostQuitAsked { false };
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void OnHostQuitSignal(int)
+{
+    g_hostQuitAsked.store(true);
+}
+
+} // namespace
+
+void ListenForHostQuit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action { };
+        action.sa_handler = OnHostQuitSignal;
+        sigemptyset(&action.sa_mask);
+        // The handler goes after the first signal: a program stuck on its way out still ends
+        // when the host asks again.
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        for (const int signal : { SIGTERM, SIGINT }) {
+            struct sigaction previous { };
+            // A signal the starter set to be ignored stays ignored (a background job's SIGINT).
+            if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+                continue;
+            sigaction(signal, &action, nullptr);
+        }
+    });
+}
+
+bool TakeHostQuit()
+{
+    return g_hostQuitAsked.exchange(false);
+}
+
+} // namespace display

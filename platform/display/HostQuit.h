@@ -1,0 +1,13 @@
+#pragma once
+// A request from the host to end the program (SIGTERM or SIGINT: a logout, `kill`, Ctrl+C). The
+// display hands it out as an event, so that the program closes as if the user had closed it; a
+// second request while the first is still being handled ends the program at once.
+
+namespace display {
+
+// Takes over SIGTERM and SIGINT for the process; only the first call does anything.
+void ListenForHostQuit();
+// True once for each request that came since the last call.
+bool TakeHostQuit();
+
+} // namespace display

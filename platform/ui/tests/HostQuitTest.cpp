@@ -1,0 +1,57 @@
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Threads.h"
+#include "testkit/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ui::test {
+namespace {
+
+bool WaitForQuitHelperFile(const std::filesystem::path& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// SIGTERM (a logout, `kill`) closes the program's main window as the window system would, even
+// where the window is hidden or inactive and its window menu refuses to close.
+TEST(HostQuit, TerminationClosesTheMainWindowAndTheProgramEndsNormally)
+{
+    for (const char* mode : { "shown-inactive", "hidden" }) {
+        SCOPED_TRACE(mode);
+        testkit::TempFolder folder("ui-quit");
+        const auto ready = folder / "ready";
+        const std::vector<std::string> arguments { UI_QUIT_HELPER, mode, ready.string() };
+        DWORD childId = 0;
+        HANDLE child = win32::StartProcess(arguments, {}, &childId);
+        ASSERT_NE(child, nullptr);
+        ASSERT_TRUE(WaitForQuitHelperFile(ready));
+
+        ASSERT_EQ(kill(static_cast<pid_t>(childId), SIGTERM), 0);
+        const bool ended = WaitForSingleObject(child, 10000) == WAIT_OBJECT_0;
+        if (!ended)
+            TerminateProcess(child, 9);
+        EXPECT_TRUE(ended) << "the program did not end within 10 s";
+        DWORD code = 99;
+        GetExitCodeProcess(child, &code);
+        EXPECT_EQ(code, 0u);
+        EXPECT_TRUE(std::filesystem::exists(ready.string() + ".closed")) << "the window was not told to close";
+        CloseHandle(child);
+    }
+}
+
+} // namespace
+} // namespace ui::test
