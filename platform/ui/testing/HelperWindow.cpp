@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
 namespace ui::test {
 
@@ -30,6 +32,17 @@ void WriteReadyFile(const std::string& path)
         std::fclose(f);
         std::rename(part.c_str(), path.c_str());
     }
+}
+
+bool WaitForReadyFile(const std::string& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 int RunHelperWindow(const char* className, const char* title, const std::string& ready,

@@ -12,6 +12,8 @@ namespace ui::test {
 
 // Writes "ok" into a ".part" file renamed over `path`, so that a waiting test never reads half of it.
 void WriteReadyFile(const std::string& path);
+// Waits until the file exists, at most 15 s; false when it never came.
+bool WaitForReadyFile(const std::string& path);
 
 // Registers the class, opens a visible window of it on the display, runs `opened` on it, writes
 // <ready>, then runs the messages: <ready>.restore is written when the window is asked to come

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "platform/ui/testing/HelperWindow.h"
+
 #include "platform/win32/Errors.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
@@ -8,23 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace ui::test {
 namespace {
 
 using CrossProcessTest = UiTest;
-
-bool WaitForFile(const std::filesystem::path& path)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 TEST_F(CrossProcessTest, AnotherProgramsWindowIsFoundAskedForwardAndClosed)
 {
@@ -34,7 +24,7 @@ TEST_F(CrossProcessTest, AnotherProgramsWindowIsFoundAskedForwardAndClosed)
     DWORD childId = 0;
     HANDLE child = win32::StartProcess(arguments, {}, &childId);
     ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(WaitForFile(ready));
+    ASSERT_TRUE(WaitForReadyFile(ready.string()));
 
     HWND other = FindWindowA("uihelper_CLASS", nullptr);
     ASSERT_NE(other, nullptr);
@@ -48,7 +38,7 @@ TEST_F(CrossProcessTest, AnotherProgramsWindowIsFoundAskedForwardAndClosed)
 
     // Activation: the other program restores its window and brings it forward itself.
     EXPECT_TRUE(SetForegroundWindow(other));
-    EXPECT_TRUE(WaitForFile(ready.string() + ".restore"));
+    EXPECT_TRUE(WaitForReadyFile(ready.string() + ".restore"));
 
     EXPECT_TRUE(PostMessageA(other, WM_CLOSE, 0, 0));
     ASSERT_EQ(WaitForSingleObject(child, 15000), WAIT_OBJECT_0);

@@ -1,3 +1,4 @@
+#include "platform/ui/testing/HelperWindow.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Threads.h"
@@ -5,26 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ui::test {
 namespace {
-
-bool WaitForQuitHelperFile(const std::filesystem::path& path)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 // SIGTERM (a logout, `kill`) closes the program's main window as the window system would, even
 // where the window is hidden or inactive and its window menu refuses to close.
@@ -38,7 +26,7 @@ TEST(HostQuit, TerminationClosesTheMainWindowAndTheProgramEndsNormally)
         DWORD childId = 0;
         HANDLE child = win32::StartProcess(arguments, {}, &childId);
         ASSERT_NE(child, nullptr);
-        ASSERT_TRUE(WaitForQuitHelperFile(ready));
+        ASSERT_TRUE(WaitForReadyFile(ready.string()));
 
         ASSERT_EQ(kill(static_cast<pid_t>(childId), SIGTERM), 0);
         const bool ended = WaitForSingleObject(child, 10000) == WAIT_OBJECT_0;
