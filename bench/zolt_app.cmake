@@ -7,3 +7,13 @@ if(TARGET tarvik_zolt_app_testing AND TARGET artwork)
     DEPS tarvik_zolt_app_testing
   )
 endif()
+
+# The same on the generated home of 200,000 files: into its folder of 10,000 files by a folder
+# teleport and along the corridor while its batches are built (target: no pass over 50 ms, the
+# 99th percentile under 25 ms on 2 cores).
+if(TARGET tarvik_zolt_app_testing AND TARGET artwork)
+  tarvik_benchmark(zolt_home_walk
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_home_walk.cpp
+    DEPS tarvik_zolt_app_testing tarvik_bench_home
+  )
+endif()

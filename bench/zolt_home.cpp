@@ -67,13 +67,14 @@ struct Home {
     }
 
     // `find` over the home, its names to nowhere, as a shell runs it.
-    double Find() const
+    double Find()
     {
         const std::string command = "find '" + root.string() + "' > /dev/null";
         const auto started = HomeClock::now();
         if (std::system(command.c_str()) != 0)
             return -1;
-        return SecondsSince(started);
+        findSeconds = SecondsSince(started);
+        return findSeconds;
     }
 };
 
@@ -156,7 +157,6 @@ void BM_FindOverHome(benchmark::State& state)
     for (auto _ : state) {
         const double seconds = home.Find();
         state.SetIterationTime(seconds);
-        home.findSeconds = seconds;
     }
     state.counters["entries"] = double(home.shape.files + home.shape.folders);
 }
@@ -193,7 +193,7 @@ void BM_ReadWholeHome(benchmark::State& state)
     state.counters["elements"] = double(home.elements);
     state.counters["heap_per_element"] = bytesPerElement;
     state.counters["resident_per_element"] = residentPerElement;
-    state.counters["x_find"] = seconds / home.findSeconds;
+    state.counters["x_find"] = seconds / (home.findSeconds > 0 ? home.findSeconds : home.Find());
 }
 BENCHMARK(BM_ReadWholeHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -209,7 +209,7 @@ void BM_CheckWholeHomeForChanges(benchmark::State& state)
         seconds = SecondsSince(started);
         state.SetIterationTime(seconds);
     }
-    state.counters["x_find"] = seconds / home.findSeconds;
+    state.counters["x_find"] = seconds / (home.findSeconds > 0 ? home.findSeconds : home.Find());
 }
 BENCHMARK(BM_CheckWholeHomeForChanges)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

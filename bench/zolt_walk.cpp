@@ -6,6 +6,8 @@
 // 25 ms. Two viewports each: the software device's own 320 x 240 and the whole screen.
 // ZOLT_WALK_PICTURE=<file.png> keeps the last frame shown.
 
+#include "bench/stage/BrowserWalk.h"
+
 #include "zolt/app/testing/RunningBrowser.h"
 
 #include "zolt/common/CmdMsg.h"
@@ -49,46 +51,6 @@ RunningBrowser& TheBrowser()
     return *browser;
 }
 
-LONG FolderKey(const char* path)
-{
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = nullptr;
-    if (root == nullptr || root->FindPath(path, element) != 0 || element == nullptr)
-        return -1;
-    return element->GetKey();
-}
-
-// Holds the keys of the walk for one pass: along the corridor (+z) while the way ahead is free,
-// a half turn where the user stands still against its end, and the same the other way.
-class CorridorWalk {
-public:
-    void Step(RunningBrowser& zolt)
-    {
-        const D3DVECTOR at = zolt.Position();
-        auto& held = zolt.Host().held;
-        held.clear();
-        if (m_turning > 0) {
-            held.insert(int(VK_LEFT));
-            --m_turning;
-            return;
-        }
-        held.insert(int(VK_UP));
-        const float moved = std::hypot(at.x - m_last.x, at.z - m_last.z);
-        m_still = moved < 0.001f ? m_still + 1 : 0;
-        m_last = at;
-        // Stuck at an end: turn round (the turn rate gives about a half turn in this many passes).
-        if (m_still > 10) {
-            m_turning = 45;
-            m_still = 0;
-        }
-    }
-
-private:
-    D3DVECTOR m_last {};
-    int m_still = 0;
-    int m_turning = 0;
-};
-
 // Round the foyer between its fire and its windows, clear of the exit.
 class FoyerWalk {
 public:
@@ -107,18 +69,10 @@ template<class Walk>
 void RunPasses(benchmark::State& state, RunningBrowser& zolt, Walk& walk, int viewportSize)
 {
     zolt.Main().SetViewport(viewportSize);
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        walk.Step(zolt);
-        const auto started = std::chrono::steady_clock::now();
-        zolt.Pass();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const double p99 = milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 99 / 100)];
-    state.counters["passes_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["p99_ms"] = p99;
-    state.counters["max_ms"] = milliseconds.back();
+    bench::PassTimes times;
+    for (auto _ : state)
+        times.Pass(zolt, walk);
+    times.Report(state);
     if (const char* picture = std::getenv("ZOLT_WALK_PICTURE"))
         zolt.WriteFrame(picture);
 }
@@ -129,7 +83,7 @@ bool EnterCorridor(RunningBrowser& zolt)
     static bool entered = false;
     if (entered)
         return true;
-    const LONG many = FolderKey("D:\\Many");
+    const LONG many = bench::FolderKey("D:\\Many");
     if (many == -1)
         return false;
     zolt.Main().skillModeDialogPending = false;
@@ -146,7 +100,7 @@ void Corridor(benchmark::State& state, int viewportSize)
         state.SkipWithError("the browser did not start or reach the corridor");
         return;
     }
-    static CorridorWalk walk;
+    static bench::CorridorWalk walk;
     RunPasses(state, zolt, walk, viewportSize);
 }
 
