@@ -58,7 +58,7 @@ struct ListViewState {
     bool pressed { false };
 };
 
-DWORD StyleOf(HWND window)
+DWORD ListStyle(HWND window)
 {
     return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
 }
@@ -79,7 +79,7 @@ int IconHeight(HIMAGELIST list)
 
 int HeaderHeight(HWND window)
 {
-    return (StyleOf(window) & LVS_NOCOLUMNHEADER) ? 0 : ListItemHeight() + 4;
+    return (ListStyle(window) & LVS_NOCOLUMNHEADER) ? 0 : ListItemHeight() + 4;
 }
 
 int RowHeight(const ListViewState& s)
@@ -258,7 +258,7 @@ void MoveTo(HWND window, ListViewState& s, int row, bool shift, bool control, bo
 {
     if (!s.items.Valid(row))
         return;
-    const bool single = (StyleOf(window) & LVS_SINGLESEL) != 0;
+    const bool single = (ListStyle(window) & LVS_SINGLESEL) != 0;
     if (single || (!shift && !control)) {
         SelectRange(window, s, row, row, false);
         s.anchor = row;
@@ -322,7 +322,7 @@ void PaintRow(HWND window, HDC hdc, const ListViewState& s, const ListViewModel&
             ILD_TRANSPARENT);
     const HFONT font = FontOf(window);
     const bool selected = (state & LVIS_SELECTED) != 0;
-    const bool showSelection = selected && (focused || (StyleOf(window) & LVS_SHOWSELALWAYS));
+    const bool showSelection = selected && (focused || (ListStyle(window) & LVS_SHOWSELALWAYS));
     const bool fullRow = (s.exStyle & LVS_EX_FULLROWSELECT) != 0;
     const std::string_view label = s.columns.empty() ? model.Text(row, 0) : model.Text(row, s.columns.front().subItem);
     RECT mark = p.label;
@@ -718,7 +718,7 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (s == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        if (!(StyleOf(window) & LVS_SHAREIMAGELISTS))
+        if (!(ListStyle(window) & LVS_SHAREIMAGELISTS))
             for (HIMAGELIST list : { s->normal, s->small, s->stateImages })
                 ImageList_Destroy(list);
         delete s;
@@ -870,7 +870,7 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         if (item->stateMask & LVIS_FOCUSED)
             SetFocusRow(window, *s, (item->state & LVIS_FOCUSED) ? index : (s->focus == index ? -1 : s->focus));
-        if ((item->stateMask & item->state & LVIS_SELECTED) && (StyleOf(window) & LVS_SINGLESEL))
+        if ((item->stateMask & item->state & LVIS_SELECTED) && (ListStyle(window) & LVS_SINGLESEL))
             for (int row = GetNextItem(*s, -1, LVNI_SELECTED); row >= 0; row = GetNextItem(*s, row, LVNI_SELECTED))
                 if (row != index)
                     ChangeState(window, *s, row, 0, LVIS_SELECTED);
