@@ -41,5 +41,27 @@ TEST(HostQuit, TerminationClosesTheMainWindowAndTheProgramEndsNormally)
     }
 }
 
+// A program that stays open when told to close still ends when the host asks a second time.
+TEST(HostQuit, ASecondRequestEndsAProgramThatStaysOpen)
+{
+    testkit::TempFolder folder("ui-quit-stuck");
+    const auto ready = folder / "ready";
+    const std::vector<std::string> arguments { UI_QUIT_HELPER, "stuck", ready.string() };
+    DWORD childId = 0;
+    HANDLE child = win32::StartProcess(arguments, {}, &childId);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(WaitForReadyFile(ready.string()));
+
+    ASSERT_EQ(kill(static_cast<pid_t>(childId), SIGTERM), 0);
+    EXPECT_TRUE(WaitForReadyFile(ready.string() + ".closed")) << "the window was not told to close";
+    EXPECT_EQ(WaitForSingleObject(child, 200), static_cast<DWORD>(WAIT_TIMEOUT)) << "it should still run";
+    ASSERT_EQ(kill(static_cast<pid_t>(childId), SIGTERM), 0);
+    const bool ended = WaitForSingleObject(child, 10000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(child, 9);
+    EXPECT_TRUE(ended) << "the second request did not end it within 10 s";
+    CloseHandle(child);
+}
+
 } // namespace
 } // namespace ui::test

@@ -1,8 +1,8 @@
 // A program with one window on the headless display whose window menu refuses to close (like a
 // watchdog's): a request from the host must still close it. Writes <ready> once it waits, and
 // <ready>.closed when its window is told to close; ends with 0 once the window is gone (3 when
-// nothing happens for 20 s).
-//   tarvik_ui_quit_helper shown-inactive|hidden <ready>
+// nothing happens for 20 s). "stuck" keeps its window open when told to close.
+//   tarvik_ui_quit_helper shown-inactive|hidden|stuck <ready>
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -17,6 +17,7 @@
 namespace {
 
 std::string g_closedFile;
+bool g_stuck = false;
 
 LRESULT QuitHelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -27,7 +28,8 @@ LRESULT QuitHelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
         ui::test::WriteReadyFile(g_closedFile);
-        DestroyWindow(window);
+        if (!g_stuck)
+            DestroyWindow(window);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -47,6 +49,7 @@ int main(int argc, char** argv)
     const bool shown = std::strcmp(argv[1], "shown-inactive") == 0;
     const std::string ready = argv[2];
     g_closedFile = ready + ".closed";
+    g_stuck = std::strcmp(argv[1], "stuck") == 0;
     setenv("TARVIK_DISPLAY", "headless", 1);
 
     WNDCLASSA wc {};
