@@ -3,6 +3,9 @@
 #include "fslib/preview/QuickViewHost.h"
 
 #include "platform/win32/Errors.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Windows.h"
 #include "platform/win32/Registry.h"
 
 #include <string>
@@ -71,5 +74,80 @@ int QuickViewHost::ShowBlank()
         return 0;
     m_viewer.Clear();
     m_viewer.Move(RECT { 0, 0, 0, 0 });
+    return 0;
+}
+
+void QuickViewHost::SetWindowOnce(HWND window)
+{
+    if (m_hostWindow == nullptr)
+        m_hostWindow = window;
+}
+
+int QuickViewHost::FindPageRect(RECT& page) const
+{
+    HDC dc = m_hostWindow ? ::GetDC(m_hostWindow) : nullptr;
+    if (dc == nullptr)
+        return 1;
+    RECT client {};
+    ::GetClientRect(m_hostWindow, &client);
+    int const width = client.right - client.left;
+    int const height = client.bottom - client.top;
+    page = client;
+    if (::GetPixel(dc, 0, 0) != CLR_INVALID) {
+        for (int y = 0; y < height; ++y) {
+            if (::GetPixel(dc, width / 2, y) == viewer::kBorderColour) {
+                page.top = y + 2;
+                page.bottom = height - y;
+                break;
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            if (::GetPixel(dc, x, height / 2) == viewer::kBorderColour) {
+                page.left = x + 3;
+                page.right = width - x;
+                break;
+            }
+        }
+    }
+    ::ReleaseDC(m_hostWindow, dc);
+    return 0;
+}
+
+int QuickViewHost::CaptureToBitmap(HBITMAP& bitmap, const RECT* rect) const
+{
+    bitmap = nullptr;
+    HDC dc = m_hostWindow ? ::GetDC(m_hostWindow) : nullptr;
+    if (dc == nullptr)
+        return 1;
+    RECT area {};
+    if (rect)
+        area = *rect;
+    else
+        ::GetClientRect(m_hostWindow, &area);
+    int const width = area.right - area.left;
+    int const height = area.bottom - area.top;
+    HBITMAP copy = width > 0 && height > 0 ? ::CreateCompatibleBitmap(dc, width, height) : nullptr;
+    HDC memory = copy ? ::CreateCompatibleDC(dc) : nullptr;
+    bool copied = false;
+    if (memory) {
+        HGDIOBJ old = ::SelectObject(memory, copy);
+        copied = ::BitBlt(memory, 0, 0, width, height, dc, area.left, area.top, SRCCOPY) != FALSE;
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+    ::ReleaseDC(m_hostWindow, dc);
+    if (!copied) {
+        if (copy)
+            ::DeleteObject(copy);
+        return 1;
+    }
+    bitmap = copy;
+    return 0;
+}
+
+int QuickViewHost::FreeCapture(HBITMAP bitmap)
+{
+    if (bitmap)
+        ::DeleteObject(bitmap);
     return 0;
 }

@@ -28,6 +28,25 @@ public:
     void GrowFont() { m_viewer.Command(viewer::kCommandGrowFont); }
     void ShrinkFont() { m_viewer.Command(viewer::kCommandShrinkFont); }
 
+    // The preview generator renders documents by capturing the viewer's page from the window it
+    // is shown in; the host keeps the first window it is told of.
+    void SetWindowOnce(HWND window);
+    // The window is going: the host keeps no handle of it.
+    void ForgetWindow(HWND window)
+    {
+        if (m_hostWindow == window)
+            m_hostWindow = nullptr;
+    }
+    HWND GetHostWindow() const { return m_hostWindow; }
+    // The page inside the host window, found by the page's black border line on the middle
+    // column and row (taken as symmetric); the whole client area where no border is seen.
+    // 1 when the window gives no device context, else 0.
+    int FindPageRect(RECT& page) const;
+    // The rectangle (none: the whole client area) of the host window as it is shown, copied into
+    // a new bitmap: 0; 1 and no bitmap when it cannot be had.
+    int CaptureToBitmap(HBITMAP& bitmap, const RECT* rect) const;
+    static int FreeCapture(HBITMAP bitmap);
+
     const viewer::FileViewer& Viewer() const { return m_viewer; }
     viewer::FileViewer& Viewer() { return m_viewer; }
 
@@ -37,4 +56,5 @@ public:
 private:
     viewer::FileViewer m_viewer;
     BOOL m_ready { FALSE };
+    HWND m_hostWindow { nullptr };
 };

@@ -19,9 +19,15 @@ thread_local CWnd* t_creating = nullptr;
 
 void Bind(CWnd* wnd, HWND window)
 {
+    // A temporary object of the window goes after the lock is let go: its destructor looks the
+    // window up again.
+    std::unique_ptr<CWnd> temporary;
     std::lock_guard lock(g_mapMutex);
     g_permanent[window] = wnd;
-    g_temporary.erase(window);
+    if (auto it = g_temporary.find(window); it != g_temporary.end()) {
+        temporary = std::move(it->second);
+        g_temporary.erase(it);
+    }
 }
 
 void Unbind(HWND window)

@@ -151,5 +151,17 @@ TEST_F(AppTest, AfxMessageBoxWorksBeforeAndWithTheApplicationObject)
     EXPECT_EQ(answers.Asked().at(1).text, "A prompt from the string table");
 }
 
+TEST_F(AppTest, AWindowLookedUpBeforeItIsSubclassedTakesItsObjectWithoutHanging)
+{
+    HWND window = CreateWindowExA(0, "Recorder", "Pane", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    CWnd* temporary = CWnd::FromHandle(window);
+    ASSERT_NE(temporary, nullptr);
+    CWnd pane;
+    ASSERT_TRUE(pane.SubclassWindow(window));
+    EXPECT_EQ(CWnd::FromHandle(window), &pane);
+    pane.DestroyWindow();
+}
+
 } // namespace
 } // namespace ui::test

@@ -1,0 +1,694 @@
+#include "pixmill/dialog/ScanDialog.h"
+
+#include "pixmill/scan/GenerateThumbs.h"
+
+#include "suite/dialogs/ScrollingMessageDialog.h"
+#include "suite/drawing/DrawTextInFont.h"
+#include "suite/instance/SingleInstanceGuard.h"
+#include "suite/layout/CommonFiles.h"
+#include "suite/resources/ResourceScript.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/drawing/ResourceBitmap.h"
+#include "fslib/preview/PreviewBindings.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/util/TextCase.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Windows.h"
+#include "platform/ui/afx/AfxControls.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/Time.h"
+
+#include <thread>
+
+// clang-format off
+BEGIN_MESSAGE_MAP(PixmillViewerPane, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CFesk2Dlg, CDialog)
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_SYSCOMMAND()
+    ON_WM_CONTEXTMENU()
+    ON_BN_CLICKED(CFesk2Dlg::kScanButton, OnScan)
+    ON_BN_CLICKED(CFesk2Dlg::kAbortButton, OnAbort)
+    ON_BN_CLICKED(CFesk2Dlg::kFontButton, OnFont)
+    ON_BN_CLICKED(CFesk2Dlg::kZoomInButton, OnZoomIn)
+    ON_BN_CLICKED(CFesk2Dlg::kZoomOutButton, OnZoomOut)
+END_MESSAGE_MAP()
+// clang-format on
+
+namespace {
+
+constexpr UINT_PTR kHeartbeatTimer = 8;
+constexpr UINT kHeartbeatPeriod = 500;
+constexpr UINT_PTR kAutoScanTimer = 1;
+constexpr UINT kAutoScanDelay = 1000;
+constexpr DWORD kCompactionPoll = 250;
+constexpr DWORD kQuitButtonDelay = 5000;
+
+constexpr UINT kTileBitmap = 138;
+constexpr UINT kBackdropBitmap = 165;
+// The button faces, in the order of the buttons they go on.
+constexpr std::array<std::pair<int, UINT>, 6> kButtonFaces { {
+    { CFesk2Dlg::kAbortButton, 158 },
+    { CFesk2Dlg::kQuitButton, 151 },
+    { CFesk2Dlg::kScanButton, 152 },
+    { CFesk2Dlg::kZoomOutButton, 149 },
+    { CFesk2Dlg::kZoomInButton, 156 },
+    { CFesk2Dlg::kFontButton, 150 },
+} };
+
+// The viewer's window, in pixels, and the viewer inside it.
+constexpr int kViewerX = 204;
+constexpr int kViewerY = 50;
+constexpr int kShownPreviewSize = 283;
+constexpr int kViewerLeft = -12;
+constexpr int kViewerTop = -10;
+constexpr int kViewerWidth = 291;
+constexpr char kDefaultPreview[] = "zy_tn.txt";
+
+// The status and counter lines and the progress bar.
+constexpr int kBackdropX = 210;
+constexpr int kStatusBackdropY = 413;
+constexpr RECT kStatusRect { 212, 414, 485, 428 };
+constexpr int kUpperBackdropY = 401;
+constexpr RECT kUpperRect { 212, 402, 485, 440 };
+constexpr int kLowerBackdropY = 427;
+constexpr RECT kLowerRect { 212, 427, 485, 440 };
+constexpr RECT kProgressOuter { 205, 375, 490, 443 };
+constexpr RECT kProgressInner { 210, 380, 485, 400 };
+constexpr int kBarLeft = 211;
+constexpr int kBarTop = 381;
+constexpr int kBarBottom = 399;
+constexpr int kBarRight = 484;
+constexpr int kBarSpan = 273;
+constexpr COLORREF kTextColour = RGB(255, 255, 128);
+constexpr COLORREF kBarColour = RGB(255, 255, 64);
+constexpr COLORREF kFrameLight = RGB(255, 255, 64);
+constexpr COLORREF kFrameDark = RGB(255, 255, 0);
+constexpr int kLineTextSize = 8;
+
+constexpr std::size_t kMarkerLineLength = 500;
+constexpr char kCrashMarker[] = "Progress";
+constexpr char kExclusionFile[] = "Exclusion.txt";
+constexpr char kCacheKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Cache\\Paths";
+constexpr std::array<const char*, 3> kRunExclusions { "recycled", "scrapyard", "~oleapp.doc" };
+constexpr int kLargeFontsDpi = 96;
+constexpr char kProgramTitle[] = "Pixmill";
+
+constexpr char kLargeFontsText[]
+    = "Your screen uses large fonts.\r\n\r\nPixmill's displays are laid out for small fonts: with large fonts their "
+      "texts crowd the window and parts of them may not be seen.\r\n\r\nTo switch to small fonts, open the "
+      "display settings of your desktop, choose the font size \"Small Fonts\" (96 dots per inch) and restart "
+      "the computer when asked.";
+
+std::string ReadMarkerLine()
+{
+    std::string line;
+    std::FILE* file = ::OpenFile(kCrashMarker, "rb");
+    if (file == nullptr)
+        return line;
+    char buffer[kMarkerLineLength + 1] {};
+    if (std::fgets(buffer, sizeof buffer, file) != nullptr)
+        line = buffer;
+    std::fclose(file);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+void PixmillViewerPane::OnPaint()
+{
+    CPaintDC dc(this);
+    RECT client {};
+    GetClientRect(&client);
+    const viewer::FileViewer& viewer = ViewerHost().Viewer();
+    if (viewer.HasDocument())
+        viewer.Paint(dc.GetSafeHdc());
+    else
+        dc.FillSolidRect(&client, viewer::kPageColour);
+}
+
+BOOL PixmillViewerPane::OnEraseBkgnd(CDC* dc)
+{
+    RECT client {};
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, viewer::kDeskColour);
+    return TRUE;
+}
+
+CFesk2Dlg::CFesk2Dlg(ScanDialogSetup setup)
+    : CDialog(kTemplateId, nullptr)
+    , m_guard(setup.guard)
+    , m_ports(setup.ports ? *setup.ports : m_systemPorts)
+    , m_link(std::move(setup.startWatchdog), setup.watchdogBlock)
+{
+    m_link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000);
+    m_store.colours = 65536;
+    m_store.Open(suite::kThumbStore.file);
+    m_currentFile = kDefaultPreview;
+    m_icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kIconId));
+}
+
+CFesk2Dlg::~CFesk2Dlg()
+{
+    m_store.Close();
+    if (m_icon != nullptr)
+        DestroyIcon(m_icon);
+}
+
+BOOL CFesk2Dlg::OnInitDialog()
+{
+    if (!StartUp()) {
+        CDialog::OnInitDialog();
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    CDialog::OnInitDialog();
+    SetIcon(m_icon, TRUE);
+    SetIcon(m_icon, FALSE);
+    ShowDefaultPreview();
+    if (m_autoScan != 0)
+        SetTimer(kAutoScanTimer, kAutoScanDelay);
+    SetButtonFaces();
+    m_backdrop.Attach(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kBackdropBitmap)));
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+bool CFesk2Dlg::StartUp()
+{
+    if (m_guard)
+        m_guard->StoreWindowClass(m_hWnd);
+    m_root = std::make_unique<FileSystemRoot>(kListDrives, CString(suite::kFileSystemDatabase.base));
+    m_root->SetProgressFlag(true);
+    // Only the listed extensions: the database's accept-all mode is not taken over.
+    m_filter.RemoveAll();
+    if (const CFileFilter* filter = m_root->GetFilter()) {
+        for (POSITION at = filter->GetStartPosition(); at; at = filter->GetNextPosition(at)) {
+            const CFileFilterElement* entry = filter->GetElementAt(at);
+            m_filter.AddExtension(entry->GetExtensionRef(), entry->GetDescription());
+        }
+    }
+    m_filter.SetAcceptAll(0);
+
+    if (!ViewerHost().IsReady()) {
+        int const answer = MessageBox("Quickview not available, cannot generate any previews\nDo you want to continue",
+            "Pixmill?", MB_TASKMODAL | MB_ICONWARNING | MB_YESNO);
+        if (answer == IDNO || m_quitRequested)
+            return false;
+    }
+    AskAboutCrash();
+    if (m_quitRequested)
+        return false;
+
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kCacheKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        char folder[kMarkerLineLength] {};
+        DWORD size = sizeof folder;
+        DWORD type = 0;
+        if (RegQueryValueEx(key, "Directory", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS)
+            m_root->GetExclusions().push_back(std::make_unique<ExclusionEntry>(CString(folder)));
+        RegCloseKey(key);
+    }
+    // For this run only: they are not written to the exclusion file here.
+    for (const char* entry : kRunExclusions)
+        m_root->GetExclusions().push_back(std::make_unique<ExclusionEntry>(CString(entry)));
+
+    SetTimer(kHeartbeatTimer, kHeartbeatPeriod);
+    HDC screen = ::GetDC(nullptr);
+    int const dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kLargeFontsDpi;
+    if (screen)
+        ::ReleaseDC(nullptr, screen);
+    if (dpi > kLargeFontsDpi) {
+        suite::ScrollingMessageDialog notice(this);
+        notice.SetMessage(CString(kLargeFontsText), CString("Large Fonts"));
+        notice.DoModal();
+    }
+    m_idle = true;
+    m_starting = false;
+    m_lastRedrawTick = GetTickCount();
+    return true;
+}
+
+void CFesk2Dlg::AskAboutCrash()
+{
+    m_autoScan = 0;
+    std::string const line = ReadMarkerLine();
+    if (line.empty())
+        return;
+    std::string const question = "Pixmill failed to process " + line + "\nDo you want to skip this file?";
+    switch (MessageBox(question.c_str(), kProgramTitle, MB_TASKMODAL | MB_ICONWARNING | MB_YESNOCANCEL)) {
+    case IDYES: {
+        m_autoScan = 1;
+        CFileElement* element = nullptr;
+        if (m_root->FindPath(CString(line), element) == 0 && element) {
+            m_root->GetExclusions().push_back(std::make_unique<ExclusionEntry>(element->GetPath()));
+            m_root->WriteExclusions(kExclusionFile);
+        }
+        break;
+    }
+    case IDNO:
+        m_autoScan = 2;
+        break;
+    default:
+        m_autoScan = 0;
+        break;
+    }
+}
+
+void CFesk2Dlg::ShowDefaultPreview()
+{
+    m_previewSize = kShownPreviewSize;
+    if (CWnd* viewer = GetDlgItem(kViewerControl)) {
+        if (m_viewerPane.m_hWnd == nullptr)
+            m_viewerPane.SubclassDlgItem(kViewerControl, this);
+        viewer->MoveWindow(kViewerX, kViewerY, kShownPreviewSize, kShownPreviewSize);
+    }
+    m_currentFile = kDefaultPreview;
+    ShowViewerFile();
+    m_store.size = ZyThumbnail::kSizeSetting;
+}
+
+void CFesk2Dlg::ShowViewerFile()
+{
+    ViewerHost().View(m_currentFile.c_str(), m_viewerPane.m_hWnd, kViewerLeft, kViewerTop, kViewerLeft + kViewerWidth,
+        kViewerTop + kShownPreviewSize);
+    RedrawViewer();
+}
+
+void CFesk2Dlg::RedrawViewer()
+{
+    if (m_viewerPane.m_hWnd == nullptr)
+        return;
+    m_viewerPane.Invalidate(TRUE);
+    m_viewerPane.UpdateWindow();
+}
+
+void CFesk2Dlg::SetButtonFaces()
+{
+    for (std::size_t i = 0; i < kButtonFaces.size(); ++i) {
+        auto const [id, bitmap] = kButtonFaces[i];
+        if (!m_faces[i].Attach(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(bitmap))))
+            continue;
+        if (auto* button = static_cast<CButton*>(GetDlgItem(id)))
+            button->SetBitmap(static_cast<HBITMAP>(m_faces[i].GetSafeHandle()));
+    }
+}
+
+void CFesk2Dlg::OnTimer(UINT_PTR id)
+{
+    if (id == kHeartbeatTimer) {
+        m_link.SetHeartbeat(1);
+        m_link.SetWindow(m_hWnd);
+    } else if (id == kAutoScanTimer) {
+        KillTimer(kAutoScanTimer);
+        OnScan();
+    }
+}
+
+void CFesk2Dlg::OnCancel()
+{
+    if (!m_idle)
+        return;
+    // Deleting the root saves the file-system database.
+    m_root.reset();
+    EndDialog(IDCANCEL);
+}
+
+void CFesk2Dlg::OnClose()
+{
+    // A close request from another program: the store must be let go of.
+    m_quitRequested = true;
+    if (m_starting) {
+        // A start-up question is open: it is answered as cancelled, and the program ends.
+        HWND question = ::GetLastActivePopup(m_hWnd);
+        if (question == nullptr || question == m_hWnd)
+            question = ::GetActiveWindow();
+        if (question != nullptr && question != m_hWnd)
+            ::PostMessage(question, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    if (!m_idle) {
+        m_abort = true; // the scan ends and then the program
+        return;
+    }
+    OnCancel();
+}
+
+void CFesk2Dlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    // The close box does nothing during a scan.
+    if ((id & 0xFFF0) == SC_CLOSE && !m_idle)
+        return;
+    Default();
+}
+
+void CFesk2Dlg::OnContextMenu(CWnd*, CPoint)
+{
+}
+
+HCURSOR CFesk2Dlg::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(m_icon);
+}
+
+void CFesk2Dlg::OnDestroy()
+{
+    KillTimer(kHeartbeatTimer);
+    ViewerHost().ForgetWindow(m_viewerPane.m_hWnd);
+    m_link.Unregister();
+    ::ReplaceFileContents(kCrashMarker, "", 0);
+}
+
+void CFesk2Dlg::OnAbort()
+{
+    m_abort = true;
+}
+
+void CFesk2Dlg::OnFont()
+{
+    if (!m_idle)
+        return;
+    ViewerHost().ChangeFont();
+    ShowAgainAfterFontChange();
+}
+
+void CFesk2Dlg::OnZoomIn()
+{
+    if (!m_idle)
+        return;
+    ViewerHost().GrowFont();
+    ShowAgainAfterFontChange();
+}
+
+void CFesk2Dlg::OnZoomOut()
+{
+    if (!m_idle)
+        return;
+    ViewerHost().ShrinkFont();
+    ShowAgainAfterFontChange();
+}
+
+void CFesk2Dlg::ShowAgainAfterFontChange()
+{
+    ShowViewerFile();
+    Invalidate();
+}
+
+bool CFesk2Dlg::ScansDriveType(UINT type) const
+{
+    switch (type) {
+    case DRIVE_REMOVABLE:
+        return m_scanRemovable;
+    case DRIVE_REMOTE:
+        return m_scanNetwork;
+    case DRIVE_CDROM:
+        return m_scanCdRom;
+    default:
+        return m_scanFixed || type != DRIVE_FIXED;
+    }
+}
+
+std::optional<std::uint64_t> CFesk2Dlg::StoreDriveFreeBytes()
+{
+    return m_ports.CurrentDriveFreeBytes();
+}
+
+bool CFesk2Dlg::ContinueOnLowDisk()
+{
+    return MessageBox("There is less than 30mb on the drive\nbeing used to store the thumbnails.\n\nContinue ?",
+               kProgramTitle, MB_ICONWARNING | MB_OKCANCEL)
+        == IDOK;
+}
+
+void CFesk2Dlg::PumpMessages()
+{
+    MSG message {};
+    while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (::IsDialogMessage(m_hWnd, &message))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessage(&message);
+    }
+}
+
+int CFesk2Dlg::Walk(CDoItAction& walker)
+{
+    return m_root->Command(fslib::Cmd::DoIt, reinterpret_cast<INT_PTR>(&walker), 0);
+}
+
+void CFesk2Dlg::OnScan()
+{
+    m_link.SetMonitoring(false);
+    if (!m_idle)
+        return;
+    UpdateData(TRUE);
+    m_acceptedFiles = 0;
+    m_storeKilobytes = 0;
+    if (GetDlgItem(kViewerControl) == nullptr)
+        return;
+
+    m_idle = false;
+    GetDlgItem(kAbortButton)->ShowWindow(SW_SHOW);
+    GetDlgItem(kScanButton)->ShowWindow(SW_HIDE);
+    GetDlgItem(kQuitButton)->ShowWindow(SW_HIDE);
+    m_abort = false;
+    m_store.compression = 1;
+    Invalidate();
+
+    QuickViewHost& viewer = ViewerHost();
+    CGenerateThumbs walker(*this, viewer, m_store, m_link, m_filter, m_previewSize);
+    viewer.SetWindowOnce(m_viewerPane.m_hWnd);
+    RedrawViewer();
+    viewer.FindPageRect(walker.pageRect);
+
+    m_phase = Phase::Counting;
+    ShowStatus("Searching for folders...");
+    ForceCounterRedraw();
+    UpdateData(FALSE);
+    UpdateProgress(0);
+    if (Walk(walker) == fslib::WalkStop) {
+        ForceCounterRedraw();
+        UpdateProgress(0);
+        ShowStatus("Aborted during scan.");
+        ShowCounter(CString(), CString(), 0);
+        EndScan();
+        return;
+    }
+
+    m_phase = Phase::Generating;
+    ShowStatus("Generating Previews...");
+    m_progressLow = 0;
+    m_progressHigh = walker.passCounter;
+    UpdateProgress(0);
+    walker.StartRendering();
+    ForceCounterRedraw();
+    ShowCounter(CString(), CString(), 0);
+
+    SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_link.SetMonitoring(true);
+    int const rendered = Walk(walker);
+    m_link.SetMonitoring(false);
+    if (rendered == fslib::WalkStop) {
+        ShowStatus("Operation Aborted.");
+        ForceCounterRedraw();
+        UpdateProgress(0);
+        ShowCounter(CString(), CString(), 0);
+        EndScan();
+        return;
+    }
+
+    m_phase = Phase::Removing;
+    ForceCounterRedraw();
+    ShowStatus("Removing redundant entries...");
+    UpdateProgress(0);
+    ShowCounter(CString(), CString(), 0);
+    m_link.SetHeartbeat(-1);
+    m_store.RemoveRedundant(*m_root);
+
+    m_phase = Phase::Compacting;
+    Compact();
+    EndScan();
+}
+
+void CFesk2Dlg::Compact()
+{
+    ShowStatus("Compacting database...");
+    m_compacting = true;
+    UpdateProgress(0);
+    ShowCounter(CString(), CString(), 0);
+    std::thread compaction([this] {
+        m_store.Reorganise();
+        m_compacting = false;
+    });
+    while (m_compacting) {
+        if (auto const bytes = StoreFileBytes()) {
+            ForceCounterRedraw();
+            ShowCounter(CString("Danglers"), CString(), int(*bytes / 1024));
+            m_ports.Sleep(kCompactionPoll);
+        }
+    }
+    compaction.join();
+    ShowCounter(CString(), CString(), 0);
+    ShowStatus("Finished.");
+    ForceCounterRedraw();
+    UpdateProgress(0);
+    ShowCounter(CString(), CString(), 0);
+}
+
+void CFesk2Dlg::EndScan()
+{
+    UpdateData(FALSE);
+    m_idle = true;
+    m_phase = Phase::Idle;
+    GetDlgItem(kAbortButton)->ShowWindow(SW_HIDE);
+    GetDlgItem(kScanButton)->ShowWindow(SW_SHOW);
+    m_acceptedFiles = 0;
+    if (m_quitRequested) {
+        OnCancel();
+        return;
+    }
+    // The dialog does not answer during this pause.
+    m_ports.Sleep(kQuitButtonDelay);
+    GetDlgItem(kQuitButton)->ShowWindow(SW_SHOW);
+    SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CFesk2Dlg::DrawLine(int backdropY, RECT rect, const CString& text)
+{
+    HDC dc = ::GetDC(m_hWnd);
+    if (dc == nullptr)
+        return;
+    m_backdrop.DrawHdc(dc, kBackdropX, backdropY);
+    ::SetTextColor(dc, kTextColour);
+    ::SetBkMode(dc, TRANSPARENT);
+    DrawTextInFont(m_hWnd, dc, kLineTextSize, 0, 0, text.c_str(), &rect, DT_WORDBREAK);
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+void CFesk2Dlg::ShowStatus(const CString& text)
+{
+    m_status = text;
+    DrawLine(kStatusBackdropY, kStatusRect, text);
+}
+
+void CFesk2Dlg::ShowCounter(const CString& name, const CString& text, int value)
+{
+    DWORD const now = GetTickCount();
+    if (!m_throttleForced && now == m_lastRedrawTick)
+        return;
+    m_throttleForced = false;
+    m_lastRedrawTick = now;
+    PumpMessages();
+    m_link.SetHeartbeat(1);
+
+    CString shown = text;
+    bool upper = false;
+    if (value >= 0 && text.IsEmpty() && !name.IsEmpty()) {
+        if (fslib::EqualsNoCase(name.view(), "Files")) {
+            m_acceptedFiles = value;
+            upper = true;
+        } else if (fslib::EqualsNoCase(name.view(), "done")) {
+            m_addedPreviews = value;
+            upper = true;
+        } else if (fslib::EqualsNoCase(name.view(), "Danglers")) {
+            m_storeKilobytes = value;
+            upper = true;
+        } else {
+            shown.Format("%d Folders", value);
+        }
+    }
+    if (!upper) {
+        m_lowerLine = shown;
+        DrawLine(kLowerBackdropY, kLowerRect, shown);
+        return;
+    }
+    // The upper line stays empty until a file has been accepted.
+    CString counts;
+    if (m_acceptedFiles != 0)
+        counts.Format("Files: %d        Added: %d", m_acceptedFiles, m_addedPreviews);
+    DrawLine(kUpperBackdropY, kUpperRect, counts);
+}
+
+void CFesk2Dlg::UpdateProgress(int value)
+{
+    m_link.SetHeartbeat(1);
+    PumpMessages();
+    int const span = m_progressHigh - m_progressLow;
+    if (span <= 0 || value == m_progressLow || value == 0)
+        m_percent = 0;
+    else
+        m_percent = std::min(100, (value - m_progressLow) * 100 / span);
+    if (HDC dc = ::GetDC(m_hWnd)) {
+        DrawProgressBar(dc);
+        ::ReleaseDC(m_hWnd, dc);
+    }
+}
+
+void CFesk2Dlg::DrawProgressBar(HDC dc)
+{
+    CDC* cdc = CDC::FromHandle(dc);
+    int const filled = kBarLeft + m_percent * kBarSpan / 100;
+    cdc->FillSolidRect(kBarLeft, kBarTop, filled - kBarLeft, kBarBottom - kBarTop, kBarColour);
+    cdc->FillSolidRect(filled, kBarTop, kBarRight - filled, kBarBottom - kBarTop, RGB(0, 0, 0));
+}
+
+void CFesk2Dlg::DrawProgressFrame(HDC dc)
+{
+    CDC* cdc = CDC::FromHandle(dc);
+    cdc->Draw3dRect(&kProgressOuter, kFrameLight, kFrameDark);
+    cdc->Draw3dRect(&kProgressInner, kFrameLight, kFrameDark);
+    DrawProgressBar(dc);
+}
+
+void CFesk2Dlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        RECT client {};
+        GetClientRect(&client);
+        dc.DrawIcon((client.right - GetSystemMetrics(SM_CXICON) + 1) / 2,
+            (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2, m_icon);
+        return;
+    }
+    Default();
+    if (m_idle)
+        return;
+    HDC dc = ::GetDC(m_hWnd);
+    if (dc == nullptr)
+        return;
+    DrawProgressFrame(dc);
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+BOOL CFesk2Dlg::OnEraseBkgnd(CDC* dc)
+{
+    RECT client {};
+    GetClientRect(&client);
+    DrawTiledBitmap(dc->GetSafeHdc(), client, kTileBitmap);
+    return TRUE;
+}
+
+bool PixmillAddResources(const std::string& programHostFolder)
+{
+    return suite::AddProgramResources(programHostFolder + "/res");
+}

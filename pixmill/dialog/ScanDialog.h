@@ -1,0 +1,165 @@
+#pragma once
+
+// The preview generator's one window: the scan dialog. It shows the viewer's page, runs a scan
+// (count the folders, render the previews, remove the entries of files that are gone, compact the
+// store) with its status and counter lines and progress bar, offers to skip the file a previous
+// run died on, and keeps its heartbeat in the watchdog block. Quit, Esc and the close box do
+// nothing while a scan runs; a close request from another program (the 3D browser, which waits
+// for the store) aborts the scan, or answers the start-up question, and ends the program.
+
+#include "pixmill/WatchdogLink.h"
+#include "pixmill/ZyThumbnail.h"
+#include "pixmill/dialog/ScanPorts.h"
+#include "pixmill/scan/ScanHost.h"
+
+#include "fslib/drawing/MaskedBitmap.h"
+#include "fslib/tree/DoItAction.h"
+#include "fslib/types/FileFilter.h"
+
+#include "platform/ui/afx/AfxDialog.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "fslib/Forward.h"
+
+class SingleInstanceGuard;
+
+// The viewer's window (control 1014): paints the viewer's page.
+class PixmillViewerPane : public CWnd {
+protected:
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
+};
+
+// Where the dialog's outside world comes from (tests give their own).
+struct ScanDialogSetup {
+    SingleInstanceGuard* guard = nullptr;
+    ScanPorts* ports = nullptr; // none: the system's
+    WatchdogLink::Starter startWatchdog = WatchdogLink::StartWatchdogProgram;
+    const char* watchdogBlock = kWatchdogBlockName;
+};
+
+class CFesk2Dlg : public CDialog, private ScanHost {
+public:
+    static constexpr UINT kTemplateId = 102;
+    static constexpr UINT kIconId = 128;
+    static constexpr int kAbortButton = 5;
+    static constexpr int kQuitButton = IDCANCEL;
+    static constexpr int kScanButton = 1005;
+    static constexpr int kFontButton = 1009;
+    static constexpr int kZoomInButton = 1011;
+    static constexpr int kZoomOutButton = 1012;
+    static constexpr int kViewerControl = 1014;
+
+    // The phase a scan is in (idle between scans).
+    enum class Phase { Idle,
+        Counting,
+        Generating,
+        Removing,
+        Compacting };
+
+    explicit CFesk2Dlg(ScanDialogSetup setup = {});
+    ~CFesk2Dlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+
+    // Runs a whole scan; nothing when one runs already.
+    void OnScan();
+
+    Phase GetPhase() const { return m_phase; }
+    bool IsIdle() const { return m_idle; }
+    int GetAutoScanChoice() const { return m_autoScan; }
+    const CString& GetStatus() const { return m_status; }
+    const CString& GetLowerLine() const { return m_lowerLine; }
+    int GetProgress() const { return m_percent; }
+    int GetAcceptedFiles() const { return m_acceptedFiles; }
+    int GetAddedPreviews() const { return m_addedPreviews; }
+    FileSystemRoot* GetRoot() const { return m_root.get(); }
+    ZyThumbnail& Store() { return m_store; }
+
+protected:
+    // Each status of a scan, in order.
+    virtual void ShowStatus(const CString& text);
+    void OnTimer(UINT_PTR id);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    HCURSOR OnQueryDragIcon();
+    void OnDestroy();
+    void OnClose();
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnContextMenu(CWnd* window, CPoint point);
+    void OnAbort();
+    void OnFont();
+    void OnZoomIn();
+    void OnZoomOut();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool StartUp();
+    void AskAboutCrash();
+    void ShowDefaultPreview();
+    void SetButtonFaces();
+    void ShowAgainAfterFontChange();
+    void ShowViewerFile();
+    void PumpMessages();
+    int Walk(CDoItAction& walker);
+    void EndScan();
+    void Compact();
+    void DrawProgressBar(HDC dc);
+    void DrawProgressFrame(HDC dc);
+    void DrawLine(int backdropY, RECT rect, const CString& text);
+
+    // ScanHost
+    bool AbortRequested() const override { return m_abort; }
+    bool ScansDriveType(UINT type) const override;
+    void ShowCounter(const CString& name, const CString& text, int value) override;
+    void ForceCounterRedraw() override { m_throttleForced = true; }
+    void UpdateProgress(int value) override;
+    void SetCurrentFile(const CString& path) override { m_currentFile = path; }
+    void RedrawViewer() override;
+    std::optional<std::uint64_t> StoreDriveFreeBytes() override;
+    bool ContinueOnLowDisk() override;
+
+    SingleInstanceGuard* m_guard;
+    ScanPorts m_systemPorts;
+    ScanPorts& m_ports;
+    WatchdogLink m_link;
+    bool m_idle = false;
+    bool m_starting = true; // until the start-up questions are answered
+    bool m_quitRequested = false; // another program asked the dialog to close
+    Phase m_phase = Phase::Idle;
+    std::array<CBitmap, 6> m_faces;
+    MaskedBitmap m_backdrop;
+    int m_percent = 0;
+    int m_autoScan = 0;
+    int m_acceptedFiles = 0;
+    int m_addedPreviews = 0;
+    int m_storeKilobytes = 0;
+    CFileFilter m_filter;
+    ZyThumbnail m_store;
+    std::atomic<bool> m_abort { false };
+    bool m_scanFixed = true;
+    bool m_scanRemovable = false;
+    bool m_scanNetwork = false;
+    bool m_scanCdRom = false;
+    int m_progressLow = 0;
+    int m_progressHigh = 100;
+    CString m_currentFile;
+    DWORD m_lastRedrawTick = 0;
+    bool m_throttleForced = false;
+    int m_previewSize = ZyThumbnail::kSizeSetting;
+    HICON m_icon = nullptr;
+    std::unique_ptr<FileSystemRoot> m_root;
+    PixmillViewerPane m_viewerPane;
+    std::atomic<bool> m_compacting { false };
+    CString m_status;
+    CString m_lowerLine;
+};
+
+// The dialog's template, pictures and icon from the program's "res" folder.
+bool PixmillAddResources(const std::string& programHostFolder);

@@ -1,0 +1,177 @@
+#include "pixmill/scan/GenerateThumbs.h"
+
+#include "pixmill/WatchdogLink.h"
+#include "pixmill/ZyThumbnail.h"
+#include "pixmill/scan/ScanHost.h"
+
+#include "fslib/preview/QuickViewHost.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/types/FileFilter.h"
+#include "fslib/util/TextCase.h"
+#include "suite/layout/CommonFiles.h"
+
+#include "platform/win32/Files.h"
+#include "platform/win32/Time.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr int kWalkGoOn = 0;
+constexpr int kWalkSkip = 1;
+constexpr int kWalkStop = 2;
+
+// The viewer is shown a little up and to the left of its window, so that its frame falls outside.
+constexpr int kRenderLeft = -12;
+constexpr int kRenderTop = -10;
+// The viewer is this much wider than the preview is high.
+constexpr int kViewerExtraWidth = 8;
+
+// The captured part of the page: in from its border on the left, top and right.
+constexpr int kCaptureInsetLeft = 9;
+constexpr int kCaptureInsetTop = 7;
+constexpr int kCaptureInsetRight = 8;
+
+constexpr std::array<std::string_view, 11> kNoPreviewExtensions {
+    ".ppm", ".jpg", ".jpeg", ".bmp", ".gif", ".tif", ".wmf", ".tga", ".exe", ".lnk", ".rle"
+};
+
+std::string_view GenerateThumbsExtensionOf(std::string_view path)
+{
+    std::size_t const slash = path.find_last_of("\\/:");
+    std::size_t const dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
+    return path.substr(dot);
+}
+
+std::string GenerateThumbsParentPath(std::string_view path)
+{
+    std::size_t const slash = path.find_last_of('\\');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+} // namespace
+
+std::optional<std::uint64_t> StoreFileBytes()
+{
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(suite::kThumbStore.file, &find);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    ::FindClose(search);
+    return (std::uint64_t(find.nFileSizeHigh) << 32) | find.nFileSizeLow;
+}
+
+bool GetsNoPreview(const CString& path)
+{
+    std::string_view const extension = GenerateThumbsExtensionOf(path.view());
+    for (std::string_view candidate : kNoPreviewExtensions) {
+        if (fslib::EqualsNoCase(extension, candidate))
+            return true;
+    }
+    return false;
+}
+
+CGenerateThumbs::CGenerateThumbs(ScanHost& host, QuickViewHost& viewer, ZyThumbnail& store, WatchdogLink& link,
+    const CFileFilter& filter, int size)
+    : previewSize(size)
+    , m_host(host)
+    , m_viewer(viewer)
+    , m_store(store)
+    , m_link(link)
+    , m_filter(filter)
+{
+}
+
+int CGenerateThumbs::Action(CFileElement* element)
+{
+    m_link.SetHeartbeat(1);
+    if (m_host.AbortRequested())
+        return kWalkStop;
+    if (element == nullptr)
+        return kWalkGoOn;
+    int const kind = element->GetKind();
+    if (kind == kKindDrive && !m_host.ScansDriveType(element->GetDriveType()))
+        return kWalkSkip;
+    if (kind == kKindCategorised || kind == kKindVirtual)
+        return kWalkSkip;
+    bool const folder = kind == kKindDrive || element->IsDirectory();
+    if (countingMode) {
+        if (folder) {
+            m_host.ShowCounter(element->GetPath(true), CString(), passCounter);
+            ++passCounter;
+        }
+        return m_host.AbortRequested() ? kWalkStop : kWalkGoOn;
+    }
+    if (folder) {
+        m_host.ShowCounter(CString(), CString(" "), 0);
+        m_host.UpdateProgress(folderVisits);
+        ++folderVisits;
+        return kWalkGoOn;
+    }
+    return RenderFile(element);
+}
+
+bool CGenerateThumbs::IsUpToDate(CFileElement* element)
+{
+    FILETIME stored {};
+    if (m_store.FetchWriteTime(element, stored) != 0)
+        return false;
+    return UnixFromFileTime(stored).tv_sec == UnixFromFileTime(element->GetWriteTime()).tv_sec;
+}
+
+int CGenerateThumbs::RenderFile(CFileElement* element)
+{
+    CString const path = element->GetPath();
+    if (!m_filter.Accepts(path))
+        return kWalkGoOn;
+    m_host.ForceCounterRedraw();
+    ++acceptedFiles;
+    m_host.ShowCounter(CString("Files"), CString(), acceptedFiles);
+    if (auto const bytes = StoreFileBytes()) {
+        m_host.ForceCounterRedraw();
+        m_host.ShowCounter(CString("Danglers"), CString(), int(*bytes / 1024));
+    }
+    if (IsUpToDate(element))
+        return kWalkGoOn;
+    if (GetsNoPreview(path))
+        return kWalkSkip;
+
+    m_host.SetCurrentFile(path);
+    HWND const window = m_viewer.GetHostWindow();
+    if (m_viewer.View(path.c_str(), window, kRenderLeft, kRenderTop, kRenderLeft + previewSize + kViewerExtraWidth,
+            kRenderTop + previewSize)
+        != 0)
+        return kWalkGoOn;
+    m_host.RedrawViewer();
+    m_host.ShowCounter(CString(GenerateThumbsParentPath(path.view())), element->GetNameRef(), passCounter);
+    ++passCounter;
+
+    RECT const capture { pageRect.left + kCaptureInsetLeft, pageRect.top + kCaptureInsetTop,
+        pageRect.right - kCaptureInsetRight, pageRect.bottom };
+    HBITMAP bitmap = nullptr;
+    if (m_viewer.CaptureToBitmap(bitmap, &capture) != 0)
+        return m_host.AbortRequested() ? kWalkStop : kWalkGoOn;
+    // A store that fails is not looked at: the file counts as added all the same.
+    m_store.Store(window, nullptr, element, bitmap, 0, element->IsWord8Document());
+
+    if (!lowDiskAnswered) {
+        auto const free = m_host.StoreDriveFreeBytes();
+        if (free && *free < kLowDiskBytes) {
+            m_link.SetHeartbeat(-1);
+            if (!m_host.ContinueOnLowDisk()) {
+                QuickViewHost::FreeCapture(bitmap);
+                return kWalkStop;
+            }
+            lowDiskAnswered = true;
+            m_link.SetHeartbeat(1);
+        }
+    }
+    QuickViewHost::FreeCapture(bitmap);
+    ++addedPreviews;
+    m_host.ForceCounterRedraw();
+    m_host.ShowCounter(CString("done"), CString(), addedPreviews);
+    return kWalkGoOn;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// The scan's walker over the file-system database. The first pass counts folders; the second
+// shows each accepted document in the viewer, captures its page and stores it as the file's
+// preview. Pictures, programs and shortcuts get none. One walker serves both passes of a scan.
+
+#include "fslib/PlatformTypes.h"
+#include "fslib/tree/DoItAction.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "fslib/Forward.h"
+
+class QuickViewHost;
+class ScanHost;
+class WatchdogLink;
+class ZyThumbnail;
+
+class CGenerateThumbs : public CDoItAction {
+public:
+    // Below this many free bytes on the store's drive the user is asked once per scan.
+    static constexpr std::uint64_t kLowDiskBytes = 30'000'000;
+
+    CGenerateThumbs(ScanHost& host, QuickViewHost& viewer, ZyThumbnail& store, WatchdogLink& link,
+        const CFileFilter& filter, int previewSize);
+
+    int DescendFolders() override { return 1; }
+    // 0 goes on, 1 skips the element (a folder is not entered), 2 stops the walk.
+    int Action(CFileElement* element) override;
+
+    // Between the passes: rendering from now on, the pass counter from 0.
+    void StartRendering()
+    {
+        countingMode = false;
+        passCounter = 0;
+    }
+
+    bool lowDiskAnswered = false;
+    int previewSize;
+    bool countingMode = true;
+    int passCounter = 0; // folders counted, then previews rendered
+    int folderVisits = 0;
+    int addedPreviews = 0;
+    int acceptedFiles = 0;
+    RECT pageRect { 0, 0, 0, 0 };
+
+private:
+    int RenderFile(CFileElement* element);
+    bool IsUpToDate(CFileElement* element);
+
+    ScanHost& m_host;
+    QuickViewHost& m_viewer;
+    ZyThumbnail& m_store;
+    WatchdogLink& m_link;
+    const CFileFilter& m_filter;
+};
+
+// True for the files the generator never previews: pictures, programs and shortcuts.
+bool GetsNoPreview(const CString& path);
+// The size of the thumbnail store's file; none when its status cannot be read.
+std::optional<std::uint64_t> StoreFileBytes();

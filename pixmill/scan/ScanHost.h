@@ -1,0 +1,29 @@
+#pragma once
+
+// What the scan walker needs of the dialog that runs it: the abort flag, the drive switches, the
+// displays, the viewer's current file and the low-disk question.
+
+#include "fslib/PlatformTypes.h"
+
+#include "platform/core/CString.h"
+
+#include <cstdint>
+#include <optional>
+
+class ScanHost {
+public:
+    virtual ~ScanHost() = default;
+    virtual bool AbortRequested() const = 0;
+    // Whether drives of this type are scanned.
+    virtual bool ScansDriveType(UINT type) const = 0;
+    virtual void ShowCounter(const CString& name, const CString& text, int value) = 0;
+    virtual void ForceCounterRedraw() = 0;
+    virtual void UpdateProgress(int value) = 0;
+    virtual void SetCurrentFile(const CString& path) = 0;
+    // Repaints the viewer's window so that its page is on show before it is captured.
+    virtual void RedrawViewer() = 0;
+    // Free bytes on the drive the store lives on; none when the system cannot tell.
+    virtual std::optional<std::uint64_t> StoreDriveFreeBytes() = 0;
+    // True when the user goes on although the disk is nearly full.
+    virtual bool ContinueOnLowDisk() = 0;
+};

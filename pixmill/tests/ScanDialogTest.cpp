@@ -1,0 +1,371 @@
+// The scan dialog on the headless display over a temporary suite drive: which files get a
+// preview, the order of the statuses, abort in each phase, the crash marker with its question, the
+// low-disk question, the watchdog words, and a close request from the 3D browser in every phase.
+#include "pixmill/dialog/ScanDialog.h"
+
+#include "suite/layout/CommonFiles.h"
+#include "suite/watchdog/WatchdogBlock.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/preview/PreviewBindings.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using win32::test::TempDrive;
+
+namespace {
+
+class FakeScanPorts : public ScanPorts {
+public:
+    void Sleep(DWORD milliseconds) override
+    {
+        sleeps.push_back(milliseconds);
+        ::Sleep(1);
+    }
+    std::optional<std::uint64_t> CurrentDriveFreeBytes() override { return freeBytes; }
+
+    std::vector<DWORD> sleeps;
+    std::optional<std::uint64_t> freeBytes = std::uint64_t { 1 } << 40;
+};
+
+// The dialog with the statuses it showed and a hook at each of them.
+class RecordingDialog : public CFesk2Dlg {
+public:
+    using CFesk2Dlg::CFesk2Dlg;
+
+    BOOL OnInitDialog() override
+    {
+        if (beforeStart)
+            beforeStart(*this);
+        BOOL const answer = CFesk2Dlg::OnInitDialog();
+        if (afterStart)
+            afterStart(*this);
+        return answer;
+    }
+
+    void ShowStatus(const CString& text) override
+    {
+        statuses.push_back(text.str());
+        CFesk2Dlg::ShowStatus(text);
+        if (onStatus)
+            onStatus(*this, text.str());
+    }
+
+    void PressAbort() { OnAbort(); }
+
+    std::vector<std::string> statuses;
+    std::function<void(RecordingDialog&)> beforeStart;
+    std::function<void(RecordingDialog&)> afterStart;
+    std::function<void(RecordingDialog&, const std::string&)> onStatus;
+    bool scanned = false;
+};
+
+// Answers message boxes in order and lets every dialog run; keeps what the boxes asked.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(std::vector<int> answers = {})
+        : m_answers(answers.begin(), answers.end())
+    {
+        ui::SetModalResponder([this](const ui::ModalRequest& request) -> std::optional<int> {
+            if (request.kind != ui::ModalRequest::Kind::MessageBox)
+                return std::nullopt;
+            std::lock_guard lock(m_mutex);
+            m_asked.push_back(request.text);
+            if (m_answers.empty())
+                return std::nullopt;
+            int const answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
+    }
+    ~BoxAnswers() { ui::SetModalResponder(nullptr); }
+    BoxAnswers(const BoxAnswers&) = delete;
+    BoxAnswers& operator=(const BoxAnswers&) = delete;
+    std::vector<std::string> Asked() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<int> m_answers;
+    std::vector<std::string> m_asked;
+};
+
+constexpr const char* kCounting = "Searching for folders...";
+constexpr const char* kGenerating = "Generating Previews...";
+constexpr const char* kRemoving = "Removing redundant entries...";
+constexpr const char* kCompacting = "Compacting database...";
+
+class ScanDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        ASSERT_TRUE(PixmillAddResources(PIXMILL_ART));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        std::filesystem::create_directories(m_drive.C() + "/Docs/Deeper");
+        for (const char* name : { "letter.txt", "notes.txt", "picture.bmp", "tool.exe", "Deeper/plan.txt" })
+            TempDrive::WriteHostFile(m_drive.C() + "/Docs/" + name, std::string("Text of ") + name + "\r\n");
+        std::filesystem::copy_file(std::string(PIXMILL_ART) + "/zy_tn.txt", Pixmill("zy_tn.txt"));
+        FileSystemRoot::ForgetFirstRoot();
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"));
+        m_blockName = "qmz-pixmill-test-" + std::to_string(::getpid());
+    }
+
+    void TearDown() override { ui::SetIdleHook(nullptr); }
+
+    std::string Pixmill(const char* name) const { return m_drive.C() + "/Program Files/Tarvik/Pixmill/" + name; }
+
+    ScanDialogSetup DialogSetup()
+    {
+        return ScanDialogSetup { nullptr, &m_ports, [this] { ++m_watchdogStarts; }, m_blockName.c_str() };
+    }
+
+    // Runs the dialog; `scan` clicks Scan once it is up (else the scan is to start by itself). The
+    // dialog is closed (Quit) once it is idle again after its scan.
+    INT_PTR Run(RecordingDialog& dialog, bool scan)
+    {
+        bool started = false;
+        ui::SetIdleHook([&] {
+            if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
+                return;
+            if (scan && !started) {
+                started = true;
+                ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+            } else if (!dialog.statuses.empty()) {
+                ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        INT_PTR const result = dialog.DoModal();
+        ui::SetIdleHook(nullptr);
+        return result;
+    }
+
+    // The paths the store's index lists.
+    bool HasPreview(std::string_view path) const
+    {
+        zoltThumbIndex index;
+        index.Load(suite::kThumbStore.base);
+        std::uint32_t key = 0;
+        return index.Lookup(path, key) == 0;
+    }
+
+    TempDrive m_drive;
+    FakeScanPorts m_ports;
+    std::string m_blockName;
+    int m_watchdogStarts = 0;
+};
+
+TEST_F(ScanDialogTest, AScanPreviewsTextDocumentsOnlyWithItsStatusesInOrder)
+{
+    {
+        RecordingDialog dialog(DialogSetup());
+        Run(dialog, true);
+        EXPECT_EQ(dialog.statuses,
+            (std::vector<std::string> { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
+        EXPECT_EQ(m_watchdogStarts, 1);
+        // The Quit button comes back 5 s after the scan.
+        EXPECT_NE(std::find(m_ports.sleeps.begin(), m_ports.sleeps.end(), 5000u), m_ports.sleeps.end());
+    }
+    EXPECT_TRUE(HasPreview("c:\\docs\\letter.txt"));
+    EXPECT_TRUE(HasPreview("c:\\docs\\notes.txt"));
+    EXPECT_TRUE(HasPreview("c:\\docs\\deeper\\plan.txt"));
+    EXPECT_FALSE(HasPreview("c:\\docs\\picture.bmp"));
+    EXPECT_FALSE(HasPreview("c:\\docs\\tool.exe"));
+    // The walk left the crash marker empty, and the database was saved at Quit.
+    EXPECT_EQ(TempDrive::ReadHostFile(Pixmill("Progress")), "");
+    EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Program Files/Tarvik/Common Files/FileSystem.zydb"));
+}
+
+TEST_F(ScanDialogTest, AbortInEachPhaseEndsTheScanWithItsStatusAndSkipsCleaning)
+{
+    struct Case {
+        const char* abortAt;
+        std::vector<std::string> statuses;
+        bool previews;
+    };
+    std::vector<Case> const cases {
+        { kCounting, { kCounting, "Aborted during scan." }, false },
+        { kGenerating, { kCounting, kGenerating, "Operation Aborted." }, false },
+        // Cleaning and compaction run to their end.
+        { kRemoving, { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.abortAt);
+        {
+            RecordingDialog dialog(DialogSetup());
+            dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
+                if (status == c.abortAt)
+                    d.PressAbort();
+            };
+            Run(dialog, true);
+            EXPECT_EQ(dialog.statuses, c.statuses);
+            EXPECT_TRUE(dialog.IsIdle());
+        }
+        EXPECT_EQ(HasPreview("c:\\docs\\letter.txt"), c.previews);
+    }
+}
+
+TEST_F(ScanDialogTest, TheWatchdogSeesMonitoringOnlyDuringThePreviewPass)
+{
+    suite::WatchdogBlock block;
+    std::vector<std::pair<std::string, std::int32_t>> monitoring;
+    std::int32_t heartbeatWhileRendering = 0;
+    {
+        RecordingDialog dialog(DialogSetup());
+        ASSERT_TRUE(block.Attach(m_blockName.c_str()));
+        auto slot = block.Slot(0);
+        EXPECT_EQ(slot.Title(), "Pixmill Application");
+        EXPECT_EQ(slot.Program(), "Pixmill.exe");
+        dialog.onStatus = [&](RecordingDialog&, const std::string& status) {
+            monitoring.emplace_back(status, slot.Load(suite::SlotWord::Monitoring));
+            if (status == kRemoving)
+                heartbeatWhileRendering = slot.Load(suite::SlotWord::Heartbeat);
+        };
+        Run(dialog, true);
+        EXPECT_EQ(slot.Load(suite::SlotWord::Monitoring), 0);
+    }
+    // Generation switched monitoring on; the status after it sees it off again.
+    ASSERT_GE(monitoring.size(), 3u);
+    EXPECT_EQ(monitoring[0], std::make_pair(std::string(kCounting), 0));
+    EXPECT_EQ(monitoring[2], std::make_pair(std::string(kRemoving), 0));
+    EXPECT_EQ(heartbeatWhileRendering, 1);
+    EXPECT_EQ(block.Slot(0).Load(suite::SlotWord::Closed), 1);
+}
+
+TEST_F(ScanDialogTest, APlantedCrashMarkerAnsweredYesIsExcludedAndScannedAutomatically)
+{
+    TempDrive::WriteHostFile(Pixmill("Progress"), "C:\\Docs\\notes.txt");
+    BoxAnswers answers({ IDYES });
+    {
+        RecordingDialog dialog(DialogSetup());
+        Run(dialog, false);
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0], "Pixmill failed to process C:\\Docs\\notes.txt\nDo you want to skip this file?");
+        EXPECT_EQ(dialog.GetAutoScanChoice(), 1);
+        ASSERT_FALSE(dialog.statuses.empty());
+        EXPECT_EQ(dialog.statuses.back(), "Finished.");
+    }
+    EXPECT_EQ(TempDrive::ReadHostFile(Pixmill("Exclusion.txt")), "C:\\Docs\\notes.txt\n");
+    EXPECT_FALSE(HasPreview("c:\\docs\\notes.txt"));
+    EXPECT_TRUE(HasPreview("c:\\docs\\letter.txt"));
+}
+
+TEST_F(ScanDialogTest, CrashMarkerAnswers)
+{
+    struct Case {
+        const char* marker;
+        std::optional<int> answer;
+        int autoScan;
+    };
+    for (const Case& c : { Case { "", std::nullopt, 0 }, Case { "C:\\Docs\\notes.txt", IDNO, 2 },
+             Case { "C:\\Docs\\notes.txt", IDCANCEL, 0 }, Case { "C:\\Gone\\away.txt", IDYES, 1 } }) {
+        SCOPED_TRACE(c.marker);
+        TempDrive::WriteHostFile(Pixmill("Progress"), c.marker);
+        std::filesystem::remove(Pixmill("Exclusion.txt"));
+        BoxAnswers answers(c.answer ? std::vector<int> { *c.answer } : std::vector<int> {});
+        RecordingDialog dialog(DialogSetup());
+        // Closed before the automatic scan starts.
+        dialog.afterStart = [](RecordingDialog& d) { ::PostMessage(d.m_hWnd, WM_COMMAND, IDCANCEL, 0); };
+        dialog.DoModal();
+        EXPECT_EQ(dialog.GetAutoScanChoice(), c.autoScan);
+        EXPECT_EQ(answers.Asked().size(), c.answer ? 1u : 0u);
+        EXPECT_FALSE(TempDrive::HostExists(Pixmill("Exclusion.txt"))); // no element: nothing excluded
+    }
+}
+
+TEST_F(ScanDialogTest, TheLowDiskQuestionComesOnceAfterTheFirstPreviewAndCancelStops)
+{
+    m_ports.freeBytes = 29'999'999;
+    for (int answer : { IDOK, IDCANCEL }) {
+        SCOPED_TRACE(answer);
+        std::filesystem::remove(m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.zydb");
+        std::filesystem::remove(m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.idx");
+        std::filesystem::remove(m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.idx.journal");
+        BoxAnswers answers({ answer });
+        {
+            RecordingDialog dialog(DialogSetup());
+            Run(dialog, true);
+            ASSERT_EQ(answers.Asked().size(), 1u);
+            EXPECT_EQ(answers.Asked()[0],
+                "There is less than 30mb on the drive\nbeing used to store the thumbnails.\n\nContinue ?");
+            EXPECT_EQ(dialog.statuses.back(), answer == IDOK ? "Finished." : "Operation Aborted.");
+        }
+        int stored = 0;
+        for (const char* path : { "c:\\docs\\letter.txt", "c:\\docs\\notes.txt", "c:\\docs\\deeper\\plan.txt" })
+            stored += HasPreview(path) ? 1 : 0;
+        // The preview stored before the question is kept.
+        EXPECT_EQ(stored, answer == IDOK ? 3 : 1);
+    }
+}
+
+TEST_F(ScanDialogTest, ABrowsersCloseRequestEndsTheProgramInEveryPhase)
+{
+    struct Case {
+        const char* phase; // none: during the crash question
+        std::vector<std::string> statuses;
+    };
+    TempDrive::WriteHostFile(Pixmill("Progress"), "");
+    for (const Case& c : { Case { kCounting, { kCounting, "Aborted during scan." } },
+             Case { kGenerating, { kCounting, kGenerating, "Operation Aborted." } },
+             Case { kCompacting, { kCounting, kGenerating, kRemoving, kCompacting, "Finished." } } }) {
+        SCOPED_TRACE(c.phase);
+        RecordingDialog dialog(DialogSetup());
+        dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
+            if (status == c.phase)
+                ::PostMessage(d.m_hWnd, WM_CLOSE, 0, 0);
+        };
+        dialog.afterStart = [](RecordingDialog& d) { ::PostMessage(d.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0); };
+        m_ports.sleeps.clear();
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.statuses, c.statuses);
+        // It ends at once: no pause before the Quit button.
+        EXPECT_EQ(std::find(m_ports.sleeps.begin(), m_ports.sleeps.end(), 5000u), m_ports.sleeps.end());
+    }
+
+    // During the crash question, which nobody answers.
+    TempDrive::WriteHostFile(Pixmill("Progress"), "C:\\Docs\\notes.txt");
+    BoxAnswers none;
+    RecordingDialog dialog(DialogSetup());
+    dialog.beforeStart = [](RecordingDialog& d) { ::PostMessage(d.m_hWnd, WM_CLOSE, 0, 0); };
+    auto const began = std::chrono::steady_clock::now();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    EXPECT_TRUE(dialog.statuses.empty());
+}
+
+TEST_F(ScanDialogTest, QuitDoesNothingDuringAScan)
+{
+    RecordingDialog dialog(DialogSetup());
+    dialog.onStatus = [](RecordingDialog& d, const std::string& status) {
+        if (status == kGenerating) {
+            ::PostMessage(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            ::PostMessage(d.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+    };
+    Run(dialog, true);
+    EXPECT_EQ(dialog.statuses.back(), "Finished.");
+}
+
+} // namespace
