@@ -12,7 +12,6 @@
 #include "fslib/drawing/ResourceBitmap.h"
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/tree/CommandCodes.h"
-#include "fslib/util/TextCase.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Dialogs.h"
@@ -604,13 +603,13 @@ void CFesk2Dlg::ShowCounter(const CString& name, const CString& text, int value)
     CString shown = text;
     bool upper = false;
     if (value >= 0 && text.IsEmpty() && !name.IsEmpty()) {
-        if (fslib::EqualsNoCase(name.view(), "Files")) {
+        if (name.CompareNoCase("Files") == 0) {
             m_acceptedFiles = value;
             upper = true;
-        } else if (fslib::EqualsNoCase(name.view(), "done")) {
+        } else if (name.CompareNoCase("done") == 0) {
             m_addedPreviews = value;
             upper = true;
-        } else if (fslib::EqualsNoCase(name.view(), "Danglers")) {
+        } else if (name.CompareNoCase("Danglers") == 0) {
             m_storeKilobytes = value;
             upper = true;
         } else {

@@ -7,7 +7,6 @@
 #include "fslib/preview/QuickViewHost.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/types/FileFilter.h"
-#include "fslib/util/TextCase.h"
 #include "suite/layout/CommonFiles.h"
 
 #include "platform/win32/Files.h"
@@ -66,9 +65,9 @@ std::optional<std::uint64_t> StoreFileBytes()
 
 bool GetsNoPreview(const CString& path)
 {
-    std::string_view const extension = GenerateThumbsExtensionOf(path.view());
+    CString const extension(std::string(GenerateThumbsExtensionOf(path.view())));
     for (std::string_view candidate : kNoPreviewExtensions) {
-        if (fslib::EqualsNoCase(extension, candidate))
+        if (extension.CompareNoCase(std::string(candidate).c_str()) == 0)
             return true;
     }
     return false;
