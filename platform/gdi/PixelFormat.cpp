@@ -6,12 +6,22 @@
 namespace gdi {
 namespace {
 
+// The set bits of a channel mask. std::popcount becomes a library call on the baseline x86-64
+// target, and this runs for every channel of every pixel converted.
+int MaskBitCount(std::uint32_t mask)
+{
+    mask -= (mask >> 1) & 0x55555555u;
+    mask = (mask & 0x33333333u) + ((mask >> 2) & 0x33333333u);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0Fu;
+    return int((mask * 0x01010101u) >> 24);
+}
+
 std::uint32_t ToChannel(std::uint32_t mask, std::uint32_t value8)
 {
     if (mask == 0)
         return 0;
     const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
+    const int bits = MaskBitCount(mask);
     const std::uint32_t scaled = bits >= 8 ? (value8 << (bits - 8)) | (bits > 8 ? value8 >> (16 - bits) : 0)
                                            : value8 >> (8 - bits);
     return (scaled << shift) & mask;
@@ -22,7 +32,7 @@ std::uint32_t FromChannel(std::uint32_t mask, std::uint32_t pixel)
     if (mask == 0)
         return 0;
     const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
+    const int bits = MaskBitCount(mask);
     const std::uint32_t value = (pixel & mask) >> shift;
     if (bits >= 8)
         return value >> (bits - 8);
