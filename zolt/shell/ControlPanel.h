@@ -8,6 +8,7 @@
 
 #include "zolt/shell/ControlPanelPage.h"
 #include "zolt/shell/PanelSounds.h"
+#include "zolt/shell/PanelState.h"
 
 #include "zolt/world/AnimatedSprite.h"
 #include "zolt/world/MessageTarget.h"
@@ -198,8 +199,8 @@ public:
     bool buttonsShown = false;
 
     // The state machine.
-    int pendingState = -1;
-    int queuedState = -1;
+    PanelState pendingState = PanelState::Idle;
+    PanelState queuedState = PanelState::Idle;
     bool queued = false;
     int waitTicks = 0;
     zoltControlPanelButton* initiatingButton = nullptr;

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kCatState = 51;
-constexpr int kCatFlipEnd = 0;
-
 // The first key's values and the second key's.
 constexpr int kCatFirstName = 0;
 constexpr int kCatFirstType = 1;
@@ -153,7 +150,7 @@ void zoltControlPanel::StartCategorise(zoltControlPanelButton* button)
     SetLcdText("< Press the ESC (escape) button on keyboard to cancel > ");
     // One pass first, so the text is on screen before the build holds the loop.
     waitTicks = 1;
-    pendingState = kCatState;
+    pendingState = PanelState::Categorise;
 }
 
 void zoltControlPanel::Uncategorise(zoltControlPanelButton* button)
@@ -168,7 +165,7 @@ void zoltControlPanel::Uncategorise(zoltControlPanelButton* button)
 
 bool zoltControlPanel::StepCategorise()
 {
-    if (pendingState != kCatState)
+    if (pendingState != PanelState::Categorise)
         return false;
     FileSystemRoot* root = TheDatabaseManager().GetRoot();
     std::unique_ptr<FileCategoriser> categoriser = BuildCategoriser();
@@ -181,6 +178,6 @@ bool zoltControlPanel::StepCategorise()
         }
     }
     ShowCategoriseText();
-    pendingState = kCatFlipEnd;
+    pendingState = PanelState::Unlight;
     return true;
 }

@@ -78,7 +78,7 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
         break;
     case kCmdGoStart:
         initiatingButton = button;
-        pendingState = 23;
+        pendingState = PanelState::GoStartNextTick;
         break;
     case kCmdFrameRate:
         TheEventSlot().Post(0, button != nullptr && button->lit ? 1 : 0, 0);
@@ -101,9 +101,9 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
             initiatingButton = button;
             SetLcdText("Please click on a poster. ");
             posterPickMode = true;
-            pendingState = 25;
+            pendingState = PanelState::WaitForPosterPick;
         } else {
-            pendingState = -1;
+            pendingState = PanelState::Idle;
             posterPickMode = false;
         }
         break;
@@ -112,7 +112,7 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_DISPLAY, command == kCmdBrighter ? 1 : 2, nullptr);
         initiatingButton = button;
-        pendingState = 1;
+        pendingState = PanelState::WaitThenUnlight;
         break;
     case kCmdReset:
         if (page != nullptr)
@@ -208,7 +208,7 @@ bool zoltControlPanel::PosterPickEscaped()
     posterPickMode = false;
     lcdTextShown = false;
     Unlight();
-    pendingState = -1;
+    pendingState = PanelState::Idle;
     return true;
 }
 

@@ -28,22 +28,6 @@
 
 namespace {
 
-constexpr int kDelStart = 27;
-constexpr int kDelZoomOff = 28;
-constexpr int kDelWalkIn = 29;
-constexpr int kDelAim = 30;
-constexpr int kDelWaitForItem = 31;
-constexpr int kDelAnswer = 32;
-constexpr int kDelCancelled = 33;
-constexpr int kDelShoot = 34;
-constexpr int kDelBlastGoes = 35;
-constexpr int kDelWorkmanComes = 36;
-constexpr int kDelTarpDown = 37;
-constexpr int kDelTarpIsDown = 38;
-constexpr int kDelDrill = 39;
-constexpr int kDelTarpIsUp = 40;
-constexpr int kDelWorkmanGoes = 41;
-
 constexpr int kDelPointerTarget = 8;
 constexpr int kDelPointerDelete = 10;
 constexpr int kDelPointerNormal = 12;
@@ -95,7 +79,7 @@ bool zoltControlPanel::StartDelete(zoltControlPanelButton* button)
     SetLcdText("Please wait... ");
     interactive = false;
     pickerAllowed = false;
-    pendingState = kDelStart;
+    pendingState = PanelState::DeleteStart;
     return true;
 }
 
@@ -157,7 +141,7 @@ void zoltControlPanel::CancelDelete()
     lcdText.clear();
     lcdTextShown = false;
     waitingForPick = false;
-    pendingState = kDelCancelled;
+    pendingState = PanelState::DeleteCancelled;
 }
 
 void zoltControlPanel::PickAgain()
@@ -168,7 +152,7 @@ void zoltControlPanel::PickAgain()
     PointerOn(true);
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
-    pendingState = kDelWaitForItem;
+    pendingState = PanelState::DeleteWaitForItem;
 }
 
 void zoltControlPanel::Shoot()
@@ -180,7 +164,7 @@ void zoltControlPanel::Shoot()
     const CString name = element != nullptr ? element->GetDisplayName() : CString();
     SetLcdText(std::string("Deleting: ") + name.c_str() + " ");
     PlayEffect(kDelBoomSound, false);
-    pendingState = kDelShoot;
+    pendingState = PanelState::DeleteShoot;
 }
 
 void zoltControlPanel::OnDeleteSign(int, MsgObject sender)
@@ -225,7 +209,7 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
         owner->MessagePump(CMDMSG_SUSPEND_MOVEMENT, 0, nullptr);
     }
     PointerState(kDelPointerDelete);
-    pendingState = kDelAnswer;
+    pendingState = PanelState::DeleteAnswer;
 }
 
 void zoltControlPanel::OnDeleteAnswer()
@@ -245,7 +229,7 @@ void zoltControlPanel::OnDeleteAnswer()
         auto* sign = new zoltDialog;
         sign->Create(this, CMDMSG_DLG_DELETE_SIGN, DIALOG_B_STOP, -1, -1, "", "", "", "");
         controls.AddTail(sign);
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         return;
     }
     Shoot();
@@ -320,31 +304,31 @@ void zoltControlPanel::TellDeleteOutcome()
 
 bool zoltControlPanel::StepDelete(bool escape)
 {
-    if (pendingState < kDelStart || pendingState > kDelWorkmanGoes)
+    if (pendingState < PanelState::DeleteStart || pendingState > PanelState::DeleteWorkmanGoes)
         return false;
     const int screenHeight = spritePlayer != nullptr ? spritePlayer->screenHeight : zolt::Services().screenHeight;
     switch (pendingState) {
-    case kDelStart:
+    case PanelState::DeleteStart:
         PointerOn(false);
         ReadPointerPosition();
         flutterId = StartAnimation(zolt::deletion::Flutter(), pointerPosition.x, pointerPosition.y, 0);
         PlayEffect(kDelFlutterSound, false);
-        pendingState = kDelZoomOff;
+        pendingState = PanelState::DeleteZoomOff;
         break;
-    case kDelZoomOff:
+    case PanelState::DeleteZoomOff:
         if (AnimationRunning(flutterId))
             break;
         flutterId = StartAnimation(zolt::deletion::Zoom(), pointerPosition.x, pointerPosition.y, 0);
         PlayEffect(kDelZoomSound, false);
-        pendingState = kDelWalkIn;
+        pendingState = PanelState::DeleteWalkIn;
         break;
-    case kDelWalkIn:
+    case PanelState::DeleteWalkIn:
         if (AnimationRunning(flutterId))
             break;
         walkerId = StartAnimation(zolt::deletion::WalkerIn(), -64, screenHeight - 80, 0);
-        pendingState = kDelAim;
+        pendingState = PanelState::DeleteAim;
         break;
-    case kDelAim:
+    case PanelState::DeleteAim:
         if (AnimationRunning(walkerId))
             break;
         SetLcdText("Now click on the item you wish to delete. ");
@@ -352,9 +336,9 @@ bool zoltControlPanel::StepDelete(bool escape)
         waitingForPick = true;
         pickHappened = false;
         PointerOn(true);
-        pendingState = kDelWaitForItem;
+        pendingState = PanelState::DeleteWaitForItem;
         break;
-    case kDelWaitForItem:
+    case PanelState::DeleteWaitForItem:
         if (escape) {
             CancelDelete();
             break;
@@ -372,11 +356,11 @@ bool zoltControlPanel::StepDelete(bool escape)
         else
             PickAgain(); // the item went away meanwhile
         break;
-    case kDelAnswer:
+    case PanelState::DeleteAnswer:
         if (dialogReply != -1)
             OnDeleteAnswer();
         break;
-    case kDelCancelled:
+    case PanelState::DeleteCancelled:
         if (AnimationRunning(walkerId))
             break;
         walkerId = -1;
@@ -385,9 +369,9 @@ bool zoltControlPanel::StepDelete(bool escape)
         pickerAllowed = true;
         PointerOn(true);
         Unlight();
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         break;
-    case kDelShoot: {
+    case PanelState::DeleteShoot: {
         backdropId = StartAnimation(zolt::deletion::Backdrop(), 0, 0, kDelBackdropDelay);
         ReadPointerPosition();
         blastId = StartAnimation(zolt::deletion::Blast(), pointerPosition.x - 32, pointerPosition.y - 32, 0);
@@ -398,20 +382,20 @@ bool zoltControlPanel::StepDelete(bool escape)
                 walker->GetPosition(walkerX, walkerY);
         StopAnimation(walkerId);
         walkerId = StartAnimation(zolt::deletion::WalkerFiring(), walkerX, walkerY, 0);
-        pendingState = kDelBlastGoes;
+        pendingState = PanelState::DeleteBlastGoes;
         break;
     }
-    case kDelBlastGoes:
+    case PanelState::DeleteBlastGoes:
         if (!AnimationRunning(blastId))
-            pendingState = kDelWorkmanComes;
+            pendingState = PanelState::DeleteWorkmanComes;
         break;
-    case kDelWorkmanComes:
+    case PanelState::DeleteWorkmanComes:
         if (AnimationRunning(walkerId))
             break;
         workmanId = StartAnimation(zolt::deletion::WorkmanIn(), -64, screenHeight - screenHeight / 2 - 32, 0);
-        pendingState = kDelTarpDown;
+        pendingState = PanelState::DeleteTarpDown;
         break;
-    case kDelTarpDown:
+    case PanelState::DeleteTarpDown:
         if (AnimationRunning(workmanId))
             break;
         if (spritePlayer != nullptr) {
@@ -420,9 +404,9 @@ bool zoltControlPanel::StepDelete(bool escape)
         }
         SetAnimationScript(workmanId, zolt::deletion::WorkmanPulling());
         PlayEffect(kDelTarpSound, true);
-        pendingState = kDelTarpIsDown;
+        pendingState = PanelState::DeleteTarpIsDown;
         break;
-    case kDelTarpIsDown:
+    case PanelState::DeleteTarpIsDown:
         if (spritePlayer != nullptr && !spritePlayer->IsTarpDown())
             break;
         m_sounds->Stop(kDelTarpSound);
@@ -432,9 +416,9 @@ bool zoltControlPanel::StepDelete(bool escape)
             spritePlayer->tarpUseFirstSheet = false;
         }
         SetAnimationScript(workmanId, zolt::deletion::WorkmanResting());
-        pendingState = kDelDrill;
+        pendingState = PanelState::DeleteDrill;
         break;
-    case kDelDrill:
+    case PanelState::DeleteDrill:
         PlayEffect(kDelDrillSound, false);
         if (AnimationRunning(workmanId))
             break;
@@ -451,16 +435,16 @@ bool zoltControlPanel::StepDelete(bool escape)
         PlayEffect(kDelTarpSound, true);
         if (spritePlayer != nullptr)
             spritePlayer->RaiseTarp(kDelTarpSpeed);
-        pendingState = kDelTarpIsUp;
+        pendingState = PanelState::DeleteTarpIsUp;
         break;
-    case kDelTarpIsUp:
+    case PanelState::DeleteTarpIsUp:
         if (spritePlayer != nullptr && !spritePlayer->IsTarpUp())
             break;
         m_sounds->Stop(kDelTarpSound);
         SetAnimationScript(workmanId, zolt::deletion::WorkmanLeaving());
-        pendingState = kDelWorkmanGoes;
+        pendingState = PanelState::DeleteWorkmanGoes;
         break;
-    case kDelWorkmanGoes:
+    case PanelState::DeleteWorkmanGoes:
         if (AnimationRunning(workmanId))
             break;
         workmanId = -1;
@@ -474,7 +458,7 @@ bool zoltControlPanel::StepDelete(bool escape)
         Unlight();
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         break;
     default:
         break;

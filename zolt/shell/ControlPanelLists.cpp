@@ -198,7 +198,7 @@ void zoltControlPanel::PageList(int command, zoltControlPanelButton* button)
     const bool up = command == 69 || command == 74;
     if (openList != nullptr && (up ? openList->PageUp() : openList->PageDown())) {
         initiatingButton = button;
-        pendingState = 1;
+        pendingState = PanelState::WaitThenUnlight;
         return;
     }
     if (button != nullptr)

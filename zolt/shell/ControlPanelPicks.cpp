@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kPanelFirstFileDoorKind = 6;
 constexpr int kPanelLastFileDoorKind = 9;
-constexpr int kPanelStateProperties = 49;
-constexpr int kPanelStatePropertiesOpen = 50;
 
 bool IsPanelFileDoor(const zoltProp& prop)
 {
@@ -79,7 +77,7 @@ bool zoltControlPanel::OnPickProp(zoltProp* prop, int)
     if (IsPanelFileDoor(*prop)) {
         // Only the properties command keeps a file door: at any other time the pick opens the
         // door as usual.
-        if (pendingState != kPanelStateProperties || propertiesDoor != nullptr)
+        if (pendingState != PanelState::PickForProperties || propertiesDoor != nullptr)
             return false;
         propertiesDoor = prop;
         return true;
@@ -139,7 +137,7 @@ bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
         return false;
     if (placed->kind >= kPanelFirstFileDoorKind && placed->kind <= kPanelLastFileDoorKind) {
         // As for a file-door prop: kept only while the properties command waits for one.
-        if (pendingState != kPanelStateProperties || propertiesDoor != nullptr || propertiesKey >= 0)
+        if (pendingState != PanelState::PickForProperties || propertiesDoor != nullptr || propertiesKey >= 0)
             return false;
         propertiesKey = GetDoorKey(*placed);
         return propertiesKey >= 0;
@@ -169,7 +167,7 @@ void zoltControlPanel::EndPickOperation()
     lcdTextShown = false;
     interactive = true;
     Unlight();
-    pendingState = -1;
+    pendingState = PanelState::Idle;
 }
 
 void zoltControlPanel::StepPickState()
@@ -178,7 +176,7 @@ void zoltControlPanel::StepPickState()
     if (StepDelete(escape) || StepRename(escape) || StepCategorise())
         return;
     switch (pendingState) {
-    case kPanelStateProperties: {
+    case PanelState::PickForProperties: {
         if (escape) {
             propertiesDoor = nullptr;
             propertiesKey = -1;
@@ -197,10 +195,10 @@ void zoltControlPanel::StepPickState()
         auto* dialog = new zoltPropertiesDialog;
         dialog->Create(this, element);
         controls.AddTail(dialog);
-        pendingState = kPanelStatePropertiesOpen;
+        pendingState = PanelState::PropertiesOpen;
         break;
     }
-    case kPanelStatePropertiesOpen:
+    case PanelState::PropertiesOpen:
         if (dialogReply != -1)
             EndPickOperation();
         break;

@@ -20,14 +20,6 @@
 
 namespace {
 
-constexpr int kRenameFloor = 42;
-constexpr int kRenameCorridor = 43;
-constexpr int kRenameRoom = 44;
-constexpr int kRenameApply = 45;
-constexpr int kRenameFloorApply = 46;
-constexpr int kRenameOnlyVirtual = 47;
-constexpr int kRenameOnlyFolders = 48;
-
 bool IsVirtualDrive(const CFileElement& element)
 {
     return element.GetKind() == kKindVirtual && element.GetParent() == nullptr;
@@ -48,16 +40,16 @@ void zoltControlPanel::StartRename(int command, zoltControlPanelButton* button)
     case zolt::panel::kCmdRenameFloor:
         SetLcdText("Please go to the lobby of the floor you'd like to rename, and click on the doors leading to the "
                    "drive corridor. Press 'ESC' to cancel. ");
-        pendingState = kRenameFloor;
+        pendingState = PanelState::RenameFloor;
         break;
     case zolt::panel::kCmdRenameCorridor:
         SetLcdText("Please click on the doors at the start of the corridor you'd like to rename. Push 'ESC' on your "
                    "keyboard to cancel. ");
-        pendingState = kRenameCorridor;
+        pendingState = PanelState::RenameCorridor;
         break;
     default:
         SetLcdText("Please click on the door of the file you'd like to rename. Push 'ESC' on your keyboard to cancel. ");
-        pendingState = kRenameRoom;
+        pendingState = PanelState::RenameRoom;
         break;
     }
     initiatingButton = button;
@@ -81,18 +73,18 @@ void zoltControlPanel::AskNewName(const char* line1, const char* line2, const CS
 
 bool zoltControlPanel::StepRename(bool escape)
 {
-    if (pendingState < kRenameFloor || pendingState > kRenameOnlyFolders)
+    if (pendingState < PanelState::RenameFloor || pendingState > PanelState::RenameOnlyFolders)
         return false;
     if (escape) {
         EndPickOperation();
         return true;
     }
-    if (pendingState <= kRenameRoom && waitingForPick) {
-        if (pickHappened && pendingState != kRenameRoom)
-            pendingState = pendingState == kRenameFloor ? kRenameOnlyVirtual : kRenameOnlyFolders;
+    if (pendingState <= PanelState::RenameRoom && waitingForPick) {
+        if (pickHappened && pendingState != PanelState::RenameRoom)
+            pendingState = pendingState == PanelState::RenameFloor ? PanelState::RenameOnlyVirtual : PanelState::RenameOnlyFolders;
         return true;
     }
-    if (pendingState <= kRenameRoom) {
+    if (pendingState <= PanelState::RenameRoom) {
         if (pickedElement == nullptr)
             pickedElement = zoltLookupElement(pickedKey);
         CFileElement* element = pickedElement;
@@ -100,20 +92,20 @@ bool zoltControlPanel::StepRename(bool escape)
             EndPickOperation();
             return true;
         }
-        if (pendingState == kRenameFloor) {
+        if (pendingState == PanelState::RenameFloor) {
             if (!IsVirtualDrive(*element)) {
-                pendingState = kRenameOnlyVirtual;
+                pendingState = PanelState::RenameOnlyVirtual;
                 return true;
             }
             AskNewName("Type in the new name of the", "floor.", element->GetDisplayName());
-            pendingState = kRenameFloorApply;
-        } else if (pendingState == kRenameCorridor) {
+            pendingState = PanelState::RenameFloorApply;
+        } else if (pendingState == PanelState::RenameCorridor) {
             if (!element->IsDirectory()) {
-                pendingState = kRenameOnlyFolders;
+                pendingState = PanelState::RenameOnlyFolders;
                 return true;
             }
             AskNewName("", "Type in the new name.", element->GetDisplayName());
-            pendingState = kRenameApply;
+            pendingState = PanelState::RenameApply;
         } else {
             if (element->IsDirectory())
                 return true; // a corridor is no room: wait for Escape
@@ -122,17 +114,17 @@ bool zoltControlPanel::StepRename(bool escape)
             const CString bare = dot < 0 ? name : name.Left(dot);
             DebugLog("\r\nrename room: %s, %s", element->GetPath(true).c_str(), bare.c_str());
             AskNewName("", "Please type in the new name.", bare);
-            pendingState = kRenameApply;
+            pendingState = PanelState::RenameApply;
         }
         return true;
     }
 
-    if (pendingState == kRenameOnlyVirtual) {
+    if (pendingState == PanelState::RenameOnlyVirtual) {
         Notice("", "Only doors to Virtual drives", "can be selected", "");
         EndPickOperation();
         return true;
     }
-    if (pendingState == kRenameOnlyFolders) {
+    if (pendingState == PanelState::RenameOnlyFolders) {
         Notice("You can only rename corridors", "inside Virtual or Physical", "drives.", "");
         EndPickOperation();
         return true;
@@ -146,7 +138,7 @@ bool zoltControlPanel::StepRename(bool escape)
     CFileElement* element = zoltLookupElement(pickedKey);
     pickedElement = nullptr;
     if (dialogReply == CMDDATA_OK && element != nullptr) {
-        if (pendingState == kRenameFloorApply) {
+        if (pendingState == PanelState::RenameFloorApply) {
             if (element->Rename(CString(typedName.c_str())) != 0) {
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);

@@ -142,18 +142,18 @@ void zoltControlPanel::RunPendingOperation()
         --waitTicks;
         return;
     }
-    if (queued && pendingState == -1) {
+    if (queued && pendingState == PanelState::Idle) {
         pendingState = queuedState;
         queued = false;
-        queuedState = -1;
+        queuedState = PanelState::Idle;
     }
-    if (requestedFace >= 0 && pendingState == -1) {
+    if (requestedFace >= 0 && pendingState == PanelState::Idle) {
         if (requestedFace == currentPageId) {
             requestedFace = -1;
         } else {
             interactive = false;
             initiatingButton = nullptr;
-            pendingState = flipPageShown ? 15 : 2;
+            pendingState = flipPageShown ? PanelState::FlipDownThenSpin : PanelState::SpinStart;
         }
     }
     if (animating && pickerAllowed && picker != nullptr)
@@ -166,44 +166,44 @@ void zoltControlPanel::StepState()
     auto* page = GetCurrentPage();
     const bool lcdPage = page != nullptr && page->lcdPage;
     switch (pendingState) {
-    case -1:
+    case PanelState::Idle:
         if (page != nullptr && page->autoFlip && !page->autoFlipDone) {
             interactive = false;
             initiatingButton = nullptr;
             page->autoFlipDone = true;
-            pendingState = 8;
+            pendingState = PanelState::FlipUpStart;
         }
         break;
-    case 0:
+    case PanelState::Unlight:
         Unlight();
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         break;
-    case 1:
+    case PanelState::WaitThenUnlight:
         waitTicks = 15;
-        pendingState = 0;
+        pendingState = PanelState::Unlight;
         break;
-    case 2:
+    case PanelState::SpinStart:
         PlayForward(outerCoverAnimation);
         spinEnding = false;
         Play(kSpinStart, false);
         animating = true;
-        pendingState = 3;
+        pendingState = PanelState::SpinOpenCover;
         break;
-    case 3:
+    case PanelState::SpinOpenCover:
         if (Playing(outerCoverAnimation))
             break;
         Hide(body);
         Unlight();
         buttonsShown = false;
         waitTicks = 7;
-        pendingState = 4;
+        pendingState = PanelState::SpinTurnCarousel;
         break;
-    case 4:
+    case PanelState::SpinTurnCarousel:
         Hide(outerCover);
         PlayForward(carouselAnimation);
-        pendingState = 5;
+        pendingState = PanelState::SpinCarouselTurning;
         break;
-    case 5:
+    case PanelState::SpinCarouselTurning:
         if (Playing(carouselAnimation))
             break;
         Hide(carousel);
@@ -212,14 +212,14 @@ void zoltControlPanel::StepState()
         SetCurrentPage(jump ? requestedFace : (page != nullptr ? page->nextId : currentPageId));
         waitTicks = 15;
         ShowLast(outerCover);
-        pendingState = 6;
+        pendingState = PanelState::SpinCloseCover;
         break;
-    case 6:
+    case PanelState::SpinCloseCover:
         buttonsShown = true;
         PlayBack(outerCoverAnimation);
-        pendingState = 7;
+        pendingState = PanelState::SpinCoverClosing;
         break;
-    case 7:
+    case PanelState::SpinCoverClosing:
         if (Playing(outerCoverAnimation))
             break;
         Hide(outerCover);
@@ -229,29 +229,29 @@ void zoltControlPanel::StepState()
         if (page != nullptr)
             page->autoFlipDone = false;
         animating = false;
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         break;
-    case 8:
+    case PanelState::FlipUpStart:
         PlayForward(outerCoverAnimation);
         flipEnding = false;
         Play(kFlipStart, false);
         animating = true;
-        pendingState = 9;
+        pendingState = PanelState::FlipUpOpenCover;
         break;
-    case 9:
+    case PanelState::FlipUpOpenCover:
         if (Playing(outerCoverAnimation))
             break;
         waitTicks = 7;
-        pendingState = 10;
+        pendingState = PanelState::FlipUpLiftLid;
         break;
-    case 10:
+    case PanelState::FlipUpLiftLid:
         Hide(outerCover);
         ShowLast(innerCover);
         buttonsShown = false;
         PlayForward(flipUpAnimation);
-        pendingState = 11;
+        pendingState = PanelState::FlipUpLidLifting;
         break;
-    case 11:
+    case PanelState::FlipUpLidLifting:
         if (Playing(flipUpAnimation))
             break;
         flipPageShown = true;
@@ -259,83 +259,83 @@ void zoltControlPanel::StepState()
         if (page != nullptr)
             SetCurrentPage(page->otherId);
         waitTicks = 7;
-        pendingState = 12;
+        pendingState = PanelState::FlipUpCloseCover;
         break;
-    case 12:
+    case PanelState::FlipUpCloseCover:
         buttonsShown = true;
         PlayBack(innerCoverAnimation);
-        pendingState = 13;
+        pendingState = PanelState::FlipUpCoverClosing;
         break;
-    case 13:
+    case PanelState::FlipUpCoverClosing:
         if (Playing(innerCoverAnimation))
             break;
         Hide(innerCover);
         if (lcdPage)
             PlayForward(lcdAnimation);
-        pendingState = 14;
+        pendingState = PanelState::FlipUpShowLcd;
         break;
-    case 14:
+    case PanelState::FlipUpShowLcd:
         if (lcdPage && Playing(lcdAnimation))
             break;
         interactive = true;
         flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
         animating = false;
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         break;
-    case 15:
+    case PanelState::FlipDownThenSpin:
         queued = true;
-        queuedState = 2;
+        queuedState = PanelState::SpinStart;
         [[fallthrough]];
-    case 16:
+    case PanelState::FlipDownStart:
         flipEnding = false;
         Play(kFlipStart, false);
         swatch = nullptr;
         if (lcdPage)
             PlayBack(lcdAnimation);
         animating = true;
-        pendingState = 17;
+        pendingState = PanelState::FlipDownHideLcd;
         break;
-    case 17:
+    case PanelState::FlipDownHideLcd:
         if (lcdPage && Playing(lcdAnimation))
             break;
         Hide(lcd);
         PlayForward(innerCoverAnimation);
-        pendingState = 18;
+        pendingState = PanelState::FlipDownOpenCover;
         break;
-    case 18:
+    case PanelState::FlipDownOpenCover:
         if (Playing(innerCoverAnimation))
             break;
         buttonsShown = false;
         waitTicks = 7;
-        pendingState = 19;
+        pendingState = PanelState::FlipDownLowerLid;
         break;
-    case 19:
+    case PanelState::FlipDownLowerLid:
         CloseList();
         // The words belong to the flip page's commands and stand on its lid, which goes now.
         lcdTextShown = false;
         flipPageShown = false;
         PlayBack(flipUpAnimation);
-        pendingState = 20;
+        pendingState = PanelState::FlipDownLidLowering;
         break;
-    case 20:
+    case PanelState::FlipDownLidLowering:
         if (Playing(flipUpAnimation))
             break;
         Hide(flipUp);
         Hide(innerCover);
         ShowLast(outerCover);
         waitTicks = 7;
-        pendingState = 21;
+        pendingState = PanelState::FlipDownCloseCover;
         break;
-    case 21:
+    case PanelState::FlipDownCloseCover:
         PlayBack(outerCoverAnimation);
         Unlight();
         if (page != nullptr)
             SetCurrentPage(page->otherId);
         buttonsShown = true;
-        pendingState = 22;
+        pendingState = PanelState::FlipDownCoverClosing;
         break;
-    case 22:
+    case PanelState::FlipDownCoverClosing:
         if (Playing(outerCoverAnimation))
             break;
         Hide(outerCover);
@@ -344,32 +344,32 @@ void zoltControlPanel::StepState()
         flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
         animating = false;
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         break;
-    case 23:
-        pendingState = 24;
+    case PanelState::GoStartNextTick:
+        pendingState = PanelState::GoStart;
         break;
-    case 24:
+    case PanelState::GoStart:
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_GO_START, 0, nullptr);
-        pendingState = 0;
+        pendingState = PanelState::Unlight;
         break;
-    case 25:
+    case PanelState::WaitForPosterPick:
         if (posterPickMode && PosterPickEscaped())
             break;
         if (posterPickMode)
             break;
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         if (onDialogCommand)
             onDialogCommand(posterLandscape ? 30 : 31, initiatingButton);
         else
             OnDialogCommand(posterLandscape ? 30 : 31, initiatingButton);
         break;
-    case 26:
+    case PanelState::WaitForFilm:
         if (!interactive)
             break;
         Unlight();
-        pendingState = -1;
+        pendingState = PanelState::Idle;
         break;
     default:
         StepPickState();
@@ -388,22 +388,22 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
         jump = false;
         interactive = false;
         initiatingButton = button;
-        pendingState = 2;
+        pendingState = PanelState::SpinStart;
         break;
     case kCmdFlipUp:
         interactive = false;
         initiatingButton = button;
-        pendingState = 8;
+        pendingState = PanelState::FlipUpStart;
         break;
     case kCmdFlipDown:
         interactive = false;
         initiatingButton = button;
-        pendingState = 16;
+        pendingState = PanelState::FlipDownStart;
         break;
     case kCmdFlipSpin:
         interactive = false;
         initiatingButton = button;
-        pendingState = 15;
+        pendingState = PanelState::FlipDownThenSpin;
         break;
     case kCmdCut:
     case kCmdCopy:
@@ -447,7 +447,7 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
         interactive = false;
         propertiesDoor = nullptr;
         propertiesKey = -1;
-        pendingState = 49;
+        pendingState = PanelState::PickForProperties;
         break;
     default:
         OnDialogCommand(command, button);

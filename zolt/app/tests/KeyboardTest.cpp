@@ -72,12 +72,12 @@ TEST(Keyboard, AQuickEscapeCancelsTheRenamePickOfThePanel)
     panel->MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdRenameRoom, nullptr);
     zolt.Pass(5);
     ASSERT_TRUE(panel->waitingForPick);
-    ASSERT_NE(panel->pendingState, -1);
+    ASSERT_NE(panel->pendingState, PanelState::Idle);
 
     zolt.Tap({ VK_ESCAPE });
     zolt.Pass(3);
     EXPECT_FALSE(panel->waitingForPick);
-    EXPECT_EQ(panel->pendingState, -1);
+    EXPECT_EQ(panel->pendingState, PanelState::Idle);
     EXPECT_FALSE(panel->lcdTextShown);
     EXPECT_TRUE(panel->interactive);
     EXPECT_EQ(ExitBoxes(main), 0);

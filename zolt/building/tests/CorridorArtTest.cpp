@@ -405,13 +405,13 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     ASSERT_EQ(panel.Create(&owner, nullptr, {}, sounds), 1);
     panel.browser = [&browser]() -> zoltBrowserPlace* { return &browser; };
     panel.escapePressed = [] { return false; };
-    const auto run = [&panel](int until) {
+    const auto run = [&panel](PanelState until) {
         for (int pass = 0; pass < 200 && panel.pendingState != until; ++pass)
             panel.RunPendingOperation();
         return panel.pendingState;
     };
     panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
-    ASSERT_EQ(run(31), 31);
+    ASSERT_EQ(run(PanelState::DeleteWaitForItem), PanelState::DeleteWaitForItem);
 
     // The user clicks a door of that segment in the view, as the main object offers picks.
     const std::set<LONG> lastKeys(last->keys.begin(), last->keys.end());
@@ -433,7 +433,7 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     const CString path = file->GetPath();
     const std::string name = file->GetDisplayName().c_str();
     ASSERT_TRUE(panel.OnPickElement(picked, 0));
-    ASSERT_EQ(run(32), 32);
+    ASSERT_EQ(run(PanelState::DeleteAnswer), PanelState::DeleteAnswer);
     zoltDialog* question = nullptr;
     for (POSITION p = panel.controls.GetHeadPosition(); p;)
         if (auto* dialog = dynamic_cast<zoltDialog*>(panel.controls.GetNext(p)); dialog && dialog->Kind() == 2)
@@ -441,7 +441,7 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->Line(1).value_or(""), name);
     panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(question));
-    ASSERT_EQ(run(-1), -1);
+    ASSERT_EQ(run(PanelState::Idle), PanelState::Idle);
     EXPECT_EQ(panel.deleteOutcome, zoltControlPanel::kDeleteDone);
 
     // The room is gone from the disk, the tree and the rebuilt corridor.

@@ -75,7 +75,7 @@ TEST_F(PanelCategoriseTest, TheKeyButtonsNeverLetBothKeysSortTheSameWay)
         EXPECT_EQ(m_panel.secondKey, step.second) << step.press;
         EXPECT_EQ(Lit(), step.lit) << step.press;
         EXPECT_EQ(m_panel.lcdText, std::string("Categorise... first by...") + step.text) << step.press;
-        EXPECT_EQ(m_panel.pendingState, -1);
+        EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
     }
     // Another face and back: the page starts again from its first settings.
     m_panel.SetCurrentPage(2);

@@ -74,7 +74,7 @@ protected:
         return Tick();
     }
     // Steps until the panel is in the state; false when it never gets there.
-    bool RunUntil(int state, int limit = 3000)
+    bool RunUntil(PanelState state, int limit = 3000)
     {
         for (int pass = 0; pass < limit; ++pass) {
             if (m_panel.pendingState == state)
@@ -87,7 +87,7 @@ protected:
     void Start()
     {
         m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
-        ASSERT_TRUE(RunUntil(31));
+        ASSERT_TRUE(RunUntil(PanelState::DeleteWaitForItem));
     }
     void PickFile(const char* path)
     {
@@ -128,12 +128,12 @@ protected:
         zoltDialog* question = Dialog(DIALOG_YESNO);
         ASSERT_NE(question, nullptr);
         m_panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(question));
-        ASSERT_TRUE(RunUntil(-1));
+        ASSERT_TRUE(RunUntil(PanelState::Idle));
     }
     bool OnDisk(const std::string& relative) const { return std::filesystem::exists(m_temp.Path() / "C" / relative); }
     void ExpectIdle()
     {
-        EXPECT_EQ(m_panel.pendingState, -1);
+        EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
         EXPECT_TRUE(m_panel.interactive);
         EXPECT_TRUE(m_panel.pickerAllowed);
         EXPECT_FALSE(m_panel.waitingForPick);
@@ -157,7 +157,7 @@ protected:
 TEST_F(PanelDeleteTest, TheMascotTakesAimBeforeTheUserPicks)
 {
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
-    EXPECT_EQ(m_panel.pendingState, 27);
+    EXPECT_EQ(m_panel.pendingState, PanelState::DeleteStart);
     EXPECT_FALSE(m_panel.interactive);
     EXPECT_FALSE(m_panel.pickerAllowed);
     EXPECT_EQ(m_panel.lcdText, "Please wait... ");
@@ -165,9 +165,9 @@ TEST_F(PanelDeleteTest, TheMascotTakesAimBeforeTheUserPicks)
     EXPECT_EQ(m_sounds.log.back(), "play 07_flutter_22-16");
     // Each animation is waited for before the next starts.
     std::vector<int> states { 28 };
-    while (m_panel.pendingState != 31 && m_ticks < 2000)
+    while (m_panel.pendingState != PanelState::DeleteWaitForItem && m_ticks < 2000)
         if (Step() != states.back())
-            states.push_back(m_panel.pendingState);
+            states.push_back(static_cast<int>(m_panel.pendingState));
     EXPECT_EQ(states, (std::vector<int> { 28, 29, 30, 31 }));
     EXPECT_GT(m_ticks, 40); // the flutter, the zoom and the walk take their time
     EXPECT_EQ(m_panel.lcdText, "Now click on the item you wish to delete. ");
@@ -251,7 +251,7 @@ TEST_F(PanelDeleteTest, NoLetsTheUserPickAgainAndEscapeThenEndsTheSequence)
     EXPECT_EQ(Step(), 33);
     m_escape = false;
     EXPECT_FALSE(m_panel.lcdTextShown);
-    ASSERT_TRUE(RunUntil(-1));
+    ASSERT_TRUE(RunUntil(PanelState::Idle));
     ExpectIdle();
     EXPECT_TRUE(OnDisk("Work/a.txt"));
     EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 0);
@@ -286,7 +286,7 @@ TEST_F(PanelDeleteTest, EscapeOrAClickOnNoItemEndsThePickWithTheWalkerLeaving)
         const zoltAnimatedSprite* walker = m_player.Find(m_panel.walkerId);
         ASSERT_NE(walker, nullptr);
         EXPECT_TRUE(walker->running);
-        ASSERT_TRUE(RunUntil(-1));
+        ASSERT_TRUE(RunUntil(PanelState::Idle));
         EXPECT_GT(m_ticks - ticksBefore, 5);
         ExpectIdle();
         for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
@@ -324,12 +324,12 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
             ASSERT_NE(sign, nullptr) << level;
             EXPECT_EQ(Dialog(DIALOG_E_STOP), nullptr);
             m_panel.MessagePump(CMDMSG_DLG_DELETE_SIGN, answer, MsgObject(sign));
-            EXPECT_EQ(m_panel.pendingState, 31);
+            EXPECT_EQ(m_panel.pendingState, PanelState::DeleteWaitForItem);
             EXPECT_TRUE(m_panel.waitingForPick);
             m_escape = true;
             Step();
             m_escape = false;
-            ASSERT_TRUE(RunUntil(-1));
+            ASSERT_TRUE(RunUntil(PanelState::Idle));
             ExpectIdle();
             EXPECT_TRUE(OnDisk("Windows/system.ini")) << level;
             EXPECT_TRUE(OnDisk("top.txt")) << level;
@@ -346,7 +346,7 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
         EXPECT_EQ(Step(), 33) << level;
         EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
         EXPECT_EQ(Notices(), (std::vector<std::string> { "/Sorry! Quib can't delete/a whole drive.//" }));
-        ASSERT_TRUE(RunUntil(-1));
+        ASSERT_TRUE(RunUntil(PanelState::Idle));
         ExpectIdle();
         EXPECT_TRUE(OnDisk("Work/a.txt"));
         EXPECT_EQ(m_drive.Find("C:\\"), drive);
@@ -394,7 +394,7 @@ TEST_F(PanelDeleteTest, APersonalDriveAsksItsOwnQuestionAndTheUsersOwnIsNeverDel
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
         m_panel.MessagePump(CMDMSG_DLG_NOTICE, CMDDATA_YES, MsgObject(question));
-        ASSERT_TRUE(RunUntil(-1));
+        ASSERT_TRUE(RunUntil(PanelState::Idle));
         ExpectIdle();
     };
 
@@ -450,7 +450,7 @@ TEST_F(PanelDeleteTest, APersonalDrivesEntryHoldingItsOwnFileOrFolderIsNotDelete
         EXPECT_EQ(Step(), 33);
         EXPECT_NE(Dialog(DIALOG_SORRYDELP), nullptr);
         EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
-        ASSERT_TRUE(RunUntil(-1));
+        ASSERT_TRUE(RunUntil(PanelState::Idle));
         ExpectIdle();
         CFileElement* left = nullptr;
         EXPECT_TRUE(root.Lookup(key, left));
@@ -467,7 +467,7 @@ TEST_F(PanelDeleteTest, NothingIsDeletedFromACategorisedCorridor)
     auto* category = new CFileElement(kKindCategorised, "Letters", nullptr, &m_drive.Root());
     m_browser.corridor.key = category->GetKey();
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
-    EXPECT_EQ(m_panel.pendingState, -1);
+    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
     EXPECT_EQ(Notices(), (std::vector<std::string> { "/You cannot delete items from/your categorized drive.//" }));
     m_browser.corridor.key = work->GetKey();
     category->RemoveAndDelete();

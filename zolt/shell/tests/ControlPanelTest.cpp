@@ -108,7 +108,7 @@ TEST_F(PanelTest, SpinTurnsToTheNextFaceWithItsSoundChain)
     Press(kCmdSpin);
     EXPECT_FALSE(m_panel.interactive);
     std::vector<bool> interactive;
-    States states { m_panel.pendingState };
+    States states { static_cast<int>(m_panel.pendingState) };
     while (m_ticks < 500) {
         const int state = Tick();
         interactive.push_back(m_panel.interactive);
@@ -195,7 +195,7 @@ TEST_F(PanelTest, FaceRequestsBySingleAndDoubleClick)
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_STEP, MsgObject::Key(3));
     Tick();
     EXPECT_EQ(m_panel.requestedFace, -1);
-    EXPECT_EQ(m_panel.pendingState, -1);
+    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
     EXPECT_TRUE(m_panel.interactive);
 
     // Other data words do nothing.
@@ -233,7 +233,7 @@ TEST_F(PanelTest, SpinOnAFlipPageFlipsDownThenSpins)
     ASSERT_EQ(m_panel.currentPageId, 10);
     Press(kCmdFlipSpin);
     std::vector<bool> interactive;
-    States states { m_panel.pendingState };
+    States states { static_cast<int>(m_panel.pendingState) };
     for (int i = 0; i < 1000; ++i) {
         const int state = Tick();
         if (state != states.back())
@@ -275,7 +275,7 @@ TEST_F(PanelTest, ReachingFaceZeroFlipsToTheCategorisePage)
     for (int i = 0; i < 30; ++i)
         Tick();
     EXPECT_EQ(m_panel.currentPageId, 0);
-    EXPECT_EQ(m_panel.pendingState, -1);
+    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
 }
 
 TEST_F(PanelTest, WaitTicksDelayQueuedStatesAndRequests)
@@ -283,7 +283,7 @@ TEST_F(PanelTest, WaitTicksDelayQueuedStatesAndRequests)
     ASSERT_TRUE(MakePanel());
     m_panel.waitTicks = 3;
     m_panel.queued = true;
-    m_panel.queuedState = 1;
+    m_panel.queuedState = PanelState::WaitThenUnlight;
     m_panel.requestedFace = 11;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Tick(), -1);
@@ -304,7 +304,7 @@ TEST_F(PanelTest, ShortStates)
     auto* button = m_panel.GetCurrentPage()->FindButton(23);
     button->SetState(true);
     m_panel.initiatingButton = button;
-    m_panel.pendingState = 23;
+    m_panel.pendingState = PanelState::GoStartNextTick;
     EXPECT_EQ(Tick(), 24);
     EXPECT_EQ(Tick(), 0);
     EXPECT_EQ(m_owner.Count(CMDMSG_GO_START), 1);
@@ -316,7 +316,7 @@ TEST_F(PanelTest, ShortStates)
     m_panel.onDialogCommand = [&](int command, zoltControlPanelButton*) { asked = command; };
     m_panel.posterPickMode = true;
     m_panel.posterLandscape = true;
-    m_panel.pendingState = 25;
+    m_panel.pendingState = PanelState::WaitForPosterPick;
     Tick();
     Tick();
     EXPECT_EQ(asked, 0);
@@ -325,7 +325,7 @@ TEST_F(PanelTest, ShortStates)
     EXPECT_EQ(asked, 30);
 
     m_panel.interactive = false;
-    m_panel.pendingState = 26;
+    m_panel.pendingState = PanelState::WaitForFilm;
     EXPECT_EQ(Tick(), 26);
     m_panel.interactive = true;
     EXPECT_EQ(Tick(), -1);
@@ -374,7 +374,7 @@ TEST_F(PanelTest, ClicksOnThePanel)
     const POINT spin = ButtonCentre(kCmdSpin);
     EXPECT_TRUE(m_panel.OnLButtonDown(2, spin.x, spin.y, 0, 0));
     EXPECT_EQ(m_owner.received, (std::vector<Received> { { CMDMSG_TOOLTIP, kTipSpin, nullptr } }));
-    EXPECT_EQ(m_panel.pendingState, -1);
+    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
     EXPECT_EQ(m_sounds.log, std::vector<std::string> { "play 06_click_22-16" });
     // A button without a tip shows nothing in help mode but still takes the click.
     m_panel.GetCurrentPage()->FindButton(kCmdSpin)->tip = -1;
@@ -383,7 +383,7 @@ TEST_F(PanelTest, ClicksOnThePanel)
 
     // A plain click presses the button: it lights and its command starts the spin.
     EXPECT_TRUE(m_panel.OnLButtonDown(0, spin.x, spin.y, 0, 0));
-    EXPECT_EQ(m_panel.pendingState, 2);
+    EXPECT_EQ(m_panel.pendingState, PanelState::SpinStart);
     EXPECT_TRUE(m_panel.GetCurrentPage()->IsButtonLit(kCmdSpin));
     EXPECT_EQ(m_panel.initiatingButton, m_panel.GetCurrentPage()->FindButton(kCmdSpin));
 

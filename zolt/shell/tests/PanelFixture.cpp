@@ -70,12 +70,12 @@ int PanelTest::Tick()
 {
     m_panel.Tick();
     ++m_ticks;
-    return m_panel.pendingState;
+    return static_cast<int>(m_panel.pendingState);
 }
 
 std::vector<int> PanelTest::RunToIdle(int noticeEvery, int limit)
 {
-    std::vector<int> states { m_panel.pendingState };
+    std::vector<int> states { static_cast<int>(m_panel.pendingState) };
     for (int i = 0; i < limit; ++i) {
         const int state = Tick();
         if (state != states.back())
