@@ -314,6 +314,7 @@ private:
     zoltObList m_doomedScenes;
     bool m_demoKeyHeld = false;
     bool m_exitKeysHeld = false;
+    bool m_shiftLastPass = false;
     // Escape as this pass read it; the panel asks for it here, as the keyboard keeps a quick press
     // only for its first reader.
     bool m_escapePressed = false;

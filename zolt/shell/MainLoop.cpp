@@ -158,10 +158,13 @@ void zoltMain::HandleInput()
 {
     // Both keys only on their press: still held after the exit dialog's No, they would open it
     // again at once. A press made and let go between two passes counts as held for one, and both
-    // keys are read on every pass, so an old press is never kept for a later one.
+    // keys are read on every pass, so an old press is never kept for a later one. Shift seen on
+    // the pass before still counts: a quick chord can fall across a pass, Shift down before it
+    // and up again, with Escape, after it.
     const bool shift = host.KeyPressed(VK_SHIFT);
     m_escapePressed = host.KeyPressed(VK_ESCAPE);
-    const bool exitKeys = shift && m_escapePressed;
+    const bool exitKeys = (shift || m_shiftLastPass) && m_escapePressed;
+    m_shiftLastPass = shift;
     if (exitKeys && !m_exitKeysHeld)
         MessagePump(CMDMSG_EXIT, 0, nullptr);
     m_exitKeysHeld = exitKeys;

@@ -391,8 +391,27 @@ void RunningBrowser::Tap(std::initializer_list<UINT> keys)
     m_host.keyboard = true;
     for (const UINT key : keys)
         m_screen->KeyDown(key);
+    Release(keys);
+}
+
+void RunningBrowser::Press(std::initializer_list<UINT> keys)
+{
+    m_host.keyboard = true;
+    for (const UINT key : keys)
+        m_screen->KeyDown(key);
+    HandleInput();
+}
+
+void RunningBrowser::Release(std::initializer_list<UINT> keys)
+{
+    m_host.keyboard = true;
     for (const UINT key : keys)
         m_screen->KeyUp(key);
+    HandleInput();
+}
+
+void RunningBrowser::HandleInput()
+{
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);

@@ -113,6 +113,9 @@ public:
     // loop handles it between two passes; no pass runs meanwhile. The host reads the keyboard from
     // then on.
     void Tap(std::initializer_list<UINT> keys);
+    // The keys' presses alone, or their releases alone, handled the same way.
+    void Press(std::initializer_list<UINT> keys);
+    void Release(std::initializer_list<UINT> keys);
 
     // The mouse moved so that the pointer's click point is on the screen point, and clicked there
     // (down and up), or double-clicked (down, up, double click, up); a pass follows.
@@ -128,6 +131,8 @@ public:
 
 private:
     void PointAt(ScreenPoint at);
+    // The thread's messages handled, as the program's loop handles them between two passes.
+    void HandleInput();
 
     std::filesystem::path m_folder;
     display::HeadlessBackend* m_screen = nullptr;

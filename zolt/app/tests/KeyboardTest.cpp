@@ -57,6 +57,17 @@ TEST(Keyboard, AQuickShiftEscapeOpensTheExitBoxOncePerPress)
     zolt.Tap({ VK_SHIFT, VK_ESCAPE });
     zolt.Pass(5);
     EXPECT_EQ(ExitBoxes(main), 1);
+    zolt.Click(zolt.DialogButton(CMDDATA_NO));
+    ASSERT_TRUE(zolt.PassUntil([&] { return ExitBoxes(main) == 0; }, 100));
+
+    // A quick chord that falls across a pass: Shift seen down on one, Escape pressed and both let
+    // go before the next.
+    zolt.Press({ VK_SHIFT });
+    zolt.Pass();
+    zolt.Press({ VK_ESCAPE });
+    zolt.Release({ VK_SHIFT, VK_ESCAPE });
+    zolt.Pass(5);
+    EXPECT_EQ(ExitBoxes(main), 1);
 }
 
 TEST(Keyboard, AQuickEscapeCancelsTheRenamePickOfThePanel)
