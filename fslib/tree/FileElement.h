@@ -123,10 +123,15 @@ public:
     // Draws a preview of the file into the rectangle: a picture through the imaging kit (copied
     // into `picture`), else a document through the viewer (`viewerShowing` set). 0 when shown.
     virtual int DrawPreview(HDC dc, HWND window, const RECT& rect, BITMAPHANDLE* picture, int* viewerShowing);
+    // Drags this element alone with the effects copy and move: the drop effect (2: it was moved).
+    virtual DWORD BeginDrag();
     // Drop-file lists (a 20-byte header, NUL-ended names, one more NUL).
     static HGLOBAL NewDropFiles();
     // Appends this element's path: the grown list, or the old one when it could not grow.
     virtual HGLOBAL AddToDropFiles(HGLOBAL list);
+    // Drags the list (taken, and freed when the drag ends) under this element's clipboard format
+    // with the allowed effects: the drop effect, 0 when nothing was dropped.
+    virtual DWORD DoDragDrop(HGLOBAL list, DWORD effects);
     // Appends a path to a drop-file list: the grown list, or the old one when it could not grow
     // or is no list.
     static HGLOBAL AppendToDropFiles(HGLOBAL list, const CString& path);
