@@ -59,7 +59,7 @@ int zoltAnteroom::Create(zoltLobby* theLobby, zoltDoor* door, int anteroomKind, 
     sideFlag = side;
     atGroundLevel = ground;
     ownDoor = new zoltDoor;
-    ownDoor->Create(this, kAnteroomDoorStyle, kOwnDoorId, kPropKindDoorLeaf, &props);
+    ownDoor->Create(this, kAnteroomDoorStyle, kDoorIdAnteroom, kPropKindDoorLeaf, &props);
     ownDoor->userDatum = reinterpret_cast<std::intptr_t>(this);
     if (sideFlag == 1) {
         ownDoor->SetPosition(x, y, z - kDepth);

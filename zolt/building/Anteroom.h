@@ -24,7 +24,6 @@ inline constexpr int ANTEROOM_FAR = 9;
 
 class zoltAnteroom : public zoltScene {
 public:
-    static constexpr int kOwnDoorId = 6;
     static constexpr int kElementKind = 1;
     static constexpr float kDepth = 5.0f;
 

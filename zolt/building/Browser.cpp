@@ -424,7 +424,7 @@ zoltCorridorSegment* SegmentOfProp(zoltProp* prop)
     if (prop->pickCode == kSegmentElementValue)
         return dynamic_cast<zoltCorridorSegment*>(prop->owner);
     if (prop->kind == kPropKindDoorLeaf) {
-        if (auto* door = dynamic_cast<zoltDoor*>(prop->owner); door && door->id == 7)
+        if (auto* door = dynamic_cast<zoltDoor*>(prop->owner); door && door->id == kDoorIdBatch)
             return reinterpret_cast<zoltCorridorSegment*>(door->userDatum);
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/DialogKinds.h"
 #include "zolt/shell/Places.h"
+#include "zolt/world/DoorIds.h"
 
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Prop.h"
@@ -46,8 +47,6 @@ struct HeldReference {
             p->Release();
     }
 };
-
-constexpr int kBranchDoorId = 8;
 
 } // namespace
 
@@ -304,7 +303,7 @@ bool zoltClipCamera::PickProp(zoltProp* prop)
     if (prop == nullptr || prop->kind != kPropKindDoorLeaf)
         return false;
     const auto* door = dynamic_cast<const zoltDoorLeafOwner*>(prop->owner);
-    if (door == nullptr || door->GetDoorId() != kBranchDoorId)
+    if (door == nullptr || door->GetDoorId() != kDoorIdBranch)
         return false;
     photographed = door->GetFolderKey();
     return true;

@@ -549,11 +549,11 @@ bool zoltCorridor::CollideProps(zoltUser* user, zoltProp*& prop, CObList*& list)
 void zoltCorridor::DoorMessage(int doorId, int event, zoltDoor* door)
 {
     DebugLog("\r\n---->Corridor::DoorMessage received:%u", unsigned(event));
-    if (doorId == 7)
+    if (doorId == kDoorIdBatch)
         BatchDoorHandler(event, door);
-    else if (doorId == 8)
+    else if (doorId == kDoorIdBranch)
         DoorHandler_Branch(event, door);
-    else if (doorId >= 12 && doorId <= 15)
+    else if (doorId >= kDoorIdFileFirst && doorId <= kDoorIdFileLast)
         DoorHandler_File(event);
 }
 
@@ -685,7 +685,7 @@ bool zoltCorridor::OnPickDblClk(rtzyPropElement* element)
 LONG zoltCorridor::GetFileDoorKey(const zoltPropElement& door) const
 {
     if (door.owner != static_cast<const zoltScene*>(this) || door.value != kSegmentElementValue
-        || door.kind < kFirstKind || door.kind > kLastKind)
+        || !IsFileDoorKind(door.kind))
         return -1;
     // The link is the segment that made the element; only one still listed here is read.
     auto* segment = reinterpret_cast<zoltCorridorSegment*>(door.link);
@@ -694,7 +694,7 @@ LONG zoltCorridor::GetFileDoorKey(const zoltPropElement& door) const
     const auto* file = dynamic_cast<const zoltFileSegment*>(segment);
     if (file == nullptr)
         return -1;
-    return file->keys[std::size_t(door.kind - kFirstKind)];
+    return file->keys[std::size_t(door.kind - kFileDoorKindFirst)];
 }
 
 bool zoltCorridor::OnPickDblClk(zoltProp* prop)

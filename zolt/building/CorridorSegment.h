@@ -12,6 +12,7 @@
 
 #include "zolt/building/CorridorDesc.h"
 #include "zolt/building/Forward.h"
+#include "zolt/world/DoorIds.h"
 #include "zolt/world/ObList.h"
 
 #include "rtzy/rtzyDirect3DRMObject.h"
@@ -33,7 +34,7 @@ class zoltScene;
 inline constexpr int kPickWall = 1;
 inline constexpr int kPickCarpet = 2;
 inline constexpr int kPickCeiling = 3;
-inline constexpr int kPickFileDoor1 = 6; // to 9 for doors 1 to 4
+inline constexpr int kPickFileDoor1 = kFileDoorKindFirst; // to kFileDoorKindLast for doors 1 to 4
 inline constexpr int kPickNameSign = 10;
 inline constexpr int kPickPreviewSign = 11;
 inline constexpr int kPickBranchFittings = 12;

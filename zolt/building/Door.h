@@ -12,6 +12,7 @@
 // reverses halfway. While it closes, an invisible blocker spanning the leaves stops the user.
 
 #include "zolt/shell/Places.h"
+#include "zolt/world/DoorIds.h"
 #include "zolt/world/ObList.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/ScriptWord.h"
@@ -37,18 +38,6 @@ inline constexpr int DOORMSG_OPEN_B = 5;
 inline constexpr int DOORMSG_OPENED_B = 6;
 inline constexpr int DOORMSG_CLOSE_B = 7;
 inline constexpr int DOORMSG_CLOSED_B = 8;
-
-// The door ids the owners dispatch on.
-inline constexpr int kDoorIdLobbyFirst = 1; // 1 to 5: the lobby's doors to its anterooms
-inline constexpr int kDoorIdLobbyLast = 5;
-inline constexpr int kDoorIdAnteroom = 6;
-inline constexpr int kDoorIdBatch = 7;
-inline constexpr int kDoorIdBranch = 8;
-inline constexpr int kDoorIdLiftGround = 9;
-inline constexpr int kDoorIdLiftUpper = 10;
-inline constexpr int kDoorIdFoyer = 16;
-inline constexpr int kDoorIdLiftLobbyGround = 18;
-inline constexpr int kDoorIdLiftLobbyUpper = 19;
 
 // A leaf: a prop of the door's mesh group with the script that opens it from side A and the one
 // that undoes it. The prop deletes its runner and hands its sound back.

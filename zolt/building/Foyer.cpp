@@ -92,7 +92,7 @@ bool zoltFoyer::Create(zoltMessageTarget* mainObject, float atX, float atY, floa
 
     // The door to the lift lobby of floor 1.
     auto* door = new zoltDoor;
-    door->Create(this, kDoorStyle, kDoorId, kPropKindDoorLeaf, nullptr);
+    door->Create(this, kDoorStyle, kDoorIdFoyer, kPropKindDoorLeaf, nullptr);
     SetPropsTexture(door->leaves, kPropKindDoorLeaf, "cdoor1a.bmp");
     door->SetPosition(x - 0.6125f, y, z + 3.75f);
     doors.AddTail(door);
@@ -235,7 +235,7 @@ bool zoltFoyer::CollideProps(zoltUser* user, zoltProp*& prop, CObList*& list)
 
 void zoltFoyer::DoorMessage(int doorId, int event, zoltDoor* door)
 {
-    if (doorId != kDoorId)
+    if (doorId != kDoorIdFoyer)
         return;
     // Side A is the foyer's.
     switch (event) {

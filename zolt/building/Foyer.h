@@ -17,7 +17,6 @@
 
 class zoltFoyer : public zoltFoyerPlace {
 public:
-    static constexpr int kDoorId = 16;
     static constexpr int kDoorStyle = 2;
     static constexpr int kPickExit = 23;
     static constexpr int kPickWall = 1;

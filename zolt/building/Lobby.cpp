@@ -41,11 +41,11 @@ struct DoorPlan {
     float roomX, roomZ;
     int side;
 };
-constexpr std::array<DoorPlan, 5> kLobbyDoors { { { 1, 2.5f, 15.5625f, ANTEROOM_FLOOR, 2.5f, 15.6f, 0 },
-    { 2, 10.0f, 15.5625f, ANTEROOM_STARTMENU, 10.0f, 15.6f, 0 },
-    { 3, 10.0f, -0.6125f, ANTEROOM_RECENT_PASSAGE, 10.0f, -0.6125f, 1 },
-    { 4, 2.5f, -0.6125f, ANTEROOM_FAVORITES_PASSAGE, 2.5f, -0.6125f, 1 },
-    { 5, 6.0f, 20.0f, ANTEROOM_FAR, 6.0f, 20.0f, 0 } } };
+constexpr std::array<DoorPlan, 5> kLobbyDoors { { { kDoorIdLobbyFloor, 2.5f, 15.5625f, ANTEROOM_FLOOR, 2.5f, 15.6f, 0 },
+    { kDoorIdLobbyStartMenu, 10.0f, 15.5625f, ANTEROOM_STARTMENU, 10.0f, 15.6f, 0 },
+    { kDoorIdLobbyRecent, 10.0f, -0.6125f, ANTEROOM_RECENT_PASSAGE, 10.0f, -0.6125f, 1 },
+    { kDoorIdLobbyFavorites, 2.5f, -0.6125f, ANTEROOM_FAVORITES_PASSAGE, 2.5f, -0.6125f, 1 },
+    { kDoorIdLobbyLast, 6.0f, 20.0f, ANTEROOM_FAR, 6.0f, 20.0f, 0 } } };
 
 zoltAnteroom* AnteroomOf(const zoltDoor* door)
 {
@@ -295,8 +295,8 @@ void zoltLobby::DoorMessage(int doorId, int event, zoltDoor* door)
     if (anteroom == nullptr)
         return;
     switch (doorId) {
-    case 1:
-    case 2: // the anteroom beyond, on side B
+    case kDoorIdLobbyFloor:
+    case kDoorIdLobbyStartMenu: // the anteroom beyond, on side B
         if (event == DOORMSG_OPEN_A) {
             anteroom->Show();
         } else if (event == DOORMSG_CLOSED_A) {
@@ -309,8 +309,8 @@ void zoltLobby::DoorMessage(int doorId, int event, zoltDoor* door)
             door->Attach();
         }
         break;
-    case 3:
-    case 4: // the passage before, on side A
+    case kDoorIdLobbyRecent:
+    case kDoorIdLobbyFavorites: // the passage before, on side A
         if (event == DOORMSG_OPEN_A) {
             Send(CMDMSG_SCENE_NOTIFY, CMDDATA_SHOW_LOBBY);
             if (anteroom->ownDoor != nullptr)
@@ -320,7 +320,7 @@ void zoltLobby::DoorMessage(int doorId, int event, zoltDoor* door)
             anteroom->Show();
             door->Attach();
             // A passage to a shell folder the PC does not have stays shut.
-            const bool missing = doorId == 3 ? recentMissing : favoritesMissing;
+            const bool missing = doorId == kDoorIdLobbyRecent ? recentMissing : favoritesMissing;
             if (anteroom->ownDoor != nullptr && !missing)
                 anteroom->ownDoor->locked = false;
         } else if (event == DOORMSG_OPEN_B) {

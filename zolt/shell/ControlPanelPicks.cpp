@@ -6,6 +6,7 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/FileDoorElements.h"
 #include "zolt/shell/Places.h"
+#include "zolt/world/DoorIds.h"
 #include "zolt/shell/PosterInfo.h"
 #include "zolt/shell/PropertiesDialog.h"
 
@@ -24,12 +25,9 @@
 
 namespace {
 
-constexpr int kPanelFirstFileDoorKind = 6;
-constexpr int kPanelLastFileDoorKind = 9;
-
 bool IsPanelFileDoor(const zoltProp& prop)
 {
-    return prop.kind >= kPanelFirstFileDoorKind && prop.kind <= kPanelLastFileDoorKind;
+    return IsFileDoorKind(prop.kind);
 }
 
 }
@@ -39,7 +37,7 @@ LONG zoltControlPanel::GetDoorKey(const zoltProp& door)
     const auto* owner = dynamic_cast<const zoltFileDoorsOwner*>(door.owner);
     if (owner == nullptr)
         return -1;
-    return owner->GetFileDoorKey(IsPanelFileDoor(door) ? door.kind - kPanelFirstFileDoorKind : 0);
+    return owner->GetFileDoorKey(IsPanelFileDoor(door) ? door.kind - kFileDoorKindFirst : 0);
 }
 
 bool zoltControlPanel::TakePickedProp(zoltProp* prop)
@@ -52,9 +50,9 @@ bool zoltControlPanel::TakePickedProp(zoltProp* prop)
     } else if (prop->kind == kPropKindDoorLeaf) {
         if (const auto* door = dynamic_cast<const zoltDoorLeafOwner*>(prop->owner)) {
             const int id = door->GetDoorId();
-            if (id == 1 || id == 6)
+            if (id == kDoorIdLobbyFloor || id == kDoorIdAnteroom)
                 key = door->GetFloorKey();
-            else if (id == 8)
+            else if (id == kDoorIdBranch)
                 key = door->GetFolderKey();
         }
     }
@@ -105,7 +103,7 @@ bool zoltControlPanel::OnPickProp(zoltProp* prop, int)
 LONG zoltControlPanel::GetDoorKey(const rtzyPropElement& door)
 {
     const auto* placed = dynamic_cast<const zoltPropElement*>(&door);
-    if (placed == nullptr || placed->kind < kPanelFirstFileDoorKind || placed->kind > kPanelLastFileDoorKind)
+    if (placed == nullptr || !IsFileDoorKind(placed->kind))
         return -1;
     const auto* owner = dynamic_cast<const zoltFileDoorElementOwner*>(placed->owner);
     return owner != nullptr ? owner->GetFileDoorKey(*placed) : -1;
@@ -135,7 +133,7 @@ bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
     auto* placed = dynamic_cast<zoltPropElement*>(element);
     if (placed == nullptr)
         return false;
-    if (placed->kind >= kPanelFirstFileDoorKind && placed->kind <= kPanelLastFileDoorKind) {
+    if (IsFileDoorKind(placed->kind)) {
         // As for a file-door prop: kept only while the properties command waits for one.
         if (pendingState != PanelState::PickForProperties || propertiesDoor != nullptr || propertiesKey >= 0)
             return false;

@@ -1,8 +1,10 @@
 #pragma once
 
-// The file doors of a corridor are mesh elements of its segments (kinds 6 to 9, one per door),
+// The file doors of a corridor are mesh elements of its segments (IsFileDoorKind, one per door),
 // not props. The panel, which lies below the building, asks the element's owner scene for the
 // file behind a picked one.
+
+#include "zolt/world/DoorIds.h"
 
 #include "platform/win32/Types.h"
 
@@ -10,9 +12,6 @@ class zoltPropElement;
 
 class zoltFileDoorElementOwner {
 public:
-    static constexpr int kFirstKind = 6;
-    static constexpr int kLastKind = 9;
-
     // The key of the file behind a file-door element of this owner; -1 for none (another kind,
     // a door without a file, an element this owner did not make).
     virtual LONG GetFileDoorKey(const zoltPropElement& door) const = 0;

@@ -133,7 +133,8 @@ protected:
 
 class zoltDoorLeafOwner {
 public:
-    // The door's id: 1 and 6 lead into a floor's corridor anteroom, 8 into a branch corridor.
+    // The door's id (DoorIds.h): the lobby's floor door and an anteroom's own door lead into a
+    // floor's corridor anteroom, a branch door into a branch corridor.
     virtual int GetDoorId() const = 0;
     // The drive of the anteroom the door serves (-1 without an anteroom).
     virtual LONG GetFloorKey() const = 0;

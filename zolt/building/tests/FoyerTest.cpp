@@ -101,16 +101,16 @@ TEST_F(Foyer, DoorMessagesShowAndHideTheLiftLobbyAndTheFoyer)
 {
     ASSERT_EQ(m_foyer->doors.GetCount(), 1u);
     auto* door = static_cast<zoltDoor*>(m_foyer->doors.GetHead());
-    EXPECT_EQ(door->id, zoltFoyer::kDoorId);
+    EXPECT_EQ(door->id, kDoorIdFoyer);
     EXPECT_FALSE(door->attached);
     m_foyer->Show();
     EXPECT_TRUE(door->attached);
     // Its plane is the foyer's west wall, the foyer on side A.
     EXPECT_TRUE(door->GetSide({ 24.9375f, 0, 5.0f }));
     EXPECT_FALSE(door->GetSide({ 18.0f, 0, 5.0f }));
-    m_foyer->DoorMessage(zoltFoyer::kDoorId, 1, nullptr);
-    m_foyer->DoorMessage(zoltFoyer::kDoorId, 3, nullptr);
-    m_foyer->DoorMessage(zoltFoyer::kDoorId, 4, nullptr);
+    m_foyer->DoorMessage(kDoorIdFoyer, 1, nullptr);
+    m_foyer->DoorMessage(kDoorIdFoyer, 3, nullptr);
+    m_foyer->DoorMessage(kDoorIdFoyer, 4, nullptr);
     ASSERT_EQ(m_owner.messages.size(), 3u);
     EXPECT_EQ(m_owner.messages[0].message, CMDMSG_SCENE_NOTIFY);
     EXPECT_EQ(m_owner.messages[0].data, CMDDATA_SHOW_LIFT_LOBBY);
@@ -118,13 +118,13 @@ TEST_F(Foyer, DoorMessagesShowAndHideTheLiftLobbyAndTheFoyer)
     EXPECT_EQ(m_owner.messages[2].message, CMDMSG_SCENE_NOTIFY);
     EXPECT_EQ(m_owner.messages[2].data, CMDDATA_HIDE_LIFT_LOBBY);
     // Closed behind the user in the lift lobby: the foyer goes; opened from there: it comes back.
-    m_foyer->DoorMessage(zoltFoyer::kDoorId, 8, door);
+    m_foyer->DoorMessage(kDoorIdFoyer, 8, door);
     EXPECT_TRUE(m_foyer->hidden);
     EXPECT_TRUE(door->attached); // seen from the lift lobby
     m_foyer->HideDoors();
     EXPECT_FALSE(door->attached);
     EXPECT_FALSE(Element("wall_n")->attached);
-    m_foyer->DoorMessage(zoltFoyer::kDoorId, 5, nullptr);
+    m_foyer->DoorMessage(kDoorIdFoyer, 5, nullptr);
     EXPECT_FALSE(m_foyer->hidden);
     EXPECT_TRUE(Element("wall_n")->attached);
     // Another door's messages are not the foyer's.

@@ -139,7 +139,7 @@ TEST_F(Lobby, BuildsFiveDoorsWithTheirAnterooms)
     EXPECT_EQ(lobbyDoor->GetFolderKey(), -1);
     const zoltDoorLeafOwner* ownDoor = leafOwner(Room(ANTEROOM_FLOOR)->ownDoor);
     ASSERT_NE(ownDoor, nullptr);
-    EXPECT_EQ(ownDoor->GetDoorId(), zoltAnteroom::kOwnDoorId);
+    EXPECT_EQ(ownDoor->GetDoorId(), kDoorIdAnteroom);
     EXPECT_EQ(ownDoor->GetFloorKey(), FloorKey(1));
     EXPECT_EQ(leafOwner(Room(ANTEROOM_STARTMENU)->ownDoor)->GetFloorKey(), -1);
 }
@@ -172,16 +172,16 @@ TEST_F(Lobby, TheFloorAnteroomsDoorOpensTheFloorsCorridorAndClosesIt)
 {
     Build(1);
     zoltAnteroom* room = Room(ANTEROOM_FLOOR);
-    room->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_OPEN_A, room->ownDoor);
+    room->DoorMessage(kDoorIdAnteroom, DOORMSG_OPEN_A, room->ownDoor);
     ASSERT_EQ(m_owner.messages.size(), 1u);
     EXPECT_EQ(m_owner.messages[0].message, CMDMSG_OPEN_FLOOR_CORRIDOR);
     EXPECT_EQ(m_owner.messages[0].data, CMDDATA_LOWER_LEVEL);
     EXPECT_EQ(m_owner.messages[0].object.AsKey(), FloorKey(1));
     // Closed behind the user in the corridor: the browser stays.
-    room->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_CLOSED_B, room->ownDoor);
+    room->DoorMessage(kDoorIdAnteroom, DOORMSG_CLOSED_B, room->ownDoor);
     EXPECT_EQ(m_owner.messages.size(), 1u);
     // Closed with the user back inside: the browser goes.
-    room->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_CLOSED_A, room->ownDoor);
+    room->DoorMessage(kDoorIdAnteroom, DOORMSG_CLOSED_A, room->ownDoor);
     ASSERT_EQ(m_owner.messages.size(), 2u);
     EXPECT_EQ(m_owner.messages[1].message, CMDMSG_CLOSE_BROWSER);
 }
@@ -192,7 +192,7 @@ TEST_F(Lobby, StartMenuCorridorOpensOnlyForAFolderInTheTree)
     zoltAnteroom* startMenu = Room(ANTEROOM_STARTMENU);
     CFileElement* folder = nullptr;
     ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath("C:\\Windows\\Start Menu", folder), 0);
-    startMenu->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_OPEN_A, startMenu->ownDoor);
+    startMenu->DoorMessage(kDoorIdAnteroom, DOORMSG_OPEN_A, startMenu->ownDoor);
     ASSERT_EQ(m_owner.messages.size(), 1u);
     EXPECT_EQ(m_owner.messages[0].message, CMDMSG_OPEN_STARTMENU_CORRIDOR);
     EXPECT_EQ(m_owner.messages[0].data, CMDDATA_LOWER_LEVEL);
@@ -203,12 +203,12 @@ TEST_F(Lobby, StartMenuCorridorOpensOnlyForAFolderInTheTree)
            "Start Menu=C:\\Windows\\Gone\n";
     win32::ReloadRegistry();
     m_owner.messages.clear();
-    startMenu->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_OPEN_A, startMenu->ownDoor);
+    startMenu->DoorMessage(kDoorIdAnteroom, DOORMSG_OPEN_A, startMenu->ownDoor);
     EXPECT_TRUE(m_owner.messages.empty());
     // The far anteroom entered without a passage opens nothing and asks for no closing.
     zoltAnteroom* far = Room(ANTEROOM_FAR);
-    far->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_OPEN_A, far->ownDoor);
-    far->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_CLOSED_A, far->ownDoor);
+    far->DoorMessage(kDoorIdAnteroom, DOORMSG_OPEN_A, far->ownDoor);
+    far->DoorMessage(kDoorIdAnteroom, DOORMSG_CLOSED_A, far->ownDoor);
     EXPECT_TRUE(m_owner.messages.empty());
 }
 
@@ -258,7 +258,7 @@ TEST_F(Lobby, ThePassageTransportsTheUserToTheFarAnteroomAndBack)
     TheUser() = m_user.get();
     m_user->SetPosition(11.0f, 0, -4.0f); // half a metre left of and a metre beyond the reference
     zoltAnteroom* passage = Room(ANTEROOM_RECENT_PASSAGE);
-    passage->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_OPEN_B, passage->ownDoor);
+    passage->DoorMessage(kDoorIdAnteroom, DOORMSG_OPEN_B, passage->ownDoor);
     zoltAnteroom* far = Room(ANTEROOM_FAR);
     EXPECT_EQ(far->returnKind, ANTEROOM_RECENT_PASSAGE);
     EXPECT_EQ(far->returnId, ANTEROOM_RECENT_PASSAGE);
@@ -273,7 +273,7 @@ TEST_F(Lobby, ThePassageTransportsTheUserToTheFarAnteroomAndBack)
     EXPECT_NEAR(direction.z, -1.0f, 1e-4f); // turned half round
     // The Recent corridor opens from there (when the folder is in the tree)...
     m_owner.messages.clear();
-    far->DoorMessage(zoltAnteroom::kOwnDoorId, DOORMSG_CLOSED_A, far->ownDoor);
+    far->DoorMessage(kDoorIdAnteroom, DOORMSG_CLOSED_A, far->ownDoor);
     ASSERT_EQ(m_owner.messages.size(), 1u);
     EXPECT_EQ(m_owner.messages[0].message, CMDMSG_CLOSE_BROWSER);
     // ...and lobby door 5 opened from inside takes the user back.

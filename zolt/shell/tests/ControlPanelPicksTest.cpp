@@ -30,9 +30,9 @@ class FileDoorScene : public zoltScene, public zoltFileDoorElementOwner {
 public:
     LONG GetFileDoorKey(const zoltPropElement& door) const override
     {
-        if (door.owner != this || door.kind < kFirstKind || door.kind > kLastKind)
+        if (door.owner != this || !IsFileDoorKind(door.kind))
             return -1;
-        return keys.at(std::size_t(door.kind - kFirstKind));
+        return keys.at(std::size_t(door.kind - kFileDoorKindFirst));
     }
     std::array<LONG, 4> keys { -1, -1, -1, -1 };
 };
