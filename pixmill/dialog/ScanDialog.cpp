@@ -73,12 +73,18 @@ constexpr std::array<std::pair<int, UINT>, 6> kButtonFaces { {
     { CFesk2Dlg::kFontButton, 150 },
 } };
 
+// The displays are drawn at fixed places in pixels, laid out for the dialog font's base units of
+// 6 x 13 pixels; with a font of other units the dialog and its controls are brought to these.
+constexpr int kDesignBaseX = 6;
+constexpr int kDesignBaseY = 13;
+
 // The viewer's window, in pixels, and the viewer inside it.
 constexpr int kViewerX = 204;
 constexpr int kViewerY = 50;
 constexpr int kShownPreviewSize = 283;
-constexpr int kViewerLeft = -12;
-constexpr int kViewerTop = -10;
+// The viewer draws no frame of its own to be hidden: its page is shown from the window's corner.
+constexpr int kViewerLeft = 0;
+constexpr int kViewerTop = 0;
 constexpr int kViewerWidth = 291;
 constexpr char kDefaultPreview[] = "zy_tn.txt";
 
@@ -184,6 +190,7 @@ BOOL CFesk2Dlg::OnInitDialog()
     CDialog::OnInitDialog();
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
+    LayOutAtDesignUnits();
     ShowDefaultPreview();
     if (m_autoScan != 0)
         SetTimer(kAutoScanTimer, kAutoScanDelay);
@@ -274,14 +281,41 @@ void CFesk2Dlg::AskAboutCrash()
     }
 }
 
+void CFesk2Dlg::LayOutAtDesignUnits()
+{
+    RECT units { 0, 0, 4, 8 };
+    ::MapDialogRect(m_hWnd, &units);
+    int const baseX = units.right;
+    int const baseY = units.bottom;
+    if (baseX <= 0 || baseY <= 0 || (baseX == kDesignBaseX && baseY == kDesignBaseY))
+        return;
+    auto scaleX = [&](int x) { return MulDiv(x, kDesignBaseX, baseX); };
+    auto scaleY = [&](int y) { return MulDiv(y, kDesignBaseY, baseY); };
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT at {};
+        ::GetWindowRect(child, &at);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
+        ::MoveWindow(child, scaleX(at.left), scaleY(at.top), scaleX(at.right) - scaleX(at.left),
+            scaleY(at.bottom) - scaleY(at.top), FALSE);
+    }
+    RECT window {};
+    RECT client {};
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    int const frameWidth = (window.right - window.left) - client.right;
+    int const frameHeight = (window.bottom - window.top) - client.bottom;
+    SetWindowPos(nullptr, 0, 0, scaleX(client.right) + frameWidth, scaleY(client.bottom) + frameHeight,
+        SWP_NOMOVE | SWP_NOZORDER);
+}
+
 void CFesk2Dlg::ShowDefaultPreview()
 {
     m_previewSize = kShownPreviewSize;
-    if (CWnd* viewer = GetDlgItem(kViewerControl)) {
-        if (m_viewerPane.m_hWnd == nullptr)
-            m_viewerPane.SubclassDlgItem(kViewerControl, this);
-        viewer->MoveWindow(kViewerX, kViewerY, kShownPreviewSize, kShownPreviewSize);
-    }
+    // Subclassed before anything looks the control up, so that no temporary object stands for it.
+    if (m_viewerPane.m_hWnd == nullptr)
+        m_viewerPane.SubclassDlgItem(kViewerControl, this);
+    if (m_viewerPane.m_hWnd != nullptr)
+        m_viewerPane.MoveWindow(kViewerX, kViewerY, kShownPreviewSize, kShownPreviewSize);
     m_currentFile = kDefaultPreview;
     ShowViewerFile();
     m_store.size = ZyThumbnail::kSizeSetting;
@@ -472,7 +506,9 @@ void CFesk2Dlg::OnScan()
     GetDlgItem(kQuitButton)->ShowWindow(SW_HIDE);
     m_abort = false;
     m_store.compression = 1;
+    // The buttons' place becomes the progress frame's at once: the scan keeps the queue busy.
     Invalidate();
+    UpdateWindow();
 
     QuickViewHost& viewer = ViewerHost();
     CGenerateThumbs walker(*this, viewer, m_store, m_link, m_filter, m_previewSize);
@@ -569,6 +605,8 @@ void CFesk2Dlg::EndScan()
     // The dialog does not answer during this pause.
     m_ports.Sleep(kQuitButtonDelay);
     GetDlgItem(kQuitButton)->ShowWindow(SW_SHOW);
+    Invalidate();
+    UpdateWindow();
     SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

@@ -102,6 +102,7 @@ protected:
 private:
     bool StartUp();
     void AskAboutCrash();
+    void LayOutAtDesignUnits();
     void ShowDefaultPreview();
     void SetButtonFaces();
     void ShowAgainAfterFontChange();

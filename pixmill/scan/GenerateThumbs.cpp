@@ -21,9 +21,10 @@ constexpr int kWalkGoOn = 0;
 constexpr int kWalkSkip = 1;
 constexpr int kWalkStop = 2;
 
-// The viewer is shown a little up and to the left of its window, so that its frame falls outside.
-constexpr int kRenderLeft = -12;
-constexpr int kRenderTop = -10;
+// The viewer draws no frame of its own to be hidden: its page is shown from the window's corner,
+// where its border line can be found.
+constexpr int kRenderLeft = 0;
+constexpr int kRenderTop = 0;
 // The viewer is this much wider than the preview is high.
 constexpr int kViewerExtraWidth = 8;
 

@@ -154,6 +154,8 @@ protected:
                 started = true;
                 ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
             } else if (!dialog.statuses.empty()) {
+                if (const char* shots = std::getenv("TARVIK_UI_SHOTS"))
+                    ui::SaveWindowPng(dialog.m_hWnd, std::string(shots) + "/pixmill idle.png");
                 ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             }
         });
@@ -181,7 +183,22 @@ TEST_F(ScanDialogTest, AScanPreviewsTextDocumentsOnlyWithItsStatusesInOrder)
 {
     {
         RecordingDialog dialog(DialogSetup());
+        // TARVIK_UI_SHOTS=<folder> keeps the dialog's picture at each status.
+        if (const char* shots = std::getenv("TARVIK_UI_SHOTS")) {
+            dialog.onStatus = [shots](RecordingDialog& d, const std::string& status) {
+                ui::SaveWindowPng(d.m_hWnd, std::string(shots) + "/pixmill " + status.substr(0, status.find(' ')) + ".png");
+            };
+        }
+        bool scanShownWhileGenerating = true;
+        auto const record = dialog.onStatus;
+        dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
+            if (status == kGenerating)
+                scanShownWhileGenerating = ::IsWindowVisible(::GetDlgItem(d.m_hWnd, CFesk2Dlg::kScanButton));
+            if (record)
+                record(d, status);
+        };
         Run(dialog, true);
+        EXPECT_FALSE(scanShownWhileGenerating);
         EXPECT_EQ(dialog.statuses,
             (std::vector<std::string> { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
         EXPECT_EQ(m_watchdogStarts, 1);
