@@ -4,6 +4,8 @@
 #include "platform/win32/Types.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace display {
 
@@ -22,6 +24,7 @@ enum class EventType {
     Restore,
     Close,
     Quit, // the host asks the whole program to end (a logout, `kill`), not one window
+    DropFiles, // files dropped from the desktop at (x, y): `files`
 };
 
 enum class Button { None,
@@ -41,6 +44,7 @@ struct Event {
     UINT keyFlags { 0 }; // MK_ flags of the buttons and modifiers down, for mouse events
     DWORD time { 0 }; // milliseconds
     int window { 0 }; // 0: the screen (x, y in screen pixels); else a shown window (x, y in its pixels)
+    std::vector<std::string> files {}; // DropFiles: the dropped paths
 };
 
 inline constexpr UINT MK_LBUTTON = 0x0001;

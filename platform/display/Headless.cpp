@@ -53,6 +53,16 @@ void HeadlessBackend::Push(Event event)
     m_script.push_back(event);
 }
 
+void HeadlessBackend::DropFiles(std::vector<std::string> files, int x, int y)
+{
+    Event e;
+    e.type = EventType::DropFiles;
+    e.x = x;
+    e.y = y;
+    e.files = std::move(files);
+    Push(e);
+}
+
 void HeadlessBackend::MoveMouse(int x, int y)
 {
     m_mouse = { x, y };

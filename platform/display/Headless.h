@@ -36,6 +36,7 @@ public:
     void KeyDown(UINT virtualKey, bool repeat = false);
     void KeyUp(UINT virtualKey);
     void Type(std::string_view text); // characters, as WM_CHAR would carry them
+    void DropFiles(std::vector<std::string> files, int x, int y); // as the desktop drops them
     bool HasPendingEvents() const { return !m_script.empty(); }
 
     bool fullScreen() const { return m_fullScreen; }

@@ -392,6 +392,25 @@ private:
                 return;
             }
             break;
+        case SDL_DROPBEGIN:
+            m_dropped.clear();
+            return;
+        case SDL_DROPFILE:
+            if (sdl.drop.file != nullptr) {
+                m_dropped.emplace_back(sdl.drop.file);
+                SDL_free(sdl.drop.file);
+            }
+            return;
+        case SDL_DROPCOMPLETE:
+            // The desktop drops where the pointer is; SDL tells only the window.
+            if (m_dropped.empty())
+                return;
+            e.type = EventType::DropFiles;
+            e.window = OwnId(sdl.drop.windowID);
+            SDL_GetMouseState(&e.x, &e.y);
+            e.files = std::move(m_dropped);
+            m_dropped.clear();
+            break;
         case SDL_MOUSEMOTION:
             e.window = OwnId(sdl.motion.windowID);
             e.type = EventType::MouseMove;
@@ -463,6 +482,7 @@ private:
     std::map<int, Own> m_own;
     std::map<Uint32, int> m_sdlToOwn;
     bool m_focusLeaving { false };
+    std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };

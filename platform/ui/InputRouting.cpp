@@ -3,6 +3,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/VirtualKeys.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/WindowRecord.h"
@@ -280,6 +281,9 @@ void Route(const display::Event& e)
             Post(w, WM_SYSCOMMAND, SC_CLOSE, 0, e, {});
         break;
     }
+    case display::EventType::DropFiles:
+        DeliverDroppedFiles(e.files, ScreenPoint(e));
+        break;
     case display::EventType::Quit:
         // Closed as the window system ends a program: its main window is told to close, whether
         // or not it is shown or active, and a window menu that refuses to close is not asked.

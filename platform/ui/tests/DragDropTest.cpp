@@ -231,6 +231,53 @@ TEST_F(DragDropTest, DropFileListsAreReadWithinTheirBlock)
     DragFinish(drop);
 }
 
+LRESULT DropFilesProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DROPFILES) {
+        auto drop = reinterpret_cast<HDROP>(wParam);
+        char name[260] = {};
+        DragQueryFileA(drop, 0, name, sizeof name);
+        POINT at {};
+        DragQueryPoint(drop, &at);
+        Log().push_back({ window, message, static_cast<WPARAM>(DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0)), MAKELPARAM(at.x, at.y) });
+        DragFinish(drop);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(DragDropTest, FilesDroppedFromTheDesktopReachTheWindowUnderThePointer)
+{
+    // A registered target is given the list as a drop in the plain file format.
+    FileDropTarget files(false);
+    ASSERT_EQ(RegisterDragDrop(target, &files), 0);
+    headless->DropFiles({ "/home/user/a.txt", "/home/user/b.txt" }, 350, 40);
+    Pump();
+    EXPECT_EQ(files.dropped, (std::vector<std::string> { "/home/user/a.txt", "/home/user/b.txt" }));
+    EXPECT_EQ(files.droppedEffect, DROPEFFECT_MOVE);
+    RevokeDragDrop(target);
+    // A window without a target that accepts files gets WM_DROPFILES at its own point.
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DropFilesProc;
+    wc.lpszClassName = "FileTaker";
+    RegisterClassA(&wc);
+    HWND taker = MakeWindow("FileTaker", WS_POPUP | WS_VISIBLE, { 600, 0, 700, 100 });
+    DragAcceptFiles(taker, TRUE);
+    Log().clear();
+    headless->DropFiles({ "/tmp/x.png" }, 650, 30);
+    Pump();
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0].message, WM_DROPFILES);
+    EXPECT_EQ(Log()[0].wParam, 1u);
+    EXPECT_EQ(Log()[0].lParam, MAKELPARAM(50, 30));
+    // Nothing under the pointer takes them: they are let go.
+    DragAcceptFiles(taker, FALSE);
+    Log().clear();
+    headless->DropFiles({ "/tmp/y.png" }, 650, 30);
+    Pump();
+    EXPECT_TRUE(Log().empty());
+}
+
 // The class library's forms: a data source that takes its block, a drop target per window.
 class NotesDropTarget : public COleDropTarget {
 public:
