@@ -195,6 +195,9 @@ BOOL CFesk2Dlg::OnInitDialog()
     if (m_autoScan != 0)
         SetTimer(kAutoScanTimer, kAutoScanDelay);
     SetButtonFaces();
+    // Abort lies over Scan and shows only during a scan.
+    if (CWnd* abort = GetDlgItem(kAbortButton))
+        abort->ShowWindow(SW_HIDE);
     m_backdrop.Attach(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kBackdropBitmap)));
     UpdateData(FALSE);
     return TRUE;

@@ -189,15 +189,20 @@ TEST_F(ScanDialogTest, AScanPreviewsTextDocumentsOnlyWithItsStatusesInOrder)
                 ui::SaveWindowPng(d.m_hWnd, std::string(shots) + "/pixmill " + status.substr(0, status.find(' ')) + ".png");
             };
         }
+        bool abortShownAtStart = true;
+        dialog.afterStart = [&](RecordingDialog& d) {
+            abortShownAtStart = (::GetWindowLongA(::GetDlgItem(d.m_hWnd, CFesk2Dlg::kAbortButton), GWL_STYLE) & WS_VISIBLE) != 0;
+        };
         bool scanShownWhileGenerating = true;
         auto const record = dialog.onStatus;
         dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
             if (status == kGenerating)
-                scanShownWhileGenerating = ::IsWindowVisible(::GetDlgItem(d.m_hWnd, CFesk2Dlg::kScanButton));
+                scanShownWhileGenerating = (::GetWindowLongA(::GetDlgItem(d.m_hWnd, CFesk2Dlg::kScanButton), GWL_STYLE) & WS_VISIBLE) != 0;
             if (record)
                 record(d, status);
         };
         Run(dialog, true);
+        EXPECT_FALSE(abortShownAtStart);
         EXPECT_FALSE(scanShownWhileGenerating);
         EXPECT_EQ(dialog.statuses,
             (std::vector<std::string> { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));

@@ -82,6 +82,9 @@ std::optional<MSG> NextPaint(const ThreadQueue& queue, HWND filter)
         while (!stack.empty()) {
             WindowPtr w = stack.back();
             stack.pop_back();
+            // A hidden window and all within it are painted when shown, not before.
+            if (!w->Visible())
+                continue;
             if (w->threadId == queue.threadId && w->needsPaint && !w->dead
                 && (filter == nullptr || w->handle == filter || IsChild(filter, w->handle))) {
                 MSG msg;

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <algorithm>
+
 #include "platform/ui/Paint.h"
 #include "platform/win32/Errors.h"
 
@@ -22,6 +24,25 @@ TEST_F(WindowsTest, ALifeFromCreationToDestructionSendsItsMessagesInOrder)
     };
     EXPECT_EQ(MessagesOf(w), expected);
     EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WindowsTest, AHiddenChildIsPaintedOnlyOnceShown)
+{
+    HWND parent = MakeWindow();
+    HWND child = MakeWindow("Recorder", WS_CHILD, { 10, 10, 60, 40 }, parent, 5);
+    ASSERT_NE(child, nullptr);
+    Pump();
+    InvalidateRect(parent, nullptr, TRUE);
+    Pump();
+    auto painted = [&] {
+        std::vector<UINT> const messages = MessagesOf(child);
+        return std::count(messages.begin(), messages.end(), UINT(WM_PAINT));
+    };
+    EXPECT_EQ(painted(), 0);
+    ShowWindow(child, SW_SHOW);
+    InvalidateRect(parent, nullptr, TRUE);
+    Pump();
+    EXPECT_GE(painted(), 1);
 }
 
 TEST_F(WindowsTest, ChildrenGetDestroyAfterTheirParentAndNcDestroyBefore)
