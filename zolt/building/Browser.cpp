@@ -64,8 +64,7 @@ int zoltBrowser::Send(int message, int data, MsgObject object)
 
 void zoltBrowser::SendVector(int message, const D3DVECTOR& vector)
 {
-    float const values[3] { vector.x, vector.y, vector.z };
-    Send(message, 0, values);
+    Send(message, 0, &vector);
 }
 
 zoltCorridor* zoltBrowser::AddCorridor(const D3DVECTOR& position, LONG folderKey)

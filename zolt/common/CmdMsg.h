@@ -7,22 +7,39 @@
 // Some messages are known under a second name where the building's code speaks of them; those
 // names are aliases of the same numbers.
 
+#include "platform/core/CObject.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
-// The third argument of a pump: a pointer to the sender or to a record (a position or direction
-// of three floats), or an element key, depending on the message. Pointer-sized, so a pointer
-// survives the trip on any machine.
+// The third argument of a pump: the sender or another object, a record (a position or direction
+// of three floats), or an element key, depending on the message. It remembers what it was given:
+// As<T>() answers null unless it holds a T (an object of the class library through dynamic_cast,
+// so a pump may ask for a base class; any other record only as its own type), and a wrong guess
+// by a pump costs a null rather than a pointer read as something it is not.
 class MsgObject {
 public:
     constexpr MsgObject() = default;
     constexpr MsgObject(std::nullptr_t) { }
-    MsgObject(const void* pointer)
-        : m_bits(reinterpret_cast<std::uintptr_t>(pointer))
+    template<class S>
+    MsgObject(S* pointer)
     {
+        if (pointer == nullptr)
+            return;
+        if constexpr (std::is_base_of_v<CObject, std::remove_cv_t<S>>) {
+            // Held as the class library's base, so a read of any base class finds its part.
+            const CObject* object = pointer;
+            m_bits = reinterpret_cast<std::uintptr_t>(object);
+            m_holds = Holds::Object;
+        } else {
+            m_bits = reinterpret_cast<std::uintptr_t>(pointer);
+            m_holds = Holds::Record;
+            m_record = &typeid(std::remove_cv_t<S>);
+        }
     }
     static constexpr MsgObject Key(LONG key)
     {
@@ -31,16 +48,35 @@ public:
         return object;
     }
 
+    // The object or record held, when it is a T; null for a key, nothing, or another type.
     template<class T>
-    T* As() const { return reinterpret_cast<T*>(m_bits); }
+    T* As() const
+    {
+        if constexpr (std::is_base_of_v<CObject, std::remove_cv_t<T>>) {
+            if (m_holds != Holds::Object)
+                return nullptr;
+            return dynamic_cast<T*>(const_cast<CObject*>(reinterpret_cast<const CObject*>(m_bits)));
+        } else {
+            if (m_holds != Holds::Record || *m_record != typeid(std::remove_cv_t<T>))
+                return nullptr;
+            return reinterpret_cast<T*>(m_bits);
+        }
+    }
     // The element key carried in the low 32 bits.
     constexpr LONG AsKey() const { return LONG(std::uint32_t(m_bits)); }
     constexpr std::uintptr_t Bits() const { return m_bits; }
     constexpr explicit operator bool() const { return m_bits != 0; }
-    friend constexpr bool operator==(MsgObject, MsgObject) = default;
+    // Equal when they carry the same bits: a message names the same thing whatever it was read as.
+    friend constexpr bool operator==(MsgObject a, MsgObject b) { return a.m_bits == b.m_bits; }
 
 private:
+    enum class Holds : std::uint8_t { KeyOrNothing,
+        Object,
+        Record };
+
     std::uintptr_t m_bits = 0;
+    Holds m_holds = Holds::KeyOrNothing;
+    const std::type_info* m_record = nullptr;
 };
 
 // ---- message numbers ----

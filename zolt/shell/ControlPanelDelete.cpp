@@ -283,8 +283,8 @@ void zoltControlPanel::DeletePickedItem()
     place->MoveUserToElement(-1);
     Notice("Corridor updated. ", "You have been moved", "to the beginning.", "");
     if (owner != nullptr) {
-        static const float kAhead[3] { 0, 0, 1 };
-        owner->MessagePump(CMDMSG_USER_SET_DIRECTION, 0, MsgObject(kAhead));
+        static const D3DVECTOR kAhead { 0, 0, 1 };
+        owner->MessagePump(CMDMSG_USER_SET_DIRECTION, 0, MsgObject(&kAhead));
     }
 }
 

@@ -251,8 +251,8 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         }
         break;
     case CMDMSG_USER_MOVE_UP:
-        if (user && sender)
-            user->Move(0.0f, *sender.As<const float>(), 0.0f);
+        if (const float* rise = sender.As<const float>(); user && rise)
+            user->Move(0.0f, *rise, 0.0f);
         break;
     case CMDMSG_SHOW_DBUPDATE: {
         SettleNotice();
@@ -304,8 +304,10 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         for (POSITION position = scenes.GetHeadPosition(); position;)
             if (auto* scene = static_cast<zoltScene*>(scenes.GetNext(position)))
                 scene->Refresh();
-        if (controlPanel)
-            controlPanel->RefreshMap(sender ? *sender.As<const LONG>() : -1);
+        if (controlPanel) {
+            const LONG* key = sender.As<const LONG>();
+            controlPanel->RefreshMap(key != nullptr ? *key : -1);
+        }
         break;
     case CMDMSG_SPRITES_UNDER:
         spritesUnderControls = bool(sender);

@@ -23,9 +23,11 @@ int CorridorOwner::MessagePump(int message, int data, MsgObject object)
     Message recorded { message, data, object, {}, -1 };
     if (message == CMDMSG_USER_SET_POSITION || message == CMDMSG_USER_SET_DIRECTION
         || message == CMDMSG_USER_AUTOPILOT) {
-        auto const* values = object.As<const float>();
-        if (values)
-            std::copy(values, values + 3, recorded.vector);
+        if (const D3DVECTOR* vector = object.As<const D3DVECTOR>()) {
+            recorded.vector[0] = vector->x;
+            recorded.vector[1] = vector->y;
+            recorded.vector[2] = vector->z;
+        }
     }
     if (message == CMDMSG_REFRESH && object)
         recorded.key = *object.As<const LONG>();

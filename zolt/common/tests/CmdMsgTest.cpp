@@ -160,4 +160,33 @@ TEST(CmdMsg, ObjectCarriesAFullPointerOrAKey)
     EXPECT_TRUE(MsgObject::Key(0) == MsgObject());
 }
 
+// A sender whose class-library base is not its first base: a read through the base must find it.
+class CmdMsgOtherBase {
+public:
+    virtual ~CmdMsgOtherBase() = default;
+    int padding = 7;
+};
+class CmdMsgSender : public CmdMsgOtherBase, public CObject { };
+class CmdMsgOtherObject : public CObject { };
+
+TEST(CmdMsg, ObjectAnswersOnlyForWhatItHolds)
+{
+    CmdMsgSender sender;
+    const MsgObject object(&sender);
+    EXPECT_EQ(object.As<CObject>(), static_cast<CObject*>(&sender));
+    EXPECT_EQ(object.As<CmdMsgSender>(), &sender);
+    EXPECT_EQ(object.As<CmdMsgOtherObject>(), nullptr);
+    EXPECT_EQ(object.As<float>(), nullptr);
+
+    float record[3] { 1, 2, 3 };
+    const MsgObject held(record);
+    EXPECT_EQ(held.As<const float>(), record);
+    EXPECT_EQ(held.As<int>(), nullptr);
+    EXPECT_EQ(held.As<CObject>(), nullptr);
+
+    // A key is no pointer, whatever its bits.
+    EXPECT_EQ(MsgObject::Key(0x1000).As<CObject>(), nullptr);
+    EXPECT_EQ(MsgObject::Key(0x1000).As<int>(), nullptr);
+}
+
 } // namespace
