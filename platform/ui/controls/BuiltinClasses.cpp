@@ -17,6 +17,7 @@ LRESULT ComboListProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT RichEditProc(HWND, UINT, WPARAM, LPARAM);
 
 void EnsureBuiltinClasses()
 {
@@ -41,6 +42,8 @@ void EnsureBuiltinClasses()
         add("ScrollBar", ScrollBarProc, CS_DBLCLKS, 8);
         add("SysListView32", ListViewProc, CS_DBLCLKS, 8);
         add("SysTabControl32", TabControlProc, CS_DBLCLKS, 8);
+        add("RichEdit20A", RichEditProc, CS_DBLCLKS, 8);
+        add("RICHEDIT", RichEditProc, CS_DBLCLKS, 8);
     });
 }
 
