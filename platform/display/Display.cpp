@@ -192,6 +192,19 @@ void Display::RaiseWindow(int id)
     m_windows.push_back(std::move(moved));
 }
 
+void Display::FocusWindow(int id)
+{
+    if (FullScreen())
+        return;
+    auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
+    if (it == m_windows.end())
+        return;
+    if (InModeWindow() && IsOwner(it->second))
+        m_backend->FocusWindow(0);
+    else
+        m_backend->FocusWindow(id);
+}
+
 void Display::MinimiseWindow(int id)
 {
     if (!FullScreen())

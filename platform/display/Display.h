@@ -60,6 +60,9 @@ public:
     void PlaceWindow(int id, const RECT& rect);
     void RaiseWindow(int id);
     void MinimiseWindow(int id);
+    // Gives a window the keyboard focus as it becomes active; the owner's face while the mode is
+    // shown in a window is the mode's window. Nothing to do while the full-screen picture is up.
+    void FocusWindow(int id);
     void PresentWindow(int id, const gdi::PixelView& frame);
     // The last picture of a window as 0x00RRGGBB pixels (empty when unknown).
     struct WindowPicture {

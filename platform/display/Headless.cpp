@@ -32,8 +32,29 @@ void HeadlessBackend::RestoreMode()
     m_fullScreen = false;
 }
 
+void HeadlessBackend::CloseWindow(int id)
+{
+    if (m_focused == id) {
+        m_focused.reset();
+        m_focusLeaving = true;
+    }
+}
+
+void HeadlessBackend::FocusWindow(int id)
+{
+    m_focusLeaving = false; // moved between windows of the program
+    m_focused = id;
+}
+
 std::optional<Event> HeadlessBackend::NextEvent()
 {
+    if (m_script.empty() && m_focusLeaving) {
+        m_focusLeaving = false;
+        Event e;
+        e.type = EventType::Deactivate;
+        e.time = m_now;
+        return e;
+    }
     if (m_script.empty())
         return std::nullopt;
     Event e = m_script.front();

@@ -23,6 +23,10 @@ public:
     void WarpPointer(int x, int y) override;
     void ConfinePointer(const RECT*) override { }
     DWORD Milliseconds() const override { return m_now; }
+    // Focus as a desktop without a window manager keeps it: a closed window that held it leaves
+    // it nowhere (the program deactivates) unless it is handed on.
+    void CloseWindow(int id) override;
+    void FocusWindow(int id) override;
 
     // ---- the script ----
     void SetTime(DWORD milliseconds) { m_now = milliseconds; }
@@ -45,6 +49,8 @@ public:
     void SetModes(std::vector<Mode> modes) { m_modes = std::move(modes); }
     // The last mouse position the script gave.
     POINT mouse() const { return m_mouse; }
+    // The window holding the keyboard focus (0 the mode's window), none when it is nowhere.
+    std::optional<int> focused() const { return m_focused; }
 
 private:
     std::deque<Event> m_script;
@@ -56,6 +62,8 @@ private:
     POINT m_mouse { 0, 0 };
     DWORD m_now { 0 };
     UINT m_buttons { 0 };
+    std::optional<int> m_focused;
+    bool m_focusLeaving { false };
 };
 
 // The screen modes both back ends offer: the usual sizes at 8, 16, 24 and 32 bits.

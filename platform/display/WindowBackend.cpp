@@ -321,6 +321,17 @@ public:
         m_own.erase(it);
     }
 
+    void FocusWindow(int id) override
+    {
+        SDL_Window* target = id == 0 ? m_window : nullptr;
+        if (auto it = m_own.find(id); id != 0 && it != m_own.end())
+            target = it->second.window;
+        // Focusing a window that is not up fails on the X server.
+        if (target == nullptr || SDL_GetKeyboardFocus() == target || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
+            return;
+        SDL_SetWindowInputFocus(target);
+    }
+
     void PlaceWindow(int id, const RECT& rect) override
     {
         auto it = m_own.find(id);
@@ -377,6 +388,9 @@ private:
                 e.type = EventType::Activate;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A closed window's loss is no loss of the user: the window system handed the focus on.
+                if (!IsShownWindow(sdl.window.windowID))
+                    return;
                 m_focusLeaving = true;
                 return;
             case SDL_WINDOWEVENT_MINIMIZED:
@@ -477,6 +491,11 @@ private:
     {
         auto it = m_sdlToOwn.find(sdlWindow);
         return it == m_sdlToOwn.end() ? 0 : it->second;
+    }
+
+    bool IsShownWindow(Uint32 sdlWindow) const
+    {
+        return m_sdlToOwn.contains(sdlWindow) || (m_window != nullptr && SDL_GetWindowID(m_window) == sdlWindow);
     }
 
     std::map<int, Own> m_own;

@@ -150,6 +150,9 @@ void Activate(WindowPtr target, WPARAM how)
         if (WindowPtr owner = Find(target->owner))
             owner->lastActivePopup = target->handle;
     target->lastActivePopup = target->handle;
+    // The screen's keyboard focus follows, else closing a focused window leaves it nowhere.
+    if (target->surface && target->surface->displayWindow != 0)
+        display::Get().FocusWindow(target->surface->displayWindow);
     CallWindow(target, WM_NCACTIVATE, TRUE, 0);
     CallWindow(target, WM_ACTIVATE, MAKEWPARAM(how, target->Iconic() ? 1 : 0), reinterpret_cast<LPARAM>(old));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Paint.h"
+#include "platform/ui/WindowRecord.h"
 #include "platform/win32/Errors.h"
 
 namespace ui::test {
@@ -141,6 +142,49 @@ TEST_F(WindowsTest, ShowingMinimisingAndRestoringKeepTheRectangleAndTellTheWindo
     GetWindowRect(GetDesktopWindow(), &desk);
     EXPECT_EQ(r.right - r.left, desk.right);
     EXPECT_EQ(desk.right, 1024); // the headless display's desktop
+}
+
+// Closing a focused dialog must hand the screen's focus back to its owner, else a desktop without
+// a window manager leaves it nowhere and the program is deactivated.
+TEST_F(WindowsTest, ClosingAFocusedDialogGivesTheFocusAndActivationBackToItsOwner)
+{
+    struct Case {
+        const char* name;
+        bool ownerShownInModeWindow; // the owner's face is the mode's window
+        bool modal; // the owner is disabled while the dialog is up
+    };
+    for (const Case& c : { Case { "own windows, modeless", false, false }, Case { "own windows, modal", false, true },
+             Case { "mode in a window, modeless", true, false }, Case { "mode in a window, modal", true, true } }) {
+        SCOPED_TRACE(c.name);
+        HWND main = MakeWindow();
+        if (c.ownerShownInModeWindow) {
+            display::Get().SetMode({ 640, 480, 16 }, false);
+            display::Get().SetScreenOwner(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(main)));
+        }
+        HWND dialog = MakeWindow("Recorder", WS_POPUP | WS_CAPTION | WS_VISIBLE, { 700, 600, 900, 700 }, main);
+        if (c.modal)
+            EnableWindow(main, FALSE);
+        Pump();
+        ASSERT_EQ(GetActiveWindow(), dialog);
+        Log().clear();
+        if (c.modal)
+            EnableWindow(main, TRUE);
+        DestroyWindow(dialog);
+        Pump();
+        EXPECT_EQ(GetActiveWindow(), main);
+        EXPECT_TRUE(ApplicationActive());
+        std::vector<UINT> activation;
+        for (const auto& m : Log())
+            if (m.window == main && (m.message == WM_ACTIVATE || m.message == WM_ACTIVATEAPP))
+                activation.push_back(m.message);
+        EXPECT_EQ(activation, std::vector<UINT> { WM_ACTIVATE });
+        const int mainFace = c.ownerShownInModeWindow ? 0 : Find(main)->surface->displayWindow;
+        EXPECT_EQ(headless->focused(), std::optional<int>(mainFace));
+        DestroyWindow(main);
+        display::Get().RestoreMode();
+        Pump();
+        Log().clear();
+    }
 }
 
 TEST_F(WindowsTest, ClassesFindAndNameTheirWindows)
