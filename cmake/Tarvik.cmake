@@ -34,6 +34,11 @@ endif()
 if(TARVIK_LINKER)
   add_link_options(-fuse-ld=${TARVIK_LINKER})
 endif()
+# mold 1.10 can start the read-only-after-relocation range at file offset 0 when it begins with
+# thread-local zero data; the loader then refuses the program. Page-aligned segments avoid that.
+if(TARVIK_LINKER STREQUAL "mold")
+  add_link_options(-Wl,-z,separate-loadable-segments)
+endif()
 
 if(TARVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

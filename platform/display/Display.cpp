@@ -94,16 +94,24 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
         return false;
     // Windows of their own go into the full-screen picture while it is up; in a window, only the
     // owner's goes, as the mode's window shows it.
+    bool closed = false;
     if (fullScreen && !FullScreen())
-        for (const auto& [id, picture] : m_windows)
+        for (const auto& [id, picture] : m_windows) {
             m_backend->CloseWindow(id);
+            closed = true;
+        }
     m_mode = mode;
     m_modeSet = true;
     m_fullScreen = fullScreen;
     if (!fullScreen)
         for (const auto& [id, picture] : m_windows)
-            if (IsOwner(picture))
+            if (IsOwner(picture)) {
                 m_backend->CloseWindow(id);
+                closed = true;
+            }
+    // The mode's window shows what the closed windows showed, so it takes over their focus.
+    if (closed)
+        m_backend->FocusWindow(0);
     return true;
 }
 
@@ -144,8 +152,10 @@ void Display::SetScreenOwner(DWORD ownerWindow)
     m_screenOwner = ownerWindow;
     if (InModeWindow())
         for (const auto& [id, picture] : m_windows)
-            if (IsOwner(picture))
+            if (IsOwner(picture)) {
                 m_backend->CloseWindow(id);
+                m_backend->FocusWindow(0);
+            }
 }
 
 RECT Display::OnDesktop(const RECT& rect) const
