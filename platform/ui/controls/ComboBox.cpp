@@ -6,6 +6,7 @@
 #include "platform/display/VirtualKeys.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace ui {
 
@@ -51,7 +52,8 @@ void Paint(HWND window, ComboState& s)
         RECT label = text;
         label.left += 3;
         DrawTextIn(hdc, s.list.items[static_cast<std::size_t>(s.list.selected)].text, label,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, !enabled ? kGrayText : highlight ? kHighlight : kText,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, !enabled ? kGrayText : highlight ? kHighlight
+                                                                                                 : kText,
             FontOf(window));
         if (highlight)
             FocusDots(hdc, RECT { text.left + 1, text.top + 1, text.right - 1, text.bottom - 1 });
@@ -67,6 +69,21 @@ void Choose(HWND combo, ComboState& s, int index)
     s.list.selected = index;
     InvalidateRect(combo, nullptr, TRUE);
     Notify(combo, CBN_SELCHANGE);
+}
+
+// A typed character chooses the next item (after the chosen one, round to the top) starting with it.
+void ChooseByLetter(HWND combo, ComboState& s, char letter)
+{
+    const auto count = static_cast<int>(s.list.items.size());
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (int k = 1; k <= count; ++k) {
+        const int i = (std::max(s.list.selected, -1) + k + count) % count;
+        const std::string& text = s.list.items[static_cast<std::size_t>(i)].text;
+        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == wanted) {
+            Choose(combo, s, i);
+            return;
+        }
+    }
 }
 
 void CloseUp(HWND combo, ComboState& s, bool accept)
@@ -211,6 +228,10 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             break;
         }
+        return 0;
+    case WM_CHAR:
+        if (wParam > ' ')
+            ChooseByLetter(window, *s, static_cast<char>(wParam));
         return 0;
     case CB_SHOWDROPDOWN:
         if (wParam)
