@@ -4,8 +4,8 @@
 # TARVIK_STAGE_ONLY=1 stages without starting anything; TARVIK_PROGRAM=Korrel starts the explorer
 # instead of the browser.
 # The programs go into their folders under C:\Program Files\Tarvik\, the generated artwork beside
-# the browser, and "zolt.ini" into C:\Windows with the defaults the settings program writes when
-# it finds none (until that program is built). An existing zolt.ini is left as it is.
+# the browser. No "zolt.ini" is staged: the browser's first start runs the settings program,
+# which writes it, runs the benchmark and starts the browser again.
 set -euo pipefail
 dir=${1:-build}
 shift || true
@@ -65,83 +65,6 @@ if [[ ! -f "$suite/Zolt/docs/q3d_Index.htm" ]]; then
     >"$suite/Zolt/docs/q3d_Index.htm"
 fi
 
-if [[ ! -f "$drive/Windows/zolt.ini" && ! " ${built[*]} " == *" QuibSettings "* ]]; then
-  cat >"$drive/Windows/zolt.ini" <<'INI'
-;--------------------------------------------------------------------------------
-; zolt.ini - the settings of QUIB Zolt, the 3D browser
-; Notes
-; -----
-; Copy this to C:\WINDOWS
-;--------------------------------------------------------------------------------
-[Render]
-BackClip=60.0
-DirectDrawDevice=0
-Direct3DDevice=0
-DisplayWidth=640
-DisplayHeight=480
-DisplayBitDepth=16
-Shading=0
-BilinearFiltering=0
-Dithering=0
-SoftwareRender=0
-Sound=1
-
-[Debug]
-UserAltitude=0.3
-CameraAltitude=1.2
-PickerScrollRate=4
-TravellingPreviewRes=128
-; the film control's scroll speed, in pixels per frame
-FilmControlScrollSpeed=20
-; the clip camera's scroll speed, in pixels per frame
-ClipCameraScrollSpeed=10
-; how far the clip camera stands off
-ClipCameraOffset=100
-; pointer animation update rates in milliseconds (1000 is one second)
-CursorPresenting=0
-CursorPresentingBlink=0
-CursorHoverToFlying=0
-CursorFlying=0
-CursorBazookaRunning=0
-CursorBazookaRunningToKneeling=0
-CursorBazookaKneelingToRunning=0
-CursorWorkmanRunning=0
-CursorWorkmanRunningToKneeling=0
-CursorWorkmanDrilling=0
-CursorWorkmanDrillingSilhouette=0
-CursorWorkmanKneelingToRunning=0
-LobbyLightState=0
-CursorXalign=0
-CursorYalign=0
-BatchSize=2
-Brightness=255;
-AmbientLightRed=210;
-AmbientLightGreen=210;
-AmbientLightBlue=210;
-LobbyLightRed=0.5
-LobbyLightGreen=0.5
-LobbyLightBlue=0.5
-CorridorLightRed=0.5
-CorridorLightGreen=0.5
-CorridorLightBlue=0.5
-
-[Browser]
-; speeds and accelerations in metres per second (miles per hour x 1.60934 / 3.6)
-Speed1=3.129272
-Accel1=18.775632
-Speed2=4.470389
-Accel2=26.822334
-Speed3=5.364467
-Accel3=32.186802
-Speed4=6.258544
-Accel4=37.551264
-Speed5=8.940778
-Accel5=53.644668
-MoveTo=5.0
-; from 0.0 (fully sticky) to 1.0 (normal)
-Friction=1.0
-INI
-fi
 
 if [[ "${TARVIK_STAGE_ONLY:-}" == 1 ]]; then
   exit 0

@@ -189,13 +189,12 @@ void zoltApp::StartSettingsProgram()
     info.nShow = SW_SHOWNORMAL;
     if (m_services.execute(&info))
         ExitProcess(0);
-    // Until the settings program is installed beside this one, say what to do.
+    // The settings program is missing from beside this one: say what to do.
     char windows[MAX_PATH] {};
     GetWindowsDirectory(windows, sizeof windows);
     const std::string text = std::string("QUIB Zolt has no settings file yet (zolt.ini in ") + windows
         + ").\n\nThe settings program QuibSettings, which writes it, could not be started.\n"
-          "Run QuibSettings once, or start the suite with 'make run', which writes\n"
-          "the settings with their defaults.";
+          "Install QuibSettings beside QUIB Zolt (as 'make run' does) and run it once.";
     std::fprintf(stderr, "zolt: no settings file zolt.ini in %s, and QuibSettings could not be started\n", windows);
     ErrorBox(text.c_str());
     ExitProcess(1);

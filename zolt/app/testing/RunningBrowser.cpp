@@ -11,6 +11,8 @@
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Dialog.h"
 #include "zolt/world/SpriteButton.h"
+
+#include "suite/layout/BrowserSettings.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/Resourcer.h"
@@ -118,20 +120,8 @@ void RecordingHost::PostClose(HWND)
 
 std::string StagedSettings()
 {
-    // The heredoc of the staging script, so the run and the tests start from the same settings.
-    std::ifstream in(fs::path(TARVIK_SOURCE_ROOT) / "tools" / "run-suite.sh");
-    std::string line;
-    std::ostringstream text;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (inside && line == "INI")
-            break;
-        if (inside)
-            text << line << "\r\n";
-        if (line.find("<<'INI'") != std::string::npos)
-            inside = true;
-    }
-    return text.str();
+    // What the settings program writes at a first start, so the tests start from the same file.
+    return std::string(suite::BrowserSettingsTemplate()) + "\n";
 }
 
 fs::path PictureFolder(const fs::path& otherwise)

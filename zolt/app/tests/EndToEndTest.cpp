@@ -5,6 +5,8 @@
 
 #include "testkit/Png.h"
 
+#include "suite/layout/BrowserSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +27,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+void WriteBrowserSettings(const fs::path& base)
+{
+    const fs::path windows = base / "data/tarvik/C/Windows";
+    fs::create_directories(windows);
+    std::ofstream(windows / "zolt.ini") << suite::BrowserSettingsTemplate();
+}
+
 using Clock = std::chrono::steady_clock;
 
 // The screen as 0x00RRGGBB pixels, from the window dump file of the virtual server.
@@ -183,6 +193,8 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
     const std::string display = ":" + number.substr(0, number.find('\n'));
 
     const fs::path source = TARVIK_SOURCE_ROOT;
+    // The settings a first start would have had the settings program write.
+    WriteBrowserSettings(base);
     Child zolt;
     zolt.Start([&] {
         setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
@@ -256,6 +268,7 @@ TEST(EndToEnd, AMissingArtworkStoreEndsWithItsNumberedBoxAndACleanExit)
         setenv("TARVIK_DISPLAY", "headless", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     };
+    WriteBrowserSettings(base);
     Child stage;
     stage.Start([&] {
         environment();

@@ -1,0 +1,25 @@
+#pragma once
+
+// The settings program: checks the DirectX level, welcomes the user and runs the settings dialog
+// as its main window, driving the benchmark from the idle loop.
+
+#include "quibsettings/SettingsDlg.h"
+
+#include "platform/ui/afx/AfxWin.h"
+
+#include <memory>
+
+class QuibSettingsApp : public CWinApp {
+public:
+    explicit QuibSettingsApp(SettingsServices services);
+    ~QuibSettingsApp() override;
+
+    BOOL InitInstance() override;
+    BOOL OnIdle(LONG count) override;
+
+    CSettingsDlg* Dialog() const { return m_dialog.get(); }
+
+private:
+    SettingsServices m_services;
+    std::unique_ptr<CSettingsDlg> m_dialog;
+};
