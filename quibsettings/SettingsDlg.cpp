@@ -135,6 +135,8 @@ BOOL CSettingsDlg::OnInitDialog()
         m_faces.push_back(bitmap);
         SendDlgItemMessage(face.control, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     }
+    // Dithering follows the hardware box; its own box is never shown.
+    GetDlgItem(kDitheringBox)->ShowWindow(SW_HIDE);
     m_services.devices->Initialise();
     const auto names = m_services.devices->DirectDrawNames();
     CWnd* list = GetDlgItem(kDeviceList);

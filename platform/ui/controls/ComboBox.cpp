@@ -199,6 +199,15 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     switch (message) {
+    case WM_CREATE: {
+        // A template gives the height with the list dropped; closed, the box is one row high and
+        // what lies below it stays visible.
+        RECT r = ClientOf(window);
+        const int closed = ListItemHeight() + 8;
+        if (r.bottom - r.top > closed)
+            SetWindowPos(window, nullptr, 0, 0, r.right - r.left, closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_PAINT:
         Paint(window, *s);
         return 0;
