@@ -345,8 +345,8 @@ void CFesk2Dlg::SetButtonFaces()
         auto const [id, bitmap] = kButtonFaces[i];
         if (!m_faces[i].Attach(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(bitmap))))
             continue;
-        if (auto* button = static_cast<CButton*>(GetDlgItem(id)))
-            button->SetBitmap(static_cast<HBITMAP>(m_faces[i].GetSafeHandle()));
+        if (HWND button = ::GetDlgItem(m_hWnd, id))
+            ::SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_faces[i].GetSafeHandle()));
     }
 }
 
