@@ -36,7 +36,7 @@ struct Image {
     D3DRMIMAGE image;
 };
 
-Ref<IDirect3DRMMesh> Grid(IDirect3DRM3* rm, const corridor::Side& s, IDirect3DRMTexture3* tex)
+com::Ptr<IDirect3DRMMesh> Grid(IDirect3DRM3* rm, const corridor::Side& s, IDirect3DRMTexture3* tex)
 {
     IDirect3DRMMesh* mesh = nullptr;
     rm->CreateMesh(&mesh);
@@ -54,7 +54,7 @@ Ref<IDirect3DRMMesh> Grid(IDirect3DRM3* rm, const corridor::Side& s, IDirect3DRM
     mesh->SetVertices(g, 0, static_cast<unsigned>(v.size()), v.data());
     mesh->SetGroupTexture(g, tex);
     mesh->SetGroupQuality(g, D3DRMRENDER_GOURAUD);
-    return Ref<IDirect3DRMMesh>(mesh, false);
+    return com::Ptr<IDirect3DRMMesh>(mesh);
 }
 
 struct Corridor {
@@ -67,30 +67,30 @@ struct Corridor {
         void* p = nullptr;
         base->QueryInterface(IID_IDirect3DRM3, &p);
         base->Release();
-        rm = Ref<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p), false);
+        rm = com::Ptr<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p));
         surface = std::make_shared<d3drm::MemoryRenderSurface>(width, height, d3drm::PixelLayout::RGB565, 16);
         IDirect3DRMDevice3* d = nullptr;
         rm->CreateDeviceFromRenderSurface(surface, &d);
-        device = Ref<IDirect3DRMDevice3>(d, false);
+        device = com::Ptr<IDirect3DRMDevice3>(d);
         device->SetQuality(D3DRMRENDER_GOURAUD);
         device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
         IDirect3DRMFrame3* f = nullptr;
         rm->CreateFrame(nullptr, &f);
-        scene = Ref<IDirect3DRMFrame3>(f, false);
+        scene = com::Ptr<IDirect3DRMFrame3>(f);
         rm->CreateFrame(scene.get(), &f);
-        camera = Ref<IDirect3DRMFrame3>(f, false);
+        camera = com::Ptr<IDirect3DRMFrame3>(f);
         camera->SetPosition(nullptr, corridor::kCamera[0], corridor::kCamera[1], corridor::kCamera[2]);
         IDirect3DRMViewport2* v = nullptr;
         rm->CreateViewport(device.get(), camera.get(), 0, 0, width, height, &v);
-        viewport = Ref<IDirect3DRMViewport2>(v, false);
+        viewport = com::Ptr<IDirect3DRMViewport2>(v);
         viewport->SetFront(corridor::kFront);
         viewport->SetBack(corridor::kBack);
         viewport->SetField(corridor::kField);
         IDirect3DRMTexture3* t = nullptr;
         rm->CreateTexture(&wall.image, &t);
-        wallTex = Ref<IDirect3DRMTexture3>(t, false);
+        wallTex = com::Ptr<IDirect3DRMTexture3>(t);
         rm->CreateTexture(&floorArt.image, &t);
-        floorTex = Ref<IDirect3DRMTexture3>(t, false);
+        floorTex = com::Ptr<IDirect3DRMTexture3>(t);
         for (const corridor::Side& s : corridor::kSides) {
             IDirect3DRMFrame3* side = nullptr;
             rm->CreateFrame(scene.get(), &side);
@@ -121,12 +121,12 @@ struct Corridor {
         device->Update();
     }
     Image wall, floorArt;
-    Ref<IDirect3DRM3> rm;
+    com::Ptr<IDirect3DRM3> rm;
     std::shared_ptr<d3drm::MemoryRenderSurface> surface;
-    Ref<IDirect3DRMDevice3> device;
-    Ref<IDirect3DRMFrame3> scene, camera;
-    Ref<IDirect3DRMViewport2> viewport;
-    Ref<IDirect3DRMTexture3> wallTex, floorTex;
+    com::Ptr<IDirect3DRMDevice3> device;
+    com::Ptr<IDirect3DRMFrame3> scene, camera;
+    com::Ptr<IDirect3DRMViewport2> viewport;
+    com::Ptr<IDirect3DRMTexture3> wallTex, floorTex;
 };
 
 // Arguments: width, height, render threads.

@@ -104,11 +104,11 @@ HRESULT IDirect3DRMViewport2::Pick(std::int32_t x, std::int32_t y, IDirect3DRMPi
         if (best < 0)
             return;
         IDirect3DRMPickedArray::Record r;
-        r.visual = d3drm::Ref<IDirect3DRMVisual>(visual);
+        r.visual = com::Ptr<IDirect3DRMVisual>::Share(visual);
         auto* frames = new IDirect3DRMFrameArray;
         for (IDirect3DRMFrame3* f : *site.path)
             frames->Append(f);
-        r.frames = d3drm::Ref<IDirect3DRMFrameArray>(frames, false);
+        r.frames = com::Ptr<IDirect3DRMFrameArray>(frames);
         r.desc = desc;
         r.distance = best;
         records.push_back(std::move(r));

@@ -91,8 +91,8 @@ public:
         D3DRMPICKDESC* desc) const;
 
     struct Record {
-        d3drm::Ref<IDirect3DRMVisual> visual;
-        d3drm::Ref<IDirect3DRMFrameArray> frames;
+        com::Ptr<IDirect3DRMVisual> visual;
+        com::Ptr<IDirect3DRMFrameArray> frames;
         D3DRMPICKDESC desc;
         float distance = 0; // along the pick ray, in camera units
     };

@@ -18,7 +18,7 @@ using d3drm::Vec3;
 namespace d3drm {
 // One mesh group met on the walk, drawn by one render thread.
 struct GroupWork {
-    Ref<IDirect3DRMMesh> mesh; // keeps a mesh made for the walk alive
+    com::Ptr<IDirect3DRMMesh> mesh; // keeps a mesh made for the walk alive
     const IDirect3DRMMesh::Group* group;
     Matrix world;
     Appearance look;
@@ -452,7 +452,7 @@ struct RenderPass {
     {
         const IDirect3DRMTexture3* texture = site.look.fromFrame ? site.look.texture : g.texture;
         const bool z = site.zbuffered && hasDepth;
-        scratch.work.push_back({ d3drm::Ref<IDirect3DRMMesh>(mesh), &g, site.world, site.look, z, StateFor(texture, z) });
+        scratch.work.push_back({ com::Ptr<IDirect3DRMMesh>::Share(mesh), &g, site.world, site.look, z, StateFor(texture, z) });
     }
 
     void AddGroup(const d3drm::GroupWork& work, const Matrix& view, d3drm::GroupOutput& out) const

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
@@ -46,14 +47,19 @@ protected:
 
 namespace com {
 
-// Reference counting for an interface class: the object deletes itself on its last Release.
+// Reference counting for an interface class: a new object starts with one reference, owned by
+// whoever created it; the last Release deletes it.
 template<typename Interface>
 class RefCounted : public Interface {
 public:
-    ULONG AddRef() override { return ++m_references; }
+    RefCounted() = default;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+
+    ULONG AddRef() override { return m_references.fetch_add(1, std::memory_order_relaxed) + 1; }
     ULONG Release() override
     {
-        const ULONG left = --m_references;
+        const ULONG left = m_references.fetch_sub(1, std::memory_order_acq_rel) - 1;
         if (left == 0)
             delete this;
         return left;
@@ -64,7 +70,8 @@ private:
     std::atomic<ULONG> m_references { 1 };
 };
 
-// Releases an interface pointer when it goes out of scope.
+// Releases an interface pointer when it goes out of scope. Made from a pointer it adopts the
+// reference the pointer came with; Share takes a reference of its own.
 template<typename Interface>
 class Ptr {
 public:
@@ -72,6 +79,12 @@ public:
     explicit Ptr(Interface* adopted)
         : m_p(adopted)
     {
+    }
+    static Ptr Share(Interface* shared)
+    {
+        if (shared)
+            shared->AddRef();
+        return Ptr(shared);
     }
     Ptr(const Ptr& other)
         : m_p(other.m_p)
@@ -97,6 +110,7 @@ public:
 
     Interface* get() const { return m_p; }
     Interface* operator->() const { return m_p; }
+    Interface& operator*() const { return *m_p; }
     Interface** out()
     {
         reset();

@@ -24,36 +24,22 @@
 
 namespace {
 
-// Releases a platform reference when it goes.
-template<class T>
-struct HeldReference {
-    T* p = nullptr;
-    HeldReference() = default;
-    HeldReference(const HeldReference&) = delete;
-    HeldReference& operator=(const HeldReference&) = delete;
-    ~HeldReference()
-    {
-        if (p)
-            p->Release();
-    }
-};
-
 // The prop of the innermost frame of the nearest hit, or null.
 zoltProp* PickProp(rtzyViewport& viewport, int x, int y)
 {
-    HeldReference<IDirect3DRMPickedArray> picked;
-    if (!viewport.rtzyDirect3DRMViewport::Pick(x, y, &picked.p) || picked.p == nullptr || picked.p->GetSize() == 0)
+    com::Ptr<IDirect3DRMPickedArray> picked;
+    if (!viewport.rtzyDirect3DRMViewport::Pick(x, y, picked.out()) || !picked || picked->GetSize() == 0)
         return nullptr;
-    HeldReference<IDirect3DRMVisual> visual;
-    HeldReference<IDirect3DRMFrameArray> frames;
+    com::Ptr<IDirect3DRMVisual> visual;
+    com::Ptr<IDirect3DRMFrameArray> frames;
     D3DRMPICKDESC desc {};
-    if (picked.p->GetPick(0, &visual.p, &frames.p, &desc) != D3DRM_OK || frames.p == nullptr
-        || frames.p->GetSize() == 0)
+    if (picked->GetPick(0, visual.out(), frames.out(), &desc) != D3DRM_OK || !frames
+        || frames->GetSize() == 0)
         return nullptr;
-    HeldReference<IDirect3DRMFrame3> frame;
-    if (frames.p->GetElement(frames.p->GetSize() - 1, &frame.p) != D3DRM_OK || frame.p == nullptr)
+    com::Ptr<IDirect3DRMFrame3> frame;
+    if (frames->GetElement(frames->GetSize() - 1, frame.out()) != D3DRM_OK || !frame)
         return nullptr;
-    return rtzyDirect3DRMObject::WrapperOf<zoltProp>(frame.p);
+    return rtzyDirect3DRMObject::WrapperOf<zoltProp>(frame.get());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ struct Chain {
         void* p = nullptr;
         base->QueryInterface(IID_IDirect3DRM3, &p);
         base->Release();
-        rm = Ref<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p), false);
+        rm = com::Ptr<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p));
         EXPECT_EQ(DirectDrawCreate(nullptr, dd.out(), nullptr), DD_OK);
         EXPECT_EQ(dd->SetCooperativeLevel(FakeWindow(), DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
         EXPECT_EQ(dd->SetDisplayMode(640, 480, bits, 0, 0), DD_OK);
@@ -64,7 +64,7 @@ struct Chain {
         return v;
     }
 
-    Ref<IDirect3DRM3> rm;
+    com::Ptr<IDirect3DRM3> rm;
     com::Ptr<IDirectDraw4> dd;
     com::Ptr<IDirectDrawSurface4> primary, back, zbuffer;
     com::Ptr<IDirect3D3> d3d;
@@ -170,7 +170,7 @@ TEST(DeviceChainTest, RendersIntoTheBackBufferWithItsDepthBuffer)
         com::Ptr<IDirect3DDevice3> device(dev);
         IDirect3DRMDevice3* rmd = nullptr;
         ASSERT_EQ(c.rm->CreateDeviceFromD3D(c.d3d.get(), device.get(), &rmd), D3DRM_OK);
-        Ref<IDirect3DRMDevice3> rmDevice(rmd, false);
+        com::Ptr<IDirect3DRMDevice3> rmDevice(rmd);
         EXPECT_EQ(rmDevice->GetWidth(), 640u);
         EXPECT_EQ(rmDevice->GetHeight(), 480u);
         IDirect3DRMFrame3 *scene = nullptr, *camera = nullptr, *near = nullptr, *far = nullptr;

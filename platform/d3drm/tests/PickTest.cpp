@@ -34,7 +34,7 @@ struct PickStage : SceneFixture {
     }
     IDirect3DRMFrame3* nearFrame;
     IDirect3DRMFrame3* farFrame;
-    Ref<IDirect3DRMMesh> nearMesh, farMesh;
+    com::Ptr<IDirect3DRMMesh> nearMesh, farMesh;
 };
 
 TEST(PickTest, PicksListEveryVisualUnderThePointNearestFirst)

@@ -167,11 +167,11 @@ public:
         void* p = nullptr;
         base->QueryInterface(IID_IDirect3DRM3, &p);
         base->Release();
-        m_rm = Ref<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p), false);
+        m_rm = com::Ptr<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p));
         for (NoiseImage* image : { &m_square, &m_odd, &m_holes }) {
             IDirect3DRMTexture3* t = nullptr;
             EXPECT_EQ(m_rm->CreateTexture(&image->image, &t), D3DRM_OK);
-            m_textures.emplace_back(t, false);
+            m_textures.emplace_back(t);
         }
         m_textures.back()->SetDecalTransparency(1);
         // every texture (none, a power of two, odd sides, keyed) under both filters and each depth
@@ -233,8 +233,8 @@ public:
 
 private:
     NoiseImage m_square, m_odd, m_holes;
-    Ref<IDirect3DRM3> m_rm;
-    std::vector<Ref<IDirect3DRMTexture3>> m_textures;
+    com::Ptr<IDirect3DRM3> m_rm;
+    std::vector<com::Ptr<IDirect3DRMTexture3>> m_textures;
     std::vector<State> m_states;
 };
 
@@ -371,11 +371,11 @@ TEST(RasterTest, BilinearSixteenBitSampleBlendsItsFourTexels)
     void* p = nullptr;
     base->QueryInterface(IID_IDirect3DRM3, &p);
     base->Release();
-    const Ref<IDirect3DRM3> rm(static_cast<IDirect3DRM3*>(p), false);
+    const com::Ptr<IDirect3DRM3> rm(static_cast<IDirect3DRM3*>(p));
     for (NoiseImage& image : images) {
         IDirect3DRMTexture3* made = nullptr;
         ASSERT_EQ(rm->CreateTexture(&image.image, &made), D3DRM_OK);
-        const Ref<IDirect3DRMTexture3> texture(made, false);
+        const com::Ptr<IDirect3DRMTexture3> texture(made);
         const raster::TexView tex = raster::ViewOf(*texture, false);
         const int w = tex.w, h = tex.h;
         auto expected = [&](int u, int v) {

@@ -20,16 +20,16 @@ public:
         void* p = nullptr;
         base->QueryInterface(IID_IDirect3DRM3, &p);
         base->Release();
-        rm = Ref<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p), false);
+        rm = com::Ptr<IDirect3DRM3>(static_cast<IDirect3DRM3*>(p));
         surface = std::make_shared<MemoryRenderSurface>(width, height, layout, depthBits);
         IDirect3DRMDevice3* d = nullptr;
         rm->CreateDeviceFromRenderSurface(surface, &d);
-        device = Ref<IDirect3DRMDevice3>(d, false);
+        device = com::Ptr<IDirect3DRMDevice3>(d);
         IDirect3DRMFrame3* f = nullptr;
         rm->CreateFrame(nullptr, &f);
-        scene = Ref<IDirect3DRMFrame3>(f, false);
+        scene = com::Ptr<IDirect3DRMFrame3>(f);
         rm->CreateFrame(scene.get(), &f);
-        camera = Ref<IDirect3DRMFrame3>(f, false);
+        camera = com::Ptr<IDirect3DRMFrame3>(f);
         MakeViewport(0, 0, width, height);
     }
 
@@ -37,7 +37,7 @@ public:
     {
         IDirect3DRMViewport2* v = nullptr;
         EXPECT_EQ(rm->CreateViewport(device.get(), camera.get(), x, y, w, h, &v), D3DRM_OK);
-        viewport = Ref<IDirect3DRMViewport2>(v, false);
+        viewport = com::Ptr<IDirect3DRMViewport2>(v);
         viewport->SetBack(100.0f);
         viewport->SetFront(0.5f);
         viewport->SetField(0.5f);
@@ -48,7 +48,7 @@ public:
         IDirect3DRMFrame3* f = nullptr;
         rm->CreateFrame(parent, &f);
         f->SetPosition(parent, x, y, z);
-        frames.emplace_back(f, false);
+        frames.emplace_back(f);
         return f;
     }
 
@@ -60,17 +60,17 @@ public:
 
     std::uint32_t Pixel(int x, int y) const { return surface->ColorAt(x, y); }
 
-    Ref<IDirect3DRM3> rm;
+    com::Ptr<IDirect3DRM3> rm;
     std::shared_ptr<MemoryRenderSurface> surface;
-    Ref<IDirect3DRMDevice3> device;
-    Ref<IDirect3DRMFrame3> scene, camera;
-    Ref<IDirect3DRMViewport2> viewport;
-    std::vector<Ref<IDirect3DRMFrame3>> frames;
+    com::Ptr<IDirect3DRMDevice3> device;
+    com::Ptr<IDirect3DRMFrame3> scene, camera;
+    com::Ptr<IDirect3DRMViewport2> viewport;
+    std::vector<com::Ptr<IDirect3DRMFrame3>> frames;
 };
 
 // A mesh with one square face of side 2*half in the plane z = 0, facing -z (towards a camera at the
 // origin looking along +z), optionally with texture coordinates 0..1 over the face.
-inline Ref<IDirect3DRMMesh> MakeSquare(IDirect3DRM3* rm, float half, D3DCOLOR color)
+inline com::Ptr<IDirect3DRMMesh> MakeSquare(IDirect3DRM3* rm, float half, D3DCOLOR color)
 {
     IDirect3DRMMesh* mesh = nullptr;
     rm->CreateMesh(&mesh);
@@ -89,11 +89,11 @@ inline Ref<IDirect3DRMMesh> MakeSquare(IDirect3DRM3* rm, float half, D3DCOLOR co
     mesh->SetVertices(g, 0, 4, v);
     mesh->SetGroupColor(g, color);
     mesh->SetGroupQuality(g, D3DRMRENDER_UNLITFLAT);
-    return Ref<IDirect3DRMMesh>(mesh, false);
+    return com::Ptr<IDirect3DRMMesh>(mesh);
 }
 
 // A box centred on the origin, faces outwards, built the way the 3D programs build boxes.
-inline Ref<IDirect3DRMMeshBuilder3> MakeBoxBuilder(IDirect3DRM3* rm, float w, float h, float d)
+inline com::Ptr<IDirect3DRMMeshBuilder3> MakeBoxBuilder(IDirect3DRM3* rm, float w, float h, float d)
 {
     IDirect3DRMMeshBuilder3* b = nullptr;
     rm->CreateMeshBuilder(&b);
@@ -103,7 +103,7 @@ inline Ref<IDirect3DRMMeshBuilder3> MakeBoxBuilder(IDirect3DRM3* rm, float w, fl
     const std::uint32_t faces[] = { 4, 0, 4, 3, 4, 2, 4, 1, 4, 4, 3, 0, 7, 0, 6, 0, 2, 0, 4, 4, 1, 5, 1, 6, 1, 7, 1,
         4, 0, 3, 1, 3, 5, 3, 4, 3, 4, 0, 5, 4, 5, 7, 5, 3, 5, 4, 2, 2, 6, 2, 5, 2, 1, 2, 0 };
     b->AddFaces(8, v, 6, n, faces, nullptr);
-    return Ref<IDirect3DRMMeshBuilder3>(b, false);
+    return com::Ptr<IDirect3DRMMeshBuilder3>(b);
 }
 
 // A square texture of checks of two colours, each check cell pixels wide, 24 bits per pixel.

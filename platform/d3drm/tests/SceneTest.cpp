@@ -29,7 +29,7 @@ std::vector<std::uint8_t> SurfaceRgba(const MemoryRenderSurface& s)
 
 // A square of side 2*half facing -z in its frame, cut into n by n quads so that vertex lighting
 // shows the fall-off of point and spot lights.
-Ref<IDirect3DRMMesh> MakeGrid(IDirect3DRM3* rm, float half, int n, D3DCOLOR color)
+com::Ptr<IDirect3DRMMesh> MakeGrid(IDirect3DRM3* rm, float half, int n, D3DCOLOR color)
 {
     IDirect3DRMMesh* mesh = nullptr;
     rm->CreateMesh(&mesh);
@@ -51,7 +51,7 @@ Ref<IDirect3DRMMesh> MakeGrid(IDirect3DRM3* rm, float half, int n, D3DCOLOR colo
     mesh->SetVertices(g, 0, static_cast<unsigned>(v.size()), v.data());
     mesh->SetGroupColor(g, color);
     mesh->SetGroupQuality(g, D3DRMRENDER_GOURAUD);
-    return Ref<IDirect3DRMMesh>(mesh, false);
+    return com::Ptr<IDirect3DRMMesh>(mesh);
 }
 
 struct Room : SceneFixture {
@@ -85,11 +85,11 @@ struct Room : SceneFixture {
         // the box: textured, turned, resting on the floor
         IDirect3DRMTexture3* t = nullptr;
         rm->CreateTexture(&checker.image, &t);
-        texture = Ref<IDirect3DRMTexture3>(t, false);
+        texture = com::Ptr<IDirect3DRMTexture3>(t);
         // six faces with four corners each, so that every face shows the whole texture
         IDirect3DRMMeshBuilder3* b = nullptr;
         rm->CreateMeshBuilder(&b);
-        Ref<IDirect3DRMMeshBuilder3> builder(b, false);
+        com::Ptr<IDirect3DRMMeshBuilder3> builder(b);
         const D3DVECTOR c[8] = { { -1, -1, -1 }, { -1, -1, 1 }, { 1, -1, 1 }, { 1, -1, -1 },
             { -1, 1, -1 }, { -1, 1, 1 }, { 1, 1, 1 }, { 1, 1, -1 } };
         const int quads[6][4] = { { 0, 3, 2, 1 }, { 3, 7, 6, 2 }, { 4, 5, 6, 7 }, { 1, 5, 4, 0 }, { 0, 4, 7, 3 }, { 2, 6, 5, 1 } };
@@ -133,7 +133,7 @@ struct Room : SceneFixture {
         return l;
     }
     CheckerImage checker;
-    Ref<IDirect3DRMTexture3> texture;
+    com::Ptr<IDirect3DRMTexture3> texture;
     IDirect3DRMFrame3* box;
 };
 
