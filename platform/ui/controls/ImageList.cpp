@@ -78,6 +78,18 @@ std::uint32_t ArgbOf(COLORREF c)
         | GetBValue(c);
 }
 
+// A picture of the list's size, all pixels at zero.
+gdi::Icon BlankImage(HIMAGELIST list)
+{
+    gdi::Icon icon;
+    icon.width = list->cx;
+    icon.height = list->cy;
+    icon.color.resize(static_cast<std::size_t>(list->cx * list->cy));
+    icon.mask.resize(icon.color.size());
+    icon.invert.assign(icon.color.size(), 0);
+    return icon;
+}
+
 // Cuts the strip into pictures of the list's size; `transparent` says which pixels show through.
 template<typename Transparent>
 int AddStrip(HIMAGELIST list, const BitmapReader& strip, Transparent transparent)
@@ -86,12 +98,7 @@ int AddStrip(HIMAGELIST list, const BitmapReader& strip, Transparent transparent
         return -1;
     const int first = static_cast<int>(list->images.size());
     for (int left = 0; left + list->cx <= strip.width; left += list->cx) {
-        gdi::Icon icon;
-        icon.width = list->cx;
-        icon.height = list->cy;
-        icon.color.resize(static_cast<std::size_t>(list->cx * list->cy));
-        icon.mask.resize(icon.color.size());
-        icon.invert.assign(icon.color.size(), 0);
+        gdi::Icon icon = BlankImage(list);
         for (int y = 0; y < list->cy; ++y)
             for (int x = 0; x < list->cx; ++x) {
                 const auto at = static_cast<std::size_t>(y * list->cx + x);
@@ -111,12 +118,7 @@ HICON ResizedCopy(HIMAGELIST list, HICON source)
     if (!GetIconInfo(source, &info))
         return nullptr;
     const gdi::Icon& from = *source;
-    gdi::Icon icon;
-    icon.width = list->cx;
-    icon.height = list->cy;
-    icon.color.resize(static_cast<std::size_t>(list->cx * list->cy));
-    icon.mask.resize(icon.color.size());
-    icon.invert.assign(icon.color.size(), 0);
+    gdi::Icon icon = BlankImage(list);
     for (int y = 0; y < list->cy; ++y)
         for (int x = 0; x < list->cx; ++x) {
             const auto at = static_cast<std::size_t>(y * list->cx + x);
