@@ -39,6 +39,24 @@ public:
     {
         return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)));
     }
+    // An owner-drawn button (BS_OWNERDRAW) draws itself (the parent reflects WM_DRAWITEM to it).
+    virtual void DrawItem(LPDRAWITEMSTRUCT) { }
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
+
+// A button drawn from up to four pictures: up, down (pressed), focused and disabled; a missing one
+// falls back to the up picture.
+class CBitmapButton : public CButton {
+public:
+    BOOL LoadBitmaps(UINT up, UINT down = 0, UINT focus = 0, UINT disabled = 0);
+    BOOL LoadBitmaps(HBITMAP up, HBITMAP down = nullptr, HBITMAP focus = nullptr, HBITMAP disabled = nullptr);
+    void SizeToContent();
+    void DrawItem(LPDRAWITEMSTRUCT draw) override;
+
+    CBitmap m_bitmap;
+    CBitmap m_bitmapSel;
+    CBitmap m_bitmapFocus;
+    CBitmap m_bitmapDisabled;
 };
 
 class CEdit : public CWnd {

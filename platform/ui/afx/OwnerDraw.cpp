@@ -40,3 +40,59 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         *result = TRUE;
     return TRUE;
 }
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, result);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (result != nullptr)
+        *result = TRUE;
+    return TRUE;
+}
+
+BOOL CBitmapButton::LoadBitmaps(HBITMAP up, HBITMAP down, HBITMAP focus, HBITMAP disabled)
+{
+    for (CBitmap* b : { &m_bitmap, &m_bitmapSel, &m_bitmapFocus, &m_bitmapDisabled })
+        b->DeleteObject();
+    m_bitmap.Attach(up);
+    if (down != nullptr)
+        m_bitmapSel.Attach(down);
+    if (focus != nullptr)
+        m_bitmapFocus.Attach(focus);
+    if (disabled != nullptr)
+        m_bitmapDisabled.Attach(disabled);
+    return up != nullptr;
+}
+
+BOOL CBitmapButton::LoadBitmaps(UINT up, UINT down, UINT focus, UINT disabled)
+{
+    auto load = [](UINT id) { return id != 0 ? ::LoadBitmapA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(id))) : nullptr; };
+    return LoadBitmaps(load(up), load(down), load(focus), load(disabled));
+}
+
+void CBitmapButton::SizeToContent()
+{
+    BITMAP info {};
+    if (m_bitmap.GetBitmap(&info) != 0)
+        SetWindowPos(nullptr, 0, 0, info.bmWidth, info.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT draw)
+{
+    CBitmap* picture = &m_bitmap;
+    if ((draw->itemState & ODS_SELECTED) && m_bitmapSel.m_hObject != nullptr)
+        picture = &m_bitmapSel;
+    else if ((draw->itemState & ODS_FOCUS) && m_bitmapFocus.m_hObject != nullptr)
+        picture = &m_bitmapFocus;
+    else if ((draw->itemState & ODS_DISABLED) && m_bitmapDisabled.m_hObject != nullptr)
+        picture = &m_bitmapDisabled;
+    if (picture->m_hObject == nullptr)
+        return;
+    HDC memory = ::CreateCompatibleDC(draw->hDC);
+    HGDIOBJ old = ::SelectObject(memory, picture->m_hObject);
+    const RECT& r = draw->rcItem;
+    ::BitBlt(draw->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+}

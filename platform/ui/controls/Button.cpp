@@ -151,6 +151,21 @@ void PaintCheckOrRadio(HWND window, HDC hdc, ButtonState& s, RECT r, bool radio)
     }
 }
 
+// The parent draws the button in its state: pressed, focused, disabled.
+void PaintOwnerDrawn(HWND window, HDC hdc, const ButtonState& s, RECT r)
+{
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ODT_BUTTON;
+    draw.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) | (IsWindowEnabled(window) ? 0 : ODS_DISABLED);
+    draw.hwndItem = window;
+    draw.hDC = hdc;
+    draw.rcItem = r;
+    if (HWND parent = GetParent(window))
+        SendMessageA(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+}
+
 void PaintGroup(HWND window, HDC hdc, RECT r)
 {
     const std::string label = TextOf(window);
@@ -185,9 +200,12 @@ void Paint(HWND window)
         PaintGroup(window, hdc, r);
     else if (IsCheck(kind) || IsRadio(kind))
         PaintCheckOrRadio(window, hdc, *s, r, IsRadio(kind));
+    else if (kind == BS_OWNERDRAW)
+        PaintOwnerDrawn(window, hdc, *s, r);
     else
         PaintPush(window, hdc, *s, r);
-    EndPaint(window, &ps);
+    if (IsWindow(window))
+        EndPaint(window, &ps);
 }
 
 void SetPushed(HWND window, bool pushed)

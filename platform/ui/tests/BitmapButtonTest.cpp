@@ -1,0 +1,71 @@
+// The bitmap button: one of its four pictures for each state (up, pressed, focused, disabled),
+// drawn through the owner-draw message its parent reflects to it.
+
+#include "UiFixture.h"
+
+#include "platform/ui/Look.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/afx/AfxControls.h"
+
+#include <string>
+
+namespace ui::test {
+namespace {
+
+constexpr int kButtonWidth = 64;
+constexpr int kButtonHeight = 24;
+
+// A picture of the button's face in one colour with a word on it.
+HBITMAP FacePicture(COLORREF colour, const char* word)
+{
+    HBITMAP bitmap = CreateBitmap(kButtonWidth, kButtonHeight, 1, 32, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all { 0, 0, kButtonWidth, kButtonHeight };
+    FillSolid(dc, all, colour);
+    DrawTextIn(dc, word, all, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255), DialogFont());
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+using BitmapButtonTest = UiTest;
+
+TEST_F(BitmapButtonTest, EachStateShowsItsPicture)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, "Recorder", "Buttons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 330, 90, nullptr, nullptr));
+    const COLORREF up = RGB(0, 96, 0);
+    const COLORREF down = RGB(0, 0, 160);
+    const COLORREF focus = RGB(160, 0, 0);
+    const COLORREF disabled = RGB(96, 96, 96);
+    CBitmapButton buttons[4];
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(buttons[i].Create("", WS_VISIBLE | BS_OWNERDRAW, RECT { 10 + i * 76, 10, 10 + i * 76 + 10, 20 }, &frame,
+            static_cast<UINT>(100 + i)));
+        buttons[i].LoadBitmaps(FacePicture(up, "Up"), FacePicture(down, "Down"), FacePicture(focus, "Focus"),
+            FacePicture(disabled, "Off"));
+        buttons[i].SizeToContent();
+    }
+    buttons[1].SetState(TRUE);
+    buttons[2].SetFocus();
+    buttons[3].EnableWindow(FALSE);
+    const WindowPicture picture = CaptureWindow(frame.m_hWnd);
+    if (const char* folder = std::getenv("TARVIK_UI_SHOTS"))
+        SaveWindowPng(frame.m_hWnd, std::string(folder) + "/bitmap-button.png");
+    RECT window;
+    frame.GetWindowRect(&window);
+    const COLORREF expected[4] = { up, down, focus, disabled };
+    for (int i = 0; i < 4; ++i) {
+        RECT r;
+        buttons[i].GetWindowRect(&r);
+        EXPECT_EQ(r.right - r.left, kButtonWidth);
+        const std::uint32_t pixel = picture.At(r.left - window.left + 2, r.top - window.top + 2) & 0xFFFFFF;
+        const COLORREF c = expected[i];
+        EXPECT_EQ(pixel, (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c)) << i;
+    }
+    frame.DestroyWindow();
+}
+
+} // namespace
+} // namespace ui::test
