@@ -248,3 +248,12 @@ struct TCHITTESTINFO {
     POINT pt { 0, 0 };
     UINT flags { 0 };
 };
+
+// ---- animation control ----
+inline constexpr const char* ANIMATE_CLASSA = "SysAnimate32";
+inline constexpr DWORD ACS_CENTER = 0x0001;
+inline constexpr DWORD ACS_TRANSPARENT = 0x0002;
+inline constexpr DWORD ACS_AUTOPLAY = 0x0004;
+inline constexpr UINT ACM_OPENA = WM_USER + 100;
+inline constexpr UINT ACM_PLAY = WM_USER + 101;
+inline constexpr UINT ACM_STOP = WM_USER + 102;

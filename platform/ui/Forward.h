@@ -3,7 +3,10 @@
 // The window system's and the class library window half's types by name, for headers that only
 // pass them around.
 
+class CAnimateCtrl;
+class CBitmapButton;
 class CButton;
+class CRichEditCtrl;
 class CCmdTarget;
 class CComboBox;
 class CDialog;

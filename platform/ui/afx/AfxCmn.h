@@ -271,3 +271,17 @@ public:
 private:
     CImageList* m_images { nullptr };
 };
+
+// The animation control: opened on nothing, it plays and draws nothing.
+class CAnimateCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+    {
+        return CWnd::CreateEx(0, ANIMATE_CLASSA, "", style | WS_CHILD, rect, parent, id);
+    }
+    BOOL Open(LPCSTR file) { return static_cast<BOOL>(SendMessage(ACM_OPENA, 0, reinterpret_cast<LPARAM>(file))); }
+    BOOL Open(UINT id) { return static_cast<BOOL>(SendMessage(ACM_OPENA, 0, static_cast<LPARAM>(id))); }
+    BOOL Play(UINT from, UINT to, UINT repeat) { return static_cast<BOOL>(SendMessage(ACM_PLAY, repeat, MAKELPARAM(from, to))); }
+    BOOL Stop() { return static_cast<BOOL>(SendMessage(ACM_STOP)); }
+    BOOL Close() { return Open(static_cast<LPCSTR>(nullptr)); }
+};

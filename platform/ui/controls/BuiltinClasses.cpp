@@ -18,6 +18,7 @@ LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT RichEditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT AnimateProc(HWND, UINT, WPARAM, LPARAM);
 
 void EnsureBuiltinClasses()
 {
@@ -44,6 +45,7 @@ void EnsureBuiltinClasses()
         add("SysTabControl32", TabControlProc, CS_DBLCLKS, 8);
         add("RichEdit20A", RichEditProc, CS_DBLCLKS, 8);
         add("RICHEDIT", RichEditProc, CS_DBLCLKS, 8);
+        add("SysAnimate32", AnimateProc, 0, 0);
     });
 }
 

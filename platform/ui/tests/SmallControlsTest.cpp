@@ -1,10 +1,12 @@
-// The bitmap button: one of its four pictures for each state (up, pressed, focused, disabled),
-// drawn through the owner-draw message its parent reflects to it.
+// Small controls: the bitmap button with one of its four pictures for each state (drawn through
+// the owner-draw message its parent reflects to it), the animation that opens nothing, and a
+// progress range beyond 65,535.
 
 #include "UiFixture.h"
 
 #include "platform/ui/Look.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/afx/AfxCmn.h"
 #include "platform/ui/afx/AfxControls.h"
 
 #include <string>
@@ -29,9 +31,9 @@ HBITMAP FacePicture(COLORREF colour, const char* word)
     return bitmap;
 }
 
-using BitmapButtonTest = UiTest;
+using SmallControlsTest = UiTest;
 
-TEST_F(BitmapButtonTest, EachStateShowsItsPicture)
+TEST_F(SmallControlsTest, EachStateShowsItsPicture)
 {
     CWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, "Recorder", "Buttons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 330, 90, nullptr, nullptr));
@@ -64,6 +66,35 @@ TEST_F(BitmapButtonTest, EachStateShowsItsPicture)
         const COLORREF c = expected[i];
         EXPECT_EQ(pixel, (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c)) << i;
     }
+    frame.DestroyWindow();
+}
+
+TEST_F(SmallControlsTest, AnAnimationOpenedOnNothingDrawsNothingAndAProgressRangeGoesPast65535)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, "Recorder", "Scan", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr, nullptr));
+    CAnimateCtrl animation;
+    ASSERT_TRUE(animation.Create(WS_VISIBLE | ACS_CENTER, RECT { 10, 10, 90, 60 }, &frame, 1));
+    EXPECT_FALSE(animation.Open("search.avi"));
+    EXPECT_FALSE(animation.Play(0, 0xFFFF, 1));
+    EXPECT_TRUE(animation.Stop());
+    EXPECT_TRUE(animation.Close());
+    const WindowPicture picture = CaptureWindow(frame.m_hWnd);
+    RECT window;
+    frame.GetWindowRect(&window);
+    RECT r;
+    animation.GetWindowRect(&r);
+    // The frame's face shows where the animation stands.
+    EXPECT_EQ(picture.At(r.left - window.left + 20, r.top - window.top + 20) & 0xFFFFFF, 0xC0C0C0u);
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_VISIBLE, RECT { 10, 70, 180, 85 }, &frame, 2));
+    progress.SetRange32(0, 200000);
+    progress.SetPos(150000);
+    EXPECT_EQ(progress.GetPos(), 150000);
+    int low = 0;
+    int high = 0;
+    progress.GetRange(low, high);
+    EXPECT_EQ(high, 200000);
     frame.DestroyWindow();
 }
 
