@@ -36,6 +36,8 @@ public:
     virtual DWORD Milliseconds() const = 0;
     // Where the mode's window stands on the desktop while it is a window (not full screen).
     virtual POINT ModeWindowOrigin() const { return { 0, 0 }; }
+    // Takes the mode's window off the desktop after the mode is restored; the next mode shows it.
+    virtual void HideModeWindow() { }
 
     // Windows of their own (the window system's top-level windows), each showing a picture.
     // The headless back end keeps nothing: the Display keeps the pictures.

@@ -92,6 +92,7 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
         fullScreen = false;
     if (!m_backend->SetMode(mode, fullScreen))
         return false;
+    m_faceWindow = 0;
     // Windows of their own go into the full-screen picture while it is up; in a window, only the
     // owner's goes, as the mode's window shows it.
     bool closed = false;
@@ -118,12 +119,20 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
 void Display::RestoreMode()
 {
     const bool wasFullScreen = FullScreen();
+    const bool wasInModeWindow = InModeWindow();
     m_backend->RestoreMode();
     // Back to windows of their own, showing what they last showed. A mode shown in a window stays
-    // up as that window, still the owner's face.
+    // up as that window, still the owner's face, until the owner's window goes.
     if (wasFullScreen)
         for (const auto& [id, picture] : m_windows)
             ShowOwn(id, picture);
+    m_faceWindow = 0;
+    if (wasInModeWindow)
+        for (const auto& [id, picture] : m_windows)
+            if (IsOwner(picture))
+                m_faceWindow = id;
+    if (wasInModeWindow && m_faceWindow == 0)
+        m_backend->HideModeWindow();
     m_mode = m_backend->DesktopMode();
     m_modeSet = false;
     m_fullScreen = false;
@@ -179,6 +188,11 @@ void Display::CloseWindow(int id)
 {
     std::erase_if(m_windows, [id](const auto& w) { return w.first == id; });
     m_backend->CloseWindow(id);
+    // Left up, the restored mode's window stood over the windows beneath with its last frame.
+    if (id == m_faceWindow) {
+        m_backend->HideModeWindow();
+        m_faceWindow = 0;
+    }
     if (FullScreen())
         Recompose();
 }

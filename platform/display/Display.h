@@ -108,6 +108,9 @@ private:
     bool m_modeSet { false };
     bool m_fullScreen { false };
     DWORD m_screenOwner { 0 };
+    // The owner's window that a restored mode's window still stands for; closing it takes that
+    // window off the desktop.
+    int m_faceWindow { 0 };
     std::vector<std::uint32_t> m_baseFrame; // the full-screen picture without windows over it
     std::vector<std::pair<int, WindowPicture>> m_windows; // bottom first
     int m_nextWindow { 1 };

@@ -23,11 +23,15 @@ bool HeadlessBackend::SetMode(const Mode& mode, bool fullScreen)
 {
     m_mode = mode;
     m_fullScreen = fullScreen;
+    m_modeWindowShown = true;
     return true;
 }
 
 void HeadlessBackend::RestoreMode()
 {
+    // As on a desktop: the full screen's window goes with the mode, a mode's window stays.
+    if (m_fullScreen)
+        m_modeWindowShown = false;
     m_mode = m_desktop;
     m_fullScreen = false;
 }

@@ -27,6 +27,7 @@ public:
     // it nowhere (the program deactivates) unless it is handed on.
     void CloseWindow(int id) override;
     void FocusWindow(int id) override;
+    void HideModeWindow() override { m_modeWindowShown = false; }
 
     // ---- the script ----
     void SetTime(DWORD milliseconds) { m_now = milliseconds; }
@@ -44,6 +45,8 @@ public:
     bool HasPendingEvents() const { return !m_script.empty(); }
 
     bool fullScreen() const { return m_fullScreen; }
+    // The mode's window is on the desktop (from the first mode until it is hidden).
+    bool modeWindowShown() const { return m_modeWindowShown; }
     bool pointerVisible() const { return m_pointerVisible; }
     Mode mode() const { return m_mode; }
     void SetModes(std::vector<Mode> modes) { m_modes = std::move(modes); }
@@ -58,6 +61,7 @@ private:
     Mode m_desktop { 1024, 768, 32 };
     Mode m_mode { 1024, 768, 32 };
     bool m_fullScreen { false };
+    bool m_modeWindowShown { false };
     bool m_pointerVisible { true };
     POINT m_mouse { 0, 0 };
     DWORD m_now { 0 };

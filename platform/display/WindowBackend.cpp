@@ -287,6 +287,12 @@ public:
 
     DWORD Milliseconds() const override { return SDL_GetTicks(); }
 
+    void HideModeWindow() override
+    {
+        if (m_window)
+            SDL_HideWindow(m_window);
+    }
+
     POINT ModeWindowOrigin() const override
     {
         int x = 0, y = 0;
@@ -402,6 +408,10 @@ private:
             case SDL_WINDOWEVENT_CLOSE:
                 e.type = EventType::Close;
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                // Uncovered (a window above it went): the X server keeps no picture of it.
+                ShowAgain(sdl.window.windowID);
+                return;
             default:
                 return;
             }
@@ -474,6 +484,18 @@ private:
         int width { 0 };
         int height { 0 };
     };
+
+    void ShowAgain(Uint32 sdlWindow)
+    {
+        auto id = m_sdlToOwn.find(sdlWindow);
+        if (id == m_sdlToOwn.end())
+            return;
+        auto it = m_own.find(id->second);
+        if (it == m_own.end() || it->second.texture == nullptr)
+            return;
+        SDL_RenderCopy(it->second.renderer, it->second.texture, nullptr, nullptr);
+        SDL_RenderPresent(it->second.renderer);
+    }
 
     static void DestroyOwn(Own& own)
     {

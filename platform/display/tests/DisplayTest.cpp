@@ -174,6 +174,7 @@ public:
     void ConfinePointer(const RECT*) override { }
     DWORD Milliseconds() const override { return 0; }
     POINT ModeWindowOrigin() const override { return { 192, 144 }; }
+    void HideModeWindow() override { modeShown = false; }
     bool OpenWindow(int id, const RECT& rect, std::string_view) override
     {
         shown[id] = rect;
@@ -187,6 +188,7 @@ public:
     }
 
     std::map<int, RECT> shown;
+    bool modeShown { true };
 };
 
 // A full-screen mode shown in a window of the desktop: the window that owns the screen is that
@@ -223,6 +225,16 @@ TEST(ModeInAWindow, TheOwnerShowsOnlyAsTheModesWindowAndOtherWindowsArePlacedFro
     screen.RestoreMode();
     screen.PlaceWindow(before, { 20, 30, 60, 70 });
     EXPECT_EQ(desktop.shown[before].left, 20);
+    EXPECT_TRUE(desktop.modeShown); // still the owner's face
+
+    // The owner goes: its face goes with it, or it stood over the windows beneath with its last frame.
+    screen.CloseWindow(owner);
+    EXPECT_FALSE(desktop.modeShown);
+    EXPECT_TRUE(desktop.shown.contains(before));
+    desktop.modeShown = true;
+    ASSERT_TRUE(screen.SetMode({ 640, 480, 16 }, true));
+    screen.RestoreMode(); // no owner left: nothing for the mode's window to stand for
+    EXPECT_FALSE(desktop.modeShown);
     unsetenv("TARVIK_WINDOWED");
 }
 

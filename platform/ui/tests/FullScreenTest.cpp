@@ -159,6 +159,42 @@ TEST_F(FullScreenTest, LosingTheUserDeactivatesTheProgramAndLosesSurfacesUntilIt
     EXPECT_EQ(apps, (std::vector<WPARAM> { FALSE, TRUE }));
 }
 
+// As the display benchmark cleans up over the settings dialog: the mode is restored, then the
+// window that held the screen is hidden and destroyed. No picture of it is left on the desktop, in
+// a window of its own or as the mode's window, and the dialog beneath is still shown.
+void ExpectNothingOfTheScreenHolderIsLeft(HWND browser, display::HeadlessBackend& headless,
+    IDirectDraw4& dd, const std::function<void()>& pump)
+{
+    HWND dialog = CreateWindowExA(0, "Recorder", "Settings", WS_POPUPWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+        nullptr, nullptr, nullptr, nullptr);
+    pump();
+    ASSERT_EQ(dd.RestoreDisplayMode(), DD_OK);
+    ShowWindow(browser, SW_HIDE);
+    DestroyWindow(browser);
+    pump();
+    EXPECT_FALSE(headless.modeWindowShown());
+    int left = 0;
+    bool dialogShown = false;
+    for (int id = 1; id < 256; ++id)
+        if (const auto* p = display::Get().WindowPictureOf(id); p != nullptr) {
+            left += p->key == win32::WindowId(browser);
+            dialogShown = dialogShown || p->key == win32::WindowId(dialog);
+        }
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(dialogShown);
+    DestroyWindow(dialog);
+}
+
+TEST_F(FullScreenTest, NothingOfTheWindowThatHeldTheScreenIsLeftOnceItIsDestroyed)
+{
+    ExpectNothingOfTheScreenHolderIsLeft(browser, *headless, *dd, [this] { Pump(); });
+}
+
+TEST_F(WindowedScreenTest, NothingOfTheWindowThatHeldTheScreenIsLeftOnceItIsDestroyed)
+{
+    ExpectNothingOfTheScreenHolderIsLeft(browser, *headless, *dd, [this] { Pump(); });
+}
+
 // The window system makes the window that holds the screen as large as the mode. When the mode is
 // restored that window shows on the desktop again, with what it painted (its class's black), never
 // with the unpainted picture its resize left (a grey rectangle over the last frame at exit).
