@@ -5,13 +5,12 @@
 #include "ostrel/MonitorDialog.h"
 #include "ostrel/SystemWatchPorts.h"
 
-#include "suite/layout/ProgramFolder.h"
+#include "suite/layout/ProgramStart.h"
 
-#include "platform/core/CFile.h"
-#include "platform/display/Display.h"
 #include "platform/win32/Paths.h"
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,26 +46,17 @@ public:
     }
 };
 
-bool WantsHeadless()
-{
-    const char* choice = std::getenv("TARVIK_DISPLAY");
-    return choice != nullptr && std::strcmp(choice, "headless") == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool const session = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!WantsHeadless() && (!session || !display::InstallWindow())) {
-        std::fprintf(stderr, "Ostrel: no display can be opened here (it needs a desktop session)\n");
+    if (!suite::OpenProgramDisplay("Ostrel"))
         return 1;
-    }
-    CFile::SetPathMapper(win32::HostPathForOpen);
     // The programs it restarts are found from a folder beside theirs; its own is one.
-    std::string const folder = suite::OwnProgramFolder(kOstrelFolder);
-    SetCurrentDirectory(folder.c_str());
-    OstrelAddResources(win32::HostPathOf(folder).value_or("."));
+    std::optional<std::string> const entered = suite::EnterProgramFolder("Ostrel", kOstrelFolder);
+    if (!entered)
+        return 1;
+    OstrelAddResources(*entered);
     OstrelApp app;
     AfxWinMain(argc, argv);
     return 0;

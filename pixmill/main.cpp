@@ -5,13 +5,12 @@
 #include "pixmill/dialog/ScanDialog.h"
 
 #include "suite/instance/SingleInstanceGuard.h"
-#include "suite/layout/ProgramFolder.h"
+#include "suite/layout/ProgramStart.h"
 
-#include "platform/core/CFile.h"
-#include "platform/display/Display.h"
 #include "platform/win32/Paths.h"
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,27 +49,17 @@ private:
     std::unique_ptr<SingleInstanceGuard> m_guard;
 };
 
-bool PixmillWantsHeadless()
-{
-    const char* choice = std::getenv("TARVIK_DISPLAY");
-    return choice != nullptr && std::strcmp(choice, "headless") == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool const session = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!PixmillWantsHeadless() && (!session || !display::InstallWindow())) {
-        std::fprintf(stderr, "Pixmill: no display can be opened here (it needs a desktop session)\n");
+    if (!suite::OpenProgramDisplay("Pixmill"))
         return 1;
-    }
-    CFile::SetPathMapper(win32::HostPathForOpen);
     // Its files ("Progress", "Exclusion.txt") and "..\Common Files\" are found from its own folder.
-    std::string const folder = suite::OwnProgramFolder(kPixmillFolder);
-    SetCurrentDirectory(folder.c_str());
-    std::string error;
-    if (!PixmillAddResources(win32::HostPathOf(folder).value_or("."))) {
+    std::optional<std::string> const entered = suite::EnterProgramFolder("Pixmill", kPixmillFolder);
+    if (!entered)
+        return 1;
+    if (!PixmillAddResources(*entered)) {
         std::fprintf(stderr, "Pixmill: its resources cannot be read\n");
         return 1;
     }

@@ -9,14 +9,13 @@
 #include "zolt/app/ProgramResources.h"
 #include "zolt/app/ShellMain.h"
 
-#include "suite/layout/ProgramFolder.h"
+#include "suite/layout/ProgramStart.h"
 
-#include "platform/core/CFile.h"
-#include "platform/display/Display.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Profile.h"
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,42 +26,20 @@ namespace {
 
 constexpr const char* kProgramFolder = "C:\\Program Files\\Tarvik\\Zolt";
 
-bool WantsHeadless()
-{
-    const char* choice = std::getenv("TARVIK_DISPLAY");
-    return choice != nullptr && std::strcmp(choice, "headless") == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments { argv[0] };
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--windowed") == 0)
-            setenv("TARVIK_WINDOWED", "1", 1);
-        else
-            arguments.push_back(argv[i]);
-    }
-    // Without a desktop session there is nothing to ask: no probing that talks on stderr.
-    const bool session = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!WantsHeadless() && (!session || !display::InstallWindow())) {
-        std::fprintf(stderr,
-            "zolt: no display can be opened here (it needs a desktop session; DISPLAY is %s)\n",
-            std::getenv("DISPLAY") != nullptr ? "set but refused the connection" : "not set");
+    std::vector<char*> arguments = suite::TakeWindowedOption(argc, argv);
+    if (!suite::OpenProgramDisplay("zolt"))
         return 1;
-    }
-
-    CFile::SetPathMapper(win32::HostPathForOpen);
-    const std::string folder = suite::OwnProgramFolder(kProgramFolder);
-    if (!SetCurrentDirectory(folder.c_str())) {
-        std::fprintf(stderr, "zolt: the program's folder %s cannot be reached\n", folder.c_str());
+    const std::optional<std::string> entered = suite::EnterProgramFolder("zolt", kProgramFolder);
+    if (!entered)
         return 1;
-    }
     // [Render] Windowed=1 in zolt.ini keeps the browser in a window, as --windowed does.
     if (GetPrivateProfileInt("Render", "Windowed", 0, "zolt.ini") != 0)
         setenv("TARVIK_WINDOWED", "1", 1);
-    const std::string hostFolder = win32::HostPathOf(folder).value_or(".");
+    const std::string& hostFolder = *entered;
     zoltAddProgramResources(hostFolder);
 
     zoltApp::Services services;
