@@ -78,17 +78,7 @@ bool CBenchmarkWnd::StartAll()
     if (m_tests.empty())
         return false;
     m_current = m_tests.front();
-    if (!SetUpCurrent()) {
-        m_setUpFailed = true;
-        m_scene->RestoreDisplay();
-        m_scene->ReleaseAll();
-        return false;
-    }
-    ShowWindow(SW_SHOW);
-    m_done = false;
-    m_testStart = timeGetTime();
-    StartTiming();
-    return true;
+    return BeginCurrentTest();
 }
 
 bool CBenchmarkWnd::StartMode(int dd, int d3d, int width, int height, int bpp, bool bilinear)
@@ -109,6 +99,12 @@ bool CBenchmarkWnd::StartMode(int dd, int d3d, int width, int height, int bpp, b
         m_current = BenchmarkConfig { dd, d3d, filtering, width, height, bpp, 0.0 };
     else
         m_current = *match;
+    return BeginCurrentTest();
+}
+
+// Sets the current test up and shows it; a set-up that fails gives the display back at once.
+bool CBenchmarkWnd::BeginCurrentTest()
+{
     if (!SetUpCurrent()) {
         m_setUpFailed = true;
         m_scene->RestoreDisplay();

@@ -49,6 +49,7 @@ public:
 
 private:
     bool SetUpCurrent();
+    bool BeginCurrentTest();
     void StartTiming();
     double AverageFps() const;
     void RenderFrame();

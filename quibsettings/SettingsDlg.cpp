@@ -2,6 +2,7 @@
 
 #include "quibsettings/SettingsFile.h"
 #include "quibsettings/SettingsLog.h"
+#include "suite/drawing/DialogBackground.h"
 
 #include "pivmark/VideoBudget.h"
 
@@ -433,16 +434,7 @@ bool CSettingsDlg::OnIdleBenchmark()
 
 BOOL CSettingsDlg::OnEraseBkgnd(CDC* dc)
 {
-    HBITMAP background = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kBackgroundBitmap));
-    if (background == nullptr)
+    if (!suite::PaintDialogBackground(dc->GetSafeHdc(), kBackgroundBitmap))
         return CDialog::OnEraseBkgnd(dc);
-    BITMAP info {};
-    GetObject(background, sizeof info, &info);
-    HDC memory = CreateCompatibleDC(dc->GetSafeHdc());
-    HGDIOBJ old = SelectObject(memory, background);
-    ::BitBlt(dc->GetSafeHdc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(background);
     return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "zolt/app/BackDialog.h"
 
+#include "suite/drawing/DialogBackground.h"
+
 #include "platform/display/Input.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Dialogs.h"
@@ -45,17 +47,8 @@ BOOL zoltBackDialog::OnInitDialog()
 
 BOOL zoltBackDialog::OnEraseBkgnd(CDC* dc)
 {
-    HBITMAP background = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kBackgroundBitmap));
-    if (background == nullptr)
+    if (!suite::PaintDialogBackground(dc->GetSafeHdc(), kBackgroundBitmap))
         return CDialog::OnEraseBkgnd(dc);
-    BITMAP info {};
-    GetObject(background, sizeof info, &info);
-    HDC memory = CreateCompatibleDC(dc->GetSafeHdc());
-    HGDIOBJ old = SelectObject(memory, background);
-    ::BitBlt(dc->GetSafeHdc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(background);
     return TRUE;
 }
 
