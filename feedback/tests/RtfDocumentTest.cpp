@@ -1,5 +1,6 @@
 #include "feedback/RtfDocument.h"
 #include "feedback/RtfText.h"
+#include "RtfReader.h"
 
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
@@ -15,6 +16,9 @@
 #include <sys/wait.h>
 
 namespace {
+
+using feedback::test::ReadBack;
+using feedback::test::RtfReaderProgram;
 
 CHARFORMAT RunFormat(DWORD mask)
 {
@@ -58,45 +62,6 @@ RtfTokens TokensOf(std::string_view rtf)
         }
     }
     return tokens;
-}
-
-// The reader from the distribution, or empty when it is not installed.
-std::string RtfReaderProgram()
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin";
-    std::size_t at = 0;
-    while (at <= folders.size()) {
-        std::size_t colon = folders.find(':', at);
-        if (colon == std::string::npos)
-            colon = folders.size();
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(at, colon - at)) / "pandoc";
-        if (!candidate.parent_path().empty() && std::filesystem::exists(candidate))
-            return candidate.string();
-        at = colon + 1;
-    }
-    return {};
-}
-
-// The document as the reader understands it, in the given output format.
-std::string ReadBack(const std::string& reader, const std::string& hostFile, const char* format)
-{
-    const std::string command
-        = "'" + reader + "' --wrap=none -f rtf -t " + format + " '" + hostFile + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "(reader did not start)";
-    std::string out;
-    std::array<char, 4096> buffer;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), got);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "(reader failed) " + out;
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
 }
 
 class RtfDocumentTest : public ::testing::Test {

@@ -1,0 +1,37 @@
+#include "feedback/PageScroll.h"
+
+#include "platform/ui/ScrollBars.h"
+
+#include <algorithm>
+
+namespace feedback {
+
+namespace {
+
+constexpr int kPageScrollLine = 10;
+// A page step leaves this much of the last view in sight.
+constexpr int kPageScrollOverlap = 20;
+
+} // namespace
+
+int ScrolledPagePosition(UINT code, int position, int thumb, int maximum, int clientHeight)
+{
+    const int page = clientHeight - kPageScrollOverlap;
+    switch (code) {
+    case SB_LINEUP:
+        return std::max(position - kPageScrollLine, 0);
+    case SB_LINEDOWN:
+        return std::min(position + kPageScrollLine, maximum);
+    case SB_PAGEUP:
+        return std::max(position - page, 0);
+    case SB_PAGEDOWN:
+        return std::min(position + page, maximum);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return thumb;
+    default:
+        return position;
+    }
+}
+
+} // namespace feedback

@@ -1,0 +1,84 @@
+#include "feedback/SendDocument.h"
+
+#include "feedback/RtfDocument.h"
+
+#include "platform/shell/Execute.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Threads.h"
+
+namespace feedback {
+
+namespace {
+
+CString FullOutputPath()
+{
+    char path[MAX_PATH + 1] {};
+    if (GetFullPathName(kOutputDocument, MAX_PATH, path, nullptr) == 0)
+        return kOutputDocument;
+    return path;
+}
+
+CString CurrentFolder()
+{
+    char folder[MAX_PATH + 1] {};
+    GetCurrentDirectory(MAX_PATH, folder);
+    return folder;
+}
+
+} // namespace
+
+SendServices SystemSendServices(HWND owner)
+{
+    SendServices services;
+    services.owner = owner;
+    services.warn = [owner](const char* caption, const CString& text) {
+        MessageBoxA(owner, text.c_str(), caption, MB_ICONEXCLAMATION | MB_OK);
+    };
+    services.execute = [](SHELLEXECUTEINFOA* info) { return ShellExecuteEx(info); };
+    services.waitForOpener = [](HANDLE opener) { WaitForSingleObject(opener, kOpenerWait); };
+    return services;
+}
+
+SendOutcome SendDocument(SendKind kind, std::optional<const char*> missing, const std::function<DocumentRuns()>& runs,
+    CRtfDocument& document, const SendServices& services)
+{
+    const SendWarning warning = MissingAnswerWarning(kind);
+    if (missing) {
+        CString text = warning.text;
+        text.AppendFormat("\n\nPlease fill in: %s", *missing);
+        services.warn(warning.caption, text);
+        return SendOutcome::AnswerMissing;
+    }
+
+    FillDocument(document, runs());
+    if (!document.Write(kOutputDocument)) {
+        CString text;
+        text.Format("The document could not be written to %s (%s), so nothing has been opened.",
+            FullOutputPath().c_str(), SystemErrorText(GetLastError()).c_str());
+        services.warn(warning.caption, text);
+        return SendOutcome::WriteFailed;
+    }
+
+    suite::LaunchTarget target { kOutputDocument, CurrentFolder(), "" };
+    SHELLEXECUTEINFOA info {};
+    suite::LaunchOutcome outcome = suite::StartTarget(target, services.owner, info, services.execute);
+    if (outcome == suite::LaunchOutcome::Started && info.hProcess != nullptr) {
+        if (services.waitForOpener)
+            services.waitForOpener(info.hProcess);
+        outcome = suite::OutcomeOfEndedLaunch(target, info.hProcess);
+        CloseHandle(info.hProcess);
+    }
+    if (outcome == suite::LaunchOutcome::Started)
+        return SendOutcome::Opened;
+    CString text;
+    text.Format("The document has been written to %s, but no program on this desktop opens it.\n\n"
+                "Open it from there to print, fax or send it.",
+        FullOutputPath().c_str());
+    services.warn("Feedback", text);
+    return SendOutcome::NotOpened;
+}
+
+} // namespace feedback
