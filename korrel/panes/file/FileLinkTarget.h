@@ -1,0 +1,19 @@
+#pragma once
+
+// The file a categorised or virtual drive's entry stands for, and whether that file is still
+// there to be opened (an entry whose file has gone is a dead link).
+
+#include "fslib/Forward.h"
+
+namespace korrel {
+
+struct LinkTarget {
+    CFileElement* target { nullptr }; // the entry itself for anything that is no link
+    bool dead { false };
+};
+
+// For a categorised (kind 4) or virtual (kind 5) entry: its target, dead when the target no
+// longer resolves or its file cannot be opened for reading. Any other element stands for itself.
+LinkTarget ResolveLinkTarget(CFileElement& element);
+
+} // namespace korrel

@@ -1,0 +1,179 @@
+// The file pane's list face over a folder of a temporary C:.
+#include "korrel/panes/file/FileListCtrl.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/core/CFile.h"
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/afx/AfxWin.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using win32::test::TempDrive;
+
+namespace {
+
+class RecordingListOwner : public korrel::FileListOwner {
+public:
+    void OnFileListClick() override { ++clicks; }
+    void OnFileListOpen() override { ++opens; }
+    void OnFileListMouseMove(int item, bool held) override { moves.emplace_back(item, held); }
+
+    int clicks { 0 };
+    int opens { 0 };
+    std::vector<std::pair<int, bool>> moves;
+};
+
+class FileListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        CFile::SetPathMapper(win32::HostPathForOpen);
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+        FileSystemRoot::ForgetFirstRoot();
+        namespace fs = std::filesystem;
+        const std::string docs = m_drive.C() + "/Docs";
+        fs::create_directories(docs + "/Sub");
+        // Sizes both sides of 2^31 and 2^32, and write times in another order than the names.
+        const struct {
+            const char* name;
+            std::uintmax_t size;
+            int age;
+        } files[] = {
+            { "b.txt", 10, 1 },
+            { "A.txt", 3221225472u, 3 },
+            { "c.TXT", 5368709120u, 0 },
+            { "d.txt", 999, 2 },
+        };
+        const auto now = fs::file_time_type::clock::now();
+        for (const auto& f : files) {
+            TempDrive::WriteHostFile(docs + "/" + f.name, "");
+            fs::resize_file(docs + "/" + f.name, f.size); // sparse
+            fs::last_write_time(docs + "/" + f.name, now - std::chrono::hours(24 * f.age));
+        }
+        m_tree = std::make_unique<FileSystemRoot>(1, "..\\Common Files\\FileSystem");
+        ASSERT_EQ(m_tree->FindPath("C:\\Docs", m_docs), 0);
+        m_docs->ExpandChildren();
+        ASSERT_TRUE(m_frame.CreateEx(0, AfxRegisterWndClass(0), "Files", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+            400, nullptr, nullptr));
+        ASSERT_TRUE(m_list.Create(&m_frame, RECT { 0, 0, 620, 360 }));
+    }
+    void TearDown() override
+    {
+        m_list.DestroyWindow();
+        m_frame.DestroyWindow();
+        m_tree.reset();
+        win32::ResetCurrentFolder();
+    }
+
+    std::vector<std::string> Names(int subItem = 0) const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < m_list.GetItemCount(); ++i)
+            names.emplace_back(m_list.GetItemText(i, subItem).c_str());
+        return names;
+    }
+
+    TempDrive m_drive;
+    std::unique_ptr<FileSystemRoot> m_tree;
+    CFileElement* m_docs { nullptr };
+    CWnd m_frame;
+    RecordingListOwner m_owner;
+    korrel::FileListCtrl m_list { m_owner };
+};
+
+TEST_F(FileListTest, ListsThePlainFilesByNameWithIconsInFolderOrder)
+{
+    EXPECT_EQ(m_list.Fill(m_docs), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string> { "A.txt", "b.txt", "c.TXT", "d.txt" })) << "no folder, names without case";
+    // Each item keeps the icon of its place in the folder, wherever the sort put it.
+    std::vector<std::string> byIcon(4);
+    for (int i = 0; i < m_list.GetItemCount(); ++i) {
+        LVITEMA item {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        ASSERT_TRUE(m_list.GetItem(&item));
+        ASSERT_GE(item.iImage, 0);
+        ASSERT_LT(item.iImage, 4);
+        byIcon[static_cast<std::size_t>(item.iImage)] = m_list.GetRow(i)->name;
+        EXPECT_EQ(m_list.GetFile(i, m_tree.get())->GetKey(), m_list.GetRow(i)->key);
+    }
+    std::vector<std::string> folderOrder;
+    for (POSITION at = m_docs->GetChildren()->GetHeadPosition(); at != nullptr;) {
+        CFileElement* child = m_docs->GetChildren()->GetNext(at);
+        if (!child->IsDirectory())
+            folderOrder.emplace_back(child->GetDisplayName().c_str());
+    }
+    EXPECT_EQ(byIcon, folderOrder);
+    EXPECT_EQ(m_list.GetImageList(LVSIL_SMALL)->GetImageCount(), 4);
+
+    EXPECT_EQ(m_list.Fill(nullptr), 1);
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+    EXPECT_EQ(m_list.GetImageList(LVSIL_SMALL)->GetImageCount(), 0);
+}
+
+TEST_F(FileListTest, EachColumnSortsAscendingTheSameEveryTimeAndKeepsEqualKeysInOrder)
+{
+    m_list.Fill(m_docs);
+    struct Case {
+        korrel::FileListColumn column;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { korrel::FileListColumn::Size, { "b.txt", "d.txt", "A.txt", "c.TXT" } }, // above 2^31 sorts large
+        { korrel::FileListColumn::Modified, { "A.txt", "d.txt", "b.txt", "c.TXT" } },
+        { korrel::FileListColumn::Name, { "A.txt", "b.txt", "c.TXT", "d.txt" } },
+        // Every description is that of ".txt": the name order stays.
+        { korrel::FileListColumn::Description, { "A.txt", "b.txt", "c.TXT", "d.txt" } },
+    };
+    for (const auto& c : cases) {
+        for (int click = 0; click < 2; ++click) {
+            m_list.SortByColumn(static_cast<int>(c.column));
+            EXPECT_EQ(Names(), c.names) << "column " << static_cast<int>(c.column) << ", click " << click + 1;
+        }
+    }
+    m_list.SortByColumn(static_cast<int>(korrel::FileListColumn::Size));
+    EXPECT_EQ(Names(1)[0], "10 bytes");
+    EXPECT_EQ(Names(1)[1], "999 bytes");
+    for (const auto& text : Names(1))
+        EXPECT_EQ(text.find('-'), std::string::npos) << "no size shows negative: " << text;
+    EXPECT_EQ(m_list.GetRow(3)->size, 5368709120u);
+}
+
+TEST_F(FileListTest, SizeAndTimeTextsAndAFileGoneFromTheTreeIsSkipped)
+{
+    EXPECT_EQ(korrel::FileListCtrl::SizeText(999), "999 bytes");
+    EXPECT_EQ(korrel::FileListCtrl::SizeText(1000), "1.0kb");
+    EXPECT_EQ(korrel::FileListCtrl::SizeText(1000000), "1.0Mb");
+    FILETIME time {};
+    const std::uint64_t ticks = (11644473600ULL + 86400ULL * 365) * 10000000ULL; // Jan 1 1971 00:00 UTC
+    time.dwLowDateTime = static_cast<DWORD>(ticks);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    EXPECT_EQ(korrel::FileListCtrl::ModifiedText(time), "Fri, Jan 01, 1971 00:00:00");
+
+    m_list.Fill(m_docs);
+    std::filesystem::remove(m_drive.C() + "/Docs/b.txt");
+    m_docs->Refresh();
+    ASSERT_EQ(m_list.GetItemCount(), 4) << "the list shows what it was filled with until the next fill";
+    EXPECT_EQ(m_list.GetFile(1, m_tree.get()), nullptr) << "the row's key no longer resolves";
+    EXPECT_NE(m_list.GetFile(0, m_tree.get()), nullptr);
+    m_list.Fill(m_docs);
+    EXPECT_EQ(Names(), (std::vector<std::string> { "A.txt", "c.TXT", "d.txt" }));
+}
+
+} // namespace
