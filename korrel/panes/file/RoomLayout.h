@@ -3,6 +3,7 @@
 // Where the room face of the file pane puts its files: rows of two on either side of the pane's
 // spine, the first file at the bottom left, and the element geometry within a column.
 
+#include "platform/gdi/GdiTypes.h"
 #include "platform/win32/Types.h"
 
 #include <string_view>
