@@ -1,0 +1,90 @@
+#include "korrel/panes/drive/DriveActions.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+
+#include "platform/core/CString.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win32/TextUtil.h"
+
+namespace korrel {
+
+CFileElement* FindClipboardEntry(FileSystemRoot& clipboards, const CString& path)
+{
+    for (POSITION pos = clipboards.GetHeadPosition(); pos;) {
+        CFileElement* entry = clipboards.GetNext(pos);
+        if (win32::EqualsIgnoringCase(entry->GetPath().view(), path.view()))
+            return entry;
+    }
+    return nullptr;
+}
+
+void AnnounceClipboardRemoval(HWND owner, const CFileElement& entry)
+{
+    CString text;
+    text.Format("Completing this operation will remove \n%s from the clipboard", entry.GetDisplayName().c_str());
+    ::MessageBox(owner, text, "", MB_OK);
+}
+
+DriveDeletion DeleteUserDrive(CFileElement& drive, FileSystemRoot& clipboards, HWND owner,
+    CDialogConfirmProgressInt* progress)
+{
+    DriveDeletion result;
+    CFileElement* entry = FindClipboardEntry(clipboards, drive.GetPath());
+    if (entry != nullptr)
+        AnnounceClipboardRemoval(owner, *entry);
+    const int kind = drive.GetKind();
+    if (kind != kKindCategorised && kind != kKindVirtual)
+        return result;
+    FileSystemRoot* drives = drive.GetRoot();
+    FileElementList* list = drive.GetOwningList();
+    if (drives == nullptr || list == nullptr)
+        return result;
+    // Its place among the drives, to put it back there when the deletion fails.
+    LONG nextKey = -1;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        if (list->GetNext(pos) == &drive) {
+            nextKey = pos ? list->GetAt(pos)->GetKey() : -1;
+            break;
+        }
+    }
+    const LONG entryKey = GetKeyOf(entry);
+    const LONG key = drive.GetKey();
+    list->RemoveChild(key);
+    int answer = 0;
+    if (drive.Delete(&answer, reinterpret_cast<INT_PTR>(owner), reinterpret_cast<INT_PTR>(progress)) != 0) {
+        // The element is still there when the library refused or failed.
+        if (CFileElement* kept = drives->FindRegistered(key); kept != nullptr && kept->GetOwningList() == nullptr)
+            list->InsertChild(nextKey, kept);
+        return result;
+    }
+    result.deleted = true;
+    CFileElement* stillThere = nullptr;
+    if (entryKey != -1 && clipboards.Lookup(entryKey, stillThere)) {
+        clipboards.RemoveChild(entryKey);
+        delete stillThere;
+        result.clipboardChanged = true;
+    }
+    return result;
+}
+
+int CopyDriveToClipboard(const CFileElement& drive, FileSystemRoot& clipboards, bool& added)
+{
+    added = false;
+    const CString path = drive.GetPath();
+    if (clipboards.Command(fslib::Cmd::FindByDisplayName, 0, reinterpret_cast<INT_PTR>(path.c_str())) != 1)
+        return 0;
+    auto* entry = new CFileElement(kKindCopyClip, path, nullptr, &clipboards);
+    const int refusal = clipboards.InsertChild(-1, entry);
+    if (refusal != 0) {
+        delete entry;
+        return refusal;
+    }
+    added = true;
+    return 0;
+}
+
+} // namespace korrel
