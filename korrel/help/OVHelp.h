@@ -112,6 +112,8 @@ public:
     void Init(CWnd* mainFrame, CWnd* statusBar);
     void AttachDocument(CExplorerDoc* document);
     void SetDisplays(HelpDisplay* help, ScoreDisplay* score);
+    void SetHelpDisplay(HelpDisplay* help) { m_display = help; }
+    HelpDisplay* GetHelpDisplay() const { return m_display; }
 
     // The knowledge base: reads it when loading, writes it when storing.
     void Serialize(CArchive& ar) override;
@@ -145,6 +147,12 @@ public:
     void SetFilterHover(int kind, const CString& text, bool flag);
     void SetGaps(int value);
     void SetViewStyle(int style);
+    // The help window's hold: the shown topic stays until it is let go.
+    void TakeHoldState(bool held)
+    {
+        m_held = held;
+        SetConditionValue(kHeld, held ? 1 : 0);
+    }
 
     // Score.
     void ResetScore();

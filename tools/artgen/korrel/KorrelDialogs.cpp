@@ -144,18 +144,19 @@ std::vector<DialogResource> Others()
         { 289, 195, 235, "WS_CHILD", "", {} },
         { 290, 195, 235, "WS_CHILD", "", {} },
         // The filter's hover regions are pixels of the window as it was laid out (6 by 13 base, a
-        // caption and frame 22 high above the client area).
+        // caption and frame 22 high above the client area). The dialog keeps its lists in order
+        // itself (by extension, or by the column last clicked).
         { 152, 265, 294, kModal, "Omvar Filter",
             {
                 Text("Click the checkboxes to choose which types to include in Korrel", -1, 10, 6, 245, 9),
                 Text("File types supported by MS Windows", -1, 10, 20, 245, 9),
-                { "", 1039, "SysListView32", "LVS_REPORT|LVS_SHOWSELALWAYS|LVS_SORTASCENDING|WS_BORDER|WS_TABSTOP", 9, 31, 252, 141 },
+                { "", 1039, "SysListView32", "LVS_REPORT|LVS_SHOWSELALWAYS|WS_BORDER|WS_TABSTOP", 9, 31, 252, 141 },
                 Text("Chosen Filetypes (including Custom Types)", -1, 10, 178, 245, 9),
-                { "", 1040, "SysListView32", "LVS_REPORT|LVS_SHOWSELALWAYS|LVS_SORTASCENDING|WS_BORDER|WS_TABSTOP", 9, 190, 252, 80 },
+                { "", 1040, "SysListView32", "LVS_REPORT|LVS_SHOWSELALWAYS|WS_BORDER|WS_TABSTOP", 9, 190, 252, 80 },
                 Push("OK", 1, 9, 273, 34, 14, true),
-                Push("New Type", 1041, 55, 273, 44, 14),
-                Push("Reset to default", 1042, 112, 273, 55, 14),
-                Push("Select All", 1043, 180, 273, 34, 14),
+                Push("&New Type...", 5, 55, 273, 44, 14),
+                Push("&Reset to default", 6, 112, 273, 55, 14),
+                Push("&Select All", 1063, 180, 273, 34, 14),
                 Push("Cancel", 2, 226, 273, 34, 14),
             } },
         { 158, 200, 76, kModal, "New File Type",
