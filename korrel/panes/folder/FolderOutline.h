@@ -7,6 +7,8 @@
 
 #include "fslib/PlatformTypes.h"
 
+#include "platform/gdi/GdiTypes.h"
+
 #include "fslib/Forward.h"
 
 #include <memory>

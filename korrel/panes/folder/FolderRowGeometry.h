@@ -6,6 +6,8 @@
 
 #include "fslib/PlatformTypes.h"
 
+#include "platform/gdi/GdiTypes.h"
+
 #include <optional>
 #include <vector>
 
