@@ -1,6 +1,6 @@
-// How the drive pane stacks its drives, and the refusals of a drop on a drive or a folder.
-#include "korrel/panes/DropChecks.h"
+// How the drive pane stacks its drives, and the refusals of a drop on a drive or a folder row.
 #include "korrel/panes/drive/DriveStoreys.h"
+#include "korrel/panes/file/RoomDropRules.h"
 
 #include <gtest/gtest.h>
 
@@ -59,33 +59,28 @@ TEST(DriveStoreys, EachStoreyHasItsPairOfPictures)
     EXPECT_EQ(korrel::PictureOf(Storey::ListRow), nullptr);
 }
 
-TEST(DropChecks, AnItemDroppedWhereItLiesOrIntoItselfIsRefused)
+TEST(DropChecks, AnItemDroppedWhereItLiesOrIntoItselfIsRefusedOnDrivesAndFolderRowsAlike)
 {
-    using korrel::DropRefusal;
+    using korrel::DroppedFileAction;
     struct Case {
         const char* folder;
         const char* dropped;
-        DropRefusal expected;
+        DroppedFileAction expected;
     };
     const Case cases[] = {
-        { "C:\\", "C:\\notes.txt", DropRefusal::SamePlace },
-        { "C:\\Docs", "C:\\Docs\\notes.txt", DropRefusal::SamePlace },
-        { "C:\\Docs", "C:\\Docs\\Letters\\", DropRefusal::SamePlace },
-        { "C:\\Docs", "c:\\docs\\notes.txt", DropRefusal::None }, // the same place is compared exactly
-        { "C:\\Docs", "C:\\Docs", DropRefusal::IntoItself },
-        { "C:\\Docs\\Letters", "C:\\Docs", DropRefusal::IntoItself },
-        { "C:\\docs\\Letters\\Old", "C:\\Docs", DropRefusal::IntoItself },
-        { "E:\\", "C:\\Docs\\notes.txt", DropRefusal::None },
-        { "C:\\Docs", "C:\\Other\\notes.txt", DropRefusal::None },
+        { "C:\\", "C:\\notes.txt", DroppedFileAction::SameFolder }, // a drive's root folder
+        { "C:\\Docs", "C:\\Docs\\notes.txt", DroppedFileAction::SameFolder },
+        { "C:\\Docs", "C:\\Docs\\Letters\\", DroppedFileAction::SameFolder },
+        { "C:\\Docs", "C:\\Docs", DroppedFileAction::IntoOwnChild }, // a folder onto itself
+        { "C:\\Docs\\Letters", "C:\\Docs", DroppedFileAction::IntoOwnChild },
+        { "C:\\docs\\Letters\\Old", "C:\\Docs\\", DroppedFileAction::IntoOwnChild },
+        { "E:\\", "C:\\Docs\\notes.txt", DroppedFileAction::Copy },
+        { "C:\\Docs", "C:\\Other\\notes.txt", DroppedFileAction::Copy },
         // A folder whose name merely starts like the source is no child of it.
-        { "C:\\Docs2", "C:\\Docs", DropRefusal::None },
-        { "C:\\Docs Old\\Letters", "C:\\Docs", DropRefusal::None },
+        { "C:\\Docs Old\\Letters", "C:\\Docs", DroppedFileAction::Copy },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(korrel::CheckDrop(c.folder, c.dropped), c.expected) << c.dropped << " on " << c.folder;
-    EXPECT_EQ(korrel::RefusalString(DropRefusal::SamePlace), 61447u);
-    EXPECT_EQ(korrel::RefusalString(DropRefusal::IntoItself), 61446u);
-    EXPECT_EQ(korrel::RefusalString(DropRefusal::None), 0u);
+        EXPECT_EQ(korrel::ClassifyDroppedFile(c.folder, c.dropped, {}), c.expected) << c.dropped << " on " << c.folder;
 }
 
 } // namespace

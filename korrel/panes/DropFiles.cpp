@@ -1,0 +1,197 @@
+#include "korrel/panes/DropFiles.h"
+
+#include "korrel/panes/drive/DriveActions.h"
+#include "korrel/panes/file/RoomDropRules.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/scan/ProtectedFolders.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/util/PathText.h"
+
+#include "platform/core/CString.h"
+#include "platform/ui/afx/AfxWin.h"
+
+#include <vector>
+
+namespace korrel {
+
+namespace {
+
+// The clipboard entries a move of `path` takes away: the path itself and what lies below it.
+std::vector<LONG> EntriesAtOrBelow(FileSystemRoot* clipboards, const CString& path)
+{
+    std::vector<LONG> keys;
+    if (clipboards == nullptr)
+        return keys;
+    for (POSITION pos = clipboards->GetHeadPosition(); pos;) {
+        CFileElement* entry = clipboards->GetNext(pos);
+        if (PathIsWithin(entry->GetPath().view(), path.view()))
+            keys.push_back(entry->GetKey());
+    }
+    return keys;
+}
+
+// Asks once per drop, while the document asks before drops. False ends the drop.
+bool AskBeforeDropping(const DropContext& context, bool& askedAlready, const CString& name,
+    const CFileElement& destination, bool move, bool several)
+{
+    if (context.askBeforeDrop == nullptr)
+        return true;
+    if (!context.helpMostlyKnown)
+        *context.askBeforeDrop = true;
+    if (askedAlready || !*context.askBeforeDrop || !context.confirm)
+        return true;
+    askedAlready = true;
+    const int answer = context.confirm(name, destination.GetDisplayName(), move, several, context.helpMostlyKnown);
+    if (answer == kDropAnswerNo)
+        return false;
+    if (answer == kDropAnswerDontAskAgain)
+        *context.askBeforeDrop = false;
+    return true;
+}
+
+// A dropped path without its trailing backslash.
+std::string_view DroppedPathTrimmed(const CString& path)
+{
+    std::string_view view = path.view();
+    while (!view.empty() && view.back() == '\\')
+        view.remove_suffix(1);
+    return view;
+}
+
+bool IsWholeDrivePath(const CString& path)
+{
+    return DroppedPathTrimmed(path) == DroppedPathTrimmed(GetDriveFromPath(path));
+}
+
+} // namespace
+
+DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, bool move, const DropContext& context)
+{
+    DropOutcome outcome;
+    if (folder.CheckProtected(0) != 0)
+        return outcome;
+    FileSystemRoot* root = folder.GetRoot();
+    const LONG folderKey = folder.GetKey();
+    const CString folderPath = folder.GetPath();
+    const bool virtualFolder = folder.GetKind() == kKindVirtual;
+    int answer = 0;
+    bool asked = false;
+    BeginFileOperationGroup(static_cast<int>(paths.size()));
+    for (const CString& path : paths) {
+        // The folder itself may go while files arrive (a refresh of its own drive).
+        CFileElement* target = nullptr;
+        if (root == nullptr || !root->Lookup(folderKey, target)) {
+            outcome.stopped = true;
+            break;
+        }
+        std::vector<LONG> leaving;
+        if (move) {
+            if (CheckProtectedPath(path, root, 1) != 0) {
+                outcome.stopped = true;
+                break;
+            }
+            leaving = EntriesAtOrBelow(context.clipboards, path);
+            for (LONG key : leaving) {
+                CFileElement* entry = nullptr;
+                if (context.clipboards->Lookup(key, entry))
+                    AnnounceClipboardRemoval(nullptr, *entry);
+            }
+        }
+        CFileElement* source = nullptr;
+        const bool inTree = root->FindPath(path, source) == 0 && source != nullptr;
+        DroppedFileFacts facts;
+        facts.move = move;
+        facts.virtualFolder = virtualFolder;
+        facts.virtualEntry = inTree && source->GetKind() == kKindVirtual;
+        facts.wholeDrive = IsWholeDrivePath(path);
+        const DroppedFileAction action = ClassifyDroppedFile(folderPath.view(), DroppedPathTrimmed(path), facts);
+        if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
+            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
+            outcome.stopped = true;
+            break;
+        }
+        const bool moving = action == DroppedFileAction::Move;
+        if (!AskBeforeDropping(context, asked, path, *target, moving, paths.size() > 1)) {
+            outcome.stopped = true;
+            break;
+        }
+        CFileElement* arrived = nullptr;
+        if (moving) {
+            if (context.beforeMove && inTree)
+                context.beforeMove(*source);
+            arrived = target->MoveHere(&answer, path, reinterpret_cast<INT_PTR>(context.owner),
+                reinterpret_cast<INT_PTR>(context.progress));
+            if (arrived != nullptr) {
+                outcome.moved = true;
+                // What the clipboard held there has gone with it.
+                for (LONG key : leaving) {
+                    CFileElement* entry = nullptr;
+                    if (context.clipboards->Lookup(key, entry)) {
+                        context.clipboards->RemoveChild(key);
+                        delete entry;
+                    }
+                }
+            }
+            if (context.afterMove)
+                context.afterMove();
+        } else {
+            arrived = target->CopyHere(&answer, path, reinterpret_cast<INT_PTR>(context.owner),
+                reinterpret_cast<INT_PTR>(context.progress));
+        }
+        if (arrived == nullptr || answer == -1) {
+            outcome.stopped = true;
+            break;
+        }
+        ++outcome.done;
+    }
+    EndFileOperationGroup();
+    return outcome;
+}
+
+DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, bool move, const DropContext& context)
+{
+    DropOutcome outcome;
+    FileSystemRoot* root = drive.GetRoot();
+    const LONG driveKey = drive.GetKey();
+    int answer = 0;
+    bool asked = false;
+    BeginFileOperationGroup(static_cast<int>(paths.size()));
+    for (const CString& path : paths) {
+        CFileElement* target = nullptr;
+        if (root == nullptr || !root->Lookup(driveKey, target)) {
+            outcome.stopped = true;
+            break;
+        }
+        if (move && CheckProtectedPath(path, root, 1) != 0) {
+            outcome.stopped = true;
+            break;
+        }
+        if (target->CheckProtected(0) != 0) {
+            outcome.stopped = true;
+            break;
+        }
+        // Whatever the drop's effect, the file is copied: nothing leaves its place.
+        DroppedFileFacts facts;
+        const DroppedFileAction action = ClassifyDroppedFile(target->GetPath().view(), DroppedPathTrimmed(path), facts);
+        if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
+            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
+            continue;
+        }
+        const CString name = GetFileNameFromPath(CString(DroppedPathTrimmed(path)));
+        if (!AskBeforeDropping(context, asked, name, *target, false, paths.size() > 1)) {
+            outcome.stopped = true;
+            break;
+        }
+        if (target->CopyHere(&answer, path, reinterpret_cast<INT_PTR>(context.owner),
+                reinterpret_cast<INT_PTR>(context.progress))
+            != nullptr)
+            ++outcome.done;
+    }
+    EndFileOperationGroup();
+    return outcome;
+}
+
+} // namespace korrel

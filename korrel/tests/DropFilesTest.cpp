@@ -1,0 +1,195 @@
+// Files dropped on folder rows and on drives, on a temporary C:: the refusals, the copies that
+// stand in for moves, and the clipboard entries a move takes along.
+#include "korrel/panes/DropFiles.h"
+#include "korrel/panes/drive/DriveActions.h"
+
+#include "suite/resources/ResourceScript.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/virtual/VirtualFileElement.h"
+
+#include "platform/core/CFile.h"
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using win32::test::TempDrive;
+
+namespace {
+
+class YesLibraryHost : public fslib::SilentLibraryHost {
+public:
+    int ConfirmFileOperation(CConfirmAnswers&, int, const char*, const char*, INT_PTR, INT_PTR) override
+    {
+        return fslib::AnswerYes;
+    }
+};
+
+class DropFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        ui::ClearResources();
+        std::string error;
+        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
+        CFile::SetPathMapper(win32::HostPathForOpen);
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        std::filesystem::create_directories(m_drive.C() + "/Docs/Letters/Old");
+        std::filesystem::create_directories(m_drive.C() + "/Archive");
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/a.txt", "alpha");
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/b.txt", "beta");
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+        FileSystemRoot::ForgetFirstRoot();
+        m_drives = std::make_unique<FileSystemRoot>(1, "..\\Common Files\\FileSystem");
+        m_clipboards = std::make_unique<FileSystemRoot>(3, "..\\Common Files\\PinBoard");
+        m_context.clipboards = m_clipboards.get();
+    }
+    void TearDown() override
+    {
+        m_clipboards.reset();
+        m_drives.reset();
+        win32::ResetCurrentFolder();
+        ui::ClearResources();
+    }
+    CFileElement* Find(const char* path)
+    {
+        CFileElement* element = nullptr;
+        return m_drives->FindPath(path, element) == 0 ? element : nullptr;
+    }
+    bool OnDisk(const char* relative) const { return std::filesystem::exists(m_drive.C() + "/" + relative); }
+
+    TempDrive m_drive;
+    YesLibraryHost m_host;
+    fslib::ScopedLibraryHost m_scopedHost { m_host };
+    std::unique_ptr<FileSystemRoot> m_drives;
+    std::unique_ptr<FileSystemRoot> m_clipboards;
+    korrel::DropContext m_context;
+};
+
+TEST_F(DropFilesTest, AFolderDroppedIntoItselfOrAFileWhereItLiesStopsTheDropAndNothingMoves)
+{
+    struct Case {
+        const char* target;
+        std::vector<CString> dropped;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "C:\\Docs\\Letters", { "C:\\Docs", "C:\\Docs\\b.txt" },
+            "Cannot do this because the destination folder is a child of the source folder." },
+        { "C:\\Docs", { "C:\\Docs" }, "Cannot do this because the destination folder is a child of the source folder." },
+        { "C:\\Docs", { "C:\\Docs\\a.txt", "C:\\Docs\\b.txt" }, "Cannot do this because the source and destination are the same" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        for (const bool move : { true, false }) {
+            CFileElement* target = Find(c.target);
+            ASSERT_NE(target, nullptr);
+            ui::ScriptedAnswers answers { IDOK, IDOK };
+            const korrel::DropOutcome outcome = korrel::DropOnFolder(*target, c.dropped, move, m_context);
+            EXPECT_TRUE(outcome.stopped);
+            EXPECT_EQ(outcome.done, 0);
+            ASSERT_EQ(answers.Asked().size(), 1u) << "the first refusal ends the drop";
+            EXPECT_EQ(answers.Asked()[0].text, c.message);
+            EXPECT_TRUE(OnDisk("Docs/a.txt") && OnDisk("Docs/b.txt") && OnDisk("Docs/Letters/Old"));
+        }
+    }
+}
+
+TEST_F(DropFilesTest, AMoveOntoAVirtualFolderCopiesAndTheSourceStays)
+{
+    CVirtualFileElement* mine = m_drives->AddVirtualDrive("Mine");
+    ASSERT_NE(mine, nullptr);
+    ui::ScriptedAnswers answers {};
+    const CString dropped[] = { "C:\\Docs\\a.txt" };
+    const korrel::DropOutcome outcome = korrel::DropOnFolder(*mine, dropped, true, m_context);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.done, 1);
+    EXPECT_FALSE(outcome.moved);
+    EXPECT_TRUE(OnDisk("Docs/a.txt"));
+    ASSERT_NE(mine->GetChildList(), nullptr);
+    EXPECT_EQ(mine->GetChildList()->GetCount(), 1);
+}
+
+TEST_F(DropFilesTest, AMovedFolderTakesItsClipboardEntriesAlongAfterSayingSo)
+{
+    CFileElement* letters = Find("C:\\Docs\\Letters");
+    ASSERT_NE(letters, nullptr);
+    bool added = false;
+    ASSERT_EQ(korrel::CopyDriveToClipboard(*letters, *m_clipboards, added), 0);
+    CFileElement* archive = Find("C:\\Archive");
+    ASSERT_NE(archive, nullptr);
+    int closed = 0;
+    m_context.beforeMove = [&](CFileElement&) { ++closed; };
+
+    ui::ScriptedAnswers answers { IDOK };
+    const CString dropped[] = { "C:\\Docs\\Letters" };
+    const korrel::DropOutcome outcome = korrel::DropOnFolder(*archive, dropped, true, m_context);
+    EXPECT_EQ(outcome.done, 1);
+    EXPECT_TRUE(outcome.moved);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(OnDisk("Archive/Letters/Old"));
+    EXPECT_FALSE(OnDisk("Docs/Letters"));
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "Completing this operation will remove \nC:\\Docs\\Letters from the clipboard");
+    EXPECT_EQ(m_clipboards->GetCount(), 0);
+}
+
+TEST_F(DropFilesTest, OnADriveEveryFileIsCopiedToItsRootAndOneRefusedLetsTheNextGoOn)
+{
+    TempDrive::WriteHostFile(m_drive.C() + "/top.txt", "top");
+    CFileElement* driveC = Find("C:\\");
+    ASSERT_NE(driveC, nullptr);
+    ui::ScriptedAnswers answers { IDOK };
+    const CString dropped[] = { "C:\\top.txt", "C:\\Docs\\a.txt" };
+    const korrel::DropOutcome outcome = korrel::DropOnDrive(*driveC, dropped, true, m_context);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.done, 1);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "Cannot do this because the source and destination are the same");
+    EXPECT_TRUE(OnDisk("a.txt"));
+    EXPECT_TRUE(OnDisk("Docs/a.txt")) << "a move onto a drive copies";
+}
+
+TEST_F(DropFilesTest, TheQuestionComesOnceAndNoEndsTheDrop)
+{
+    CFileElement* archive = Find("C:\\Archive");
+    bool ask = true;
+    m_context.askBeforeDrop = &ask;
+    int asked = 0;
+    int answer = korrel::kDropAnswerNo;
+    m_context.confirm = [&](const CString&, const CString&, bool, bool several, bool) {
+        ++asked;
+        EXPECT_TRUE(several);
+        return answer;
+    };
+    const CString dropped[] = { "C:\\Docs\\a.txt", "C:\\Docs\\b.txt" };
+    korrel::DropOutcome outcome = korrel::DropOnFolder(*archive, dropped, false, m_context);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.done, 0);
+    EXPECT_FALSE(OnDisk("Archive/a.txt"));
+
+    answer = korrel::kDropAnswerDontAskAgain;
+    outcome = korrel::DropOnFolder(*archive, dropped, false, m_context);
+    EXPECT_EQ(outcome.done, 2);
+    EXPECT_EQ(asked, 2) << "once per drop";
+    EXPECT_FALSE(ask);
+    EXPECT_TRUE(OnDisk("Archive/a.txt") && OnDisk("Archive/b.txt") && OnDisk("Docs/a.txt"));
+}
+
+} // namespace
