@@ -108,7 +108,12 @@ bool zoltControlPanelPicker::IsRetracted() const
 
 void zoltControlPanelPicker::SetHighlight(int item)
 {
+    // The new face comes to the top of the window, as at creation: where the arrows had turned
+    // the drum, the lit title would otherwise be out of sight.
     highlighted = item;
+    topItem = item;
+    scrolling = false;
+    scrollOffset = 0;
     RenderDrum();
 }
 

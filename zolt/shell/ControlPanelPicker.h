@@ -38,6 +38,7 @@ public:
     void Extend();
     void Retract();
     bool IsRetracted() const;
+    // Lights the face and turns the drum to show it at the top.
     void SetHighlight(int item);
     void ScrollForward();
     void ScrollBack();

@@ -101,6 +101,24 @@ TEST_F(PickerTest, TheDrumWrapsAndEachScrollMovesOnePitch)
     EXPECT_FALSE(m_panel.LButtonDown(ArrowX() + 10, top + 15, 0, 0));
 }
 
+// Wherever the arrows left the drum, each face the panel turns to shows lit in the drum's window.
+TEST_F(PickerTest, TheCurrentFaceStaysInTheWindowAsThePanelTurns)
+{
+    const int rowsShown = zoltControlPanelPicker::kWindowHeight / m_picker->pitch; // whole rows
+    auto rowOfCurrent = [&] {
+        return (m_picker->highlighted - m_picker->topItem + m_picker->itemCount) % m_picker->itemCount;
+    };
+    m_picker->ScrollBack(); // the user turned the drum away, and a turn is still under way
+    for (int face = 6; face <= 9; ++face) {
+        m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_STEP, MsgObject::Key(face));
+        RunToIdle(10);
+        ASSERT_EQ(m_picker->highlighted, face);
+        EXPECT_LT(rowOfCurrent(), rowsShown) << "face " << face << ", top " << m_picker->topItem;
+        EXPECT_FALSE(m_picker->scrolling);
+        EXPECT_EQ(m_picker->scrollOffset, 0);
+    }
+}
+
 TEST_F(PickerTest, ClicksSelectTheTitleUnderThePointer)
 {
     m_picker->topItem = 8;
