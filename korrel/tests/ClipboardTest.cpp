@@ -64,7 +64,7 @@ TEST(ClipboardRules, ADropAddsWhileThereIsRoomAndSaysHowManyOfHowManyWentOn)
     };
     for (const Case& c : cases) {
         std::size_t asked = 0;
-        const korrel::DropOutcome outcome = korrel::DropOntoClipboard(c.shown, three, [&](const CString&) {
+        const korrel::ClipboardDropOutcome outcome = korrel::DropOntoClipboard(c.shown, three, [&](const CString&) {
             return asked < c.answers.size() ? c.answers[asked++] : R::kAdded;
         });
         EXPECT_EQ(outcome.added, c.added) << c.what;

@@ -32,9 +32,9 @@ bool CanPinDrop(bool hasFileList, int shownCount, bool anyNewPath)
     return hasFileList && shownCount < kClipboardCapacity && anyNewPath;
 }
 
-DropOutcome DropOntoClipboard(int shownCount, std::span<const CString> paths, const std::function<PinResult(const CString&)>& pin)
+ClipboardDropOutcome DropOntoClipboard(int shownCount, std::span<const CString> paths, const std::function<PinResult(const CString&)>& pin)
 {
-    DropOutcome outcome;
+    ClipboardDropOutcome outcome;
     outcome.dropped = static_cast<int>(paths.size());
     for (const CString& path : paths) {
         if (shownCount >= kClipboardCapacity) {
@@ -52,7 +52,7 @@ DropOutcome DropOntoClipboard(int shownCount, std::span<const CString> paths, co
     return outcome;
 }
 
-std::string ClipboardFullText(const DropOutcome& outcome)
+std::string ClipboardFullText(const ClipboardDropOutcome& outcome)
 {
     char text[160];
     std::snprintf(text, sizeof text,

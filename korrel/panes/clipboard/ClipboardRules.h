@@ -36,7 +36,7 @@ enum class PinResult {
     kSkipped, // on a clipboard already, or nowhere to insert
     kRefused, // a protected folder: the drop ends
 };
-struct DropOutcome {
+struct ClipboardDropOutcome {
     int added { 0 };
     int dropped { 0 };
     // The clipboard was full before every path was added: the user is told how many were.
@@ -44,9 +44,9 @@ struct DropOutcome {
 };
 // Adds the dropped paths in order while the shown clipboard has room; `pin` adds one path and
 // counts towards the clipboard itself when it succeeds.
-DropOutcome DropOntoClipboard(int shownCount, std::span<const CString> paths, const std::function<PinResult(const CString&)>& pin);
+ClipboardDropOutcome DropOntoClipboard(int shownCount, std::span<const CString> paths, const std::function<PinResult(const CString&)>& pin);
 // "Can't complete this operation because the \nclipboard is full. %d of %d files were copied."
-std::string ClipboardFullText(const DropOutcome& outcome);
+std::string ClipboardFullText(const ClipboardDropOutcome& outcome);
 
 // The entry a drop at a logical point goes in front of: the index of the entry under
 // (40, point's y), or -1 for the end.
