@@ -117,7 +117,8 @@ void PaintChildFrame(const WindowPtr& w)
 
 void UpdateTree(const WindowPtr& w)
 {
-    if (w->dead)
+    // A hidden window and all within it are painted when shown, not before.
+    if (w->dead || !w->Visible())
         return;
     if (w->needsPaint)
         UpdateWindow(w->handle);

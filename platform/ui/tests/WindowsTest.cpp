@@ -46,6 +46,20 @@ TEST_F(WindowsTest, AHiddenChildIsPaintedOnlyOnceShown)
     EXPECT_GE(painted(), 1);
 }
 
+TEST_F(WindowsTest, AWindowInsideAHiddenOneIsNotPaintedWhenThePictureIsTaken)
+{
+    // A hidden page with a shown control of its own: the control must not show through.
+    HWND parent = MakeWindow();
+    HWND hidden = MakeWindow("Recorder", WS_CHILD, { 10, 10, 110, 90 }, parent, 5);
+    HWND inner = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE, { 5, 5, 55, 45 }, hidden, 6);
+    ASSERT_NE(inner, nullptr);
+    Pump();
+    InvalidateRect(inner, nullptr, TRUE);
+    ui::CaptureWindow(parent);
+    std::vector<UINT> const messages = MessagesOf(inner);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), UINT(WM_PAINT)), 0);
+}
+
 TEST_F(WindowsTest, ChildrenGetDestroyAfterTheirParentAndNcDestroyBefore)
 {
     HWND parent = MakeWindow();
