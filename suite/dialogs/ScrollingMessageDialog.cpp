@@ -109,7 +109,7 @@ BOOL ScrollingMessagePanel::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const ScrollingMessageLayout layout(ScreenPixelsPerInchX(this));
-    m_pane.Create(kScrollingMessagePanelTemplate, this);
+    m_pane.Create(m_paneTemplate, this);
     m_pane.ShowWindow(SW_SHOW);
     RECT client {};
     GetClientRect(&client);
@@ -131,8 +131,10 @@ void ScrollingMessagePanel::OnVScroll(UINT code, UINT position, CScrollBar* bar)
     CDialog::OnVScroll(code, position, bar);
 }
 
-ScrollingMessageDialog::ScrollingMessageDialog(CWnd* parent)
-    : CDialog(kScrollingMessageDialogTemplate, parent)
+ScrollingMessageDialog::ScrollingMessageDialog(CWnd* parent, UINT dialogTemplate, UINT panelTemplate)
+    : CDialog(dialogTemplate, parent)
+    , m_panelTemplate(panelTemplate)
+    , m_panel(panelTemplate)
 {
 }
 
@@ -147,7 +149,7 @@ BOOL ScrollingMessageDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const ScrollingMessageLayout layout(ScreenPixelsPerInchX(this));
-    m_panel.Create(kScrollingMessagePanelTemplate, this);
+    m_panel.Create(m_panelTemplate, this);
     m_panel.ShowWindow(SW_SHOW);
     RECT client {};
     GetClientRect(&client);

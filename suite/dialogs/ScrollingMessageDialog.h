@@ -1,7 +1,7 @@
 #pragma once
 
 // Templates 288 (the dialog, with OK) and 289 (panel and pane, children without controls) come
-// from the program's resources.
+// from the program's resources; a program with its own numbers for them names them.
 //
 // A longer warning with a caption and OK: the text, drawn with DrawTextInFont (size 8), stands in
 // a pane taller than the dialog, inside a panel whose scroll bar moves it. The explorer warns with
@@ -55,6 +55,10 @@ private:
 
 class ScrollingMessagePanel : public CDialog {
 public:
+    explicit ScrollingMessagePanel(UINT paneTemplate = kScrollingMessagePanelTemplate)
+        : m_paneTemplate(paneTemplate)
+    {
+    }
     void SetText(const CString& text);
     ScrollingTextPane& Pane() { return m_pane; }
 
@@ -64,13 +68,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    UINT m_paneTemplate;
     CString m_text;
     ScrollingTextPane m_pane;
 };
 
 class ScrollingMessageDialog : public CDialog {
 public:
-    explicit ScrollingMessageDialog(CWnd* parent = nullptr);
+    explicit ScrollingMessageDialog(CWnd* parent = nullptr, UINT dialogTemplate = kScrollingMessageDialogTemplate,
+        UINT panelTemplate = kScrollingMessagePanelTemplate);
     void SetMessage(const CString& text, const CString& caption);
     ScrollingMessagePanel& Panel() { return m_panel; }
 
@@ -78,6 +84,7 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
+    UINT m_panelTemplate;
     CString m_text;
     CString m_caption;
     ScrollingMessagePanel m_panel;

@@ -1,0 +1,169 @@
+#include "feedback/app/FeedbackDlg.h"
+
+#include "feedback/DisplayChecks.h"
+#include "feedback/PageScroll.h"
+#include "feedback/app/DialogLines.h"
+#include "feedback/app/PageText.h"
+#include "feedback/app/PaperBackground.h"
+
+#include "suite/dialogs/ScrollingMessageDialog.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Windows.h"
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CFeedbackDlg, CDialog)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(CFeedbackDlg::kTellUsButton, OnTellUs)
+    ON_BN_CLICKED(CFeedbackDlg::kPrintButton, OnPrint)
+END_MESSAGE_MAP()
+// clang-format on
+
+namespace {
+
+constexpr POINT kTopPanelPlace { 0, 35 };
+constexpr int kTopPanelNarrower = 15;
+constexpr POINT kContainerPlace { 169, 180 };
+
+const feedback::PageText kMarginTexts[] = {
+    { "Tarvik Feedback - tell us what you think of our products", { 5, 0, 405, 14 }, 8, feedback::kPageBold },
+    { " Welcome!", { 4, 16, 405, 30 }, 8, feedback::kPagePlain },
+    { "what you think", { 89, 392, 165, 415 }, 8, feedback::kPageItalic },
+};
+
+} // namespace
+
+CFeedbackDlg::CFeedbackDlg(CWnd* parent)
+    : CDialog(kTemplateId, parent)
+{
+    m_icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kIconId));
+}
+
+CFeedbackDlg::~CFeedbackDlg()
+{
+    if (m_icon != nullptr)
+        DestroyIcon(m_icon);
+}
+
+void CFeedbackDlg::SetSendServices(const feedback::SendServicesFactory& services)
+{
+    m_container.General().SetSendServices(services);
+    m_container.BugReport().SetSendServices(services);
+}
+
+BOOL CFeedbackDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    feedback::PlaceOnDialogLines(*this, kTemplateId);
+    // The window system shows every control of a template: the one that starts hidden is hidden here.
+    ::ShowWindow(::GetDlgItem(GetSafeHwnd(), kPrintButton), SW_HIDE);
+    SetIcon(m_icon, TRUE);
+    SetIcon(m_icon, FALSE);
+    ShowDisplayWarnings();
+
+    m_topPanel.Create(CTopPanelDlg::kTemplateId, this);
+    RECT window {};
+    GetWindowRect(&window);
+    RECT panel {};
+    m_topPanel.GetClientRect(&panel);
+    m_topPanel.MoveWindow(kTopPanelPlace.x, kTopPanelPlace.y, (window.right - window.left) - kTopPanelNarrower,
+        panel.bottom - panel.top);
+    m_topPanel.ShowWindow(SW_SHOW);
+
+    m_container.Create(CPageContainerDlg::kTemplateId, this);
+    RECT container {};
+    m_container.GetWindowRect(&container);
+    m_container.MoveWindow(
+        kContainerPlace.x, kContainerPlace.y, container.right - container.left, container.bottom - container.top);
+    m_container.ShowWindow(SW_SHOW);
+
+    for (auto* faces : { &m_tellUsFaces, &m_cancelFaces, &m_printFaces }) {
+        faces->Load();
+        faces->Show(*this, false);
+    }
+    return TRUE;
+}
+
+void CFeedbackDlg::ShowDisplayWarnings()
+{
+    int bits = feedback::kLeastBitsPerPixel;
+    int pixelsPerInch = feedback::kSmallFontsPixelsPerInch;
+    {
+        CClientDC dc(this);
+        if (dc.m_hDC != nullptr) {
+            bits = dc.GetDeviceCaps(BITSPIXEL);
+            pixelsPerInch = dc.GetDeviceCaps(LOGPIXELSX);
+        }
+    }
+    for (const auto& warning : feedback::DisplayWarnings(bits, pixelsPerInch)) {
+        suite::ScrollingMessageDialog message(this, kMessageTemplate, kMessagePanelTemplate);
+        message.SetMessage(warning.text, warning.caption);
+        message.DoModal();
+    }
+}
+
+void CFeedbackDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        RECT client {};
+        GetClientRect(&client);
+        const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        dc.DrawIcon(x, y, m_icon);
+        return;
+    }
+    CPaintDC paint(this);
+    if (paint.GetSafeHdc() == nullptr)
+        return;
+    SetBkMode(paint.GetSafeHdc(), TRANSPARENT);
+    for (const auto& text : kMarginTexts)
+        feedback::DrawPageText(GetSafeHwnd(), paint.GetSafeHdc(), text);
+}
+
+BOOL CFeedbackDlg::OnEraseBkgnd(CDC* dc)
+{
+    feedback::ErasePaper(*this, dc);
+    return TRUE;
+}
+
+HCURSOR CFeedbackDlg::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(m_icon);
+}
+
+void CFeedbackDlg::HideAllPages()
+{
+    m_container.General().ShowWindow(SW_HIDE);
+    m_container.BugReport().ShowWindow(SW_HIDE);
+    for (auto* faces : { &m_tellUsFaces, &m_cancelFaces, &m_printFaces })
+        faces->Show(*this, false);
+    const int position = m_container.GetScrollPos(SB_VERT);
+    m_container.ScrollWindow(0, position);
+    m_container.SetScrollPos(SB_VERT, 0, TRUE);
+}
+
+void CFeedbackDlg::OnTellUs()
+{
+    HideAllPages();
+    m_container.SetScrollRange(SB_VERT, 0, feedback::kGeneralPageRange, FALSE);
+    m_container.General().ShowWindow(SW_SHOW);
+    m_tellUsFaces.Show(*this, true);
+}
+
+void CFeedbackDlg::OnCancel()
+{
+    m_cancelFaces.Show(*this, true);
+    CDialog::OnCancel();
+}
+
+void CFeedbackDlg::OnPrint()
+{
+    // Never visible: the face changes and nothing else happens.
+    m_printFaces.Show(*this, true);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The page container (template 130): a bordered child with a vertical scroll bar holding the two
+// pages, each as tall as its page; its scroll bar moves the pages in lines of 10 and pages of the
+// client height less 20.
+
+#include "feedback/app/BugReportPage.h"
+#include "feedback/app/GeneralFeedbackPage.h"
+
+class CPageContainerDlg : public CDialog {
+public:
+    static constexpr UINT kTemplateId = 130;
+
+    // Builds both pages; the Bug Report page learns the install folder.
+    CPageContainerDlg();
+
+    BOOL OnInitDialog() override;
+    // True shows the General Feedback page, false the Bug Report page, each with its range; the
+    // position stays.
+    void SwitchPage(bool general);
+
+    CGeneralFeedbackPage& General() { return m_general; }
+    CBugReportPage& BugReport() { return m_bugReport; }
+
+protected:
+    void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CGeneralFeedbackPage m_general;
+    CBugReportPage m_bugReport;
+};

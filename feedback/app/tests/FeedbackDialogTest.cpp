@@ -1,0 +1,308 @@
+// The Feedback program's dialog on the headless display over a temporary suite drive: the start
+// (the General Feedback page shown at the top, "Print" hidden, the top panel without a range), the
+// container's scrolling of the real pages, the page switches and "Tell Us", a send from typed
+// answers to "output.rtf" read back by a real RTF reader, and the Bug Report page's tests.
+// TARVIK_UI_SHOTS=<folder> keeps both pages scrolled from top to bottom and the start-up warning.
+#include "feedback/app/FeedbackDlg.h"
+#include "feedback/tests/RtfReader.h"
+
+#include "feedback/PageScroll.h"
+
+#include "suite/dialogs/ScrollingMessageDialog.h"
+#include "suite/resources/ResourceScript.h"
+
+#include "platform/shell/Execute.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using win32::test::TempDrive;
+
+void PumpMessages()
+{
+    MSG msg {};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void Shot(HWND window, const std::string& name)
+{
+    if (const char* folder = std::getenv("TARVIK_UI_SHOTS")) {
+        PumpMessages();
+        ui::SaveWindowPng(window, std::string(folder) + "/" + name + ".png");
+    }
+}
+
+int TopOf(CWnd& child, CWnd& parent)
+{
+    RECT rect {};
+    child.GetWindowRect(&rect);
+    POINT origin { rect.left, rect.top };
+    ScreenToClient(parent.GetSafeHwnd(), &origin);
+    return origin.y;
+}
+
+bool Visible(HWND window)
+{
+    return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+class FeedbackDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("TARVIK_DISPLAY", "headless", 1); }
+
+    void SetUp() override
+    {
+        ui::ClearResources();
+        std::string error;
+        ASSERT_TRUE(suite::AddProgramResources(std::string(FEEDBACK_ART) + "/res", &error)) << error;
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Feedback"));
+        m_dialog.SetSendServices([this](HWND owner) {
+            feedback::SendServices services;
+            services.owner = owner;
+            services.warn = [this](const char* caption, const CString& text) {
+                m_warnings.push_back(std::string(caption) + ": " + std::string(text.view()));
+            };
+            services.execute = [this](SHELLEXECUTEINFOA* info) {
+                m_opened.push_back(std::string(info->lpVerb) + " " + info->lpFile + " in " + info->lpDirectory);
+                info->hProcess = nullptr;
+                return TRUE;
+            };
+            return services;
+        });
+        ASSERT_TRUE(m_dialog.Create(CFeedbackDlg::kTemplateId));
+        m_dialog.ShowWindow(SW_SHOW);
+        PumpMessages();
+    }
+
+    void TearDown() override
+    {
+        if (m_dialog.GetSafeHwnd() != nullptr)
+            m_dialog.DestroyWindow();
+        ui::ClearResources();
+    }
+
+    CPageContainerDlg& Container() { return m_dialog.Container(); }
+
+    void Scroll(UINT code, int thumb = 0)
+    {
+        Container().SendMessage(WM_VSCROLL, MAKEWPARAM(code, thumb), 0);
+        PumpMessages();
+    }
+
+    int Position() { return Container().GetScrollPos(SB_VERT); }
+
+    int Range()
+    {
+        int minimum = 0;
+        int maximum = 0;
+        Container().GetScrollRange(SB_VERT, &minimum, &maximum);
+        return maximum;
+    }
+
+    void Click(CWnd& dialog, int id)
+    {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog.GetSafeHwnd(), id)));
+        PumpMessages();
+    }
+
+    void Choose(CWnd& dialog, int list, const char* entry)
+    {
+        const LRESULT index = dialog.SendDlgItemMessage(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>(entry));
+        ASSERT_GE(index, 0) << entry;
+        dialog.SendDlgItemMessage(list, CB_SETCURSEL, static_cast<WPARAM>(index));
+    }
+
+    // Scrolls the shown page from the top to the bottom a page at a time, keeping each picture.
+    void ShootPage(const std::string& name)
+    {
+        Scroll(SB_THUMBTRACK, 0);
+        for (int step = 0; step < 12; ++step) {
+            Shot(m_dialog.GetSafeHwnd(), name + " " + std::to_string(step));
+            const int before = Position();
+            Scroll(SB_PAGEDOWN);
+            if (Position() == before)
+                break;
+        }
+    }
+
+    TempDrive m_drive;
+    CFeedbackDlg m_dialog;
+    std::vector<std::string> m_warnings;
+    std::vector<std::string> m_opened;
+};
+
+TEST_F(FeedbackDialogTest, StartsOnTheGeneralPageAtTheTopWithPrintHidden)
+{
+    EXPECT_TRUE(Visible(Container().General().GetSafeHwnd()));
+    EXPECT_FALSE(Visible(Container().BugReport().GetSafeHwnd()));
+    EXPECT_EQ(Position(), 0);
+    EXPECT_EQ(Range(), feedback::kGeneralPageRange);
+    EXPECT_FALSE(Visible(::GetDlgItem(m_dialog.GetSafeHwnd(), CFeedbackDlg::kPrintButton)));
+    EXPECT_TRUE(Visible(::GetDlgItem(m_dialog.GetSafeHwnd(), CFeedbackDlg::kTellUsButton)));
+    EXPECT_FALSE(Visible(::GetDlgItem(Container().BugReport().GetSafeHwnd(), CBugReportPage::kSpareSwitch)));
+    RECT page {};
+    Container().General().GetWindowRect(&page);
+    EXPECT_EQ(page.bottom - page.top, feedback::kGeneralPageHeight);
+    // The general page's own choice is set; every list shows its blank entry.
+    EXPECT_EQ(Container().General().IsDlgButtonChecked(CGeneralFeedbackPage::kGeneralRadio), 1u);
+    EXPECT_EQ(Container().General().SendDlgItemMessage(1142, CB_GETCURSEL), 0);
+}
+
+TEST_F(FeedbackDialogTest, TheContainerMovesThePagesByExactlyTheChangeOfPosition)
+{
+    CWnd& page = Container().General();
+    Scroll(SB_LINEDOWN);
+    EXPECT_EQ(Position(), 10);
+    EXPECT_EQ(TopOf(page, Container()), -10);
+    Scroll(SB_THUMBTRACK, 1970);
+    EXPECT_EQ(Position(), 1970);
+    Scroll(SB_LINEDOWN);
+    EXPECT_EQ(Position(), 1976);
+    EXPECT_EQ(TopOf(page, Container()), -1976);
+    Scroll(SB_PAGEDOWN);
+    EXPECT_EQ(TopOf(page, Container()), -1976);
+    Scroll(SB_TOP);
+    Scroll(SB_BOTTOM);
+    EXPECT_EQ(Position(), 1976);
+    RECT client {};
+    Container().GetClientRect(&client);
+    Scroll(SB_PAGEUP);
+    EXPECT_EQ(Position(), 1976 - (client.bottom - client.top - 20));
+    EXPECT_EQ(TopOf(page, Container()), -Position());
+}
+
+TEST_F(FeedbackDialogTest, TheRadiosSwitchPagesAndTellUsComesBackToTheTop)
+{
+    Scroll(SB_THUMBTRACK, 300);
+    Click(Container().General(), CGeneralFeedbackPage::kBugReportRadio);
+    EXPECT_TRUE(Visible(Container().BugReport().GetSafeHwnd()));
+    EXPECT_FALSE(Visible(Container().General().GetSafeHwnd()));
+    EXPECT_EQ(Range(), feedback::kBugPageRange);
+    EXPECT_EQ(Position(), 300); // the position stays
+    EXPECT_EQ(Container().BugReport().IsDlgButtonChecked(CBugReportPage::kBugReportRadio), 1u);
+
+    Click(m_dialog, CFeedbackDlg::kTellUsButton);
+    EXPECT_TRUE(Visible(Container().General().GetSafeHwnd()));
+    EXPECT_FALSE(Visible(Container().BugReport().GetSafeHwnd()));
+    EXPECT_EQ(Position(), 0);
+    EXPECT_EQ(Range(), feedback::kGeneralPageRange);
+    EXPECT_EQ(TopOf(Container().General(), Container()), 0);
+    EXPECT_EQ(TopOf(Container().BugReport(), Container()), 0);
+    EXPECT_EQ(Container().General().IsDlgButtonChecked(CGeneralFeedbackPage::kGeneralRadio), 1u);
+}
+
+TEST_F(FeedbackDialogTest, ATypedSendReachesTheDocumentAndTheShell)
+{
+    CGeneralFeedbackPage& page = Container().General();
+    // A missing answer first: named, nothing written.
+    Click(page, CGeneralFeedbackPage::kEmailButton);
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_EQ(m_warnings[0],
+        "Email Warning: Not all of the fields have been filled in - Email not created.\n\nPlease fill in: Your Name");
+    EXPECT_FALSE(TempDrive::HostExists(m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf"));
+
+    page.SetDlgItemText(CGeneralFeedbackPage::kNameEdit, "Ada {Quill}");
+    page.SetDlgItemText(CGeneralFeedbackPage::kAddressEdit, "12 Canal Row");
+    page.SetDlgItemText(CGeneralFeedbackPage::kEmailEdit, "ada@example.org");
+    Choose(page, 1142, "65 + yrs");
+    Choose(page, 1143, "Male");
+    Choose(page, 1008, "Owner");
+    Choose(page, 1010, "Retired");
+    Choose(page, 1011, "Restaurants, Pubs & Bars");
+    Choose(page, 1012, "Recommended");
+    Choose(page, 1144, "Total Beginner");
+    Choose(page, 1013, "Portable");
+    Choose(page, 1015, "Me & My Colleagues");
+    Choose(page, 1016, "I don't need a 3D card");
+    page.SetDlgItemText(1031, "The lift\\par and the {fire}");
+    Click(page, CGeneralFeedbackPage::kPostButton);
+    EXPECT_EQ(m_warnings.size(), 1u);
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], "open output.rtf in C:\\Program Files\\Tarvik\\Feedback");
+
+    const std::string reader = feedback::test::RtfReaderProgram();
+    if (reader.empty())
+        GTEST_SKIP() << "pandoc is not installed (tools/setup-deps.sh installs it)";
+    const std::string text = feedback::test::ReadBack(
+        reader, m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf", "plain");
+    for (const char* expected : { "From : Ada {Quill}", "12 Canal Row", "Age : 65 + yrs",
+             "Favorite Hobby : Restaurants, Pubs & Bars", "My next 3D Card : I don't need a 3D card",
+             "What I like the best :", "The lift\\par and the {fire}" })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n"
+                                                          << text;
+}
+
+TEST_F(FeedbackDialogTest, TheBugReportTestsRunOnceAndASendWithoutThemRunsThem)
+{
+    CBugReportPage& page = Container().BugReport();
+    Container().SwitchPage(false);
+    // Turned off before the tests run: its row stays empty.
+    page.CheckDlgButton(1048, 0);
+    const char* fields[][2] = { { "1129", "Ada" }, { "1130", "Quill" }, { "1131", "12 Canal Row" },
+        { "1133", "Leeds" }, { "1137", "Yorkshire" }, { "1134", "LS1" }, { "1135", "0113" }, { "1138", "a@b.org" } };
+    for (const auto& field : fields)
+        page.SetDlgItemText(std::atoi(field[0]), field[1]);
+    // No country chosen: every send stops with its button's warning.
+    Click(page, CBugReportPage::kFaxButton);
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("Fax Warning: "), std::string::npos);
+    EXPECT_NE(m_warnings[0].find("Please fill in: Country"), std::string::npos);
+    EXPECT_TRUE(page.Results().Pending());
+
+    Choose(page, CBugReportPage::kCountryList, "United Kingdom");
+    Click(page, CBugReportPage::kEmailButton);
+    EXPECT_EQ(m_warnings.size(), 1u);
+    EXPECT_FALSE(page.Results().Pending());
+    EXPECT_FALSE(page.Results().Value(feedback::BugTest::DirectX).IsEmpty());
+    EXPECT_TRUE(page.Results().Value(feedback::BugTest::ExeDates).IsEmpty());
+    EXPECT_STREQ(page.Results().Value(feedback::BugTest::InstallFolder).c_str(), page.m_installFolder.c_str());
+    ASSERT_EQ(m_opened.size(), 1u);
+    const std::string document = TempDrive::ReadHostFile(m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf");
+    EXPECT_NE(document.find("Test Disabled"), std::string::npos);
+    EXPECT_NE(document.find("bugs@tarvik.example"), std::string::npos);
+}
+
+TEST_F(FeedbackDialogTest, BothPagesTopToBottomAndTheStartUpWarning)
+{
+    if (std::getenv("TARVIK_UI_SHOTS") == nullptr)
+        GTEST_SKIP() << "set TARVIK_UI_SHOTS=<folder> to keep the pictures";
+    ShootPage("feedback general");
+    Click(Container().General(), CGeneralFeedbackPage::kBugReportRadio);
+    Click(Container().BugReport(), CBugReportPage::kTestButton);
+    ShootPage("feedback bug");
+
+    suite::ScrollingMessageDialog message(&m_dialog, CFeedbackDlg::kMessageTemplate, CFeedbackDlg::kMessagePanelTemplate);
+    message.SetMessage("Your windows display is currently set to the 'Large Fonts' setting.\n\nA second paragraph that "
+                       "runs on long enough to need the panel's scroll bar, with more words after more words, and "
+                       "then more still, so that the text is taller than the panel that shows it.",
+        "Large Fonts");
+    ui::SetIdleHook([&] {
+        if (message.GetSafeHwnd() == nullptr)
+            return;
+        Shot(message.GetSafeHwnd(), "feedback message");
+        ::PostMessageA(message.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(message.DoModal(), IDOK);
+    ui::SetIdleHook(nullptr);
+}
+
+} // namespace
