@@ -463,7 +463,7 @@ TEST(ProgramArtwork, DialogControlsLieInsideTheirDialogs)
             EXPECT_LE(numbers[1] + numbers[3], height) << program << " " << dialog << ": " << line;
         }
     }
-    EXPECT_EQ(dialogs, 34 + 1 + 1 + 4 + 1);
+    EXPECT_EQ(dialogs, 34 + 1 + 1 + 8 + 1);
 }
 
 // The settings dialog's background fills it; the faces fit inside their buttons.
