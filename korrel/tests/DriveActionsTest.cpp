@@ -1,5 +1,6 @@
 // Deleting the user's own drives and putting drives on the copy clipboard, on a temporary C:.
 #include "korrel/panes/drive/DriveActions.h"
+#include "korrel/panes/drive/DriveStatus.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
@@ -154,6 +155,30 @@ TEST_F(DriveActionsTest, ADriveGoesOnTheCopyClipboardOnceAndNotBeyondTenEntries)
     EXPECT_EQ(korrel::CopyDriveToClipboard(*eleventh, *m_clipboards, added), 2);
     EXPECT_FALSE(added);
     EXPECT_EQ(m_clipboards->GetCount(), 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DriveActionsTest, TheStatusTextSaysWhatIsSelectedAndADisksSpace)
+{
+    CFileElement* driveC = nullptr;
+    ASSERT_EQ(m_drives->FindPath("C:\\", driveC), 0);
+    CVirtualFileElement* mine = m_drives->AddVirtualDrive("Mine");
+    EXPECT_EQ(korrel::DriveStatusText(nullptr, std::nullopt), CString("0 Objects selected"));
+    EXPECT_EQ(korrel::DriveStatusText(mine, std::nullopt), CString("1 Object selected"));
+    EXPECT_EQ(korrel::DriveStatusText(driveC, std::nullopt), CString("Drive is not accessible"));
+    EXPECT_EQ(korrel::DriveStatusText(driveC, korrel::DriveSpace { 2048, 10 * 1024 * 1024 }),
+        CString("1 Object selected  Free space 2.0kb, capacity 10.2Mb"));
+
+    const std::optional<korrel::DriveSpace> space = korrel::QueryDriveSpace("C:\\");
+    ASSERT_TRUE(space.has_value()) << "the temporary C: lies on a real file system";
+    EXPECT_GT(space->total, 0u);
+    EXPECT_LE(space->free, space->total);
+    EXPECT_EQ(korrel::GetDriveFreeSpace("C:\\"), korrel::QueryDriveSpace("C:\\")->free);
+    EXPECT_FALSE(korrel::QueryDriveSpace("Q:\\").has_value()) << "no such drive";
+    EXPECT_EQ(korrel::GetDriveFreeSpace("Q:\\"), ~ULONGLONG(0));
 }
 
 } // namespace
