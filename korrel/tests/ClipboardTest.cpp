@@ -208,4 +208,19 @@ TEST_F(ClipboardStoreTest, ADamagedClipboardDatabaseIsKeptAsideAndAnEmptyBoardSt
     EXPECT_EQ(again.Clipboards().GetLoadState(), FileSystemRoot::LoadState::Loaded);
 }
 
+TEST_F(ClipboardStoreTest, RenamingOrDeletingAFolderAnnouncesAndTakesOffTheEntriesInsideIt)
+{
+    korrel::CExplorerDoc document;
+    FileSystemRoot& clipboards = document.Clipboards();
+    bool added = false;
+    for (const char* path : { "C:\\Docs\\a.txt", "C:\\DOCS", "C:\\Docs2\\b.txt", "C:\\Doc", "C:\\Docs\\Deep\\c.txt" })
+        ASSERT_EQ(korrel::PinToClipboard(clipboards, path, kKindCopyClip, -1, added), 0);
+    ui::ScriptedAnswers answers { IDOK, IDOK, IDOK };
+    const std::vector<LONG> marked = korrel::AnnounceClipboardEntriesWithin(clipboards, "C:\\Docs", nullptr);
+    ASSERT_EQ(answers.Asked().size(), 3u);
+    EXPECT_EQ(answers.Asked()[0].text, "Completing this operation will remove \nC:\\Docs\\a.txt from the clipboard");
+    korrel::RemoveClipboardEntries(clipboards, marked);
+    EXPECT_EQ(EntryPaths(clipboards), (std::vector<std::string> { "C:\\Docs2\\b.txt", "C:\\Doc" }));
+}
+
 } // namespace

@@ -1,4 +1,3 @@
-#include "korrel/ExplorerProfile.h"
 #include "korrel/help/HelpWindowGeometry.h"
 #include "korrel/help/OmvarHelpWindow.h"
 
@@ -146,7 +145,7 @@ protected:
         ::GetWindowRect(window.m_hWnd, &rect);
         return rect;
     }
-    static int Profile(const char* key) { return int(GetPrivateProfileInt("Help", key, -1, korrel::kExplorerProfile)); }
+    static int Profile(const char* key) { return int(GetPrivateProfileInt("Help", key, -1, "Explorer.ini")); }
 
     TempDrive m_drive;
     korrel::COVHelp m_help;

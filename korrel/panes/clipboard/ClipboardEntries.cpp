@@ -5,6 +5,10 @@
 #include "fslib/tree/DoItAction.h"
 #include "fslib/tree/FileElement.h"
 
+#include "platform/ui/MessageBox.h"
+
+#include <strings.h>
+
 namespace korrel {
 
 int CountClipboardEntries(FileSystemRoot& clipboards, int kind)
@@ -32,6 +36,41 @@ int PinToClipboard(FileSystemRoot& clipboards, const CString& path, int kind, LO
     }
     added = true;
     return 0;
+}
+
+std::vector<LONG> AnnounceClipboardEntriesWithin(FileSystemRoot& clipboards, const CString& path, HWND owner)
+{
+    std::vector<LONG> marked;
+    for (POSITION at = clipboards.GetHeadPosition(); at != nullptr;) {
+        CFileElement* entry = clipboards.GetNext(at);
+        // The entry's path, then each folder it lies in.
+        for (CString candidate = entry->GetPath();;) {
+            if (strcasecmp(candidate, path) == 0) {
+                CString text;
+                text.Format("Completing this operation will remove \n%s from the clipboard",
+                    entry->GetDisplayName().c_str());
+                MessageBoxA(owner, text, "", MB_OK);
+                marked.push_back(entry->GetKey());
+                break;
+            }
+            const int slash = candidate.ReverseFind('\\');
+            if (slash < 0)
+                break;
+            candidate = candidate.Left(slash);
+        }
+    }
+    return marked;
+}
+
+void RemoveClipboardEntries(FileSystemRoot& clipboards, const std::vector<LONG>& keys)
+{
+    for (LONG key : keys) {
+        CFileElement* entry = nullptr;
+        if (clipboards.Lookup(key, entry)) {
+            clipboards.RemoveChild(key);
+            delete entry;
+        }
+    }
 }
 
 } // namespace korrel

@@ -8,6 +8,9 @@
 
 #include "fslib/Forward.h"
 #include "platform/core/Forward.h"
+#include "platform/ui/Forward.h"
+
+#include <vector>
 
 namespace korrel {
 
@@ -21,5 +24,12 @@ bool IsOffClipboards(FileSystemRoot& clipboards, const CString& path);
 // is there now or already was on a clipboard (`added` tells which), 2 when that clipboard holds
 // its ten entries, 1 when the entry to go in front of is gone.
 int PinToClipboard(FileSystemRoot& clipboards, const CString& path, int kind, LONG beforeKey, bool& added);
+
+// Before an item is renamed or deleted: the clipboard entries of its path or of a path inside it
+// (compared without case), each announced with "Completing this operation will remove \n<name>
+// from the clipboard"; their keys, to take them off once the operation is done.
+std::vector<LONG> AnnounceClipboardEntriesWithin(FileSystemRoot& clipboards, const CString& path, HWND owner);
+// Takes the entries off their clipboard (their files stay where they are).
+void RemoveClipboardEntries(FileSystemRoot& clipboards, const std::vector<LONG>& keys);
 
 } // namespace korrel
