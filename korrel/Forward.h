@@ -3,6 +3,7 @@
 // The explorer library's types by name.
 
 #include "platform/ui/Forward.h"
+#include "suite/Forward.h"
 
 namespace korrel {
 
@@ -10,7 +11,7 @@ class COVHelp;
 class CExplorerDoc;
 class HelpDisplay;
 class ScoreDisplay;
-struct HelpKnowledge;
-struct HelpRule;
+using suite::HelpKnowledge;
+using suite::HelpRule;
 
 } // namespace korrel

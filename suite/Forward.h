@@ -5,6 +5,8 @@
 class SingleInstanceGuard;
 
 namespace suite {
+struct HelpKnowledge;
+struct HelpRule;
 struct HelpScore;
 struct HelpScoreEntry;
 struct StoreName;

@@ -10,6 +10,11 @@
 // dialog its control numbers, its background 1154, OK 105 and Cancel 106.
 #include "tools/artgen/korrel/KorrelHelp.h"
 
+#include "suite/help/HelpKnowledge.h"
+
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
+
 #include <map>
 
 namespace artgen::flat {
@@ -306,34 +311,6 @@ std::vector<HelpTopic> Topics()
     return topics;
 }
 
-void PutInt(std::vector<std::uint8_t>& out, std::int32_t value)
-{
-    auto const v = std::uint32_t(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(std::uint8_t(v >> shift));
-}
-
-// The framework's archived text: a length byte, or 0xFF and a 16-bit length, or 0xFF, 0xFFFF
-// and a 32-bit length; then the characters.
-void PutText(std::vector<std::uint8_t>& out, std::string_view text)
-{
-    auto put16 = [&](unsigned v) {
-        out.push_back(std::uint8_t(v));
-        out.push_back(std::uint8_t(v >> 8));
-    };
-    if (text.size() < 0xFF) {
-        out.push_back(std::uint8_t(text.size()));
-    } else if (text.size() < 0xFFFE) {
-        out.push_back(0xFF);
-        put16(unsigned(text.size()));
-    } else {
-        out.push_back(0xFF);
-        put16(0xFFFF);
-        PutInt(out, std::int32_t(text.size()));
-    }
-    out.insert(out.end(), text.begin(), text.end());
-}
-
 } // namespace korrel_help
 
 std::vector<HelpTopic> KorrelHelpTopics()
@@ -348,50 +325,29 @@ std::vector<HelpPhrase> KorrelHelpPhrases()
 
 std::vector<std::uint8_t> CompileHelp(std::vector<HelpTopic> const& topics, std::vector<HelpPhrase> const& phrases)
 {
-    using korrel_help::PutInt;
-    using korrel_help::PutText;
-    std::vector<std::uint8_t> out;
-    int controls = 0;
-    for (HelpTopic const& t : topics)
-        controls += int(t.controls.size());
-    PutInt(out, controls);
-    for (HelpTopic const& t : topics)
-        for (int control : t.controls) {
-            PutInt(out, control);
-            PutInt(out, t.id);
-        }
-    PutInt(out, std::int32_t(topics.size()));
+    suite::HelpKnowledge knowledge;
     for (HelpTopic const& t : topics) {
-        PutInt(out, t.id);
-        PutText(out, t.name);
-    }
-    PutInt(out, std::int32_t(topics.size()));
-    for (HelpTopic const& t : topics) {
-        PutInt(out, t.id);
-        PutText(out, t.text);
-    }
-    PutInt(out, std::int32_t(phrases.size()));
-    for (HelpPhrase const& p : phrases) {
-        PutInt(out, p.id);
-        PutText(out, p.text);
-    }
-    int withRules = 0;
-    for (HelpTopic const& t : topics)
-        withRules += t.rules.empty() ? 0 : 1;
-    PutInt(out, withRules);
-    for (HelpTopic const& t : topics) {
-        if (t.rules.empty())
-            continue;
-        PutInt(out, t.id);
-        PutInt(out, std::int32_t(t.rules.size()));
+        for (int control : t.controls)
+            knowledge.controls[control] = t.id;
+        knowledge.names[t.id] = t.name.c_str();
+        knowledge.texts[t.id] = t.text.c_str();
         for (HelpRule const& rule : t.rules) {
-            for (std::size_t i = 0; i < kHelpRulePhrases; ++i)
-                PutInt(out, i < rule.phrases.size() ? rule.phrases[i] : -1);
-            for (std::size_t i = 0; i < kHelpRuleConditions; ++i)
-                out.push_back(i < rule.conditions.size() ? std::uint8_t(rule.conditions[i]) : 0xFF);
+            suite::HelpRule stored;
+            for (std::size_t i = 0; i < rule.phrases.size() && i < stored.phrases.size(); ++i)
+                stored.phrases[i] = rule.phrases[i];
+            for (std::size_t i = 0; i < rule.conditions.size() && i < stored.conditions.size(); ++i)
+                stored.conditions[i] = BYTE(rule.conditions[i]);
+            knowledge.rules[t.id].push_back(stored);
         }
     }
-    return out;
+    for (HelpPhrase const& p : phrases)
+        knowledge.phrases[p.id] = p.text.c_str();
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    knowledge.Store(ar);
+    ar.Close();
+    const auto bytes = file.Detach();
+    return { bytes.begin(), bytes.end() };
 }
 
 void MakeKorrelHelp(ArtOutput& out)

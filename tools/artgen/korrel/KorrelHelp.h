@@ -1,9 +1,7 @@
 #pragma once
 
-// Omvar Help's knowledge base for the explorer and the compiler of its file "Korrel.zyhlp":
-// five blocks of little-endian 32-bit counts and ids and the framework's archived texts
-// (controls to topics, topic names, topic texts, phrases, and each topic's rules: 13 phrase ids
-// and 4 condition bytes, -1 and 0xFF after the last).
+// Omvar Help's knowledge base for the explorer, compiled into its file "Korrel.zyhlp" by the
+// file's one writer in the suite library.
 
 #include "tools/artgen/ArtOutput.h"
 
@@ -13,9 +11,6 @@
 #include <vector>
 
 namespace artgen::flat {
-
-inline constexpr std::size_t kHelpRulePhrases = 13;
-inline constexpr std::size_t kHelpRuleConditions = 4;
 
 // A sentence made of phrases, said when every condition holds (tested in order).
 struct HelpRule {

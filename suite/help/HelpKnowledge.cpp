@@ -1,8 +1,8 @@
-#include "korrel/help/HelpKnowledge.h"
+#include "suite/help/HelpKnowledge.h"
 
 #include "platform/core/CFile.h"
 
-namespace korrel {
+namespace suite {
 
 namespace {
 
@@ -120,4 +120,4 @@ HelpKnowledge ReadHelpKnowledge(LPCSTR path)
     return knowledge;
 }
 
-} // namespace korrel
+} // namespace suite
