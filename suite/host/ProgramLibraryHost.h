@@ -30,7 +30,7 @@ public:
     // answers (a derived host's members) are what an assignment changes.
     ProgramLibraryHost& operator=(const ProgramLibraryHost&) { return *this; }
 
-    COVHelp& Help() override { return *m_help; }
+    ::COVHelp& Help() override { return *m_help; }
     // The program's icon resource of that number; a program without one shows the shell's folder.
     std::uintptr_t LoadHostIcon(int resourceId) override;
     void DestroyHostIcon(std::uintptr_t icon) override;

@@ -11,6 +11,7 @@ std::vector<StringEntry> Strings()
 {
     return {
         { 100, "OLE initialization failed.  Make sure that the OLE libraries are the correct version." },
+        { 107, "Processing" },
         { 117, std::string(130, ' ') },
         { 128, "Korrel\nKorrelMan\n\n\n\nKorrel.Document\nKorrelMan Document" },
         { 120, "Display Feedback\nShow Feedback" },

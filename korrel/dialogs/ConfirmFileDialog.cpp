@@ -1,0 +1,114 @@
+#include "korrel/dialogs/ConfirmFileDialog.h"
+
+#include "korrel/dialogs/ConfirmationText.h"
+
+#include "fslib/host/HostServices.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/shell/FileIcons.h"
+
+#include <string>
+
+namespace korrel {
+
+BEGIN_MESSAGE_MAP(ConfirmFileDialog, CDialog)
+ON_BN_CLICKED(kConfirmYes, OnYes)
+ON_BN_CLICKED(kConfirmYesToAll, OnYesToAll)
+ON_BN_CLICKED(kConfirmNo, OnNo)
+END_MESSAGE_MAP()
+
+ConfirmFileDialog::ConfirmFileDialog(int type, const char* firstName, const char* secondName,
+    CFileElement* firstElement, CFileElement* secondElement, CWnd* parent)
+    : CDialog(kFirstConfirmTemplate + UINT(type - 1), parent)
+    , m_type(type)
+    , m_firstName(firstName ? firstName : "")
+    , m_secondName(secondName ? secondName : "")
+    , m_hasSecondName(secondName != nullptr)
+    , m_firstElement(firstElement)
+    , m_secondElement(secondElement)
+{
+}
+
+ConfirmFileDialog::~ConfirmFileDialog()
+{
+    for (HICON icon : m_icons)
+        if (icon != nullptr)
+            ::DestroyIcon(icon);
+    CFileElement* const elements[2] = { m_firstElement, m_secondElement };
+    for (int i = 0; i < 2; ++i)
+        if (m_elementIcons[i] != 0)
+            elements[i]->ReleaseIcon(m_elementIcons[i]);
+}
+
+BOOL ConfirmFileDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    using namespace fslib;
+    if (m_type == ConfirmFileDelete || m_type == ConfirmFolderDelete || m_type == ConfirmFileReplace
+        || m_type == ConfirmFolderReplace)
+        FillQuestion();
+    if (m_type == ConfirmFileReplace)
+        ShowReplacedItems();
+    return TRUE;
+}
+
+void ConfirmFileDialog::FillQuestion()
+{
+    CString templateText;
+    GetDlgItemText(kConfirmQuestion, templateText);
+    const CString filled
+        = FillConfirmation(templateText.view(), m_firstName.c_str(), m_hasSecondName ? m_secondName.c_str() : nullptr);
+    SetDlgItemText(kConfirmQuestion, filled.c_str());
+    UpdateData(FALSE);
+}
+
+void ConfirmFileDialog::ShowReplacedItems()
+{
+    ShowItem(kIncomingIcon, kIncomingLine, m_firstName, m_firstElement);
+    ShowItem(kReplacedIcon, kReplacedLine, m_secondName, m_secondElement);
+}
+
+void ConfirmFileDialog::ShowItem(int iconControl, int lineControl, const CString& name, CFileElement* element)
+{
+    // The element's own icon, unless it is a drive; else the one the system gives the file.
+    const int item = iconControl == kIncomingIcon ? 0 : 1;
+    HICON icon = nullptr;
+    if (element != nullptr && element->GetKind() != kKindDrive) {
+        m_elementIcons[item] = element->GetLargeIcon();
+        icon = reinterpret_cast<HICON>(m_elementIcons[item]);
+    } else if (!name.IsEmpty()) {
+        std::string path = name.str();
+        WORD index = 0;
+        icon = m_icons[item] = ::ExtractAssociatedIcon(nullptr, path.data(), &index);
+    }
+    if (icon != nullptr)
+        SendDlgItemMessage(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+
+    CString line = DiskFileDateAndSize(name.c_str());
+    if (element != nullptr)
+        line = ElementDateAndSize(element->GetAccessDateText(), element->GetSize());
+    if (!line.IsEmpty())
+        SetDlgItemText(lineControl, line.c_str());
+}
+
+void ConfirmFileDialog::OnYes()
+{
+    EndDialog(fslib::AnswerYes);
+}
+
+void ConfirmFileDialog::OnYesToAll()
+{
+    EndDialog(fslib::AnswerYesToAll);
+}
+
+void ConfirmFileDialog::OnNo()
+{
+    EndDialog(fslib::AnswerNo);
+}
+
+void ConfirmFileDialog::OnCancel()
+{
+    EndDialog(fslib::AnswerCancel);
+}
+
+} // namespace korrel

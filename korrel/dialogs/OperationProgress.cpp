@@ -1,0 +1,55 @@
+#include "korrel/dialogs/OperationProgress.h"
+
+namespace korrel {
+
+OperationProgress::OperationProgress(CWnd* parent)
+    : m_dialog(std::make_unique<AnimatedProgressDialog>())
+{
+    m_dialog->m_pParentWnd = parent;
+}
+
+OperationProgress::~OperationProgress()
+{
+    DestroyWindow();
+}
+
+bool OperationProgress::CreateWindowFor(CWnd* owner)
+{
+    if (Window() != nullptr)
+        return true;
+    return m_dialog->Create(kOperationProgressTemplate, owner) != FALSE;
+}
+
+void OperationProgress::DestroyWindow()
+{
+    if (Window() != nullptr)
+        m_dialog->DestroyWindow();
+}
+
+void OperationProgress::Increment(const CString& first, const CString& second)
+{
+    CDialog* window = Window();
+    if (window == nullptr)
+        return;
+    window->SetWindowText(first.c_str());
+    window->SetDlgItemText(kOperationProgressLine, (first + " " + second).c_str());
+    window->SendDlgItemMessage(kOperationProgressBar, PBM_STEPIT, 0, 0);
+}
+
+void OperationProgress::SetProgress(int range, int position)
+{
+    CDialog* window = Window();
+    if (window == nullptr)
+        return;
+    window->SendDlgItemMessage(kOperationProgressBar, PBM_SETRANGE, 0, MAKELPARAM(0, range));
+    window->SendDlgItemMessage(kOperationProgressBar, PBM_SETPOS, WPARAM(position), 0);
+    window->SendDlgItemMessage(kOperationProgressBar, PBM_SETSTEP, 1, 0);
+}
+
+void OperationProgress::ShowWindow(int showCommand)
+{
+    if (CDialog* window = Window())
+        window->ShowWindow(showCommand);
+}
+
+} // namespace korrel

@@ -1,0 +1,44 @@
+#pragma once
+
+// The progress of the file operations (template 1020): one window for the whole program, made
+// hidden and modeless by the main frame, shown by the panes around an operation and stepped by
+// the library once per item ("Deleting" and the item's name).
+
+#include "platform/ui/afx/AfxDialog.h"
+
+#include "fslib/host/HostServices.h"
+
+namespace korrel {
+
+inline constexpr UINT kOperationProgressTemplate = 1020;
+inline constexpr int kOperationProgressLine = 1096;
+inline constexpr int kOperationProgressBar = 1095;
+
+class AnimatedProgressDialog : public CDialog {
+public:
+    AnimatedProgressDialog() = default;
+};
+
+class OperationProgress : public CDialogConfirmProgressInt {
+public:
+    explicit OperationProgress(CWnd* parent = nullptr);
+    ~OperationProgress() override;
+
+    // Makes the hidden window, owned by `owner` (the main frame); false when it cannot be made.
+    bool CreateWindowFor(CWnd* owner);
+    void DestroyWindow();
+    AnimatedProgressDialog& Dialog() { return *m_dialog; }
+
+    // The caption and the line become "<first>" and "<first> <second>"; the bar steps once.
+    void Increment(const CString& first, const CString& second) override;
+    // The bar runs from 0 to `range`, stands at `position` and steps by 1.
+    void SetProgress(int range, int position) override;
+    void ShowWindow(int showCommand) override;
+
+private:
+    CDialog* Window() const { return m_dialog->m_hWnd != nullptr ? m_dialog.get() : nullptr; }
+
+    std::unique_ptr<AnimatedProgressDialog> m_dialog;
+};
+
+} // namespace korrel
