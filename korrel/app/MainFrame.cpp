@@ -1,17 +1,86 @@
 #include "korrel/app/MainFrame.h"
 
 #include "korrel/app/ExplorerApp.h"
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/ExplorerLayout.h"
+#include "korrel/display/PaneFont.h"
+#include "korrel/help/OVHelp.h"
+#include "korrel/panes/PaneProfile.h"
+#include "korrel/panes/clipboard/PinboardView.h"
+#include "korrel/panes/drive/DriveView.h"
+#include "korrel/panes/file/RoomView.h"
+#include "korrel/panes/folder/CorridorView.h"
+#include "korrel/panes/preview/DetailView.h"
 
 #include "suite/instance/SingleInstanceGuard.h"
 
+#include "fslib/preview/PreviewBindings.h"
+
+#include "platform/display/Input.h"
+#include "platform/display/VirtualKeys.h"
+#include "platform/ui/Windows.h"
+
 namespace korrel {
+
+namespace {
+
+constexpr const char* kMainSection = "Main";
+constexpr UINT kKnownKeyPeriod = 100;
+constexpr UINT kInterfacePeriod = 1000;
+constexpr int kPaneFontSize = 100;
+constexpr int kShowDefault = SW_SHOW;
+constexpr int kLargestShowCommand = 11;
+
+CRect DesktopClientRect()
+{
+    CRect desktop;
+    ::GetClientRect(::GetDesktopWindow(), &desktop);
+    return desktop;
+}
+
+// The frame's restored place from [Main]: the default for a missing key or one that is no number,
+// and the whole default when what is stored is no window (empty, or nowhere on the desktop).
+CRect ReadFramePlace(const CRect& desktop)
+{
+    const CRect fallback = DefaultFrameRect(desktop);
+    const CRect stored(ReadExplorerNumber(kMainSection, "left", fallback.left), ReadExplorerNumber(kMainSection, "top", fallback.top),
+        ReadExplorerNumber(kMainSection, "right", fallback.right), ReadExplorerNumber(kMainSection, "bottom", fallback.bottom));
+    CRect common;
+    if (stored.right <= stored.left || stored.bottom <= stored.top || !common.IntersectRect(&stored, &desktop))
+        return fallback;
+    return stored;
+}
+
+// The show command of the first showing; hidden or unknown commands show the frame normally.
+int ReadShowCommand()
+{
+    const int state = ReadExplorerNumber(kMainSection, "state", kShowDefault);
+    return state > SW_HIDE && state <= kLargestShowCommand ? state : kShowDefault;
+}
+
+} // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_ENTERMENULOOP()
+ON_WM_EXITMENULOOP()
+ON_WM_TIMER()
+ON_WM_DESTROY()
 ON_WM_CLOSE()
+ON_UPDATE_COMMAND_UI(kStatusIndicator, OnUpdateIndicator)
 END_MESSAGE_MAP()
+
+CMainFrame::~CMainFrame()
+{
+    if (TheToolBar() == &m_toolBar)
+        PublishToolBar(nullptr);
+    PaneFont().DeleteObject();
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT create)
 {
@@ -19,12 +88,144 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
         m_document = context->m_pCurrentDoc;
     if (CFrameWnd::OnCreate(create) == -1)
         return -1;
-    if (ExplorerApp* app = TheExplorerApp()) {
+    ExplorerApp* app = TheExplorerApp();
+    if (app != nullptr)
         if (SingleInstanceGuard* guard = app->Guard())
             guard->StoreWindowClass(m_hWnd);
-        app->CloseSplash();
+
+    PublishToolBar(&m_toolBar);
+    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, kToolBarId))
+        return -1;
+    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId))
+        return -1;
+    const UINT indicators[] = { kStatusIndicator };
+    if (!m_statusBar.SetIndicators(indicators, 1))
+        return -1;
+    if (auto* document = dynamic_cast<CExplorerDoc*>(m_document)) {
+        document->m_toolBar = &m_toolBar;
+        document->m_statusBar = &m_statusBar;
     }
+
+    TheHelp().Init(this, &m_statusBar);
+    TheHelp().SetScoreDisplay(&m_toolBar.Panel());
+    m_toolBar.Fill();
+    m_toolBar.SetBarStyle(m_toolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
+    PaneFont().DeleteObject();
+    PaneFont().CreatePointFont(kPaneFontSize, "Arial");
+
+    const CRect place = ReadFramePlace(DesktopClientRect());
+    MoveWindow(place.left, place.top, place.Width(), place.Height(), TRUE);
+    RecalcLayout();
+
+    SetTimer(kTimerKnownKey, kKnownKeyPeriod, nullptr);
+    SetTimer(kTimerInterface, kInterfacePeriod, nullptr);
+    // The document template shows the main window again with the program's show command.
+    const int show = ReadShowCommand();
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == nullptr)
+        app->m_nCmdShow = show;
+    ShowWindow(show);
     return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
+{
+    const CRect desktop = DesktopClientRect();
+    const CSize drive = DefaultDrivePaneSize(desktop);
+    const CSize grid = DefaultGridPaneSize(desktop);
+
+    if (!m_outer.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    if (!m_outer.CreateView(0, 0, RUNTIME_CLASS(CDriveView), ReadPaneSize(kDriveSection, drive), context))
+        return FALSE;
+    if (!m_inner.CreateStatic(&m_outer, 2, 2, WS_CHILD | WS_VISIBLE | WS_BORDER, static_cast<UINT>(m_outer.IdFromRowCol(0, 1))))
+        return FALSE;
+    struct GridPane {
+        int row;
+        int column;
+        const CRuntimeClass* viewClass;
+        const char* section;
+    };
+    const GridPane panes[] = {
+        { 0, 0, RUNTIME_CLASS(CCorridorView), kFolderSection },
+        { 0, 1, RUNTIME_CLASS(CRoomView), kFileSection },
+        { 1, 0, RUNTIME_CLASS(CDetailView), kPreviewSection },
+        { 1, 1, RUNTIME_CLASS(CPinboardView), kClipboardSection },
+    };
+    // A splitter takes each row's and column's ideal size from the last pane made in it.
+    for (const GridPane& pane : panes)
+        if (!m_inner.CreateView(pane.row, pane.column, pane.viewClass, ReadPaneSize(pane.section, grid), context))
+            return FALSE;
+    m_outer.RecalcLayout();
+    if (ExplorerApp* app = TheExplorerApp())
+        app->CloseSplash();
+    return TRUE;
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    CFrameWnd::OnSize(type, cx, cy);
+    m_toolBar.Relayout(cx);
+}
+
+void CMainFrame::OnSetFocus(CWnd* previous)
+{
+    auto* document = dynamic_cast<CExplorerDoc*>(GetActiveDocument());
+    if (previous == nullptr && document != nullptr) {
+        // Back from another program: what the disk holds may have changed meanwhile.
+        if (document->m_folderPane != nullptr && document->m_folderPane->GetSafeHwnd() != nullptr)
+            document->m_folderPane->Invalidate(TRUE);
+        if (auto* files = dynamic_cast<CView*>(document->m_filePane))
+            files->OnUpdate(nullptr, kHintRefreshAfterOperation, nullptr);
+    }
+    CFrameWnd::OnSetFocus(previous);
+}
+
+void CMainFrame::OnKillFocus(CWnd* next)
+{
+    CFrameWnd::OnKillFocus(next);
+    m_databaseUpdateAllowed = true;
+    // The viewer lets go of the previewed file while another program may want it.
+    ViewerHost().ShowBlank();
+}
+
+void CMainFrame::OnEnterMenuLoop(BOOL)
+{
+    m_toolBar.m_hoverSuspended = true;
+    TheHelp().SuspendHover(true);
+}
+
+void CMainFrame::OnExitMenuLoop(BOOL trackPopup)
+{
+    CFrameWnd::OnExitMenuLoop(trackPopup);
+    m_toolBar.m_hoverSuspended = false;
+    TheHelp().SuspendHover(false);
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    // The low bit: pressed since the last query, so holding the key down counts once.
+    if (id == kTimerKnownKey && (GetAsyncKeyState(VK_F2) & 1) != 0 && TheHelp().IsHelpWindowVisible()) {
+        COVHelp& help = TheHelp();
+        help.MarkKnown(help.m_currentTopic);
+        help.Update();
+    }
+    CFrameWnd::OnTimer(id);
+}
+
+void CMainFrame::OnDestroy()
+{
+    CFrameWnd::OnDestroy();
+    WINDOWPLACEMENT placement {};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(m_hWnd, &placement))
+        return;
+    const RECT& normal = placement.rcNormalPosition;
+    WriteExplorerNumber(kMainSection, "left", normal.left);
+    WriteExplorerNumber(kMainSection, "top", normal.top);
+    WriteExplorerNumber(kMainSection, "right", normal.right);
+    WriteExplorerNumber(kMainSection, "bottom", normal.bottom);
+    WriteExplorerNumber(kMainSection, "state", static_cast<int>(placement.showCmd));
 }
 
 void CMainFrame::OnClose()
@@ -39,6 +240,11 @@ void CMainFrame::OnClose()
         document->OnCloseDocument();
     if (::IsWindow(self))
         ::DestroyWindow(self);
+}
+
+void CMainFrame::OnUpdateIndicator(CCmdUI* cmdUi)
+{
+    cmdUi->Enable(TRUE);
 }
 
 CDocument* CMainFrame::GetActiveDocument()

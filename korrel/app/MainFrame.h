@@ -1,30 +1,63 @@
 #pragma once
 
-// The explorer's main frame. So far it is the empty window the panes will fill: it tells the
-// single-instance guard its class once it exists and closes the start-up splash.
+// The explorer's main window: the toolbar and a one-pane status bar around the five panes, the
+// drive pane on the left and the folder, file, preview and clipboard panes in a grid on the
+// right. It restores and saves its place in [Main] of "Explorer.ini" (the panes keep their own
+// sizes there), and its timers keep the interface updates and the help's F2 key going.
+
+#include "korrel/toolbar/ZyToolBar.h"
 
 #include "platform/ui/afx/AfxDocView.h"
+#include "platform/ui/afx/AfxExt.h"
 #include "platform/ui/afx/AfxWin.h"
 
 namespace korrel {
+
+inline constexpr UINT kToolBarId = 500;
+inline constexpr UINT kStatusBarId = 59393;
+// The status bar's one indicator: 130 blanks wide.
+inline constexpr UINT kStatusIndicator = 117;
+inline constexpr UINT_PTR kTimerKnownKey = 9;
+inline constexpr UINT_PTR kTimerInterface = 8;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
     CMainFrame() = default;
+    ~CMainFrame() override;
 
     // The explorer's document, also while no pane is active: closing the frame closes it.
     CDocument* GetActiveDocument() override;
 
+    ZyToolBar& ToolBar() { return m_toolBar; }
+    CStatusBar& StatusBar() { return m_statusBar; }
+    CSplitterWnd& OuterSplitter() { return m_outer; }
+    CSplitterWnd& InnerSplitter() { return m_inner; }
+
+    // Set when the frame has lost the focus since the database was last updated.
+    bool m_databaseUpdateAllowed { false };
+
 protected:
     int OnCreate(LPCREATESTRUCT create);
-    // Closes the document (which writes the databases) and then the frame, which no pane of the
-    // document holds yet.
+    BOOL OnCreateClient(LPCREATESTRUCT create, CCreateContext* context) override;
+    void OnSize(UINT type, int cx, int cy);
+    void OnSetFocus(CWnd* previous);
+    void OnKillFocus(CWnd* next);
+    void OnEnterMenuLoop(BOOL trackPopup);
+    void OnExitMenuLoop(BOOL trackPopup);
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
+    // Closes the document (which writes the databases) and then the frame.
     void OnClose();
+    void OnUpdateIndicator(CCmdUI* cmdUi);
     DECLARE_MESSAGE_MAP()
 
 private:
+    CSplitterWnd m_outer;
+    CSplitterWnd m_inner;
+    ZyToolBar m_toolBar;
+    CStatusBar m_statusBar;
     CDocument* m_document { nullptr };
 };
 

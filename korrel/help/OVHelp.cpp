@@ -1,5 +1,7 @@
 #include "korrel/help/OVHelp.h"
 
+#include "korrel/app/ExplorerDoc.h"
+
 #include "suite/layout/CommonFiles.h"
 #include "suite/score/HelpScore.h"
 
@@ -344,6 +346,60 @@ void COVHelp::SetPickedFile(bool flag)
 {
     SetConditionValue(kPickedFile, flag);
     m_picked = flag;
+}
+
+void COVHelp::SetPickedElement(const CFileElement* element)
+{
+    m_pickedElement = HelpKeyOf(element);
+    m_pickedRoot = element != nullptr ? element->GetRoot() : nullptr;
+}
+
+CFileElement* COVHelp::PickedElement() const
+{
+    if (m_pickedElement < 0)
+        return nullptr;
+    FileSystemRoot* root = m_pickedRoot;
+    if (root == nullptr && m_document != nullptr)
+        root = &m_document->Drives();
+    CFileElement* element = nullptr;
+    if (root == nullptr || !root->Lookup(m_pickedElement, element))
+        return nullptr;
+    return element;
+}
+
+void COVHelp::DescribePicked(bool severalFiles)
+{
+    const CFileElement* element = m_picked ? PickedElement() : nullptr;
+    if (element == nullptr)
+        return;
+    // The picks that do not apply are cleared first: each of them also writes the picked flag.
+    const int kind = element->GetKind();
+    if (kind == kKindCopyClip || kind == kKindMoveClip) {
+        SetPickedDrive(false);
+        SetPickedFolder(false);
+        SetPickedFile(false);
+        SetPickedClipboardEntry(true);
+        SetClipboardEntry(element, false);
+    } else if (element->GetParent() == nullptr) {
+        SetPickedClipboardEntry(false);
+        SetPickedFolder(false);
+        SetPickedFile(false);
+        SetDrive(element);
+        SetPickedDrive(true);
+    } else if (element->IsDirectory()) {
+        SetPickedClipboardEntry(false);
+        SetPickedDrive(false);
+        SetPickedFile(false);
+        SetPickedFolder(true);
+        SetFile(nullptr, false);
+        SetFolder(element, false);
+    } else {
+        SetPickedClipboardEntry(false);
+        SetPickedDrive(false);
+        SetPickedFolder(false);
+        SetFile(element, severalFiles);
+        SetPickedFile(true);
+    }
 }
 
 void COVHelp::SetClipboardEntry(const CFileElement* entry, bool flag)

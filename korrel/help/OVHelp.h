@@ -10,6 +10,7 @@
 #include "korrel/Forward.h"
 #include "korrel/help/HelpKnowledge.h"
 
+#include "fslib/Forward.h"
 #include "fslib/host/HostServices.h"
 
 #include "platform/core/CObject.h"
@@ -114,6 +115,8 @@ public:
     void SetDisplays(HelpDisplay* help, ScoreDisplay* score);
     void SetHelpDisplay(HelpDisplay* help) { m_display = help; }
     HelpDisplay* GetHelpDisplay() const { return m_display; }
+    void SetScoreDisplay(ScoreDisplay* score) { m_scoreDisplay = score; }
+    bool IsHelpWindowVisible() const { return m_display != nullptr && m_display->IsVisible(); }
 
     // The knowledge base: reads it when loading, writes it when storing.
     void Serialize(CArchive& ar) override;
@@ -138,6 +141,14 @@ public:
     void SetPickedFolder(bool flag);
     void SetPickedClipboardEntry(bool flag);
     void SetPickedFile(bool flag);
+    bool IsPicked() const { return m_picked; }
+    // The element the user picked last, remembered by key in its own tree.
+    void SetPickedElement(const CFileElement* element);
+    // The picked element looked up now (in the drives tree when only its key was written).
+    CFileElement* PickedElement() const;
+    // While something is picked, tells the help what it is: a clipboard entry, a drive, a folder
+    // or a file (with `severalFiles` when more than one file is selected).
+    void DescribePicked(bool severalFiles);
     void SetClipboardEntry(const CFileElement* entry, bool flag);
     void SetPreviewActive(int flag) override;
     void ClearCurrentElement() override { m_pickedElement = -1; }
@@ -165,6 +176,12 @@ public:
     bool SaveScore() const;
     CTime RunStart() const { return m_runStart; }
     CTimeSpan SavedUsage() const { return m_savedUsage; }
+    // The toolbar starts the run's clock when it is filled.
+    void SetUsage(CTime runStart, CTimeSpan savedUsage)
+    {
+        m_runStart = runStart;
+        m_savedUsage = savedUsage;
+    }
 
     // The picked element's key (-1: none); the panes write it.
     LONG m_pickedElement { -1 };
@@ -216,6 +233,7 @@ private:
     CWnd* m_statusBar { nullptr };
     CWnd* m_mainFrame { nullptr };
     CExplorerDoc* m_document { nullptr };
+    FileSystemRoot* m_pickedRoot { nullptr };
     HelpDisplay* m_display { nullptr };
     ScoreDisplay* m_scoreDisplay { nullptr };
 };

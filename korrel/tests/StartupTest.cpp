@@ -3,11 +3,13 @@
 
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
+#include "suite/resources/ResourceScript.h"
 
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
 #include "platform/win32/Drives.h"
@@ -33,10 +35,18 @@ protected:
         setenv("TARVIK_DISPLAY", "headless", 1);
         display::Install(std::make_unique<display::HeadlessBackend>());
         CFile::SetPathMapper(win32::HostPathForOpen);
+        // The program's own resources, which its frame's bars are made from.
+        ui::ClearResources();
+        std::string error;
+        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
         ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
         ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
     }
-    void TearDown() override { win32::ResetCurrentFolder(); }
+    void TearDown() override
+    {
+        ui::ClearResources();
+        win32::ResetCurrentFolder();
+    }
 
     std::string Own(const char* name) const { return m_drive.C() + "/Program Files/Tarvik/Korrel/" + name; }
     std::string Common(const char* name) const { return m_drive.C() + "/Program Files/Tarvik/Common Files/" + name; }

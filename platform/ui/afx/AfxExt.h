@@ -53,6 +53,10 @@ public:
 
 protected:
     BOOL CreateBar(LPCSTR className, CWnd* parent, DWORD style, UINT id);
+    // The bar's tip (one per thread), for tools the bar tracks itself, such as the child windows
+    // in its slots.
+    void ShowBarTip(POINT screen, const std::string& text);
+    void HideBarTip();
     DWORD m_dwStyle { 0 };
 };
 

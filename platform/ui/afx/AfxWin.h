@@ -472,6 +472,9 @@ public:
         int height, HWND parent, HMENU menuOrId, void* param = nullptr);
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id,
         void* param = nullptr);
+    // Whether the last creation to finish on this thread got its window, also when the window
+    // went again at once (refused in WM_CREATE; an object that deletes itself with it is gone).
+    static bool LastCreateMadeWindow();
     virtual BOOL DestroyWindow();
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

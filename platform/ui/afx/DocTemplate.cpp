@@ -54,8 +54,9 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd* other)
     if (frame == nullptr)
         return nullptr;
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
-        if (frame->m_hWnd == nullptr)
-            delete frame; // a frame deletes itself only once its window existed
+        // A frame whose window came deleted itself when the window went.
+        if (!CWnd::LastCreateMadeWindow())
+            delete frame;
         return nullptr;
     }
     return frame;

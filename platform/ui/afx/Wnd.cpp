@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,13 @@ std::mutex g_mapMutex;
 std::map<HWND, CWnd*> g_permanent;
 std::map<HWND, std::unique_ptr<CWnd>> g_temporary;
 thread_local CWnd* t_creating = nullptr;
+// The creations under way on this thread, innermost last, and whether each object got its window.
+struct Creation {
+    CWnd* wnd;
+    bool bound;
+};
+thread_local std::vector<Creation> t_creations;
+thread_local bool t_lastCreationBound = false;
 
 void Bind(CWnd* wnd, HWND window)
 {
@@ -44,6 +52,11 @@ void CreationHook(HWND window)
         return;
     t_creating = nullptr;
     wnd->SubclassWindow(window);
+    for (auto it = t_creations.rbegin(); it != t_creations.rend(); ++it)
+        if (it->wnd == wnd) {
+            it->bound = true;
+            break;
+        }
 }
 
 void InstallHook()
@@ -228,16 +241,27 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     HWND parent, HMENU menuOrId, void* param)
 {
     InstallHook();
+    t_creations.push_back({ this, false });
     t_creating = this;
     HWND window = ::CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent, menuOrId,
         AfxGetInstanceHandle(), param);
     t_creating = nullptr;
+    const bool bound = t_creations.back().bound;
+    t_creations.pop_back();
+    t_lastCreationBound = bound;
     if (window == nullptr) {
-        if (m_hWnd != nullptr)
+        // A window refused in its WM_CREATE came and went: its object was unbound when it went,
+        // and one that deletes itself with its window is gone, so it is not touched again.
+        if (!bound && m_hWnd != nullptr)
             Detach();
         return FALSE;
     }
     return TRUE;
+}
+
+bool CWnd::LastCreateMadeWindow()
+{
+    return t_lastCreationBound;
 }
 
 BOOL CWnd::DestroyWindow()

@@ -3,6 +3,8 @@
 
 #include "platform/ui/afx/AfxExt.h"
 
+#include "platform/ui/bars/ToolTip.h"
+
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
 BOOL CControlBar::CreateBar(LPCSTR className, CWnd* parent, DWORD style, UINT id)
@@ -16,6 +18,16 @@ BOOL CControlBar::CreateBar(LPCSTR className, CWnd* parent, DWORD style, UINT id
     if (CFrameWnd* frame = GetDockingFrame())
         frame->RecalcLayout();
     return TRUE;
+}
+
+void CControlBar::ShowBarTip(POINT screen, const std::string& text)
+{
+    ui::ShowToolTip(m_hWnd, screen, text);
+}
+
+void CControlBar::HideBarTip()
+{
+    ui::HideToolTip();
 }
 
 CFrameWnd* CControlBar::GetDockingFrame() const

@@ -239,5 +239,32 @@ TEST_F(FrameTest, TheChildDialogInTheToolbarTakesTypedText)
     EXPECT_TRUE(CommandLog().empty());
 }
 
+// A frame that refuses its window in WM_CREATE deletes itself as the window goes; the template
+// that made it must not touch it afterwards.
+class RefusingFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(RefusingFrame)
+
+protected:
+    int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(RefusingFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(RefusingFrame, CFrameWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(UiTest, AFrameThatRefusesItsWindowFailsTheNewDocumentAndIsGone)
+{
+    AddTestFrameResources();
+    CWinApp app("Refuser");
+    auto* refusing = new CSingleDocTemplate(kTestFrameResource, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(RefusingFrame), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(refusing);
+    EXPECT_EQ(refusing->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(GetTopWindow(nullptr), nullptr);
+}
+
 } // namespace
 } // namespace ui::test

@@ -1,0 +1,45 @@
+#pragma once
+
+// The base of the panes that draw their items themselves (drives, files in room mode, preview,
+// clipboards): a scroll view holding its display list, painting the elements that meet the
+// visible part, and writing its size into its section of "Explorer.ini" when it goes. Mouse and
+// keyboard stay with each pane; the helpers below do the conversions they share.
+
+#include "korrel/Forward.h"
+#include "korrel/display/DisplayList.h"
+
+#include "platform/ui/afx/AfxDocView.h"
+
+namespace korrel {
+
+class CDisplayPaneView : public CScrollView {
+    DECLARE_DYNAMIC(CDisplayPaneView)
+
+public:
+    // `profileSection` names the pane's section of "Explorer.ini" ("Drive", "File"...).
+    explicit CDisplayPaneView(const char* profileSection);
+
+    CDisplayList& List() { return m_list; }
+    CExplorerDoc* GetExplorerDoc() const;
+
+    // Paints the elements meeting the visible rectangle, in the pane font.
+    void OnDraw(CDC* dc) override;
+
+protected:
+    // The client rectangle moved by the scroll position (logical coordinates).
+    CRect VisibleRect() const;
+    // A client point in logical coordinates.
+    CPoint ClientToLogical(CPoint client) const;
+    // Scroll sizes (MM_TEXT) from the list's extent plus a margin.
+    void SetScrollSizesToExtent(int marginX = 0, int marginY = 0);
+
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    CDisplayList m_list;
+
+private:
+    const char* m_profileSection;
+};
+
+} // namespace korrel

@@ -1,0 +1,49 @@
+#include "korrel/panes/PaneProfile.h"
+
+#include "platform/win32/Profile.h"
+
+#include <cctype>
+#include <string>
+
+namespace korrel {
+
+std::optional<int> ReadExplorerNumber(const char* section, const char* key)
+{
+    char text[64] = {};
+    const DWORD length = GetPrivateProfileString(section, key, "", text, sizeof text, kExplorerProfile);
+    std::string_view value(text, length);
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front())))
+        value.remove_prefix(1);
+    if (!value.empty() && (value.front() == '-' || value.front() == '+'))
+        value.remove_prefix(1);
+    if (value.empty() || !std::isdigit(static_cast<unsigned char>(value.front())))
+        return std::nullopt;
+    return win32::ProfileInteger(text);
+}
+
+int ReadExplorerNumber(const char* section, const char* key, int fallback)
+{
+    return ReadExplorerNumber(section, key).value_or(fallback);
+}
+
+void WriteExplorerNumber(const char* section, const char* key, int value)
+{
+    WritePrivateProfileString(section, key, std::to_string(value).c_str(), kExplorerProfile);
+}
+
+CSize ReadPaneSize(const char* section, CSize defaults)
+{
+    const int x = ReadExplorerNumber(section, "x", defaults.cx);
+    const int y = ReadExplorerNumber(section, "y", defaults.cy);
+    return CSize(x >= 0 ? x : defaults.cx, y >= 0 ? y : defaults.cy);
+}
+
+void WritePaneSize(const char* section, CWnd& pane)
+{
+    CRect rect;
+    pane.GetWindowRect(&rect);
+    WriteExplorerNumber(section, "x", rect.Width());
+    WriteExplorerNumber(section, "y", rect.Height());
+}
+
+} // namespace korrel

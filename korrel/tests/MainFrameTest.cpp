@@ -1,0 +1,345 @@
+// The explorer's main window on a 1024 x 768 desktop: where it and its five panes start, what
+// "Explorer.ini" changes and what it cannot, what the frame writes back when it closes, and the
+// toolbar spreading its buttons as the frame widens and telling the help what is under the pointer.
+
+#include "korrel/app/ExplorerApp.h"
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/ExplorerLayout.h"
+#include "korrel/app/MainFrame.h"
+#include "korrel/help/OVHelp.h"
+#include "korrel/toolbar/ZyToolBar.h"
+
+#include "suite/resources/ResourceScript.h"
+
+#include "platform/core/CFile.h"
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/ui/bars/ToolTip.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/Time.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using win32::test::TempDrive;
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        auto backend = std::make_unique<display::HeadlessBackend>();
+        headless = backend.get();
+        display::Install(std::move(backend));
+        headless->SetTime(now);
+        SetTimeSource([this] { return now; });
+        CFile::SetPathMapper(win32::HostPathForOpen);
+        ui::ClearResources();
+        std::string error;
+        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+    }
+    void TearDown() override
+    {
+        Close();
+        SetTimeSource(nullptr);
+        ui::ClearResources();
+        win32::ResetCurrentFolder();
+    }
+
+    korrel::CMainFrame& Start()
+    {
+        app = std::make_unique<korrel::ExplorerApp>();
+        EXPECT_TRUE(app->InitInstance());
+        Pump();
+        frame = dynamic_cast<korrel::CMainFrame*>(app->m_pMainWnd);
+        EXPECT_NE(frame, nullptr);
+        return *frame;
+    }
+    void Close()
+    {
+        if (!app)
+            return;
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+        app.reset();
+        frame = nullptr;
+    }
+    void Pump()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    static void Set(const char* section, const char* key, const char* value)
+    {
+        WritePrivateProfileString(section, key, value, "Explorer.ini");
+    }
+    static int Get(const char* section, const char* key) { return static_cast<int>(GetPrivateProfileInt(section, key, -12345, "Explorer.ini")); }
+    static CRect WindowRect(CWnd& window)
+    {
+        CRect r;
+        window.GetWindowRect(&r);
+        return r;
+    }
+    static int Column(CSplitterWnd& splitter, int column)
+    {
+        int current = 0, minimum = 0;
+        splitter.GetColumnInfo(column, current, minimum);
+        return current;
+    }
+    static int Row(CSplitterWnd& splitter, int row)
+    {
+        int current = 0, minimum = 0;
+        splitter.GetRowInfo(row, current, minimum);
+        return current;
+    }
+    // Puts the pointer at a point of the toolbar's client area and lets the hover timer see it.
+    void HoverAt(int x, int y)
+    {
+        CPoint screen(x, y);
+        frame->ToolBar().ClientToScreen(&screen);
+        headless->MoveMouse(screen.x, screen.y);
+        Pump();
+        frame->ToolBar().ReportHover();
+    }
+
+    TempDrive m_drive;
+    display::HeadlessBackend* headless { nullptr };
+    DWORD now { 200000 };
+    std::unique_ptr<korrel::ExplorerApp> app;
+    korrel::CMainFrame* frame { nullptr };
+};
+
+TEST(ExplorerLayout, TheDefaultsFollowTheDesktop)
+{
+    struct Case {
+        CRect desktop;
+        CRect frame;
+        CSize drive;
+        CSize grid;
+    };
+    const Case cases[] = {
+        { CRect(0, 0, 1024, 768), CRect(102, 76, 922, 692), CSize(200, 542), CSize(309, 271) },
+        { CRect(0, 0, 800, 600), CRect(80, 60, 720, 540), CSize(200, 408), CSize(220, 204) },
+        { CRect(0, 0, 640, 480), CRect(64, 48, 576, 432), CSize(200, 312), CSize(156, 156) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop.Width());
+        EXPECT_EQ(korrel::DefaultFrameRect(c.desktop), c.frame);
+        EXPECT_EQ(korrel::DefaultDrivePaneSize(c.desktop), c.drive);
+        EXPECT_EQ(korrel::DefaultGridPaneSize(c.desktop), c.grid);
+    }
+}
+
+TEST_F(MainFrameTest, TheFirstStartLaysOutTheFivePanesFromTheDesktop)
+{
+    korrel::CMainFrame& f = Start();
+    EXPECT_EQ(WindowRect(f), CRect(102, 76, 922, 692));
+    EXPECT_EQ(Column(f.OuterSplitter(), 0), 200);
+    EXPECT_EQ(Column(f.InnerSplitter(), 0), 309);
+    EXPECT_EQ(Row(f.InnerSplitter(), 0), 271);
+    // Every pane is there, in its place, none of them overlapping another.
+    const char* const names[] = { "CDriveView", "CCorridorView", "CRoomView", "CDetailView", "CPinboardView" };
+    CWnd* const panes[] = { f.OuterSplitter().GetPane(0, 0), f.InnerSplitter().GetPane(0, 0), f.InnerSplitter().GetPane(0, 1),
+        f.InnerSplitter().GetPane(1, 0), f.InnerSplitter().GetPane(1, 1) };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(panes[i], nullptr) << names[i];
+        EXPECT_STREQ(panes[i]->GetRuntimeClass()->m_lpszClassName, names[i]);
+        EXPECT_TRUE(panes[i]->IsWindowVisible()) << names[i];
+        for (int j = 0; j < i; ++j) {
+            CRect common;
+            const CRect a = WindowRect(*panes[i]);
+            const CRect b = WindowRect(*panes[j]);
+            EXPECT_FALSE(common.IntersectRect(&a, &b)) << names[i] << " " << names[j];
+        }
+    }
+    const CRect drive = WindowRect(*panes[0]);
+    const CRect folder = WindowRect(*panes[1]);
+    const CRect file = WindowRect(*panes[2]);
+    const CRect preview = WindowRect(*panes[3]);
+    EXPECT_LT(drive.right, folder.left);
+    EXPECT_LT(folder.right, file.left);
+    EXPECT_LT(folder.bottom, preview.top);
+    EXPECT_EQ(folder.left, preview.left);
+    EXPECT_EQ(file.top, folder.top);
+    // Toolbar at the top, status bar at the bottom, both across the frame.
+    EXPECT_LT(WindowRect(f.ToolBar()).bottom, drive.top);
+    EXPECT_GT(WindowRect(f.StatusBar()).top, drive.bottom);
+}
+
+TEST_F(MainFrameTest, ThePanesSizesComeFromTheLastPaneMadeInEachRowAndColumn)
+{
+    Set("Drive", "x", "150");
+    Set("Folder", "x", "500"); // the preview pane is made later in the same column
+    Set("Folder", "y", "100"); // and the file pane in the same row
+    Set("Preview", "x", "250");
+    Set("File", "y", "200");
+    korrel::CMainFrame& f = Start();
+    EXPECT_EQ(Column(f.OuterSplitter(), 0), 150);
+    EXPECT_EQ(Column(f.InnerSplitter(), 0), 250);
+    EXPECT_EQ(Row(f.InnerSplitter(), 0), 200);
+}
+
+TEST_F(MainFrameTest, WhatIsNoPlaceForTheWindowKeepsTheDefaults)
+{
+    struct Case {
+        const char* what;
+        const char* left;
+        const char* right;
+        const char* state;
+        CRect expected;
+    };
+    const Case cases[] = {
+        { "a stored place", "10", "700", "1", CRect(10, 76, 700, 692) },
+        { "no number", "abc", "700", "1", CRect(102, 76, 700, 692) },
+        { "right of left", "800", "700", "1", CRect(102, 76, 922, 692) },
+        { "off the desktop", "5000", "6000", "1", CRect(102, 76, 922, 692) },
+        { "hidden", "10", "700", "0", CRect(10, 76, 700, 692) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("Main", "left", c.left);
+        Set("Main", "right", c.right);
+        Set("Main", "state", c.state);
+        korrel::CMainFrame& f = Start();
+        EXPECT_EQ(WindowRect(f), c.expected);
+        EXPECT_TRUE(f.IsWindowVisible());
+        Close();
+        WritePrivateProfileString("Main", nullptr, nullptr, "Explorer.ini");
+    }
+}
+
+TEST_F(MainFrameTest, ClosingWritesTheRestoredPlaceTheShowStateAndThePaneSizes)
+{
+    korrel::CMainFrame& f = Start();
+    const CRect drive = WindowRect(*f.OuterSplitter().GetPane(0, 0));
+    const CRect clipboard = WindowRect(*f.InnerSplitter().GetPane(1, 1));
+    f.ShowWindow(SW_MAXIMIZE);
+    Pump();
+    Close();
+    EXPECT_EQ(Get("Main", "state"), SW_SHOWMAXIMIZED);
+    EXPECT_EQ(Get("Main", "left"), 102);
+    EXPECT_EQ(Get("Main", "top"), 76);
+    EXPECT_EQ(Get("Main", "right"), 922);
+    EXPECT_EQ(Get("Main", "bottom"), 692);
+    EXPECT_GT(Get("Drive", "y"), drive.Height()) << "written when the panes went, maximised";
+    EXPECT_GT(Get("Clipboard", "x"), clipboard.Width());
+
+    korrel::CMainFrame& again = Start();
+    EXPECT_TRUE(again.IsZoomed());
+}
+
+TEST_F(MainFrameTest, TheToolbarSpreadsItsButtonsAsTheFrameWidens)
+{
+    korrel::CMainFrame& f = Start();
+    korrel::ZyToolBar& bar = f.ToolBar();
+    struct Case {
+        int clientWidth;
+        int launchLeft;
+        int panelLeft;
+    };
+    for (const Case& c : { Case { 811, 733, 387 }, Case { 1024, 745, 397 }, Case { 700, 715, 372 } }) {
+        SCOPED_TRACE(c.clientWidth);
+        CRect client;
+        f.GetClientRect(&client);
+        const CRect window = WindowRect(f);
+        f.MoveWindow(window.left, window.top, window.Width() + c.clientWidth - client.Width(), window.Height());
+        Pump();
+        CRect launch = WindowRect(*bar.Button(korrel::kLaunchIndex));
+        CRect panel = WindowRect(bar.Panel());
+        bar.ScreenToClient(&launch);
+        bar.ScreenToClient(&panel);
+        EXPECT_EQ(launch.left, c.launchLeft);
+        EXPECT_EQ(launch.Width(), 68);
+        EXPECT_EQ(panel.left, c.panelLeft);
+        EXPECT_EQ(bar.HitList().back().left, c.launchLeft);
+        CRect first = WindowRect(*bar.Button(0));
+        bar.ScreenToClient(&first);
+        EXPECT_EQ(first.left, 0);
+    }
+}
+
+TEST_F(MainFrameTest, TheHelpHearsWhichButtonThePointerIsOver)
+{
+    korrel::CMainFrame& f = Start();
+    korrel::ZyToolBar& bar = f.ToolBar();
+    f.MoveWindow(0, 0, 1000, 600);
+    Pump();
+    const int g = korrel::RelayoutGap([&] {
+        CRect client;
+        f.GetClientRect(&client);
+        return client.Width();
+    }());
+    ASSERT_EQ(g, 10);
+    korrel::COVHelp& help = korrel::TheHelp();
+    struct Case {
+        const char* what;
+        int x;
+        int y;
+        LONG control;
+    };
+    const Case cases[] = {
+        { "Delete", 5, 10, 0 },
+        { "Undo", 74, 26, 2 },
+        { "the gap after Undo", 80, 10, korrel::kToolBarHelpControl },
+        { "View Style", 2 * g + 150 + 4 * 25 + 3, 10, 10 },
+        { "the score panel", 5 * g + 400, 30, korrel::kScorePanelIndex },
+        { "Launch", 6 * g + 750, 5, 17 },
+        { "past Launch", 6 * g + 760, 5, korrel::kToolBarHelpControl },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoverAt(c.x, c.y);
+        EXPECT_EQ(help.m_lastControl, c.control);
+    }
+    bar.m_hoverSuspended = true;
+    HoverAt(5, 10);
+    EXPECT_EQ(help.m_lastControl, korrel::kToolBarHelpControl) << "nothing changes while a menu is open";
+    bar.m_hoverSuspended = false;
+    HoverAt(5, 10);
+    EXPECT_EQ(help.m_lastControl, 0);
+    HoverAt(5, 500);
+    EXPECT_EQ(help.m_lastControl, 0) << "below the bar nothing is reported";
+}
+
+TEST_F(MainFrameTest, AButtonTellsItsCommandTipAndPrompt)
+{
+    korrel::CMainFrame& f = Start();
+    korrel::ZyToolBar& bar = f.ToolBar();
+    f.MoveWindow(0, 0, 1000, 600);
+    Pump();
+    TOOLINFO info;
+    const int viewStyle = bar.HitList()[10].left + 3;
+    EXPECT_EQ(bar.OnToolHitTest(CPoint(viewStyle, 10), &info), 32826);
+    EXPECT_EQ(info.text, "View Style");
+    EXPECT_EQ(bar.OnToolHitTest(CPoint(bar.HitList()[2].right + 2, 10), nullptr), -1);
+
+    HoverAt(viewStyle, 10);
+    EXPECT_EQ(f.StatusBar().GetPaneText(0), "View Using Windows Style") << "the prompt comes at once";
+    EXPECT_EQ(ui::ToolTipWindow(), nullptr) << "the tip waits for the pointer to rest";
+    now += 600;
+    bar.ReportHover();
+    ASSERT_NE(ui::ToolTipWindow(), nullptr);
+    char text[64] = {};
+    GetWindowTextA(ui::ToolTipWindow(), text, sizeof text);
+    EXPECT_STREQ(text, "View Style");
+    HoverAt(5, 500);
+    EXPECT_EQ(ui::ToolTipWindow(), nullptr);
+}
+
+} // namespace
