@@ -79,6 +79,7 @@ CMainFrame::~CMainFrame()
 {
     if (TheToolBar() == &m_toolBar)
         PublishToolBar(nullptr);
+    TheHelp().SetScoreDisplay(nullptr);
     PaneFont().DeleteObject();
 }
 
@@ -109,6 +110,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     TheHelp().Init(this, &m_statusBar);
     TheHelp().SetScoreDisplay(&m_toolBar.Panel());
     m_toolBar.Fill();
+    m_helpWindow = std::make_unique<OmvarHelpWindow>(TheHelp());
+    if (m_helpWindow->CreateHidden(this)) {
+        m_helpWindow->ShowWindow(SW_SHOW);
+        m_helpWindow->SetForegroundWindow();
+    }
     m_toolBar.SetBarStyle(m_toolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     PaneFont().DeleteObject();
@@ -205,11 +211,8 @@ void CMainFrame::OnExitMenuLoop(BOOL trackPopup)
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     // The low bit: pressed since the last query, so holding the key down counts once.
-    if (id == kTimerKnownKey && (GetAsyncKeyState(VK_F2) & 1) != 0 && TheHelp().IsHelpWindowVisible()) {
-        COVHelp& help = TheHelp();
-        help.MarkKnown(help.m_currentTopic);
-        help.Update();
-    }
+    if (id == kTimerKnownKey && (GetAsyncKeyState(VK_F2) & 1) != 0 && m_helpWindow != nullptr && m_helpWindow->IsVisible())
+        m_helpWindow->MarkKnown();
     CFrameWnd::OnTimer(id);
 }
 

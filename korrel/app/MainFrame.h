@@ -5,11 +5,14 @@
 // right. It restores and saves its place in [Main] of "Explorer.ini" (the panes keep their own
 // sizes there), and its timers keep the interface updates and the help's F2 key going.
 
+#include "korrel/help/OmvarHelpWindow.h"
 #include "korrel/toolbar/ZyToolBar.h"
 
 #include "platform/ui/afx/AfxDocView.h"
 #include "platform/ui/afx/AfxExt.h"
 #include "platform/ui/afx/AfxWin.h"
+
+#include <memory>
 
 namespace korrel {
 
@@ -34,6 +37,7 @@ public:
     CStatusBar& StatusBar() { return m_statusBar; }
     CSplitterWnd& OuterSplitter() { return m_outer; }
     CSplitterWnd& InnerSplitter() { return m_inner; }
+    OmvarHelpWindow* HelpWindow() { return m_helpWindow.get(); }
 
     // Set when the frame has lost the focus since the database was last updated.
     bool m_databaseUpdateAllowed { false };
@@ -58,6 +62,7 @@ private:
     CSplitterWnd m_inner;
     ZyToolBar m_toolBar;
     CStatusBar m_statusBar;
+    std::unique_ptr<OmvarHelpWindow> m_helpWindow;
     CDocument* m_document { nullptr };
 };
 

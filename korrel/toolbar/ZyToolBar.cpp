@@ -1,6 +1,7 @@
 #include "korrel/toolbar/ZyToolBar.h"
 
 #include "korrel/app/ExplorerDoc.h"
+#include "korrel/help/HelpTopicDialog.h"
 #include "korrel/help/OVHelp.h"
 
 #include "platform/ui/Resources.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr UINT_PTR kHoverTimer = 1;
 constexpr UINT kHoverPeriod = 10;
-constexpr UINT kHelpTopicTemplate = 184;
 constexpr SIZE kPlaceholderButton { 15, 25 };
 constexpr SIZE kPlaceholderImage { 15, 15 };
 constexpr int kToolButtonSide = 25;
@@ -306,9 +306,10 @@ void ZyToolBar::OnTimer(UINT_PTR id)
 
 void ZyToolBar::OnRButtonDown(UINT, CPoint point)
 {
-    if (OnToolHitTest(point, nullptr) <= 0)
+    const INT_PTR id = OnToolHitTest(point, nullptr);
+    if (id <= 0)
         return;
-    CDialog topic(kHelpTopicTemplate, this);
+    HelpTopicDialog topic(static_cast<UINT>(id), this);
     topic.DoModal();
 }
 

@@ -813,12 +813,22 @@ HWND GetWindow(HWND window, UINT relation)
         return nullptr;
     if (relation == GW_OWNER)
         return w->owner;
-    if (relation == GW_CHILD)
-        return w->children.empty() ? nullptr : w->children.front();
+    // A window's list holds the popups it owns too; the child relations walk its child windows.
+    const auto childWindows = [](const Window& parent) {
+        std::vector<HWND> out;
+        for (HWND child : parent.children)
+            if (WindowPtr c = Find(child); c && c->IsChild())
+                out.push_back(child);
+        return out;
+    };
+    if (relation == GW_CHILD) {
+        const std::vector<HWND> children = childWindows(*w);
+        return children.empty() ? nullptr : children.front();
+    }
     std::vector<HWND> siblings;
     if (w->IsChild()) {
         if (WindowPtr p = Find(w->parent))
-            siblings = p->children;
+            siblings = childWindows(*p);
     } else {
         for (const auto& t : TopLevelWindows())
             siblings.push_back(t->handle);

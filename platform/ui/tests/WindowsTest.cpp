@@ -4,6 +4,7 @@
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/WindowRecord.h"
+#include "platform/ui/afx/AfxWin.h"
 #include "platform/win32/Errors.h"
 
 namespace ui::test {
@@ -250,6 +251,28 @@ TEST_F(WindowsTest, ClientAndScreenCoordinatesFollowTheFrame)
     EXPECT_EQ(WindowFromPoint(POINT { 70, 105 }), child);
     EXPECT_EQ(WindowFromPoint(POINT { 55, 90 }), w);
     EXPECT_EQ(WindowFromPoint(POINT { 5, 5 }), nullptr);
+}
+
+TEST_F(WindowsTest, TheChildRelationsWalkChildWindowsAndNotTheOwnedPopups)
+{
+    const HWND owner = MakeWindow("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND popup = MakeWindow("Recorder", WS_POPUP | WS_VISIBLE, { 10, 10, 50, 50 }, owner);
+    const HWND first = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE, { 0, 0, 10, 10 }, owner, 1);
+    const HWND second = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE, { 10, 0, 20, 10 }, owner, 2);
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+    EXPECT_EQ(GetWindow(owner, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), nullptr);
+    // The class library's walk over the descendants ends, and reaches the two children only.
+    Log().clear();
+    CWnd::FromHandle(owner)->SendMessageToDescendants(WM_USER + 7, 0, 0, TRUE, FALSE);
+    int reached = 0;
+    for (const auto& r : Log())
+        if (r.message == WM_USER + 7) {
+            ++reached;
+            EXPECT_TRUE(r.window == first || r.window == second);
+        }
+    EXPECT_EQ(reached, 2);
 }
 
 } // namespace
