@@ -3,13 +3,13 @@
 // "Explorer.ini" (in the Windows folder): the frame's place and the panes' sizes. A value that
 // is no number keeps its default.
 
-#include "korrel/ExplorerProfile.h"
-
 #include "platform/ui/afx/AfxWin.h"
 
 #include <optional>
 
 namespace korrel {
+
+inline constexpr const char* kExplorerProfile = "Explorer.ini";
 
 // The panes' sections.
 inline constexpr const char* kDriveSection = "Drive";

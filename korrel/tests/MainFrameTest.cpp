@@ -19,6 +19,7 @@
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/bars/ToolTip.h"
+#include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Time.h"

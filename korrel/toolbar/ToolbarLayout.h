@@ -4,6 +4,7 @@
 // and pictures, the rectangles of the hit list at creation and after a relayout for the frame's
 // width, and which button a point is over.
 
+#include "platform/gdi/GdiTypes.h"
 #include "platform/win32/Types.h"
 
 #include <array>
