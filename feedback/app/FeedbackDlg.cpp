@@ -3,10 +3,9 @@
 #include "feedback/DisplayChecks.h"
 #include "feedback/PageScroll.h"
 #include "feedback/app/DialogLines.h"
+#include "feedback/app/MessageDialog.h"
 #include "feedback/app/PageText.h"
 #include "feedback/app/PaperBackground.h"
-
-#include "suite/dialogs/ScrollingMessageDialog.h"
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Paint.h"
@@ -101,7 +100,7 @@ void CFeedbackDlg::ShowDisplayWarnings()
         }
     }
     for (const auto& warning : feedback::DisplayWarnings(bits, pixelsPerInch)) {
-        suite::ScrollingMessageDialog message(this, kMessageTemplate, kMessagePanelTemplate);
+        feedback::FeedbackMessageDialog message(this);
         message.SetMessage(warning.text, warning.caption);
         message.DoModal();
     }

@@ -14,9 +14,6 @@ public:
     static constexpr UINT kIconId = 128;
     static constexpr int kTellUsButton = 1002;
     static constexpr int kPrintButton = 1000;
-    // The start-up warnings' dialog and its panel.
-    static constexpr UINT kMessageTemplate = 105;
-    static constexpr UINT kMessagePanelTemplate = 104;
 
     explicit CFeedbackDlg(CWnd* parent = nullptr);
     ~CFeedbackDlg() override;

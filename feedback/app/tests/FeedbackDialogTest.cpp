@@ -2,13 +2,14 @@
 // (the General Feedback page shown at the top, "Print" hidden, the top panel without a range), the
 // container's scrolling of the real pages, the page switches and "Tell Us", a send from typed
 // answers to "output.rtf" read back by a real RTF reader, and the Bug Report page's tests.
-// TARVIK_UI_SHOTS=<folder> keeps both pages scrolled from top to bottom and the start-up warning.
+// TARVIK_UI_SHOTS=<folder> keeps both pages scrolled from top to bottom and the colour warning.
 #include "feedback/app/FeedbackDlg.h"
 #include "feedback/tests/RtfReader.h"
 
+#include "feedback/DisplayChecks.h"
 #include "feedback/PageScroll.h"
+#include "feedback/app/MessageDialog.h"
 
-#include "suite/dialogs/ScrollingMessageDialog.h"
 #include "suite/resources/ResourceScript.h"
 
 #include "platform/shell/Execute.h"
@@ -281,7 +282,7 @@ TEST_F(FeedbackDialogTest, TheBugReportTestsRunOnceAndASendWithoutThemRunsThem)
     EXPECT_NE(document.find("bugs@tarvik.example"), std::string::npos);
 }
 
-TEST_F(FeedbackDialogTest, BothPagesTopToBottomAndTheStartUpWarning)
+TEST_F(FeedbackDialogTest, BothPagesTopToBottom)
 {
     if (std::getenv("TARVIK_UI_SHOTS") == nullptr)
         GTEST_SKIP() << "set TARVIK_UI_SHOTS=<folder> to keep the pictures";
@@ -289,20 +290,31 @@ TEST_F(FeedbackDialogTest, BothPagesTopToBottomAndTheStartUpWarning)
     Click(Container().General(), CGeneralFeedbackPage::kBugReportRadio);
     Click(Container().BugReport(), CBugReportPage::kTestButton);
     ShootPage("feedback bug");
+}
 
-    suite::ScrollingMessageDialog message(&m_dialog, CFeedbackDlg::kMessageTemplate, CFeedbackDlg::kMessagePanelTemplate);
-    message.SetMessage("Your windows display is currently set to the 'Large Fonts' setting.\n\nA second paragraph that "
-                       "runs on long enough to need the panel's scroll bar, with more words after more words, and "
-                       "then more still, so that the text is taller than the panel that shows it.",
-        "Large Fonts");
+TEST_F(FeedbackDialogTest, TheColourWarningShowsItsOkBelowItsPanel)
+{
+    const auto warning = feedback::DisplayWarnings(8, 96).front();
+    feedback::FeedbackMessageDialog message(&m_dialog);
+    message.SetMessage(warning.text, warning.caption);
+    RECT ok {};
+    RECT panel {};
+    int minimum = 0;
+    int maximum = 0;
     ui::SetIdleHook([&] {
         if (message.GetSafeHwnd() == nullptr)
             return;
+        ::GetWindowRect(::GetDlgItem(message.GetSafeHwnd(), IDOK), &ok);
+        message.Panel().GetWindowRect(&panel);
+        message.Panel().GetScrollRange(SB_VERT, &minimum, &maximum);
         Shot(message.GetSafeHwnd(), "feedback message");
         ::PostMessageA(message.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(message.DoModal(), IDOK);
     ui::SetIdleHook(nullptr);
+    EXPECT_GE(ok.top, panel.bottom);
+    // The text is taller than the panel: it scrolls.
+    EXPECT_GT(maximum, 0);
 }
 
 } // namespace
