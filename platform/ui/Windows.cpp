@@ -1130,6 +1130,12 @@ HWND WindowFromPoint(POINT p)
         for (;;) {
             POINT local = p;
             ScreenToClient(w->handle, &local);
+            // Children show only within the client area: a point on a frame or a scroll bar is
+            // the window's own, whatever child reaches under it.
+            RECT client;
+            GetClientRect(w->handle, &client);
+            if (w != top && !PtInRect(&client, local))
+                return w->handle;
             WindowPtr hit;
             for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
                 WindowPtr c = Find(*it);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/afx/AfxWin.h"
 #include "platform/win32/Errors.h"
@@ -59,6 +60,20 @@ TEST_F(WindowsTest, AWindowInsideAHiddenOneIsNotPaintedWhenThePictureIsTaken)
     ui::CaptureWindow(parent);
     std::vector<UINT> const messages = MessagesOf(inner);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), UINT(WM_PAINT)), 0);
+}
+
+TEST_F(WindowsTest, APointOnAScrollBarIsTheWindowsEvenWhereAChildReachesUnderIt)
+{
+    // Children show only within their parent's client area; the bar beside it is the parent's.
+    HWND top = MakeWindow();
+    HWND parent = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE | WS_VSCROLL, { 10, 10, 210, 160 }, top, 5);
+    SetScrollRange(parent, SB_VERT, 0, 100, TRUE);
+    HWND child = MakeWindow("Recorder", WS_CHILD | WS_VISIBLE, { 0, 0, 200, 150 }, parent, 6);
+    Pump();
+    RECT r {};
+    GetWindowRect(parent, &r);
+    EXPECT_EQ(WindowFromPoint(POINT { r.right - 4, (r.top + r.bottom) / 2 }), parent);
+    EXPECT_EQ(WindowFromPoint(POINT { r.left + 20, r.top + 20 }), child);
 }
 
 TEST_F(WindowsTest, ChildrenGetDestroyAfterTheirParentAndNcDestroyBefore)
