@@ -60,6 +60,21 @@ void PressDefault(HWND dialog, HWND focus)
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
+// The tab stops within a window in order; a shown child that is a control parent (a page within
+// the dialog) adds its own stops in its place.
+void CollectTabStops(const Window& parent, std::vector<HWND>& stops)
+{
+    for (HWND child : parent.children) {
+        WindowPtr c = Find(child);
+        if (!c || !c->Visible() || !c->Enabled())
+            continue;
+        if (c->exStyle & WS_EX_CONTROLPARENT)
+            CollectTabStops(*c, stops);
+        else if (c->style & WS_TABSTOP)
+            stops.push_back(child);
+    }
+}
+
 } // namespace
 
 DialogItem PushButton(std::string text, int id, int x, int y, int cx, int cy, DWORD style)
@@ -494,9 +509,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
     if (!d)
         return nullptr;
     std::vector<HWND> stops;
-    for (HWND child : d->children)
-        if (WindowPtr c = Find(child); c && (c->style & WS_TABSTOP) && c->Visible() && c->Enabled())
-            stops.push_back(child);
+    CollectTabStops(*d, stops);
     if (stops.empty())
         return nullptr;
     auto it = std::find(stops.begin(), stops.end(), control);

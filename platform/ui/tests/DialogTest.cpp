@@ -125,6 +125,30 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerWhileItRuns)
     EXPECT_TRUE(IsWindowEnabled(main));
 }
 
+TEST_F(DialogTest, TabGoesThroughTheControlsOfAChildThatIsAControlParent)
+{
+    // A dialog with a button and a page (a child dialog marked as a control parent) holding two
+    // fields, and a second page without the mark whose field Tab never reaches.
+    HWND dialog = MakeWindow();
+    auto make = [](DWORD exStyle, const char* cls, DWORD style, int id, HWND parent) {
+        return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, 0, id * 20 - 20000, 50, 18, parent,
+            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+    };
+    HWND button = make(0, "Button", WS_TABSTOP, 1001, dialog);
+    HWND page = make(WS_EX_CONTROLPARENT, "Recorder", 0, 1002, dialog);
+    HWND first = make(0, "Edit", WS_TABSTOP, 1003, page);
+    HWND second = make(0, "Edit", WS_TABSTOP, 1004, page);
+    HWND plain = make(0, "Recorder", 0, 1005, dialog);
+    make(0, "Edit", WS_TABSTOP, 1006, plain);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, button, FALSE), first);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, first, FALSE), second);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, second, FALSE), button);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, first, TRUE), button);
+    // A hidden page's fields are no stops.
+    ShowWindow(page, SW_HIDE);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, button, FALSE), button);
+}
+
 TEST_F(DialogTest, AMissingTemplateGivesTheFailureResult)
 {
     CDialog dialog(999);
