@@ -73,10 +73,13 @@ SendOutcome SendDocument(SendKind kind, std::optional<const char*> missing, cons
     }
     if (outcome == suite::LaunchOutcome::Started)
         return SendOutcome::Opened;
+    const CString place = FullOutputPath();
     CString text;
-    text.Format("The document has been written to %s, but no program on this desktop opens it.\n\n"
-                "Open it from there to print, fax or send it.",
-        FullOutputPath().c_str());
+    text.Format("The document has been written to %s, but no program on this desktop opens it.\n\n", place.c_str());
+    // Where the desktop's own file manager finds it.
+    if (const auto host = win32::HostPathOf(place.view()))
+        text.AppendFormat("On this computer it is the file %s.\n\n", host->c_str());
+    text += "Open it from there to print, fax or send it.";
     services.warn("Feedback", text);
     return SendOutcome::NotOpened;
 }

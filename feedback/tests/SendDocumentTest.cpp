@@ -168,6 +168,8 @@ TEST_F(SendDocumentTest, ADocumentNothingOpensIsToldWithItsPlace)
     EXPECT_EQ(Send(SendKind::Email, Answers()), SendOutcome::NotOpened);
     ASSERT_EQ(m_warnings.size(), 1u);
     EXPECT_NE(m_warnings[0].text.find("written to C:\\output.rtf"), std::string::npos) << m_warnings[0].text;
+    // And where the desktop's own file manager finds it.
+    EXPECT_NE(m_warnings[0].text.find("the file " + OutputHostPath() + "."), std::string::npos) << m_warnings[0].text;
     EXPECT_TRUE(TempDrive::HostExists(OutputHostPath()));
 }
 

@@ -44,6 +44,7 @@ constexpr NamedValue kStyleNames[] = {
     { "WS_EX_TOPMOST", WS_EX_TOPMOST },
     { "WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE },
     { "WS_EX_STATICEDGE", WS_EX_STATICEDGE },
+    { "WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT },
     { "DS_MODALFRAME", DS_MODALFRAME },
     { "DS_CENTER", DS_CENTER },
     { "SS_LEFT", SS_LEFT },

@@ -12,6 +12,8 @@
 
 #include "suite/resources/ResourceScript.h"
 
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,40 @@ TEST_F(FeedbackDialogTest, TheContainerMovesThePagesByExactlyTheChangeOfPosition
     Scroll(SB_PAGEUP);
     EXPECT_EQ(Position(), 1976 - (client.bottom - client.top - 20));
     EXPECT_EQ(TopOf(page, Container()), -Position());
+}
+
+TEST_F(FeedbackDialogTest, ThePointerOnTheContainersBarScrollsThePage)
+{
+    auto backend = std::make_unique<display::HeadlessBackend>();
+    display::HeadlessBackend* headless = backend.get();
+    display::Install(std::move(backend));
+    RECT bar {};
+    Container().GetWindowRect(&bar);
+    // Below the thumb on the track, where the page reaches under the bar: a page down.
+    headless->Click(display::Button::Left, bar.right - 8, bar.bottom - 40);
+    for (int i = 0; i < 50 && headless->HasPendingEvents(); ++i) {
+        PumpMessages();
+        ::usleep(5000);
+    }
+    PumpMessages();
+    RECT client {};
+    Container().GetClientRect(&client);
+    EXPECT_EQ(Position(), client.bottom - client.top - 20);
+}
+
+TEST_F(FeedbackDialogTest, TabGoesThroughTheShownPagesFields)
+{
+    // Tab from the page's choice reaches the name and then the address, not the margin's Cancel
+    // (where a space would end the program and lose what was typed).
+    const HWND dialog = m_dialog.GetSafeHwnd();
+    const HWND general = Container().General().GetSafeHwnd();
+    const HWND choice = ::GetDlgItem(general, CGeneralFeedbackPage::kGeneralRadio);
+    const HWND name = ::GetDlgItem(general, CGeneralFeedbackPage::kNameEdit);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, choice, FALSE), name);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, name, FALSE), ::GetDlgItem(general, CGeneralFeedbackPage::kAddressEdit));
+    // The hidden Bug Report page's fields are no stops.
+    const HWND fax = ::GetDlgItem(general, CGeneralFeedbackPage::kFaxButton);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, fax, FALSE), ::GetDlgItem(dialog, CFeedbackDlg::kTellUsButton));
 }
 
 TEST_F(FeedbackDialogTest, TheRadiosSwitchPagesAndTellUsComesBackToTheTop)

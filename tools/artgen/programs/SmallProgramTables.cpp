@@ -53,7 +53,7 @@ DialogResource FeedbackGeneralPage()
     c.push_back({ "Email", 1100, "Button", kBitmapButton, 123, 1337, 47, 16 });
     c.push_back({ "Fax", 1102, "Button", kBitmapButton, 181, 1337, 100, 16 });
     FeedbackRules(c, { 60, 101, 297, 339, 572, 701, 1307 }, { { 4, 351, 51 }, { 4, 584, 68 }, { 4, 713, 76 } });
-    return { 142, kFeedbackPageWidth, 1383, "WS_CHILD", "", c };
+    return { 142, kFeedbackPageWidth, 1383, "WS_CHILD", "", c, "WS_EX_CONTROLPARENT" };
 }
 
 DialogResource FeedbackBugPage()
@@ -85,7 +85,7 @@ DialogResource FeedbackBugPage()
     c.push_back({ "Fax", 1004, "Button", kBitmapButton, 179, 1022, 100, 16 });
     FeedbackRules(c, { 60, 101, 308, 349, 460, 628, 848, 1013 },
         { { 4, 70, 162 }, { 4, 361, 69 }, { 3, 472, 52 }, { 4, 640, 70 } });
-    return { 143, kFeedbackPageWidth, 1066, "WS_CHILD", "", c };
+    return { 143, kFeedbackPageWidth, 1066, "WS_CHILD", "", c, "WS_EX_CONTROLPARENT" };
 }
 
 } // namespace small_tables
@@ -142,7 +142,8 @@ void MakeFeedbackTables(ArtOutput& out)
             "WS_EX_APPWINDOW" },
         { 131, 426, 87, "WS_CHILD|WS_VSCROLL", "", {} },
         { 132, 186, 219, "WS_CHILD", "", {} },
-        { 130, 313, 167, "WS_CHILD|WS_BORDER|WS_VSCROLL", "", {} },
+        // The container and the pages are control parents: Tab goes through the shown page's fields.
+        { 130, 313, 167, "WS_CHILD|WS_BORDER|WS_VSCROLL", "", {}, "WS_EX_CONTROLPARENT" },
         FeedbackGeneralPage(),
         FeedbackBugPage(),
         { 105, 129, 169, "DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU", "Dialog",
