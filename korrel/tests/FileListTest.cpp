@@ -1,7 +1,10 @@
 // The file pane's list face over a folder of a temporary C:.
 #include "korrel/panes/file/FileListCtrl.h"
 
+#include "suite/host/ProgramLibraryHost.h"
+
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
 
 #include "platform/core/CFile.h"
@@ -14,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,7 @@ protected:
             fs::resize_file(docs + "/" + f.name, f.size); // sparse
             fs::last_write_time(docs + "/" + f.name, now - std::chrono::hours(24 * f.age));
         }
+        m_scopedHost = std::make_unique<fslib::ScopedLibraryHost>(m_host); // the shell's icons by type
         m_tree = std::make_unique<FileSystemRoot>(1, "..\\Common Files\\FileSystem");
         ASSERT_EQ(m_tree->FindPath("C:\\Docs", m_docs), 0);
         m_docs->ExpandChildren();
@@ -78,6 +85,7 @@ protected:
         m_list.DestroyWindow();
         m_frame.DestroyWindow();
         m_tree.reset();
+        m_scopedHost.reset();
         win32::ResetCurrentFolder();
     }
 
@@ -90,6 +98,8 @@ protected:
     }
 
     TempDrive m_drive;
+    suite::ProgramLibraryHost m_host;
+    std::unique_ptr<fslib::ScopedLibraryHost> m_scopedHost;
     std::unique_ptr<FileSystemRoot> m_tree;
     CFileElement* m_docs { nullptr };
     CWnd m_frame;
@@ -97,30 +107,33 @@ protected:
     korrel::FileListCtrl m_list { m_owner };
 };
 
-TEST_F(FileListTest, ListsThePlainFilesByNameWithIconsInFolderOrder)
+TEST_F(FileListTest, ListsThePlainFilesByNameEachWithItsTypesPicture)
 {
     EXPECT_EQ(m_list.Fill(m_docs), 0);
     EXPECT_EQ(Names(), (std::vector<std::string> { "A.txt", "b.txt", "c.TXT", "d.txt" })) << "no folder, names without case";
-    // Each item keeps the icon of its place in the folder, wherever the sort put it.
-    std::vector<std::string> byIcon(4);
+    // Every item shows its own type's picture, wherever the sort put it: one picture per type.
+    win32::test::TempDrive::WriteHostFile(m_drive.C() + "/Docs/e.doc", "");
+    m_docs->Refresh();
+    m_list.Fill(m_docs);
+    ASSERT_EQ(m_list.GetItemCount(), 5);
+    std::map<std::string, std::set<int>> imagesByType;
     for (int i = 0; i < m_list.GetItemCount(); ++i) {
         LVITEMA item {};
         item.mask = LVIF_IMAGE;
         item.iItem = i;
         ASSERT_TRUE(m_list.GetItem(&item));
-        ASSERT_GE(item.iImage, 0);
-        ASSERT_LT(item.iImage, 4);
-        byIcon[static_cast<std::size_t>(item.iImage)] = m_list.GetRow(i)->name;
+        std::string name = m_list.GetRow(i)->name;
+        std::string type = name.substr(name.rfind('.'));
+        for (char& c : type)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        imagesByType[type].insert(item.iImage);
         EXPECT_EQ(m_list.GetFile(i, m_tree.get())->GetKey(), m_list.GetRow(i)->key);
     }
-    std::vector<std::string> folderOrder;
-    for (POSITION at = m_docs->GetChildren()->GetHeadPosition(); at != nullptr;) {
-        CFileElement* child = m_docs->GetChildren()->GetNext(at);
-        if (!child->IsDirectory())
-            folderOrder.emplace_back(child->GetDisplayName().c_str());
-    }
-    EXPECT_EQ(byIcon, folderOrder);
-    EXPECT_EQ(m_list.GetImageList(LVSIL_SMALL)->GetImageCount(), 4);
+    ASSERT_EQ(imagesByType.size(), 2u);
+    EXPECT_EQ(imagesByType[".txt"].size(), 1u) << "one picture for every text file";
+    EXPECT_EQ(imagesByType[".doc"].size(), 1u);
+    EXPECT_NE(*imagesByType[".txt"].begin(), *imagesByType[".doc"].begin());
+    EXPECT_EQ(m_list.GetImageList(LVSIL_SMALL)->GetImageCount(), 2);
 
     EXPECT_EQ(m_list.Fill(nullptr), 1);
     EXPECT_EQ(m_list.GetItemCount(), 0);

@@ -108,7 +108,9 @@ int FileListCtrl::Fill(CFileElement* folder)
     FileTypeRegistry registry;
     registry.Open();
     std::map<std::string, std::string> descriptions; // one registry look-up per extension
-    HICON deadLink = nullptr;
+    // Icons go by type, one per extension (so each type's picture is made once); a dead link
+    // has its own.
+    std::map<std::string, int> pictures;
     HICON blank = nullptr;
     int index = 0;
     for (POSITION at = children->GetHeadPosition(); at != nullptr;) {
@@ -125,36 +127,41 @@ int FileListCtrl::Fill(CFileElement* folder)
         row.size = file->GetSize();
         row.modified = file->GetWriteTime();
         row.key = file->GetKey();
-        Insert(std::move(row), index++);
 
         const LinkTarget link = ResolveLinkTarget(*file);
-        int added = -1;
-        if (link.dead) {
-            if (deadLink == nullptr)
-                deadLink = ::LoadIconA(nullptr, MAKEINTRESOURCEA(kDeadLinkIcon));
-            added = ImageList_ReplaceIcon(m_images, -1, deadLink);
-        } else {
-            const std::uintptr_t icon = link.target->GetLargeIcon();
-            added = ImageList_ReplaceIcon(m_images, -1, reinterpret_cast<HICON>(icon));
-            link.target->ReleaseIcon(icon);
+        CString type = link.dead ? CString("\\dead") : link.target->GetExtension();
+        type.MakeLower();
+        const std::string pictureKey = type.c_str();
+        auto picture = pictures.find(pictureKey);
+        if (picture == pictures.end()) {
+            int added = -1;
+            if (link.dead) {
+                added = ImageList_ReplaceIcon(m_images, -1, ::LoadIconA(nullptr, MAKEINTRESOURCEA(kDeadLinkIcon)));
+            } else {
+                const std::uintptr_t icon = link.target->GetLargeIcon();
+                added = ImageList_ReplaceIcon(m_images, -1, reinterpret_cast<HICON>(icon));
+                link.target->ReleaseIcon(icon);
+            }
+            if (added < 0) {
+                if (blank == nullptr)
+                    blank = NewBlankListIcon();
+                added = ImageList_ReplaceIcon(m_images, -1, blank);
+            }
+            picture = pictures.emplace(pictureKey, added).first;
         }
-        if (added < 0) {
-            if (blank == nullptr)
-                blank = NewBlankListIcon();
-            ImageList_ReplaceIcon(m_images, -1, blank);
-        }
+        Insert(std::move(row), index++, picture->second);
     }
     if (blank != nullptr)
         DestroyIcon(blank);
     return 0;
 }
 
-void FileListCtrl::Insert(FileListRow row, int index)
+void FileListCtrl::Insert(FileListRow row, int index, int image)
 {
     m_rows.push_back(std::move(row));
     FileListRow& kept = m_rows.back();
     const int item = InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, index, kept.name.c_str(), 0,
-        LVIS_STATEIMAGEMASK, index, reinterpret_cast<LPARAM>(&kept));
+        LVIS_STATEIMAGEMASK, image, reinterpret_cast<LPARAM>(&kept));
     if (item < 0)
         return;
     SetItemText(item, 1, SizeText(kept.size).c_str());

@@ -59,7 +59,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Insert(FileListRow row, int index);
+    void Insert(FileListRow row, int index, int image);
     int ItemAt(CPoint point) const;
 
     FileListOwner& m_owner;
