@@ -25,4 +25,12 @@ LinkTarget ResolveLinkTarget(CFileElement& element)
     return { target, false };
 }
 
+CString ClipboardPathOf(CFileElement& element)
+{
+    if (element.GetKind() != kKindVirtual)
+        return element.GetPath();
+    const LinkTarget link = ResolveLinkTarget(element);
+    return link.target != nullptr ? link.target->GetPath() : CString();
+}
+
 } // namespace korrel

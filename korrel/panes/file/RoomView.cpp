@@ -1,14 +1,860 @@
 #include "korrel/panes/file/RoomView.h"
 
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/ExplorerHint.h"
+#include "korrel/dialogs/FilePropertiesDialog.h"
+#include "korrel/dialogs/NameRules.h"
+#include "korrel/dialogs/RenameFileDialog.h"
+#include "korrel/dialogs/StringInputDialog.h"
+#include "korrel/help/OVHelp.h"
 #include "korrel/panes/PaneProfile.h"
+#include "korrel/panes/clipboard/ClipboardEntries.h"
+#include "korrel/panes/file/FileDisplayElement.h"
+#include "korrel/panes/file/FileLinkTarget.h"
+#include "korrel/panes/file/RoomLayout.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/drawing/ResourceBitmap.h"
+#include "fslib/host/HostServices.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/preview/PreviewBindings.h"
+#include "fslib/preview/QuickViewHost.h"
+#include "fslib/scan/ProtectedFolders.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/virtual/VirtualFileElement.h"
+
+#include "platform/display/Events.h"
+#include "platform/ui/afx/AfxExt.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Time.h"
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace korrel {
 
+namespace {
+
+std::atomic<bool> g_filePaneDrawing { true };
+
+constexpr UINT kFilePaneMenu = 104;
+constexpr UINT kFileBackgroundBitmap = 159;
+constexpr LONG kHelpOverFloor = -400;
+constexpr LONG kHelpOverFile = -401;
+constexpr LONG kHelpDragging = -410;
+constexpr LONG kHelpOverDeadLink = -417;
+constexpr const char* kFileDeadLinkText = "The file this link refers to can no longer be found.";
+constexpr const char* kForbiddenNameText
+    = "A File cannot be created if the name of the\nfile contains any of the following characters: ':\\/*?;'";
+constexpr const char* kClipboardFullCopied
+    = "Can't complete this operation because the \nclipboard is full. %d of %d files were copied.";
+constexpr const char* kClipboardFullMoved
+    = "Can't complete this operation because the \nclipboard is full. %d of %d files were moved.";
+
+// The pane's commands.
+enum : UINT {
+    kCmdOpen = 32796,
+    kCmdDelete = 32797,
+    kCmdRename = 32798,
+    kCmdProperties = 32799,
+    kCmdRefreshView = 32835,
+    kCmdCopyToolbar = 32836,
+    kCmdCopy = 32837,
+    kCmdShowAsStandardView = 32840,
+    kCmdMove = 32844,
+    kCmdMoveToolbar = 32847,
+    kCmdNewFile = 32864,
+    kCmdToolbarDelete = 40995,
+    kCmdToolbarRename = 40996,
+    kCmdToolbarProperties = 40997,
+};
+
+CFileElement* ResolveFromHint(CObject* object)
+{
+    if (auto* hint = dynamic_cast<ExplorerHint*>(object))
+        return hint->Element();
+    return dynamic_cast<CFileElement*>(object);
+}
+
+} // namespace
+
 IMPLEMENT_DYNCREATE(CRoomView, CDisplayPaneView)
+
+BEGIN_MESSAGE_MAP(CRoomView, CDisplayPaneView)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_CONTEXTMENU()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_TIMER()
+ON_COMMAND(kCmdOpen, OnOpen)
+ON_UPDATE_COMMAND_UI(kCmdOpen, OnUpdateSelected)
+ON_COMMAND(kCmdDelete, OnDelete)
+ON_UPDATE_COMMAND_UI(kCmdDelete, OnUpdateDelete)
+ON_COMMAND(kCmdToolbarDelete, OnToolbarDelete)
+ON_UPDATE_COMMAND_UI(kCmdToolbarDelete, OnUpdateToolbarDelete)
+ON_COMMAND(kCmdRename, OnRename)
+ON_UPDATE_COMMAND_UI(kCmdRename, OnUpdateRename)
+ON_COMMAND(kCmdToolbarRename, OnRename)
+ON_UPDATE_COMMAND_UI(kCmdToolbarRename, OnUpdateRename)
+ON_COMMAND(kCmdProperties, OnProperties)
+ON_UPDATE_COMMAND_UI(kCmdProperties, OnUpdateSelected)
+ON_COMMAND(kCmdToolbarProperties, OnToolbarProperties)
+ON_UPDATE_COMMAND_UI(kCmdToolbarProperties, OnUpdateToolbarProperties)
+ON_COMMAND(kCmdCopy, OnCopy)
+ON_UPDATE_COMMAND_UI(kCmdCopy, OnUpdateSelected)
+ON_COMMAND(kCmdCopyToolbar, OnCopy)
+ON_UPDATE_COMMAND_UI(kCmdCopyToolbar, OnUpdateSelected)
+ON_COMMAND(kCmdMove, OnMove)
+ON_UPDATE_COMMAND_UI(kCmdMove, OnUpdateSelected)
+ON_COMMAND(kCmdMoveToolbar, OnMove)
+ON_UPDATE_COMMAND_UI(kCmdMoveToolbar, OnUpdateSelected)
+ON_COMMAND(kCmdNewFile, OnNewFile)
+ON_UPDATE_COMMAND_UI(kCmdNewFile, OnUpdateNewFile)
+ON_COMMAND(kCmdRefreshView, OnRefreshView)
+ON_COMMAND(kCmdShowAsStandardView, OnShowAsStandardView)
+ON_UPDATE_COMMAND_UI(kCmdShowAsStandardView, OnUpdateShowAsStandardView)
+END_MESSAGE_MAP()
 
 CRoomView::CRoomView()
     : CDisplayPaneView(kFileSection)
+    , m_fileList(std::make_unique<FileListCtrl>(*this))
 {
+}
+
+CRoomView::~CRoomView() = default;
+
+void CRoomView::EnableDrawing(bool enabled)
+{
+    g_filePaneDrawing = enabled;
+}
+
+bool CRoomView::IsDrawingEnabled()
+{
+    return g_filePaneDrawing;
+}
+
+CFileElement* CRoomView::GetCurrentFolder() const
+{
+    CFileElement* folder = nullptr;
+    if (m_root == nullptr || m_folderKey == -1 || !m_root->Lookup(m_folderKey, folder))
+        return nullptr;
+    return folder;
+}
+
+bool CRoomView::IsListShown() const
+{
+    return m_standardView || !m_graphicStyle;
+}
+
+int CRoomView::HalfWidth() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return client.Width() / 2;
+}
+
+void CRoomView::Notify(LPARAM hint, const CFileElement* element)
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    if (document == nullptr)
+        return;
+    if (element != nullptr) {
+        ExplorerHint object(*element);
+        document->UpdateAllViews(this, hint, &object);
+    } else {
+        document->UpdateAllViews(this, hint, nullptr);
+    }
+}
+
+void CRoomView::Warn(const char* text)
+{
+    MessageBox(text, "Korrel", MB_OK | MB_ICONWARNING);
+}
+
+bool CRoomView::FolderIsPlain(const CFileElement* folder) const
+{
+    return folder != nullptr && folder->GetKind() != kKindCategorised;
+}
+
+// ---- life ----
+
+void CRoomView::OnInitialUpdate()
+{
+    CDisplayPaneView::OnInitialUpdate();
+    CExplorerDoc* document = GetExplorerDoc();
+    if (document != nullptr)
+        document->m_filePane = this;
+    SetTimer(kPreviewTimer, kPreviewTimerMs, nullptr);
+    CRect client;
+    GetClientRect(&client);
+    m_fileList->Create(this, client);
+    SetScrollSizes(MM_TEXT, CSize(0, 0));
+    m_graphicStyle = document == nullptr || document->GraphicStyle();
+    m_standardView = false;
+    if (!m_dropTarget.Register(this))
+        MessageBox("Ole Register Drop Target Failed");
+}
+
+void CRoomView::OnUpdate(CView*, LPARAM hint, CObject* object)
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    if (document != nullptr) {
+        m_graphicStyle = document->GraphicStyle();
+        m_standardView = document->m_standardView;
+    }
+    if (!IsListShown() && m_fileList->GetSafeHwnd() != nullptr)
+        m_fileList->ShowWindow(SW_HIDE);
+    if (hint != kHintDriveSelected && hint != kHintFolderSelected && hint != kHintRefreshAfterOperation
+        && hint != kHintFullRefresh)
+        return;
+    CFileElement* folder = nullptr;
+    if (hint != kHintRefreshAfterOperation && object != nullptr) {
+        folder = ResolveFromHint(object);
+        if (folder == nullptr && dynamic_cast<ExplorerHint*>(object) == nullptr)
+            return; // not an element at all
+    }
+    if (hint == kHintFullRefresh || hint == kHintRefreshAfterOperation) {
+        if (m_root != nullptr && m_folderKey != -1) {
+            CFileElement* found = GetCurrentFolder();
+            if (found == nullptr) {
+                List().RemoveAll();
+                m_fileList->Fill(nullptr);
+                m_folderKey = -1;
+                Invalidate();
+                return;
+            }
+            folder = found;
+        }
+        Invalidate();
+        if (hint == kHintRefreshAfterOperation && folder != nullptr) {
+            const LONG key = folder->GetKey();
+            FileSystemRoot* root = folder->GetRoot();
+            folder->Refresh();
+            // The refresh may replace elements: the folder again by key.
+            folder = nullptr;
+            if (root != nullptr)
+                root->Lookup(key, folder);
+        }
+    }
+    if (folder == nullptr) {
+        if (hint == kHintFolderSelected) {
+            m_folderKey = -1;
+            List().RemoveAll();
+            m_fileList->Fill(nullptr);
+            Invalidate();
+        }
+        return;
+    }
+    ShowFolder(folder, hint);
+}
+
+void CRoomView::ShowFolder(CFileElement* folder, LPARAM hint)
+{
+    folder->ExpandChildren();
+    m_root = folder->GetRoot();
+    m_folderKey = folder->GetKey();
+    m_notCategorised = folder->GetKind() != kKindCategorised;
+    List().RemoveAll();
+    CRect client;
+    GetClientRect(&client);
+    if (IsListShown()) {
+        SetScrollSizes(MM_TEXT, CSize(0, client.Height()));
+        ScrollToPosition(CPoint(0, 0));
+        m_fileList->Fill(folder);
+        m_fileList->ShowWindow(SW_SHOW);
+        return;
+    }
+    m_fileList->ShowWindow(SW_HIDE);
+    BuildRoom(*folder, client.Width() / 2);
+    const int height = List().GetExtentHeight();
+    SetRoomExtent(height);
+    if (hint != kHintRefreshAfterOperation)
+        ScrollToPosition(CPoint(0, height > client.Height() ? height : 0));
+    Invalidate();
+}
+
+void CRoomView::BuildRoom(CFileElement& folder, int half)
+{
+    std::vector<CFileElement*> files;
+    if (FileElementList* children = folder.GetChildren()) {
+        for (POSITION at = children->GetHeadPosition(); at != nullptr;) {
+            CFileElement* child = children->GetNext(at);
+            if (child != nullptr && !child->IsDirectory())
+                files.push_back(child);
+        }
+    }
+    const auto slots = LayOutRoom(static_cast<int>(files.size()), kFileElementHeight);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        List().AddElement(new CFileDisplayElement(*this, slots[i].top, *files[i], slots[i].right ? half : 0, half));
+}
+
+void CRoomView::SetRoomExtent(int height)
+{
+    // A page is what the pane shows and a line one row of files, however tall the room.
+    CRect client;
+    GetClientRect(&client);
+    SetScrollSizes(MM_TEXT, CSize(0, height), CSize(client.Width(), std::max(1, client.Height())),
+        CSize(1, kFileElementHeight));
+}
+
+void CRoomView::OnDraw(CDC* dc)
+{
+    if (!IsDrawingEnabled() || IsListShown())
+        return;
+    CDisplayPaneView::OnDraw(dc);
+}
+
+BOOL CRoomView::OnEraseBkgnd(CDC* dc)
+{
+    if (IsListShown())
+        return CDisplayPaneView::OnEraseBkgnd(dc);
+    CRect client;
+    GetClientRect(&client);
+    const CPoint scroll = GetScrollPosition();
+    const RECT area { -scroll.x, -scroll.y, client.right, client.bottom };
+    DrawTiledBitmap(dc->GetSafeHdc(), area, kFileBackgroundBitmap);
+    return TRUE;
+}
+
+void CRoomView::OnSize(UINT type, int cx, int cy)
+{
+    CDisplayPaneView::OnSize(type, cx, cy);
+    if (m_sizesToIgnore > 0) {
+        --m_sizesToIgnore;
+    } else {
+        DisplayEvent remeasure = DisplayEvent::DisplayEventCode(kFileCommandRemeasure);
+        for (CDisplayElement* element : std::vector<CDisplayElement*>(List().Elements()))
+            element->OnEvent(remeasure);
+    }
+    if (m_fileList->GetSafeHwnd() != nullptr)
+        m_fileList->MoveWindow(0, 0, cx, cy);
+    if (IsListShown()) {
+        SetScrollSizes(MM_TEXT, CSize(0, cy));
+        ScrollToPosition(CPoint(0, 0));
+    } else {
+        SetRoomExtent(List().GetExtentHeight());
+    }
+}
+
+void CRoomView::OnTimer(UINT_PTR id)
+{
+    if (id == kPreviewTimer)
+        CheckPreviewDue();
+}
+
+void CRoomView::CheckPreviewDue()
+{
+    if (!m_watch.TakeDue(timeGetTime()))
+        return;
+    DisplayEvent show = DisplayEvent::DisplayEventCode(kFileCommandShowInPreview);
+    SendEvent(show);
+}
+
+BOOL CRoomView::PreTranslateMessage(MSG* message)
+{
+    if (message->message == WM_KEYDOWN && message->wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) != 0) {
+        CRect client;
+        GetClientRect(&client);
+        CPoint corner(client.left + 5, client.top + 5);
+        ClientToScreen(&corner);
+        OnContextMenu(this, corner);
+        return TRUE;
+    }
+    return CDisplayPaneView::PreTranslateMessage(message);
+}
+
+// ---- mouse ----
+
+void CRoomView::OnLButtonDown(UINT flags, CPoint point)
+{
+    m_watch.Press(timeGetTime());
+    const CPoint at = Logical(point);
+    List().OnLButtonDown(flags, at.x, at.y);
+    if (List().CountAnswering() > 0)
+        TheHelp().SetPicked(true);
+    if (auto* element = dynamic_cast<CFileDisplayElement*>(List().HitTest(flags, at.x, at.y)); element && element->IsDeadLink())
+        Warn(kFileDeadLinkText);
+}
+
+void CRoomView::OnLButtonUp(UINT flags, CPoint point)
+{
+    m_watch.Release();
+    List().OnLUpClick(flags, point.x, point.y);
+    Notify(kHintClipboards, nullptr);
+}
+
+void CRoomView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    Default();
+    ViewerHost().ShowBlank();
+    Notify(kHintRefreshAfterOperation, nullptr);
+    const CPoint at = Logical(point);
+    if (CDisplayElement* element = List().HitTest(flags, at.x, at.y)) {
+        DisplayEvent open(kDisplayOpen);
+        element->OnEvent(open);
+    }
+    if (List().CountAnswering() > 0)
+        TheHelp().SetPicked(true);
+}
+
+void CRoomView::OnRButtonDown(UINT flags, CPoint point)
+{
+    Default();
+    const CPoint at = Logical(point);
+    List().OnLButtonDown(flags, at.x, at.y);
+    if (List().CountAnswering() > 0)
+        TheHelp().SetPicked(true);
+}
+
+void CRoomView::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+    Notify(kHintClipboards, nullptr);
+}
+
+void CRoomView::PointerHelp(CFileElement* file, bool deadLink)
+{
+    COVHelp& help = TheHelp();
+    if (file != nullptr) {
+        const bool several = SelectedCount() > 1;
+        help.SetFile(file, several);
+        help.SetSelectionCount(several);
+    }
+    help.SetControl(file == nullptr ? kHelpOverFloor : (deadLink ? kHelpOverDeadLink : kHelpOverFile));
+    help.Update();
+}
+
+void CRoomView::OnMouseMove(UINT flags, CPoint point)
+{
+    Default();
+    const CPoint at = Logical(point);
+    auto* element = dynamic_cast<CFileDisplayElement*>(List().HitTest(flags, at.x, at.y));
+    PointerHelp(element != nullptr ? element->GetFileElement() : nullptr, element != nullptr && element->IsDeadLink());
+    if ((flags & (display::MK_LBUTTON | display::MK_RBUTTON)) == 0)
+        return;
+    COVHelp& help = TheHelp();
+    help.SetControl(kHelpDragging);
+    help.Update();
+    help.m_savedTopic = help.m_currentTopic;
+    if (List().OnMouseMove() != 0)
+        Invalidate();
+}
+
+void CRoomView::OnContextMenu(CWnd*, CPoint point)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(kFilePaneMenu))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (popup == nullptr)
+        return;
+    CWnd* owner = this;
+    while ((owner->GetStyle() & WS_CHILD) != 0 && owner->GetParent() != nullptr)
+        owner = owner->GetParent();
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
+}
+
+// ---- the list face ----
+
+void CRoomView::OnFileListClick()
+{
+    m_watch.Press(timeGetTime());
+}
+
+void CRoomView::OnFileListOpen()
+{
+    DisplayEvent open(kDisplayOpen);
+    SendEvent(open);
+}
+
+void CRoomView::OnFileListMouseMove(int item, bool buttonHeld)
+{
+    CFileElement* file = item >= 0 ? m_fileList->GetFile(item, m_root) : nullptr;
+    PointerHelp(file, false);
+    if (!buttonHeld)
+        return;
+    COVHelp& help = TheHelp();
+    help.SetControl(kHelpDragging);
+    help.Update();
+    help.m_savedTopic = help.m_currentTopic;
+    Drag();
+}
+
+void CRoomView::Drag()
+{
+    DisplayEvent collect(kDisplayCollectDragData);
+    SendEvent(collect);
+    if (collect.value == nullptr)
+        return;
+    collect.kind = kDisplayPerformDrag;
+    if (SendEvent(collect) == kDisplayAnswerMoved)
+        Notify(kHintRefreshAfterOperation, nullptr);
+}
+
+int CRoomView::SelectedCount()
+{
+    if (!IsListShown())
+        return List().CountAnswering();
+    return static_cast<int>(m_fileList->GetSelectedCount());
+}
+
+int CRoomView::SendEvent(DisplayEvent& event)
+{
+    if (!IsListShown())
+        return List().SendEvent(event);
+    return ListDispatch(event);
+}
+
+int CRoomView::ListCopyToClipboard(CFileElement& file, int kind, int done, int selected)
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    const CString path = ClipboardPathOf(file);
+    if (document == nullptr || path.IsEmpty())
+        return 0;
+    bool added = false;
+    const int refusal = PinToClipboard(document->Clipboards(), path, kind, -1, added);
+    if (refusal == kDisplayAnswerClipboardFull) {
+        CString text;
+        text.Format(kind == kKindCopyClip ? kClipboardFullCopied : kClipboardFullMoved, done, selected);
+        AfxMessageBox(text, MB_OK);
+    }
+    if (refusal != 0)
+        return -1;
+    if (added)
+        Notify(kHintClipboards, nullptr);
+    return added ? 1 : 0;
+}
+
+int CRoomView::ListDispatch(DisplayEvent& event)
+{
+    const int selected = static_cast<int>(m_fileList->GetSelectedCount());
+    int result = 0;
+    int answer = 0;
+    int done = 0;
+    CFileElement* last = nullptr;
+    ULONGLONG sum = 0;
+    for (int item = 0; item < m_fileList->GetItemCount();) {
+        CFileElement* file = m_fileList->GetFile(item, m_root);
+        if (file == nullptr) {
+            ++item;
+            continue;
+        }
+        const bool s = m_fileList->IsItemSelected(item);
+        switch (event.kind) {
+        case kDisplayCollectDragData:
+            if (s) {
+                if (event.value == nullptr)
+                    event.value = CFileElement::NewDropFiles();
+                event.value = file->AddToDropFiles(event.DropFiles());
+            }
+            break;
+        case kDisplayPerformDrag:
+            return static_cast<int>(file->DoDragDrop(event.DropFiles(), DROPEFFECT_COPY | DROPEFFECT_MOVE));
+        case kDisplayMovedAway:
+            if (s && GetFileAttributes(file->GetPath().c_str()) == INVALID_FILE_ATTRIBUTES)
+                file->RemoveAndDelete();
+            break;
+        case kDisplayOpen:
+            if (s) {
+                const LinkTarget link = ResolveLinkTarget(*file);
+                if (link.dead)
+                    Warn(kFileDeadLinkText);
+                else
+                    link.target->Open();
+            }
+            break;
+        case kDisplayDelete:
+            if (s) {
+                const int deleted = file->Delete(&answer, 0, 0);
+                if (deleted != 0)
+                    return deleted;
+                m_fileList->DeleteItem(item);
+                result = 1;
+                continue; // the same index holds the next item now
+            }
+            break;
+        case kDisplayIsSelected:
+            if (s)
+                ++result;
+            break;
+        case kDisplayCommand:
+            if (!s)
+                break;
+            switch (event.code) {
+            case kFileCommandProperties:
+                sum += file->GetSize();
+                last = file;
+                break;
+            case kFileCommandRename: {
+                RenameFileDialog dialog(this, *file);
+                if (dialog.DoModal() == IDOK) {
+                    const LONG key = m_fileList->GetRow(item)->key;
+                    CFileElement* again = nullptr;
+                    result = m_root != nullptr && m_root->Lookup(key, again) ? again->Rename(dialog.NewName()) : 0;
+                }
+                break;
+            }
+            case kFileCommandShowInPreview:
+                last = file;
+                break;
+            case kFileCommandCopyToClipboard:
+            case kFileCommandMoveToClipboard: {
+                const int added = ListCopyToClipboard(
+                    *file, event.code == kFileCommandCopyToClipboard ? kKindCopyClip : kKindMoveClip, done, selected);
+                if (added < 0)
+                    return 1;
+                done += added;
+                break;
+            }
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+        ++item;
+    }
+    if (event.kind == kDisplayCommand && event.code == kFileCommandProperties && last != nullptr) {
+        FilePropertiesDialog dialog(this, *last, selected != 1, sum);
+        dialog.DoModal();
+    }
+    if (event.kind == kDisplayCommand && event.code == kFileCommandShowInPreview && last != nullptr) {
+        TheHelp().m_pickedElement = last->GetKey();
+        Notify(kHintItemSelected, last);
+    }
+    return result;
+}
+
+// ---- commands ----
+
+void CRoomView::OnOpen()
+{
+    ViewerHost().ShowBlank();
+    Notify(kHintRefreshAfterOperation, nullptr);
+    DisplayEvent open(kDisplayOpen);
+    SendEvent(open);
+}
+
+void CRoomView::OnDelete()
+{
+    Notify(kHintRefreshAfterOperation, nullptr);
+    if (CFileElement* folder = GetCurrentFolder()) {
+        if (CheckProtectedPath(folder->GetPath(true), folder->GetRoot(), 1) != 0)
+            return;
+    }
+    BeginFileOperationGroup(1);
+    CDialogConfirmProgressInt& progress = fslib::Host().ConfirmProgress();
+    progress.ShowWindow(SW_SHOW);
+    DisplayEvent remove(kDisplayDelete);
+    if (SendEvent(remove) != 0) {
+        Invalidate();
+        TheHelp().SetPicked(false);
+    }
+    progress.ShowWindow(SW_HIDE);
+    Notify(kHintRefreshAfterOperation, nullptr);
+    EndFileOperationGroup();
+}
+
+void CRoomView::OnToolbarDelete()
+{
+    if (m_toolbarDeleteLit)
+        OnDelete();
+}
+
+void CRoomView::OnRename()
+{
+    if (CFileElement* folder = GetCurrentFolder()) {
+        if (folder->CheckProtected(1) != 0)
+            return;
+    }
+    DisplayEvent rename = DisplayEvent::DisplayEventCode(kFileCommandRename);
+    if (SendEvent(rename) != 0)
+        Notify(kHintRefreshAfterOperation, nullptr);
+}
+
+void CRoomView::OnProperties()
+{
+    if (IsListShown()) {
+        DisplayEvent properties = DisplayEvent::DisplayEventCode(kFileCommandProperties);
+        ListDispatch(properties);
+        return;
+    }
+    ULONGLONG total = 0;
+    int several = 0;
+    CDisplayElement* last = List().GetSelection(total, several);
+    CFileElement* file = last != nullptr ? last->GetFileElement() : nullptr;
+    if (file == nullptr)
+        return;
+    FilePropertiesDialog dialog(this, *file, several, total);
+    dialog.DoModal();
+}
+
+void CRoomView::OnToolbarProperties()
+{
+    if (m_toolbarPropertiesLit)
+        OnProperties();
+}
+
+void CRoomView::OnCopy()
+{
+    DisplayEvent copy = DisplayEvent::DisplayEventCode(kFileCommandCopyToClipboard);
+    SendEvent(copy);
+}
+
+void CRoomView::OnMove()
+{
+    if (CFileElement* folder = GetCurrentFolder()) {
+        if (folder->CheckProtected(1) != 0)
+            return;
+    }
+    DisplayEvent move = DisplayEvent::DisplayEventCode(kFileCommandMoveToClipboard);
+    SendEvent(move);
+}
+
+void CRoomView::OnNewFile()
+{
+    CFileElement* folder = GetCurrentFolder();
+    if (folder != nullptr && folder->CheckProtected(1) != 0)
+        return;
+    const bool isVirtual = folder != nullptr && folder->GetKind() == kKindVirtual;
+    CString name;
+    StringInputDialog ask(this);
+    if (ask.Ask(isVirtual ? "New Virtual File" : "New Physical File", "Please enter the name for the new file", name) != 1)
+        return;
+    if (HasCallerRefusedCharacter(name.view())) {
+        MessageBox(kForbiddenNameText, "", MB_OK);
+        return;
+    }
+    folder = GetCurrentFolder(); // the box may have run a while
+    if (folder == nullptr || PlainNameProblem(name.view()) != nullptr)
+        return;
+    const CString path = folder->GetPath(true) + name;
+    CFileElement* existing = nullptr;
+    if (folder->GetRoot() != nullptr && folder->GetRoot()->FindPath(path, existing) == 0 && existing != nullptr)
+        return; // there already
+    if (isVirtual) {
+        // Made exclusively under the user folder: a file of that name already there stays as it is.
+        static_cast<CVirtualFileElement*>(folder)->CreateUserFile(name);
+    } else {
+        // Exclusive: a file the tree does not show (filtered out, not yet scanned) is never truncated.
+        HANDLE file = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return;
+        CloseHandle(file);
+        WIN32_FIND_DATA found {};
+        HANDLE find = FindFirstFile(path.c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) {
+            DeleteFile(path.c_str()); // ours: made just now, empty
+            return;
+        }
+        FindClose(find);
+        folder->ExpandChildren();
+        folder->AddChild(new CFileElement(found, folder, folder->GetRoot()));
+    }
+    Notify(kHintRefreshAfterOperation, nullptr);
+    OnUpdate(this, kHintRefreshAfterOperation, nullptr);
+}
+
+void CRoomView::OnRefreshView()
+{
+    OnUpdate(this, kHintFullRefresh, nullptr);
+}
+
+void CRoomView::OnShowAsStandardView()
+{
+    m_standardView = !m_standardView;
+    if (CExplorerDoc* document = GetExplorerDoc())
+        document->m_standardView = m_standardView;
+    OnUpdate(this, kHintFullRefresh, nullptr);
+}
+
+// ---- update handlers ----
+
+void CRoomView::OnUpdateSelected(CCmdUI* ui)
+{
+    ui->Enable(SelectedCount() > 0);
+}
+
+void CRoomView::OnUpdateDelete(CCmdUI* ui)
+{
+    ui->Enable(SelectedCount() > 0 && FolderIsPlain(GetCurrentFolder()));
+}
+
+void CRoomView::OnUpdateToolbarDelete(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    const int selected = SelectedCount();
+    m_toolbarDeleteLit = selected > 0 && FolderIsPlain(GetCurrentFolder());
+    if (selected == 0)
+        TheHelp().SetPicked(false);
+    CExplorerDoc* document = GetExplorerDoc();
+    if (auto* bar = document != nullptr ? dynamic_cast<CStatusBar*>(document->m_statusBar) : nullptr)
+        bar->SetPaneText(0, StatusText().c_str());
+}
+
+void CRoomView::OnUpdateRename(CCmdUI* ui)
+{
+    ui->Enable(m_notCategorised && SelectedCount() == 1 && FolderIsPlain(GetCurrentFolder()));
+}
+
+void CRoomView::OnUpdateToolbarProperties(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    m_toolbarPropertiesLit = SelectedCount() > 0;
+}
+
+void CRoomView::OnUpdateNewFile(CCmdUI* ui)
+{
+    ui->Enable(FolderIsPlain(GetCurrentFolder()));
+}
+
+void CRoomView::OnUpdateShowAsStandardView(CCmdUI* ui)
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    ui->Enable(document != nullptr && document->GraphicStyle());
+    ui->SetCheck(IsListShown());
+}
+
+std::string CRoomView::StatusText()
+{
+    std::uint64_t total = 0;
+    int count = 0;
+    bool selection = false;
+    if (!IsListShown()) {
+        ULONGLONG selectedSize = 0;
+        int several = 0;
+        if (List().GetSelection(selectedSize, several) != nullptr) {
+            selection = true;
+            count = List().CountAnswering();
+            total = selectedSize;
+        } else {
+            count = List().GetCount();
+            ULONGLONG all = 0;
+            List().GetTotalSize(all);
+            total = all;
+        }
+    } else {
+        selection = m_fileList->GetSelectedCount() > 0;
+        for (int item = 0; item < m_fileList->GetItemCount(); ++item) {
+            if (selection && !m_fileList->IsItemSelected(item))
+                continue;
+            if (CFileElement* file = m_fileList->GetFile(item, m_root)) {
+                ++count;
+                total += file->GetSize();
+            }
+        }
+    }
+    return FilePaneStatusText(count, total, selection);
 }
 
 } // namespace korrel

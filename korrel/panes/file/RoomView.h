@@ -1,16 +1,130 @@
 #pragma once
 
-// The file pane: the selected folder's files as a room or as a list.
+// The file pane: the plain files of the folder selected in the folder pane, as a room (one
+// element per file in rows of two around a spine, on a tiled floor) or as a report list. It
+// opens, deletes, renames, copies, moves and creates files, and takes files dropped on it.
+// The shown folder is remembered by key and looked up again at every use.
 
 #include "korrel/panes/DisplayPaneView.h"
+#include "korrel/panes/file/ClickHoldWatch.h"
+#include "korrel/panes/file/FileListCtrl.h"
+#include "korrel/panes/file/RoomDropTarget.h"
+
+#include "fslib/Forward.h"
+
+#include <memory>
+#include <string>
 
 namespace korrel {
 
-class CRoomView : public CDisplayPaneView {
+class CRoomView : public CDisplayPaneView, public FileListOwner {
     DECLARE_DYNCREATE(CRoomView)
 
 public:
     CRoomView();
+    ~CRoomView() override;
+
+    // The shown folder, looked up now; none when there is none or it has gone.
+    CFileElement* GetCurrentFolder() const;
+    LONG GetCurrentFolderKey() const { return m_folderKey; }
+    FileSystemRoot* GetShownRoot() const { return m_root; }
+
+    // An event for the shown files: to the room's elements, or over the list's items.
+    virtual int SendEvent(DisplayEvent& event);
+
+    bool IsListShown() const;
+    FileListCtrl& FileList() { return *m_fileList; }
+    ClickHoldWatch& Watch() { return m_watch; }
+    RoomDropTarget& DropTarget() { return m_dropTarget; }
+    int HalfWidth() const;
+    // The status bar's text for what is shown or selected.
+    std::string StatusText();
+
+    // Hints from this pane to the others (with a file, or none).
+    void Notify(LPARAM hint, const CFileElement* element);
+    void Warn(const char* text);
+
+    // Whether any pane may draw now: the panes that rebuild clear it meanwhile.
+    static void EnableDrawing(bool enabled);
+    static bool IsDrawingEnabled();
+
+    // The commands (public for the frame's routing and tests).
+    void OnOpen();
+    void OnDelete();
+    void OnToolbarDelete();
+    void OnRename();
+    void OnProperties();
+    void OnToolbarProperties();
+    void OnCopy();
+    void OnMove();
+    void OnNewFile();
+    void OnRefreshView();
+    void OnShowAsStandardView();
+
+    // Runs the pane's own update for a hint (the pane refreshing itself).
+    void UpdateSelf(LPARAM hint) { OnUpdate(this, hint, nullptr); }
+
+    // The timer's work: the delayed preview when it is due.
+    void CheckPreviewDue();
+
+    // The pane's preview timer.
+    static constexpr UINT_PTR kPreviewTimer = 4;
+    static constexpr UINT kPreviewTimerMs = 20;
+
+protected:
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+    void OnDraw(CDC* dc) override;
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnContextMenu(CWnd* window, CPoint point);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
+
+    void OnUpdateSelected(CCmdUI* ui);
+    void OnUpdateDelete(CCmdUI* ui);
+    void OnUpdateToolbarDelete(CCmdUI* ui);
+    void OnUpdateRename(CCmdUI* ui);
+    void OnUpdateToolbarProperties(CCmdUI* ui);
+    void OnUpdateNewFile(CCmdUI* ui);
+    void OnUpdateShowAsStandardView(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+
+    // FileListOwner.
+    void OnFileListClick() override;
+    void OnFileListOpen() override;
+    void OnFileListMouseMove(int item, bool buttonHeld) override;
+
+private:
+    void ShowFolder(CFileElement* folder, LPARAM hint);
+    void BuildRoom(CFileElement& folder, int half);
+    void SetRoomExtent(int height);
+    int ListDispatch(DisplayEvent& event);
+    int ListCopyToClipboard(CFileElement& file, int kind, int done, int selected);
+    int SelectedCount();
+    bool FolderIsPlain(const CFileElement* folder) const;
+    void PointerHelp(CFileElement* file, bool deadLink);
+    void Drag();
+    CPoint Logical(CPoint client) const { return ClientToLogical(client); }
+
+    bool m_graphicStyle { true };
+    bool m_standardView { false };
+    bool m_notCategorised { false };
+    LONG m_folderKey { -1 };
+    FileSystemRoot* m_root { nullptr };
+    std::unique_ptr<FileListCtrl> m_fileList;
+    RoomDropTarget m_dropTarget;
+    ClickHoldWatch m_watch;
+    int m_sizesToIgnore { 2 };
+    bool m_toolbarDeleteLit { false };
+    bool m_toolbarPropertiesLit { false };
 };
 
 } // namespace korrel

@@ -1,0 +1,391 @@
+// The file pane in a frame over a temporary C:, driven as the explorer drives it: hints from the
+// other panes, clicks, its commands and files dropped on it.
+#include "DialogFixture.h"
+#include "KeepShot.h"
+
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/ExplorerHint.h"
+#include "korrel/dialogs/ConfirmDragDialog.h"
+#include "korrel/dialogs/RenameFileDialog.h"
+#include "korrel/panes/file/FileDisplayElement.h"
+#include "korrel/panes/file/RoomView.h"
+
+#include "suite/host/ProgramLibraryHost.h"
+
+#include "fslib/host/HostServices.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+
+#include "platform/display/Events.h"
+#include "platform/ui/DragDrop.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/afx/AfxWin.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Time.h"
+
+#include "testkit/FakeClock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using korrel::CFileDisplayElement;
+using korrel::CRoomView;
+using korrel::test::Press;
+using korrel::test::ScriptedSteps;
+using korrel::test::TypeAndPress;
+
+// A pane of the same document that keeps what it is told.
+class PaneHintRecorder : public CView {
+public:
+    void OnDraw(CDC*) override { }
+    void OnUpdate(CView*, LPARAM hint, CObject* object) override
+    {
+        hints.push_back(hint);
+        auto* explorerHint = dynamic_cast<korrel::ExplorerHint*>(object);
+        CFileElement* element = explorerHint != nullptr ? explorerHint->Element() : nullptr;
+        names.emplace_back(element != nullptr ? element->GetDisplayName().c_str() : "");
+    }
+    std::vector<LPARAM> hints;
+    std::vector<std::string> names;
+};
+
+class FilePaneTest : public korrel::test::DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        std::filesystem::create_directories(HostC("Docs/Sub"));
+        for (const char* name : { "a.txt", "b.txt", "c.txt" })
+            win32::test::TempDrive::WriteHostFile(HostC(std::string("Docs/") + name), name);
+        std::filesystem::create_directories(HostC("Other"));
+        SetTimeSource(m_clock);
+        m_scopedHost = std::make_unique<fslib::ScopedLibraryHost>(m_host); // the shell's file icons
+        m_document = new korrel::CExplorerDoc;
+        m_document->AddView(&m_recorder);
+        m_frame = new CFrameWnd;
+        ASSERT_TRUE(m_frame->Create(nullptr, "Korrel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 300)));
+        CCreateContext context;
+        context.m_pCurrentDoc = m_document;
+        context.m_pNewViewClass = RUNTIME_CLASS(CRoomView);
+        m_pane = dynamic_cast<CRoomView*>(m_frame->CreateView(&context));
+        ASSERT_NE(m_pane, nullptr);
+        m_frame->InitialUpdateFrame(m_document, TRUE);
+        m_frame->RecalcLayout();
+    }
+    void TearDown() override
+    {
+        if (m_frame != nullptr)
+            m_frame->DestroyWindow();
+        if (m_document != nullptr) {
+            m_document->RemoveView(&m_recorder);
+            delete m_document;
+        }
+        SetTimeSource({});
+        m_scopedHost.reset();
+        DialogFixture::TearDown();
+    }
+
+    CFileElement* Folder(const char* path)
+    {
+        CFileElement* found = nullptr;
+        return m_document->Drives().FindPath(path, found) == 0 ? found : nullptr;
+    }
+    void ShowFolder(const char* path)
+    {
+        CFileElement* folder = Folder(path);
+        ASSERT_NE(folder, nullptr) << path;
+        korrel::ExplorerHint hint(*folder);
+        m_document->UpdateAllViews(nullptr, korrel::kHintFolderSelected, &hint);
+    }
+    std::vector<CFileDisplayElement*> Elements()
+    {
+        std::vector<CFileDisplayElement*> elements;
+        for (auto* element : m_pane->List().Elements())
+            elements.push_back(dynamic_cast<CFileDisplayElement*>(element));
+        return elements;
+    }
+    std::vector<std::string> ShownNames()
+    {
+        std::vector<std::string> names;
+        for (auto* element : Elements())
+            names.emplace_back(element->GetFileElement()->GetDisplayName().c_str());
+        return names;
+    }
+    // A click at an element's icon, in client coordinates.
+    CPoint AtIcon(const CFileDisplayElement& element)
+    {
+        const CPoint scroll = m_pane->GetScrollPosition();
+        return CPoint(element.Geometry().iconX + 5 - scroll.x, element.Geometry().iconY + 5 - scroll.y);
+    }
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    void Drop(const std::vector<std::string>& paths, DROPEFFECT effect)
+    {
+        ui::DragData data;
+        data.Set(CF_HDROP, ui::MakeDropFiles(paths, POINT { 10, 10 }));
+        COleDataObject object(&data);
+        m_pane->DropTarget().OnDrop(m_pane, &object, effect, CPoint(10, 10));
+    }
+
+    suite::ProgramLibraryHost m_host;
+    std::unique_ptr<fslib::ScopedLibraryHost> m_scopedHost;
+    testkit::FakeClock m_clock { 5000 };
+    korrel::CExplorerDoc* m_document { nullptr };
+    CFrameWnd* m_frame { nullptr };
+    CRoomView* m_pane { nullptr };
+    PaneHintRecorder m_recorder;
+};
+
+TEST_F(FilePaneTest, TheRoomShowsTheFilesOfTheFolderFirstAtTheBottomAndFollowsTheHints)
+{
+    ShowFolder("C:\\Docs");
+    ASSERT_EQ(ShownNames(), (std::vector<std::string> { "a.txt", "b.txt", "c.txt" })) << "files only, in folder order";
+    const auto elements = Elements();
+    EXPECT_EQ(elements[0]->GetTop(), 34);
+    EXPECT_FALSE(elements[0]->IsRightColumn());
+    EXPECT_EQ(elements[1]->GetTop(), 34);
+    EXPECT_TRUE(elements[1]->IsRightColumn());
+    EXPECT_EQ(elements[2]->GetTop(), 0) << "the third above the first";
+    EXPECT_EQ(m_pane->StatusText(), "3 object(s)  15.0 bytes");
+
+    // A folder without files: an empty room.
+    ShowFolder("C:\\Other");
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(m_pane->List().GetExtentHeight(), 0);
+
+    // Hint 3 without a folder empties the pane; hint 7 for a folder gone from the tree too.
+    ShowFolder("C:\\Docs");
+    m_document->UpdateAllViews(nullptr, korrel::kHintFolderSelected, nullptr);
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(m_pane->GetCurrentFolderKey(), -1);
+}
+
+TEST_F(FilePaneTest, ATallRoomOpensAtTheBottomAndARefreshAfterAnOperationKeepsTheScrollPosition)
+{
+    for (int i = 0; i < 40; ++i)
+        win32::test::TempDrive::WriteHostFile(HostC("Other/f" + std::to_string(i) + ".txt"), "x");
+    ShowFolder("C:\\Other");
+    CRect client;
+    m_pane->GetClientRect(&client);
+    ASSERT_GT(m_pane->List().GetExtentHeight(), client.Height());
+    EXPECT_GT(m_pane->GetScrollPosition().y, 0) << "scrolled towards the first files, at the bottom";
+    const int bottom = m_pane->GetScrollPosition().y;
+    m_pane->SendMessage(WM_VSCROLL, SB_PAGEUP);
+    EXPECT_EQ(m_pane->GetScrollPosition().y, std::max(0, bottom - client.Height())) << "a page is what the pane shows";
+    m_pane->ScrollToPosition(CPoint(0, 40));
+    const int kept = m_pane->GetScrollPosition().y;
+    m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation, nullptr);
+    EXPECT_EQ(m_pane->GetScrollPosition().y, kept);
+    EXPECT_EQ(Elements().size(), 40u);
+    // A file removed on disk meanwhile goes at the next refresh.
+    std::filesystem::remove(HostC("Other/f7.txt"));
+    m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation, nullptr);
+    EXPECT_EQ(Elements().size(), 39u);
+}
+
+TEST_F(FilePaneTest, APressHeldHalfASecondShowsTheFileInThePreviewBeforeTheButtonComesUp)
+{
+    ShowFolder("C:\\Docs");
+    CFileDisplayElement* second = Elements()[1];
+    const CPoint at = AtIcon(*second);
+    m_recorder.hints.clear();
+    m_pane->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(second->IsSelected());
+    m_clock.Advance(499);
+    m_pane->CheckPreviewDue();
+    EXPECT_EQ(std::count(m_recorder.hints.begin(), m_recorder.hints.end(), korrel::kHintItemSelected), 0);
+    m_clock.Advance(1);
+    m_pane->CheckPreviewDue();
+    ASSERT_EQ(std::count(m_recorder.hints.begin(), m_recorder.hints.end(), korrel::kHintItemSelected), 1);
+    EXPECT_EQ(m_recorder.names.back(), "b.txt");
+    // Releasing the button later brings no second preview.
+    m_pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    m_clock.Advance(20);
+    m_pane->CheckPreviewDue();
+    EXPECT_EQ(std::count(m_recorder.hints.begin(), m_recorder.hints.end(), korrel::kHintItemSelected), 1);
+
+    // A quick click: the preview follows the release at the next tick.
+    CFileDisplayElement* first = Elements()[0];
+    const CPoint other = AtIcon(*first);
+    m_pane->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, MAKELPARAM(other.x, other.y));
+    m_clock.Advance(60);
+    m_pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(other.x, other.y));
+    m_pane->CheckPreviewDue();
+    EXPECT_EQ(m_recorder.names.back(), "a.txt");
+    EXPECT_EQ(m_pane->StatusText(), "1 object(s) selected  5.0 bytes");
+}
+
+TEST_F(FilePaneTest, NewFileNeverTouchesAFileThatIsThereAndRefusesTheCallersCharacters)
+{
+    ShowFolder("C:\\Docs");
+    // On disk but not yet in the tree: a file the pane has not seen.
+    win32::test::TempDrive::WriteHostFile(HostC("Docs/unseen.txt"), "precious");
+    {
+        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "unseen.txt", IDOK) });
+        m_pane->OnNewFile();
+    }
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/unseen.txt")), "precious");
+    {
+        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "a.txt", IDOK) });
+        m_pane->OnNewFile(); // known to the tree: nothing, no message
+        EXPECT_EQ(steps.Taken(), 1u);
+    }
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/a.txt")), "a.txt");
+    {
+        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "semi;colon.txt", IDOK), Press(IDOK) });
+        m_pane->OnNewFile();
+        EXPECT_EQ(steps.Taken(), 2u) << "the forbidden-characters message was shown";
+    }
+    EXPECT_FALSE(std::filesystem::exists(HostC("Docs/semi;colon.txt")));
+    {
+        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "fresh.txt", IDOK) });
+        m_pane->OnNewFile();
+    }
+    EXPECT_TRUE(std::filesystem::exists(HostC("Docs/fresh.txt")));
+    EXPECT_EQ(std::filesystem::file_size(HostC("Docs/fresh.txt")), 0u);
+    EXPECT_NE(Folder("C:\\Docs\\fresh.txt"), nullptr);
+    const auto names = ShownNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "fresh.txt"), names.end());
+}
+
+TEST_F(FilePaneTest, DroppedFilesAreMovedOrCopiedWithDiskAndTreeInStep)
+{
+    m_document->m_askBeforeDrop = false;
+    ShowFolder("C:\\Other");
+    // Moved (no Ctrl): gone from its folder on disk and in the tree, there in the shown folder.
+    {
+        ScriptedSteps steps({ Press(korrel::kConfirmDragYes) });
+        Drop({ "C:\\Docs\\a.txt" }, DROPEFFECT_MOVE);
+    }
+    EXPECT_FALSE(std::filesystem::exists(HostC("Docs/a.txt")));
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Other/a.txt")), "a.txt");
+    EXPECT_EQ(Folder("C:\\Docs\\a.txt"), nullptr);
+    EXPECT_NE(Folder("C:\\Other\\a.txt"), nullptr);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string> { "a.txt" }));
+
+    // Copied (Ctrl): both stay.
+    {
+        ScriptedSteps steps({ Press(korrel::kConfirmDragYes) });
+        Drop({ "C:\\Docs\\b.txt" }, DROPEFFECT_COPY);
+    }
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/b.txt")), "b.txt");
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Other/b.txt")), "b.txt");
+    EXPECT_NE(Folder("C:\\Docs\\b.txt"), nullptr);
+    EXPECT_NE(Folder("C:\\Other\\b.txt"), nullptr);
+
+    // Onto the folder it lives in: refused with its message, nothing changes.
+    {
+        ScriptedSteps steps({ Press(IDOK) });
+        Drop({ "C:\\Other\\b.txt" }, DROPEFFECT_MOVE);
+        EXPECT_EQ(steps.Taken(), 1u);
+    }
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Other/b.txt")), "b.txt");
+
+    // Answered No to the question: nothing moves.
+    {
+        ScriptedSteps steps({ Press(korrel::kConfirmDragNo) });
+        Drop({ "C:\\Docs\\c.txt" }, DROPEFFECT_MOVE);
+        EXPECT_EQ(steps.Taken(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::exists(HostC("Docs/c.txt")));
+    EXPECT_FALSE(std::filesystem::exists(HostC("Other/c.txt")));
+
+    // A move the disk cannot rename becomes a copy and a delete; a copy that fails half way
+    // leaves the source where it was, on disk and in the tree.
+    win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+    win32::InjectFileFault(win32::FileOperation::Copy, 1, ENOSPC);
+    {
+        ScriptedSteps steps({ Press(korrel::kConfirmDragYes), Press(IDOK), Press(IDOK) });
+        Drop({ "C:\\Docs\\c.txt" }, DROPEFFECT_MOVE);
+    }
+    win32::ClearFileFaults();
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/c.txt")), "c.txt");
+    EXPECT_NE(Folder("C:\\Docs\\c.txt"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(HostC("Other/c.txt")) && std::filesystem::file_size(HostC("Other/c.txt")) != 5)
+        << "no torn copy";
+}
+
+TEST_F(FilePaneTest, ClipboardsDeletingAndSelectingInTheRoom)
+{
+    ShowFolder("C:\\Docs");
+    auto click = [&](int index, UINT keys) {
+        const CPoint at = AtIcon(*Elements()[static_cast<std::size_t>(index)]);
+        m_pane->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON | keys, MAKELPARAM(at.x, at.y));
+        m_pane->SendMessage(WM_LBUTTONUP, keys, MAKELPARAM(at.x, at.y));
+    };
+    // Ctrl+click adds to the selection: the file elements ignore the deselect that carries Ctrl.
+    click(1, 0);
+    click(2, display::MK_CONTROL);
+    EXPECT_EQ(m_pane->List().CountAnswering(), 2);
+    click(0, 0);
+    EXPECT_EQ(m_pane->List().CountAnswering(), 1);
+
+    // On the copy clipboard once; neither clipboard takes it a second time.
+    FileSystemRoot& clipboards = m_document->Clipboards();
+    m_pane->OnCopy();
+    ASSERT_EQ(clipboards.GetCount(), 1);
+    m_pane->OnCopy();
+    m_pane->OnMove();
+    ASSERT_EQ(clipboards.GetCount(), 1);
+    POSITION at = clipboards.GetHeadPosition();
+    EXPECT_EQ(std::string(clipboards.GetNext(at)->GetPath().c_str()), "C:\\Docs\\a.txt");
+
+    // The toolbar's Delete does nothing while its button shows the normal picture.
+    m_pane->OnToolbarDelete();
+    EXPECT_TRUE(std::filesystem::exists(HostC("Docs/a.txt")));
+
+    // Deleting it says once that it leaves the clipboard, and it does.
+    {
+        ScriptedSteps steps({ Press(IDOK) });
+        m_pane->OnDelete();
+        EXPECT_EQ(steps.Taken(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(HostC("Docs/a.txt")));
+    EXPECT_EQ(clipboards.GetCount(), 0);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string> { "b.txt", "c.txt" }));
+}
+
+TEST_F(FilePaneTest, BothFacesAsAPersonSeesThem)
+{
+    win32::test::TempDrive::WriteHostFile(HostC("Docs/Quarterly figures for the board meeting.txt"), "1234567");
+    win32::test::TempDrive::WriteHostFile(HostC("Docs/notes.backup.old.txt"), "x");
+    ShowFolder("C:\\Docs");
+    ASSERT_EQ(Elements().size(), 5u);
+    Pump();
+    const ui::WindowPicture room = ui::CaptureWindow(m_frame->GetSafeHwnd());
+    KeepKorrelShot(m_frame->GetSafeHwnd(), "file-pane-room.png");
+    // The spine: grey where the left column's elements meet the right column's branches.
+    const auto& first = *Elements()[0];
+    CPoint spine(first.Geometry().spineX, first.GetTop() + 2);
+    m_pane->ClientToScreen(&spine);
+    RECT frame;
+    m_frame->GetWindowRect(&frame);
+    const CPoint scroll = m_pane->GetScrollPosition();
+    EXPECT_EQ(room.At(spine.x - frame.left, spine.y - scroll.y - frame.top) & 0xFFFFFF, 0x808080u);
+
+    m_pane->OnShowAsStandardView();
+    ASSERT_TRUE(m_pane->IsListShown());
+    EXPECT_TRUE(m_pane->FileList().IsWindowVisible());
+    EXPECT_EQ(m_pane->FileList().GetItemCount(), 5);
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(m_pane->StatusText(), "5 object(s)  23.0 bytes");
+    Pump();
+    KeepKorrelShot(m_frame->GetSafeHwnd(), "file-pane-list.png");
+    m_pane->OnShowAsStandardView();
+    EXPECT_FALSE(m_pane->FileList().IsWindowVisible());
+    EXPECT_EQ(Elements().size(), 5u);
+}
+
+} // namespace
