@@ -346,10 +346,14 @@ TEST_F(FilePaneTest, ClipboardsDeletingAndSelectingInTheRoom)
     m_pane->OnToolbarDelete();
     EXPECT_TRUE(std::filesystem::exists(HostC("Docs/a.txt")));
 
-    // Deleting it says once that it leaves the clipboard, and it does.
+    // Once the interface is brought up to date the button applies. Deleting says once that the
+    // file leaves the clipboard, and it does.
+    CCmdUI toolbarDelete;
+    toolbarDelete.m_nID = 40995;
+    EXPECT_TRUE(toolbarDelete.DoUpdate(m_pane, FALSE));
     {
         ScriptedSteps steps({ Press(IDOK) });
-        m_pane->OnDelete();
+        m_pane->OnToolbarDelete();
         EXPECT_EQ(steps.Taken(), 1u);
     }
     EXPECT_FALSE(std::filesystem::exists(HostC("Docs/a.txt")));

@@ -12,6 +12,7 @@
 #include "korrel/panes/file/FileDisplayElement.h"
 #include "korrel/panes/file/FileLinkTarget.h"
 #include "korrel/panes/file/RoomLayout.h"
+#include "korrel/toolbar/ZyToolBar.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/drawing/ResourceBitmap.h"
@@ -665,9 +666,29 @@ void CRoomView::OnDelete()
     EndFileOperationGroup();
 }
 
+ZyToolBar* CRoomView::ToolBar() const
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    return document != nullptr ? dynamic_cast<ZyToolBar*>(document->m_toolBar) : nullptr;
+}
+
+void CRoomView::ShowToolImage(ToolImageState which, bool second)
+{
+    if (ZyToolBar* bar = ToolBar())
+        bar->SetImageState(which, second);
+    m_toolImages[which] = second;
+}
+
+bool CRoomView::ToolImageShown(ToolImageState which) const
+{
+    if (ZyToolBar* bar = ToolBar())
+        return bar->ImageState(which);
+    return m_toolImages[which];
+}
+
 void CRoomView::OnToolbarDelete()
 {
-    if (m_toolbarDeleteLit)
+    if (ToolImageShown(kImageDelete))
         OnDelete();
 }
 
@@ -701,7 +722,7 @@ void CRoomView::OnProperties()
 
 void CRoomView::OnToolbarProperties()
 {
-    if (m_toolbarPropertiesLit)
+    if (ToolImageShown(kImageProperties))
         OnProperties();
 }
 
@@ -794,7 +815,7 @@ void CRoomView::OnUpdateToolbarDelete(CCmdUI* ui)
 {
     ui->Enable(TRUE);
     const int selected = SelectedCount();
-    m_toolbarDeleteLit = selected > 0 && FolderIsPlain(GetCurrentFolder());
+    ShowToolImage(kImageDelete, selected > 0 && FolderIsPlain(GetCurrentFolder()));
     if (selected == 0)
         TheHelp().SetPicked(false);
     CExplorerDoc* document = GetExplorerDoc();
@@ -810,7 +831,7 @@ void CRoomView::OnUpdateRename(CCmdUI* ui)
 void CRoomView::OnUpdateToolbarProperties(CCmdUI* ui)
 {
     ui->Enable(TRUE);
-    m_toolbarPropertiesLit = SelectedCount() > 0;
+    ShowToolImage(kImageProperties, SelectedCount() > 0);
 }
 
 void CRoomView::OnUpdateNewFile(CCmdUI* ui)

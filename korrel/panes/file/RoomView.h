@@ -9,9 +9,11 @@
 #include "korrel/panes/file/ClickHoldWatch.h"
 #include "korrel/panes/file/FileListCtrl.h"
 #include "korrel/panes/file/RoomDropTarget.h"
+#include "korrel/toolbar/ZyToolBar.h"
 
 #include "fslib/Forward.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -112,6 +114,10 @@ private:
     bool FolderIsPlain(const CFileElement* folder) const;
     void PointerHelp(CFileElement* file, bool deadLink);
     void Drag();
+    // The toolbar's Delete and Properties buttons show their second picture while they apply.
+    ZyToolBar* ToolBar() const;
+    void ShowToolImage(ToolImageState which, bool second);
+    bool ToolImageShown(ToolImageState which) const;
     CPoint Logical(CPoint client) const { return ClientToLogical(client); }
 
     bool m_graphicStyle { true };
@@ -123,8 +129,8 @@ private:
     RoomDropTarget m_dropTarget;
     ClickHoldWatch m_watch;
     int m_sizesToIgnore { 2 };
-    bool m_toolbarDeleteLit { false };
-    bool m_toolbarPropertiesLit { false };
+    // Without a toolbar (a pane on its own) the pictures' states are kept here.
+    std::array<bool, kImageStateCount> m_toolImages {};
 };
 
 } // namespace korrel
