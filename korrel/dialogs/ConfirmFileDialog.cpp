@@ -43,6 +43,10 @@ ConfirmFileDialog::~ConfirmFileDialog()
 BOOL ConfirmFileDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The second wording of a question stands where the first does and shows only when asked for.
+    for (int alternate : { kConfirmQuestionAlternate, kConfirmSystemItemQuestion })
+        if (CWnd* control = GetDlgItem(alternate))
+            control->ShowWindow(SW_HIDE);
     using namespace fslib;
     if (m_type == ConfirmFileDelete || m_type == ConfirmFolderDelete || m_type == ConfirmFileReplace
         || m_type == ConfirmFolderReplace)

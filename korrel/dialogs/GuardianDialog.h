@@ -41,6 +41,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void LayOut();
     void ShowChoice();
 
     CString m_warningTemplate;
@@ -50,6 +51,9 @@ private:
     CString m_question;
     CString m_refusal;
     MaskedBitmap m_picture;
+    RECT m_warningRect {};
+    RECT m_closingRect {};
+    RECT m_labelRect {};
 };
 
 } // namespace korrel

@@ -2,6 +2,14 @@
 
 namespace korrel {
 
+BOOL AnimatedProgressDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
 OperationProgress::OperationProgress(CWnd* parent)
     : m_dialog(std::make_unique<AnimatedProgressDialog>())
 {

@@ -17,6 +17,10 @@ inline constexpr int kOperationProgressBar = 1095;
 class AnimatedProgressDialog : public CDialog {
 public:
     AnimatedProgressDialog() = default;
+
+protected:
+    // Its Cancel stays hidden: a file operation is not stopped from here.
+    BOOL OnInitDialog() override;
 };
 
 class OperationProgress : public CDialogConfirmProgressInt {
