@@ -74,6 +74,8 @@ BOOL ExplorerApp::InitInstance()
     if (m_services.showSplash && m_splash.CreateAndShow(m_services.presentWarning))
         SetStartupProgress([this](int steps) { m_splash.Advance(steps); });
     AdvanceStartupProgress(1);
+    m_libraryHost = std::make_unique<ExplorerLibraryHost>();
+    fslib::InstallLibraryHost(m_libraryHost.get());
     m_keepCrashMarker = false;
     m_guard = std::make_unique<SingleInstanceGuard>(kExplorerInstanceName);
 
@@ -120,6 +122,9 @@ int ExplorerApp::ExitInstance()
         m_guard.reset();
     }
     suite::RemoveHandOverMarker();
+    if (m_libraryHost && InstalledExplorerLibraryHost() == m_libraryHost.get())
+        fslib::InstallLibraryHost(nullptr);
+    m_libraryHost.reset();
     return CWinApp::ExitInstance();
 }
 

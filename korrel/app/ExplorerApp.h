@@ -6,6 +6,7 @@
 // markers once the databases are written.
 
 #include "korrel/app/SplashDialog.h"
+#include "korrel/library/ExplorerLibraryHost.h"
 
 #include "platform/ui/afx/AfxWin.h"
 
@@ -51,6 +52,8 @@ protected:
 
 private:
     Services m_services;
+    // The explorer's answers to the file-system library, installed for the run.
+    std::unique_ptr<ExplorerLibraryHost> m_libraryHost;
     SplashDialog m_splash;
     std::unique_ptr<SingleInstanceGuard> m_guard;
     // Set when the start-up failed after the crash marker was written: the next start offers

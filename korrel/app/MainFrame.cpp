@@ -5,6 +5,8 @@
 #include "korrel/app/ExplorerLayout.h"
 #include "korrel/display/PaneFont.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/library/ExplorerLibraryHost.h"
+#include "korrel/library/ScrapyardEmptying.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/clipboard/PinboardView.h"
 #include "korrel/panes/drive/DriveView.h"
@@ -73,6 +75,7 @@ ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_WM_CLOSE()
 ON_UPDATE_COMMAND_UI(kStatusIndicator, OnUpdateIndicator)
+ON_COMMAND(kEmptyScrapyardCommand, OnEmptyScrapyard)
 END_MESSAGE_MAP()
 
 CMainFrame::~CMainFrame()
@@ -114,6 +117,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     if (m_helpWindow->CreateHidden(this)) {
         m_helpWindow->ShowWindow(SW_SHOW);
         m_helpWindow->SetForegroundWindow();
+    }
+    // The running explorer's answers to the library: its help, the operations' progress window
+    // (hidden until a pane shows it), and the scrapyard monitor.
+    if (ExplorerLibraryHost* host = InstalledExplorerLibraryHost()) {
+        host->SetHelp(&TheHelp());
+        host->CreateProgressWindow(this);
+        m_scrapyardMonitor = std::make_unique<ScrapyardMonitor>();
+        m_scrapyardMonitor->Start();
     }
     m_toolBar.SetBarStyle(m_toolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
@@ -218,6 +229,9 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 void CMainFrame::OnDestroy()
 {
+    m_scrapyardMonitor.reset();
+    if (ExplorerLibraryHost* host = InstalledExplorerLibraryHost())
+        host->Progress().DestroyWindow();
     CFrameWnd::OnDestroy();
     WINDOWPLACEMENT placement {};
     placement.length = sizeof placement;
@@ -229,6 +243,11 @@ void CMainFrame::OnDestroy()
     WriteExplorerNumber(kMainSection, "right", normal.right);
     WriteExplorerNumber(kMainSection, "bottom", normal.bottom);
     WriteExplorerNumber(kMainSection, "state", static_cast<int>(placement.showCmd));
+}
+
+void CMainFrame::OnEmptyScrapyard()
+{
+    EmptyAllScrapyards(m_hWnd);
 }
 
 void CMainFrame::OnClose()

@@ -6,6 +6,7 @@
 // sizes there), and its timers keep the interface updates and the help's F2 key going.
 
 #include "korrel/help/OmvarHelpWindow.h"
+#include "korrel/library/ScrapyardMonitor.h"
 #include "korrel/toolbar/ZyToolBar.h"
 
 #include "platform/ui/afx/AfxDocView.h"
@@ -55,6 +56,7 @@ protected:
     // Closes the document (which writes the databases) and then the frame.
     void OnClose();
     void OnUpdateIndicator(CCmdUI* cmdUi);
+    void OnEmptyScrapyard();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -63,6 +65,7 @@ private:
     ZyToolBar m_toolBar;
     CStatusBar m_statusBar;
     std::unique_ptr<OmvarHelpWindow> m_helpWindow;
+    std::unique_ptr<ScrapyardMonitor> m_scrapyardMonitor;
     CDocument* m_document { nullptr };
 };
 

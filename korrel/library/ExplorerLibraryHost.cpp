@@ -43,6 +43,11 @@ private:
 
 ExplorerLibraryHost::ExplorerLibraryHost() = default;
 
+ExplorerLibraryHost* InstalledExplorerLibraryHost()
+{
+    return dynamic_cast<ExplorerLibraryHost*>(&fslib::Host());
+}
+
 int ExplorerLibraryHost::ConfirmFileOperation(CConfirmAnswers& answers, int type, const char* first,
     const char* second, INT_PTR value1, INT_PTR value2)
 {

@@ -45,4 +45,7 @@ private:
     ::COVHelp* m_help { nullptr };
 };
 
+// The explorer's host when it is the library's installed one (the running explorer), else null.
+ExplorerLibraryHost* InstalledExplorerLibraryHost();
+
 } // namespace korrel
