@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/afx/AfxWin.h"
+#include "platform/win32/Drives.h"
 #include "platform/win32/Time.h"
 #include "testkit/FakeClock.h"
 
