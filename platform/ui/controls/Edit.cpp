@@ -1,6 +1,8 @@
-// Single-line edit controls: typing, the caret, a selection made whole or empty, a length limit.
+// Edit controls: typing, the caret, a selection made whole or empty, a length limit; a multi-line
+// control wraps its text, keeps the caret's line in view and, with ES_WANTRETURN, takes Enter.
 
 #include "platform/ui/controls/ControlKit.h"
+#include "platform/ui/controls/EditLines.h"
 
 #include "platform/display/VirtualKeys.h"
 
@@ -16,8 +18,14 @@ struct EditState {
     std::size_t selStart { 0 };
     std::size_t selEnd { 0 };
     std::size_t limit { 30000 };
+    std::size_t topLine { 0 }; // multi-line: the first line shown
     bool focused { false };
 };
+
+bool IsMultiLine(DWORD style)
+{
+    return (style & ES_MULTILINE) != 0;
+}
 
 DWORD EditStyleOf(HWND window)
 {
@@ -56,6 +64,81 @@ bool ReplaceSelection(HWND window, EditState& s, std::string text)
     return !text.empty() || a != b;
 }
 
+// Draws a line of text with the selection's part from a to b (offsets into the line) highlighted.
+void DrawEditText(HWND window, HDC hdc, const std::string& shown, std::size_t a, std::size_t b, RECT text, int top,
+    int height, COLORREF color)
+{
+    const UINT format = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
+    if (a == b) {
+        DrawTextIn(hdc, shown, text, format, color, FontOf(window));
+        return;
+    }
+    SIZE x0 {}, x1 {};
+    GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(a), &x0);
+    GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(b), &x1);
+    FillSolid(hdc, RECT { text.left + x0.cx, top, text.left + x1.cx, top + height }, kSelection);
+    DrawTextIn(hdc, shown.substr(0, a), text, format, kText, FontOf(window));
+    RECT mid = text;
+    mid.left += x0.cx;
+    DrawTextIn(hdc, shown.substr(a, b - a), mid, format, kHighlight, FontOf(window));
+    RECT end = text;
+    end.left += x1.cx;
+    DrawTextIn(hdc, shown.substr(b), end, format, kText, FontOf(window));
+}
+
+// The text wrapped into lines from the top, scrolled so that the caret's line shows.
+void PaintMultiLineEdit(HWND window, HDC hdc, EditState& s, const std::string& shown, const RECT& r, COLORREF color)
+{
+    TEXTMETRICA tm {};
+    GetTextMetricsA(hdc, &tm);
+    const int height = std::max<int>(1, tm.tmHeight);
+    const std::vector<EditLine> lines = WrapEditLines(hdc, shown, r.right - r.left - 4);
+    const std::size_t shownLines = static_cast<std::size_t>(std::max(1, (r.bottom - r.top - 2) / height));
+    const std::size_t caretLine = EditLineOf(lines, s.caret);
+    s.topLine = std::min(s.topLine, lines.size() - 1);
+    if (caretLine < s.topLine)
+        s.topLine = caretLine;
+    if (caretLine >= s.topLine + shownLines)
+        s.topLine = caretLine + 1 - shownLines;
+    const std::size_t a = std::min(s.selStart, s.selEnd);
+    const std::size_t b = std::max(s.selStart, s.selEnd);
+    for (std::size_t i = s.topLine; i < lines.size() && i <= s.topLine + shownLines; ++i) {
+        const EditLine& line = lines[i];
+        const int top = 1 + static_cast<int>(i - s.topLine) * height;
+        const std::string text = shown.substr(line.start, line.end - line.start);
+        const std::size_t la = std::clamp(a, line.start, line.end) - line.start;
+        const std::size_t lb = std::clamp(b, line.start, line.end) - line.start;
+        const RECT place { 2, top, r.right, top + height };
+        DrawEditText(window, hdc, text, s.focused ? la : 0, s.focused ? lb : 0, place, top, height, color);
+        if (s.focused && a == b && i == caretLine) {
+            SIZE before {};
+            GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(s.caret - line.start), &before);
+            FillSolid(hdc, RECT { 2 + before.cx, top, 3 + before.cx, top + height }, kText);
+        }
+    }
+}
+
+// The caret one line up or down in a multi-line control, as near its place across as the line allows.
+std::size_t EditCaretOnNextLine(HWND window, const std::string& value, std::size_t caret, bool down)
+{
+    HDC hdc = GetDC(window);
+    if (hdc == nullptr)
+        return caret;
+    HGDIOBJ old = SelectObject(hdc, FontOf(window));
+    const RECT r = ClientOf(window);
+    const std::vector<EditLine> lines = WrapEditLines(hdc, value, r.right - r.left - 4);
+    const std::size_t line = EditLineOf(lines, caret);
+    std::size_t moved = caret;
+    if (down ? line + 1 < lines.size() : line > 0) {
+        SIZE across {};
+        GetTextExtentPoint32A(hdc, value.c_str() + lines[line].start, static_cast<int>(caret - lines[line].start), &across);
+        moved = EditOffsetAt(hdc, value, lines[down ? line + 1 : line - 1], across.cx);
+    }
+    SelectObject(hdc, old);
+    ReleaseDC(window, hdc);
+    return moved;
+}
+
 void PaintEdit(HWND window)
 {
     PAINTSTRUCT ps;
@@ -72,6 +155,12 @@ void PaintEdit(HWND window)
     if (style & ES_PASSWORD)
         shown.assign(shown.size(), '*');
     HGDIOBJ old = SelectObject(hdc, FontOf(window));
+    if (IsMultiLine(style)) {
+        PaintMultiLineEdit(window, hdc, *s, shown, r, IsWindowEnabled(window) ? GetTextColor(hdc) : kGrayText);
+        SelectObject(hdc, old);
+        EndPaint(window, &ps);
+        return;
+    }
     SIZE before {};
     GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(std::min(s->caret, shown.size())), &before);
     TEXTMETRICA tm {};
@@ -83,22 +172,8 @@ void PaintEdit(HWND window)
     RECT text { 2 - scroll, top, r.right + 4096, top + tm.tmHeight };
     const std::size_t a = std::min(s->selStart, s->selEnd);
     const std::size_t b = std::max(s->selStart, s->selEnd);
-    if (s->focused && a != b) {
-        SIZE x0 {}, x1 {};
-        GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(a), &x0);
-        GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(b), &x1);
-        FillSolid(hdc, RECT { text.left + x0.cx, top, text.left + x1.cx, top + tm.tmHeight }, kSelection);
-        DrawTextIn(hdc, shown.substr(0, a), text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, kText, FontOf(window));
-        RECT mid = text;
-        mid.left += x0.cx;
-        DrawTextIn(hdc, shown.substr(a, b - a), mid, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, kHighlight, FontOf(window));
-        RECT end = text;
-        end.left += x1.cx;
-        DrawTextIn(hdc, shown.substr(b), end, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, kText, FontOf(window));
-    } else {
-        DrawTextIn(hdc, shown, text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled(window) ? GetTextColor(hdc) : kGrayText,
-            FontOf(window));
-    }
+    DrawEditText(window, hdc, shown, s->focused ? a : 0, s->focused ? b : 0, text, top, tm.tmHeight,
+        IsWindowEnabled(window) ? GetTextColor(hdc) : kGrayText);
     if (s->focused && a == b) {
         const int x = text.left + before.cx;
         FillSolid(hdc, RECT { x, top, x + 1, top + tm.tmHeight }, kText);
@@ -130,6 +205,10 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_GETDLGCODE:
+        // Enter makes a new line in a multi-line control that wants it, rather than pressing the
+        // dialog's default button.
+        if (IsMultiLine(style) && (style & ES_WANTRETURN) && wParam == VK_RETURN)
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETTEXT: {
         DefWindowProcA(window, message, wParam, lParam);
@@ -159,8 +238,17 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (style & ES_READONLY)
             return 0;
         const UINT ch = static_cast<UINT>(wParam);
+        if (ch == 13 && IsMultiLine(style) && (style & ES_WANTRETURN)) {
+            if (ReplaceSelection(window, *s, "\r\n"))
+                Changed(window);
+            return 0;
+        }
         if (ch == 8) {
-            if (s->selStart == s->selEnd && s->caret > 0) {
+            if (const std::size_t lineBreak = EditBreakBefore(value, s->caret); s->selStart == s->selEnd && lineBreak > 0) {
+                // A line break goes whole.
+                s->selStart = s->caret - lineBreak;
+                s->selEnd = s->caret;
+            } else if (s->selStart == s->selEnd && s->caret > 0) {
                 // One character back (a whole UTF-8 sequence).
                 std::size_t at = s->caret - 1;
                 while (at > 0 && (static_cast<unsigned char>(value[at]) & 0xC0) == 0x80)
@@ -196,11 +284,17 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         switch (wParam) {
         case VK_LEFT:
             if (s->caret > 0)
-                --s->caret;
+                s->caret -= std::max<std::size_t>(1, EditBreakBefore(value, s->caret));
             break;
         case VK_RIGHT:
             if (s->caret < value.size())
-                ++s->caret;
+                s->caret += std::max<std::size_t>(1, EditBreakAt(value, s->caret));
+            break;
+        case VK_UP:
+        case VK_DOWN:
+            if (!IsMultiLine(style))
+                return 0;
+            s->caret = EditCaretOnNextLine(window, value, s->caret, wParam == VK_DOWN);
             break;
         case VK_HOME:
             s->caret = 0;
@@ -213,7 +307,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
             if (s->selStart == s->selEnd && s->caret < value.size()) {
                 s->selStart = s->caret;
-                s->selEnd = s->caret + 1;
+                s->selEnd = s->caret + std::max<std::size_t>(1, EditBreakAt(value, s->caret));
             }
             if (ReplaceSelection(window, *s, ""))
                 Changed(window);

@@ -6,6 +6,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/afx/AfxControls.h"
 #include "platform/ui/afx/AfxDialog.h"
+#include "platform/ui/controls/EditLines.h"
 #include "platform/win32/Errors.h"
 
 namespace ui::test {
@@ -331,6 +332,70 @@ TEST_F(DialogTest, ControlsAnswerClicksAndTypingFromTheDisplay)
     EXPECT_EQ(SendMessageA(progress, PBM_DELTAPOS, static_cast<WPARAM>(-10), 0), 50);
     EXPECT_EQ(SendMessageA(progress, PBM_GETPOS, 0, 0), 40);
     DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, AMultiLineFieldTakesEnterMovesByLinesAndDeletesABreakWhole)
+{
+    constexpr int kNotesDialog = 303;
+    constexpr int kNotes = 1020;
+    constexpr int kOneLine = 1021;
+    DialogTemplate notes;
+    notes.id = kNotesDialog;
+    notes.cx = 200;
+    notes.cy = 100;
+    notes.items = { EditText(kNotes, 7, 7, 120, 40, ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP),
+        EditText(kOneLine, 7, 60, 120, 12, ES_MULTILINE | WS_TABSTOP), DefPushButton("OK", IDOK, 140, 80, 50, 14) };
+    AddDialog(notes);
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kNotesDialog), nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND field = GetDlgItem(dialog, kNotes);
+    // Enter is the field's own only where it wants it; elsewhere it presses the default button.
+    EXPECT_NE(SendMessageA(field, WM_GETDLGCODE, VK_RETURN, 0) & DLGC_WANTALLKEYS, 0);
+    EXPECT_EQ(SendMessageA(field, WM_GETDLGCODE, 'A', 0) & DLGC_WANTALLKEYS, 0);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, kOneLine), WM_GETDLGCODE, VK_RETURN, 0) & DLGC_WANTALLKEYS, 0);
+
+    SetFocus(field);
+    auto text = [&] {
+        char buffer[64] {};
+        GetDlgItemTextA(dialog, kNotes, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    auto press = [&](UINT key) {
+        SendMessageA(field, WM_KEYDOWN, key, 0);
+        if (key == VK_RETURN || key == VK_BACK)
+            SendMessageA(field, WM_CHAR, key == VK_RETURN ? 13 : 8, 0);
+    };
+    for (char c : std::string("one"))
+        SendMessageA(field, WM_CHAR, static_cast<WPARAM>(c), 0);
+    press(VK_RETURN);
+    for (char c : std::string("two"))
+        SendMessageA(field, WM_CHAR, static_cast<WPARAM>(c), 0);
+    EXPECT_EQ(text(), "one\r\ntwo");
+    // Up to the end of the first line, as far across as "two".
+    press(VK_UP);
+    SendMessageA(field, WM_CHAR, '!', 0);
+    EXPECT_EQ(text(), "one!\r\ntwo");
+    // Right steps over the whole break; Backspace then takes the break whole.
+    press(VK_RIGHT);
+    press(VK_BACK);
+    EXPECT_EQ(text(), "one!two");
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, AMultiLineFieldWrapsAtBlanksAndBreaks)
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    SIZE word {};
+    GetTextExtentPoint32A(hdc, "aaa bbb", 7, &word);
+    const std::string text = "aaa bbb ccc\r\n\nddd";
+    const auto lines = WrapEditLines(hdc, text, word.cx + 2);
+    DeleteDC(hdc);
+    std::vector<std::string> shown;
+    for (const auto& line : lines)
+        shown.push_back(text.substr(line.start, line.end - line.start));
+    EXPECT_EQ(shown, (std::vector<std::string> { "aaa bbb ", "ccc", "", "ddd" }));
+    EXPECT_EQ(EditLineOf(lines, 9), 1u);
 }
 
 TEST_F(DialogTest, ADropDownListOpensBelowAndTakesTheClickedItem)
