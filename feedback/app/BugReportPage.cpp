@@ -3,6 +3,7 @@
 #include "feedback/RtfDocument.h"
 #include "feedback/app/DialogLines.h"
 #include "feedback/app/ListExchange.h"
+#include "feedback/app/PageFields.h"
 #include "feedback/app/PageContainerDlg.h"
 #include "feedback/app/PageText.h"
 #include "feedback/app/PaperBackground.h"
@@ -172,6 +173,7 @@ BOOL CBugReportPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
     feedback::PlaceOnDialogLines(*this, kTemplateId);
+    feedback::LiftTypingLimits(*this);
     ::ShowWindow(::GetDlgItem(GetSafeHwnd(), kSpareSwitch), SW_HIDE);
     for (std::size_t i = 0; i < m_pictures.size(); ++i) {
         m_pictures[i].Attach(LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kBugPictures[i].id)));

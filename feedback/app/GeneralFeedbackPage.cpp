@@ -4,6 +4,7 @@
 #include "feedback/RtfDocument.h"
 #include "feedback/app/DialogLines.h"
 #include "feedback/app/ListExchange.h"
+#include "feedback/app/PageFields.h"
 #include "feedback/app/PageContainerDlg.h"
 #include "feedback/app/PageText.h"
 #include "feedback/app/PaperBackground.h"
@@ -134,6 +135,7 @@ BOOL CGeneralFeedbackPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
     feedback::PlaceOnDialogLines(*this, kTemplateId);
+    feedback::LiftTypingLimits(*this);
     for (std::size_t i = 0; i < m_pictures.size(); ++i) {
         m_pictures[i].Attach(LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kGeneralPictures[i].id)));
         m_pictures[i].SetTransparent(1);

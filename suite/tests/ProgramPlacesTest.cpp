@@ -38,7 +38,8 @@ TEST(ProgramPlaces, EachSiblingProgramIsFoundWhereItIsStaged)
         TempDrive::WriteHostFile(host, "#!/bin/sh\n");
         ASSERT_EQ(chmod(host.c_str(), 0755), 0);
     }
-    for (const char* from : { "Zolt", "Korrel", "Pixmill", "Feedback" }) {
+    // From every program's folder, the watchdog's ("Common Files", where it starts Feedback) too.
+    for (const char* from : { "Zolt", "Korrel", "Pixmill", "Feedback", "Common Files" }) {
         ASSERT_TRUE(SetCurrentDirectory((std::string("C:\\Program Files\\Tarvik\\") + from).c_str()));
         for (const auto& c : cases) {
             EXPECT_EQ(win32::ProgramHostPath(c.program), suite + c.staged) << from << " -> " << c.program;

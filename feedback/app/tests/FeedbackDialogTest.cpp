@@ -272,6 +272,10 @@ TEST_F(FeedbackDialogTest, ATypedSendReachesTheDocumentAndTheShell)
     Choose(page, 1015, "Me & My Colleagues");
     Choose(page, 1016, "I don't need a 3D card");
     page.SetDlgItemText(1031, "The lift\\par and the {fire}");
+    // A long text pasted into a comment reaches the document whole.
+    const std::string pasted = std::string(40000, 'x') + " end of the paste";
+    page.SendDlgItemMessage(1032, EM_SETSEL, 0, -1);
+    page.SendDlgItemMessage(1032, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(pasted.c_str()));
     Click(page, CGeneralFeedbackPage::kPostButton);
     EXPECT_EQ(m_warnings.size(), 1u);
     ASSERT_EQ(m_opened.size(), 1u);
@@ -284,7 +288,7 @@ TEST_F(FeedbackDialogTest, ATypedSendReachesTheDocumentAndTheShell)
         reader, m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf", "plain");
     for (const char* expected : { "From : Ada {Quill}", "12 Canal Row", "Age : 65 + yrs",
              "Favorite Hobby : Restaurants, Pubs & Bars", "My next 3D Card : I don't need a 3D card",
-             "What I like the best :", "The lift\\par and the {fire}" })
+             "What I like the best :", "The lift\\par and the {fire}", pasted.c_str() })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n"
                                                           << text;
 }
