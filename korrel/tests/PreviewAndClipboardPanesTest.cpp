@@ -1,0 +1,237 @@
+// The preview and clipboard panes inside the running explorer on a 1024 x 768 headless desktop:
+// what the preview pane shows for a picture, a text, a file of no known kind and a file gone
+// from the disk; the clipboard pane's board, its sign and drops onto it.
+
+#include "korrel/app/ExplorerApp.h"
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/MainFrame.h"
+#include "korrel/panes/clipboard/ClipboardDisplayElement.h"
+#include "korrel/panes/clipboard/ClipboardEntries.h"
+#include "korrel/panes/clipboard/ClipboardRules.h"
+#include "korrel/panes/clipboard/PinboardView.h"
+#include "korrel/panes/preview/DetailView.h"
+#include "korrel/panes/preview/PreviewDisplayElement.h"
+
+#include "KeepShot.h"
+
+#include "suite/resources/ResourceScript.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/core/CFile.h"
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using win32::test::TempDrive;
+
+namespace {
+
+// A small Windows bitmap, 2 x 2, 24 bits.
+std::string TwoByTwoBitmap()
+{
+    auto le32 = [](std::uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
+    std::string pixels;
+    for (int row = 0; row < 2; ++row)
+        pixels += std::string("\x20\x40\xe0\x20\x40\xe0", 6) + std::string(2, '\0');
+    return "BM" + le32(54 + 16) + le32(0) + le32(54) + le32(40) + le32(2) + le32(2) + std::string("\x01\x00\x18\x00", 4)
+        + le32(0) + le32(16) + le32(2835) + le32(2835) + le32(0) + le32(0) + pixels;
+}
+
+class PanesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        CFile::SetPathMapper(win32::HostPathForOpen);
+        ui::ClearResources();
+        std::string error;
+        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+        std::filesystem::create_directories(m_drive.C() + "/Docs");
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/picture.bmp", TwoByTwoBitmap());
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/notes.txt", "Notes for the preview pane.\nA second line.\n");
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/sheet.xls", std::string(64, '\x11'));
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/broken.jpg", std::string("\xff\xd8\xff\xe0", 4) + std::string(40, '\x07'));
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/gone.txt", "soon gone");
+
+        FileSystemRoot::ForgetFirstRoot();
+        m_app = std::make_unique<korrel::ExplorerApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        Pump();
+        m_frame = dynamic_cast<korrel::CMainFrame*>(m_app->m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+        m_preview = dynamic_cast<korrel::CDetailView*>(m_frame->InnerSplitter().GetPane(1, 0));
+        m_board = dynamic_cast<korrel::CPinboardView*>(m_frame->InnerSplitter().GetPane(1, 1));
+        ASSERT_NE(m_preview, nullptr);
+        ASSERT_NE(m_board, nullptr);
+        m_document = m_preview->GetExplorerDoc();
+        ASSERT_NE(m_document, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            if (m_app->m_pMainWnd != nullptr)
+                m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        ui::ClearResources();
+        win32::ResetCurrentFolder();
+    }
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    // The element of a path, its folders opened on the way.
+    CFileElement& File(const char* path)
+    {
+        CFileElement* element = nullptr;
+        const std::string whole(path);
+        for (std::size_t at = whole.find('\\'); at != std::string::npos; at = whole.find('\\', at + 1)) {
+            if (m_document->Drives().FindPath(whole.substr(0, at + 1).c_str(), element) == 0)
+                element->ExpandChildren();
+        }
+        EXPECT_EQ(m_document->Drives().FindPath(path, element), 0) << path;
+        return *element;
+    }
+    korrel::CPreviewDisplayElement* Previewed()
+    {
+        return dynamic_cast<korrel::CPreviewDisplayElement*>(m_preview->List().GetLastElement());
+    }
+    // Selects the file as the file pane does and lets the pane paint.
+    korrel::CPreviewDisplayElement* Select(const char* path)
+    {
+        korrel::ExplorerHint hint(File(path));
+        m_document->UpdateAllViews(nullptr, korrel::kHintItemSelected, &hint);
+        m_preview->UpdateWindow();
+        Pump();
+        return Previewed();
+    }
+    std::vector<std::string> BoardNames()
+    {
+        std::vector<std::string> names;
+        for (korrel::CDisplayElement* element : m_board->List().Elements())
+            names.emplace_back(korrel::ClipboardDisplayElement::ShownName(element->GetFileElement()->GetPath()).c_str());
+        return names;
+    }
+    void Pin(const char* path, int kind)
+    {
+        bool added = false;
+        ASSERT_EQ(korrel::PinToClipboard(m_document->Clipboards(), path, kind, -1, added), 0) << path;
+    }
+
+    TempDrive m_drive;
+    std::unique_ptr<korrel::ExplorerApp> m_app;
+    korrel::CMainFrame* m_frame { nullptr };
+    korrel::CDetailView* m_preview { nullptr };
+    korrel::CPinboardView* m_board { nullptr };
+    korrel::CExplorerDoc* m_document { nullptr };
+};
+
+TEST_F(PanesTest, ThePreviewShowsAPictureATextAFileOfNoKnownKindAndNothingOfAFileGone)
+{
+    korrel::CPreviewDisplayElement* shown = Select("C:\\Docs\\picture.bmp");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->PreviewState(), 0) << "the imaging kit painted it";
+    EXPECT_EQ(m_preview->ViewerShown(), 0);
+    EXPECT_EQ(m_preview->CachedPicture().width, 2) << "the picture is kept for repaints";
+    ASSERT_TRUE(m_preview->HasLastPreview());
+    KeepKorrelShot(m_frame->m_hWnd, "explorer-preview-picture.png");
+
+    // A repaint of the same element keeps what it shows.
+    m_preview->Invalidate(TRUE);
+    m_preview->UpdateWindow();
+    EXPECT_EQ(Previewed()->PreviewState(), 0);
+
+    shown = Select("C:\\Docs\\notes.txt");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->PreviewState(), 0);
+    EXPECT_EQ(m_preview->ViewerShown(), 1) << "the viewer shows the text";
+    KeepKorrelShot(m_frame->m_hWnd, "explorer-preview-text.png");
+
+    shown = Select("C:\\Docs\\sheet.xls");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->PreviewState(), 1) << "nothing shows a spreadsheet: the no-viewer picture stands in";
+    EXPECT_EQ(m_preview->ViewerShown(), 0);
+    KeepKorrelShot(m_frame->m_hWnd, "explorer-preview-none.png");
+
+    shown = Select("C:\\Docs\\broken.jpg");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->PreviewState(), 1) << "a damaged picture gets the no-viewer picture";
+    EXPECT_EQ(m_preview->CachedPicture().width, 2) << "and leaves the kept picture alone";
+    KeepKorrelShot(m_frame->m_hWnd, "explorer-preview-broken.png");
+
+    CFileElement& gone = File("C:\\Docs\\gone.txt");
+    ASSERT_TRUE(DeleteFile("C:\\Docs\\gone.txt"));
+    korrel::ExplorerHint goneHint(gone);
+    m_document->UpdateAllViews(nullptr, korrel::kHintItemSelected, &goneHint);
+    m_preview->UpdateWindow();
+    ASSERT_NE(Previewed(), nullptr);
+    EXPECT_TRUE(Previewed()->IsDeadLink());
+
+    // A folder selected empties the pane.
+    korrel::ExplorerHint folder(File("C:\\Docs"));
+    m_document->UpdateAllViews(nullptr, korrel::kHintFolderSelected, &folder);
+    EXPECT_TRUE(m_preview->List().IsEmpty());
+    EXPECT_EQ(m_preview->CurrentKey(), -1);
+}
+
+TEST_F(PanesTest, TheBoardShowsOneClipboardItsSignSwitchesAndADropGoesInFrontOfTheEntryUnderIt)
+{
+    Pin("C:\\Docs\\picture.bmp", kKindCopyClip);
+    Pin("C:\\Docs\\notes.txt", kKindCopyClip);
+    Pin("C:\\Docs\\sheet.xls", kKindCopyClip);
+    Pin("C:\\Docs", kKindMoveClip);
+    m_document->UpdateAllViews(nullptr, korrel::kHintClipboards, nullptr);
+    EXPECT_EQ(BoardNames(), (std::vector<std::string> { "picture.bmp", "notes.txt", "sheet.xls" }));
+    const RECT third = m_board->List().Elements()[2]->m_rect;
+    EXPECT_EQ(third.top, korrel::kClipboardFirstEntryY + 2 * korrel::kClipboardEntryHeight);
+    m_board->UpdateWindow();
+    KeepKorrelShot(m_frame->m_hWnd, "explorer-clipboard.png");
+
+    // A file dropped onto the third entry, far right of its name, goes in front of it.
+    const CPoint onThird(600, third.top + 5);
+    EXPECT_EQ(m_board->PinDropped({ "C:\\Docs\\gone.txt" }, onThird), 1);
+    EXPECT_EQ(BoardNames(), (std::vector<std::string> { "picture.bmp", "notes.txt", "gone.txt", "sheet.xls" }));
+    EXPECT_FALSE(m_board->CanPin({ "C:\\Docs\\notes.txt" })) << "a path on the clipboard already";
+
+    // The MOVE half of the sign shows the move clipboard.
+    const RECT sign = m_board->SignRect();
+    m_board->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(sign.left + 10, sign.top + 5));
+    m_board->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(sign.left + 10, sign.top + 5));
+    EXPECT_TRUE(m_board->ShowsMoveClipboard());
+    EXPECT_EQ(BoardNames(), (std::vector<std::string> { "Docs" }));
+    m_board->UpdateWindow();
+    KeepKorrelShot(m_frame->m_hWnd, "explorer-clipboard-move.png");
+
+    // Ten on the move clipboard: one more dropped is refused, 0 of 1.
+    for (int i = 0; i < 9; ++i)
+        Pin((std::string("C:\\Docs\\more") + std::to_string(i)).c_str(), kKindMoveClip);
+    m_board->Rebuild();
+    ui::ScriptedAnswers answers { IDOK };
+    EXPECT_EQ(m_board->PinDropped({ "C:\\Docs\\extra.txt" }, CPoint(40, 90)), 0);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "Can't complete this operation because the \nclipboard is full. 0 of 1 files were copied.");
+    EXPECT_FALSE(m_board->CanPin({ "C:\\Docs\\extra.txt" }));
+}
+
+} // namespace
