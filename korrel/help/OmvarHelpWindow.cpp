@@ -1,5 +1,7 @@
 #include "korrel/help/OmvarHelpWindow.h"
 
+#include "korrel/panes/PaneProfile.h"
+
 #include "suite/drawing/DrawTextInFont.h"
 
 #include "platform/display/Input.h"
@@ -17,8 +19,6 @@ namespace korrel {
 namespace {
 
 constexpr const char* kHelpSection = "Help";
-// The explorer's settings file, in the Windows folder.
-constexpr const char* kHelpProfileFile = "Explorer.ini";
 constexpr UINT kHelpTimerMilliseconds = 100;
 constexpr UINT kHelpBackground = 159;
 constexpr UINT kHelpHeldPicture = 191;
@@ -32,7 +32,7 @@ constexpr RECT kHelpHeaderRepaint { 0, 0, 95, 75 };
 
 void WriteHelpValue(const char* key, int value)
 {
-    WritePrivateProfileString(kHelpSection, key, std::to_string(value).c_str(), kHelpProfileFile);
+    WritePrivateProfileString(kHelpSection, key, std::to_string(value).c_str(), kExplorerProfile);
 }
 
 } // namespace
@@ -74,10 +74,10 @@ BOOL OmvarHelpWindow::OnInitDialog()
     RECT desktop {};
     ::GetClientRect(::GetDesktopWindow(), &desktop);
     const HelpPlacement fresh = DefaultHelpPlacement(desktop.right - desktop.left, desktop.bottom - desktop.top);
-    const int x = static_cast<int>(GetPrivateProfileInt(kHelpSection, "x", fresh.x, kHelpProfileFile));
-    const int y = static_cast<int>(GetPrivateProfileInt(kHelpSection, "y", fresh.y, kHelpProfileFile));
-    const int width = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Width", fresh.width, kHelpProfileFile));
-    const int height = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Height", fresh.height, kHelpProfileFile));
+    const int x = static_cast<int>(GetPrivateProfileInt(kHelpSection, "x", fresh.x, kExplorerProfile));
+    const int y = static_cast<int>(GetPrivateProfileInt(kHelpSection, "y", fresh.y, kExplorerProfile));
+    const int width = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Width", fresh.width, kExplorerProfile));
+    const int height = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Height", fresh.height, kExplorerProfile));
     m_adjusting = true;
     MoveWindow(x, y, width, height);
     m_adjusting = false;

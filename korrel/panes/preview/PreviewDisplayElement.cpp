@@ -23,6 +23,7 @@
 #include "platform/display/Events.h"
 #include "platform/gdi/Images.h"
 #include "platform/gdi/Text.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 #include "platform/win32/Files.h"
