@@ -1,22 +1,16 @@
 #include "feedback/app/BugReportPage.h"
 
-#include "feedback/RtfDocument.h"
-#include "feedback/app/DialogLines.h"
 #include "feedback/app/ListExchange.h"
-#include "feedback/app/PageFields.h"
 #include "feedback/app/PageContainerDlg.h"
 #include "feedback/app/PageText.h"
-#include "feedback/app/PaperBackground.h"
 
-#include "platform/core/CTime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Windows.h"
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CBugReportPage, CDialog)
+BEGIN_MESSAGE_MAP(CBugReportPage, CFeedbackPage)
     ON_WM_SHOWWINDOW()
-    ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_BN_CLICKED(CBugReportPage::kGeneralRadio, OnGeneralFeedback)
     ON_BN_CLICKED(CBugReportPage::kTestButton, RunTests)
@@ -44,13 +38,7 @@ constexpr const char* kBugPrivacy
     = "Tarvik uses what you tell us only to improve the service we give you. We pass it to nobody outside our own "
       "delivery, supply and development.";
 
-struct BugPicture {
-    UINT id;
-    int x;
-    int y;
-};
-
-constexpr BugPicture kBugPictures[] = { { 265, 6, 20 }, { 269, 25, 122 }, { 268, 370, 580 }, { 146, 290, 760 } };
+constexpr feedback::PagePicture kBugPictures[] = { { 265, 6, 20 }, { 269, 25, 122 }, { 268, 370, 580 }, { 146, 290, 760 } };
 
 const feedback::PageText kBugHeadTexts[] = {
     { "Please choose the nature of your feedback:", { 6, 100, 430, 120 }, 8, kPageBold },
@@ -154,8 +142,7 @@ void DrawBugTexts(HWND window, HDC dc, const feedback::PageText (&texts)[N])
 } // namespace
 
 CBugReportPage::CBugReportPage(CPageContainerDlg* container)
-    : m_container(container)
-    , m_services(feedback::SystemSendServices)
+    : CFeedbackPage(container, { kPostButton, kEmailButton, kFaxButton })
 {
 }
 
@@ -172,17 +159,9 @@ void CBugReportPage::DoDataExchange(CDataExchange* dx)
 BOOL CBugReportPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    feedback::PlaceOnDialogLines(*this, kTemplateId);
-    feedback::LiftTypingLimits(*this);
+    PreparePage(kTemplateId, kBugPictures);
+    // The window system shows every control of a template: the switch without a test is hidden here.
     ::ShowWindow(::GetDlgItem(GetSafeHwnd(), kSpareSwitch), SW_HIDE);
-    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
-        m_pictures[i].Attach(LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kBugPictures[i].id)));
-        m_pictures[i].SetTransparent(1);
-    }
-    for (auto* faces : { &m_faxFaces, &m_postFaces, &m_emailFaces }) {
-        faces->Load();
-        faces->Show(*this, false);
-    }
     feedback::FillList(*this, kCountryList, feedback::Countries(), false);
     m_answers.switches.fill(1);
     m_spareSwitch = 1;
@@ -194,12 +173,6 @@ void CBugReportPage::OnShowWindow(BOOL show, UINT status)
 {
     CDialog::OnShowWindow(show, status);
     CheckRadioButton(kGeneralRadio, kBugReportRadio, kBugReportRadio);
-}
-
-BOOL CBugReportPage::OnEraseBkgnd(CDC* dc)
-{
-    feedback::ErasePaper(*this, dc);
-    return TRUE;
 }
 
 void CBugReportPage::RunTests()
@@ -222,8 +195,7 @@ void CBugReportPage::OnPaint()
         return;
     const HWND window = GetSafeHwnd();
     SetBkMode(dc, TRANSPARENT);
-    for (std::size_t i = 0; i < m_pictures.size(); ++i)
-        m_pictures[i].DrawHdc(dc, kBugPictures[i].x, kBugPictures[i].y);
+    DrawPictures(dc);
 
     SetTextColor(dc, feedback::kPageBlack);
     DrawBugTexts(window, dc, kBugHeadTexts);
@@ -248,37 +220,17 @@ void CBugReportPage::OnPaint()
 
 void CBugReportPage::OnGeneralFeedback()
 {
-    m_container->SwitchPage(true);
+    Container().SwitchPage(true);
 }
 
-void CBugReportPage::OnFax()
+std::optional<const char*> CBugReportPage::FirstMissingAnswer() const
 {
-    Send(feedback::SendKind::Fax, m_faxFaces);
+    return feedback::FirstMissingBugAnswer(m_answers);
 }
 
-void CBugReportPage::OnEmail()
+feedback::DocumentRuns CBugReportPage::DocumentFor(feedback::SendKind kind, const CString& date)
 {
-    Send(feedback::SendKind::Email, m_emailFaces);
-}
-
-void CBugReportPage::OnPost()
-{
-    Send(feedback::SendKind::Post, m_postFaces);
-}
-
-void CBugReportPage::Send(feedback::SendKind kind, const feedback::ButtonFaces& button)
-{
-    button.Show(*this, true);
+    RunTests();
     UpdateData(TRUE);
-    const CString date = CTime::GetCurrentTime().Format(feedback::kPostDateFormat);
-    feedback::SendDocument(
-        kind, feedback::FirstMissingBugAnswer(m_answers),
-        [&] {
-            // Tests still pending run now, once; their values show on the page too.
-            RunTests();
-            UpdateData(TRUE);
-            return feedback::BugDocumentRuns(kind, m_answers, m_results, date);
-        },
-        theRtfDocument, m_services(GetSafeHwnd()));
-    button.Show(*this, false);
+    return feedback::BugDocumentRuns(kind, m_answers, m_results, date);
 }

@@ -4,11 +4,9 @@
 // resources, and the Post, Email and Fax buttons that build "output.rtf".
 
 #include "feedback/BugReport.h"
-#include "feedback/app/GeneralFeedbackPage.h"
+#include "feedback/app/FeedbackPage.h"
 
-#include <array>
-
-class CBugReportPage : public CDialog {
+class CBugReportPage : public CFeedbackPage {
 public:
     static constexpr UINT kTemplateId = 143;
     static constexpr int kGeneralRadio = 1097;
@@ -30,30 +28,20 @@ public:
 
     const feedback::BugAnswers& Answers() const { return m_answers; }
     const feedback::BugTestResults& Results() const { return m_results; }
-    void SetSendServices(feedback::SendServicesFactory services) { m_services = std::move(services); }
     // "Push to test".
     void RunTests();
 
 protected:
+    std::optional<const char*> FirstMissingAnswer() const override;
+    // Tests still pending run first, once; their values show on the page too.
+    feedback::DocumentRuns DocumentFor(feedback::SendKind kind, const CString& date) override;
     void OnShowWindow(BOOL show, UINT status);
-    BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
     void OnGeneralFeedback();
-    void OnFax();
-    void OnEmail();
-    void OnPost();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Send(feedback::SendKind kind, const feedback::ButtonFaces& button);
-
     feedback::BugAnswers m_answers;
     int m_spareSwitch { 1 };
     feedback::BugTestResults m_results;
-    CPageContainerDlg* m_container;
-    std::array<MaskedBitmap, 4> m_pictures;
-    feedback::ButtonFaces m_faxFaces { kFaxButton, 252, 251 };
-    feedback::ButtonFaces m_postFaces { kPostButton, 253, 254 };
-    feedback::ButtonFaces m_emailFaces { kEmailButton, 264, 263 };
-    feedback::SendServicesFactory m_services;
 };

@@ -1,21 +1,15 @@
 #include "feedback/app/GeneralFeedbackPage.h"
 
 #include "feedback/PcProbes.h"
-#include "feedback/RtfDocument.h"
-#include "feedback/app/DialogLines.h"
 #include "feedback/app/ListExchange.h"
-#include "feedback/app/PageFields.h"
 #include "feedback/app/PageContainerDlg.h"
 #include "feedback/app/PageText.h"
-#include "feedback/app/PaperBackground.h"
 
-#include "platform/core/CTime.h"
 #include "platform/ui/Paint.h"
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CGeneralFeedbackPage, CDialog)
+BEGIN_MESSAGE_MAP(CGeneralFeedbackPage, CFeedbackPage)
     ON_WM_SHOWWINDOW()
-    ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_BN_CLICKED(CGeneralFeedbackPage::kBugReportRadio, OnBugReport)
     ON_BN_CLICKED(CGeneralFeedbackPage::kFaxButton, OnFax)
@@ -42,13 +36,7 @@ constexpr const char* kGeneralPrivacy
     = "Tarvik uses what you tell us only to improve the service we give you. We pass it to nobody outside our own "
       "delivery, supply and development.";
 
-struct PagePicture {
-    UINT id;
-    int x;
-    int y;
-};
-
-constexpr PagePicture kGeneralPictures[] = { { 265, 6, 20 }, { 261, 6, 170 }, { 262, 6, 445 } };
+constexpr feedback::PagePicture kGeneralPictures[] = { { 265, 6, 20 }, { 261, 6, 170 }, { 262, 6, 445 } };
 
 // The page's texts from the top down to the send captions; the colour changes after
 // kGeneralBlackTexts and again before the thank-you line.
@@ -106,16 +94,10 @@ const feedback::PageText kGeneralSendCaptions[] = {
 // The last three comment captions reach further down.
 constexpr int kGeneralLongCaptions = 3;
 
-CString TodaysPostDate()
-{
-    return CTime::GetCurrentTime().Format(feedback::kPostDateFormat);
-}
-
 } // namespace
 
 CGeneralFeedbackPage::CGeneralFeedbackPage(CPageContainerDlg* container)
-    : m_container(container)
-    , m_services(feedback::SystemSendServices)
+    : CFeedbackPage(container, { kPostButton, kEmailButton, kFaxButton })
 {
 }
 
@@ -134,16 +116,7 @@ void CGeneralFeedbackPage::DoDataExchange(CDataExchange* dx)
 BOOL CGeneralFeedbackPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    feedback::PlaceOnDialogLines(*this, kTemplateId);
-    feedback::LiftTypingLimits(*this);
-    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
-        m_pictures[i].Attach(LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kGeneralPictures[i].id)));
-        m_pictures[i].SetTransparent(1);
-    }
-    for (auto* faces : { &m_faxFaces, &m_postFaces, &m_emailFaces }) {
-        faces->Load();
-        faces->Show(*this, false);
-    }
+    PreparePage(kTemplateId, kGeneralPictures);
     for (const auto& list : feedback::GeneralQuestionLists())
         feedback::FillList(*this, list.id, list.entries, true);
     for (const auto& box : feedback::GeneralComments())
@@ -162,12 +135,6 @@ void CGeneralFeedbackPage::OnShowWindow(BOOL show, UINT status)
         UpdateData(FALSE);
 }
 
-BOOL CGeneralFeedbackPage::OnEraseBkgnd(CDC* dc)
-{
-    feedback::ErasePaper(*this, dc);
-    return TRUE;
-}
-
 void CGeneralFeedbackPage::OnPaint()
 {
     CPaintDC paint(this);
@@ -176,8 +143,7 @@ void CGeneralFeedbackPage::OnPaint()
         return;
     const HWND window = GetSafeHwnd();
     SetBkMode(dc, TRANSPARENT);
-    for (std::size_t i = 0; i < m_pictures.size(); ++i)
-        m_pictures[i].DrawHdc(dc, kGeneralPictures[i].x, kGeneralPictures[i].y);
+    DrawPictures(dc);
 
     feedback::GetExplorerScore(m_probes.score);
     feedback::GetCpuType(m_probes.processor);
@@ -211,32 +177,15 @@ void CGeneralFeedbackPage::OnPaint()
 
 void CGeneralFeedbackPage::OnBugReport()
 {
-    m_container->SwitchPage(false);
+    Container().SwitchPage(false);
 }
 
-void CGeneralFeedbackPage::OnFax()
+std::optional<const char*> CGeneralFeedbackPage::FirstMissingAnswer() const
 {
-    Send(feedback::SendKind::Fax, m_faxFaces);
+    return feedback::FirstMissingGeneralAnswer(m_answers);
 }
 
-void CGeneralFeedbackPage::OnEmail()
+feedback::DocumentRuns CGeneralFeedbackPage::DocumentFor(feedback::SendKind kind, const CString& date)
 {
-    Send(feedback::SendKind::Email, m_emailFaces);
-}
-
-void CGeneralFeedbackPage::OnPost()
-{
-    Send(feedback::SendKind::Post, m_postFaces);
-}
-
-void CGeneralFeedbackPage::Send(feedback::SendKind kind, const feedback::ButtonFaces& button)
-{
-    button.Show(*this, true);
-    UpdateData(TRUE);
-    const CString date = TodaysPostDate();
-    feedback::SendDocument(
-        kind, feedback::FirstMissingGeneralAnswer(m_answers),
-        [&] { return feedback::GeneralDocumentRuns(kind, m_answers, m_probes, date); }, theRtfDocument,
-        m_services(GetSafeHwnd()));
-    button.Show(*this, false);
+    return feedback::GeneralDocumentRuns(kind, m_answers, m_probes, date);
 }

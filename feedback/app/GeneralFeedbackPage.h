@@ -4,23 +4,9 @@
 // "output.rtf" and hand it to the desktop.
 
 #include "feedback/GeneralFeedback.h"
-#include "feedback/SendDocument.h"
-#include "feedback/app/ButtonFaces.h"
+#include "feedback/app/FeedbackPage.h"
 
-#include "fslib/drawing/MaskedBitmap.h"
-
-#include "platform/ui/afx/AfxDialog.h"
-
-#include <array>
-#include <functional>
-
-class CPageContainerDlg;
-
-namespace feedback {
-using SendServicesFactory = std::function<SendServices(HWND owner)>;
-}
-
-class CGeneralFeedbackPage : public CDialog {
+class CGeneralFeedbackPage : public CFeedbackPage {
 public:
     static constexpr UINT kTemplateId = 142;
     static constexpr int kGeneralRadio = 1097;
@@ -38,27 +24,16 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
 
     const feedback::GeneralAnswers& Answers() const { return m_answers; }
-    void SetSendServices(feedback::SendServicesFactory services) { m_services = std::move(services); }
 
 protected:
+    std::optional<const char*> FirstMissingAnswer() const override;
+    feedback::DocumentRuns DocumentFor(feedback::SendKind kind, const CString& date) override;
     void OnShowWindow(BOOL show, UINT status);
-    BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
     void OnBugReport();
-    void OnFax();
-    void OnEmail();
-    void OnPost();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Send(feedback::SendKind kind, const feedback::ButtonFaces& button);
-
     feedback::GeneralAnswers m_answers;
     feedback::GeneralProbeTexts m_probes;
-    std::array<MaskedBitmap, 3> m_pictures;
-    feedback::ButtonFaces m_faxFaces { kFaxButton, 252, 251 };
-    feedback::ButtonFaces m_postFaces { kPostButton, 253, 254 };
-    feedback::ButtonFaces m_emailFaces { kEmailButton, 264, 263 };
-    CPageContainerDlg* m_container;
-    feedback::SendServicesFactory m_services;
 };
