@@ -234,4 +234,40 @@ TEST_F(PanesTest, TheBoardShowsOneClipboardItsSignSwitchesAndADropGoesInFrontOfT
     EXPECT_FALSE(m_board->CanPin({ "C:\\Docs\\extra.txt" }));
 }
 
+TEST_F(PanesTest, AnEntryLeavesTheBoardOnlyOnYesAndGoesToTheOtherClipboardWhenSent)
+{
+    Pin("C:\\Docs\\picture.bmp", kKindCopyClip);
+    Pin("C:\\Docs\\notes.txt", kKindCopyClip);
+    m_board->Rebuild();
+    const RECT first = m_board->List().Elements()[0]->m_rect;
+    const LPARAM onFirst = MAKELPARAM(first.left + 50, first.top + 10);
+    m_board->SendMessage(WM_LBUTTONDOWN, 0, onFirst);
+    m_board->SendMessage(WM_LBUTTONUP, 0, onFirst);
+    ASSERT_EQ(m_board->List().CountAnswering(), 1);
+
+    {
+        ui::ScriptedAnswers answers { IDNO };
+        m_board->SendMessage(WM_COMMAND, 32797);
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].text, "Are you sure you want to delete C:\\Docs\\picture.bmp from the clipboard?");
+        EXPECT_EQ(answers.Asked()[0].caption, "Omvar Guardian");
+    }
+    EXPECT_EQ(BoardNames(), (std::vector<std::string> { "picture.bmp", "notes.txt" })) << "No keeps the entry";
+
+    // Sent to the move clipboard: it leaves the copy clipboard and waits on the other one.
+    m_board->SendMessage(WM_COMMAND, 32830);
+    EXPECT_EQ(BoardNames(), (std::vector<std::string> { "notes.txt" }));
+    EXPECT_EQ(korrel::CountClipboardEntries(m_document->Clipboards(), kKindMoveClip), 1);
+    EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Docs/picture.bmp")) << "the file itself stays";
+
+    m_board->SendMessage(WM_LBUTTONDOWN, 0, onFirst);
+    m_board->SendMessage(WM_LBUTTONUP, 0, onFirst);
+    {
+        ui::ScriptedAnswers answers { IDYES };
+        m_board->SendMessage(WM_COMMAND, 32797);
+    }
+    EXPECT_TRUE(BoardNames().empty());
+    EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Docs/notes.txt"));
+}
+
 } // namespace

@@ -152,9 +152,10 @@ int ClipboardDisplayElement::TakeOff()
 {
     CFileElement* entry = Live();
     if (entry == nullptr)
-        return 1;
+        return 0;
+    // 1 when the entry left the clipboard; its file stays where it is.
     const int result = m_root->RemoveChild(m_key);
-    if (result == 0)
+    if (result == 1)
         delete entry;
     return result;
 }
@@ -205,7 +206,7 @@ int ClipboardDisplayElement::OnEvent(DisplayEvent& event)
         question.Format(kEntryRemoveQuestion, entry->GetDisplayName().c_str());
         if (MessageBoxA(nullptr, question, "Omvar Guardian", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
-        return TakeOff() == 0 ? 1 : 0;
+        return TakeOff();
     }
     case kDisplayIsSelected:
         return m_selected;

@@ -66,10 +66,8 @@ void RemoveClipboardEntries(FileSystemRoot& clipboards, const std::vector<LONG>&
 {
     for (LONG key : keys) {
         CFileElement* entry = nullptr;
-        if (clipboards.Lookup(key, entry)) {
-            clipboards.RemoveChild(key);
+        if (clipboards.Lookup(key, entry) && clipboards.RemoveChild(key) == 1)
             delete entry;
-        }
     }
 }
 
