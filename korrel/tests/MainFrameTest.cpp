@@ -181,6 +181,11 @@ TEST_F(MainFrameTest, TheFirstStartLaysOutTheFivePanesFromTheDesktop)
     // Toolbar at the top, status bar at the bottom, both across the frame.
     EXPECT_LT(WindowRect(f.ToolBar()).bottom, drive.top);
     EXPECT_GT(WindowRect(f.StatusBar()).top, drive.bottom);
+    // The one wide pane the panes write their texts into starts at the left.
+    CRect text;
+    f.StatusBar().GetItemRect(0, &text);
+    EXPECT_LT(text.left, 10);
+    EXPECT_GT(text.Width(), 300);
 }
 
 TEST_F(MainFrameTest, ThePanesSizesComeFromTheLastPaneMadeInEachRowAndColumn)

@@ -167,6 +167,13 @@ void SurfaceShown(Window& w)
     else
         display::Get().RaiseWindow(s.displayWindow);
     s.changed = true;
+    // The shown windows it owns stay above it on the screen too, in their order.
+    const std::vector<WindowPtr> tops = TopLevelWindows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        const Window& other = **it;
+        if (other.owner == w.handle && other.Visible() && other.surface && other.surface->displayWindow != 0)
+            display::Get().RaiseWindow(other.surface->displayWindow);
+    }
 }
 
 void SurfaceHidden(Window& w)

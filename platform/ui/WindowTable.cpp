@@ -107,7 +107,28 @@ void RaiseTopLevel(HWND handle)
                 break;
             ++at;
         }
-    t.topLevel.insert(at, handle);
+    at = t.topLevel.insert(at, handle);
+    // The windows it owns stay above it, in their order (and theirs above them).
+    std::vector<HWND> owners { handle };
+    for (std::size_t known = 0; known != owners.size();) {
+        known = owners.size();
+        for (HWND h : t.topLevel) {
+            auto it = t.windows.find(reinterpret_cast<std::uintptr_t>(h));
+            if (it != t.windows.end() && std::find(owners.begin(), owners.end(), h) == owners.end()
+                && std::find(owners.begin(), owners.end(), it->second->owner) != owners.end())
+                owners.push_back(h);
+        }
+    }
+    std::vector<HWND> owned;
+    for (HWND h : t.topLevel)
+        if (h != handle && std::find(owners.begin(), owners.end(), h) != owners.end())
+            owned.push_back(h);
+    if (owned.empty())
+        return;
+    for (HWND h : owned)
+        std::erase(t.topLevel, h);
+    at = std::find(t.topLevel.begin(), t.topLevel.end(), handle);
+    t.topLevel.insert(at, owned.begin(), owned.end());
 }
 
 std::shared_ptr<const WindowClass> FindClass(std::string_view name)

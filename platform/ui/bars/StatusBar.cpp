@@ -3,6 +3,8 @@
 
 #include "platform/ui/afx/AfxExt.h"
 
+#include <algorithm>
+
 #include "platform/ui/Look.h"
 #include "platform/ui/Resources.h"
 
@@ -137,8 +139,17 @@ std::vector<RECT> CStatusBar::PaneRects() const
 {
     CRect client;
     ::GetClientRect(m_hWnd, &client);
-    // Fixed panes from the right; the stretching one takes what is left.
     std::vector<RECT> rects(m_panes.size());
+    // Without a stretching pane the panes follow one another from the left.
+    if (std::none_of(m_panes.begin(), m_panes.end(), [](const Pane& p) { return (p.style & SBPS_STRETCH) != 0; })) {
+        int x = kStatusGap;
+        for (std::size_t i = 0; i < m_panes.size(); ++i) {
+            rects[i] = RECT { x, kStatusGap, x + m_panes[i].width, client.bottom - 1 };
+            x += m_panes[i].width + kStatusGap;
+        }
+        return rects;
+    }
+    // Fixed panes from the right; the stretching one takes what is left.
     int right = client.right - kStatusGap;
     for (std::size_t i = m_panes.size(); i-- > 0;) {
         if (m_panes[i].style & SBPS_STRETCH)

@@ -290,5 +290,17 @@ TEST_F(WindowsTest, TheChildRelationsWalkChildWindowsAndNotTheOwnedPopups)
     EXPECT_EQ(reached, 2);
 }
 
+TEST_F(WindowsTest, OwnedWindowsStayAboveTheirOwner)
+{
+    const HWND owner = MakeWindow("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND owned = MakeWindow("Recorder", WS_POPUP | WS_VISIBLE, { 10, 10, 50, 50 }, owner);
+    const HWND other = MakeWindow("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    EXPECT_EQ(GetTopWindow(nullptr), other);
+    BringWindowToTop(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), owned) << "raising the owner raises what it owns above it";
+    BringWindowToTop(other);
+    EXPECT_EQ(GetTopWindow(nullptr), other);
+}
+
 } // namespace
 } // namespace ui::test
