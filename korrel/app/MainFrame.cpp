@@ -114,10 +114,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     TheHelp().SetScoreDisplay(&m_toolBar.Panel());
     m_toolBar.Fill();
     m_helpWindow = std::make_unique<OmvarHelpWindow>(TheHelp());
-    if (m_helpWindow->CreateHidden(this)) {
-        m_helpWindow->ShowWindow(SW_SHOW);
-        m_helpWindow->SetForegroundWindow();
-    }
+    if (!m_helpWindow->CreateHidden(this))
+        m_helpWindow.reset();
     // The running explorer's answers to the library: its help, the operations' progress window
     // (hidden until a pane shows it), and the scrapyard monitor.
     if (ExplorerLibraryHost* host = InstalledExplorerLibraryHost()) {
@@ -142,6 +140,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == nullptr)
         app->m_nCmdShow = show;
     ShowWindow(show);
+    // Shown once the frame is, so that it stands above it also where windows keep the order in
+    // which they were first shown.
+    if (m_helpWindow) {
+        m_helpWindow->ShowWindow(SW_SHOW);
+        m_helpWindow->SetForegroundWindow();
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "korrel/app/ExplorerLayout.h"
 #include "korrel/app/MainFrame.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/library/ExplorerLibraryHost.h"
 #include "korrel/toolbar/ZyToolBar.h"
 
 #include "suite/resources/ResourceScript.h"
@@ -186,6 +187,17 @@ TEST_F(MainFrameTest, TheFirstStartLaysOutTheFivePanesFromTheDesktop)
     f.StatusBar().GetItemRect(0, &text);
     EXPECT_LT(text.left, 10);
     EXPECT_GT(text.Width(), 300);
+    // The help window shows above the frame; the operations' progress window waits hidden.
+    ASSERT_NE(f.HelpWindow(), nullptr);
+    EXPECT_TRUE(f.HelpWindow()->IsWindowVisible());
+    const CRect help = WindowRect(*f.HelpWindow());
+    EXPECT_EQ(GetAncestorTopLevel(WindowFromPoint(help.CenterPoint())), f.HelpWindow()->GetSafeHwnd());
+    korrel::ExplorerLibraryHost* host = korrel::InstalledExplorerLibraryHost();
+    ASSERT_NE(host, nullptr);
+    CDialog* progress = &host->Progress().Dialog();
+    ASSERT_NE(progress->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(progress->IsWindowVisible());
+    EXPECT_EQ(::GetWindow(progress->GetSafeHwnd(), GW_OWNER), f.GetSafeHwnd());
 }
 
 TEST_F(MainFrameTest, ThePanesSizesComeFromTheLastPaneMadeInEachRowAndColumn)
