@@ -15,6 +15,7 @@
 #include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/display/Events.h"
 #include "platform/ui/DragDrop.h"
@@ -359,6 +360,45 @@ TEST_F(FilePaneTest, ClipboardsDeletingAndSelectingInTheRoom)
     EXPECT_FALSE(std::filesystem::exists(HostC("Docs/a.txt")));
     EXPECT_EQ(clipboards.GetCount(), 0);
     EXPECT_EQ(ShownNames(), (std::vector<std::string> { "b.txt", "c.txt" }));
+}
+
+TEST_F(FilePaneTest, AVirtualDriveShowsDeadLinksAndMakesItsOwnNewFiles)
+{
+    CVirtualFileElement* mine = m_document->Drives().AddVirtualDrive("Mine");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(mine->AddChild(Folder("C:\\Docs\\b.txt")), nullptr);
+    {
+        korrel::ExplorerHint hint(*mine);
+        m_document->UpdateAllViews(nullptr, korrel::kHintFolderSelected, &hint);
+    }
+    ASSERT_EQ(Elements().size(), 1u);
+    std::filesystem::remove(HostC("Docs/b.txt"));
+    Pump(); // painted: the entry finds its file gone
+    KeepKorrelShot(m_frame->GetSafeHwnd(), "file-pane-dead-link.png");
+    CFileDisplayElement* entry = Elements()[0];
+    EXPECT_TRUE(entry->IsDeadLink());
+    {
+        ScriptedSteps steps({ Press(IDOK) });
+        const CPoint at = AtIcon(*entry);
+        m_pane->SendMessage(WM_LBUTTONDBLCLK, display::MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(steps.Taken(), 1u) << "the dead link says so instead of opening";
+    }
+
+    std::string caption;
+    {
+        ScriptedSteps steps({ [&](const ui::ModalRequest& request) -> std::optional<int> {
+            char text[64] = {};
+            GetWindowTextA(request.window, text, sizeof text);
+            caption = text;
+            SetDlgItemTextA(request.window, korrel::kNameEditControl, "own.txt");
+            return IDOK;
+        } });
+        m_pane->OnNewFile();
+    }
+    EXPECT_EQ(caption, "New Virtual File");
+    const auto names = ShownNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "own.txt"), names.end());
+    EXPECT_TRUE(std::filesystem::exists(HostC("QUIB Users/Mine/own.txt")));
 }
 
 TEST_F(FilePaneTest, BothFacesAsAPersonSeesThem)
