@@ -120,7 +120,7 @@ void CFileDisplayElement::DrawItem(int, CDC* dc, const RECT*)
     const LinkTarget link = ResolveLinkTarget(*file);
     if (link.dead) {
         m_deadLink = true;
-        icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(kDeadLinkIcon));
+        icon = m_pane.DeadLinkIcon(kDeadLinkIcon);
     } else {
         iconOwner = link.target;
         own = iconOwner->GetLargeIcon();

@@ -72,6 +72,15 @@ FileListCtrl::~FileListCtrl()
 {
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
+    if (m_deadLinkIcon != nullptr)
+        DestroyIcon(m_deadLinkIcon);
+}
+
+HICON FileListCtrl::DeadLinkIcon()
+{
+    if (m_deadLinkIcon == nullptr)
+        m_deadLinkIcon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(kDeadLinkIcon));
+    return m_deadLinkIcon;
 }
 
 BOOL FileListCtrl::Create(CWnd* pane, const RECT& rect)
@@ -136,7 +145,7 @@ int FileListCtrl::Fill(CFileElement* folder)
         if (picture == pictures.end()) {
             int added = -1;
             if (link.dead) {
-                added = ImageList_ReplaceIcon(m_images, -1, ::LoadIconA(nullptr, MAKEINTRESOURCEA(kDeadLinkIcon)));
+                added = ImageList_ReplaceIcon(m_images, -1, DeadLinkIcon());
             } else {
                 const std::uintptr_t icon = link.target->GetLargeIcon();
                 added = ImageList_ReplaceIcon(m_images, -1, reinterpret_cast<HICON>(icon));

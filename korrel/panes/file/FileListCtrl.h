@@ -61,10 +61,13 @@ protected:
 private:
     void Insert(FileListRow row, int index, int image);
     int ItemAt(CPoint point) const;
+    // Loaded at the first dead link and kept while the list lives.
+    HICON DeadLinkIcon();
 
     FileListOwner& m_owner;
     std::deque<FileListRow> m_rows; // each item's parameter points at its row
     CImageList m_images;
+    HICON m_deadLinkIcon { nullptr };
 };
 
 } // namespace korrel

@@ -131,7 +131,18 @@ CRoomView::CRoomView()
 {
 }
 
-CRoomView::~CRoomView() = default;
+CRoomView::~CRoomView()
+{
+    if (m_deadLinkIcon != nullptr)
+        DestroyIcon(m_deadLinkIcon);
+}
+
+HICON CRoomView::DeadLinkIcon(int resourceId)
+{
+    if (m_deadLinkIcon == nullptr)
+        m_deadLinkIcon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(resourceId)));
+    return m_deadLinkIcon;
+}
 
 void CRoomView::EnableDrawing(bool enabled)
 {

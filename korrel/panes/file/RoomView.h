@@ -45,6 +45,8 @@ public:
     // Hints from this pane to the others (with a file, or none).
     void Notify(LPARAM hint, const CFileElement* element);
     void Warn(const char* text);
+    // The room's dead-link picture, loaded at the first use and kept while the pane lives.
+    HICON DeadLinkIcon(int resourceId);
 
     // Whether any pane may draw now: the panes that rebuild clear it meanwhile.
     static void EnableDrawing(bool enabled);
@@ -131,6 +133,7 @@ private:
     int m_sizesToIgnore { 2 };
     // Without a toolbar (a pane on its own) the pictures' states are kept here.
     std::array<bool, kImageStateCount> m_toolImages {};
+    HICON m_deadLinkIcon { nullptr };
 };
 
 } // namespace korrel
