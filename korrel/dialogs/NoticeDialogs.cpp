@@ -14,11 +14,12 @@ namespace {
 HBITMAP KeptNoticePicture(UINT id)
 {
     static std::mutex mutex;
-    static std::map<UINT, HBITMAP> pictures;
+    // Never destroyed: the pictures outlast every window that shows them.
+    static auto* pictures = new std::map<UINT, HBITMAP>;
     std::lock_guard lock(mutex);
-    auto found = pictures.find(id);
-    if (found == pictures.end())
-        found = pictures.emplace(id, ::LoadBitmap(nullptr, MAKEINTRESOURCEA(id))).first;
+    auto found = pictures->find(id);
+    if (found == pictures->end())
+        found = pictures->emplace(id, ::LoadBitmap(nullptr, MAKEINTRESOURCEA(id))).first;
     return found->second;
 }
 

@@ -4,12 +4,12 @@
 #include "korrel/dialogs/GuardianDialog.h"
 #include "korrel/dialogs/OutOfDateDialog.h"
 #include "korrel/dialogs/ProgressDlg.h"
+#include "korrel/library/ScrapyardEmptying.h"
 #include "korrel/library/ScrapyardUse.h"
 
 #include "fslib/tree/FileElement.h"
 
 #include "platform/ui/afx/AfxWin.h"
-#include "platform/win32/Files.h"
 
 namespace korrel {
 
@@ -89,9 +89,7 @@ std::unique_ptr<CDialogProgressInt::Impl> ExplorerLibraryHost::NewProgressDialog
 
 void ExplorerLibraryHost::DeleteFolderContents(const CString& folder)
 {
-    const DWORD attributes = ::GetFileAttributes(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
-        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (!IsFolderItself(folder))
         return;
     ScrapyardInUse use;
     suite::ProgramLibraryHost::DeleteFolderContents(folder);

@@ -49,12 +49,17 @@ std::optional<ULONGLONG> ReadScrapyardSizeFile(const CString& root)
     return (ULONGLONG(DWORD(high)) << 32) | DWORD(low);
 }
 
+bool IsFolderItself(const CString& path)
+{
+    const DWORD attributes = ::GetFileAttributes(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 void EmptyScrapyardOf(const CString& root)
 {
     const CString scrapyard = root + "Scrapyard";
-    const DWORD attributes = ::GetFileAttributes(scrapyard.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
-        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (!IsFolderItself(scrapyard))
         return;
     ScrapyardInUse use;
     ::DeleteFolderContents(scrapyard);

@@ -20,6 +20,9 @@ void ForEachScrapyardDrive(const std::function<void(const CString& root)>& visit
 // an unsigned 32-bit number); 0 when the file cannot be read; nothing when there is no such file.
 std::optional<ULONGLONG> ReadScrapyardSizeFile(const CString& root);
 
+// True for a folder that is no link (what a link leads to is no part of a scrapyard).
+bool IsFolderItself(const CString& path);
+
 // Deletes what the drive's scrapyard holds, keeping its "info2" files and the folder itself; a
 // scrapyard that is a link is left alone, and nothing below it follows a link.
 void EmptyScrapyardOf(const CString& root);

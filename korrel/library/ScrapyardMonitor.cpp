@@ -79,6 +79,8 @@ struct ScrapyardMonitor::Shared {
     unsigned walks { 0 };
     std::thread thread;
     HWND window { nullptr };
+    // Set on the main thread while the question is up.
+    bool answering { false };
 
     // On the monitor's thread: hands the question to the main thread and waits for its answer.
     ScrapyardAnswer Ask(const CString& root)
@@ -107,7 +109,9 @@ struct ScrapyardMonitor::Shared {
         }
         if (!root)
             return;
+        answering = true;
         const ScrapyardAnswer given = AskAndEmpty(*root);
+        answering = false;
         std::lock_guard lock(mutex);
         answer = given;
         changed.notify_all();
@@ -193,6 +197,10 @@ void ScrapyardMonitor::Stop()
     if (m_window) {
         if (m_window->GetSafeHwnd() != nullptr)
             m_window->DestroyWindow();
+        // Stopped from within the question (the program ending meanwhile): the window's handler
+        // is still running below, so its object is left to the end of the program.
+        if (m_shared->answering)
+            static_cast<void>(m_window.release());
         m_window.reset();
     }
 }

@@ -13,7 +13,28 @@ namespace {
 struct StaticState {
     HICON icon { nullptr };
     HBITMAP bitmap { nullptr };
+    // The picture the control loaded itself from its text ("#123"): a copy of its own, which
+    // goes with the control. One given by message stays its giver's.
+    HICON loadedIcon { nullptr };
+    HBITMAP loadedBitmap { nullptr };
+    StaticState() = default;
+    StaticState(const StaticState&) = delete;
+    StaticState& operator=(const StaticState&) = delete;
+    ~StaticState()
+    {
+        if (loadedIcon != nullptr)
+            DestroyIcon(loadedIcon);
+        if (loadedBitmap != nullptr)
+            DeleteObject(loadedBitmap);
+    }
 };
+
+// The system's own icons are shared by everyone and never destroyed.
+bool IsStockIconId(LPCSTR name)
+{
+    const auto id = reinterpret_cast<std::uintptr_t>(name);
+    return id >= IDI_APPLICATION_ID && id <= IDI_ASTERISK_ID;
+}
 
 // "#123" names resource 123.
 LPCSTR ResourceName(const std::string& text)
@@ -124,10 +145,13 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             const DWORD kind = static_cast<DWORD>(cs->style) & SS_TYPEMASK;
             const std::string text = cs->lpszName ? cs->lpszName : "";
             if (LPCSTR name = ResourceName(text)) {
-                if (kind == SS_ICON)
+                if (kind == SS_ICON) {
                     state->icon = LoadIconA(nullptr, name);
-                else if (kind == SS_BITMAP)
-                    state->bitmap = LoadBitmapA(nullptr, name);
+                    if (!IsStockIconId(name))
+                        state->loadedIcon = state->icon;
+                } else if (kind == SS_BITMAP) {
+                    state->bitmap = state->loadedBitmap = LoadBitmapA(nullptr, name);
+                }
             }
             DefWindowProcA(window, message, wParam, lParam);
             if (kind == SS_ICON || kind == SS_BITMAP)
