@@ -72,15 +72,16 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
 
 int FileElementList::ScanFolder(const CString& folderPath)
 {
+    // The rules look at names and kinds only, so the entries they refuse are never read in full.
+    fslib::EntryRules rules = fslib::EntryRules::For(*this);
     WIN32_FIND_DATA find {};
-    HANDLE search = ::FindFirstFile(folderPath + "*.*", &find);
+    HANDLE search = ::FindFirstFileWanted(
+        folderPath + "*.*", &find, [&](const WIN32_FIND_DATA& entry) { return rules.Takes(entry, folderPath); });
     if (search == INVALID_HANDLE_VALUE)
         return 0;
-    fslib::EntryRules rules = fslib::EntryRules::For(*this);
     CFileElement* owner = GetOwner();
     do {
-        if (rules.Takes(find, folderPath))
-            Append(new CFileElement(find, owner, m_root));
+        Append(new CFileElement(find, owner, m_root));
     } while (::FindNextFile(search, &find));
     ::FindClose(search);
     Sort(kSortByName);
@@ -89,12 +90,6 @@ int FileElementList::ScanFolder(const CString& folderPath)
 
 int FileElementList::RescanFolder(const CString& folderPath)
 {
-    WIN32_FIND_DATA find {};
-    HANDLE search = ::FindFirstFile(folderPath + "*.*", &find);
-    if (search == INVALID_HANDLE_VALUE) {
-        DeleteAllChildren();
-        return 0;
-    }
     // Each child by its exact name: the host's names differ by case alone ("a.txt", "A.txt")
     // and each is a file of its own. An index keeps a rescan of a large folder linear.
     std::unordered_map<std::string, CFileElement*> byName;
@@ -104,21 +99,34 @@ int FileElementList::RescanFolder(const CString& folderPath)
         byName.try_emplace(std::string(child->GetNameRef().view()), child);
         candidates.insert(child);
     }
+    // A child already known stays as it is: only new entries are read in full.
     fslib::EntryRules rules = fslib::EntryRules::For(*this);
-    CFileElement* owner = GetOwner();
-    do {
-        if (!rules.Takes(find, folderPath))
-            continue;
-        auto found = byName.find(find.cFileName);
-        if (found == byName.end()) {
+    auto isNew = [&](const WIN32_FIND_DATA& entry) {
+        if (!rules.Takes(entry, folderPath))
+            return false;
+        auto found = byName.find(entry.cFileName);
+        if (found == byName.end())
+            return true;
+        candidates.erase(found->second);
+        return false;
+    };
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFileWanted(folderPath + "*.*", &find, isNew);
+    if (search == INVALID_HANDLE_VALUE) {
+        // Nothing new in a folder that is there; a folder that is gone has no children.
+        if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+            DeleteAllChildren();
+            return 0;
+        }
+    } else {
+        CFileElement* owner = GetOwner();
+        do {
             auto* element = new CFileElement(find, owner, m_root);
             Append(element);
             byName.try_emplace(std::string(element->GetNameRef().view()), element);
-        } else {
-            candidates.erase(found->second);
-        }
-    } while (::FindNextFile(search, &find));
-    ::FindClose(search);
+        } while (::FindNextFile(search, &find));
+        ::FindClose(search);
+    }
     for (CFileElement* gone : candidates)
         delete gone; // leaves the list and the key map
     Sort(m_sortMode);

@@ -13,6 +13,7 @@
 #include "platform/win32/Drives.h"
 
 #include <filesystem>
+#include <map>
 
 namespace fslib::test {
 namespace {
@@ -436,6 +437,35 @@ TEST_F(Tree, ScansApplyTheEntryRules)
     m_root->GetFilter()->SetAcceptAll(1);
     EXPECT_EQ(docs->Refresh(), 0);
     EXPECT_EQ(docs->GetChildList()->GetCount(), 5);
+}
+
+// A refresh reads in full only the entries it did not know: the rest keep their elements. A drive
+// root has no dot entries, so there a refresh may find no new entry at all.
+TEST_F(Tree, ARefreshKeepsTheChildrenItKnowsAndTheirKeys)
+{
+    MakeFile("a.txt");
+    MakeFolder("Docs");
+    auto keysByName = [&] {
+        std::map<std::string, LONG> keys;
+        for (POSITION pos = m_drive->GetChildren()->GetHeadPosition(); pos;) {
+            CFileElement* child = m_drive->GetChildList()->GetNext(pos);
+            keys[child->GetNameRef().str()] = child->GetKey();
+        }
+        return keys;
+    };
+    const auto before = keysByName();
+    ASSERT_TRUE(before.contains("a.txt") && before.contains("Docs"));
+    m_drive->Refresh();
+    EXPECT_EQ(keysByName(), before);
+
+    std::filesystem::remove(HostPath("a.txt"));
+    MakeFile("b.txt");
+    m_drive->Refresh();
+    auto after = keysByName();
+    EXPECT_FALSE(after.contains("a.txt"));
+    ASSERT_TRUE(after.contains("b.txt"));
+    EXPECT_EQ(after["Docs"], before.at("Docs"));
+    EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_F(Tree, NewFoldersNeedPlainNames)

@@ -4,6 +4,7 @@
 #include "platform/win32/TextUtil.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -22,6 +23,17 @@ FILETIME FromStatx(const struct statx_timestamp& time)
 bool Older(const struct statx_timestamp& a, const struct statx_timestamp& b)
 {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// HIDDEN and SYSTEM come from the name and the place alone.
+DWORD NameAttributes(std::string_view hostName, bool inDriveRoot, bool directory)
+{
+    DWORD attributes = 0;
+    if (!hostName.empty() && hostName.front() == '.' && hostName != "." && hostName != "..")
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if (inDriveRoot && directory && EqualsIgnoringCase(hostName, "Scrapyard"))
+        attributes |= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    return attributes;
 }
 
 }
@@ -54,10 +66,7 @@ int ReadFileInfo(int folderFd, const char* name, std::string_view hostName, bool
     }
     if (!(mode & S_IWUSR) && !S_ISLNK(mode))
         attributes |= FILE_ATTRIBUTE_READONLY;
-    if (!hostName.empty() && hostName.front() == '.' && hostName != "." && hostName != "..")
-        attributes |= FILE_ATTRIBUTE_HIDDEN;
-    if (inDriveRoot && info.isDirectory && EqualsIgnoringCase(hostName, "Scrapyard"))
-        attributes |= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    attributes |= NameAttributes(hostName, inDriveRoot, info.isDirectory);
     if (info.isLink)
         attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     info.attributes = attributes;
@@ -69,6 +78,27 @@ int ReadFileInfo(int folderFd, const char* name, std::string_view hostName, bool
     else
         info.creation = FromStatx(Older(entry.stx_mtime, entry.stx_ctime) ? entry.stx_mtime : entry.stx_ctime);
     return 0;
+}
+
+bool AttributesFromType(unsigned char type, std::string_view hostName, bool inDriveRoot, DWORD& attributes)
+{
+    switch (type) {
+    case DT_DIR:
+        attributes = FILE_ATTRIBUTE_DIRECTORY | NameAttributes(hostName, inDriveRoot, true);
+        return true;
+    case DT_REG:
+        attributes = FILE_ATTRIBUTE_ARCHIVE | NameAttributes(hostName, inDriveRoot, false);
+        return true;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        attributes = FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE | NameAttributes(hostName, inDriveRoot, false);
+        return true;
+    default:
+        // A link takes its target's kind, and some file systems give no type at all.
+        return false;
+    }
 }
 
 void FillFindData(const FileInfo& info, WIN32_FIND_DATA& data)

@@ -24,6 +24,11 @@ struct FileInfo {
 // "Scrapyard" is hidden and system. Returns an errno value, 0 on success.
 int ReadFileInfo(int folderFd, const char* name, std::string_view hostName, bool inDriveRoot, FileInfo& info);
 
+// The attributes ReadFileInfo would give, but READONLY, from a listing's entry type (readdir's
+// d_type) and the name alone, without reading the entry; false when the type does not tell (a
+// link, whose target decides, or a file system that lists no types).
+bool AttributesFromType(unsigned char type, std::string_view hostName, bool inDriveRoot, DWORD& attributes);
+
 // Fills the find record's fields other than the names.
 void FillFindData(const FileInfo& info, WIN32_FIND_DATA& data);
 

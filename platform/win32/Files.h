@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
 inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
@@ -68,6 +69,14 @@ enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
 // "." and ".." included, as Windows does). A name whose Windows form is longer
 // than MAX_PATH - 1 bytes is listed under its alias (see Paths.h).
 HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data);
+// As FindFirstFile, but an entry is read in full only when `wanted` takes it. `wanted` sees its
+// name with the attributes the folder listing tells by itself (DIRECTORY, DEVICE, HIDDEN, SYSTEM,
+// ARCHIVE; no READONLY, times or size), or the full record where the listing gives no type (a
+// link). Entries it declines are skipped, and FindNextFile goes on choosing the same way. Fails with
+// ERROR_FILE_NOT_FOUND when the folder holds nothing it takes. Large folders are listed much
+// faster when most entries are declined.
+using FindWanted = std::function<bool(const WIN32_FIND_DATA& entry)>;
+HANDLE FindFirstFileWanted(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted);
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data);
 BOOL FindClose(HANDLE find);
 

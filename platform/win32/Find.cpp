@@ -57,6 +57,9 @@ public:
             closedir(m_folder);
     }
 
+    // Entries `wanted` declines are skipped (see FindFirstFileWanted).
+    void Choose(FindWanted wanted) { m_wanted = std::move(wanted); }
+
     bool Open(const std::string& hostFolder, std::string pattern, bool driveRoot)
     {
         int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -101,6 +104,8 @@ public:
             if (m_singleUsed)
                 return false;
             m_singleUsed = true;
+            if (m_wanted && !m_wanted(m_singleData))
+                return false;
             data = m_singleData;
             return true;
         }
@@ -118,11 +123,24 @@ public:
             std::string windowsName = HostNameToWindows(hostName);
             if (!m_matchAll && !MatchesPattern(m_pattern, windowsName))
                 continue;
+            // The choice is made on what the listing tells where it can, so a declined entry
+            // costs no read of its metadata.
+            DWORD listed = 0;
+            const bool typed = m_wanted && AttributesFromType(entry->d_type, hostName, m_driveRoot, listed);
+            if (typed) {
+                WIN32_FIND_DATA sketch {};
+                sketch.dwFileAttributes = listed;
+                std::memcpy(sketch.cFileName, windowsName.c_str(), windowsName.size() + 1);
+                if (!m_wanted(sketch))
+                    continue;
+            }
             FileInfo info;
             if (ReadFileInfo(dirfd(m_folder), hostName, hostName, m_driveRoot, info) != 0)
                 continue; // vanished meanwhile
             FillFindData(info, data);
             std::memcpy(data.cFileName, windowsName.c_str(), windowsName.size() + 1);
+            if (m_wanted && !typed && !m_wanted(data))
+                continue;
             return true;
         }
     }
@@ -135,6 +153,7 @@ private:
     bool m_single { false };
     bool m_singleUsed { false };
     WIN32_FIND_DATA m_singleData {};
+    FindWanted m_wanted;
 };
 
 }
@@ -142,6 +161,11 @@ private:
 }
 
 HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data)
+{
+    return FindFirstFileWanted(pattern, data, nullptr);
+}
+
+HANDLE FindFirstFileWanted(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted)
 {
     if (pattern == nullptr || data == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -162,6 +186,7 @@ HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data)
     std::string hostFolder(resolved->hostPath, 0, hostSlash == 0 ? 1 : hostSlash);
 
     auto search = std::make_shared<win32::FindSearch>();
+    search->Choose(std::move(wanted));
     bool opened = windowsPattern.find_first_of("*?") == std::string::npos
         ? search->OpenSingle(hostFolder, resolved->hostPath.substr(hostSlash + 1), windowsPattern, driveRoot)
         : search->Open(hostFolder, windowsPattern, driveRoot);

@@ -108,6 +108,57 @@ TEST_F(Files, ListingShowsAttributesTimesAndSizesByTheHostRules)
     EXPECT_EQ(size, 5'000'000'000ull);
 }
 
+// A chosen listing asks about each entry with what the listing tells (the full record for a link)
+// and gives back, as full records, only the entries taken.
+TEST_F(Files, AChosenListingSeesEachEntryAsTheListingShowsItAndKeepsWhatItTakes)
+{
+    const std::string c = drive.C();
+    TempDrive::WriteHostFile(c + "/a.txt", "hello");
+    TempDrive::WriteHostFile(c + "/.hidden", "");
+    TempDrive::WriteHostFile(c + "/ro.txt", "");
+    chmod((c + "/ro.txt").c_str(), 0444);
+    mkdir((c + "/Scrapyard").c_str(), 0700);
+    mkdir((c + "/folder").c_str(), 0700);
+    mkfifo((c + "/pipe").c_str(), 0600);
+    symlink("folder", (c + "/folder-link").c_str());
+    symlink("missing", (c + "/dangling").c_str());
+
+    std::map<std::string, DWORD> seen;
+    const std::set<std::string> taken { "a.txt", "folder-link", "pipe" };
+    std::map<std::string, WIN32_FIND_DATA> kept;
+    WIN32_FIND_DATA data {};
+    HANDLE find = FindFirstFileWanted("C:\\*.*", &data, [&](const WIN32_FIND_DATA& entry) {
+        seen[entry.cFileName] = entry.dwFileAttributes;
+        return taken.contains(entry.cFileName);
+    });
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        kept[data.cFileName] = data;
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+
+    const auto full = List("C:\\*.*");
+    ASSERT_EQ(seen.size(), full.size());
+    for (const auto& [name, entry] : full) {
+        ASSERT_TRUE(seen.contains(name)) << name;
+        EXPECT_EQ(seen[name], entry.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)) << name;
+    }
+    ASSERT_EQ(kept.size(), taken.size());
+    for (const std::string& name : taken)
+        EXPECT_EQ(kept[name].dwFileAttributes, full.at(name).dwFileAttributes) << name;
+    EXPECT_EQ(kept["a.txt"].nFileSizeLow, 5u);
+    EXPECT_EQ(FileTimeValue(kept["a.txt"].ftLastWriteTime), FileTimeValue(full.at("a.txt").ftLastWriteTime));
+
+    // Nothing taken in a folder that is there, and a folder that is not.
+    auto none = [](const WIN32_FIND_DATA&) { return false; };
+    EXPECT_EQ(FindFirstFileWanted("C:\\*.*", &data, none), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(FindFirstFileWanted("C:\\a.txt", &data, none), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(FindFirstFileWanted("C:\\nowhere\\*.*", &data, none), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
 TEST_F(Files, SubfoldersListDotEntriesAndPatternsIgnoreCase)
 {
     mkdir((drive.C() + "/docs").c_str(), 0700);
