@@ -2,14 +2,13 @@
 
 #include "zolt/building/MapControl.h"
 
-#include "zolt/building/MediaSerial.h"
-
 #include "zolt/shell/ControlPanelPage.h"
 #include "zolt/shell/Cursor.h"
 #include "zolt/shell/Main.h"
 
 #include "zolt/common/DebugLog.h"
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/MediaCheck.h"
 #include "zolt/world/Resourcer.h"
 
 #include "fslib/tree/FileElement.h"
@@ -19,7 +18,7 @@ zoltMapControl::~zoltMapControl() = default;
 
 void zoltMapControl::ForgetVolumeSerial()
 {
-    zoltLastMediaSerial() = 0;
+    TheMediaCheck().Forget();
 }
 
 bool zoltMapControl::Create(zoltMessageTarget* newOwner, rtzyDirectDraw4* directDraw)
@@ -77,10 +76,27 @@ void zoltMapControl::Refresh()
     SetElement(zoltLookupElement(rememberedKey) != nullptr ? rememberedKey : currentDriveKey, false);
 }
 
-void zoltMapControl::CheckMedium(CFileElement* drive)
+void zoltMapControl::ShowDrive(CFileElement* drive)
 {
-    // The 3D maps remember the same serial: a disc is read again once, whichever map saw it.
-    zoltCheckMediaChange(drive);
+    folderMap.SetCurrent(drive, true);
+    corridorMap.SetElement(drive);
+    folderMap.dirty = corridorMap.dirty = true;
+}
+
+void zoltMapControl::Tick()
+{
+    if (m_waitingDrive == -1)
+        return;
+    CFileElement* drive = zoltLookupElement(m_waitingDrive);
+    const char letter = drive != nullptr ? drive->GetPath(true).GetAt(0) : 0;
+    const auto state = TheMediaCheck().StateOf(letter);
+    if (drive == nullptr || state == zoltMediaCheck::State::NotReady) {
+        // A drive whose disc does not answer is not opened: the maps stay where they were.
+        m_waitingDrive = -1;
+    } else if (state == zoltMediaCheck::State::Ready) {
+        m_waitingDrive = -1;
+        ShowDrive(drive);
+    }
 }
 
 int zoltMapControl::MessagePump(int message, int data, MsgObject sender)
@@ -89,10 +105,13 @@ int zoltMapControl::MessagePump(int message, int data, MsgObject sender)
     case CMDMSG_DRIVEMAP:
         if (data == CMDDATA_MAP_PICK) {
             if (auto* drive = sender.As<CFileElement>()) {
-                CheckMedium(drive);
-                folderMap.SetCurrent(drive, true);
-                corridorMap.SetElement(drive);
-                folderMap.dirty = corridorMap.dirty = true;
+                // A disc drive is read only once its check (off the main thread, shared with the
+                // 3D maps) has found a disc in it.
+                m_waitingDrive = -1;
+                if (TheMediaCheck().Request(drive))
+                    ShowDrive(drive);
+                else
+                    m_waitingDrive = drive->GetKey();
             }
         } else if (data == CMDDATA_MAP_OPEN) {
             rememberedKey = sender.AsKey();

@@ -51,6 +51,8 @@ public:
     bool LButtonDown(int x, int y, int originX, int originY) override;
     bool OnLButtonDown(int pointerMode, int x, int y, int originX, int originY) override;
     bool OnLButtonDblClk(int pointerMode, int x, int y, int originX, int originY) override;
+    // Shows a disc drive picked before its disc had answered, once it has.
+    void Tick() override;
 
     // Forgets the last removable medium's serial number (there is one for the program).
     static void ForgetVolumeSerial();
@@ -70,9 +72,11 @@ public:
     LONG rememberedKey = -1;
 
 private:
-    // A removable or CD drive whose medium changed since the last click is read again.
-    void CheckMedium(CFileElement* drive);
+    // The folder and corridor maps follow a drive.
+    void ShowDrive(CFileElement* drive);
     void Closed();
+
+    LONG m_waitingDrive = -1;
 
     bool m_resumeSent = true;
 };

@@ -2,11 +2,10 @@
 
 #include "zolt/building/MapControl3D.h"
 
-#include "zolt/building/MediaSerial.h"
-
 #include "zolt/shell/MainGlobals.h"
 
 #include "zolt/common/DebugLog.h"
+#include "zolt/world/MediaCheck.h"
 #include "zolt/world/Config.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/User.h"
@@ -157,12 +156,12 @@ int zoltMapControl3D::MessagePump(int message, int data, MsgObject sender)
             auto* drive = sender.As<CFileElement>();
             if (drive == nullptr)
                 return 0;
-            zoltCheckMediaChange(drive);
-            m_folderMap.SetPath(drive, true);
-            m_folderMap.Rerender();
-            DebugLog("\r\nDone rendering Folders");
-            m_corridorMap.SetElement(drive);
-            m_corridorMap.Rerender();
+            // A disc drive is read only once its check has found a disc in it.
+            m_waitingDrive = -1;
+            if (TheMediaCheck().Request(drive))
+                ShowDrive(drive);
+            else
+                m_waitingDrive = drive->GetKey();
         } else if (data == CMDDATA_MAP_OPEN) {
             Send(CMDMSG_TELEPORT, CMDDATA_TELEPORT_DRIVE, sender);
         }
@@ -191,8 +190,29 @@ int zoltMapControl3D::MessagePump(int message, int data, MsgObject sender)
     }
 }
 
+void zoltMapControl3D::ShowDrive(CFileElement* drive)
+{
+    m_folderMap.SetPath(drive, true);
+    m_folderMap.Rerender();
+    DebugLog("\r\nDone rendering Folders");
+    m_corridorMap.SetElement(drive);
+    m_corridorMap.Rerender();
+}
+
 void zoltMapControl3D::Tick()
 {
+    if (m_waitingDrive != -1) {
+        CFileElement* drive = zoltLookupElement(m_waitingDrive);
+        const char letter = drive != nullptr ? drive->GetPath(true).GetAt(0) : 0;
+        const auto state = TheMediaCheck().StateOf(letter);
+        // A drive whose disc does not answer is not opened: the maps stay where they were.
+        if (drive == nullptr || state == zoltMediaCheck::State::NotReady)
+            m_waitingDrive = -1;
+        else if (state == zoltMediaCheck::State::Ready) {
+            m_waitingDrive = -1;
+            ShowDrive(drive);
+        }
+    }
     m_driveMap.Tick();
     m_folderMap.Tick();
     m_corridorMap.Tick();

@@ -68,6 +68,9 @@ public:
     bool IsCreated() const { return m_created; }
 
 private:
+    // The folder and corridor maps follow a drive.
+    void ShowDrive(CFileElement* drive);
+
     void Begin(zoltMessageTarget* owner, const LONG* key, rtzyFrame* positionSource);
     // Whether the prop stands within reach of the user.
     bool WithinReach(zoltProp* prop) const;
@@ -80,6 +83,8 @@ private:
     zoltCorridorMap3D m_corridorMap;
     LONG m_currentKey = -1;
     LONG m_rememberedKey = -1;
+    // A disc drive picked before its disc had answered: shown once it has.
+    LONG m_waitingDrive = -1;
     bool m_created = false;
     rtzyFrame* m_positionSource = nullptr;
 };

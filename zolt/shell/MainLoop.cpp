@@ -11,6 +11,7 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/EventSlot.h"
 #include "zolt/world/Resourcer.h"
+#include "zolt/world/MediaCheck.h"
 #include "zolt/world/SoundManager.h"
 #include "zolt/world/SpritePlayer.h"
 #include "zolt/world/TimeUtil.h"
@@ -68,6 +69,9 @@ void zoltMain::Tick()
 
     // Stop notices of sounds reach their owners here, on the main thread.
     TheSoundManager().DeliverNotices();
+    // So do the answers of disc checks; a new disc was read again, and every view shows it.
+    if (TheMediaCheck().Deliver())
+        MessagePump(CMDMSG_REFRESH, 0, nullptr);
 
     if (skillModeDialogPending && !HasTutorialDialog(false)) {
         ShowSkillModeDialog();

@@ -6,6 +6,7 @@ class zolt3DSound;
 class zoltConfigRecord;
 class zoltControl;
 class zoltControl3D;
+class zoltMediaCheck;
 class zoltDIB;
 class zoltDatabaseManager;
 class zoltLoadProgress;

@@ -1,5 +1,7 @@
 // The map panel's medium check: a click on a removable or CD drive reads its contents again only
-// when the disc in it is another than at the last such click.
+// when the disc in it is another than at the last such click. The check runs off the main thread:
+// a drive that hangs never holds up a pass, and counts as not ready once it has kept the answer
+// too long.
 #include "fslib/PlatformTypes.h"
 
 #include "MapViewFixture.h"
@@ -7,19 +9,64 @@
 #include "zolt/building/MapControl.h"
 
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/MediaCheck.h"
+
+#include "testkit/FakeClock.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 
 #include "platform/win32/Drives.h"
+#include "platform/win32/Time.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace zolt::test {
 namespace {
 
 class MapMediumTest : public MapViewFixture {
 protected:
+    MapMediumTest()
+    {
+        SetTimeSource(m_clock.Source());
+        zoltMapControl::ForgetVolumeSerial();
+        // Each probe waits here until the test lets the drive answer.
+        TheMediaCheck().SetRunner([this](std::function<void()> probe) { m_held.push_back(std::move(probe)); });
+    }
+    ~MapMediumTest() override
+    {
+        TheMediaCheck().SetRunner(nullptr);
+        TheMediaCheck().SetProbe(nullptr);
+        zoltMapControl::ForgetVolumeSerial();
+        SetTimeSource(nullptr);
+    }
+    // The drives answer the checks they were asked for.
+    void Answer()
+    {
+        for (auto& probe : m_held)
+            probe();
+        m_held.clear();
+    }
+    // One pass of the main loop as far as the map is concerned: answers in, the map ticked.
+    void Pass()
+    {
+        TheMediaCheck().Deliver();
+        m_map.Tick();
+        m_clock.Advance(25);
+    }
+    void ClickAndAnswer(CFileElement* drive)
+    {
+        Click(drive);
+        Answer();
+        Pass();
+    }
     void Insert(DWORD serial)
     {
         win32::SetDriveTable({
@@ -37,11 +84,12 @@ protected:
     void Click(CFileElement* drive) { m_map.MessagePump(CMDMSG_DRIVEMAP, CMDDATA_MAP_PICK, drive); }
 
     zoltMapControl m_map;
+    testkit::FakeClock m_clock { 100000 };
+    std::vector<std::function<void()>> m_held;
 };
 
 TEST_F(MapMediumTest, AChangedDiscIsReadAgainOnceOnItsClick)
 {
-    zoltMapControl::ForgetVolumeSerial();
     std::filesystem::create_directories(m_temp / "D" / "work");
     MakeFolder("H:\\sub");
     Insert(0x1111);
@@ -51,22 +99,99 @@ TEST_F(MapMediumTest, AChangedDiscIsReadAgainOnceOnItsClick)
     ASSERT_EQ(FilesInSub(), 0);
 
     MakeFile("H:\\sub\\new.txt");
-    Click(Element("H:\\"));
+    ClickAndAnswer(Element("H:\\"));
     EXPECT_EQ(FilesInSub(), 1);
     // The same disc again: nothing is read.
     MakeFile("H:\\sub\\newer.txt");
-    Click(Element("H:\\"));
+    ClickAndAnswer(Element("H:\\"));
     EXPECT_EQ(FilesInSub(), 1);
     // A fixed drive is never checked, and does not count as a disc seen.
     Click(Element("D:\\"));
-    Click(Element("H:\\"));
+    EXPECT_TRUE(m_held.empty());
+    ClickAndAnswer(Element("H:\\"));
     EXPECT_EQ(FilesInSub(), 1);
     // Another disc.
     Insert(0x2222);
-    Click(Element("H:\\"));
+    ClickAndAnswer(Element("H:\\"));
     EXPECT_EQ(FilesInSub(), 2);
     // The folder map follows the drive clicked.
     EXPECT_EQ(m_map.folderMap.view.rootKey, Element("H:\\")->GetKey());
+}
+
+// A disc that does not answer: the click and the passes go on at once, the maps do not open the
+// drive, and after the patience it is not ready; a second click starts no second probe. When the
+// disc answers at last, the drive is read again and the maps show it.
+TEST_F(MapMediumTest, AHangingDriveHoldsUpNoPassAndIsNotReady)
+{
+    MakeFolder("H:\\sub");
+    Insert(0x1111);
+    ASSERT_TRUE(TheDatabaseManager().Init());
+    const LONG shownBefore = m_map.folderMap.view.rootKey;
+    CFileElement* disc = Element("H:\\");
+    ASSERT_NE(disc, nullptr);
+
+    Click(disc);
+    ASSERT_EQ(m_held.size(), 1u);
+    for (DWORD waited = 0; waited < kMediaCheckPatience; waited += 25) {
+        EXPECT_EQ(TheMediaCheck().StateOf('H'), zoltMediaCheck::State::Checking);
+        Pass();
+    }
+    Pass();
+    EXPECT_EQ(TheMediaCheck().StateOf('H'), zoltMediaCheck::State::NotReady);
+    EXPECT_EQ(m_map.folderMap.view.rootKey, shownBefore);
+    Click(disc);
+    Pass();
+    EXPECT_EQ(m_held.size(), 1u);
+    EXPECT_EQ(TheMediaCheck().StateOf('H'), zoltMediaCheck::State::NotReady);
+
+    MakeFile("H:\\sub\\late.txt");
+    Element("H:\\sub")->GetChildren();
+    Answer();
+    Pass();
+    EXPECT_EQ(TheMediaCheck().StateOf('H'), zoltMediaCheck::State::Ready);
+    Click(disc);
+    Pass();
+    EXPECT_EQ(m_map.folderMap.view.rootKey, disc->GetKey());
+}
+
+// The default runner puts the probe on a thread of its own: a probe that sleeps in the drive does
+// not hold the click.
+TEST_F(MapMediumTest, TheProbeRunsOffTheClickingThread)
+{
+    MakeFolder("H:\\sub");
+    Insert(0x1111);
+    ASSERT_TRUE(TheDatabaseManager().Init());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false;
+    bool finished = false;
+    std::thread::id probedOn;
+    TheMediaCheck().SetRunner(nullptr);
+    TheMediaCheck().SetProbe([&](const std::string&, DWORD& serial) {
+        std::unique_lock lock(mutex);
+        probedOn = std::this_thread::get_id();
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        serial = 0x4444;
+        finished = true;
+        changed.notify_all();
+        return true;
+    });
+    Click(Element("H:\\"));
+    Pass();
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_FALSE(finished);
+        release = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return finished; });
+        EXPECT_NE(probedOn, std::this_thread::get_id());
+    }
+    // The probe has written its answer by the time it returns to the runner's thread; a pass takes it.
+    for (int pass = 0; pass < 400 && TheMediaCheck().StateOf('H') != zoltMediaCheck::State::Ready; ++pass) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Pass();
+    }
+    EXPECT_EQ(TheMediaCheck().StateOf('H'), zoltMediaCheck::State::Ready);
 }
 
 } // namespace
