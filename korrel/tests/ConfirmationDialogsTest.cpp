@@ -6,6 +6,7 @@
 #include "korrel/dialogs/ConfirmationText.h"
 #include "korrel/dialogs/GuardianDialog.h"
 #include "korrel/library/ExplorerLibraryHost.h"
+#include "korrel/library/ScrapyardUse.h"
 
 #include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
@@ -135,6 +136,24 @@ TEST_F(ConfirmationDialogsTest, AReplacedFileShowsTheDateAndSizeOfEachFileFound)
     ASSERT_NE(file, nullptr);
     Ask(5, "C:\\In\\x.bmp", "C:\\In\\x.bmp", korrel::kConfirmNo, { korrel::kReplacedLine }, 0, reinterpret_cast<INT_PTR>(file));
     EXPECT_EQ(m_shown[korrel::kReplacedLine], (file->GetAccessDateText() + ", size 1.2kb").str());
+}
+
+TEST_F(ConfirmationDialogsTest, WhileTheLibraryWaitsForAnAnswerTheScrapyardsAreInUse)
+{
+    std::vector<bool> inUse;
+    std::vector<std::string> texts;
+    const ScriptedSteps::Step answer = [&](const ui::ModalRequest& request) -> std::optional<int> {
+        inUse.push_back(korrel::ScrapyardInUse::Active());
+        texts.push_back(request.text);
+        return request.kind == ui::ModalRequest::Kind::MessageBox ? IDRETRY : IDCANCEL;
+    };
+    ScriptedSteps steps(std::vector<ScriptedSteps::Step>(3, answer));
+    EXPECT_EQ(m_host.ConfirmFileOperation(m_answers, 2, "C:\\a.txt", nullptr, 0, 0), fslib::AnswerCancel);
+    EXPECT_EQ(m_host.ProtectedFolderDoModal("Windows", 1, 0), korrel::kGuardianRefused);
+    EXPECT_EQ(m_host.LibraryMessageBox("The disk is full.", MB_RETRYCANCEL | MB_ICONERROR, 0), IDRETRY);
+    EXPECT_EQ(inUse, (std::vector<bool> { true, true, true }));
+    EXPECT_EQ(texts.back(), "The disk is full.");
+    EXPECT_FALSE(korrel::ScrapyardInUse::Active());
 }
 
 TEST_F(ConfirmationDialogsTest, TheGuardianLetsABeginnerGoOnOnlyOutsideTheSystemsFolders)
