@@ -1,5 +1,6 @@
 #include "korrel/dialogs/CategorizeDialog.h"
 
+#include "korrel/help/HoverPointer.h"
 #include "korrel/help/OVHelp.h"
 
 #include "fslib/categorised/FileCategoriser.h"
@@ -129,10 +130,7 @@ void CategorizeDialog::OnTimer(UINT_PTR id)
         return;
     }
     POINT pointer {};
-    GetCursorPos(&pointer);
-    RECT window {};
-    GetWindowRect(&window);
-    if (pointer.x < window.left || pointer.x >= window.right || pointer.y < window.top || pointer.y >= window.bottom)
+    if (!PointerOverWindow(m_hWnd, pointer))
         return;
     POINT local = pointer;
     ScreenToClient(&local);

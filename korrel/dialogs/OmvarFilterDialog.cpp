@@ -1,5 +1,6 @@
 #include "korrel/dialogs/OmvarFilterDialog.h"
 
+#include "korrel/help/HoverPointer.h"
 #include "korrel/dialogs/NewFileTypeDialog.h"
 #include "korrel/help/OVHelp.h"
 
@@ -232,12 +233,11 @@ void OmvarFilterDialog::OnTimer(UINT_PTR id)
         return;
     }
     POINT pointer {};
-    GetCursorPos(&pointer);
+    if (!PointerOverWindow(m_hWnd, pointer))
+        return;
     RECT window {}, client {};
     GetWindowRect(&window);
     GetClientRect(&client);
-    if (pointer.x < window.left || pointer.x >= window.right || pointer.y < window.top || pointer.y >= window.bottom)
-        return;
     COVHelp& help = TheHelp();
     POINT local = pointer;
     ScreenToClient(&local);

@@ -1,5 +1,6 @@
 #include "korrel/help/OmvarHelpWindow.h"
 
+#include "korrel/help/HoverPointer.h"
 #include "korrel/panes/PaneProfile.h"
 
 #include "suite/drawing/DrawTextInFont.h"
@@ -363,10 +364,7 @@ void OmvarHelpWindow::OnTimer(UINT_PTR id)
     if (m_held || m_owner.IsHoverSuspended() || !IsVisible())
         return;
     POINT pointer {};
-    GetCursorPos(&pointer);
-    RECT window {};
-    GetWindowRect(&window);
-    if (pointer.x < window.left || pointer.x >= window.right || pointer.y < window.top || pointer.y >= window.bottom)
+    if (!PointerOverWindow(m_hWnd, pointer))
         return;
     m_owner.SetControl(RegionAt(pointer));
     m_owner.Update();

@@ -3,6 +3,7 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/display/PaneFont.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/panes/DroppedPaths.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/clipboard/ClipboardDisplayElement.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
@@ -77,33 +78,11 @@ enum BoardPiece : std::size_t {
 
 std::vector<CString> BoardDroppedPaths(COleDataObject& data)
 {
-    std::vector<CString> paths;
     HGLOBAL block = nullptr;
-    for (const UINT format :
-        { fslib::kDropFilesFormat, fslib::VirtualDriveClipboardFormat(), fslib::CategorisedDriveClipboardFormat() }) {
-        if (format != 0 && data.IsDataAvailable(format)) {
-            block = data.GetGlobalData(format);
-            break;
-        }
-    }
-    if (block == nullptr)
-        return paths;
-    auto drop = static_cast<HDROP>(block);
-    const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = ::DragQueryFile(drop, i, nullptr, 0);
-        std::vector<char> buffer(length + 1, '\0');
-        ::DragQueryFile(drop, i, buffer.data(), length + 1);
-        paths.emplace_back(buffer.data());
-    }
-    ::GlobalFree(block);
+    std::vector<CString> paths = DroppedPaths(data, block);
+    if (block != nullptr)
+        ::GlobalFree(block);
     return paths;
-}
-
-bool BoardOffersFiles(COleDataObject& data)
-{
-    return data.IsDataAvailable(fslib::kDropFilesFormat) || data.IsDataAvailable(fslib::VirtualDriveClipboardFormat())
-        || data.IsDataAvailable(fslib::CategorisedDriveClipboardFormat());
 }
 
 ZyToolBar* BoardToolBar(CExplorerDoc* document)
@@ -115,7 +94,7 @@ ZyToolBar* BoardToolBar(CExplorerDoc* document)
 
 DROPEFFECT PinboardDropTarget::OnDragEnter(CWnd*, COleDataObject* data, DWORD keys, CPoint)
 {
-    if (m_pane.IsDragging() || data == nullptr || !BoardOffersFiles(*data))
+    if (m_pane.IsDragging() || data == nullptr || !OffersDroppedFiles(*data))
         return DROPEFFECT_NONE;
     if (!m_pane.CanPin(BoardDroppedPaths(*data)))
         return DROPEFFECT_NONE;
@@ -133,7 +112,7 @@ DROPEFFECT PinboardDropTarget::OnDragOver(CWnd*, COleDataObject* data, DWORD, CP
     else if (topic >= 500 && topic < 600)
         help.SetControl(m_pane.ShowsMoveClipboard() ? -512 : -511);
     help.Update();
-    if (m_pane.IsDragging() || data == nullptr || !BoardOffersFiles(*data))
+    if (m_pane.IsDragging() || data == nullptr || !OffersDroppedFiles(*data))
         return DROPEFFECT_NONE;
     return m_pane.CanPin(BoardDroppedPaths(*data)) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }

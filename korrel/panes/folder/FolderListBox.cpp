@@ -1,5 +1,7 @@
 #include "korrel/panes/folder/FolderListBox.h"
 
+#include "korrel/panes/DroppedPaths.h"
+
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/help/OVHelp.h"
@@ -92,36 +94,6 @@ bool StandsForMissingItem(CFileElement& element)
     if (target->GetKind() == kKindVirtual || target->GetKind() == kKindCategorised)
         return false;
     return !ExistsOnDisk(target->GetPath());
-}
-
-// The files of a drop, read from whichever of the three formats the data offers.
-std::vector<CString> DroppedPaths(COleDataObject& data, HGLOBAL& block)
-{
-    std::vector<CString> paths;
-    for (const UINT format :
-        { fslib::kDropFilesFormat, fslib::VirtualDriveClipboardFormat(), fslib::CategorisedDriveClipboardFormat() }) {
-        if (format != 0 && data.IsDataAvailable(format)) {
-            block = data.GetGlobalData(format);
-            break;
-        }
-    }
-    if (block == nullptr)
-        return paths;
-    auto drop = static_cast<HDROP>(block);
-    const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = ::DragQueryFile(drop, i, nullptr, 0);
-        std::vector<char> buffer(length + 1, '\0');
-        ::DragQueryFile(drop, i, buffer.data(), length + 1);
-        paths.emplace_back(buffer.data());
-    }
-    return paths;
-}
-
-bool OffersFolderDropFormat(COleDataObject& data)
-{
-    return data.IsDataAvailable(fslib::kDropFilesFormat) || data.IsDataAvailable(fslib::VirtualDriveClipboardFormat())
-        || data.IsDataAvailable(fslib::CategorisedDriveClipboardFormat());
 }
 
 } // namespace
@@ -519,7 +491,7 @@ DROPEFFECT CorridorDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD keys, C
 DROPEFFECT CorridorDropTarget::OnDragOver(CWnd*, COleDataObject* data, DWORD keys, CPoint point)
 {
     COVHelp& help = TheHelp();
-    if (data == nullptr || !OffersFolderDropFormat(*data)) {
+    if (data == nullptr || !OffersDroppedFiles(*data)) {
         help.SetDropVerdict(-1);
         return DROPEFFECT_NONE;
     }
