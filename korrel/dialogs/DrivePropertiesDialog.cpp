@@ -1,42 +1,14 @@
 #include "korrel/dialogs/DrivePropertiesDialog.h"
 
 #include "korrel/dialogs/PropertiesPainting.h"
+#include "korrel/panes/drive/DriveStatus.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/util/PathText.h"
 
-#include "platform/win32/Drives.h"
-
 #include <optional>
 
 namespace korrel {
-
-namespace {
-
-struct DriveSpace {
-    ULONGLONG used { 0 };
-    ULONGLONG free { 0 };
-};
-
-// The system offers the extended query, so it answers for real drives; the others are asked
-// the classic way, which knows no path that is not a drive.
-std::optional<DriveSpace> AskDriveSpace(const CString& path, bool realDrive)
-{
-    if (realDrive) {
-        ULARGE_INTEGER available {}, total {}, totalFree {};
-        if (!::GetDiskFreeSpaceEx(path.c_str(), &available, &total, &totalFree))
-            return std::nullopt;
-        return DriveSpace { total.QuadPart - available.QuadPart, available.QuadPart };
-    }
-    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
-    if (!::GetDiskFreeSpace(path.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
-        return std::nullopt;
-    const ULONGLONG cluster = ULONGLONG(sectorsPerCluster) * bytesPerSector;
-    const ULONGLONG free = ULONGLONG(freeClusters) * cluster;
-    return DriveSpace { ULONGLONG(totalClusters) * cluster - free, free };
-}
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(DrivePropertiesDialog, CDialog)
 ON_WM_PAINT()
@@ -52,10 +24,12 @@ DrivePropertiesDialog::DrivePropertiesDialog(CWnd* parent, CFileElement& drive)
                                                               : "Categorised Drive ";
     m_name = drive.GetDisplayName();
     m_location = drive.GetPath();
-    if (const auto space = AskDriveSpace(m_location, realDrive)) {
-        m_used = FormatFileSize(LONGLONG(space->used));
-        if (realDrive)
-            m_free = FormatFileSize(LONGLONG(space->free));
+    // Only a real drive's path names a disk; a virtual or categorised drive's would be taken as a
+    // folder of the current one.
+    const std::optional<DriveSpace> space = realDrive ? QueryDriveSpace(m_location.c_str()) : std::nullopt;
+    if (space) {
+        m_used = FormatFileSize(LONGLONG(space->total - space->free));
+        m_free = FormatFileSize(LONGLONG(space->free));
     } else {
         m_used = kDriveNotAccessible;
     }

@@ -2,10 +2,10 @@
 
 #include "korrel/library/ScrapyardEmptying.h"
 #include "korrel/library/ScrapyardUse.h"
+#include "korrel/panes/drive/DriveStatus.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/afx/AfxWin.h"
-#include "platform/win32/Drives.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -27,12 +27,9 @@ constexpr const char* kScrapyardPromptText
 
 } // namespace
 
-ULONGLONG DriveFreeSpace(const CString& root)
+ULONGLONG ScrapyardDriveFreeSpace(const CString& root)
 {
-    ULARGE_INTEGER available {}, total {}, totalFree {};
-    if (!::GetDiskFreeSpaceEx(root.c_str(), &available, &total, &totalFree))
-        return kUnknownFreeSpace;
-    return available.QuadPart;
+    return GetDriveFreeSpace(root.c_str());
 }
 
 void ScrapyardWatch::Walk(const Services& services)

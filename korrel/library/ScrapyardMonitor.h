@@ -30,14 +30,15 @@ enum class ScrapyardAnswer {
     NotNow, // asked nobody: an operation was waiting for the user
 };
 
-// The free bytes of a drive root for the caller; kUnknownFreeSpace when the system cannot say.
-ULONGLONG DriveFreeSpace(const CString& root);
+// The free bytes of a drive root (the drive pane's question); kUnknownFreeSpace when the system
+// cannot say.
+ULONGLONG ScrapyardDriveFreeSpace(const CString& root);
 
 // One walk over the drives, with what it needs of the world given.
 class ScrapyardWatch {
 public:
     struct Services {
-        std::function<ULONGLONG(const CString& root)> freeSpace { DriveFreeSpace };
+        std::function<ULONGLONG(const CString& root)> freeSpace { ScrapyardDriveFreeSpace };
         // Asks about the scrapyard of the root and empties it on Yes.
         std::function<ScrapyardAnswer(const CString& root)> ask;
     };
@@ -51,7 +52,7 @@ private:
 
 class ScrapyardMonitor {
 public:
-    explicit ScrapyardMonitor(std::function<ULONGLONG(const CString& root)> freeSpace = DriveFreeSpace,
+    explicit ScrapyardMonitor(std::function<ULONGLONG(const CString& root)> freeSpace = ScrapyardDriveFreeSpace,
         DWORD interval = kScrapyardCheckInterval);
     ~ScrapyardMonitor();
     ScrapyardMonitor(const ScrapyardMonitor&) = delete;

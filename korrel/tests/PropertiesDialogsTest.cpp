@@ -63,6 +63,8 @@ TEST_F(PropertiesDialogsTest, AVirtualDriveIsNamedInTheCaptionAndItsTypeEndsWith
 {
     CVirtualFileElement* work = Tree().AddVirtualDrive("Work");
     ASSERT_NE(work, nullptr);
+    // A folder of the current one by the drive's name is no drive of it.
+    std::filesystem::create_directories(HostC("Program Files/Tarvik/Korrel/Work"));
     korrel::DrivePropertiesDialog dialog(nullptr, *work);
     std::string type;
     Show(dialog, korrel::kPropertiesType, type);
