@@ -15,6 +15,7 @@
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
+#include "platform/display/VirtualKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Script.h"
@@ -358,6 +359,54 @@ TEST_F(MainFrameTest, AButtonTellsItsCommandTipAndPrompt)
     EXPECT_STREQ(text, "View Style");
     HoverAt(5, 500);
     EXPECT_EQ(ui::ToolTipWindow(), nullptr);
+}
+
+// Stands in for the file pane: records the hints it is given.
+class HintRecordingView : public CView {
+public:
+    void OnDraw(CDC*) override { }
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
+    std::vector<LPARAM> hints;
+};
+
+TEST_F(MainFrameTest, ComingBackFromAnotherProgramRefreshesTheFilePane)
+{
+    korrel::CMainFrame& f = Start();
+    auto* document = dynamic_cast<korrel::CExplorerDoc*>(f.GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    HintRecordingView files;
+    CWnd* const filePane = document->m_filePane;
+    document->m_filePane = &files;
+    f.SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(f.OuterSplitter().GetSafeHwnd()));
+    EXPECT_TRUE(files.hints.empty()) << "the focus came from a window of the explorer";
+    f.SendMessage(WM_SETFOCUS, 0);
+    EXPECT_EQ(files.hints, std::vector<LPARAM>({ korrel::kHintRefreshAfterOperation }));
+    document->m_filePane = filePane;
+}
+
+TEST_F(MainFrameTest, F2MarksTheShownTopicOncePerPressWhileTheHelpWindowShows)
+{
+    korrel::CMainFrame& f = Start();
+    ASSERT_NE(f.HelpWindow(), nullptr);
+    korrel::COVHelp& help = korrel::TheHelp();
+    const LONG topic = help.m_currentTopic;
+    const auto press = [&] {
+        headless->Key(VK_F2);
+        Pump();
+    };
+    const auto tick = [&] { f.SendMessage(WM_TIMER, korrel::kTimerKnownKey); };
+    press();
+    tick();
+    EXPECT_EQ(help.ScoreOf(topic), 1);
+    tick();
+    EXPECT_EQ(help.ScoreOf(topic), 1) << "one press counts once";
+    press();
+    tick();
+    EXPECT_EQ(help.ScoreOf(topic), 0) << "a second press un-marks it";
+    f.HelpWindow()->ShowWindow(SW_HIDE);
+    press();
+    tick();
+    EXPECT_EQ(help.ScoreOf(topic), 0) << "nothing while the help window is hidden";
 }
 
 } // namespace
