@@ -1,5 +1,7 @@
 #include "korrel/app/MainFrame.h"
 
+#include "korrel/app/CommandIds.h"
+#include "korrel/app/CommandState.h"
 #include "korrel/app/ExplorerApp.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerLayout.h"
@@ -76,10 +78,51 @@ ON_WM_DESTROY()
 ON_WM_CLOSE()
 ON_UPDATE_COMMAND_UI(kStatusIndicator, OnUpdateIndicator)
 ON_COMMAND(kEmptyScrapyardCommand, OnEmptyScrapyard)
+ON_WM_MENUSELECT()
+ON_COMMAND(kCommandNewVirtualDrive, OnNewVirtualDrive)
+ON_UPDATE_COMMAND_UI(kCommandNewVirtualDrive, OnUpdateEnabled)
+ON_COMMAND(kCommandInclusionList, OnInclusionList)
+ON_UPDATE_COMMAND_UI(kCommandInclusionList, OnUpdateEnabled)
+ON_COMMAND(kCommandCategorize, OnCategorize)
+ON_UPDATE_COMMAND_UI(kCommandCategorize, OnUpdateEnabled)
+ON_COMMAND(kCommandUpdateDatabase, OnUpdateDatabase)
+ON_UPDATE_COMMAND_UI(kCommandUpdateDatabase, OnUpdateUpdateDatabase)
+ON_COMMAND(kCommandViewStyle, OnViewStyle)
+ON_UPDATE_COMMAND_UI(kCommandViewStyle, OnUpdateViewStyle)
+ON_COMMAND(kCommandFloorGaps, OnFloorGaps)
+ON_UPDATE_COMMAND_UI(kCommandFloorGaps, OnUpdateEnabled)
+ON_COMMAND(kCommandToolbarUndo, OnUndo)
+ON_UPDATE_COMMAND_UI(kCommandToolbarUndo, OnUpdateToolbarUndo)
+ON_COMMAND(kCommandMenuUndo, OnUndo)
+ON_UPDATE_COMMAND_UI(kCommandMenuUndo, OnUpdateMenuUndo)
+ON_COMMAND(kCommandMenuRemoveCategorization, OnRemoveCategorization)
+ON_UPDATE_COMMAND_UI(kCommandMenuRemoveCategorization, OnUpdateMenuRemoveCategorization)
+ON_COMMAND(kCommandToolbarRemoveCategorization, OnRemoveCategorization)
+ON_UPDATE_COMMAND_UI(kCommandToolbarRemoveCategorization, OnUpdateToolbarRemoveCategorization)
+ON_COMMAND(kCommandSkill, OnSkill)
+ON_UPDATE_COMMAND_UI(kCommandSkill, OnUpdateSkill)
+ON_COMMAND(kCommandToggleHelp, OnToggleHelp)
+ON_UPDATE_COMMAND_UI(kCommandToggleHelp, OnUpdateToggleHelp)
+ON_COMMAND(kCommandHelpKey, OnHelpKey)
+ON_COMMAND(ID_HELP, OnHelpKey)
+ON_COMMAND_RANGE(kCommandFontLarger, kCommandFontChoose, OnPreviewFont)
+ON_UPDATE_COMMAND_UI_RANGE(kCommandFontLarger, kCommandFontChoose, OnUpdatePreviewFont)
+ON_COMMAND(kCommandResetScore, OnResetScore)
+ON_COMMAND(kCommandFeedback, OnFeedback)
+ON_UPDATE_COMMAND_UI(kCommandFeedback, OnUpdateEnabled)
+ON_COMMAND(kCommandFeedbackButton, OnFeedbackButton)
+ON_UPDATE_COMMAND_UI(kCommandFeedbackButton, OnUpdateFlash)
+ON_COMMAND(kCommandOverview, OnOverview)
+ON_UPDATE_COMMAND_UI(kCommandOverview, OnUpdateFlash)
+ON_COMMAND(kCommandLaunchBrowser, OnLaunchBrowser)
+ON_UPDATE_COMMAND_UI(kCommandLaunchBrowser, OnUpdateFlash)
+ON_UPDATE_COMMAND_UI(kCommandNewFolder, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
 CMainFrame::~CMainFrame()
 {
+    if (m_helpKeys != nullptr)
+        DestroyAcceleratorTable(m_helpKeys);
     if (TheToolBar() == &m_toolBar)
         PublishToolBar(nullptr);
     TheHelp().SetScoreDisplay(nullptr);
@@ -133,6 +176,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     MoveWindow(place.left, place.top, place.Width(), place.Height(), TRUE);
     RecalcLayout();
 
+    m_helpKeys = ::LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(kHelpKeyAccelerators)));
     SetTimer(kTimerKnownKey, kKnownKeyPeriod, nullptr);
     SetTimer(kTimerInterface, kInterfacePeriod, nullptr);
     // The document template shows the main window again with the program's show command.
@@ -205,7 +249,7 @@ void CMainFrame::OnSetFocus(CWnd* previous)
 void CMainFrame::OnKillFocus(CWnd* next)
 {
     CFrameWnd::OnKillFocus(next);
-    m_databaseUpdateAllowed = true;
+    TheCommandState().databaseUpdateAllowed = true;
     // The viewer lets go of the previewed file while another program may want it.
     ViewerHost().ShowBlank();
 }
@@ -266,6 +310,14 @@ void CMainFrame::OnClose()
         document->OnCloseDocument();
     if (::IsWindow(self))
         ::DestroyWindow(self);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* message)
+{
+    if (CFrameWnd::PreTranslateMessage(message))
+        return TRUE;
+    return m_helpKeys != nullptr && message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST
+        && ::TranslateAcceleratorA(m_hWnd, m_helpKeys, message) != 0;
 }
 
 void CMainFrame::OnUpdateIndicator(CCmdUI* cmdUi)

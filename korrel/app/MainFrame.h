@@ -5,6 +5,7 @@
 // right. It restores and saves its place in [Main] of "Explorer.ini" (the panes keep their own
 // sizes there), and its timers keep the interface updates and the help's F2 key going.
 
+#include "korrel/Forward.h"
 #include "korrel/help/OmvarHelpWindow.h"
 #include "korrel/library/ScrapyardMonitor.h"
 #include "korrel/toolbar/ZyToolBar.h"
@@ -12,6 +13,10 @@
 #include "platform/ui/afx/AfxDocView.h"
 #include "platform/ui/afx/AfxExt.h"
 #include "platform/ui/afx/AfxWin.h"
+
+#include "suite/launch/Launcher.h"
+
+#include "platform/shell/Execute.h"
 
 #include <memory>
 
@@ -40,8 +45,11 @@ public:
     CSplitterWnd& InnerSplitter() { return m_inner; }
     OmvarHelpWindow* HelpWindow() { return m_helpWindow.get(); }
 
-    // Set when the frame has lost the focus since the database was last updated.
-    bool m_databaseUpdateAllowed { false };
+    // Translates the in-place table's F1 after the frame's own keys.
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    // How programs and documents are started (tests put their own in).
+    suite::ExecuteFunction m_execute { ShellExecuteEx };
 
 protected:
     int OnCreate(LPCREATESTRUCT create);
@@ -57,6 +65,38 @@ protected:
     void OnClose();
     void OnUpdateIndicator(CCmdUI* cmdUi);
     void OnEmptyScrapyard();
+
+    // The commands, their interface updates and the menu help.
+    void OnNewVirtualDrive();
+    void OnInclusionList();
+    void OnCategorize();
+    void OnUpdateDatabase();
+    void OnUpdateUpdateDatabase(CCmdUI* cmdUi);
+    void OnViewStyle();
+    void OnUpdateViewStyle(CCmdUI* cmdUi);
+    void OnFloorGaps();
+    void OnUndo();
+    void OnUpdateToolbarUndo(CCmdUI* cmdUi);
+    void OnUpdateMenuUndo(CCmdUI* cmdUi);
+    void OnRemoveCategorization();
+    void OnUpdateToolbarRemoveCategorization(CCmdUI* cmdUi);
+    void OnUpdateMenuRemoveCategorization(CCmdUI* cmdUi);
+    void OnSkill();
+    void OnUpdateSkill(CCmdUI* cmdUi);
+    void OnToggleHelp();
+    void OnUpdateToggleHelp(CCmdUI* cmdUi);
+    void OnHelpKey();
+    void OnPreviewFont(UINT id);
+    void OnUpdatePreviewFont(CCmdUI* cmdUi);
+    void OnResetScore();
+    void OnFeedbackButton();
+    void OnFeedback();
+    void OnOverview();
+    void OnLaunchBrowser();
+    void OnUpdateFlash(CCmdUI* cmdUi);
+    void OnUpdateEnabled(CCmdUI* cmdUi);
+    void OnUpdateDisabled(CCmdUI* cmdUi);
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -67,6 +107,11 @@ private:
     std::unique_ptr<OmvarHelpWindow> m_helpWindow;
     std::unique_ptr<ScrapyardMonitor> m_scrapyardMonitor;
     CDocument* m_document { nullptr };
+    HACCEL m_helpKeys { nullptr };
+
+    CExplorerDoc* ExplorerDoc();
+    // Starts a program or opens a document through the suite's launcher, not waiting for it.
+    suite::LaunchOutcome StartProgram(const char* file, const char* folder);
 };
 
 } // namespace korrel

@@ -2,6 +2,8 @@
 // "Explorer.ini" changes and what it cannot, what the frame writes back when it closes, and the
 // toolbar spreading its buttons as the frame widens and telling the help what is under the pointer.
 
+#include "ExplorerFrameFixture.h"
+
 #include "korrel/app/ExplorerApp.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerLayout.h"
@@ -32,101 +34,9 @@
 #include <cstdlib>
 #include <string>
 
-using win32::test::TempDrive;
-
 namespace {
 
-class MainFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        auto backend = std::make_unique<display::HeadlessBackend>();
-        headless = backend.get();
-        display::Install(std::move(backend));
-        headless->SetTime(now);
-        SetTimeSource([this] { return now; });
-        CFile::SetPathMapper(win32::HostPathForOpen);
-        ui::ClearResources();
-        std::string error;
-        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
-        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
-    }
-    void TearDown() override
-    {
-        Close();
-        SetTimeSource(nullptr);
-        ui::ClearResources();
-        win32::ResetCurrentFolder();
-    }
-
-    korrel::CMainFrame& Start()
-    {
-        app = std::make_unique<korrel::ExplorerApp>();
-        EXPECT_TRUE(app->InitInstance());
-        Pump();
-        frame = dynamic_cast<korrel::CMainFrame*>(app->m_pMainWnd);
-        EXPECT_NE(frame, nullptr);
-        return *frame;
-    }
-    void Close()
-    {
-        if (!app)
-            return;
-        if (app->m_pMainWnd != nullptr)
-            app->m_pMainWnd->SendMessage(WM_CLOSE);
-        app->ExitInstance();
-        app.reset();
-        frame = nullptr;
-    }
-    void Pump()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    static void Set(const char* section, const char* key, const char* value)
-    {
-        WritePrivateProfileString(section, key, value, "Explorer.ini");
-    }
-    static int Get(const char* section, const char* key) { return static_cast<int>(GetPrivateProfileInt(section, key, -12345, "Explorer.ini")); }
-    static CRect WindowRect(CWnd& window)
-    {
-        CRect r;
-        window.GetWindowRect(&r);
-        return r;
-    }
-    static int Column(CSplitterWnd& splitter, int column)
-    {
-        int current = 0, minimum = 0;
-        splitter.GetColumnInfo(column, current, minimum);
-        return current;
-    }
-    static int Row(CSplitterWnd& splitter, int row)
-    {
-        int current = 0, minimum = 0;
-        splitter.GetRowInfo(row, current, minimum);
-        return current;
-    }
-    // Puts the pointer at a point of the toolbar's client area and lets the hover timer see it.
-    void HoverAt(int x, int y)
-    {
-        CPoint screen(x, y);
-        frame->ToolBar().ClientToScreen(&screen);
-        headless->MoveMouse(screen.x, screen.y);
-        Pump();
-        frame->ToolBar().ReportHover();
-    }
-
-    TempDrive m_drive;
-    display::HeadlessBackend* headless { nullptr };
-    DWORD now { 200000 };
-    std::unique_ptr<korrel::ExplorerApp> app;
-    korrel::CMainFrame* frame { nullptr };
-};
+class MainFrameTest : public ExplorerFrameFixture { };
 
 TEST(ExplorerLayout, TheDefaultsFollowTheDesktop)
 {

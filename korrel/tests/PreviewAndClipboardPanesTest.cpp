@@ -26,6 +26,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/testing/TempDrive.h"
 

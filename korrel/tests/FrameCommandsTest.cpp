@@ -1,0 +1,214 @@
+// The main frame's commands: the flashing buttons' countdown, the menus' help ids, the view styles
+// pressed in turn, floor gaps only in the graphic style, new virtual drives and their refused
+// names, and handing over to the 3D browser with its marker.
+
+#include "ExplorerFrameFixture.h"
+
+#include "korrel/app/CommandIds.h"
+#include "korrel/app/CommandState.h"
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/FrameCommandRules.h"
+#include "korrel/app/MainFrame.h"
+
+#include "fslib/tree/FileElement.h"
+
+#include "platform/ui/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+TEST(FrameCommandRules, AClickFlashesTheButtonForFiftyUpdates)
+{
+    int countdown = korrel::kFlashIdle;
+    std::vector<std::optional<bool>> pictures;
+    // The first update after the start shows the normal picture, then nothing changes.
+    for (int i = 0; i < 3; ++i) {
+        const korrel::FlashStep step = korrel::StepFlash(countdown);
+        countdown = step.next;
+        pictures.push_back(step.showSecond);
+    }
+    EXPECT_EQ(pictures, (std::vector<std::optional<bool>> { false, std::nullopt, std::nullopt }));
+    countdown = korrel::kFlashStart;
+    int secondShown = 0;
+    int updates = 0;
+    for (; updates < 100; ++updates) {
+        const korrel::FlashStep step = korrel::StepFlash(countdown);
+        countdown = step.next;
+        if (step.showSecond == true)
+            ++secondShown;
+        if (step.showSecond == false)
+            break;
+    }
+    EXPECT_EQ(secondShown, 1);
+    EXPECT_EQ(updates, 50) << "the normal picture comes back at the fifty-first update";
+    EXPECT_EQ(countdown, 0);
+}
+
+TEST(FrameCommandRules, MenuItemsTellTheHelpTheirIds)
+{
+    struct Case {
+        UINT menu;
+        LONG item;
+        LONG id;
+    };
+    const Case cases[] = {
+        { 0, 32797, 32797 },
+        { 0, 0, 1000 },
+        { 0, 3, 1000 },
+        { 0, -1, 1000 },
+        { 0, 4, 4 },
+        { 104, 32796, 432796 },
+        { 105, 32822, 532822 },
+        { 112, 5, 700005 },
+        { 113, 32832, 232832 },
+        { 114, 32841, 332841 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(korrel::MenuHelpId(c.menu, c.item), c.id) << c.menu << " " << c.item;
+}
+
+TEST(FrameCommandRules, AnUndoneStepNamesItsDriveByThePathUpToTheFirstBackslash)
+{
+    EXPECT_EQ(korrel::DrivePartOfPath("D:\\Letters\\old.txt"), CString("D:\\"));
+    EXPECT_EQ(korrel::DrivePartOfPath("C:\\"), CString("C:\\"));
+    EXPECT_EQ(korrel::DrivePartOfPath("nowhere"), CString());
+}
+
+class FrameCommandsTest : public ExplorerFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ExplorerFrameFixture::SetUp();
+        korrel::TheCommandState() = {};
+    }
+    korrel::CExplorerDoc& Document() { return *dynamic_cast<korrel::CExplorerDoc*>(frame->GetActiveDocument()); }
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    void Idle() { app->OnIdle(0); }
+};
+
+TEST_F(FrameCommandsTest, ThreePressesOfViewStyleGoThroughTheListThePlainPanesAndBack)
+{
+    Start();
+    korrel::CExplorerDoc& document = Document();
+    struct Step {
+        bool standardView;
+        bool graphicStyle;
+    };
+    for (const Step expected : { Step { true, true }, Step { true, false }, Step { false, true } }) {
+        Command(korrel::kCommandViewStyle);
+        EXPECT_TRUE(frame->ToolBar().ShowsSecondImage(10)) << "pressed until the next update";
+        Idle();
+        EXPECT_EQ(document.m_standardView, expected.standardView);
+        EXPECT_EQ(document.GraphicStyle(), expected.graphicStyle);
+        EXPECT_FALSE(frame->ToolBar().ShowsSecondImage(10));
+    }
+    EXPECT_EQ(korrel::TheCommandState().viewStyle, 1);
+}
+
+TEST_F(FrameCommandsTest, FloorGapsWorkOnlyInTheGraphicStyle)
+{
+    Start();
+    korrel::CExplorerDoc& document = Document();
+    Command(korrel::kCommandFloorGaps);
+    EXPECT_TRUE(document.FloorGaps());
+    EXPECT_TRUE(frame->ToolBar().ShowsSecondImage(11));
+    Command(korrel::kCommandFloorGaps);
+    EXPECT_FALSE(document.FloorGaps());
+    EXPECT_FALSE(frame->ToolBar().ShowsSecondImage(11));
+    document.SetGraphicStyle(false);
+    Command(korrel::kCommandFloorGaps);
+    EXPECT_FALSE(document.FloorGaps()) << "nothing in the plain style";
+    EXPECT_FALSE(frame->ToolBar().ShowsSecondImage(11)) << "not even the picture";
+}
+
+// Types `name` into the string-input box and presses OK; message boxes get OK.
+class TypedName {
+public:
+    explicit TypedName(std::vector<std::string> names)
+        : m_names(std::move(names))
+    {
+        ui::SetModalResponder([this](const ui::ModalRequest& request) -> std::optional<int> {
+            asked.push_back(request);
+            if (request.kind == ui::ModalRequest::Kind::MessageBox)
+                return IDOK;
+            for (HWND child = GetWindow(request.window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                char className[32] = {};
+                GetClassNameA(child, className, sizeof className);
+                if (std::string(className) == "Edit" && m_next < m_names.size())
+                    SetWindowTextA(child, m_names[m_next++].c_str());
+            }
+            return IDOK;
+        });
+    }
+    ~TypedName() { ui::SetModalResponder({}); }
+    std::vector<ui::ModalRequest> asked;
+
+private:
+    std::vector<std::string> m_names;
+    std::size_t m_next { 0 };
+};
+
+TEST_F(FrameCommandsTest, ANewVirtualDriveIsAddedOnceAndANameWithARefusedCharacterIsNot)
+{
+    Start();
+    FileSystemRoot& drives = Document().Drives();
+    const auto count = [&] {
+        int n = 0;
+        for (POSITION p = drives.GetHeadPosition(); p != nullptr;)
+            n += drives.GetNext(p)->GetKind() == 5 ? 1 : 0;
+        return n;
+    };
+    for (const char* refused : { "a;b", "a:b", "a\\b", "a/b", "a*b", "a?b" }) {
+        TypedName typed({ refused });
+        Command(korrel::kCommandNewVirtualDrive);
+        ASSERT_EQ(typed.asked.size(), 2u) << refused;
+        EXPECT_EQ(typed.asked[1].text, "A Virtual Drive cannot be created if the name of the\n"
+                                       "drive contains any of the following characters: ':\\/*?;'");
+        EXPECT_EQ(count(), 0) << refused;
+    }
+    for (int i = 0; i < 2; ++i) {
+        TypedName typed({ "Letters" });
+        Command(korrel::kCommandNewVirtualDrive);
+        EXPECT_EQ(typed.asked.size(), 1u) << "nothing said about a name in use";
+        EXPECT_EQ(count(), 1);
+    }
+}
+
+TEST_F(FrameCommandsTest, LaunchingTheBrowserLeavesTheMarkerForItAndEndsTheExplorer)
+{
+    const std::string marker = Common("Share.txt");
+    struct Case {
+        const char* what;
+        BOOL starts;
+        bool frameCloses;
+    };
+    for (const Case c : { Case { "missing", FALSE, false }, Case { "started", TRUE, true } }) {
+        SCOPED_TRACE(c.what);
+        Start();
+        std::vector<std::string> started;
+        frame->m_execute = [&](SHELLEXECUTEINFOA* info) {
+            started.push_back(info->lpFile != nullptr ? info->lpFile : "");
+            info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(c.starts ? 42 : 2));
+            return c.starts;
+        };
+        ui::ScriptedAnswers answers { IDOK };
+        const HWND window = frame->GetSafeHwnd();
+        Command(korrel::kCommandLaunchBrowser);
+        EXPECT_TRUE(TempDrive::HostExists(marker));
+        EXPECT_EQ(started.size(), 1u);
+        EXPECT_EQ(answers.Asked().size(), c.starts ? 0u : 1u) << "the not-found notice";
+        if (!c.starts) {
+            EXPECT_EQ(answers.Asked()[0].templateId, 301);
+        }
+        Pump();
+        EXPECT_EQ(IsWindow(window) == FALSE, c.frameCloses);
+        Close();
+        EXPECT_FALSE(TempDrive::HostExists(marker)) << "the explorer's exit releases the browser";
+    }
+}
+
+} // namespace
