@@ -7,6 +7,7 @@
 // The main loop draws it, ticks it and feeds it the mouse and keys like every control.
 
 #include "zolt/shell/ControlPanelPage.h"
+#include "zolt/shell/ControlPanelParts.h"
 #include "zolt/shell/PanelSounds.h"
 #include "zolt/shell/PanelState.h"
 
@@ -126,18 +127,9 @@ public:
     // The same for a corridor's file-door mesh element, asked of its owner scene.
     static LONG GetDoorKey(const rtzyPropElement& door);
 
-    // Picks for the operations that ask the user to click an item.
-    bool waitingForPick = false;
-    bool pickHappened = false;
-    LONG pickedKey = -1;
-    zoltProp* pickedProp = nullptr;
-    rtzyPropElement* pickedMeshElement = nullptr;
-    zoltProp* propertiesDoor = nullptr;
-    LONG propertiesKey = -1; // a file-door element's file, kept for the properties box
-    CObject* posterTarget = nullptr;
-    bool posterInfoShown = false;
+    zoltPanelPick pick;
+    zoltPanelPoster poster;
     int dialogReply = -1;
-    CFileElement* pickedElement = nullptr;
     std::string typedName;
     // Message 41 from the film: 169 the film closes, 171 moves and 172 copies the clip's item
     // into the folder of the corridor the user stands in.
@@ -153,15 +145,7 @@ public:
     static constexpr int kDeleteKept = 1; // nothing to delete there (the personal drive)
     static constexpr int kDeleteFailed = 2;
     zoltSpritePlayer* spritePlayer = nullptr;
-    POINT pointerPosition {};
-    int flutterId = -1;
-    int walkerId = -1;
-    int blastId = -1;
-    int backdropId = -1;
-    int waitingId = -1;
-    int workmanId = -1;
-    int deleteOutcome = kDeleteDone;
-    std::string deletedName;
+    zoltPanelDeleteRun deletion;
     // Starts a program or opens a document with its parameters, closing the browser afterwards
     // when asked; false when it could not be started. The main object hands on its host's.
     std::function<bool(const CString& program, const CString& parameters, bool close)> launch;
@@ -211,14 +195,7 @@ public:
     int currentPageId = -1;
     bool interactive = false;
 
-    // Categorise settings (reset whenever the categorise page comes up).
-    int firstKey = 0;
-    int secondKey = 0;
-    int dateSelector = 0;
-    int driveCdRom = 0;
-    int driveFixed = 0;
-    int driveRemote = 0;
-    int driveRemovable = 0;
+    zoltCategoriseSettings categorise;
 
     zoltObList controls;
     zoltControlListBox* openList = nullptr;
@@ -229,9 +206,6 @@ public:
     zoltControlPanelPicker* picker = nullptr;
     bool pickerAllowed = true;
     bool animating = false;
-
-    bool posterPickMode = false;
-    bool posterLandscape = false;
 
     std::string lcdText;
     bool lcdTextShown = false;

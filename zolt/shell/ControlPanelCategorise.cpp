@@ -61,27 +61,27 @@ const char* SecondKeyText(int key)
 
 void zoltControlPanel::ShowCategoriseText()
 {
-    SetLcdText(std::string("Categorise... first by...") + FirstKeyText(firstKey) + " ... then by..."
-        + SecondKeyText(secondKey) + " ");
+    SetLcdText(std::string("Categorise... first by...") + FirstKeyText(categorise.firstKey) + " ... then by..."
+        + SecondKeyText(categorise.secondKey) + " ");
 }
 
 std::unique_ptr<FileCategoriser> zoltControlPanel::BuildCategoriser() const
 {
-    if (firstKey < 0 || firstKey > 4)
+    if (categorise.firstKey < 0 || categorise.firstKey > 4)
         return nullptr;
-    auto categoriser = std::make_unique<FileCategoriser>(firstKey == kCatFirstName ? kCategoryFirstLetter : firstKey);
-    categoriser->SetDateSelector(dateSelector);
-    if (secondKey == kCatSecondName)
+    auto categoriser = std::make_unique<FileCategoriser>(categorise.firstKey == kCatFirstName ? kCategoryFirstLetter : categorise.firstKey);
+    categoriser->SetDateSelector(categorise.dateSelector);
+    if (categorise.secondKey == kCatSecondName)
         categoriser->SetSubMode(kCategoryFirstLetter);
-    else if (secondKey >= 2 && secondKey <= 5)
-        categoriser->SetSubMode(secondKey - 1);
-    if (driveCdRom)
+    else if (categorise.secondKey >= 2 && categorise.secondKey <= 5)
+        categoriser->SetSubMode(categorise.secondKey - 1);
+    if (categorise.driveCdRom)
         categoriser->AddDriveType(DRIVE_CDROM);
-    if (driveFixed)
+    if (categorise.driveFixed)
         categoriser->AddDriveType(DRIVE_FIXED);
-    if (driveRemote)
+    if (categorise.driveRemote)
         categoriser->AddDriveType(DRIVE_REMOTE);
-    if (driveRemovable)
+    if (categorise.driveRemovable)
         categoriser->AddDriveType(DRIVE_REMOVABLE);
     return categoriser;
 }
@@ -97,27 +97,27 @@ void zoltControlPanel::CategoriseKey(int command)
     const bool litNow = page != nullptr && page->IsButtonLit(command);
     // A first key cannot take the second key's value, and the other way round.
     const auto first = [&](int key, int secondSame, int others1, int others2) {
-        if (secondKey == secondSame) {
+        if (categorise.secondKey == secondSame) {
             set(command, false);
             return;
         }
         set(command, true);
         set(others1, false);
         set(others2, false);
-        firstKey = key;
+        categorise.firstKey = key;
     };
     const auto then = [&](int key, int firstSame, int others1, int others2) {
         if (!litNow) {
-            secondKey = kCatSecondNone;
+            categorise.secondKey = kCatSecondNone;
             return;
         }
-        if (firstKey == firstSame) {
+        if (categorise.firstKey == firstSame) {
             set(command, false);
             return;
         }
         set(others1, false);
         set(others2, false);
-        secondKey = key;
+        categorise.secondKey = key;
     };
     switch (command) {
     case zolt::panel::kCmdFirstDate:

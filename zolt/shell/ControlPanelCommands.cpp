@@ -100,11 +100,11 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
             button->SetState(true);
             initiatingButton = button;
             SetLcdText("Please click on a poster. ");
-            posterPickMode = true;
+            poster.posterPickMode = true;
             pendingState = PanelState::WaitForPosterPick;
         } else {
             pendingState = PanelState::Idle;
-            posterPickMode = false;
+            poster.posterPickMode = false;
         }
         break;
     case kCmdBrighter:
@@ -205,7 +205,7 @@ bool zoltControlPanel::PosterPickEscaped()
     const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
     if (!escape)
         return false;
-    posterPickMode = false;
+    poster.posterPickMode = false;
     lcdTextShown = false;
     Unlight();
     pendingState = PanelState::Idle;

@@ -125,7 +125,7 @@ void zoltControlPanel::PointerState(int state)
 void zoltControlPanel::ReadPointerPosition()
 {
     if (cursor != nullptr)
-        pointerPosition = cursor->GetPosition();
+        deletion.pointerPosition = cursor->GetPosition();
 }
 
 void zoltControlPanel::PlayEffect(const char* name, bool loop)
@@ -136,18 +136,18 @@ void zoltControlPanel::PlayEffect(const char* name, bool loop)
 void zoltControlPanel::CancelDelete()
 {
     PointerOn(false);
-    StopAnimation(waitingId);
-    SetAnimationScript(walkerId, zolt::deletion::WalkerLeaving());
+    StopAnimation(deletion.waitingId);
+    SetAnimationScript(deletion.walkerId, zolt::deletion::WalkerLeaving());
     lcdText.clear();
     lcdTextShown = false;
-    waitingForPick = false;
+    pick.waitingForPick = false;
     pendingState = PanelState::DeleteCancelled;
 }
 
 void zoltControlPanel::PickAgain()
 {
-    waitingForPick = true;
-    pickHappened = false;
+    pick.waitingForPick = true;
+    pick.pickHappened = false;
     PointerState(kDelPointerTarget);
     PointerOn(true);
     if (owner != nullptr)
@@ -160,7 +160,7 @@ void zoltControlPanel::Shoot()
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_SPRITES_UNDER, 0, nullptr);
     PointerOn(false);
-    const CFileElement* element = zoltLookupElement(pickedKey);
+    const CFileElement* element = zoltLookupElement(pick.pickedKey);
     const CString name = element != nullptr ? element->GetDisplayName() : CString();
     SetLcdText(std::string("Deleting: ") + name.c_str() + " ");
     PlayEffect(kDelBoomSound, false);
@@ -193,7 +193,7 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
         return;
     }
     ReadPointerPosition();
-    waitingId = StartAnimation(zolt::deletion::Waiting(), pointerPosition.x, pointerPosition.y, 0);
+    deletion.waitingId = StartAnimation(zolt::deletion::Waiting(), deletion.pointerPosition.x, deletion.pointerPosition.y, 0);
     dialogReply = -1;
     auto* dialog = new zoltDialog;
     if (drive) {
@@ -214,8 +214,8 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
 
 void zoltControlPanel::OnDeleteAnswer()
 {
-    StopAnimation(waitingId);
-    CFileElement* element = zoltLookupElement(pickedKey);
+    StopAnimation(deletion.waitingId);
+    CFileElement* element = zoltLookupElement(pick.pickedKey);
     if (dialogReply != CMDDATA_YES || element == nullptr) {
         PickAgain();
         return;
@@ -237,20 +237,20 @@ void zoltControlPanel::OnDeleteAnswer()
 
 void zoltControlPanel::DeletePickedItem()
 {
-    deleteOutcome = kDeleteFailed;
+    deletion.deleteOutcome = kDeleteFailed;
     FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    CFileElement* element = zoltLookupElement(pickedKey);
-    pickedElement = nullptr;
+    CFileElement* element = zoltLookupElement(pick.pickedKey);
+    pick.pickedElement = nullptr;
     if (root == nullptr || element == nullptr)
         return;
     // What the deletion needs afterwards is read now: a deleted element is gone.
     const LONG key = element->GetKey();
     const bool drive = element->GetParent() == nullptr;
     const bool isVirtual = IsVirtual(*element);
-    deletedName = element->GetDisplayName().c_str();
+    deletion.deletedName = element->GetDisplayName().c_str();
     if ((drive && !isVirtual) || (drive && (HoldsOwnFile(*element) || HasUserFolder(*element)))
         || key == TheDatabaseManager().FindUserDrive()) {
-        deleteOutcome = kDeleteKept;
+        deletion.deleteOutcome = kDeleteKept;
         return;
     }
     BeginFileOperationGroup(1);
@@ -260,7 +260,7 @@ void zoltControlPanel::DeletePickedItem()
     EndFileOperationGroup();
     CFileElement* left = nullptr;
     const bool gone = !root->Lookup(key, left);
-    deleteOutcome = gone ? kDeleteDone : kDeleteFailed;
+    deletion.deleteOutcome = gone ? kDeleteDone : kDeleteFailed;
     DebugLog("\r\nZOLT_PE_DELETE -> %s (%d)", gone ? "deleted" : "not deleted", result);
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
@@ -290,12 +290,12 @@ void zoltControlPanel::DeletePickedItem()
 
 void zoltControlPanel::TellDeleteOutcome()
 {
-    switch (deleteOutcome) {
+    switch (deletion.deleteOutcome) {
     case kDeleteKept:
-        Notice("", "Sorry! Quib can't delete", deletedName.c_str(), "");
+        Notice("", "Sorry! Quib can't delete", deletion.deletedName.c_str(), "");
         break;
     case kDeleteFailed:
-        Notice("Sorry! Quib couldn't delete", deletedName.c_str(), "It is still there.", "");
+        Notice("Sorry! Quib couldn't delete", deletion.deletedName.c_str(), "It is still there.", "");
         break;
     default:
         break;
@@ -311,30 +311,30 @@ bool zoltControlPanel::StepDelete(bool escape)
     case PanelState::DeleteStart:
         PointerOn(false);
         ReadPointerPosition();
-        flutterId = StartAnimation(zolt::deletion::Flutter(), pointerPosition.x, pointerPosition.y, 0);
+        deletion.flutterId = StartAnimation(zolt::deletion::Flutter(), deletion.pointerPosition.x, deletion.pointerPosition.y, 0);
         PlayEffect(kDelFlutterSound, false);
         pendingState = PanelState::DeleteZoomOff;
         break;
     case PanelState::DeleteZoomOff:
-        if (AnimationRunning(flutterId))
+        if (AnimationRunning(deletion.flutterId))
             break;
-        flutterId = StartAnimation(zolt::deletion::Zoom(), pointerPosition.x, pointerPosition.y, 0);
+        deletion.flutterId = StartAnimation(zolt::deletion::Zoom(), deletion.pointerPosition.x, deletion.pointerPosition.y, 0);
         PlayEffect(kDelZoomSound, false);
         pendingState = PanelState::DeleteWalkIn;
         break;
     case PanelState::DeleteWalkIn:
-        if (AnimationRunning(flutterId))
+        if (AnimationRunning(deletion.flutterId))
             break;
-        walkerId = StartAnimation(zolt::deletion::WalkerIn(), -64, screenHeight - 80, 0);
+        deletion.walkerId = StartAnimation(zolt::deletion::WalkerIn(), -64, screenHeight - 80, 0);
         pendingState = PanelState::DeleteAim;
         break;
     case PanelState::DeleteAim:
-        if (AnimationRunning(walkerId))
+        if (AnimationRunning(deletion.walkerId))
             break;
         SetLcdText("Now click on the item you wish to delete. ");
         PointerState(kDelPointerTarget);
-        waitingForPick = true;
-        pickHappened = false;
+        pick.waitingForPick = true;
+        pick.pickHappened = false;
         PointerOn(true);
         pendingState = PanelState::DeleteWaitForItem;
         break;
@@ -343,15 +343,15 @@ bool zoltControlPanel::StepDelete(bool escape)
             CancelDelete();
             break;
         }
-        if (waitingForPick) {
+        if (pick.waitingForPick) {
             // A click on something that is no item.
-            if (pickHappened) {
+            if (pick.pickHappened) {
                 Notice("", "Sorry! Quib can't delete", "that!", "");
                 CancelDelete();
             }
             break;
         }
-        if (CFileElement* element = zoltLookupElement(pickedKey))
+        if (CFileElement* element = zoltLookupElement(pick.pickedKey))
             AskToDelete(*element);
         else
             PickAgain(); // the item went away meanwhile
@@ -361,9 +361,9 @@ bool zoltControlPanel::StepDelete(bool escape)
             OnDeleteAnswer();
         break;
     case PanelState::DeleteCancelled:
-        if (AnimationRunning(walkerId))
+        if (AnimationRunning(deletion.walkerId))
             break;
-        walkerId = -1;
+        deletion.walkerId = -1;
         PointerState(kDelPointerNormal);
         interactive = true;
         pickerAllowed = true;
@@ -372,37 +372,37 @@ bool zoltControlPanel::StepDelete(bool escape)
         pendingState = PanelState::Idle;
         break;
     case PanelState::DeleteShoot: {
-        backdropId = StartAnimation(zolt::deletion::Backdrop(), 0, 0, kDelBackdropDelay);
+        deletion.backdropId = StartAnimation(zolt::deletion::Backdrop(), 0, 0, kDelBackdropDelay);
         ReadPointerPosition();
-        blastId = StartAnimation(zolt::deletion::Blast(), pointerPosition.x - 32, pointerPosition.y - 32, 0);
+        deletion.blastId = StartAnimation(zolt::deletion::Blast(), deletion.pointerPosition.x - 32, deletion.pointerPosition.y - 32, 0);
         int walkerX = 8;
         int walkerY = screenHeight - 80;
         if (spritePlayer != nullptr)
-            if (const zoltAnimatedSprite* walker = spritePlayer->Find(walkerId))
+            if (const zoltAnimatedSprite* walker = spritePlayer->Find(deletion.walkerId))
                 walker->GetPosition(walkerX, walkerY);
-        StopAnimation(walkerId);
-        walkerId = StartAnimation(zolt::deletion::WalkerFiring(), walkerX, walkerY, 0);
+        StopAnimation(deletion.walkerId);
+        deletion.walkerId = StartAnimation(zolt::deletion::WalkerFiring(), walkerX, walkerY, 0);
         pendingState = PanelState::DeleteBlastGoes;
         break;
     }
     case PanelState::DeleteBlastGoes:
-        if (!AnimationRunning(blastId))
+        if (!AnimationRunning(deletion.blastId))
             pendingState = PanelState::DeleteWorkmanComes;
         break;
     case PanelState::DeleteWorkmanComes:
-        if (AnimationRunning(walkerId))
+        if (AnimationRunning(deletion.walkerId))
             break;
-        workmanId = StartAnimation(zolt::deletion::WorkmanIn(), -64, screenHeight - screenHeight / 2 - 32, 0);
+        deletion.workmanId = StartAnimation(zolt::deletion::WorkmanIn(), -64, screenHeight - screenHeight / 2 - 32, 0);
         pendingState = PanelState::DeleteTarpDown;
         break;
     case PanelState::DeleteTarpDown:
-        if (AnimationRunning(workmanId))
+        if (AnimationRunning(deletion.workmanId))
             break;
         if (spritePlayer != nullptr) {
             spritePlayer->tarpOverAnimations = true;
             spritePlayer->LowerTarp(kDelTarpSpeed);
         }
-        SetAnimationScript(workmanId, zolt::deletion::WorkmanPulling());
+        SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanPulling());
         PlayEffect(kDelTarpSound, true);
         pendingState = PanelState::DeleteTarpIsDown;
         break;
@@ -410,22 +410,22 @@ bool zoltControlPanel::StepDelete(bool escape)
         if (spritePlayer != nullptr && !spritePlayer->IsTarpDown())
             break;
         m_sounds->Stop(kDelTarpSound);
-        StopAnimation(backdropId);
+        StopAnimation(deletion.backdropId);
         if (spritePlayer != nullptr) {
             spritePlayer->tarpOverAnimations = false;
             spritePlayer->tarpUseFirstSheet = false;
         }
-        SetAnimationScript(workmanId, zolt::deletion::WorkmanResting());
+        SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanResting());
         pendingState = PanelState::DeleteDrill;
         break;
     case PanelState::DeleteDrill:
         PlayEffect(kDelDrillSound, false);
-        if (AnimationRunning(workmanId))
+        if (AnimationRunning(deletion.workmanId))
             break;
-        SetAnimationScript(workmanId, zolt::deletion::WorkmanDrilling());
+        SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanDrilling());
         if (spritePlayer != nullptr) {
-            if (zoltAnimatedSprite* workman = spritePlayer->Find(workmanId))
-                workman->SetPosition(pointerPosition.x, pointerPosition.y);
+            if (zoltAnimatedSprite* workman = spritePlayer->Find(deletion.workmanId))
+                workman->SetPosition(deletion.pointerPosition.x, deletion.pointerPosition.y);
             spritePlayer->tarpUseFirstSheet = true;
             spritePlayer->tarpOverAnimations = true;
         }
@@ -441,14 +441,14 @@ bool zoltControlPanel::StepDelete(bool escape)
         if (spritePlayer != nullptr && !spritePlayer->IsTarpUp())
             break;
         m_sounds->Stop(kDelTarpSound);
-        SetAnimationScript(workmanId, zolt::deletion::WorkmanLeaving());
+        SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanLeaving());
         pendingState = PanelState::DeleteWorkmanGoes;
         break;
     case PanelState::DeleteWorkmanGoes:
-        if (AnimationRunning(workmanId))
+        if (AnimationRunning(deletion.workmanId))
             break;
-        workmanId = -1;
-        walkerId = -1;
+        deletion.workmanId = -1;
+        deletion.walkerId = -1;
         PointerState(kDelPointerNormal);
         lcdText.clear();
         lcdTextShown = false;

@@ -218,7 +218,7 @@ void zoltControlPanel::OnListItemChosen(int data, zoltControlListBox*)
         send(CMDMSG_SET_WALL, data - kWallFirst);
     } else if (data >= kLandscapeFirst && data < kLobbyFirst) {
         // The picture of the poster picked before the list opened.
-        if (auto* picture = dynamic_cast<zoltWallPicture*>(posterTarget))
+        if (auto* picture = dynamic_cast<zoltWallPicture*>(poster.posterTarget))
             picture->SetPicture(data < kPortraitFirst ? data - kLandscapeFirst : data - kPortraitFirst);
     } else if (data == kLobbyFirst) {
         send(CMDMSG_DISPLAY, 4);

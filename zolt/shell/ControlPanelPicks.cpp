@@ -42,7 +42,7 @@ LONG zoltControlPanel::GetDoorKey(const zoltProp& door)
 
 bool zoltControlPanel::TakePickedProp(zoltProp* prop)
 {
-    if (!waitingForPick)
+    if (!pick.waitingForPick)
         return false;
     LONG key = -1;
     if (IsPanelFileDoor(*prop)) {
@@ -58,10 +58,10 @@ bool zoltControlPanel::TakePickedProp(zoltProp* prop)
     }
     if (key < 0)
         return false;
-    waitingForPick = false;
-    pickedKey = key;
-    pickedProp = prop;
-    pickedMeshElement = nullptr;
+    pick.waitingForPick = false;
+    pick.pickedKey = key;
+    pick.pickedProp = prop;
+    pick.pickedMeshElement = nullptr;
     return true;
 }
 
@@ -69,33 +69,33 @@ bool zoltControlPanel::OnPickProp(zoltProp* prop, int)
 {
     if (prop == nullptr)
         return false;
-    pickHappened = true;
+    pick.pickHappened = true;
     if (TakePickedProp(prop))
         return true;
     if (IsPanelFileDoor(*prop)) {
         // Only the properties command keeps a file door: at any other time the pick opens the
         // door as usual.
-        if (pendingState != PanelState::PickForProperties || propertiesDoor != nullptr)
+        if (pendingState != PanelState::PickForProperties || pick.propertiesDoor != nullptr)
             return false;
-        propertiesDoor = prop;
+        pick.propertiesDoor = prop;
         return true;
     }
     if (prop->kind != kPropKindWallPicture)
         return false;
-    if (posterPickMode) {
-        posterPickMode = false;
-        posterTarget = prop->GetWallPicture();
-        if (const auto* picture = dynamic_cast<const zoltWallPicture*>(posterTarget))
-            posterLandscape = !picture->portrait;
+    if (poster.posterPickMode) {
+        poster.posterPickMode = false;
+        poster.posterTarget = prop->GetWallPicture();
+        if (const auto* picture = dynamic_cast<const zoltWallPicture*>(poster.posterTarget))
+            poster.posterLandscape = !picture->portrait;
         return true;
     }
-    if (posterInfoShown)
+    if (poster.posterInfoShown)
         return false;
     if (rtzyTexture* texture = prop->GetTexture()) {
         auto* info = new zoltPosterInfo;
         info->Create(this, texture->GetName());
         controls.AddTail(info);
-        posterInfoShown = true;
+        poster.posterInfoShown = true;
     }
     return true;
 }
@@ -111,15 +111,15 @@ LONG zoltControlPanel::GetDoorKey(const rtzyPropElement& door)
 
 bool zoltControlPanel::TakePickedElement(rtzyPropElement* element)
 {
-    if (!waitingForPick)
+    if (!pick.waitingForPick)
         return false;
     const LONG key = GetDoorKey(*element);
     if (key < 0)
         return false;
-    waitingForPick = false;
-    pickedKey = key;
-    pickedProp = nullptr;
-    pickedMeshElement = element;
+    pick.waitingForPick = false;
+    pick.pickedKey = key;
+    pick.pickedProp = nullptr;
+    pick.pickedMeshElement = element;
     return true;
 }
 
@@ -127,7 +127,7 @@ bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
 {
     if (element == nullptr)
         return false;
-    pickHappened = true;
+    pick.pickHappened = true;
     if (TakePickedElement(element))
         return true;
     auto* placed = dynamic_cast<zoltPropElement*>(element);
@@ -135,32 +135,32 @@ bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
         return false;
     if (IsFileDoorKind(placed->kind)) {
         // As for a file-door prop: kept only while the properties command waits for one.
-        if (pendingState != PanelState::PickForProperties || propertiesDoor != nullptr || propertiesKey >= 0)
+        if (pendingState != PanelState::PickForProperties || pick.propertiesDoor != nullptr || pick.propertiesKey >= 0)
             return false;
-        propertiesKey = GetDoorKey(*placed);
-        return propertiesKey >= 0;
+        pick.propertiesKey = GetDoorKey(*placed);
+        return pick.propertiesKey >= 0;
     }
     if (placed->kind != kPropKindWallPicture)
         return false;
-    if (posterPickMode) {
-        posterPickMode = false;
-        posterTarget = placed->GetWallPicture();
+    if (poster.posterPickMode) {
+        poster.posterPickMode = false;
+        poster.posterTarget = placed->GetWallPicture();
         return true;
     }
-    if (posterInfoShown)
+    if (poster.posterInfoShown)
         return false;
     if (rtzyTexture* texture = placed->GetTexture()) {
         auto* info = new zoltPosterInfo;
         info->Create(this, texture->GetName());
         controls.AddTail(info);
-        posterInfoShown = true;
+        poster.posterInfoShown = true;
     }
     return true;
 }
 
 void zoltControlPanel::EndPickOperation()
 {
-    waitingForPick = false;
+    pick.waitingForPick = false;
     lcdText.clear();
     lcdTextShown = false;
     interactive = true;
@@ -176,17 +176,17 @@ void zoltControlPanel::StepPickState()
     switch (pendingState) {
     case PanelState::PickForProperties: {
         if (escape) {
-            propertiesDoor = nullptr;
-            propertiesKey = -1;
+            pick.propertiesDoor = nullptr;
+            pick.propertiesKey = -1;
             EndPickOperation();
             break;
         }
-        if (propertiesDoor == nullptr && propertiesKey < 0)
+        if (pick.propertiesDoor == nullptr && pick.propertiesKey < 0)
             break;
         CFileElement* element
-            = zoltLookupElement(propertiesDoor != nullptr ? GetDoorKey(*propertiesDoor) : propertiesKey);
-        propertiesDoor = nullptr;
-        propertiesKey = -1;
+            = zoltLookupElement(pick.propertiesDoor != nullptr ? GetDoorKey(*pick.propertiesDoor) : pick.propertiesKey);
+        pick.propertiesDoor = nullptr;
+        pick.propertiesKey = -1;
         if (element == nullptr)
             break; // a door whose file is gone: keep waiting for another
         dialogReply = -1;

@@ -54,9 +54,9 @@ void zoltControlPanel::StartRename(int command, zoltControlPanelButton* button)
     }
     initiatingButton = button;
     interactive = false;
-    waitingForPick = true;
-    pickHappened = false;
-    pickedElement = nullptr;
+    pick.waitingForPick = true;
+    pick.pickHappened = false;
+    pick.pickedElement = nullptr;
 }
 
 void zoltControlPanel::AskNewName(const char* line1, const char* line2, const CString& name)
@@ -79,15 +79,15 @@ bool zoltControlPanel::StepRename(bool escape)
         EndPickOperation();
         return true;
     }
-    if (pendingState <= PanelState::RenameRoom && waitingForPick) {
-        if (pickHappened && pendingState != PanelState::RenameRoom)
+    if (pendingState <= PanelState::RenameRoom && pick.waitingForPick) {
+        if (pick.pickHappened && pendingState != PanelState::RenameRoom)
             pendingState = pendingState == PanelState::RenameFloor ? PanelState::RenameOnlyVirtual : PanelState::RenameOnlyFolders;
         return true;
     }
     if (pendingState <= PanelState::RenameRoom) {
-        if (pickedElement == nullptr)
-            pickedElement = zoltLookupElement(pickedKey);
-        CFileElement* element = pickedElement;
+        if (pick.pickedElement == nullptr)
+            pick.pickedElement = zoltLookupElement(pick.pickedKey);
+        CFileElement* element = pick.pickedElement;
         if (element == nullptr) {
             EndPickOperation();
             return true;
@@ -135,8 +135,8 @@ bool zoltControlPanel::StepRename(bool escape)
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
     // Looked up again: a refresh while the name was typed may have dropped the element.
-    CFileElement* element = zoltLookupElement(pickedKey);
-    pickedElement = nullptr;
+    CFileElement* element = zoltLookupElement(pick.pickedKey);
+    pick.pickedElement = nullptr;
     if (dialogReply == CMDDATA_OK && element != nullptr) {
         if (pendingState == PanelState::RenameFloorApply) {
             if (element->Rename(CString(typedName.c_str())) != 0) {

@@ -83,13 +83,7 @@ void zoltControlPanel::SetCurrentPage(int id)
 {
     currentPageId = id;
     if (id == 1) {
-        firstKey = 2;
-        secondKey = 1;
-        dateSelector = 0;
-        driveCdRom = 0;
-        driveFixed = 1;
-        driveRemote = 0;
-        driveRemovable = 0;
+        categorise.Reset();
         if (auto* page = GetCurrentPage()) {
             page->SetButtonState(46, true);
             page->SetButtonState(51, true);
@@ -355,15 +349,15 @@ void zoltControlPanel::StepState()
         pendingState = PanelState::Unlight;
         break;
     case PanelState::WaitForPosterPick:
-        if (posterPickMode && PosterPickEscaped())
+        if (poster.posterPickMode && PosterPickEscaped())
             break;
-        if (posterPickMode)
+        if (poster.posterPickMode)
             break;
         pendingState = PanelState::Idle;
         if (onDialogCommand)
-            onDialogCommand(posterLandscape ? 30 : 31, initiatingButton);
+            onDialogCommand(poster.posterLandscape ? 30 : 31, initiatingButton);
         else
-            OnDialogCommand(posterLandscape ? 30 : 31, initiatingButton);
+            OnDialogCommand(poster.posterLandscape ? 30 : 31, initiatingButton);
         break;
     case PanelState::WaitForFilm:
         if (!interactive)
@@ -445,8 +439,8 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
         SetLcdText("Please click a room, branch or floor to see it's properties. <Press the ESC (escape) button on "
                    "keyboard to cancel> ");
         interactive = false;
-        propertiesDoor = nullptr;
-        propertiesKey = -1;
+        pick.propertiesDoor = nullptr;
+        pick.propertiesKey = -1;
         pendingState = PanelState::PickForProperties;
         break;
     default:
@@ -497,7 +491,7 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
             notice->pendingDelete = true;
         break;
     case CMDMSG_CLOSE_POSTERINFO:
-        posterInfoShown = false;
+        poster.posterInfoShown = false;
         if (auto* info = sender.As<zoltControl>())
             info->pendingDelete = true;
         break;

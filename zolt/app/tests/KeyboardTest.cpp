@@ -82,12 +82,12 @@ TEST(Keyboard, AQuickEscapeCancelsTheRenamePickOfThePanel)
 
     panel->MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdRenameRoom, nullptr);
     zolt.Pass(5);
-    ASSERT_TRUE(panel->waitingForPick);
+    ASSERT_TRUE(panel->pick.waitingForPick);
     ASSERT_NE(panel->pendingState, PanelState::Idle);
 
     zolt.Tap({ VK_ESCAPE });
     zolt.Pass(3);
-    EXPECT_FALSE(panel->waitingForPick);
+    EXPECT_FALSE(panel->pick.waitingForPick);
     EXPECT_EQ(panel->pendingState, PanelState::Idle);
     EXPECT_FALSE(panel->lcdTextShown);
     EXPECT_TRUE(panel->interactive);

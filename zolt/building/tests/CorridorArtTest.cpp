@@ -328,10 +328,10 @@ TEST_F(CorridorArt, AFileDoorPickedForThePanelNamesTheFileBehindIt)
                 files.insert(expected);
             }
             EXPECT_EQ(corridor->GetFileDoorKey(*element), expected) << element->kind;
-            panel.waitingForPick = true;
-            panel.pickedKey = -1;
+            panel.pick.waitingForPick = true;
+            panel.pick.pickedKey = -1;
             EXPECT_EQ(panel.OnPickElement(element, 0), expected >= 0) << element->kind;
-            EXPECT_EQ(panel.pickedKey, expected) << element->kind;
+            EXPECT_EQ(panel.pick.pickedKey, expected) << element->kind;
         }
     }
     // Every door of the shown batch is read through its elements.
@@ -442,7 +442,7 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     EXPECT_EQ(question->Line(1).value_or(""), name);
     panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(question));
     ASSERT_EQ(run(PanelState::Idle), PanelState::Idle);
-    EXPECT_EQ(panel.deleteOutcome, zoltControlPanel::kDeleteDone);
+    EXPECT_EQ(panel.deletion.deleteOutcome, zoltControlPanel::kDeleteDone);
 
     // The room is gone from the disk, the tree and the rebuilt corridor.
     const std::filesystem::path onDisk = m_temp / "C" / "Home" / name;

@@ -47,8 +47,8 @@ protected:
 TEST_F(PanelCategoriseTest, TheKeyButtonsNeverLetBothKeysSortTheSameWay)
 {
     // The page comes up sorting first by date, then by name.
-    EXPECT_EQ(m_panel.firstKey, 2);
-    EXPECT_EQ(m_panel.secondKey, 1);
+    EXPECT_EQ(m_panel.categorise.firstKey, 2);
+    EXPECT_EQ(m_panel.categorise.secondKey, 1);
     EXPECT_EQ(Lit(), (std::set<int> { kCmdFirstDate, kCmdThenName }));
     EXPECT_EQ(m_panel.lcdText, "Categorise... first by...DATE ... then by...NAME ");
     struct Step {
@@ -71,8 +71,8 @@ TEST_F(PanelCategoriseTest, TheKeyButtonsNeverLetBothKeysSortTheSameWay)
     };
     for (const Step& step : steps) {
         Toggle(step.press);
-        EXPECT_EQ(m_panel.firstKey, step.first) << step.press;
-        EXPECT_EQ(m_panel.secondKey, step.second) << step.press;
+        EXPECT_EQ(m_panel.categorise.firstKey, step.first) << step.press;
+        EXPECT_EQ(m_panel.categorise.secondKey, step.second) << step.press;
         EXPECT_EQ(Lit(), step.lit) << step.press;
         EXPECT_EQ(m_panel.lcdText, std::string("Categorise... first by...") + step.text) << step.press;
         EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
@@ -81,8 +81,8 @@ TEST_F(PanelCategoriseTest, TheKeyButtonsNeverLetBothKeysSortTheSameWay)
     m_panel.SetCurrentPage(2);
     Toggle(kCmdFirstType);
     m_panel.SetCurrentPage(1);
-    EXPECT_EQ(m_panel.firstKey, 2);
-    EXPECT_EQ(m_panel.secondKey, 1);
+    EXPECT_EQ(m_panel.categorise.firstKey, 2);
+    EXPECT_EQ(m_panel.categorise.secondKey, 1);
 }
 
 TEST_F(PanelCategoriseTest, TheSettingsDescribeTheCategoriser)
@@ -105,10 +105,10 @@ TEST_F(PanelCategoriseTest, TheSettingsDescribeTheCategoriser)
         { -1, 1, false, -1, 0 },
     };
     for (const Case& c : cases) {
-        m_panel.firstKey = c.first;
-        m_panel.secondKey = c.second;
-        m_panel.dateSelector = 3;
-        m_panel.driveCdRom = m_panel.driveRemote = m_panel.driveRemovable = c.allDrives ? 1 : 0;
+        m_panel.categorise.firstKey = c.first;
+        m_panel.categorise.secondKey = c.second;
+        m_panel.categorise.dateSelector = 3;
+        m_panel.categorise.driveCdRom = m_panel.categorise.driveRemote = m_panel.categorise.driveRemovable = c.allDrives ? 1 : 0;
         std::unique_ptr<FileCategoriser> categoriser = m_panel.BuildCategoriser();
         ASSERT_EQ(categoriser != nullptr, c.mode >= 0) << c.first;
         if (categoriser == nullptr)
@@ -133,7 +133,7 @@ TEST_F(PanelCategoriseTest, CategoriseBuildsTheNewFloorsAndUncategoriseTakesThem
     AddDialogArt();
     Toggle(kCmdFirstType);
     Toggle(kCmdThenName); // off: no second key
-    ASSERT_EQ(m_panel.secondKey, 0);
+    ASSERT_EQ(m_panel.categorise.secondKey, 0);
 
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, kCmdCategorise, m_panel.GetCurrentPage()->FindButton(kCmdCategorise));
     EXPECT_EQ(m_panel.lcdText, "< Press the ESC (escape) button on keyboard to cancel > ");

@@ -571,13 +571,13 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
 {
     auto* posters = Click(8, kCmdPosters);
     EXPECT_TRUE(posters->lit);
-    EXPECT_TRUE(m_panel.posterPickMode);
+    EXPECT_TRUE(m_panel.poster.posterPickMode);
     EXPECT_EQ(m_panel.pendingState, PanelState::WaitForPosterPick);
     EXPECT_EQ(m_panel.lcdText, "Please click on a poster. ");
 
     // The pick (a portrait poster) ends the wait, and its list opens.
-    m_panel.posterPickMode = false;
-    m_panel.posterLandscape = false;
+    m_panel.poster.posterPickMode = false;
+    m_panel.poster.posterLandscape = false;
     Tick();
     ASSERT_NE(m_panel.openList, nullptr);
     EXPECT_EQ(m_panel.openList->ListId(), 3);
@@ -589,13 +589,13 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     bool escape = false;
     m_panel.escapePressed = [&escape] { return escape; };
     posters = Click(8, kCmdPosters);
-    ASSERT_TRUE(m_panel.posterPickMode);
+    ASSERT_TRUE(m_panel.poster.posterPickMode);
     Tick();
     EXPECT_EQ(m_panel.pendingState, PanelState::WaitForPosterPick);
     escape = true;
     Tick();
     EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
-    EXPECT_FALSE(m_panel.posterPickMode);
+    EXPECT_FALSE(m_panel.poster.posterPickMode);
     EXPECT_FALSE(m_panel.lcdTextShown);
     EXPECT_FALSE(posters->lit);
     EXPECT_EQ(m_panel.openList, nullptr);
@@ -603,9 +603,9 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
 
     // Pressed again while it waits: the pick is off.
     Click(8, kCmdPosters);
-    ASSERT_TRUE(m_panel.posterPickMode);
+    ASSERT_TRUE(m_panel.poster.posterPickMode);
     Click(8, kCmdPosters);
-    EXPECT_FALSE(m_panel.posterPickMode);
+    EXPECT_FALSE(m_panel.poster.posterPickMode);
     EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
     EXPECT_EQ(m_panel.openList, nullptr);
 }

@@ -136,7 +136,7 @@ protected:
         EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
         EXPECT_TRUE(m_panel.interactive);
         EXPECT_TRUE(m_panel.pickerAllowed);
-        EXPECT_FALSE(m_panel.waitingForPick);
+        EXPECT_FALSE(m_panel.pick.waitingForPick);
         EXPECT_FALSE(m_panel.lcdTextShown);
         EXPECT_EQ(m_pointer.GetState(), 12);
         EXPECT_EQ(m_owner.Count(CMDMSG_SUSPEND_MOVEMENT), m_owner.Count(CMDMSG_RESUME_MOVEMENT));
@@ -172,9 +172,9 @@ TEST_F(PanelDeleteTest, TheMascotTakesAimBeforeTheUserPicks)
     EXPECT_GT(m_ticks, 40); // the flutter, the zoom and the walk take their time
     EXPECT_EQ(m_panel.lcdText, "Now click on the item you wish to delete. ");
     EXPECT_EQ(m_pointer.GetState(), 8);
-    EXPECT_TRUE(m_panel.waitingForPick);
+    EXPECT_TRUE(m_panel.pick.waitingForPick);
     // The walker stays on screen, aiming, while the user picks.
-    const zoltAnimatedSprite* walker = m_player.Find(m_panel.walkerId);
+    const zoltAnimatedSprite* walker = m_player.Find(m_panel.deletion.walkerId);
     ASSERT_NE(walker, nullptr);
     EXPECT_FALSE(walker->running);
     EXPECT_EQ(walker->frame, zolt::deletion::FirstFrame("Baz_2.bmp"));
@@ -211,7 +211,7 @@ TEST_F(PanelDeleteTest, AFileAndAFolderGoIntoTheScrapyardAndUndoBringsThemBack)
         EXPECT_FALSE(OnDisk(c.relative)) << c.item;
         EXPECT_TRUE(OnDisk("Work/keep.txt"));
         EXPECT_EQ(m_drive.Find(c.item), nullptr);
-        EXPECT_EQ(m_panel.deleteOutcome, zoltControlPanel::kDeleteDone);
+        EXPECT_EQ(m_panel.deletion.deleteOutcome, zoltControlPanel::kDeleteDone);
         EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
         EXPECT_EQ(m_journal.With("browser.RebuildCorridor").size(), 1u);
         EXPECT_EQ(m_journal.With("browser.MoveUserToElement -1").size(), 1u);
@@ -242,10 +242,10 @@ TEST_F(PanelDeleteTest, NoLetsTheUserPickAgainAndEscapeThenEndsTheSequence)
     EXPECT_EQ(Step(), 32);
     m_panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_NO, MsgObject(Dialog(DIALOG_YESNO)));
     EXPECT_EQ(Step(), 31);
-    EXPECT_TRUE(m_panel.waitingForPick);
+    EXPECT_TRUE(m_panel.pick.waitingForPick);
     EXPECT_EQ(m_pointer.GetState(), 8);
     EXPECT_EQ(m_owner.Count(CMDMSG_RESUME_MOVEMENT), 1);
-    EXPECT_EQ(m_player.Find(m_panel.waitingId), nullptr); // the waiting porter went
+    EXPECT_EQ(m_player.Find(m_panel.deletion.waitingId), nullptr); // the waiting porter went
 
     m_escape = true;
     EXPECT_EQ(Step(), 33);
@@ -283,7 +283,7 @@ TEST_F(PanelDeleteTest, EscapeOrAClickOnNoItemEndsThePickWithTheWalkerLeaving)
         m_escape = false;
         EXPECT_EQ(Notices(), c.notices) << c.what;
         // The walker walks off before the panel comes back.
-        const zoltAnimatedSprite* walker = m_player.Find(m_panel.walkerId);
+        const zoltAnimatedSprite* walker = m_player.Find(m_panel.deletion.walkerId);
         ASSERT_NE(walker, nullptr);
         EXPECT_TRUE(walker->running);
         ASSERT_TRUE(RunUntil(PanelState::Idle));
@@ -325,7 +325,7 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
             EXPECT_EQ(Dialog(DIALOG_E_STOP), nullptr);
             m_panel.MessagePump(CMDMSG_DLG_DELETE_SIGN, answer, MsgObject(sign));
             EXPECT_EQ(m_panel.pendingState, PanelState::DeleteWaitForItem);
-            EXPECT_TRUE(m_panel.waitingForPick);
+            EXPECT_TRUE(m_panel.pick.waitingForPick);
             m_escape = true;
             Step();
             m_escape = false;
@@ -364,7 +364,7 @@ TEST_F(PanelDeleteTest, ADeletionThatFailsIsToldAndNotShownAsDone)
     // The file goes from under the tree before the deletion reaches it.
     std::filesystem::remove(m_temp.Path() / "C" / "Work" / "a.txt");
     AnswerYesAndFinish();
-    EXPECT_EQ(m_panel.deleteOutcome, zoltControlPanel::kDeleteFailed);
+    EXPECT_EQ(m_panel.deletion.deleteOutcome, zoltControlPanel::kDeleteFailed);
     EXPECT_EQ(Notices(), (std::vector<std::string> { "Sorry! Quib couldn't delete/a.txt/It is still there.//" }));
     EXPECT_TRUE(m_journal.With("browser.MoveUserToElement").empty());
     EXPECT_EQ(m_owner.Count(CMDMSG_USER_SET_DIRECTION), 0);
@@ -403,7 +403,7 @@ TEST_F(PanelDeleteTest, APersonalDriveAsksItsOwnQuestionAndTheUsersOwnIsNeverDel
     deleteDrive(ownKey);
     CFileElement* left = nullptr;
     EXPECT_TRUE(root.Lookup(ownKey, left));
-    EXPECT_EQ(m_panel.deleteOutcome, zoltControlPanel::kDeleteKept);
+    EXPECT_EQ(m_panel.deletion.deleteOutcome, zoltControlPanel::kDeleteKept);
     EXPECT_EQ(Notices(), (std::vector<std::string> { "/Sorry! Quib can't delete/Quib//" }));
     EXPECT_EQ(m_owner.Count(CMDMSG_TELEPORT), 0);
     for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
@@ -413,7 +413,7 @@ TEST_F(PanelDeleteTest, APersonalDriveAsksItsOwnQuestionAndTheUsersOwnIsNeverDel
     // Another: gone, and the user is taken to drive C: with the browser closed.
     deleteDrive(spareKey);
     EXPECT_FALSE(root.Lookup(spareKey, left));
-    EXPECT_EQ(m_panel.deleteOutcome, zoltControlPanel::kDeleteDone);
+    EXPECT_EQ(m_panel.deletion.deleteOutcome, zoltControlPanel::kDeleteDone);
     CFileElement* driveC = m_drive.Find("C:\\");
     ASSERT_NE(driveC, nullptr);
     bool teleported = false;

@@ -113,16 +113,16 @@ TEST_F(PanelPicksTest, APickWaitedForTakesTheKeyBehindFileAndDriveAndBranchDoors
         { 6, &floorDoor, -1 },
     };
     for (const Case& c : cases) {
-        m_panel.waitingForPick = true;
-        m_panel.pickHappened = false;
-        m_panel.pickedKey = -1;
+        m_panel.pick.waitingForPick = true;
+        m_panel.pick.pickHappened = false;
+        m_panel.pick.pickedKey = -1;
         zoltProp& prop = Prop(c.kind, c.owner);
         EXPECT_EQ(m_panel.OnPickProp(&prop, 0), c.key >= 0) << c.kind;
-        EXPECT_TRUE(m_panel.pickHappened);
-        EXPECT_EQ(m_panel.pickedKey, c.key) << c.kind;
-        EXPECT_EQ(m_panel.waitingForPick, c.key < 0) << c.kind;
-        EXPECT_EQ(m_panel.pickedProp, c.key >= 0 ? &prop : nullptr) << c.kind;
-        m_panel.pickedProp = nullptr;
+        EXPECT_TRUE(m_panel.pick.pickHappened);
+        EXPECT_EQ(m_panel.pick.pickedKey, c.key) << c.kind;
+        EXPECT_EQ(m_panel.pick.waitingForPick, c.key < 0) << c.kind;
+        EXPECT_EQ(m_panel.pick.pickedProp, c.key >= 0 ? &prop : nullptr) << c.kind;
+        m_panel.pick.pickedProp = nullptr;
     }
 }
 
@@ -147,22 +147,22 @@ TEST_F(PanelPicksTest, APickedFileDoorElementGivesTheKeyItsSceneKeepsForIt)
         { 6, nullptr, -1 },
     };
     for (const Case& c : cases) {
-        m_panel.waitingForPick = true;
-        m_panel.pickHappened = false;
-        m_panel.pickedKey = -1;
-        m_panel.pickedMeshElement = nullptr;
+        m_panel.pick.waitingForPick = true;
+        m_panel.pick.pickHappened = false;
+        m_panel.pick.pickedKey = -1;
+        m_panel.pick.pickedMeshElement = nullptr;
         zoltPropElement& element = Element(c.kind, c.owner);
         EXPECT_EQ(m_panel.OnPickElement(&element, 0), c.key >= 0) << c.kind;
-        EXPECT_TRUE(m_panel.pickHappened);
-        EXPECT_EQ(m_panel.pickedKey, c.key) << c.kind;
-        EXPECT_EQ(m_panel.waitingForPick, c.key < 0) << c.kind;
-        EXPECT_EQ(m_panel.pickedMeshElement, c.key >= 0 ? &element : nullptr) << c.kind;
+        EXPECT_TRUE(m_panel.pick.pickHappened);
+        EXPECT_EQ(m_panel.pick.pickedKey, c.key) << c.kind;
+        EXPECT_EQ(m_panel.pick.waitingForPick, c.key < 0) << c.kind;
+        EXPECT_EQ(m_panel.pick.pickedMeshElement, c.key >= 0 ? &element : nullptr) << c.kind;
     }
     // An element of the 3D library's own, with no kind, is no item.
     rtzyPropElement bare;
-    m_panel.waitingForPick = true;
+    m_panel.pick.waitingForPick = true;
     EXPECT_FALSE(m_panel.OnPickElement(&bare, 0));
-    EXPECT_TRUE(m_panel.waitingForPick);
+    EXPECT_TRUE(m_panel.pick.waitingForPick);
 }
 
 TEST_F(PanelPicksTest, PropertiesShowTheFileOfAPickedFileDoorElement)
@@ -193,13 +193,13 @@ TEST_F(PanelPicksTest, PropertiesShowTheFileOfAPickedFileDoorElement)
 TEST_F(PanelPicksTest, AWallPictureElementIsThePostersTargetWhileOneIsChosen)
 {
     zoltPropElement& picture = Element(kPropKindWallPicture, nullptr);
-    m_panel.posterPickMode = true;
+    m_panel.poster.posterPickMode = true;
     EXPECT_TRUE(m_panel.OnPickElement(&picture, 0));
-    EXPECT_FALSE(m_panel.posterPickMode);
-    EXPECT_EQ(m_panel.posterTarget, picture.GetWallPicture());
+    EXPECT_FALSE(m_panel.poster.posterPickMode);
+    EXPECT_EQ(m_panel.poster.posterTarget, picture.GetWallPicture());
     // Outside that mode a picture without a texture has no credits to show, and is still taken.
     EXPECT_TRUE(m_panel.OnPickElement(&picture, 0));
-    EXPECT_FALSE(m_panel.posterInfoShown);
+    EXPECT_FALSE(m_panel.poster.posterInfoShown);
 }
 
 TEST_F(PanelPicksTest, AFileDoorIsLeftToTheBuildingUnlessThePropertiesCommandWaits)
@@ -210,7 +210,7 @@ TEST_F(PanelPicksTest, AFileDoorIsLeftToTheBuildingUnlessThePropertiesCommandWai
     // From start-up on, every click on a file door opens it: the first is not kept aside.
     for (int click = 0; click < 3; ++click)
         EXPECT_FALSE(m_panel.OnPickProp(&door, 0)) << click;
-    EXPECT_EQ(m_panel.propertiesDoor, nullptr);
+    EXPECT_EQ(m_panel.pick.propertiesDoor, nullptr);
     EXPECT_EQ(zoltControlPanel::GetDoorKey(door), 6);
 }
 

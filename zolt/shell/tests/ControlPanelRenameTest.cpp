@@ -269,7 +269,7 @@ TEST_F(PanelRenameTest, EscapeEndsEveryPickingStateAndARoomRenameWaitsPastAFolde
         m_escape = true;
         EXPECT_EQ(Tick(), -1) << command;
         EXPECT_TRUE(m_panel.interactive);
-        EXPECT_FALSE(m_panel.waitingForPick);
+        EXPECT_FALSE(m_panel.pick.waitingForPick);
     }
     m_escape = false;
 

@@ -254,15 +254,15 @@ TEST_F(PanelTest, SpinOnAFlipPageFlipsDownThenSpins)
 TEST_F(PanelTest, ReachingFaceZeroFlipsToTheCategorisePage)
 {
     ASSERT_TRUE(MakePanel());
-    m_panel.firstKey = 7;
+    m_panel.categorise.firstKey = 7;
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_JUMP, MsgObject::Key(0));
     const States states = RunToIdle(10);
     EXPECT_EQ(m_panel.currentPageId, 1);
     EXPECT_TRUE(m_panel.flipPageShown);
     EXPECT_NE(std::find(states.begin(), states.end(), 8), states.end());
-    EXPECT_EQ(m_panel.firstKey, 2);
-    EXPECT_EQ(m_panel.secondKey, 1);
-    EXPECT_EQ(m_panel.driveFixed, 1);
+    EXPECT_EQ(m_panel.categorise.firstKey, 2);
+    EXPECT_EQ(m_panel.categorise.secondKey, 1);
+    EXPECT_EQ(m_panel.categorise.driveFixed, 1);
     auto* page = m_panel.GetCurrentPage();
     EXPECT_TRUE(page->IsButtonLit(46));
     EXPECT_TRUE(page->IsButtonLit(51));
@@ -314,13 +314,13 @@ TEST_F(PanelTest, ShortStates)
 
     int asked = 0;
     m_panel.onDialogCommand = [&](int command, zoltControlPanelButton*) { asked = command; };
-    m_panel.posterPickMode = true;
-    m_panel.posterLandscape = true;
+    m_panel.poster.posterPickMode = true;
+    m_panel.poster.posterLandscape = true;
     m_panel.pendingState = PanelState::WaitForPosterPick;
     Tick();
     Tick();
     EXPECT_EQ(asked, 0);
-    m_panel.posterPickMode = false;
+    m_panel.poster.posterPickMode = false;
     EXPECT_EQ(Tick(), -1);
     EXPECT_EQ(asked, 30);
 

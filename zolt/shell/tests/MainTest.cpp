@@ -1004,11 +1004,11 @@ TEST_F(ElementPickingTest, AClickOnAnElementGoesToTheControlsThenThePanelThenThe
 
     // A control under the pointer takes the click: nothing in the view is picked.
     overlay->takesClicks = true;
-    m_panel.posterPickMode = true;
+    m_panel.poster.posterPickMode = true;
     m_element->kind = kPropKindWallPicture;
     main.OnLButtonDown(0, kCentreX, kCentreY);
     EXPECT_EQ(overlay->clicks, 1);
-    EXPECT_TRUE(m_panel.posterPickMode);
+    EXPECT_TRUE(m_panel.poster.posterPickMode);
     EXPECT_TRUE(Calls(".OnPick ").empty());
     EXPECT_EQ(LogText().find("\r\nPicked element: "), std::string::npos);
     overlay->takesClicks = false;
@@ -1029,12 +1029,12 @@ TEST_F(ElementPickingTest, AClickOnAnElementGoesToTheControlsThenThePanelThenThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_element->kind = c.kind;
-        m_panel.posterPickMode = c.posterWanted;
-        m_panel.posterTarget = nullptr;
+        m_panel.poster.posterPickMode = c.posterWanted;
+        m_panel.poster.posterTarget = nullptr;
         m_places.journal.Clear();
         main.OnLButtonDown(0, kCentreX, kCentreY);
         if (c.panelTakes) {
-            EXPECT_FALSE(m_panel.posterPickMode);
+            EXPECT_FALSE(m_panel.poster.posterPickMode);
             EXPECT_TRUE(Calls(".OnPick ").empty());
         } else {
             // Every place in turn, none took it; an element has no owner to be told beyond them.
@@ -1065,10 +1065,10 @@ TEST_F(ElementPickingTest, ADoubleClickOnAnElementGoesToThePlacesOnly)
 {
     zoltMain& main = Main();
     m_element->kind = kPropKindWallPicture;
-    m_panel.posterPickMode = true;
+    m_panel.poster.posterPickMode = true;
     m_places.Lobby()->takesPicks = true;
     main.OnLButtonDblClk(0, kCentreX, kCentreY);
-    EXPECT_TRUE(m_panel.posterPickMode);
+    EXPECT_TRUE(m_panel.poster.posterPickMode);
     EXPECT_EQ(Calls(".OnPickDblClk"),
         (std::vector<std::string> { "foyer.OnPickDblClk element", "lobby.OnPickDblClk element" }));
 }
