@@ -1,12 +1,13 @@
 #include "korrel/dialogs/OmvarFilterDialog.h"
 
-#include "korrel/help/HoverPointer.h"
 #include "korrel/dialogs/NewFileTypeDialog.h"
+#include "korrel/help/HoverPointer.h"
 #include "korrel/help/OVHelp.h"
 
 #include "fslib/types/FileFilter.h"
 
 #include "platform/display/Input.h"
+#include "platform/gdi/Images.h"
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/Windows.h"
 
@@ -112,10 +113,13 @@ BOOL OmvarFilterDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_states.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
-    m_states.Add(AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(kFilterUntickedIcon)
-                                        : ::LoadIconA(nullptr, MAKEINTRESOURCEA(kFilterUntickedIcon)));
-    m_states.Add(AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(kFilterTickedIcon)
-                                        : ::LoadIconA(nullptr, MAKEINTRESOURCEA(kFilterTickedIcon)));
+    // The list keeps copies of the pictures.
+    for (const UINT id : { kFilterUntickedIcon, kFilterTickedIcon }) {
+        HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(id)));
+        m_states.Add(icon);
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    }
     for (CListCtrl* list : { &m_types, &m_chosen }) {
         list->SetImageList(&m_states, LVSIL_STATE);
         list->InsertColumn(0, "Extension", LVCFMT_LEFT, kFilterExtensionWidth);

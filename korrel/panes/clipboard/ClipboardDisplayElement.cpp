@@ -15,6 +15,7 @@
 #include "fslib/util/PathText.h"
 
 #include "platform/display/Events.h"
+#include "platform/gdi/Images.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/MessageBox.h"
@@ -129,10 +130,15 @@ void ClipboardDisplayElement::DrawItem(int, CDC* dc, const RECT* clip)
             m_deadLink = true;
         }
     }
-    const HICON shownIcon = m_deadLink ? LoadIconA(nullptr, MAKEINTRESOURCEA(kDeadLinkIcon)) : reinterpret_cast<HICON>(icon);
-    dc->DrawIcon(m_rect.left + kEntryIconX, m_rect.top, shownIcon);
-    if (!m_deadLink)
+    if (m_deadLink) {
+        HICON dead = LoadIconA(nullptr, MAKEINTRESOURCEA(kDeadLinkIcon));
+        dc->DrawIcon(m_rect.left + kEntryIconX, m_rect.top, dead);
+        if (dead != nullptr)
+            DestroyIcon(dead);
+    } else {
+        dc->DrawIcon(m_rect.left + kEntryIconX, m_rect.top, reinterpret_cast<HICON>(icon));
         file->ReleaseIcon(icon);
+    }
 
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->SetTextColor(m_selected ? kEntrySelectedColour : RGB(0, 0, 0));
