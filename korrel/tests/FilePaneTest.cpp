@@ -196,6 +196,27 @@ TEST_F(FilePaneTest, ATallRoomOpensAtTheBottomAndARefreshAfterAnOperationKeepsTh
     EXPECT_EQ(Elements().size(), 39u);
 }
 
+TEST_F(FilePaneTest, AFileGoneFromTheTreeBeforeThePaneHearsOfItIsLeftAlone)
+{
+    ShowFolder("C:\\Docs");
+    CFileDisplayElement* third = Elements()[2];
+    const CPoint at = AtIcon(*third);
+    std::filesystem::remove(HostC("Docs/c.txt"));
+    Folder("C:\\Docs")->Refresh(); // the tree lets it go; the pane still shows it
+    EXPECT_EQ(third->GetFileElement(), nullptr);
+    m_pane->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    m_pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    m_pane->SendMessage(WM_LBUTTONDBLCLK, display::MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    m_pane->OnCopy();
+    m_pane->OnDelete();
+    m_pane->Invalidate();
+    Pump();
+    EXPECT_EQ(m_document->Clipboards().GetCount(), 0);
+    EXPECT_EQ(m_pane->StatusText(), "1 object(s) selected  0.0 bytes") << "it stands for nothing now";
+    m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation, nullptr);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string> { "a.txt", "b.txt" }));
+}
+
 TEST_F(FilePaneTest, APressHeldHalfASecondShowsTheFileInThePreviewBeforeTheButtonComesUp)
 {
     ShowFolder("C:\\Docs");
