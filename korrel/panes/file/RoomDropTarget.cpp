@@ -4,6 +4,7 @@
 #include "korrel/dialogs/ConfirmDragDialog.h"
 #include "korrel/help/OVHelp.h"
 #include "korrel/panes/DropFiles.h"
+#include "korrel/panes/DroppedPaths.h"
 #include "korrel/panes/file/RoomDropRules.h"
 #include "korrel/panes/file/RoomView.h"
 
@@ -18,24 +19,6 @@
 #include <vector>
 
 namespace korrel {
-
-namespace {
-
-std::vector<CString> DroppedPaths(HDROP drop)
-{
-    std::vector<CString> paths;
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
-        std::string path(length + 1, '\0');
-        DragQueryFileA(drop, i, path.data(), length + 1);
-        path.resize(length);
-        paths.emplace_back(path.c_str());
-    }
-    return paths;
-}
-
-} // namespace
 
 DROPEFFECT RoomDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD keys, CPoint)
 {
@@ -80,11 +63,13 @@ void RoomDropTarget::OnDragLeave(CWnd* window)
 BOOL RoomDropTarget::OnDrop(CWnd* window, COleDataObject* data, DROPEFFECT effect, CPoint)
 {
     auto* pane = dynamic_cast<CRoomView*>(window);
-    HDROP drop = data != nullptr ? static_cast<HDROP>(data->GetGlobalData(CF_HDROP)) : nullptr;
-    if (pane == nullptr || drop == nullptr)
+    // The pane takes plain file lists only.
+    if (pane == nullptr || data == nullptr || !data->IsDataAvailable(CF_HDROP))
         return FALSE;
-    const std::vector<CString> paths = DroppedPaths(drop);
-    GlobalFree(drop);
+    HGLOBAL block = nullptr;
+    const std::vector<CString> paths = DroppedPaths(*data, block);
+    if (block != nullptr)
+        GlobalFree(block);
     CFileElement* folder = pane->GetCurrentFolder();
     if (folder == nullptr)
         return FALSE;
