@@ -9,7 +9,7 @@ void* IDirect3DRM::FindInterface(REFIID iid)
 
 void* IDirect3DRM3::FindInterface(REFIID iid)
 {
-    if (iid == IID_IDirect3DRM3)
+    if (iid == IID_IDirect3DRM3 || iid == IID_IDirect3DRM2)
         return this;
     return IDirect3DRM::FindInterface(iid);
 }

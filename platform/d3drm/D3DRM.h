@@ -51,4 +51,10 @@ private:
     std::uint32_t m_nextClient = 1;
 };
 
+// The DirectX 5 level names are the same objects: IDirect3DRM2 is queried from the retained-mode
+// object as IDirect3DRM3 is, and makes the same devices, frames and viewports.
+using IDirect3DRM2 = IDirect3DRM3;
+using IDirect3DRMDevice2 = IDirect3DRMDevice3;
+using IDirect3DRMFrame2 = IDirect3DRMFrame3;
+
 HRESULT Direct3DRMCreate(IDirect3DRM** out);

@@ -28,6 +28,7 @@ inline constexpr GUID IID_IDirect3DRMPickedArray = { 0x7a3c000f, 0x7e1d, 0x4a01,
 inline constexpr GUID IID_IDirect3DRMFrameArray = { 0x7a3c0010, 0x7e1d, 0x4a01, { 0x9b, 0x10, 0, 0, 0, 0, 0, 0x10 } };
 inline constexpr GUID IID_IDirect3DRM = { 0x7a3c0011, 0x7e1d, 0x4a01, { 0x9b, 0x10, 0, 0, 0, 0, 0, 0x11 } };
 inline constexpr GUID IID_IDirect3DRM3 = { 0x7a3c0012, 0x7e1d, 0x4a01, { 0x9b, 0x10, 0, 0, 0, 0, 0, 0x12 } };
+inline constexpr GUID IID_IDirect3DRM2 = { 0x7a3c0013, 0x7e1d, 0x4a01, { 0x9b, 0x10, 0, 0, 0, 0, 0, 0x13 } };
 
 class IDirect3DRMObject : public d3drm::CountedObject {
 public:

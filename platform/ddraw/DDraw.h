@@ -137,11 +137,17 @@ using LPDIRECTDRAW = IDirectDraw4*;
 using LPDIRECTDRAW2 = IDirectDraw4*;
 using LPDIRECTDRAW4 = IDirectDraw4*;
 
-// One device: the primary display driver (reported without a GUID).
+// The primary display driver (reported without a GUID), then the second device when it is offered.
 HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, void* context);
 HRESULT DirectDrawCreate(GUID* guid, IDirectDraw4** out, IUnknown* outer);
 
 namespace ddraw {
+
+// A second display device (an add-on card sharing the monitor): the same screen under a GUID of its
+// own, listed after the primary driver. Off by default, so programs that try every device see one;
+// a program made for the second card turns it on.
+inline constexpr GUID kSecondDeviceGuid { 0x3F1C2A90, 0x5B7E, 0x4D21, { 0x9A, 0x33, 0x6E, 0x10, 0x2C, 0x44, 0x58, 0x02 } };
+void OfferSecondDevice(bool offered);
 
 // Offers "DDRAW.DLL" to LoadLibrary with "DirectDrawCreate" and "DirectDrawEnumerateA".
 void OfferLibrary();

@@ -27,13 +27,29 @@ DDSURFACEDESC2 DescribeMode(const display::Mode& mode)
 
 } // namespace
 
+namespace {
+
+bool g_secondDeviceOffered = false;
+
+} // namespace
+
+void ddraw::OfferSecondDevice(bool offered)
+{
+    g_secondDeviceOffered = offered;
+}
+
 HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, void* context)
 {
     if (callback == nullptr)
         return DDERR_INVALIDPARAMS;
     char description[] = "Primary Display Driver";
     char name[] = "display";
-    callback(nullptr, description, name, context);
+    if (!callback(nullptr, description, name, context) || !g_secondDeviceOffered)
+        return DD_OK;
+    char secondDescription[] = "Second Display Driver";
+    char secondName[] = "display2";
+    GUID second = ddraw::kSecondDeviceGuid;
+    callback(&second, secondDescription, secondName, context);
     return DD_OK;
 }
 
@@ -44,8 +60,9 @@ HRESULT DirectDrawCreate(GUID* guid, IDirectDraw4** out, IUnknown* outer)
     *out = nullptr;
     if (outer != nullptr)
         return DDERR_INVALIDPARAMS;
-    if (guid != nullptr)
-        return DDERR_INVALIDDIRECTDRAWGUID; // only the primary driver exists
+    // Besides the primary driver only the second device exists, and only while it is offered.
+    if (guid != nullptr && !(g_secondDeviceOffered && *guid == ddraw::kSecondDeviceGuid))
+        return DDERR_INVALIDDIRECTDRAWGUID;
     *out = new IDirectDraw4();
     return DD_OK;
 }

@@ -214,5 +214,29 @@ TEST(DeviceChainTest, RefusesSurfacesItCannotDrawInto)
         DDERR_INVALIDPIXELFORMAT);
 }
 
+TEST(DeviceChainTest, TheDirectX5RetainedModeInterfaceIsTheSameObjectAndMakesTheSameDevice)
+{
+    Chain c(16);
+    IDirect3DRM* base = nullptr;
+    ASSERT_EQ(Direct3DRMCreate(&base), D3DRM_OK);
+    void* queried = nullptr;
+    ASSERT_EQ(base->QueryInterface(IID_IDirect3DRM2, &queried), D3DRM_OK);
+    base->Release();
+    com::Ptr<IDirect3DRM2> rm2(static_cast<IDirect3DRM2*>(queried));
+    void* again = nullptr;
+    ASSERT_EQ(rm2->QueryInterface(IID_IDirect3DRM3, &again), D3DRM_OK);
+    EXPECT_EQ(again, queried);
+    static_cast<IDirect3DRM3*>(again)->Release();
+
+    IDirect3DDevice2* dev = nullptr;
+    ASSERT_EQ(c.d3d->CreateDevice(IID_IDirect3DRGBDevice, c.back.get(), &dev, nullptr), D3D_OK);
+    com::Ptr<IDirect3DDevice2> device(dev);
+    IDirect3DRMDevice2* rmd = nullptr;
+    ASSERT_EQ(rm2->CreateDeviceFromD3D(c.d3d.get(), device.get(), &rmd), D3DRM_OK);
+    com::Ptr<IDirect3DRMDevice2> rmDevice(rmd);
+    EXPECT_EQ(rmDevice->GetWidth(), 640u);
+    EXPECT_EQ(rmDevice->SetBufferCount(2), D3DRM_OK);
+}
+
 } // namespace
 } // namespace d3drm::test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 
 namespace {
@@ -106,6 +108,36 @@ TEST_F(DirectDrawTest, EnumeratesOnePrimaryDriver)
     GUID other {};
     IDirectDraw4* none = nullptr;
     EXPECT_EQ(DirectDrawCreate(&other, &none, nullptr), DDERR_INVALIDDIRECTDRAWGUID);
+}
+
+TEST_F(DirectDrawTest, TheSecondDeviceIsListedAndMadeOnlyWhileOffered)
+{
+    auto guids = [] {
+        std::vector<GUID> seen;
+        DirectDrawEnumerateA(
+            [](GUID* guid, char*, char*, void* context) -> BOOL {
+                static_cast<std::vector<GUID>*>(context)->push_back(guid ? *guid : GUID {});
+                return TRUE;
+            },
+            &seen);
+        return seen;
+    };
+    GUID second = ddraw::kSecondDeviceGuid;
+    IDirectDraw4* made = nullptr;
+    EXPECT_EQ(guids().size(), 1u);
+    EXPECT_EQ(DirectDrawCreate(&second, &made, nullptr), DDERR_INVALIDDIRECTDRAWGUID);
+
+    ddraw::OfferSecondDevice(true);
+    const std::vector<GUID> offered = guids();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(offered[1] == ddraw::kSecondDeviceGuid);
+    EXPECT_EQ(DirectDrawCreate(&second, &made, nullptr), DD_OK);
+    ASSERT_NE(made, nullptr);
+    made->Release();
+    GUID other {};
+    EXPECT_EQ(DirectDrawCreate(&other, &made, nullptr), DDERR_INVALIDDIRECTDRAWGUID);
+    ddraw::OfferSecondDevice(false);
+    EXPECT_EQ(guids().size(), 1u);
 }
 
 TEST_F(DirectDrawTest, FullScreenChainHasBackBufferAndZBuffer)

@@ -3,6 +3,7 @@
 #include "tools/artgen/Look.h"
 #include "tools/artgen/Porter.h"
 #include "tools/artgen/programs/ProgramArt.h"
+#include "tools/artgen/programs/ResourceScript.h"
 
 namespace artgen::flat {
 
@@ -45,6 +46,8 @@ void MakeMirrinArt(ArtOutput& out)
 {
     out.ProgramFile("mirrin", "vexaslide.bmp", kKeyBlack, mirrin_art::Slide());
     ProgramIconResource(out, 128, IconMark::Slide);
+    // No tables of its own, but the program reads its resources, the icon among them, through a script.
+    WriteResourceScript(out, {});
 }
 
 } // namespace artgen::flat
