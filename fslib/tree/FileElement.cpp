@@ -446,7 +446,9 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
         auto* action = reinterpret_cast<CDoItAction*>(first);
         if (!action)
             return 1;
-        if (IsDirectory() && action->DescendFolders()) {
+        // A link to a folder is acted on but not walked into: it may lead back up the tree, and
+        // two such links in a folder would make the walk grow without end.
+        if (IsDirectory() && action->DescendFolders() && !IsFolderLink(m_attributes)) {
             ExpandChildren();
             if (int answer = action->Action(this))
                 return answer;

@@ -499,6 +499,7 @@ void CFesk2Dlg::OnScan()
         return;
     UpdateData(TRUE);
     m_acceptedFiles = 0;
+    m_skippedFiles = 0;
     m_storeKilobytes = 0;
     if (GetDlgItem(kViewerControl) == nullptr)
         return;
@@ -546,6 +547,7 @@ void CFesk2Dlg::OnScan()
     m_link.SetMonitoring(true);
     int const rendered = Walk(walker);
     m_link.SetMonitoring(false);
+    m_skippedFiles = walker.skippedFiles;
     if (rendered == fslib::WalkStop) {
         ShowStatus("Operation Aborted.");
         ForceCounterRedraw();

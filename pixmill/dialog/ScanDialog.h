@@ -78,6 +78,8 @@ public:
     int GetProgress() const { return m_percent; }
     int GetAcceptedFiles() const { return m_acceptedFiles; }
     int GetAddedPreviews() const { return m_addedPreviews; }
+    // Files and folders the last scan could not read (gone, closed to it, a name it cannot use).
+    int SkippedFiles() const { return m_skippedFiles; }
     FileSystemRoot* GetRoot() const { return m_root.get(); }
     ZyThumbnail& Store() { return m_store; }
 
@@ -140,6 +142,7 @@ private:
     int m_autoScan = 0;
     int m_acceptedFiles = 0;
     int m_addedPreviews = 0;
+    int m_skippedFiles = 0;
     int m_storeKilobytes = 0;
     CFileFilter m_filter;
     ZyThumbnail m_store;

@@ -6,9 +6,11 @@
 
 #include "fslib/preview/QuickViewHost.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
 #include "suite/layout/CommonFiles.h"
 
+#include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Time.h"
 
@@ -109,9 +111,30 @@ int CGenerateThumbs::Action(CFileElement* element)
         m_host.ShowCounter(CString(), CString(" "), 0);
         m_host.UpdateProgress(folderVisits);
         ++folderVisits;
+        if (kind != kKindDrive && IsUnreadableFolder(*element))
+            ++skippedFiles;
         return kWalkGoOn;
     }
     return RenderFile(element);
+}
+
+bool CGenerateThumbs::IsUnreadableFolder(CFileElement& folder)
+{
+    // A link is listed but never walked into: it may lead back up the tree.
+    if (IsFolderLink(folder.GetAttributes()))
+        return true;
+    const FileElementList* children = folder.GetChildList();
+    if (children != nullptr && children->GetCount() > 0)
+        return false;
+    // Only an empty-looking folder is asked again: one that could not be listed at all counts.
+    WIN32_FIND_DATA find {};
+    HANDLE const search = ::FindFirstFile(folder.GetPath(true) + "*.*", &find);
+    if (search != INVALID_HANDLE_VALUE) {
+        ::FindClose(search);
+        return false;
+    }
+    DWORD const why = ::GetLastError();
+    return why != ERROR_FILE_NOT_FOUND && why != ERROR_NO_MORE_FILES;
 }
 
 bool CGenerateThumbs::IsUpToDate(CFileElement* element)
@@ -143,8 +166,12 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     HWND const window = m_viewer.GetHostWindow();
     if (m_viewer.View(path.c_str(), window, kRenderLeft, kRenderTop, kRenderLeft + previewSize + kViewerExtraWidth,
             kRenderTop + previewSize)
-        != 0)
+        != 0) {
+        // Gone since the folder was listed: nothing to show, and counted.
+        if (::GetFileAttributes(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+            ++skippedFiles;
         return kWalkGoOn;
+    }
     m_host.RedrawViewer();
     m_host.ShowCounter(CString(GenerateThumbsParentPath(path.view())), element->GetNameRef(), passCounter);
     ++passCounter;

@@ -43,11 +43,14 @@ public:
     int folderVisits = 0;
     int addedPreviews = 0;
     int acceptedFiles = 0;
+    int skippedFiles = 0; // files gone and folders not entered, in the rendering pass
     RECT pageRect { 0, 0, 0, 0 };
 
 private:
     int RenderFile(CFileElement* element);
     bool IsUpToDate(CFileElement* element);
+    // A folder the walk cannot enter: a link, or one that cannot be listed.
+    static bool IsUnreadableFolder(CFileElement& folder);
 
     ScanHost& m_host;
     QuickViewHost& m_viewer;

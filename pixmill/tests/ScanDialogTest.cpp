@@ -24,6 +24,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using win32::test::TempDrive;
@@ -41,6 +44,33 @@ public:
 
     std::vector<DWORD> sleeps;
     std::optional<std::uint64_t> freeBytes = std::uint64_t { 1 } << 40;
+};
+
+// Takes the calling thread's power to read and enter any folder away while it lives, so that a
+// folder without permission stays closed to a test run as root.
+class WithoutReadOverride {
+public:
+    WithoutReadOverride()
+    {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        if (syscall(SYS_capget, &header, m_kept) != 0)
+            return;
+        __user_cap_data_struct reduced[2] { m_kept[0], m_kept[1] };
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~WithoutReadOverride()
+    {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        if (m_dropped)
+            syscall(SYS_capset, &header, m_kept);
+    }
+    WithoutReadOverride(const WithoutReadOverride&) = delete;
+    WithoutReadOverride& operator=(const WithoutReadOverride&) = delete;
+
+private:
+    __user_cap_data_struct m_kept[2] {};
+    bool m_dropped = false;
 };
 
 // The dialog with the statuses it showed and a hook at each of them.
@@ -388,6 +418,57 @@ TEST_F(ScanDialogTest, QuitDoesNothingDuringAScan)
     };
     Run(dialog, true);
     EXPECT_EQ(dialog.statuses.back(), "Finished.");
+}
+
+TEST_F(ScanDialogTest, FilesTheWalkCannotReadAreSkippedAndCountedAndTheScanGoesOn)
+{
+    std::string const docs = m_drive.C() + "/Docs/";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::function<void()> whileGenerating;
+        int skipped;
+    };
+    std::vector<Case> const cases {
+        { "a file that vanishes mid-scan", [] {}, [&] { std::filesystem::remove(docs + "notes.txt"); }, 1 },
+        { "a folder without permission",
+            [&] {
+                std::filesystem::create_directories(docs + "Locked");
+                TempDrive::WriteHostFile(docs + "Locked/secret.txt", "secret\r\n");
+                ::chmod((docs + "Locked").c_str(), 0);
+            },
+            [] {}, 1 },
+        { "a link loop", [&] { std::filesystem::create_directory_symlink("..", docs + "Deeper/Loop"); }, [] {}, 1 },
+        // Host names are kept byte for byte, so such a file is read and previewed like any other.
+        { "a name that is not UTF-8", [&] { TempDrive::WriteHostFile(docs + "bad\xff\xfe name.txt", "odd\r\n"); },
+            [] {}, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystemRoot::ForgetFirstRoot();
+        for (const char* name : { "FileSystem.zydb", "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            std::filesystem::remove(m_drive.C() + "/Program Files/Tarvik/Common Files/" + name);
+        c.plant();
+        {
+            WithoutReadOverride unprivileged;
+            RecordingDialog dialog(DialogSetup());
+            dialog.onStatus = [&](RecordingDialog&, const std::string& status) {
+                if (status == kGenerating)
+                    c.whileGenerating();
+            };
+            Run(dialog, true);
+            EXPECT_EQ(dialog.statuses.back(), "Finished.");
+            EXPECT_EQ(dialog.SkippedFiles(), c.skipped);
+        }
+        EXPECT_TRUE(HasPreview("c:\\docs\\letter.txt"));
+        EXPECT_TRUE(HasPreview("c:\\docs\\deeper\\plan.txt"));
+        // Put back for the next case.
+        ::chmod((docs + "Locked").c_str(), 0755);
+        std::filesystem::remove_all(docs + "Locked");
+        std::filesystem::remove(docs + "Deeper/Loop");
+        std::filesystem::remove(docs + "bad\xff\xfe name.txt");
+        TempDrive::WriteHostFile(docs + "notes.txt", "Text of notes.txt\r\n");
+    }
 }
 
 } // namespace
