@@ -281,8 +281,7 @@ int FileSystemRoot::Command(DWORD code, INT_PTR first, INT_PTR second)
 {
     int answer = FileElementList::Command(code, first, second);
     // After every command the progress log is left empty.
-    if (std::FILE* progress = ::OpenFile("Progress", "w"))
-        std::fclose(progress);
+    m_progressMarker.Write({});
     return answer;
 }
 
@@ -430,8 +429,5 @@ CVirtualFileElement* FileSystemRoot::AddVirtualDrive(const CString& name)
 
 void FileSystemRoot::WriteProgress(const CString& path)
 {
-    if (std::FILE* progress = ::OpenFile("Progress", "w")) {
-        std::fwrite(path.c_str(), 1, std::size_t(path.GetLength()), progress);
-        std::fclose(progress);
-    }
+    m_progressMarker.Write(path.view());
 }

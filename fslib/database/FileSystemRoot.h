@@ -65,6 +65,7 @@
 
 #include "fslib/tree/FileElementList.h"
 #include "fslib/database/KeyMap.h"
+#include "fslib/database/ProgressMarker.h"
 #include "fslib/database/TreeNotices.h"
 
 #include "platform/core/CObject.h"
@@ -220,6 +221,7 @@ private:
     std::vector<std::unique_ptr<ExclusionEntry>> m_exclusions;
     int m_userLevel = 1;
     bool m_progress = false;
+    fslib::ProgressMarker m_progressMarker;
     bool m_firstRoot = false;
     std::vector<ProgramFolderEntry> m_programFolders;
     std::vector<ProgramFolderEntry> m_storedProgramFolders;

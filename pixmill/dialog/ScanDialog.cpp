@@ -59,6 +59,10 @@ constexpr UINT kHeartbeatPeriod = 500;
 constexpr UINT_PTR kAutoScanTimer = 1;
 constexpr UINT kAutoScanDelay = 1000;
 constexpr DWORD kCompactionPoll = 250;
+// The counter lines are drawn at most once in this many milliseconds (unless a redraw is forced):
+// the tick of the system the dialog was made for moved in steps of about this size, so "not in
+// the same tick" meant as much, where a millisecond tick let the lines take most of a walk's time.
+constexpr DWORD kCounterRedrawInterval = 16;
 constexpr DWORD kQuitButtonDelay = 5000;
 
 constexpr UINT kTileBitmap = 138;
@@ -636,7 +640,7 @@ void CFesk2Dlg::ShowStatus(const CString& text)
 void CFesk2Dlg::ShowCounter(const CString& name, const CString& text, int value)
 {
     DWORD const now = GetTickCount();
-    if (!m_throttleForced && now == m_lastRedrawTick)
+    if (!m_throttleForced && now - m_lastRedrawTick < kCounterRedrawInterval)
         return;
     m_throttleForced = false;
     m_lastRedrawTick = now;
@@ -676,10 +680,14 @@ void CFesk2Dlg::UpdateProgress(int value)
     m_link.SetHeartbeat(1);
     PumpMessages();
     int const span = m_progressHigh - m_progressLow;
+    int const before = m_percent;
     if (span <= 0 || value == m_progressLow || value == 0)
         m_percent = 0;
     else
         m_percent = std::min(100, (value - m_progressLow) * 100 / span);
+    // Within a phase the bar is drawn again only when it changes: a walk asks for every folder.
+    if (value != 0 && m_percent == before)
+        return;
     if (HDC dc = ::GetDC(m_hWnd)) {
         DrawProgressBar(dc);
         ::ReleaseDC(m_hWnd, dc);

@@ -12,12 +12,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 namespace gdi {
 namespace {
+
+// How many of the faces made last are kept alive.
+constexpr std::size_t kKeptFaces = 32;
 
 struct Family {
     const char* names[8]; // lower-case face names that map here
@@ -220,6 +224,12 @@ std::shared_ptr<FontFace> FontFace::For(const LogFont& font)
         : made->m_em / 2;
     made->m_maxWidth = static_cast<int>(std::lround(face->max_advance_width * made->m_em / units));
     cache[key] = made;
+    // A program that makes a font around each drawing would otherwise open the face and render
+    // its glyphs anew every time: the faces made last stay alive, their glyphs with them.
+    static std::deque<std::shared_ptr<FontFace>> kept;
+    kept.push_back(made);
+    if (kept.size() > kKeptFaces)
+        kept.pop_front();
     return made;
 }
 

@@ -1,0 +1,243 @@
+// The preview generator's scan over a generated home of 100,000 files in 10,000 folders, 2,000 of
+// them text documents, run as the program runs it (the scan dialog on the headless display, the
+// process held to one core). Two targets, each from the same run:
+// - the first pass, the walk that reads every folder from the disk, at most 1.0 times the time
+//   `find` takes over the same tree (`find` run just before, its best of three);
+// - at least 200 previews a second in the second pass (viewer, page capture, store).
+// Both sides are timed in processor time (the walk's thread, `find`'s process), which a shared
+// machine leaves alone.
+// The home is made once in a temporary folder (TARVIK_HOME_SCALE shrinks it for short runs).
+#include "fslib/PlatformTypes.h"
+
+#include "bench/stage/HomeTree.h"
+#include "fslib/database/FileSystemRoot.h"
+#include "pixmill/dialog/ScanDialog.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sched.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kHomeFiles = 100'000;
+constexpr int kHomeFolders = 10'000;
+constexpr int kCameraRollFiles = 5'000;
+constexpr int kTextDocuments = 2'000;
+constexpr int kFindRuns = 3;
+
+// The other files keep extensions the scan does not take for documents.
+std::string WithoutDocumentExtension(const std::string& path)
+{
+    for (const char* document : { ".txt", ".doc" })
+        if (path.ends_with(document))
+            return path.substr(0, path.size() - 4) + ".dat";
+    return path;
+}
+
+struct ScanBenchHome {
+    std::filesystem::path folder;
+    std::filesystem::path home;
+    int textDocuments = 0;
+
+    ScanBenchHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pixmill-scan-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        home = folder / "home";
+        std::filesystem::create_directories(folder / "run");
+        setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        setenv("TARVIK_DISPLAY", "headless", 1);
+
+        bench::HomeShape shape { kHomeFiles, kHomeFolders, kCameraRollFiles };
+        if (std::getenv("TARVIK_HOME_SCALE")) {
+            const bench::HomeShape scaled = bench::HomeShapeFromEnvironment();
+            const double fraction = double(scaled.files) / bench::HomeShape {}.files;
+            shape = { std::max(1, int(kHomeFiles * fraction)), std::max(20, int(kHomeFolders * fraction)),
+                std::max(1, int(kCameraRollFiles * fraction)) };
+        }
+        std::vector<bench::HomeEntry> entries = bench::HomeEntries(shape);
+        // Every so many of the files the tree shows (about half: the dot-folders are hidden).
+        const int every = std::max(1, shape.files / (2 * kTextDocuments));
+        std::vector<std::string> documents;
+        int file = 0;
+        for (bench::HomeEntry& entry : entries) {
+            if (entry.folder)
+                continue;
+            entry.path = WithoutDocumentExtension(entry.path);
+            if (entry.path.starts_with('.'))
+                continue;
+            if (file++ % every == 0 && int(documents.size()) < kTextDocuments) {
+                entry.path += ".txt";
+                documents.push_back(entry.path);
+            }
+        }
+        if (!bench::WriteHome(home, entries))
+            std::abort();
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            std::ofstream text(home / documents[i], std::ios::trunc);
+            text << "Minutes of meeting " << i << "\r\n\r\n";
+            for (int line = 0; line < 12; ++line)
+                text << "Item " << line << ": the budget for the " << (i * 7 + std::size_t(line)) % 97
+                     << " rooms of the hotel was agreed.\r\n";
+        }
+        textDocuments = int(documents.size());
+
+        const std::string c = (folder / "C").string();
+        if (!win32::MakeSuiteDriveLayout(c))
+            std::abort();
+        win32::SetDriveTable({ win32::DriveInfo { 'C', c, DRIVE_FIXED, "SUITE", 1 },
+            win32::DriveInfo { 'D', home.string(), DRIVE_FIXED, "HOME", 2 } });
+        const std::string pixmill = c + "/Program Files/Tarvik/Pixmill";
+        std::filesystem::copy_file(std::string(PIXMILL_ART) + "/zy_tn.txt", pixmill + "/zy_tn.txt");
+        if (!PixmillAddResources(PIXMILL_ART) || !::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"))
+            std::abort();
+    }
+    ~ScanBenchHome() { std::filesystem::remove_all(folder); }
+
+    void ForgetEarlierScan() const
+    {
+        FileSystemRoot::ForgetFirstRoot();
+        for (const char* name : { "FileSystem.zydb", "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            std::filesystem::remove(folder / "C" / "Program Files" / "Tarvik" / "Common Files" / name);
+    }
+};
+
+ScanBenchHome& Home()
+{
+    static ScanBenchHome home;
+    return home;
+}
+
+double FindSeconds(const std::filesystem::path& tree)
+{
+    std::string const program = "/usr/bin/find";
+    std::string const root = tree.string();
+    std::vector<char*> arguments { const_cast<char*>(program.c_str()), const_cast<char*>(root.c_str()), nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ) != 0)
+        std::abort();
+    int status = 0;
+    rusage used {};
+    ::wait4(child, &status, 0, &used);
+    posix_spawn_file_actions_destroy(&actions);
+    return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor time of the calling thread: the machine may be shared, so neither side is timed
+// by the wall clock.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The dialog with the moments (in its thread's processor time) its phases began.
+class TimedScanDialog : public CFesk2Dlg {
+public:
+    using CFesk2Dlg::CFesk2Dlg;
+    void ShowStatus(const CString& text) override
+    {
+        CFesk2Dlg::ShowStatus(text);
+        marks.emplace_back(text.str(), ThreadSeconds());
+    }
+    double SecondsBetween(std::string_view from, std::string_view to) const
+    {
+        double begin = -1;
+        for (const auto& [status, at] : marks) {
+            if (status == from)
+                begin = at;
+            else if (status == to && begin >= 0)
+                return at - begin;
+        }
+        return 0;
+    }
+    std::vector<std::pair<std::string, double>> marks;
+};
+
+class RoomyPorts : public ScanPorts {
+public:
+    std::optional<std::uint64_t> CurrentDriveFreeBytes() override { return std::uint64_t { 1 } << 40; }
+};
+
+void BM_PixmillScanOfALargeHome(benchmark::State& state)
+{
+    ScanBenchHome& home = Home();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+
+    double walk = 0;
+    double find = 0;
+    double rendering = 0;
+    int previews = 0;
+    int skipped = 0;
+    for (auto _ : state) {
+        double best = 1e9;
+        for (int run = 0; run < kFindRuns; ++run)
+            best = std::min(best, FindSeconds(home.home));
+        find += best;
+
+        home.ForgetEarlierScan();
+        RoomyPorts ports;
+        TimedScanDialog dialog(ScanDialogSetup { nullptr, &ports, [] {}, "qmz-pixmill-scan-bench" });
+        // The dialog runs on its own; a box would be answered by the scan's defaults (none comes).
+        ui::SetModalResponder([](const ui::ModalRequest&) -> std::optional<int> { return std::nullopt; });
+        bool started = false;
+        ui::SetIdleHook([&] {
+            if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
+                return;
+            if (!started) {
+                started = true;
+                ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+            } else if (!dialog.marks.empty()) {
+                ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        dialog.DoModal();
+        ui::SetIdleHook(nullptr);
+        ui::SetModalResponder(nullptr);
+        walk += dialog.SecondsBetween("Searching for folders...", "Generating Previews...");
+        rendering += dialog.SecondsBetween("Generating Previews...", "Removing redundant entries...");
+        previews += dialog.GetAddedPreviews();
+        skipped += dialog.SkippedFiles();
+    }
+    double const rounds = double(state.iterations());
+    state.counters["walk s"] = walk / rounds;
+    state.counters["find s"] = find / rounds;
+    state.counters["walk/find"] = walk / find;
+    state.counters["previews"] = previews / rounds;
+    state.counters["previews/s"] = rendering > 0 ? previews / rendering : 0;
+    state.counters["text documents"] = home.textDocuments;
+    state.counters["skipped"] = skipped / rounds;
+}
+BENCHMARK(BM_PixmillScanOfALargeHome)->Unit(benchmark::kSecond)->Iterations(2);
+
+} // namespace
+
+BENCHMARK_MAIN();
