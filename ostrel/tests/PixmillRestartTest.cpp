@@ -1,0 +1,167 @@
+// The preview generator itself under the watchdog: killed in its preview pass, it is started
+// again by the watchdog, the user answers its question about the file it died on, and it finishes
+// the scan on its own. The program, its windows, the block and the store are real; the watchdog's
+// clock moves by what its watch sleeps, and the user is messages posted to the program's windows.
+#include "ostrel/SystemWatchPorts.h"
+#include "ostrel/Watchdog.h"
+
+#include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbIndex.h"
+#include "suite/watchdog/WatchdogBlock.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Environment.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/WindowRegistry.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using win32::test::TempDrive;
+
+namespace {
+
+constexpr int kRestartDocuments = 200;
+constexpr int kRestartScanButton = 1005;
+constexpr int kRestartAnswerYes = 6;
+
+// The system's ports, but the clock moves by what the watches sleep and the restart is left to
+// the test, which starts the program as the watchdog program does once the block is let go.
+class FastClockPorts : public SystemWatchPorts {
+public:
+    FastClockPorts(WatchdogShared& shared, std::atomic<DWORD>& now)
+        : SystemWatchPorts(shared)
+        , m_now(now)
+    {
+    }
+    DWORD Now() override { return m_now; }
+    void Sleep(DWORD milliseconds) override
+    {
+        m_now += milliseconds;
+        if (!m_shared.stopping)
+            ::Sleep(1);
+    }
+    void Beep() override { }
+    void ShowRestarting(const std::string&, const std::string&) override { }
+    void Launch(std::string_view) override { }
+
+private:
+    std::atomic<DWORD>& m_now;
+};
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds, const std::function<void()>& meanwhile = {})
+{
+    for (int waited = 0; waited < milliseconds; waited += 5) {
+        if (condition())
+            return true;
+        if (meanwhile)
+            meanwhile();
+        ::Sleep(5);
+    }
+    return condition();
+}
+
+std::string DocumentName(int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "doc%03d.txt", n);
+    return name;
+}
+
+TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinishesItsScan)
+{
+    TempDrive drive;
+    // The suite's drive where the programs started find it by default, this test's C: too.
+    std::string const c = win32::DataRoot() + "/C";
+    win32::SetDriveTable({ win32::DriveInfo { 'C', c, DRIVE_FIXED, "System", 0x1234ABCD } });
+    ASSERT_TRUE(win32::MakeSuiteDriveLayout(c));
+    std::string const folder = c + "/Program Files/Tarvik/Pixmill";
+    std::filesystem::copy(PIXMILL_ART, folder, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(symlink(PIXMILL_PROGRAM, (folder + "/Pixmill").c_str()), 0);
+    std::filesystem::create_directories(c + "/Docs");
+    for (int n = 0; n < kRestartDocuments; ++n)
+        TempDrive::WriteHostFile(c + "/Docs/" + DocumentName(n), "Page " + std::to_string(n) + "\r\n");
+    setenv("TARVIK_DISPLAY", "headless", 1);
+    ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Common Files"));
+
+    std::atomic<DWORD> now { 0 };
+    Watchdog watchdog([&](WatchdogShared& shared) { return std::make_unique<FastClockPorts>(shared, now); });
+    ASSERT_TRUE(watchdog.Attach());
+    watchdog.CountDialog();
+    auto tick = [&] {
+        watchdog.StartNewWatches();
+        if (watchdog.Shared().questionPending)
+            watchdog.Shared().restartAnswer = true;
+    };
+
+    // The user starts it and presses Scan.
+    DWORD pid = 0;
+    HANDLE first = win32::StartProcess(std::vector<std::string> { "..\\Pixmill\\Pixmill.exe" }, {}, &pid);
+    ASSERT_NE(first, nullptr);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = win32::FindRegisteredWindow(nullptr, "Quib Pixmill")) != nullptr; },
+        20000, tick));
+    ASSERT_TRUE(win32::PostWindowMessage(dialog, WM_COMMAND, kRestartScanButton, 0));
+
+    // Killed while it makes the preview of a document.
+    std::string const marker = folder + "/Progress";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return watchdog.Block().Slot(0).Load(suite::SlotWord::Monitoring) == 1
+                && TempDrive::ReadHostFile(marker).starts_with("C:\\Docs\\doc");
+        },
+        30000, tick));
+    ASSERT_TRUE(TerminateProcess(first, 9));
+    WaitForSingleObject(first, 5000);
+    CloseHandle(first);
+    std::string const diedOn = TempDrive::ReadHostFile(marker);
+    ASSERT_TRUE(diedOn.starts_with("C:\\Docs\\")) << diedOn;
+
+    // The watchdog finds it silent, restarts it and lets the block go; the program starts again.
+    ASSERT_TRUE(WaitFor([&] { return watchdog.Ending(); }, 30000, tick));
+    std::string const program = watchdog.Stop();
+    ASSERT_EQ(program, "..\\Pixmill\\Pixmill.exe");
+    {
+        WatchdogShared shared;
+        SystemWatchPorts(shared).Launch(program);
+    }
+
+    // It asks about the file it died on; the user skips it, and the scan runs by itself.
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (question = win32::FindRegisteredWindow("#32770", "Pixmill")) != nullptr; }, 20000));
+    ASSERT_TRUE(win32::PostWindowMessage(question, WM_COMMAND, kRestartAnswerYes, 0));
+    auto previews = [] {
+        zoltThumbIndex index;
+        index.Load(suite::kThumbStore.base);
+        int found = 0;
+        for (int n = 0; n < kRestartDocuments; ++n) {
+            std::uint32_t key = 0;
+            std::string path = "c:\\docs\\" + DocumentName(n);
+            found += index.Lookup(path, key) == 0 ? 1 : 0;
+        }
+        return found;
+    };
+    // Every document but the one it died on; that one may keep a preview from the first run.
+    EXPECT_TRUE(WaitFor([&] { return previews() >= kRestartDocuments - 1; }, 60000)) << previews();
+    EXPECT_EQ(TempDrive::ReadHostFile(folder + "/Exclusion.txt"), diedOn + "\n");
+    EXPECT_TRUE(WaitFor([&] { return TempDrive::ReadHostFile(marker).empty(); }, 30000));
+
+    HWND again = win32::FindRegisteredWindow(nullptr, "Quib Pixmill");
+    ASSERT_NE(again, nullptr);
+    DWORD const restarted = win32::WindowOwnerProcess(again);
+    EXPECT_NE(restarted, pid);
+    win32::PostWindowMessage(again, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !win32::IsRegisteredWindowAlive(again); }, 20000));
+}
+
+} // namespace
