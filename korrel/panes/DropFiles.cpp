@@ -1,5 +1,7 @@
 #include "korrel/panes/DropFiles.h"
 
+#include "korrel/dialogs/ConfirmDragDialog.h"
+
 #include "korrel/panes/drive/DriveActions.h"
 #include "korrel/panes/file/RoomDropRules.h"
 
@@ -41,13 +43,20 @@ bool AskBeforeDropping(const DropContext& context, bool& askedAlready, const CSt
         return true;
     if (!context.helpMostlyKnown)
         *context.askBeforeDrop = true;
-    if (askedAlready || !*context.askBeforeDrop || !context.confirm)
+    if (askedAlready || !*context.askBeforeDrop)
         return true;
     askedAlready = true;
-    const int answer = context.confirm(name, destination.GetDisplayName(), move, several, context.helpMostlyKnown);
-    if (answer == kDropAnswerNo)
+    int answer = kDragAnswerYes;
+    if (context.confirm) {
+        answer = context.confirm(name, destination.GetDisplayName(), move, several, context.helpMostlyKnown);
+    } else {
+        ConfirmDragDialog question(CWnd::FromHandle(context.owner));
+        question.SetTexts(name, destination.GetDisplayName(), move, several, context.helpMostlyKnown);
+        answer = static_cast<int>(question.DoModal());
+    }
+    if (answer == kDragAnswerNo)
         return false;
-    if (answer == kDropAnswerDontAskAgain)
+    if (answer == kDragAnswerDontAsk)
         *context.askBeforeDrop = false;
     return true;
 }

@@ -25,7 +25,8 @@ struct DropContext {
     // (then the switch is left as it is and the question offers not to ask again).
     bool* askBeforeDrop { nullptr };
     bool helpMostlyKnown { true };
-    // Asks before the first file: 5 goes on, 6 ends the drop, 4 goes on and asks no more.
+    // Asks before the first file: 5 goes on, 6 ends the drop, 4 goes on and asks no more. Empty:
+    // the Confirm Drag dialog asks.
     std::function<int(const CString& name, const CString& destination, bool move, bool several, bool offerDontAsk)> confirm;
     // Called before a folder is moved (its open level closes) and after anything moved.
     std::function<void(CFileElement& source)> beforeMove;
@@ -36,11 +37,6 @@ struct DropContext {
 // itself or below itself.
 inline constexpr UINT kStringDestinationIsChild = 61446;
 inline constexpr UINT kStringSourceIsDestination = 61447;
-
-// The answer to the question before a drop.
-inline constexpr int kDropAnswerDontAskAgain = 4;
-inline constexpr int kDropAnswerYes = 5;
-inline constexpr int kDropAnswerNo = 6;
 
 struct DropOutcome {
     int done { 0 }; // files copied or moved

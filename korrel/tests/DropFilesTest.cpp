@@ -1,5 +1,6 @@
 // Files dropped on folder rows and on drives, on a temporary C:: the refusals, the copies that
 // stand in for moves, and the clipboard entries a move takes along.
+#include "korrel/dialogs/ConfirmDragDialog.h"
 #include "korrel/panes/DropFiles.h"
 #include "korrel/panes/drive/DriveActions.h"
 
@@ -172,7 +173,7 @@ TEST_F(DropFilesTest, TheQuestionComesOnceAndNoEndsTheDrop)
     bool ask = true;
     m_context.askBeforeDrop = &ask;
     int asked = 0;
-    int answer = korrel::kDropAnswerNo;
+    int answer = korrel::kDragAnswerNo;
     m_context.confirm = [&](const CString&, const CString&, bool, bool several, bool) {
         ++asked;
         EXPECT_TRUE(several);
@@ -184,12 +185,23 @@ TEST_F(DropFilesTest, TheQuestionComesOnceAndNoEndsTheDrop)
     EXPECT_EQ(outcome.done, 0);
     EXPECT_FALSE(OnDisk("Archive/a.txt"));
 
-    answer = korrel::kDropAnswerDontAskAgain;
+    answer = korrel::kDragAnswerDontAsk;
     outcome = korrel::DropOnFolder(*archive, dropped, false, m_context);
     EXPECT_EQ(outcome.done, 2);
     EXPECT_EQ(asked, 2) << "once per drop";
     EXPECT_FALSE(ask);
     EXPECT_TRUE(OnDisk("Archive/a.txt") && OnDisk("Archive/b.txt") && OnDisk("Docs/a.txt"));
+
+    // Without a question of the caller's own, the Confirm Drag dialog asks.
+    ask = true;
+    m_context.confirm = nullptr;
+    CFileElement* letters = Find("C:\\Docs\\Letters");
+    ui::ScriptedAnswers answers { korrel::kConfirmDragNo };
+    outcome = korrel::DropOnFolder(*letters, dropped, false, m_context);
+    EXPECT_TRUE(outcome.stopped);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].templateId, static_cast<int>(korrel::kConfirmDragTemplate));
+    EXPECT_FALSE(OnDisk("Docs/Letters/a.txt"));
 }
 
 } // namespace

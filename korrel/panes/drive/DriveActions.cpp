@@ -1,5 +1,7 @@
 #include "korrel/panes/drive/DriveActions.h"
 
+#include "korrel/panes/clipboard/ClipboardEntries.h"
+
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
 #include "fslib/tree/CommandCodes.h"
@@ -73,18 +75,7 @@ DriveDeletion DeleteUserDrive(CFileElement& drive, FileSystemRoot& clipboards, H
 
 int CopyDriveToClipboard(const CFileElement& drive, FileSystemRoot& clipboards, bool& added)
 {
-    added = false;
-    const CString path = drive.GetPath();
-    if (clipboards.Command(fslib::Cmd::FindByDisplayName, 0, reinterpret_cast<INT_PTR>(path.c_str())) != 1)
-        return 0;
-    auto* entry = new CFileElement(kKindCopyClip, path, nullptr, &clipboards);
-    const int refusal = clipboards.InsertChild(-1, entry);
-    if (refusal != 0) {
-        delete entry;
-        return refusal;
-    }
-    added = true;
-    return 0;
+    return PinToClipboard(clipboards, drive.GetPath(), kKindCopyClip, -1, added);
 }
 
 } // namespace korrel
