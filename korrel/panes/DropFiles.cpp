@@ -13,6 +13,7 @@
 #include "fslib/util/PathText.h"
 
 #include "platform/core/CString.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/afx/AfxWin.h"
 
 #include <vector>

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace korrel {
 

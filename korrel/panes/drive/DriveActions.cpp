@@ -31,20 +31,12 @@ void AnnounceClipboardRemoval(HWND owner, const CFileElement& entry)
     ::MessageBox(owner, text, "", MB_OK);
 }
 
-DriveDeletion DeleteUserDrive(CFileElement& drive, FileSystemRoot& clipboards, HWND owner,
-    CDialogConfirmProgressInt* progress)
+bool DeleteTopLevelDrive(CFileElement& drive, HWND owner, CDialogConfirmProgressInt* progress)
 {
-    DriveDeletion result;
-    CFileElement* entry = FindClipboardEntry(clipboards, drive.GetPath());
-    if (entry != nullptr)
-        AnnounceClipboardRemoval(owner, *entry);
-    const int kind = drive.GetKind();
-    if (kind != kKindCategorised && kind != kKindVirtual)
-        return result;
     FileSystemRoot* drives = drive.GetRoot();
     FileElementList* list = drive.GetOwningList();
     if (drives == nullptr || list == nullptr)
-        return result;
+        return false;
     // Its place among the drives, to put it back there when the deletion fails.
     LONG nextKey = -1;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
@@ -53,16 +45,30 @@ DriveDeletion DeleteUserDrive(CFileElement& drive, FileSystemRoot& clipboards, H
             break;
         }
     }
-    const LONG entryKey = GetKeyOf(entry);
     const LONG key = drive.GetKey();
     list->RemoveChild(key);
     int answer = 0;
-    if (drive.Delete(&answer, reinterpret_cast<INT_PTR>(owner), reinterpret_cast<INT_PTR>(progress)) != 0) {
-        // The element is still there when the library refused or failed.
-        if (CFileElement* kept = drives->FindRegistered(key); kept != nullptr && kept->GetOwningList() == nullptr)
-            list->InsertChild(nextKey, kept);
+    if (drive.Delete(&answer, reinterpret_cast<INT_PTR>(owner), reinterpret_cast<INT_PTR>(progress)) == 0)
+        return true;
+    // The element is still there when the library refused or failed.
+    if (CFileElement* kept = drives->FindRegistered(key); kept != nullptr && kept->GetOwningList() == nullptr)
+        list->InsertChild(nextKey, kept);
+    return false;
+}
+
+DriveDeletion DeleteUserDrive(CFileElement& drive, FileSystemRoot& clipboards, HWND owner,
+    CDialogConfirmProgressInt* progress)
+{
+    DriveDeletion result;
+    CFileElement* entry = FindClipboardEntry(clipboards, drive.GetPath());
+    if (entry != nullptr)
+        AnnounceClipboardRemoval(owner, *entry);
+    const LONG entryKey = GetKeyOf(entry);
+    const int kind = drive.GetKind();
+    if (kind != kKindCategorised && kind != kKindVirtual)
         return result;
-    }
+    if (!DeleteTopLevelDrive(drive, owner, progress))
+        return result;
     result.deleted = true;
     CFileElement* stillThere = nullptr;
     if (entryKey != -1 && clipboards.Lookup(entryKey, stillThere)) {

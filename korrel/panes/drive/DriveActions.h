@@ -22,6 +22,10 @@ struct DriveDeletion {
 DriveDeletion DeleteUserDrive(CFileElement& drive, FileSystemRoot& clipboards, HWND owner,
     CDialogConfirmProgressInt* progress);
 
+// Takes a drive of the drives root out and deletes it through the library: true when it went. A
+// deletion that fails or is cancelled puts the drive back between the same neighbours.
+bool DeleteTopLevelDrive(CFileElement& drive, HWND owner, CDialogConfirmProgressInt* progress);
+
 // Puts the drive's path on the copy clipboard unless it is there already: 0 when done or nothing
 // was to do, else the clipboard's refusal (2 when it holds ten entries already).
 int CopyDriveToClipboard(const CFileElement& drive, FileSystemRoot& clipboards, bool& added);
