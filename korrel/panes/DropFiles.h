@@ -7,6 +7,7 @@
 // whole.
 
 #include "fslib/PlatformTypes.h"
+#include "platform/win32/Memory.h"
 
 #include "fslib/Forward.h"
 #include "platform/core/Forward.h"

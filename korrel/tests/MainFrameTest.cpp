@@ -243,7 +243,8 @@ TEST_F(MainFrameTest, TheHelpHearsWhichButtonThePointerIsOver)
     HoverAt(5, 10);
     EXPECT_EQ(help.m_lastControl, 0);
     HoverAt(5, 500);
-    EXPECT_EQ(help.m_lastControl, 0) << "below the bar nothing is reported";
+    // Below the bar the toolbar reports nothing: what is heard is the drive pane's own region there.
+    EXPECT_EQ(help.m_lastControl, -300) << "below the bar the toolbar reports nothing";
 }
 
 TEST_F(MainFrameTest, AButtonTellsItsCommandTipAndPrompt)

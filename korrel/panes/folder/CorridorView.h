@@ -1,22 +1,69 @@
 #pragma once
 
-// The folder pane: the selected drive's folders as an outline in a list box.
+// The folder pane: the selected drive's folders as an outline in a list box that fills the pane.
+// It follows the drive the drive pane selects, refreshes after file operations and rebuilds on a
+// full refresh; its commands act on the selected folder row.
+
+#include "korrel/Forward.h"
 
 #include "platform/ui/afx/AfxDocView.h"
 
+#include <memory>
+
 namespace korrel {
+
+class FolderListBox;
 
 class CCorridorView : public CView {
     DECLARE_DYNCREATE(CCorridorView)
 
 public:
-    CCorridorView() = default;
+    CCorridorView();
+    ~CCorridorView() override;
+
     void OnDraw(CDC* dc) override { }
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    FolderListBox* ListBox() const { return m_box.get(); }
+    LONG CurrentDriveKey() const { return m_driveKey; }
+    CExplorerDoc* GetExplorerDoc() const;
 
 protected:
-    // Writes the pane's size into its section of "Explorer.ini".
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnMouseMove(UINT flags, CPoint point);
     void OnDestroy();
+    void OnContextMenu(CWnd* window, CPoint point);
+
+    void OnOpen();
+    void OnUpdateOpen(CCmdUI* ui);
+    void OnProperties();
+    void OnUpdateProperties(CCmdUI* ui);
+    void OnNewFolder();
+    void OnUpdateNewFolder(CCmdUI* ui);
+    void OnDelete();
+    void OnUpdateDelete(CCmdUI* ui);
+    void OnUpdateToolDelete(CCmdUI* ui);
+    void OnRename();
+    void OnUpdateRename(CCmdUI* ui);
+    void OnCopy();
+    void OnUpdateCopy(CCmdUI* ui);
+    void OnMove();
+    void OnUpdateMove(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The selected row's live element, or none.
+    CFileElement* Selected() const;
+    bool MayDelete(int row, CFileElement* element) const;
+    void PinSelected(int kind);
+    void ShowContextMenu(CPoint screen);
+
+    LONG m_driveKey { -1 };
+    std::unique_ptr<FolderListBox> m_box;
+    RECT m_client {};
 };
 
 } // namespace korrel

@@ -1,0 +1,33 @@
+#pragma once
+
+// The command ids the explorer's menus, keys and toolbar send to the active pane.
+
+#include "platform/win32/Types.h"
+
+namespace korrel {
+
+inline constexpr UINT kCmdOpen = 32796;
+inline constexpr UINT kCmdDelete = 32797;
+inline constexpr UINT kCmdRename = 32798;
+inline constexpr UINT kCmdProperties = 32799;
+inline constexpr UINT kCmdExpandAllDrives = 32800;
+inline constexpr UINT kCmdPruneEmpty = 32810;
+inline constexpr UINT kCmdCategorize = 32812;
+inline constexpr UINT kCmdFileInclusion = 32815;
+inline constexpr UINT kCmdNewVirtualDrive = 32816;
+inline constexpr UINT kCmdCategorizeToo = 32817;
+inline constexpr UINT kCmdNewFolder = 32822;
+inline constexpr UINT kCmdCopyToo = 32836;
+inline constexpr UINT kCmdCopy = 32837;
+inline constexpr UINT kCmdDeleteUserDrives = 32841;
+inline constexpr UINT kCmdMove = 32844;
+inline constexpr UINT kCmdMoveToo = 32847;
+inline constexpr UINT kCmdToolDelete = 40995;
+inline constexpr UINT kCmdToolRename = 40996;
+inline constexpr UINT kCmdToolProperties = 40997;
+
+// The context menus (menu resources) of the folder and the drive pane.
+inline constexpr UINT kFolderContextMenu = 105;
+inline constexpr UINT kDriveContextMenu = 114;
+
+} // namespace korrel

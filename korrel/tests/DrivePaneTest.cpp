@@ -1,0 +1,200 @@
+// The drive and folder panes inside the explorer's main window on the headless screen, over a
+// temporary C:, E: and a removable F:: the storeys and rows the drives get, the selection a
+// rebuild keeps only when asked, the removable drive left unread, the folder pane following the
+// drive picked, and pictures of both styles under the build tree.
+#include "korrel/app/ExplorerApp.h"
+#include "korrel/app/ExplorerDoc.h"
+#include "korrel/app/ExplorerHint.h"
+#include "korrel/app/MainFrame.h"
+#include "korrel/panes/drive/DriveDisplayElement.h"
+#include "korrel/panes/drive/DriveView.h"
+#include "korrel/panes/folder/CorridorView.h"
+#include "korrel/panes/folder/FolderListBox.h"
+
+#include "suite/resources/ResourceScript.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/core/CFile.h"
+#include "platform/display/Display.h"
+#include "platform/display/Events.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using win32::test::TempDrive;
+
+namespace {
+
+class DrivePaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        CFile::SetPathMapper(win32::HostPathForOpen);
+        ui::ClearResources();
+        std::string error;
+        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        for (const char* folder : { "Letters/Old", "Music", "Photos" })
+            std::filesystem::create_directories(m_drive.E() + "/" + folder);
+        std::filesystem::create_directories(m_drive.Base() + "/f/Stick");
+        std::vector<win32::DriveInfo> drives = win32::DriveTable();
+        drives.push_back({ 'F', m_drive.Base() + "/f", DRIVE_REMOVABLE, "", 0 });
+        win32::SetDriveTable(drives);
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            if (m_app->m_pMainWnd != nullptr)
+                m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        ui::ClearResources();
+        win32::ResetCurrentFolder();
+    }
+    void Start()
+    {
+        m_app = std::make_unique<korrel::ExplorerApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        Pump();
+        m_frame = dynamic_cast<korrel::CMainFrame*>(m_app->m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->MoveWindow(0, 0, 1024, 768);
+        m_drives = dynamic_cast<korrel::CDriveView*>(m_frame->OuterSplitter().GetPane(0, 0));
+        m_folders = dynamic_cast<korrel::CCorridorView*>(m_frame->InnerSplitter().GetPane(0, 0));
+        ASSERT_NE(m_drives, nullptr);
+        ASSERT_NE(m_folders, nullptr);
+        m_document = m_drives->GetExplorerDoc();
+        ASSERT_NE(m_document, nullptr);
+        Pump();
+    }
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    // The drives top down: name, left, top.
+    std::vector<std::string> Stack()
+    {
+        std::vector<std::string> out;
+        for (korrel::CDisplayElement* element : m_drives->List().Elements()) {
+            CFileElement* drive = element->GetFileElement();
+            out.push_back(std::string(drive ? drive->GetNameRef().c_str() : "?") + "@" + std::to_string(element->GetLeft())
+                + "," + std::to_string(element->GetTop()));
+        }
+        return out;
+    }
+    korrel::DriveDisplayElement* ElementOf(const char* name)
+    {
+        for (korrel::CDisplayElement* element : m_drives->List().Elements()) {
+            CFileElement* drive = element->GetFileElement();
+            if (drive != nullptr && drive->GetNameRef() == CString(name))
+                return dynamic_cast<korrel::DriveDisplayElement*>(element);
+        }
+        return nullptr;
+    }
+    void ClickDrive(const char* name)
+    {
+        korrel::DriveDisplayElement* element = ElementOf(name);
+        ASSERT_NE(element, nullptr) << name;
+        const CPoint scroll = m_drives->GetScrollPosition();
+        const LPARAM at = MAKELPARAM(element->GetLeft() + 5 - scroll.x, element->GetTop() + 5 - scroll.y);
+        m_drives->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, at);
+        m_drives->SendMessage(WM_LBUTTONUP, 0, at);
+        Pump();
+    }
+    std::string Picture(const char* name) const
+    {
+        return std::string(KORREL_ART_FOLDER) + "/../../korrel/tests/" + name + ".png";
+    }
+
+    TempDrive m_drive;
+    std::unique_ptr<korrel::ExplorerApp> m_app;
+    korrel::CMainFrame* m_frame { nullptr };
+    korrel::CDriveView* m_drives { nullptr };
+    korrel::CCorridorView* m_folders { nullptr };
+    korrel::CExplorerDoc* m_document { nullptr };
+};
+
+TEST_F(DrivePaneTest, DrivesStandAsStoreysFromTheBasementUpAndAsRowsInTheListStyle)
+{
+    Start();
+    ASSERT_NE(m_document->Drives().AddVirtualDrive("Mine"), nullptr);
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    // Walked from the last drive: the roof (Mine), floors, the ground floor, the basement (C:).
+    EXPECT_EQ(Stack(), (std::vector<std::string> { "Mine@10,10", "F:\\@10,76", "E:\\@10,105", "C:\\@10,160" }));
+    m_document->SetFloorGaps(true);
+    EXPECT_EQ(Stack(), (std::vector<std::string> { "Mine@10,10", "F:\\@10,86", "E:\\@10,115", "C:\\@10,170" }));
+    ASSERT_TRUE(ui::SaveWindowPng(m_frame->m_hWnd, Picture("drive-pane-building")));
+
+    m_document->SetGraphicStyle(false);
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    EXPECT_EQ(Stack(), (std::vector<std::string> { "C:\\@10,10", "E:\\@10,50", "F:\\@10,90", "Mine@10,140" }));
+    ClickDrive("E:\\");
+    ASSERT_TRUE(ui::SaveWindowPng(m_frame->m_hWnd, Picture("drive-pane-list")));
+}
+
+TEST_F(DrivePaneTest, ARebuildKeepsTheSelectedDriveOnlyWhenAskedAndLeavesAnUnselectedRemovableDriveUnread)
+{
+    Start();
+    CFileElement* removable = m_document->Drives().FindChildByName("F:\\");
+    ASSERT_NE(removable, nullptr);
+    EXPECT_FALSE(removable->HasChildList()) << "the medium is not read while the drive is not selected";
+
+    ClickDrive("E:\\");
+    ASSERT_EQ(m_drives->List().CountAnswering(), 1);
+    m_document->SetFloorGaps(!m_document->FloorGaps()); // asks to keep the selection
+    ASSERT_EQ(m_drives->List().CountAnswering(), 1);
+    EXPECT_TRUE(ElementOf("E:\\")->IsSelected());
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    EXPECT_EQ(m_drives->List().CountAnswering(), 0) << "any other rebuild clears the selection";
+    EXPECT_FALSE(removable->HasChildList());
+
+    ClickDrive("F:\\");
+    m_document->SetFloorGaps(!m_document->FloorGaps());
+    EXPECT_TRUE(ElementOf("F:\\")->IsSelected());
+    EXPECT_TRUE(removable->HasChildList()) << "the selected removable drive is read";
+}
+
+TEST_F(DrivePaneTest, TheFolderPaneShowsTheDrivePickedAndFollowsItThroughOperations)
+{
+    Start();
+    ClickDrive("E:\\");
+    korrel::FolderListBox* box = m_folders->ListBox();
+    ASSERT_NE(box, nullptr);
+    const int graphicRows = box->GetCount();
+    EXPECT_EQ(graphicRows, 4) << "E: with Letters, Music and Photos";
+    EXPECT_EQ(box->GetItemElement(graphicRows - 1)->GetNameRef(), CString("E:\\"));
+    std::filesystem::create_directories(m_drive.E() + "/Work");
+    m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation);
+    EXPECT_EQ(box->GetCount(), 5) << "a refresh finds the new folder";
+    ASSERT_TRUE(ui::SaveWindowPng(m_frame->m_hWnd, Picture("drive-and-folder-panes")));
+
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveSelected);
+    EXPECT_EQ(box->GetCount(), 0) << "no drive picked: an empty outline";
+    m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation);
+    m_document->UpdateAllViews(nullptr, korrel::kHintFullRefresh);
+    EXPECT_EQ(box->GetCount(), 0) << "and it stays empty";
+}
+
+} // namespace
