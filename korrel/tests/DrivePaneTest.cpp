@@ -6,6 +6,7 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/drive/DriveDisplayElement.h"
 #include "korrel/panes/drive/DriveView.h"
 #include "korrel/panes/folder/CorridorView.h"
@@ -195,6 +196,51 @@ TEST_F(DrivePaneTest, TheFolderPaneShowsTheDrivePickedAndFollowsItThroughOperati
     m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation);
     m_document->UpdateAllViews(nullptr, korrel::kHintFullRefresh);
     EXPECT_EQ(box->GetCount(), 0) << "and it stays empty";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrivePaneTest, TheFolderPanePutsRowsOnTheClipboardsOnceAndNotBeyondTenEntries)
+{
+    for (int i = 0; i < 11; ++i)
+        std::filesystem::create_directories(m_drive.E() + "/Many/f" + std::to_string(10 + i));
+    Start();
+    ClickDrive("E:\\");
+    korrel::FolderListBox* box = m_folders->ListBox();
+    auto select = [&](const char* path) {
+        CFileElement* element = nullptr;
+        ASSERT_EQ(m_document->Drives().FindPath(path, element), 0) << path;
+        box->SetCurSel(box->FindItem(element));
+        ASSERT_GE(box->GetCurSel(), 0) << path;
+    };
+    auto command = [&](UINT id) { m_folders->SendMessage(WM_COMMAND, id); };
+
+    ui::ScriptedAnswers answers { IDOK, IDOK, IDOK };
+    select("E:\\Music");
+    command(korrel::kCmdCopy);
+    command(korrel::kCmdCopy);
+    select("E:\\");
+    command(korrel::kCmdCopy);
+    command(korrel::kCmdCopy);
+    ASSERT_EQ(answers.Asked().size(), 2u);
+    EXPECT_EQ(answers.Asked()[0].text, "This folder already exists on the Clipboard");
+    EXPECT_EQ(answers.Asked()[1].text, "This drive already exists on the Clipboard");
+
+    select("E:\\Many");
+    command(korrel::kCmdOpen);
+    for (int i = 0; i < 8; ++i) {
+        select(("E:\\Many\\f" + std::to_string(10 + i)).c_str());
+        command(korrel::kCmdCopy);
+    }
+    EXPECT_EQ(m_document->Clipboards().GetCount(), 10);
+    EXPECT_EQ(answers.Asked().size(), 2u) << "the tenth goes on without a word";
+    select("E:\\Many\\f18");
+    command(korrel::kCmdCopy);
+    ASSERT_EQ(answers.Asked().size(), 3u);
+    EXPECT_EQ(answers.Asked()[2].text, "Can't complete this operation\nbecause the clipboard is full.");
+    EXPECT_EQ(m_document->Clipboards().GetCount(), 10);
 }
 
 } // namespace

@@ -97,26 +97,27 @@ ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_CONTEXTMENU()
 ON_COMMAND(kCmdProperties, OnProperties)
-ON_COMMAND(kCmdToolProperties, OnProperties)
+ON_COMMAND(kCmdToolbarProperties, OnProperties)
 ON_UPDATE_COMMAND_UI(kCmdProperties, OnUpdateProperties)
 ON_UPDATE_COMMAND_UI(kCmdCopy, OnUpdateProperties)
 ON_COMMAND(kCmdCopy, OnCopy)
 ON_COMMAND(kCmdDelete, OnDelete)
 ON_COMMAND(kCmdDeleteUserDrives, OnDelete)
-ON_COMMAND(kCmdToolDelete, OnDelete)
+ON_COMMAND(kCmdToolbarDelete, OnDelete)
 ON_UPDATE_COMMAND_UI(kCmdDelete, OnUpdateDelete)
 ON_UPDATE_COMMAND_UI(kCmdDeleteUserDrives, OnUpdateDelete)
-ON_UPDATE_COMMAND_UI(kCmdToolDelete, OnUpdateStatus)
+ON_UPDATE_COMMAND_UI(kCmdToolbarDelete, OnUpdateStatus)
 ON_COMMAND(kCmdRename, OnRename)
-ON_COMMAND(kCmdToolRename, OnRename)
+ON_COMMAND(kCmdToolbarRename, OnRename)
 ON_UPDATE_COMMAND_UI(kCmdRename, OnUpdateRename)
-ON_UPDATE_COMMAND_UI(kCmdToolRename, OnUpdateRename)
+ON_UPDATE_COMMAND_UI(kCmdToolbarRename, OnUpdateRename)
 ON_COMMAND(kCmdNewFolder, OnNewFolder)
 ON_UPDATE_COMMAND_UI(kCmdNewFolder, OnUpdateNewFolder)
 ON_COMMAND(kCmdNewVirtualDrive, OnNewVirtualDrive)
 ON_COMMAND(kCmdCategorize, OnCategorize)
 ON_COMMAND(kCmdCategorizeToo, OnCategorize)
 ON_COMMAND(kCmdFileInclusion, OnFileInclusion)
+ON_COMMAND(kCmdPruneEmpty, OnPruneEmpty)
 END_MESSAGE_MAP()
 
 CDriveView::CDriveView()
@@ -483,6 +484,15 @@ void CDriveView::OnFileInclusion()
         document->UpdateAllViews(nullptr, kHintDriveList);
     }
     help.SuspendHover(false);
+}
+
+void CDriveView::OnPruneEmpty()
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    if (document == nullptr)
+        return;
+    document->Drives().Command(fslib::Cmd::PruneEmpty, 0, 0);
+    document->UpdateAllViews(nullptr, kHintDriveList);
 }
 
 CString CDriveView::StatusText()

@@ -71,6 +71,8 @@ protected:
     void OnNewVirtualDrive();
     void OnCategorize();
     void OnFileInclusion();
+    // Takes the folders without files out of the tree (nothing on disk changes).
+    void OnPruneEmpty();
     void OnUpdateStatus(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 

@@ -7,6 +7,7 @@
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/file/FileDisplayElement.h"
@@ -55,24 +56,6 @@ constexpr const char* kClipboardFullCopied
     = "Can't complete this operation because the \nclipboard is full. %d of %d files were copied.";
 constexpr const char* kClipboardFullMoved
     = "Can't complete this operation because the \nclipboard is full. %d of %d files were moved.";
-
-// The pane's commands.
-enum : UINT {
-    kCmdOpen = 32796,
-    kCmdDelete = 32797,
-    kCmdRename = 32798,
-    kCmdProperties = 32799,
-    kCmdRefreshView = 32835,
-    kCmdCopyToolbar = 32836,
-    kCmdCopy = 32837,
-    kCmdShowAsStandardView = 32840,
-    kCmdMove = 32844,
-    kCmdMoveToolbar = 32847,
-    kCmdNewFile = 32864,
-    kCmdToolbarDelete = 40995,
-    kCmdToolbarRename = 40996,
-    kCmdToolbarProperties = 40997,
-};
 
 CFileElement* ResolveFromHint(CObject* object)
 {
