@@ -11,8 +11,6 @@
 
 #include <cstdint>
 
-class MaskedBitmap;
-
 namespace korrel {
 
 class DriveDisplayElement : public CDisplayElement {

@@ -9,6 +9,7 @@
 #include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/help/OVHelp.h"
 #include "korrel/panes/DropFiles.h"
+#include "korrel/panes/DroppedPaths.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/drive/DriveActions.h"
@@ -560,10 +561,13 @@ DROPEFFECT DriveDropTarget::OnDragOver(CWnd*, COleDataObject* data, DWORD, CPoin
 
 BOOL DriveDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, CPoint point)
 {
-    HGLOBAL block = data != nullptr ? data->GetGlobalData(CF_HDROP) : nullptr;
+    // A drive takes plain file lists only.
+    if (data == nullptr || !data->IsDataAvailable(CF_HDROP))
+        return FALSE;
+    HGLOBAL block = nullptr;
+    const std::vector<CString> paths = DroppedPaths(*data, block);
     if (block == nullptr)
         return FALSE;
-    const std::vector<CString> paths = DroppedFilePaths(block);
     CExplorerDoc* document = m_pane.GetExplorerDoc();
     CFileElement* drive = m_pane.DriveAt(point);
     if (document != nullptr && drive != nullptr) {

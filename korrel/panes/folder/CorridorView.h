@@ -6,9 +6,12 @@
 
 #include "korrel/Forward.h"
 
+#include "fslib/Forward.h"
+
 #include "platform/ui/afx/AfxDocView.h"
 
 #include <memory>
+#include <vector>
 
 namespace korrel {
 
