@@ -35,6 +35,15 @@ std::unordered_set<const Icon*>& LiveIcons()
     return icons;
 }
 
+// Icons handed out to many holders (stock icons, icons loaded by resource id): never freed, so a
+// holder that destroys its copy cannot pull the picture from under the others. The set is never
+// destroyed, so they stay reachable to the end of the process.
+std::unordered_set<const Icon*>& SharedIcons()
+{
+    static auto* icons = new std::unordered_set<const Icon*>;
+    return *icons;
+}
+
 HICON Register(Icon* icon)
 {
     std::lock_guard guard(IconLock());
@@ -325,8 +334,11 @@ BOOL DestroyIcon(HICON icon)
 {
     {
         std::lock_guard guard(IconLock());
-        if (icon == nullptr || LiveIcons().erase(icon) == 0)
+        if (icon == nullptr || !LiveIcons().contains(icon))
             return FALSE;
+        if (SharedIcons().contains(icon))
+            return TRUE;
+        LiveIcons().erase(icon);
     }
     delete icon;
     return TRUE;
@@ -335,6 +347,15 @@ BOOL DestroyIcon(HICON icon)
 HICON gdi::AdoptIcon(Icon icon)
 {
     return Register(new Icon(std::move(icon)));
+}
+
+HICON gdi::ShareIcon(HICON icon)
+{
+    std::lock_guard guard(IconLock());
+    if (icon == nullptr || !LiveIcons().contains(icon))
+        return nullptr;
+    SharedIcons().insert(icon);
+    return icon;
 }
 
 HICON CopyIcon(HICON icon)

@@ -84,6 +84,9 @@ namespace gdi {
 HBITMAP BitmapFromFile(std::span<const std::uint8_t> file, bool dibSection, std::string* error = nullptr);
 // An icon drawn in memory (its colour, mask and invert pixels filled in), as a handle.
 HICON AdoptIcon(Icon icon);
+// Marks an icon as shared by many holders: DestroyIcon leaves it alone and it lives to the end
+// of the process. Returns the icon, or null when it is not a live icon.
+HICON ShareIcon(HICON icon);
 // The icon of an .ico file closest to the size asked (0: the first one's size).
 HICON IconFromFile(std::span<const std::uint8_t> file, int cx, int cy, std::string* error = nullptr);
 

@@ -27,6 +27,8 @@ struct Tables {
     std::map<int, DialogTemplate> dialogs;
     std::map<UINT, StoredPicture> bitmaps;
     std::map<UINT, StoredPicture> icons;
+    // Icons loaded by id, one per id, as the system hands out one shared icon per resource.
+    std::map<UINT, HICON> loadedIcons;
 };
 
 Tables& TheTables()
@@ -189,6 +191,7 @@ void AddIcon(UINT id, std::vector<std::uint8_t> icoFile)
     Tables& t = TheTables();
     std::lock_guard lock(t.mutex);
     t.icons[id] = StoredPicture { std::move(icoFile), {} };
+    t.loadedIcons.erase(id);
 }
 
 void AddBitmapFile(UINT id, std::string hostPath)
@@ -205,6 +208,7 @@ void AddIconFile(UINT id, std::string hostPath)
     Tables& t = TheTables();
     std::lock_guard lock(t.mutex);
     t.icons[id] = StoredPicture { {}, std::move(hostPath) };
+    t.loadedIcons.erase(id);
 }
 
 const DialogTemplate* FindDialog(int id)
@@ -231,6 +235,7 @@ void ClearResources()
     t.dialogs.clear();
     t.bitmaps.clear();
     t.icons.clear();
+    t.loadedIcons.clear();
 }
 
 HICON StockIcon(WORD id)
@@ -241,7 +246,7 @@ HICON StockIcon(WORD id)
     std::lock_guard lock(mutex);
     auto& slot = (*made)[id];
     if (slot == nullptr)
-        slot = DrawStockIcon(id);
+        slot = gdi::ShareIcon(DrawStockIcon(id));
     return slot;
 }
 
@@ -281,7 +286,22 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name)
             return ui::StockIcon(id);
     }
     ui::InstallLoader();
-    HANDLE h = LoadImageA(instance, name, IMAGE_ICON, 0, 0, 0);
+    if (IS_INTRESOURCE(name)) {
+        // One shared icon per id: callers load an icon each time they need it and never free it.
+        const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+        {
+            ui::Tables& t = ui::TheTables();
+            std::lock_guard lock(t.mutex);
+            if (auto it = t.loadedIcons.find(id); it != t.loadedIcons.end())
+                return it->second;
+        }
+        if (HICON loaded = gdi::ShareIcon(reinterpret_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, 0, 0, 0)))) {
+            ui::Tables& t = ui::TheTables();
+            std::lock_guard lock(t.mutex);
+            return t.loadedIcons.emplace(id, loaded).first->second;
+        }
+    }
+    HANDLE h = IS_INTRESOURCE(name) ? nullptr : LoadImageA(instance, name, IMAGE_ICON, 0, 0, 0);
     if (h == nullptr) {
         if (IS_INTRESOURCE(name)) {
             const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));

@@ -203,5 +203,45 @@ TEST_F(PlatformCallsTest, MetricsAndColoursOfTheDrawing)
     EXPECT_EQ(GetSysColor(COLOR_INFOBK), RGB(255, 255, 225));
 }
 
+// A 2x2 32-bit .ico of one colour.
+std::vector<std::uint8_t> SolidIcoFile(std::uint32_t bgra)
+{
+    std::vector<std::uint8_t> f;
+    auto put16 = [&](unsigned v) { f.push_back(v & 0xFF); f.push_back((v >> 8) & 0xFF); };
+    auto put32 = [&](std::uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    put16(0), put16(1), put16(1); // reserved, icon, one image
+    f.push_back(2), f.push_back(2), f.push_back(0), f.push_back(0);
+    put16(1), put16(32), put32(64), put32(22);
+    put32(40), put32(2), put32(4), put16(1), put16(32);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (int i = 0; i < 4; ++i)
+        put32(bgra);
+    f.resize(f.size() + 8, 0); // the AND mask: every pixel opaque
+    return f;
+}
+
+TEST_F(PlatformCallsTest, AnIconLoadedByIdIsSharedAndOutlivesItsHolders)
+{
+    AddIcon(7301, SolidIcoFile(0xFF0000FF));
+    HICON first = LoadIconA(nullptr, MAKEINTRESOURCEA(7301));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(7301)), first) << "one icon per id, however often it is loaded";
+    EXPECT_TRUE(DestroyIcon(first));
+    ICONINFO info {};
+    EXPECT_TRUE(GetIconInfo(first, &info)) << "a holder freeing its copy leaves the icon to the others";
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    AddIcon(7301, SolidIcoFile(0xFF00FF00));
+    EXPECT_NE(LoadIconA(nullptr, MAKEINTRESOURCEA(7301)), first) << "an id given a new picture loads the new one";
+    HICON stock = LoadIconA(nullptr, IDI_HAND);
+    EXPECT_TRUE(DestroyIcon(stock));
+    EXPECT_EQ(LoadIconA(nullptr, IDI_HAND), stock);
+    EXPECT_TRUE(GetIconInfo(stock, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
 } // namespace
 } // namespace ui::test
