@@ -775,6 +775,7 @@ protected:
     CView* m_pViewActive { nullptr };
     UINT m_nIDTracking { AFX_IDS_IDLEMESSAGE }; // the message the status bar should show
     UINT m_nIDLastMessage { 0 }; // the one it shows
+    HICON m_hLoadedIcon { nullptr }; // LoadFrame's icon
     DECLARE_MESSAGE_MAP()
 };
 

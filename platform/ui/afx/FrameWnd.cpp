@@ -46,6 +46,8 @@ CFrameWnd::~CFrameWnd()
 {
     if (m_hAccelTable != nullptr)
         DestroyAcceleratorTable(m_hAccelTable);
+    if (m_hLoadedIcon != nullptr)
+        ::DestroyIcon(m_hLoadedIcon);
 }
 
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR menuName,
@@ -90,8 +92,13 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
             hasMenu ? MAKEINTRESOURCEA(static_cast<WORD>(resourceId)) : nullptr, 0, context))
         return FALSE;
     m_hAccelTable = ::LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(resourceId)));
-    if (HICON icon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(resourceId))))
+    // The frame keeps the icon it loaded until it goes.
+    if (HICON icon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(resourceId)))) {
+        if (m_hLoadedIcon != nullptr)
+            ::DestroyIcon(m_hLoadedIcon);
+        m_hLoadedIcon = icon;
         SetIcon(icon, TRUE);
+    }
     if (context == nullptr)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;
