@@ -20,6 +20,7 @@
 #include "fslib/tree/FileElement.h"
 
 #include "platform/core/CFile.h"
+#include "platform/shell/testing/LinkBuilder.h"
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
 #include "platform/ui/Messages.h"
@@ -69,6 +70,11 @@ protected:
         TempDrive::WriteHostFile(m_drive.C() + "/Docs/sheet.xls", std::string(64, '\x11'));
         TempDrive::WriteHostFile(m_drive.C() + "/Docs/broken.jpg", std::string("\xff\xd8\xff\xe0", 4) + std::string(40, '\x07'));
         TempDrive::WriteHostFile(m_drive.C() + "/Docs/gone.txt", "soon gone");
+        shell::test::LinkBuilder link;
+        link.unicode = false;
+        link.linkInfo = shell::test::LocalLinkInfo("C:\\Docs\\picture.bmp");
+        const auto linkBytes = link.Build();
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/picture shortcut.lnk", std::string(linkBytes.begin(), linkBytes.end()));
 
         FileSystemRoot::ForgetFirstRoot();
         m_app = std::make_unique<korrel::ExplorerApp>();
@@ -180,6 +186,12 @@ TEST_F(PanesTest, ThePreviewShowsAPictureATextAFileOfNoKnownKindAndNothingOfAFil
     EXPECT_EQ(shown->PreviewState(), 1) << "a damaged picture gets the no-viewer picture";
     EXPECT_EQ(m_preview->CachedPicture().width, 2) << "and leaves the kept picture alone";
     KeepKorrelShot(m_frame->m_hWnd, "explorer-preview-broken.png");
+
+    // A shortcut to a file of the tree previews its target.
+    shown = Select("C:\\Docs\\picture shortcut.lnk");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->PreviewState(), 0);
+    EXPECT_EQ(std::string(m_preview->LastPreviewPath().c_str()), "C:\\Docs\\picture.bmp");
 
     CFileElement& gone = File("C:\\Docs\\gone.txt");
     ASSERT_TRUE(DeleteFile("C:\\Docs\\gone.txt"));

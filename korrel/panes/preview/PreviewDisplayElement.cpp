@@ -253,10 +253,11 @@ void CPreviewDisplayElement::DrawItem(int mode, CDC* dc, const RECT*)
     dc->SetTextAlign(TA_LEFT | TA_TOP);
 
     // A shortcut to a file of the tree previews its target.
-    if (IsShortcutName(file->GetPath())) {
+    if (const CString path = file->GetPath(); IsShortcutName(path)) {
         CString linked, arguments;
         CFileElement* linkedElement = nullptr;
-        if (suite::ResolveShortcut(file->GetPath(), CString(), linked, arguments) && !linked.IsEmpty()
+        const int slash = path.ReverseFind('\\');
+        if (slash > 0 && suite::ResolveShortcut(path.Mid(slash + 1), path.Left(slash), linked, arguments) && !linked.IsEmpty()
             && file->GetRoot()->FindPath(linked, linkedElement) == 0)
             file = linkedElement;
     }
