@@ -104,8 +104,8 @@ void BM_DrawOpenPanel(benchmark::State& state)
             } else {
                 // Open on the display page: LCD slide up, picker out, text shown.
                 panel.SetCurrentPage(10);
-                panel.flipPageShown = true;
-                panel.lcd->m_currentFrame = 7;
+                panel.display.flipPageShown = true;
+                panel.art.lcd->m_currentFrame = 7;
                 panel.SetLcdText("Choose the size of the screen /nand press the button under it ");
                 panel.Picker()->Extend();
                 while (panel.Picker()->IsMoving())

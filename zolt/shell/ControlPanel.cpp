@@ -56,11 +56,11 @@ zoltControlPanel::~zoltControlPanel()
 {
     controls.DeleteAll();
     pages.DeleteAll();
-    delete lcdAnimation;
-    delete innerCoverAnimation;
-    delete flipUpAnimation;
-    delete outerCoverAnimation;
-    delete carouselAnimation;
+    delete art.lcdAnimation;
+    delete art.innerCoverAnimation;
+    delete art.flipUpAnimation;
+    delete art.outerCoverAnimation;
+    delete art.carouselAnimation;
 }
 
 int zoltControlPanel::Create(zoltMessageTarget* newOwner, zoltCursor* newCursor, zoltControlPanelChildren children,
@@ -83,50 +83,50 @@ int zoltControlPanel::Create(zoltMessageTarget* newOwner, zoltCursor* newCursor,
         animation->SetSprite(sprite);
         return true;
     };
-    if (!animated("lcd_slide.bmp", lcd, lcdAnimation))
+    if (!animated("lcd_slide.bmp", art.lcd, art.lcdAnimation))
         return 0;
-    lcd->m_currentFrame = -1;
-    if (!animated("panel_interior_cover.bmp", innerCover, innerCoverAnimation)
-        || !animated("flip-up.bmp", flipUp, flipUpAnimation)
-        || !animated("panel_exterior_cover.bmp", outerCover, outerCoverAnimation))
+    art.lcd->m_currentFrame = -1;
+    if (!animated("panel_interior_cover.bmp", art.innerCover, art.innerCoverAnimation)
+        || !animated("flip-up.bmp", art.flipUp, art.flipUpAnimation)
+        || !animated("panel_exterior_cover.bmp", art.outerCover, art.outerCoverAnimation))
         return 0;
-    body = sprites.Find("Panels.bmp");
-    if (body == nullptr)
+    art.body = sprites.Find("Panels.bmp");
+    if (art.body == nullptr)
         return 0;
-    body->m_currentFrame = 0;
+    art.body->m_currentFrame = 0;
     const int screenHeight = zolt::Services().screenHeight;
     x = kBodyMargin;
-    y = screenHeight - body->GetFrameHeight() - kBodyMargin;
-    body->SetPosition(x, y);
-    if (!animated("Carousel.bmp", carousel, carouselAnimation))
+    y = screenHeight - art.body->GetFrameHeight() - kBodyMargin;
+    art.body->SetPosition(x, y);
+    if (!animated("Carousel.bmp", art.carousel, art.carouselAnimation))
         return 0;
-    titles = sprites.Find("labels_menu.bmp");
-    buttonSheet = sprites.Find("Buttons.bmp");
-    buttonLabels = sprites.Find("labels_button.bmp");
-    if (titles == nullptr || buttonSheet == nullptr || buttonLabels == nullptr)
+    art.titles = sprites.Find("labels_menu.bmp");
+    art.buttonSheet = sprites.Find("Buttons.bmp");
+    art.buttonLabels = sprites.Find("labels_button.bmp");
+    if (art.titles == nullptr || art.buttonSheet == nullptr || art.buttonLabels == nullptr)
         return 0;
-    titles->m_currentFrame = -1;
-    buttonLabels->m_currentFrame = -1;
+    art.titles->m_currentFrame = -1;
+    art.buttonLabels->m_currentFrame = -1;
     step();
 
     for (const PageSpec& spec : Pages()) {
         auto* page = new zoltControlPanelPage(spec.id, spec.nextId, spec.otherId, spec.face, spec.autoFlip, spec.lcdPage);
         for (const ButtonSpec& b : ButtonsOf(spec.id)) {
             page->buttons.AddTail(new zoltControlPanelButton(this, b.command, b.tip,
-                b.labelOnly ? nullptr : buttonSheet, b.column, b.row, b.normalFrame, b.litFrame, b.labelFrame,
+                b.labelOnly ? nullptr : art.buttonSheet, b.column, b.row, b.normalFrame, b.litFrame, b.labelFrame,
                 b.delayed));
         }
         pages.AddTail(page);
     }
     if (auto* page = FindPage(kFirstPage))
         page->SetButtonState(kCmdFrameRate, true);
-    buttonsShown = true;
+    display.buttonsShown = true;
     interactive = true;
     step();
 
     static constexpr int kFaceFrames[kFaceCount] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     picker = new zoltControlPanelPicker;
-    if (!picker->Create(this, body->GetFrameWidth(), kFaceFrames, titles, kPageToItem[kFirstPage], sounds,
+    if (!picker->Create(this, art.body->GetFrameWidth(), kFaceFrames, art.titles, kPageToItem[kFirstPage], sounds,
             zolt::Services().pickerScrollRate)) {
         delete picker;
         picker = nullptr;
@@ -185,22 +185,21 @@ zoltControlPanelPage* zoltControlPanel::GetCurrentPage() const
 
 void zoltControlPanel::FlipDown()
 {
-    flipTargetY = zolt::Services().screenHeight;
-    flipSpeed = kSlideSpeed;
+    display.flipTargetY = zolt::Services().screenHeight;
+    display.flipSpeed = kSlideSpeed;
     interactive = false;
 }
 
 void zoltControlPanel::FlipUp()
 {
-    flipTargetY = zolt::Services().screenHeight - (body ? body->GetFrameHeight() : 0) - kBodyMargin;
-    flipSpeed = -kSlideSpeed;
+    display.flipTargetY = zolt::Services().screenHeight - (art.body ? art.body->GetFrameHeight() : 0) - kBodyMargin;
+    display.flipSpeed = -kSlideSpeed;
     interactive = true;
 }
 
 void zoltControlPanel::SetLcdText(std::string_view text)
 {
-    lcdText = text;
-    lcdTextShown = true;
+    lcdStrip.Show(text);
 }
 
 zoltPanelMap* zoltControlPanel::Map() const
@@ -256,7 +255,7 @@ void zoltControlPanel::CloseList()
 
 bool zoltControlPanel::OverBody(int px, int py) const
 {
-    return InRect(px, py, x - 5, y - 11, carousel) || (flipPageShown && InRect(px, py, x - 36, y - 99, flipUp));
+    return InRect(px, py, x - 5, y - 11, art.carousel) || (display.flipPageShown && InRect(px, py, x - 36, y - 99, art.flipUp));
 }
 
 bool zoltControlPanel::HitTest(int px, int py, int, int)
@@ -280,29 +279,29 @@ void zoltControlPanel::Draw(rtzyDirectDrawSurface4* surface, int, int)
         return;
     if (picker != nullptr)
         picker->Draw(surface, x, y);
-    DrawKeyed(body, *surface, x, y);
+    DrawKeyed(art.body, *surface, x, y);
     auto* page = GetCurrentPage();
-    if (buttonsShown && page != nullptr) {
+    if (display.buttonsShown && page != nullptr) {
         for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;)
             static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos))
-                ->DrawWithLabel(surface, x, y, buttonLabels);
-        if (titles != nullptr && body != nullptr && page->face >= 0 && page->face < kFaceCount) {
-            titles->m_currentFrame = page->face;
-            DrawKeyed(titles, *surface, x + body->GetFrameWidth() - kTitleWidths[size_t(page->face)] - 1, y + 1);
+                ->DrawWithLabel(surface, x, y, art.buttonLabels);
+        if (art.titles != nullptr && art.body != nullptr && page->face >= 0 && page->face < kFaceCount) {
+            art.titles->m_currentFrame = page->face;
+            DrawKeyed(art.titles, *surface, x + art.body->GetFrameWidth() - kTitleWidths[size_t(page->face)] - 1, y + 1);
         }
     }
-    const int lcdHeight = lcd != nullptr ? lcd->GetFrameHeight() : 0;
-    DrawKeyed(lcd, *surface, x + kLcdX, y - lcdHeight);
-    DrawKeyed(carousel, *surface, x - 5, y - 11);
-    DrawKeyed(outerCover, *surface, x, y);
-    DrawKeyed(innerCover, *surface, x, y);
-    DrawKeyed(flipUp, *surface, x - 36, y - 99);
-    if (swatch != nullptr) {
-        swatch->m_currentFrame = swatchFrame;
-        swatch->SetPosition(x + kLcdX + swatchOffsetX, y - lcdHeight + swatchOffsetY);
-        swatch->Draw(*surface, false);
+    const int lcdHeight = art.lcd != nullptr ? art.lcd->GetFrameHeight() : 0;
+    DrawKeyed(art.lcd, *surface, x + kLcdX, y - lcdHeight);
+    DrawKeyed(art.carousel, *surface, x - 5, y - 11);
+    DrawKeyed(art.outerCover, *surface, x, y);
+    DrawKeyed(art.innerCover, *surface, x, y);
+    DrawKeyed(art.flipUp, *surface, x - 36, y - 99);
+    if (display.swatch != nullptr) {
+        display.swatch->m_currentFrame = display.swatchFrame;
+        display.swatch->SetPosition(x + kLcdX + display.swatchOffsetX, y - lcdHeight + display.swatchOffsetY);
+        display.swatch->Draw(*surface, false);
     }
-    if (lcdTextShown) {
+    if (lcdStrip.Shown()) {
         HDC dc = nullptr;
         if (surface->GetDC(&dc)) {
             if (zolt::Services().fontSmall != nullptr)
@@ -310,7 +309,7 @@ void zoltControlPanel::Draw(rtzyDirectDrawSurface4* surface, int, int)
             SetBkMode(dc, TRANSPARENT);
             SetBkColor(dc, RGB(0, 0, 0));
             SetTextColor(dc, RGB(255, 255, 255));
-            const auto words = LayoutLcdText(lcdText, [dc](std::string_view word) {
+            const auto words = LayoutLcdText(lcdStrip.Text(), [dc](std::string_view word) {
                 SIZE size {};
                 GetTextExtentPoint32A(dc, word.data(), int(word.size()), &size);
                 return int(size.cx);
@@ -344,21 +343,21 @@ void zoltControlPanel::Tick()
                 map->SetShown(true);
         }
     }
-    if (flipSpeed > 0) {
-        y += flipSpeed;
-        if (y >= flipTargetY) {
-            y = flipTargetY;
-            flipSpeed = 0;
+    if (display.flipSpeed > 0) {
+        y += display.flipSpeed;
+        if (y >= display.flipTargetY) {
+            y = display.flipTargetY;
+            display.flipSpeed = 0;
         }
-    } else if (flipSpeed < 0) {
-        y += flipSpeed;
-        if (y <= flipTargetY) {
-            y = flipTargetY;
-            flipSpeed = 0;
+    } else if (display.flipSpeed < 0) {
+        y += display.flipSpeed;
+        if (y <= display.flipTargetY) {
+            y = display.flipTargetY;
+            display.flipSpeed = 0;
         }
     }
     RunPendingOperation();
-    for (auto* animation : { carouselAnimation, outerCoverAnimation, flipUpAnimation, innerCoverAnimation, lcdAnimation })
+    for (auto* animation : { art.carouselAnimation, art.outerCoverAnimation, art.flipUpAnimation, art.innerCoverAnimation, art.lcdAnimation })
         if (animation != nullptr)
             animation->Update();
     if (auto* page = GetCurrentPage()) {
@@ -411,7 +410,7 @@ bool zoltControlPanel::OnLButtonDown(int pointerMode, int px, int py, int, int)
         }
     }
     // The body takes every click that no button took, so nothing behind it is picked.
-    return InRect(px, py, x - 5, y - 11, carousel);
+    return InRect(px, py, x - 5, y - 11, art.carousel);
 }
 
 bool zoltControlPanel::LButtonDown(int px, int py, int, int)

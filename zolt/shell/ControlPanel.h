@@ -157,30 +157,14 @@ public:
     // when nothing is set.
     std::function<bool()> escapePressed;
 
-    // Sprites and their animations.
-    rtzySprite* lcd = nullptr;
-    rtzySprite* innerCover = nullptr;
-    rtzySprite* flipUp = nullptr;
-    rtzySprite* outerCover = nullptr;
-    rtzySprite* body = nullptr;
-    rtzySprite* carousel = nullptr;
-    rtzySprite* titles = nullptr;
-    rtzySprite* buttonSheet = nullptr;
-    rtzySprite* buttonLabels = nullptr;
-    rtzySpriteAnimation* lcdAnimation = nullptr;
-    rtzySpriteAnimation* innerCoverAnimation = nullptr;
-    rtzySpriteAnimation* flipUpAnimation = nullptr;
-    rtzySpriteAnimation* outerCoverAnimation = nullptr;
-    rtzySpriteAnimation* carouselAnimation = nullptr;
+    zoltPanelArt art;
+    zoltPanelDisplay display;
+    zoltLcdStrip lcdStrip;
 
-    bool flipPageShown = false;
     zoltMessageTarget* owner = nullptr;
     zoltCursor* cursor = nullptr;
     int x = 0;
     int y = 0;
-    int flipTargetY = -1;
-    int flipSpeed = 0;
-    bool buttonsShown = false;
 
     // The state machine.
     PanelState pendingState = PanelState::Idle;
@@ -205,18 +189,6 @@ public:
     zoltControl* mapControl = nullptr;
     zoltControlPanelPicker* picker = nullptr;
     bool pickerAllowed = true;
-    bool animating = false;
-
-    std::string lcdText;
-    bool lcdTextShown = false;
-
-    rtzySprite* swatch = nullptr;
-    int swatchFrame = 0;
-    int swatchOffsetX = 0;
-    int swatchOffsetY = 0;
-
-    bool spinEnding = false;
-    bool flipEnding = false;
 
     // Called by the state machine where a later command takes over: the poster choice (30 or
     // 31 with the initiating button).

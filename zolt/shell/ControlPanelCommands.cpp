@@ -93,7 +93,7 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
     }
     case kCmdPosters:
         CloseList();
-        lcdTextShown = false;
+        lcdStrip.Hide();
         if (button != nullptr && button->lit) {
             if (page != nullptr)
                 page->UnlightAll();
@@ -206,7 +206,7 @@ bool zoltControlPanel::PosterPickEscaped()
     if (!escape)
         return false;
     poster.posterPickMode = false;
-    lcdTextShown = false;
+    lcdStrip.Hide();
     Unlight();
     pendingState = PanelState::Idle;
     return true;

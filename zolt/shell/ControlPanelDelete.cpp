@@ -138,8 +138,7 @@ void zoltControlPanel::CancelDelete()
     PointerOn(false);
     StopAnimation(deletion.waitingId);
     SetAnimationScript(deletion.walkerId, zolt::deletion::WalkerLeaving());
-    lcdText.clear();
-    lcdTextShown = false;
+    lcdStrip.Clear();
     pick.waitingForPick = false;
     pendingState = PanelState::DeleteCancelled;
 }
@@ -450,8 +449,7 @@ bool zoltControlPanel::StepDelete(bool escape)
         deletion.workmanId = -1;
         deletion.walkerId = -1;
         PointerState(kDelPointerNormal);
-        lcdText.clear();
-        lcdTextShown = false;
+        lcdStrip.Clear();
         interactive = true;
         PointerOn(true);
         pickerAllowed = true;

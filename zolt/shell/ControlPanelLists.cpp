@@ -144,7 +144,7 @@ void zoltControlPanel::ListCommand(int command, zoltControlPanelButton* button)
     }
     if (command == 27 || command == 28) {
         CloseList();
-        lcdTextShown = false;
+        lcdStrip.Hide();
     }
     if (button == nullptr || !button->lit) {
         CloseList();
@@ -156,7 +156,7 @@ void zoltControlPanel::ListCommand(int command, zoltControlPanelButton* button)
     if (command != 72)
         CloseList();
     if (command == 73)
-        lcdTextShown = false;
+        lcdStrip.Hide();
     bool answer = false;
     if (command == 68 && !(PanelAsked(owner, 0, answer) && answer)) {
         Notice("", "Sorry! Quib can only change", "the lobby floor settings", "when you are in the Lobby!");
@@ -178,7 +178,7 @@ void zoltControlPanel::OpenList(int listId, zoltControlPanelButton* button)
 {
     const PanelListSpec spec = ListSpecOf(listId);
     auto* list = new zoltControlListBox;
-    const int listY = zolt::Services().screenHeight - (body != nullptr ? body->GetFrameHeight() : 0) - 97;
+    const int listY = zolt::Services().screenHeight - (art.body != nullptr ? art.body->GetFrameHeight() : 0) - 97;
     list->Create(this, listId, 10, listY, spec.title);
     for (const PanelListItem& item : spec.items)
         list->AddItem(item.data, item.text.c_str(), false, false);
@@ -186,10 +186,10 @@ void zoltControlPanel::OpenList(int listId, zoltControlPanelButton* button)
     openList = list;
     openListButton = button;
     if (spec.swatch != nullptr) {
-        swatch = TheResourcer().sprites.Find(spec.swatch);
-        swatchFrame = 0;
-        swatchOffsetX = kSwatchOffsetX;
-        swatchOffsetY = kSwatchOffsetY;
+        display.swatch = TheResourcer().sprites.Find(spec.swatch);
+        display.swatchFrame = 0;
+        display.swatchOffsetX = kSwatchOffsetX;
+        display.swatchOffsetY = kSwatchOffsetY;
     }
 }
 
@@ -244,13 +244,13 @@ void zoltControlPanel::OnListItemChosen(int data, zoltControlListBox*)
 void zoltControlPanel::OnListItemPointed(int data, zoltControlListBox*)
 {
     if (data >= kCarpetFirst && data < kWallFirst)
-        swatchFrame = data - kCarpetFirst;
+        display.swatchFrame = data - kCarpetFirst;
     else if (data >= kWallFirst && data < kLandscapeFirst)
-        swatchFrame = data - kWallFirst;
+        display.swatchFrame = data - kWallFirst;
     else if (data >= kLandscapeFirst && data < kPortraitFirst)
-        swatchFrame = data - kLandscapeFirst;
+        display.swatchFrame = data - kLandscapeFirst;
     else if (data >= kPortraitFirst && data < kLobbyFirst)
-        swatchFrame = data - kPortraitFirst;
+        display.swatchFrame = data - kPortraitFirst;
     else if (data >= kTutorialFirst && data <= kTutorialLast)
-        swatchFrame = data - kTutorialFirst;
+        display.swatchFrame = data - kTutorialFirst;
 }

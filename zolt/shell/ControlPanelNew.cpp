@@ -56,7 +56,7 @@ void zoltControlPanel::PersonalTypeIn(int command, zoltControlPanelButton* butto
         return;
     }
     if (document)
-        lcdTextShown = false;
+        lcdStrip.Hide();
     const LONG drive = TheDatabaseManager().FindUserDrive();
     if (drive == -1) {
         Notice("Sorry! Quib couldn't", "find your personal drive.", "Please re-create using the user",

@@ -10,6 +10,7 @@
 #include "platform/win32/Types.h"
 
 #include <string>
+#include <string_view>
 
 class CFileElement;
 class CObject;
@@ -75,4 +76,62 @@ struct zoltPanelPoster {
     bool posterLandscape = false;
     CObject* posterTarget = nullptr;
     bool posterInfoShown = false;
+};
+
+// The panel's pictures, found in the resources' sprite list at Create, and the animations it made
+// for some of them (the panel deletes those).
+struct zoltPanelArt {
+    rtzySprite* lcd = nullptr;
+    rtzySprite* innerCover = nullptr;
+    rtzySprite* flipUp = nullptr;
+    rtzySprite* outerCover = nullptr;
+    rtzySprite* body = nullptr;
+    rtzySprite* carousel = nullptr;
+    rtzySprite* titles = nullptr;
+    rtzySprite* buttonSheet = nullptr;
+    rtzySprite* buttonLabels = nullptr;
+    rtzySpriteAnimation* lcdAnimation = nullptr;
+    rtzySpriteAnimation* innerCoverAnimation = nullptr;
+    rtzySpriteAnimation* flipUpAnimation = nullptr;
+    rtzySpriteAnimation* outerCoverAnimation = nullptr;
+    rtzySpriteAnimation* carouselAnimation = nullptr;
+};
+
+// What the panel shows of itself between two steps: the flip page, the buttons, the slide of a
+// flip, the sound chains that are ending, and the swatch of the list that is open.
+struct zoltPanelDisplay {
+    bool flipPageShown = false;
+    int flipTargetY = -1;
+    int flipSpeed = 0;
+    bool buttonsShown = false;
+    bool animating = false;
+    bool spinEnding = false;
+    bool flipEnding = false;
+    rtzySprite* swatch = nullptr;
+    int swatchFrame = 0;
+    int swatchOffsetX = 0;
+    int swatchOffsetY = 0;
+};
+
+// The text on the LCD strip; shown until a step hides it.
+class zoltLcdStrip {
+public:
+    const std::string& Text() const { return m_text; }
+    bool Shown() const { return m_shown; }
+    void Show(std::string_view text)
+    {
+        m_text = text;
+        m_shown = true;
+    }
+    void Hide() { m_shown = false; }
+    // Hidden, and nothing left to show again.
+    void Clear()
+    {
+        m_text.clear();
+        m_shown = false;
+    }
+
+private:
+    std::string m_text;
+    bool m_shown = false;
 };

@@ -161,8 +161,7 @@ bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
 void zoltControlPanel::EndPickOperation()
 {
     pick.waitingForPick = false;
-    lcdText.clear();
-    lcdTextShown = false;
+    lcdStrip.Clear();
     interactive = true;
     Unlight();
     pendingState = PanelState::Idle;

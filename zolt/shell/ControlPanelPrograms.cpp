@@ -95,7 +95,7 @@ void zoltControlPanel::WindowsReply(int message, int data, MsgObject sender)
             Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
         }
     }
-    lcdTextShown = false;
+    lcdStrip.Hide();
     if (auto* page = GetCurrentPage())
         page->SetButtonState(message == CMDMSG_DLG_DESKTOP ? 56 : message == CMDMSG_DLG_WINTIPS ? 57
                                                                                                 : 58,

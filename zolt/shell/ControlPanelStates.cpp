@@ -117,13 +117,13 @@ void zoltControlPanel::MessagePump_Sound(int data, MsgObject sound)
         Play(kSpinLoop, true);
         break;
     case kSpinLoop:
-        spinEnding ? Play(kSpinEnd, false) : Play(kSpinLoop, true);
+        display.spinEnding ? Play(kSpinEnd, false) : Play(kSpinLoop, true);
         break;
     case kFlipStart:
         Play(kFlipLoop, true);
         break;
     case kFlipLoop:
-        flipEnding ? Play(kFlipEnd, false) : Play(kFlipLoop, true);
+        display.flipEnding ? Play(kFlipEnd, false) : Play(kFlipLoop, true);
         break;
     default:
         break;
@@ -147,10 +147,10 @@ void zoltControlPanel::RunPendingOperation()
         } else {
             interactive = false;
             initiatingButton = nullptr;
-            pendingState = flipPageShown ? PanelState::FlipDownThenSpin : PanelState::SpinStart;
+            pendingState = display.flipPageShown ? PanelState::FlipDownThenSpin : PanelState::SpinStart;
         }
     }
-    if (animating && pickerAllowed && picker != nullptr)
+    if (display.animating && pickerAllowed && picker != nullptr)
         picker->Extend();
     StepState();
 }
@@ -177,78 +177,78 @@ void zoltControlPanel::StepState()
         pendingState = PanelState::Unlight;
         break;
     case PanelState::SpinStart:
-        PlayForward(outerCoverAnimation);
-        spinEnding = false;
+        PlayForward(art.outerCoverAnimation);
+        display.spinEnding = false;
         Play(kSpinStart, false);
-        animating = true;
+        display.animating = true;
         pendingState = PanelState::SpinOpenCover;
         break;
     case PanelState::SpinOpenCover:
-        if (Playing(outerCoverAnimation))
+        if (Playing(art.outerCoverAnimation))
             break;
-        Hide(body);
+        Hide(art.body);
         Unlight();
-        buttonsShown = false;
+        display.buttonsShown = false;
         waitTicks = 7;
         pendingState = PanelState::SpinTurnCarousel;
         break;
     case PanelState::SpinTurnCarousel:
-        Hide(outerCover);
-        PlayForward(carouselAnimation);
+        Hide(art.outerCover);
+        PlayForward(art.carouselAnimation);
         pendingState = PanelState::SpinCarouselTurning;
         break;
     case PanelState::SpinCarouselTurning:
-        if (Playing(carouselAnimation))
+        if (Playing(art.carouselAnimation))
             break;
-        Hide(carousel);
-        if (body != nullptr)
-            body->m_currentFrame = 0;
+        Hide(art.carousel);
+        if (art.body != nullptr)
+            art.body->m_currentFrame = 0;
         SetCurrentPage(jump ? requestedFace : (page != nullptr ? page->nextId : currentPageId));
         waitTicks = 15;
-        ShowLast(outerCover);
+        ShowLast(art.outerCover);
         pendingState = PanelState::SpinCloseCover;
         break;
     case PanelState::SpinCloseCover:
-        buttonsShown = true;
-        PlayBack(outerCoverAnimation);
+        display.buttonsShown = true;
+        PlayBack(art.outerCoverAnimation);
         pendingState = PanelState::SpinCoverClosing;
         break;
     case PanelState::SpinCoverClosing:
-        if (Playing(outerCoverAnimation))
+        if (Playing(art.outerCoverAnimation))
             break;
-        Hide(outerCover);
+        Hide(art.outerCover);
         interactive = true;
-        spinEnding = true;
+        display.spinEnding = true;
         m_sounds->Stop(SoundName(kSpinLoop));
         if (page != nullptr)
             page->autoFlipDone = false;
-        animating = false;
+        display.animating = false;
         pendingState = PanelState::Idle;
         break;
     case PanelState::FlipUpStart:
-        PlayForward(outerCoverAnimation);
-        flipEnding = false;
+        PlayForward(art.outerCoverAnimation);
+        display.flipEnding = false;
         Play(kFlipStart, false);
-        animating = true;
+        display.animating = true;
         pendingState = PanelState::FlipUpOpenCover;
         break;
     case PanelState::FlipUpOpenCover:
-        if (Playing(outerCoverAnimation))
+        if (Playing(art.outerCoverAnimation))
             break;
         waitTicks = 7;
         pendingState = PanelState::FlipUpLiftLid;
         break;
     case PanelState::FlipUpLiftLid:
-        Hide(outerCover);
-        ShowLast(innerCover);
-        buttonsShown = false;
-        PlayForward(flipUpAnimation);
+        Hide(art.outerCover);
+        ShowLast(art.innerCover);
+        display.buttonsShown = false;
+        PlayForward(art.flipUpAnimation);
         pendingState = PanelState::FlipUpLidLifting;
         break;
     case PanelState::FlipUpLidLifting:
-        if (Playing(flipUpAnimation))
+        if (Playing(art.flipUpAnimation))
             break;
-        flipPageShown = true;
+        display.flipPageShown = true;
         Unlight();
         if (page != nullptr)
             SetCurrentPage(page->otherId);
@@ -256,25 +256,25 @@ void zoltControlPanel::StepState()
         pendingState = PanelState::FlipUpCloseCover;
         break;
     case PanelState::FlipUpCloseCover:
-        buttonsShown = true;
-        PlayBack(innerCoverAnimation);
+        display.buttonsShown = true;
+        PlayBack(art.innerCoverAnimation);
         pendingState = PanelState::FlipUpCoverClosing;
         break;
     case PanelState::FlipUpCoverClosing:
-        if (Playing(innerCoverAnimation))
+        if (Playing(art.innerCoverAnimation))
             break;
-        Hide(innerCover);
+        Hide(art.innerCover);
         if (lcdPage)
-            PlayForward(lcdAnimation);
+            PlayForward(art.lcdAnimation);
         pendingState = PanelState::FlipUpShowLcd;
         break;
     case PanelState::FlipUpShowLcd:
-        if (lcdPage && Playing(lcdAnimation))
+        if (lcdPage && Playing(art.lcdAnimation))
             break;
         interactive = true;
-        flipEnding = true;
+        display.flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
-        animating = false;
+        display.animating = false;
         pendingState = PanelState::Idle;
         break;
     case PanelState::FlipDownThenSpin:
@@ -282,62 +282,62 @@ void zoltControlPanel::StepState()
         queuedState = PanelState::SpinStart;
         [[fallthrough]];
     case PanelState::FlipDownStart:
-        flipEnding = false;
+        display.flipEnding = false;
         Play(kFlipStart, false);
-        swatch = nullptr;
+        display.swatch = nullptr;
         if (lcdPage)
-            PlayBack(lcdAnimation);
-        animating = true;
+            PlayBack(art.lcdAnimation);
+        display.animating = true;
         pendingState = PanelState::FlipDownHideLcd;
         break;
     case PanelState::FlipDownHideLcd:
-        if (lcdPage && Playing(lcdAnimation))
+        if (lcdPage && Playing(art.lcdAnimation))
             break;
-        Hide(lcd);
-        PlayForward(innerCoverAnimation);
+        Hide(art.lcd);
+        PlayForward(art.innerCoverAnimation);
         pendingState = PanelState::FlipDownOpenCover;
         break;
     case PanelState::FlipDownOpenCover:
-        if (Playing(innerCoverAnimation))
+        if (Playing(art.innerCoverAnimation))
             break;
-        buttonsShown = false;
+        display.buttonsShown = false;
         waitTicks = 7;
         pendingState = PanelState::FlipDownLowerLid;
         break;
     case PanelState::FlipDownLowerLid:
         CloseList();
         // The words belong to the flip page's commands and stand on its lid, which goes now.
-        lcdTextShown = false;
-        flipPageShown = false;
-        PlayBack(flipUpAnimation);
+        lcdStrip.Hide();
+        display.flipPageShown = false;
+        PlayBack(art.flipUpAnimation);
         pendingState = PanelState::FlipDownLidLowering;
         break;
     case PanelState::FlipDownLidLowering:
-        if (Playing(flipUpAnimation))
+        if (Playing(art.flipUpAnimation))
             break;
-        Hide(flipUp);
-        Hide(innerCover);
-        ShowLast(outerCover);
+        Hide(art.flipUp);
+        Hide(art.innerCover);
+        ShowLast(art.outerCover);
         waitTicks = 7;
         pendingState = PanelState::FlipDownCloseCover;
         break;
     case PanelState::FlipDownCloseCover:
-        PlayBack(outerCoverAnimation);
+        PlayBack(art.outerCoverAnimation);
         Unlight();
         if (page != nullptr)
             SetCurrentPage(page->otherId);
-        buttonsShown = true;
+        display.buttonsShown = true;
         pendingState = PanelState::FlipDownCoverClosing;
         break;
     case PanelState::FlipDownCoverClosing:
-        if (Playing(outerCoverAnimation))
+        if (Playing(art.outerCoverAnimation))
             break;
-        Hide(outerCover);
+        Hide(art.outerCover);
         // A spin queued behind this flip keeps the buttons off until it has turned.
         interactive = !queued;
-        flipEnding = true;
+        display.flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
-        animating = false;
+        display.animating = false;
         pendingState = PanelState::Idle;
         break;
     case PanelState::GoStartNextTick:

@@ -89,7 +89,7 @@ TEST(Keyboard, AQuickEscapeCancelsTheRenamePickOfThePanel)
     zolt.Pass(3);
     EXPECT_FALSE(panel->pick.waitingForPick);
     EXPECT_EQ(panel->pendingState, PanelState::Idle);
-    EXPECT_FALSE(panel->lcdTextShown);
+    EXPECT_FALSE(panel->lcdStrip.Shown());
     EXPECT_TRUE(panel->interactive);
     EXPECT_EQ(ExitBoxes(main), 0);
 }

@@ -50,7 +50,7 @@ TEST_F(PanelCategoriseTest, TheKeyButtonsNeverLetBothKeysSortTheSameWay)
     EXPECT_EQ(m_panel.categorise.firstKey, 2);
     EXPECT_EQ(m_panel.categorise.secondKey, 1);
     EXPECT_EQ(Lit(), (std::set<int> { kCmdFirstDate, kCmdThenName }));
-    EXPECT_EQ(m_panel.lcdText, "Categorise... first by...DATE ... then by...NAME ");
+    EXPECT_EQ(m_panel.lcdStrip.Text(), "Categorise... first by...DATE ... then by...NAME ");
     struct Step {
         int press;
         int first;
@@ -74,7 +74,7 @@ TEST_F(PanelCategoriseTest, TheKeyButtonsNeverLetBothKeysSortTheSameWay)
         EXPECT_EQ(m_panel.categorise.firstKey, step.first) << step.press;
         EXPECT_EQ(m_panel.categorise.secondKey, step.second) << step.press;
         EXPECT_EQ(Lit(), step.lit) << step.press;
-        EXPECT_EQ(m_panel.lcdText, std::string("Categorise... first by...") + step.text) << step.press;
+        EXPECT_EQ(m_panel.lcdStrip.Text(), std::string("Categorise... first by...") + step.text) << step.press;
         EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
     }
     // Another face and back: the page starts again from its first settings.
@@ -136,7 +136,7 @@ TEST_F(PanelCategoriseTest, CategoriseBuildsTheNewFloorsAndUncategoriseTakesThem
     ASSERT_EQ(m_panel.categorise.secondKey, 0);
 
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, kCmdCategorise, m_panel.GetCurrentPage()->FindButton(kCmdCategorise));
-    EXPECT_EQ(m_panel.lcdText, "< Press the ESC (escape) button on keyboard to cancel > ");
+    EXPECT_EQ(m_panel.lcdStrip.Text(), "< Press the ESC (escape) button on keyboard to cancel > ");
     EXPECT_EQ(Tick(), 51); // one pass with the text on screen first
     EXPECT_EQ(root.GetAttachment(), nullptr);
     EXPECT_EQ(Tick(), 0);
@@ -152,7 +152,7 @@ TEST_F(PanelCategoriseTest, CategoriseBuildsTheNewFloorsAndUncategoriseTakesThem
         if (auto* notice = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)))
             notices += notice->Line(1).value_or("") == "Categorization complete. Use";
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(m_panel.lcdText, "Categorise... first by...TYPE ... then by...NONE ");
+    EXPECT_EQ(m_panel.lcdStrip.Text(), "Categorise... first by...TYPE ... then by...NONE ");
     RunToIdle();
     EXPECT_FALSE(m_panel.GetCurrentPage()->IsButtonLit(kCmdCategorise));
 

@@ -140,7 +140,7 @@ TEST_F(PanelCommandsTest, ListButtonsOpenReplaceAndCloseTheirLists)
     ASSERT_NE(m_panel.openList, nullptr);
     EXPECT_EQ(m_panel.openList->ItemCount(), 18);
     EXPECT_EQ(m_panel.openList->Item(17)->Text(), "Virtual Drives");
-    EXPECT_EQ(m_panel.swatchOffsetX, zoltControlPanel::kSwatchOffsetX);
+    EXPECT_EQ(m_panel.display.swatchOffsetX, zoltControlPanel::kSwatchOffsetX);
 }
 
 TEST_F(PanelCommandsTest, PageButtonsMoveAnOpenListOrJustGoOut)
@@ -284,12 +284,12 @@ TEST_F(PanelCommandsTest, PointedItemsShowTheirSwatch)
         { 163, 17 } };
     for (const auto& test : cases) {
         m_panel.MessagePump(CMDMSG_LIST_HOVER, test.data, m_panel.openList);
-        EXPECT_EQ(m_panel.swatchFrame, test.frame) << test.data;
+        EXPECT_EQ(m_panel.display.swatchFrame, test.frame) << test.data;
     }
     // The lobby, screen and corridor items have no swatch.
     for (int data : { 136, 140, 145 }) {
         m_panel.MessagePump(CMDMSG_LIST_HOVER, data, m_panel.openList);
-        EXPECT_EQ(m_panel.swatchFrame, 17) << data;
+        EXPECT_EQ(m_panel.display.swatchFrame, 17) << data;
     }
 }
 
@@ -405,7 +405,7 @@ TEST_F(PanelCommandsTest, WindowsQuestionsAskWhenLitAndActOnYes)
         auto* button = Click(17, test.command);
         EXPECT_TRUE(button->lit);
         EXPECT_FALSE(m_panel.interactive);
-        EXPECT_TRUE(m_panel.lcdTextShown);
+        EXPECT_TRUE(m_panel.lcdStrip.Shown());
         zoltDialog* question = LastDialog();
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->Kind(), DIALOG_YESNO);
@@ -415,7 +415,7 @@ TEST_F(PanelCommandsTest, WindowsQuestionsAskWhenLitAndActOnYes)
         EXPECT_EQ(OwnerMessages(), test.sent);
         EXPECT_FALSE(button->lit);
         EXPECT_TRUE(m_panel.interactive);
-        EXPECT_FALSE(m_panel.lcdTextShown);
+        EXPECT_FALSE(m_panel.lcdStrip.Shown());
         EXPECT_TRUE(question->pendingDelete);
     }
 
@@ -573,7 +573,7 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     EXPECT_TRUE(posters->lit);
     EXPECT_TRUE(m_panel.poster.posterPickMode);
     EXPECT_EQ(m_panel.pendingState, PanelState::WaitForPosterPick);
-    EXPECT_EQ(m_panel.lcdText, "Please click on a poster. ");
+    EXPECT_EQ(m_panel.lcdStrip.Text(), "Please click on a poster. ");
 
     // The pick (a portrait poster) ends the wait, and its list opens.
     m_panel.poster.posterPickMode = false;
@@ -596,7 +596,7 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     Tick();
     EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
     EXPECT_FALSE(m_panel.poster.posterPickMode);
-    EXPECT_FALSE(m_panel.lcdTextShown);
+    EXPECT_FALSE(m_panel.lcdStrip.Shown());
     EXPECT_FALSE(posters->lit);
     EXPECT_EQ(m_panel.openList, nullptr);
     escape = false;

@@ -137,7 +137,7 @@ protected:
         EXPECT_TRUE(m_panel.interactive);
         EXPECT_TRUE(m_panel.pickerAllowed);
         EXPECT_FALSE(m_panel.pick.waitingForPick);
-        EXPECT_FALSE(m_panel.lcdTextShown);
+        EXPECT_FALSE(m_panel.lcdStrip.Shown());
         EXPECT_EQ(m_pointer.GetState(), 12);
         EXPECT_EQ(m_owner.Count(CMDMSG_SUSPEND_MOVEMENT), m_owner.Count(CMDMSG_RESUME_MOVEMENT));
     }
@@ -160,7 +160,7 @@ TEST_F(PanelDeleteTest, TheMascotTakesAimBeforeTheUserPicks)
     EXPECT_EQ(m_panel.pendingState, PanelState::DeleteStart);
     EXPECT_FALSE(m_panel.interactive);
     EXPECT_FALSE(m_panel.pickerAllowed);
-    EXPECT_EQ(m_panel.lcdText, "Please wait... ");
+    EXPECT_EQ(m_panel.lcdStrip.Text(), "Please wait... ");
     EXPECT_EQ(Step(), 28);
     EXPECT_EQ(m_sounds.log.back(), "play 07_flutter_22-16");
     // Each animation is waited for before the next starts.
@@ -170,7 +170,7 @@ TEST_F(PanelDeleteTest, TheMascotTakesAimBeforeTheUserPicks)
             states.push_back(static_cast<int>(m_panel.pendingState));
     EXPECT_EQ(states, (std::vector<int> { 28, 29, 30, 31 }));
     EXPECT_GT(m_ticks, 40); // the flutter, the zoom and the walk take their time
-    EXPECT_EQ(m_panel.lcdText, "Now click on the item you wish to delete. ");
+    EXPECT_EQ(m_panel.lcdStrip.Text(), "Now click on the item you wish to delete. ");
     EXPECT_EQ(m_pointer.GetState(), 8);
     EXPECT_TRUE(m_panel.pick.waitingForPick);
     // The walker stays on screen, aiming, while the user picks.
@@ -250,7 +250,7 @@ TEST_F(PanelDeleteTest, NoLetsTheUserPickAgainAndEscapeThenEndsTheSequence)
     m_escape = true;
     EXPECT_EQ(Step(), 33);
     m_escape = false;
-    EXPECT_FALSE(m_panel.lcdTextShown);
+    EXPECT_FALSE(m_panel.lcdStrip.Shown());
     ASSERT_TRUE(RunUntil(PanelState::Idle));
     ExpectIdle();
     EXPECT_TRUE(OnDisk("Work/a.txt"));

@@ -230,7 +230,7 @@ TEST_F(PanelPicksTest, PropertiesShowThePickedFileDoorsFileUntilTheBoxAnswers)
     EXPECT_EQ(m_panel.pendingState, PanelState::PickForProperties);
     EXPECT_FALSE(m_panel.interactive);
     EXPECT_TRUE(m_panel.GetCurrentPage()->IsButtonLit(zolt::panel::kCmdProperties));
-    EXPECT_EQ(m_panel.lcdText.rfind("Please click a room, branch or floor", 0), 0U);
+    EXPECT_EQ(m_panel.lcdStrip.Text().rfind("Please click a room, branch or floor", 0), 0U);
 
     // Branch and floor doors are no file doors: the pick goes on to the building.
     EXPECT_FALSE(m_panel.OnPickProp(&Prop(kPropKindDoorLeaf, &branchDoor), 0));
@@ -258,7 +258,7 @@ TEST_F(PanelPicksTest, EscapeEndsThePropertiesPick)
     m_escape = true;
     EXPECT_EQ(Tick(), -1);
     EXPECT_TRUE(m_panel.interactive);
-    EXPECT_FALSE(m_panel.lcdTextShown);
+    EXPECT_FALSE(m_panel.lcdStrip.Shown());
     EXPECT_FALSE(m_panel.GetCurrentPage()->IsButtonLit(zolt::panel::kCmdProperties));
 }
 

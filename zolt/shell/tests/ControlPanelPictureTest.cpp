@@ -76,12 +76,12 @@ TEST_F(PanelPicture, EveryPage)
     sheet->Fill(0xFFFFFF, nullptr);
     int cell = 0;
     for (const auto& page : zolt::panel::Pages()) {
-        m_panel.flipPageShown = page.nextId == -1;
+        m_panel.display.flipPageShown = page.nextId == -1;
         m_panel.SetCurrentPage(page.id);
         if (page.lcdPage)
-            m_panel.lcd->m_currentFrame = m_panel.lcd->GetFrameCount() - 1;
+            m_panel.art.lcd->m_currentFrame = m_panel.art.lcd->GetFrameCount() - 1;
         else
-            m_panel.lcd->m_currentFrame = -1;
+            m_panel.art.lcd->m_currentFrame = -1;
         m_panel.SetLcdText("Page " + std::to_string(page.id) + " of the panel: /nthe words wrap at the edge of the strip ");
         Backdrop(*screen);
         m_panel.Draw(screen.get(), 0, 0);
@@ -116,15 +116,15 @@ TEST_F(PanelPicture, AFlippedUpFaceShowsItsButtonsAndTheScreenBehindItsWords)
         Backdrop(*screen);
         m_panel.Draw(screen.get(), 0, 0);
         Backdrop(*bare);
-        m_panel.body->SetPosition(m_panel.x, m_panel.y);
-        m_panel.body->Draw(*bare, true);
+        m_panel.art.body->SetPosition(m_panel.x, m_panel.y);
+        m_panel.art.body->Draw(*bare, true);
         int covered = 0;
         auto* page = m_panel.GetCurrentPage();
         for (POSITION pos = page->buttons.GetHeadPosition(); pos != nullptr;) {
             auto* button = static_cast<zoltControlPanelButton*>(page->buttons.GetNext(pos));
             if (!button->hasSprite)
                 continue;
-            button->DrawWithLabel(bare.get(), m_panel.x, m_panel.y, m_panel.buttonLabels);
+            button->DrawWithLabel(bare.get(), m_panel.x, m_panel.y, m_panel.art.buttonLabels);
             for (int y = 0; y < 12; ++y)
                 for (int x = 0; x < 32; ++x) {
                     const int sx = m_panel.x + button->x + x;
@@ -158,7 +158,7 @@ TEST_F(PanelPicture, AFlippedUpFaceShowsItsButtonsAndTheScreenBehindItsWords)
             Press(zolt::panel::kCmdFlipDown);
             RunToIdle(5);
             ASSERT_EQ(m_panel.currentPageId, front);
-            EXPECT_FALSE(m_panel.lcdTextShown) << "the words of the flip page stay without their screen";
+            EXPECT_FALSE(m_panel.lcdStrip.Shown()) << "the words of the flip page stay without their screen";
             EXPECT_EQ(coveredButtons(), 0) << front << " round " << round;
         }
     }
@@ -174,7 +174,7 @@ TEST_F(PanelPicture, TheLongestInstructionsFitOnTheLid)
     m_panel.SetCurrentPage(12);
     Press(zolt::panel::kCmdFlipUp);
     RunToIdle(5);
-    ASSERT_TRUE(m_panel.flipPageShown);
+    ASSERT_TRUE(m_panel.display.flipPageShown);
     auto screen = MakeSurface(640, 480);
     auto film = MakeSurface(330 * 4, 230);
     int shot = 0;

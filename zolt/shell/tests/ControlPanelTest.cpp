@@ -124,8 +124,8 @@ TEST_F(PanelTest, SpinTurnsToTheNextFaceWithItsSoundChain)
     EXPECT_EQ(m_panel.Picker()->highlighted, 6);
     EXPECT_TRUE(m_panel.interactive);
     EXPECT_TRUE(std::all_of(interactive.begin(), interactive.end() - 1, [](bool on) { return !on; }));
-    EXPECT_EQ(m_panel.body->m_currentFrame, 0);
-    EXPECT_TRUE(m_panel.buttonsShown);
+    EXPECT_EQ(m_panel.art.body->m_currentFrame, 0);
+    EXPECT_TRUE(m_panel.display.buttonsShown);
     ASSERT_FALSE(m_sounds.log.empty());
     EXPECT_EQ(m_sounds.log.front(), "play 19_spin_start_22-16");
     EXPECT_NE(std::find(m_sounds.log.begin(), m_sounds.log.end(), "play 19_spin_loop_22-16 loop"),
@@ -160,7 +160,7 @@ TEST_F(PanelTest, SoundChainsByStopNotice)
     };
     for (const Case& c : cases) {
         m_sounds.log.clear();
-        m_panel.spinEnding = m_panel.flipEnding = c.ending;
+        m_panel.display.spinEnding = m_panel.display.flipEnding = c.ending;
         const int released = m_sounds.released;
         m_panel.MessagePump(CMDMSG_SOUND_STOPPED, c.stopped, nullptr);
         EXPECT_EQ(m_sounds.released, released + 1);
@@ -210,9 +210,9 @@ TEST_F(PanelTest, FlipUpShowsTheFlipPageAndSlidesTheLcd)
     const States states = RunToIdle(10);
     EXPECT_EQ(states, (States { 8, 9, 10, 11, 12, 13, 14, -1 }));
     EXPECT_EQ(m_panel.currentPageId, 10);
-    EXPECT_TRUE(m_panel.flipPageShown);
+    EXPECT_TRUE(m_panel.display.flipPageShown);
     EXPECT_TRUE(m_panel.interactive);
-    EXPECT_EQ(m_panel.lcd->m_currentFrame, m_panel.lcd->GetFrameCount() - 1);
+    EXPECT_EQ(m_panel.art.lcd->m_currentFrame, m_panel.art.lcd->GetFrameCount() - 1);
     EXPECT_EQ(m_panel.Picker()->highlighted, 5);
     EXPECT_EQ(m_sounds.log.front(), "play 18_flip_start_44-8");
     EXPECT_EQ(m_sounds.log.back(), "stop 18_flip_loop_44-8");
@@ -221,8 +221,8 @@ TEST_F(PanelTest, FlipUpShowsTheFlipPageAndSlidesTheLcd)
     const States down = RunToIdle(10);
     EXPECT_EQ(down, (States { 16, 17, 18, 19, 20, 21, 22, -1 }));
     EXPECT_EQ(m_panel.currentPageId, 9);
-    EXPECT_FALSE(m_panel.flipPageShown);
-    EXPECT_EQ(m_panel.lcd->m_currentFrame, -1);
+    EXPECT_FALSE(m_panel.display.flipPageShown);
+    EXPECT_EQ(m_panel.art.lcd->m_currentFrame, -1);
 }
 
 TEST_F(PanelTest, SpinOnAFlipPageFlipsDownThenSpins)
@@ -258,7 +258,7 @@ TEST_F(PanelTest, ReachingFaceZeroFlipsToTheCategorisePage)
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_JUMP, MsgObject::Key(0));
     const States states = RunToIdle(10);
     EXPECT_EQ(m_panel.currentPageId, 1);
-    EXPECT_TRUE(m_panel.flipPageShown);
+    EXPECT_TRUE(m_panel.display.flipPageShown);
     EXPECT_NE(std::find(states.begin(), states.end(), 8), states.end());
     EXPECT_EQ(m_panel.categorise.firstKey, 2);
     EXPECT_EQ(m_panel.categorise.secondKey, 1);
