@@ -9,42 +9,64 @@ IMPLEMENT_SERIAL(CFileElementConfig, CObject, 1)
 
 CFileElementConfig::CFileElementConfig(const CFileElementConfig& other)
     : CObject()
-    , m_map(other.m_map)
-    , m_slots(other.m_slots)
+    , m_values(other.m_values ? std::make_unique<Values>(*other.m_values) : nullptr)
 {
 }
 
 CFileElementConfig& CFileElementConfig::operator=(const CFileElementConfig& other)
 {
-    m_map = other.m_map;
-    m_slots = other.m_slots;
+    if (this != &other)
+        m_values = other.m_values ? std::make_unique<Values>(*other.m_values) : nullptr;
     return *this;
 }
 
-static auto FindKey(auto& map, DWORD key)
+const CFileElementConfig::Values& CFileElementConfig::Read() const
+{
+    static const Values unset;
+    return m_values ? *m_values : unset;
+}
+
+CFileElementConfig::Values& CFileElementConfig::Made()
+{
+    if (!m_values)
+        m_values = std::make_unique<Values>();
+    return *m_values;
+}
+
+void CFileElementConfig::SetSlot(int slot, int value)
+{
+    if (value == -1 && !m_values)
+        return;
+    Made().slots[size_t(slot)] = value;
+}
+
+static auto FindConfigKey(auto& map, DWORD key)
 {
     return std::lower_bound(map.begin(), map.end(), key, [](const auto& entry, DWORD k) { return entry.first < k; });
 }
 
 BOOL CFileElementConfig::HasKey(DWORD key) const
 {
-    auto found = FindKey(m_map, key);
-    return found != m_map.end() && found->first == key;
+    const auto& map = Read().map;
+    auto found = FindConfigKey(map, key);
+    return found != map.end() && found->first == key;
 }
 
 void CFileElementConfig::SetAt(DWORD key, DWORD value)
 {
-    auto found = FindKey(m_map, key);
-    if (found != m_map.end() && found->first == key)
+    auto& map = Made().map;
+    auto found = FindConfigKey(map, key);
+    if (found != map.end() && found->first == key)
         found->second = value;
     else
-        m_map.insert(found, { key, value });
+        map.insert(found, { key, value });
 }
 
 BOOL CFileElementConfig::Lookup(DWORD key, DWORD& value) const
 {
-    auto found = FindKey(m_map, key);
-    if (found == m_map.end() || found->first != key)
+    const auto& map = Read().map;
+    auto found = FindConfigKey(map, key);
+    if (found == map.end() || found->first != key)
         return FALSE;
     value = found->second;
     return TRUE;
@@ -53,10 +75,11 @@ BOOL CFileElementConfig::Lookup(DWORD key, DWORD& value) const
 void CFileElementConfig::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << DWORD(m_map.size());
-        for (auto [key, value] : m_map)
+        const Values& values = Read();
+        ar << DWORD(values.map.size());
+        for (auto [key, value] : values.map)
             ar << key << value;
-        for (int slot : m_slots)
+        for (int slot : values.slots)
             ar << slot;
         return;
     }
@@ -64,13 +87,17 @@ void CFileElementConfig::Serialize(CArchive& ar)
     ar >> count;
     if (!ar.EnsureAvailable(ULONGLONG(count) * 8 + 20))
         return;
-    m_map.clear();
-    m_map.reserve(count);
+    m_values.reset();
+    if (count > 0)
+        Made().map.reserve(count);
     for (DWORD i = 0; i < count && !ar.Failed(); ++i) {
         DWORD key = 0, value = 0;
         ar >> key >> value;
         SetAt(key, value);
     }
-    for (int& slot : m_slots)
-        ar >> slot;
+    for (int slot = 0; slot < 5; ++slot) {
+        int value = -1;
+        ar >> value;
+        SetSlot(slot, value);
+    }
 }
