@@ -25,7 +25,6 @@ namespace korrel {
 
 namespace {
 
-constexpr const char* kDeadLinkText = "The file this link refers to can no longer be found.";
 constexpr COLORREF kFileSpineGrey = 0x808080;
 
 } // namespace

@@ -9,6 +9,9 @@
 
 namespace korrel {
 
+// What opening a dead link says instead.
+inline constexpr const char* kDeadLinkText = "The file this link refers to can no longer be found.";
+
 struct LinkTarget {
     CFileElement* target { nullptr }; // the entry itself for anything that is no link
     bool dead { false };

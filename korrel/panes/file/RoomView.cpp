@@ -2,35 +2,21 @@
 
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
-#include "korrel/dialogs/FilePropertiesDialog.h"
-#include "korrel/dialogs/NameRules.h"
-#include "korrel/dialogs/RenameFileDialog.h"
-#include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/help/OVHelp.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/PaneProfile.h"
-#include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/file/FileDisplayElement.h"
 #include "korrel/panes/file/FileLinkTarget.h"
 #include "korrel/panes/file/RoomLayout.h"
-#include "korrel/toolbar/ZyToolBar.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/drawing/ResourceBitmap.h"
-#include "fslib/host/HostServices.h"
-#include "fslib/operations/FileOperation.h"
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/preview/QuickViewHost.h"
-#include "fslib/scan/ProtectedFolders.h"
-#include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
-#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/display/Events.h"
-#include "platform/ui/afx/AfxExt.h"
-#include "platform/win32/Files.h"
-#include "platform/win32/KernelObjects.h"
 #include "platform/win32/Time.h"
 
 #include <algorithm>
@@ -49,13 +35,6 @@ constexpr LONG kHelpOverFloor = -400;
 constexpr LONG kHelpOverFile = -401;
 constexpr LONG kHelpDragging = -410;
 constexpr LONG kHelpOverDeadLink = -417;
-constexpr const char* kFileDeadLinkText = "The file this link refers to can no longer be found.";
-constexpr const char* kForbiddenNameText
-    = "A File cannot be created if the name of the\nfile contains any of the following characters: ':\\/*?;'";
-constexpr const char* kClipboardFullCopied
-    = "Can't complete this operation because the \nclipboard is full. %d of %d files were copied.";
-constexpr const char* kClipboardFullMoved
-    = "Can't complete this operation because the \nclipboard is full. %d of %d files were moved.";
 
 CFileElement* ResolveFromHint(CObject* object)
 {
@@ -377,7 +356,7 @@ void CRoomView::OnLButtonDown(UINT flags, CPoint point)
     if (List().CountAnswering() > 0)
         TheHelp().SetPicked(true);
     if (auto* element = dynamic_cast<CFileDisplayElement*>(List().HitTest(flags, at.x, at.y)); element && element->IsDeadLink())
-        Warn(kFileDeadLinkText);
+        Warn(kDeadLinkText);
 }
 
 void CRoomView::OnLButtonUp(UINT flags, CPoint point)
@@ -507,369 +486,6 @@ int CRoomView::SendEvent(DisplayEvent& event)
     if (!IsListShown())
         return List().SendEvent(event);
     return ListDispatch(event);
-}
-
-int CRoomView::ListCopyToClipboard(CFileElement& file, int kind, int done, int selected)
-{
-    CExplorerDoc* document = GetExplorerDoc();
-    const CString path = ClipboardPathOf(file);
-    if (document == nullptr || path.IsEmpty())
-        return 0;
-    bool added = false;
-    const int refusal = PinToClipboard(document->Clipboards(), path, kind, -1, added);
-    if (refusal == kDisplayAnswerClipboardFull) {
-        CString text;
-        text.Format(kind == kKindCopyClip ? kClipboardFullCopied : kClipboardFullMoved, done, selected);
-        AfxMessageBox(text, MB_OK);
-    }
-    if (refusal != 0)
-        return -1;
-    if (added)
-        Notify(kHintClipboards, nullptr);
-    return added ? 1 : 0;
-}
-
-int CRoomView::ListDispatch(DisplayEvent& event)
-{
-    const int selected = static_cast<int>(m_fileList->GetSelectedCount());
-    int result = 0;
-    int answer = 0;
-    int done = 0;
-    CFileElement* last = nullptr;
-    ULONGLONG sum = 0;
-    for (int item = 0; item < m_fileList->GetItemCount();) {
-        CFileElement* file = m_fileList->GetFile(item, m_root);
-        if (file == nullptr) {
-            ++item;
-            continue;
-        }
-        const bool s = m_fileList->IsItemSelected(item);
-        switch (event.kind) {
-        case kDisplayCollectDragData:
-            if (s) {
-                if (event.value == nullptr)
-                    event.value = CFileElement::NewDropFiles();
-                event.value = file->AddToDropFiles(event.DropFiles());
-            }
-            break;
-        case kDisplayPerformDrag:
-            return static_cast<int>(file->DoDragDrop(event.DropFiles(), DROPEFFECT_COPY | DROPEFFECT_MOVE));
-        case kDisplayMovedAway:
-            if (s && GetFileAttributes(file->GetPath().c_str()) == INVALID_FILE_ATTRIBUTES)
-                file->RemoveAndDelete();
-            break;
-        case kDisplayOpen:
-            if (s) {
-                const LinkTarget link = ResolveLinkTarget(*file);
-                if (link.dead)
-                    Warn(kFileDeadLinkText);
-                else
-                    link.target->Open();
-            }
-            break;
-        case kDisplayDelete:
-            if (s) {
-                const int deleted = file->Delete(&answer, 0, 0);
-                if (deleted != 0)
-                    return deleted;
-                m_fileList->DeleteItem(item);
-                result = 1;
-                continue; // the same index holds the next item now
-            }
-            break;
-        case kDisplayIsSelected:
-            if (s)
-                ++result;
-            break;
-        case kDisplayCommand:
-            if (!s)
-                break;
-            switch (event.code) {
-            case kFileCommandProperties:
-                sum += file->GetSize();
-                last = file;
-                break;
-            case kFileCommandRename: {
-                RenameFileDialog dialog(this, *file);
-                if (dialog.DoModal() == IDOK) {
-                    const LONG key = m_fileList->GetRow(item)->key;
-                    CFileElement* again = nullptr;
-                    result = m_root != nullptr && m_root->Lookup(key, again) ? again->Rename(dialog.NewName()) : 0;
-                }
-                break;
-            }
-            case kFileCommandShowInPreview:
-                last = file;
-                break;
-            case kFileCommandCopyToClipboard:
-            case kFileCommandMoveToClipboard: {
-                const int added = ListCopyToClipboard(
-                    *file, event.code == kFileCommandCopyToClipboard ? kKindCopyClip : kKindMoveClip, done, selected);
-                if (added < 0)
-                    return 1;
-                done += added;
-                break;
-            }
-            default:
-                break;
-            }
-            break;
-        default:
-            break;
-        }
-        ++item;
-    }
-    if (event.kind == kDisplayCommand && event.code == kFileCommandProperties && last != nullptr) {
-        FilePropertiesDialog dialog(this, *last, selected != 1, sum);
-        dialog.DoModal();
-    }
-    if (event.kind == kDisplayCommand && event.code == kFileCommandShowInPreview && last != nullptr) {
-        TheHelp().m_pickedElement = last->GetKey();
-        Notify(kHintItemSelected, last);
-    }
-    return result;
-}
-
-// ---- commands ----
-
-void CRoomView::OnOpen()
-{
-    ViewerHost().ShowBlank();
-    Notify(kHintRefreshAfterOperation, nullptr);
-    DisplayEvent open(kDisplayOpen);
-    SendEvent(open);
-}
-
-void CRoomView::OnDelete()
-{
-    Notify(kHintRefreshAfterOperation, nullptr);
-    if (CFileElement* folder = GetCurrentFolder()) {
-        if (CheckProtectedPath(folder->GetPath(true), folder->GetRoot(), 1) != 0)
-            return;
-    }
-    BeginFileOperationGroup(1);
-    CDialogConfirmProgressInt& progress = fslib::Host().ConfirmProgress();
-    progress.ShowWindow(SW_SHOW);
-    DisplayEvent remove(kDisplayDelete);
-    if (SendEvent(remove) != 0) {
-        Invalidate();
-        TheHelp().SetPicked(false);
-    }
-    progress.ShowWindow(SW_HIDE);
-    Notify(kHintRefreshAfterOperation, nullptr);
-    EndFileOperationGroup();
-}
-
-ZyToolBar* CRoomView::ToolBar() const
-{
-    CExplorerDoc* document = GetExplorerDoc();
-    return document != nullptr ? dynamic_cast<ZyToolBar*>(document->m_toolBar) : nullptr;
-}
-
-void CRoomView::ShowToolImage(ToolImageState which, bool second)
-{
-    if (ZyToolBar* bar = ToolBar())
-        bar->SetImageState(which, second);
-    m_toolImages[which] = second;
-}
-
-bool CRoomView::ToolImageShown(ToolImageState which) const
-{
-    if (ZyToolBar* bar = ToolBar())
-        return bar->ImageState(which);
-    return m_toolImages[which];
-}
-
-void CRoomView::OnToolbarDelete()
-{
-    if (ToolImageShown(kImageDelete))
-        OnDelete();
-}
-
-void CRoomView::OnRename()
-{
-    if (CFileElement* folder = GetCurrentFolder()) {
-        if (folder->CheckProtected(1) != 0)
-            return;
-    }
-    DisplayEvent rename = DisplayEvent::DisplayEventCode(kFileCommandRename);
-    if (SendEvent(rename) != 0)
-        Notify(kHintRefreshAfterOperation, nullptr);
-}
-
-void CRoomView::OnProperties()
-{
-    if (IsListShown()) {
-        DisplayEvent properties = DisplayEvent::DisplayEventCode(kFileCommandProperties);
-        ListDispatch(properties);
-        return;
-    }
-    ULONGLONG total = 0;
-    int several = 0;
-    CDisplayElement* last = List().GetSelection(total, several);
-    CFileElement* file = last != nullptr ? last->GetFileElement() : nullptr;
-    if (file == nullptr)
-        return;
-    FilePropertiesDialog dialog(this, *file, several, total);
-    dialog.DoModal();
-}
-
-void CRoomView::OnToolbarProperties()
-{
-    if (ToolImageShown(kImageProperties))
-        OnProperties();
-}
-
-void CRoomView::OnCopy()
-{
-    DisplayEvent copy = DisplayEvent::DisplayEventCode(kFileCommandCopyToClipboard);
-    SendEvent(copy);
-}
-
-void CRoomView::OnMove()
-{
-    if (CFileElement* folder = GetCurrentFolder()) {
-        if (folder->CheckProtected(1) != 0)
-            return;
-    }
-    DisplayEvent move = DisplayEvent::DisplayEventCode(kFileCommandMoveToClipboard);
-    SendEvent(move);
-}
-
-void CRoomView::OnNewFile()
-{
-    CFileElement* folder = GetCurrentFolder();
-    if (folder != nullptr && folder->CheckProtected(1) != 0)
-        return;
-    const bool isVirtual = folder != nullptr && folder->GetKind() == kKindVirtual;
-    CString name;
-    StringInputDialog ask(this);
-    if (ask.Ask(isVirtual ? "New Virtual File" : "New Physical File", "Please enter the name for the new file", name) != 1)
-        return;
-    if (HasCallerRefusedCharacter(name.view())) {
-        MessageBox(kForbiddenNameText, "", MB_OK);
-        return;
-    }
-    folder = GetCurrentFolder(); // the box may have run a while
-    if (folder == nullptr || PlainNameProblem(name.view()) != nullptr)
-        return;
-    const CString path = folder->GetPath(true) + name;
-    CFileElement* existing = nullptr;
-    if (folder->GetRoot() != nullptr && folder->GetRoot()->FindPath(path, existing) == 0 && existing != nullptr)
-        return; // there already
-    if (isVirtual) {
-        // Made exclusively under the user folder: a file of that name already there stays as it is.
-        static_cast<CVirtualFileElement*>(folder)->CreateUserFile(name);
-    } else {
-        // Exclusive: a file the tree does not show (filtered out, not yet scanned) is never truncated.
-        HANDLE file = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return;
-        CloseHandle(file);
-        WIN32_FIND_DATA found {};
-        HANDLE find = FindFirstFile(path.c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) {
-            DeleteFile(path.c_str()); // ours: made just now, empty
-            return;
-        }
-        FindClose(find);
-        folder->ExpandChildren();
-        folder->AddChild(new CFileElement(found, folder, folder->GetRoot()));
-    }
-    Notify(kHintRefreshAfterOperation, nullptr);
-    OnUpdate(this, kHintRefreshAfterOperation, nullptr);
-}
-
-void CRoomView::OnRefreshView()
-{
-    OnUpdate(this, kHintFullRefresh, nullptr);
-}
-
-void CRoomView::OnShowAsStandardView()
-{
-    m_standardView = !m_standardView;
-    if (CExplorerDoc* document = GetExplorerDoc())
-        document->m_standardView = m_standardView;
-    OnUpdate(this, kHintFullRefresh, nullptr);
-}
-
-// ---- update handlers ----
-
-void CRoomView::OnUpdateSelected(CCmdUI* ui)
-{
-    ui->Enable(SelectedCount() > 0);
-}
-
-void CRoomView::OnUpdateDelete(CCmdUI* ui)
-{
-    ui->Enable(SelectedCount() > 0 && FolderIsPlain(GetCurrentFolder()));
-}
-
-void CRoomView::OnUpdateToolbarDelete(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
-    const int selected = SelectedCount();
-    ShowToolImage(kImageDelete, selected > 0 && FolderIsPlain(GetCurrentFolder()));
-    if (selected == 0)
-        TheHelp().SetPicked(false);
-    CExplorerDoc* document = GetExplorerDoc();
-    if (auto* bar = document != nullptr ? dynamic_cast<CStatusBar*>(document->m_statusBar) : nullptr)
-        bar->SetPaneText(0, StatusText().c_str());
-}
-
-void CRoomView::OnUpdateRename(CCmdUI* ui)
-{
-    ui->Enable(m_notCategorised && SelectedCount() == 1 && FolderIsPlain(GetCurrentFolder()));
-}
-
-void CRoomView::OnUpdateToolbarProperties(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
-    ShowToolImage(kImageProperties, SelectedCount() > 0);
-}
-
-void CRoomView::OnUpdateNewFile(CCmdUI* ui)
-{
-    ui->Enable(FolderIsPlain(GetCurrentFolder()));
-}
-
-void CRoomView::OnUpdateShowAsStandardView(CCmdUI* ui)
-{
-    CExplorerDoc* document = GetExplorerDoc();
-    ui->Enable(document != nullptr && document->GraphicStyle());
-    ui->SetCheck(IsListShown());
-}
-
-std::string CRoomView::StatusText()
-{
-    std::uint64_t total = 0;
-    int count = 0;
-    bool selection = false;
-    if (!IsListShown()) {
-        ULONGLONG selectedSize = 0;
-        int several = 0;
-        if (List().GetSelection(selectedSize, several) != nullptr) {
-            selection = true;
-            count = List().CountAnswering();
-            total = selectedSize;
-        } else {
-            count = List().GetCount();
-            ULONGLONG all = 0;
-            List().GetTotalSize(all);
-            total = all;
-        }
-    } else {
-        selection = m_fileList->GetSelectedCount() > 0;
-        for (int item = 0; item < m_fileList->GetItemCount(); ++item) {
-            if (selection && !m_fileList->IsItemSelected(item))
-                continue;
-            if (CFileElement* file = m_fileList->GetFile(item, m_root)) {
-                ++count;
-                total += file->GetSize();
-            }
-        }
-    }
-    return FilePaneStatusText(count, total, selection);
 }
 
 } // namespace korrel
