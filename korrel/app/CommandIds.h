@@ -1,6 +1,7 @@
 #pragma once
 
-// The command ids of the explorer's menus, keys and toolbar buttons that the main frame handles.
+// The command ids of the explorer's menus, keys and toolbar buttons that the main frame handles
+// (those the panes handle too are in korrel/panes/PaneCommands.h).
 
 #include "platform/win32/Types.h"
 
@@ -12,9 +13,7 @@ inline constexpr UINT kCommandFontSmaller = 32803;
 inline constexpr UINT kCommandFontChoose = 32804;
 inline constexpr UINT kCommandNewVirtualDrive = 32805;
 inline constexpr UINT kCommandSkill = 32806;
-inline constexpr UINT kCommandCategorize = 32817;
 inline constexpr UINT kCommandInclusionList = 32818;
-inline constexpr UINT kCommandNewFolder = 32822;
 inline constexpr UINT kCommandUpdateDatabase = 32824;
 inline constexpr UINT kCommandViewStyle = 32826;
 inline constexpr UINT kCommandFloorGaps = 32829;

@@ -54,6 +54,7 @@ constexpr const char* kBrowserFolder = "..\\Zolt";
 constexpr const char* kFeedbackFolder = "..\\Feedback";
 constexpr int kCategorisedDriveKind = 4;
 constexpr UINT kMenuClosedFlags = 0xFFFF;
+constexpr UINT kNoMenuItem = 0xFFFF;
 
 ZyToolBar* Bar()
 {
@@ -434,7 +435,9 @@ void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
     COVHelp& help = TheHelp();
     if (state.currentPopup == 0)
         help.DescribePicked(false);
-    help.SetControl(MenuHelpId(state.currentPopup, static_cast<LONG>(static_cast<short>(item))));
+    // A pop-up's own line comes as 0xFFFF; command ids run above 32767.
+    const LONG id = item == kNoMenuItem ? -1 : static_cast<LONG>(item);
+    help.SetControl(MenuHelpId(state.currentPopup, id));
     help.Update();
 }
 

@@ -8,6 +8,7 @@
 #include "korrel/display/PaneFont.h"
 #include "korrel/help/OVHelp.h"
 #include "korrel/library/ExplorerLibraryHost.h"
+#include "korrel/panes/PaneCommands.h"
 #include "korrel/library/ScrapyardEmptying.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/clipboard/PinboardView.h"
@@ -83,8 +84,8 @@ ON_COMMAND(kCommandNewVirtualDrive, OnNewVirtualDrive)
 ON_UPDATE_COMMAND_UI(kCommandNewVirtualDrive, OnUpdateEnabled)
 ON_COMMAND(kCommandInclusionList, OnInclusionList)
 ON_UPDATE_COMMAND_UI(kCommandInclusionList, OnUpdateEnabled)
-ON_COMMAND(kCommandCategorize, OnCategorize)
-ON_UPDATE_COMMAND_UI(kCommandCategorize, OnUpdateEnabled)
+ON_COMMAND(kCmdCategorizeToo, OnCategorize)
+ON_UPDATE_COMMAND_UI(kCmdCategorizeToo, OnUpdateEnabled)
 ON_COMMAND(kCommandUpdateDatabase, OnUpdateDatabase)
 ON_UPDATE_COMMAND_UI(kCommandUpdateDatabase, OnUpdateUpdateDatabase)
 ON_COMMAND(kCommandViewStyle, OnViewStyle)
@@ -116,7 +117,7 @@ ON_COMMAND(kCommandOverview, OnOverview)
 ON_UPDATE_COMMAND_UI(kCommandOverview, OnUpdateFlash)
 ON_COMMAND(kCommandLaunchBrowser, OnLaunchBrowser)
 ON_UPDATE_COMMAND_UI(kCommandLaunchBrowser, OnUpdateFlash)
-ON_UPDATE_COMMAND_UI(kCommandNewFolder, OnUpdateDisabled)
+ON_UPDATE_COMMAND_UI(kCmdNewFolder, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
 CMainFrame::~CMainFrame()

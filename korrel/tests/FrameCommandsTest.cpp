@@ -9,6 +9,7 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/FrameCommandRules.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/help/OVHelp.h"
 
 #include "fslib/tree/FileElement.h"
 
@@ -209,6 +210,26 @@ TEST_F(FrameCommandsTest, LaunchingTheBrowserLeavesTheMarkerForItAndEndsTheExplo
         Close();
         EXPECT_FALSE(TempDrive::HostExists(marker)) << "the explorer's exit releases the browser";
     }
+}
+
+TEST_F(FrameCommandsTest, AMenuItemUnderThePointerTellsTheHelpItsIdByTheMenuShowing)
+{
+    Start();
+    korrel::COVHelp& help = korrel::TheHelp();
+    HMENU menu = ::CreatePopupMenu();
+    struct Case {
+        UINT popup;
+        UINT item;
+        LONG control;
+    };
+    for (const Case c : { Case { 0, 32797, 32797 }, Case { 0, 2, 1000 }, Case { 114, 32841, 332841 }, Case { 104, 32796, 432796 } }) {
+        korrel::TheCommandState().currentPopup = c.popup;
+        frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(c.item, 0), reinterpret_cast<LPARAM>(menu));
+        EXPECT_EQ(help.m_lastControl, c.control) << c.popup << " " << c.item;
+    }
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(korrel::TheCommandState().currentPopup, 0u) << "a closed menu is the main menu again";
+    ::DestroyMenu(menu);
 }
 
 } // namespace

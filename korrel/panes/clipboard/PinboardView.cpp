@@ -1,5 +1,6 @@
 #include "korrel/panes/clipboard/PinboardView.h"
 
+#include "korrel/app/CommandState.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/display/PaneFont.h"
 #include "korrel/help/OVHelp.h"
@@ -369,6 +370,8 @@ void CPinboardView::ShowContextMenu(CPoint screen)
     CMenu menu;
     if (!menu.LoadMenu(kBoardMenu))
         return;
+    // The menu help reads which pane's menu is open.
+    TheCommandState().currentPopup = kBoardMenu;
     if (CMenu* popup = menu.GetSubMenu(0))
         popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
 }

@@ -1,5 +1,6 @@
 #include "korrel/panes/drive/DriveView.h"
 
+#include "korrel/app/CommandState.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/dialogs/CategorizeDialog.h"
@@ -305,6 +306,8 @@ void CDriveView::OnContextMenu(CWnd*, CPoint point)
         point = CPoint(5, 5);
         ClientToScreen(&point);
     }
+    // The menu help reads which pane's menu is open.
+    TheCommandState().currentPopup = kDriveContextMenu;
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, GetTopLevelParent());
 }
 

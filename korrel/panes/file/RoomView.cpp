@@ -1,5 +1,6 @@
 #include "korrel/panes/file/RoomView.h"
 
+#include "korrel/app/CommandState.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/help/OVHelp.h"
@@ -434,6 +435,8 @@ void CRoomView::OnContextMenu(CWnd*, CPoint point)
     CWnd* owner = this;
     while ((owner->GetStyle() & WS_CHILD) != 0 && owner->GetParent() != nullptr)
         owner = owner->GetParent();
+    // The menu help reads which pane's menu is open.
+    TheCommandState().currentPopup = kFilePaneMenu;
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
 }
 

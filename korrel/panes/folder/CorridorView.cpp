@@ -1,5 +1,6 @@
 #include "korrel/panes/folder/CorridorView.h"
 
+#include "korrel/app/CommandState.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/dialogs/DrivePropertiesDialog.h"
@@ -176,6 +177,8 @@ void CCorridorView::ShowContextMenu(CPoint screen)
     CMenu menu;
     if (!menu.LoadMenu(kFolderContextMenu))
         return;
+    // The menu help reads which pane's menu is open.
+    TheCommandState().currentPopup = kFolderContextMenu;
     if (CMenu* popup = menu.GetSubMenu(0))
         popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, GetTopLevelParent());
 }
