@@ -133,7 +133,8 @@ fs::path PictureFolder(const fs::path& otherwise)
     return folder;
 }
 
-RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string& settingsSuffix)
+RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string& settingsSuffix,
+    const std::function<void()>& beforeStart)
 {
     m_folder = fs::temp_directory_path() / ("zolt_running_" + std::to_string(::getpid()));
     fs::remove_all(m_folder);
@@ -159,6 +160,10 @@ RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string&
         table.push_back({ drive.letter, root.string(), DRIVE_FIXED, drive.label, DWORD(drive.letter) });
     }
     win32::SetDriveTable(table);
+    if (beforeStart) {
+        beforeStart();
+        win32::SetDriveTable(table);
+    }
     ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
     zolt::DebugLogFile::Process().SetFolder(m_folder.string());
     rtzyLog::Library().SetFolder(m_folder.string());

@@ -70,8 +70,11 @@ struct ScreenPoint {
 class RunningBrowser {
 public:
     // Stages the suite with the drives (C: is made as the suite's drive) and starts the main
-    // object; Started() tells whether it did.
-    explicit RunningBrowser(std::vector<TestDrive> drives, const std::string& settingsSuffix = {});
+    // object; Started() tells whether it did. `beforeStart` runs once the suite and the drives are
+    // in place (and the drive table set), before the program starts: another program's work the
+    // browser is to find, as the preview generator's store.
+    explicit RunningBrowser(std::vector<TestDrive> drives, const std::string& settingsSuffix = {},
+        const std::function<void()>& beforeStart = {});
     ~RunningBrowser();
     RunningBrowser(const RunningBrowser&) = delete;
     RunningBrowser& operator=(const RunningBrowser&) = delete;
