@@ -166,14 +166,7 @@ public:
     int x = 0;
     int y = 0;
 
-    // The state machine.
-    PanelState pendingState = PanelState::Idle;
-    PanelState queuedState = PanelState::Idle;
-    bool queued = false;
-    int waitTicks = 0;
-    zoltControlPanelButton* initiatingButton = nullptr;
-    int requestedFace = -1;
-    bool jump = false;
+    zoltPanelMachine machine;
 
     zoltObList pages;
     int currentPageId = -1;

@@ -146,16 +146,16 @@ void zoltControlPanel::CategoriseKey(int command)
 
 void zoltControlPanel::StartCategorise(zoltControlPanelButton* button)
 {
-    initiatingButton = button;
+    machine.initiatingButton = button;
     SetLcdText("< Press the ESC (escape) button on keyboard to cancel > ");
     // One pass first, so the text is on screen before the build holds the loop.
-    waitTicks = 1;
-    pendingState = PanelState::Categorise;
+    machine.Wait(1);
+    machine.SetPendingState(PanelState::Categorise);
 }
 
 void zoltControlPanel::Uncategorise(zoltControlPanelButton* button)
 {
-    initiatingButton = button;
+    machine.initiatingButton = button;
     if (FileSystemRoot* root = TheDatabaseManager().GetRoot())
         root->Attach(nullptr);
     if (owner != nullptr)
@@ -165,7 +165,7 @@ void zoltControlPanel::Uncategorise(zoltControlPanelButton* button)
 
 bool zoltControlPanel::StepCategorise()
 {
-    if (pendingState != PanelState::Categorise)
+    if (machine.PendingState() != PanelState::Categorise)
         return false;
     FileSystemRoot* root = TheDatabaseManager().GetRoot();
     std::unique_ptr<FileCategoriser> categoriser = BuildCategoriser();
@@ -178,6 +178,6 @@ bool zoltControlPanel::StepCategorise()
         }
     }
     ShowCategoriseText();
-    pendingState = PanelState::Unlight;
+    machine.SetPendingState(PanelState::Unlight);
     return true;
 }

@@ -77,8 +77,8 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
             button->SetState(false);
         break;
     case kCmdGoStart:
-        initiatingButton = button;
-        pendingState = PanelState::GoStartNextTick;
+        machine.initiatingButton = button;
+        machine.SetPendingState(PanelState::GoStartNextTick);
         break;
     case kCmdFrameRate:
         TheEventSlot().Post(0, button != nullptr && button->lit ? 1 : 0, 0);
@@ -98,12 +98,12 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
             if (page != nullptr)
                 page->UnlightAll();
             button->SetState(true);
-            initiatingButton = button;
+            machine.initiatingButton = button;
             SetLcdText("Please click on a poster. ");
             poster.posterPickMode = true;
-            pendingState = PanelState::WaitForPosterPick;
+            machine.SetPendingState(PanelState::WaitForPosterPick);
         } else {
-            pendingState = PanelState::Idle;
+            machine.SetPendingState(PanelState::Idle);
             poster.posterPickMode = false;
         }
         break;
@@ -111,15 +111,15 @@ void zoltControlPanel::OnDialogCommand(int command, zoltControlPanelButton* butt
     case kCmdDarker:
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_DISPLAY, command == kCmdBrighter ? 1 : 2, nullptr);
-        initiatingButton = button;
-        pendingState = PanelState::WaitThenUnlight;
+        machine.initiatingButton = button;
+        machine.SetPendingState(PanelState::WaitThenUnlight);
         break;
     case kCmdReset:
         if (page != nullptr)
             page->UnlightAll();
         if (button != nullptr)
             button->SetState(true);
-        initiatingButton = button;
+        machine.initiatingButton = button;
         CloseList();
         OpenDialog(CMDMSG_DLG_RESET, DIALOG_RESET);
         break;
@@ -189,7 +189,7 @@ void zoltControlPanel::MapButton(zoltControlPanelButton* button)
             map->SetButton(button);
             map->SetMain(owner);
         }
-        initiatingButton = button;
+        machine.initiatingButton = button;
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_SUSPEND_MOVEMENT, 0, nullptr);
         return;
@@ -208,7 +208,7 @@ bool zoltControlPanel::PosterPickEscaped()
     poster.posterPickMode = false;
     lcdStrip.Hide();
     Unlight();
-    pendingState = PanelState::Idle;
+    machine.SetPendingState(PanelState::Idle);
     return true;
 }
 

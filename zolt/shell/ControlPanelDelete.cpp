@@ -64,7 +64,7 @@ bool HoldsOwnFile(const CFileElement& element)
 
 bool zoltControlPanel::StartDelete(zoltControlPanelButton* button)
 {
-    initiatingButton = button;
+    machine.initiatingButton = button;
     // The items of a categorised drive are the real files seen another way: they are deleted
     // where they really are.
     zoltBrowserPlace* place = browser ? browser() : nullptr;
@@ -79,7 +79,7 @@ bool zoltControlPanel::StartDelete(zoltControlPanelButton* button)
     SetLcdText("Please wait... ");
     interactive = false;
     pickerAllowed = false;
-    pendingState = PanelState::DeleteStart;
+    machine.SetPendingState(PanelState::DeleteStart);
     return true;
 }
 
@@ -140,7 +140,7 @@ void zoltControlPanel::CancelDelete()
     SetAnimationScript(deletion.walkerId, zolt::deletion::WalkerLeaving());
     lcdStrip.Clear();
     pick.waitingForPick = false;
-    pendingState = PanelState::DeleteCancelled;
+    machine.SetPendingState(PanelState::DeleteCancelled);
 }
 
 void zoltControlPanel::PickAgain()
@@ -151,7 +151,7 @@ void zoltControlPanel::PickAgain()
     PointerOn(true);
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
-    pendingState = PanelState::DeleteWaitForItem;
+    machine.SetPendingState(PanelState::DeleteWaitForItem);
 }
 
 void zoltControlPanel::Shoot()
@@ -163,7 +163,7 @@ void zoltControlPanel::Shoot()
     const CString name = element != nullptr ? element->GetDisplayName() : CString();
     SetLcdText(std::string("Deleting: ") + name.c_str() + " ");
     PlayEffect(kDelBoomSound, false);
-    pendingState = PanelState::DeleteShoot;
+    machine.SetPendingState(PanelState::DeleteShoot);
 }
 
 void zoltControlPanel::OnDeleteSign(int, MsgObject sender)
@@ -208,7 +208,7 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
         owner->MessagePump(CMDMSG_SUSPEND_MOVEMENT, 0, nullptr);
     }
     PointerState(kDelPointerDelete);
-    pendingState = PanelState::DeleteAnswer;
+    machine.SetPendingState(PanelState::DeleteAnswer);
 }
 
 void zoltControlPanel::OnDeleteAnswer()
@@ -228,7 +228,7 @@ void zoltControlPanel::OnDeleteAnswer()
         auto* sign = new zoltDialog;
         sign->Create(this, CMDMSG_DLG_DELETE_SIGN, DIALOG_B_STOP, -1, -1, "", "", "", "");
         controls.AddTail(sign);
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         return;
     }
     Shoot();
@@ -303,29 +303,29 @@ void zoltControlPanel::TellDeleteOutcome()
 
 bool zoltControlPanel::StepDelete(bool escape)
 {
-    if (pendingState < PanelState::DeleteStart || pendingState > PanelState::DeleteWorkmanGoes)
+    if (machine.PendingState() < PanelState::DeleteStart || machine.PendingState() > PanelState::DeleteWorkmanGoes)
         return false;
     const int screenHeight = spritePlayer != nullptr ? spritePlayer->screenHeight : zolt::Services().screenHeight;
-    switch (pendingState) {
+    switch (machine.PendingState()) {
     case PanelState::DeleteStart:
         PointerOn(false);
         ReadPointerPosition();
         deletion.flutterId = StartAnimation(zolt::deletion::Flutter(), deletion.pointerPosition.x, deletion.pointerPosition.y, 0);
         PlayEffect(kDelFlutterSound, false);
-        pendingState = PanelState::DeleteZoomOff;
+        machine.SetPendingState(PanelState::DeleteZoomOff);
         break;
     case PanelState::DeleteZoomOff:
         if (AnimationRunning(deletion.flutterId))
             break;
         deletion.flutterId = StartAnimation(zolt::deletion::Zoom(), deletion.pointerPosition.x, deletion.pointerPosition.y, 0);
         PlayEffect(kDelZoomSound, false);
-        pendingState = PanelState::DeleteWalkIn;
+        machine.SetPendingState(PanelState::DeleteWalkIn);
         break;
     case PanelState::DeleteWalkIn:
         if (AnimationRunning(deletion.flutterId))
             break;
         deletion.walkerId = StartAnimation(zolt::deletion::WalkerIn(), -64, screenHeight - 80, 0);
-        pendingState = PanelState::DeleteAim;
+        machine.SetPendingState(PanelState::DeleteAim);
         break;
     case PanelState::DeleteAim:
         if (AnimationRunning(deletion.walkerId))
@@ -335,7 +335,7 @@ bool zoltControlPanel::StepDelete(bool escape)
         pick.waitingForPick = true;
         pick.pickHappened = false;
         PointerOn(true);
-        pendingState = PanelState::DeleteWaitForItem;
+        machine.SetPendingState(PanelState::DeleteWaitForItem);
         break;
     case PanelState::DeleteWaitForItem:
         if (escape) {
@@ -368,7 +368,7 @@ bool zoltControlPanel::StepDelete(bool escape)
         pickerAllowed = true;
         PointerOn(true);
         Unlight();
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         break;
     case PanelState::DeleteShoot: {
         deletion.backdropId = StartAnimation(zolt::deletion::Backdrop(), 0, 0, kDelBackdropDelay);
@@ -381,18 +381,18 @@ bool zoltControlPanel::StepDelete(bool escape)
                 walker->GetPosition(walkerX, walkerY);
         StopAnimation(deletion.walkerId);
         deletion.walkerId = StartAnimation(zolt::deletion::WalkerFiring(), walkerX, walkerY, 0);
-        pendingState = PanelState::DeleteBlastGoes;
+        machine.SetPendingState(PanelState::DeleteBlastGoes);
         break;
     }
     case PanelState::DeleteBlastGoes:
         if (!AnimationRunning(deletion.blastId))
-            pendingState = PanelState::DeleteWorkmanComes;
+            machine.SetPendingState(PanelState::DeleteWorkmanComes);
         break;
     case PanelState::DeleteWorkmanComes:
         if (AnimationRunning(deletion.walkerId))
             break;
         deletion.workmanId = StartAnimation(zolt::deletion::WorkmanIn(), -64, screenHeight - screenHeight / 2 - 32, 0);
-        pendingState = PanelState::DeleteTarpDown;
+        machine.SetPendingState(PanelState::DeleteTarpDown);
         break;
     case PanelState::DeleteTarpDown:
         if (AnimationRunning(deletion.workmanId))
@@ -403,7 +403,7 @@ bool zoltControlPanel::StepDelete(bool escape)
         }
         SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanPulling());
         PlayEffect(kDelTarpSound, true);
-        pendingState = PanelState::DeleteTarpIsDown;
+        machine.SetPendingState(PanelState::DeleteTarpIsDown);
         break;
     case PanelState::DeleteTarpIsDown:
         if (spritePlayer != nullptr && !spritePlayer->IsTarpDown())
@@ -415,7 +415,7 @@ bool zoltControlPanel::StepDelete(bool escape)
             spritePlayer->tarpUseFirstSheet = false;
         }
         SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanResting());
-        pendingState = PanelState::DeleteDrill;
+        machine.SetPendingState(PanelState::DeleteDrill);
         break;
     case PanelState::DeleteDrill:
         PlayEffect(kDelDrillSound, false);
@@ -434,14 +434,14 @@ bool zoltControlPanel::StepDelete(bool escape)
         PlayEffect(kDelTarpSound, true);
         if (spritePlayer != nullptr)
             spritePlayer->RaiseTarp(kDelTarpSpeed);
-        pendingState = PanelState::DeleteTarpIsUp;
+        machine.SetPendingState(PanelState::DeleteTarpIsUp);
         break;
     case PanelState::DeleteTarpIsUp:
         if (spritePlayer != nullptr && !spritePlayer->IsTarpUp())
             break;
         m_sounds->Stop(kDelTarpSound);
         SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanLeaving());
-        pendingState = PanelState::DeleteWorkmanGoes;
+        machine.SetPendingState(PanelState::DeleteWorkmanGoes);
         break;
     case PanelState::DeleteWorkmanGoes:
         if (AnimationRunning(deletion.workmanId))
@@ -456,7 +456,7 @@ bool zoltControlPanel::StepDelete(bool escape)
         Unlight();
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         break;
     default:
         break;

@@ -197,8 +197,8 @@ void zoltControlPanel::PageList(int command, zoltControlPanelButton* button)
 {
     const bool up = command == 69 || command == 74;
     if (openList != nullptr && (up ? openList->PageUp() : openList->PageDown())) {
-        initiatingButton = button;
-        pendingState = PanelState::WaitThenUnlight;
+        machine.initiatingButton = button;
+        machine.SetPendingState(PanelState::WaitThenUnlight);
         return;
     }
     if (button != nullptr)

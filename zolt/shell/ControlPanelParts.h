@@ -135,3 +135,53 @@ private:
     std::string m_text;
     bool m_shown = false;
 };
+
+// The panel's state machine: the state it steps next, a state queued behind the present run, the
+// ticks it waits before its next step, and what started the run. The panel's files change the
+// states only through these calls.
+class zoltPanelMachine {
+public:
+    PanelState PendingState() const { return m_pendingState; }
+    void SetPendingState(PanelState state) { m_pendingState = state; }
+
+    // A state to start once the machine is idle again.
+    void Queue(PanelState state)
+    {
+        m_queued = true;
+        m_queuedState = state;
+    }
+    bool Queued() const { return m_queued; }
+    PanelState QueuedState() const { return m_queuedState; }
+    // An idle machine takes on the queued state.
+    void StartQueued()
+    {
+        if (!m_queued || m_pendingState != PanelState::Idle)
+            return;
+        m_pendingState = m_queuedState;
+        m_queued = false;
+        m_queuedState = PanelState::Idle;
+    }
+
+    void Wait(int ticks) { m_waitTicks = ticks; }
+    int WaitTicks() const { return m_waitTicks; }
+    // True while a wait runs; each call counts one tick of it off.
+    bool WaitingOneTick()
+    {
+        if (m_waitTicks <= 0)
+            return false;
+        --m_waitTicks;
+        return true;
+    }
+
+    // The button whose command started the run; it goes dark when the run ends.
+    zoltControlPanelButton* initiatingButton = nullptr;
+    // The face the picker asked for (-1 none), reached by a jump or by single steps.
+    int requestedFace = -1;
+    bool jump = false;
+
+private:
+    PanelState m_pendingState = PanelState::Idle;
+    PanelState m_queuedState = PanelState::Idle;
+    bool m_queued = false;
+    int m_waitTicks = 0;
+};

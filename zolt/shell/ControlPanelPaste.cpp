@@ -63,7 +63,7 @@ void zoltControlPanel::OpenFilm(int filmMode, int cameraMode)
         m_children.openCamera(clipCamera, cameraMode);
     if (m_children.openFilm)
         m_children.openFilm(filmControl, filmMode);
-    pendingState = PanelState::WaitForFilm;
+    machine.SetPendingState(PanelState::WaitForFilm);
 }
 
 void zoltControlPanel::OnCameraOff(int data)

@@ -75,7 +75,7 @@ bool zoltControlPanel::OnPickProp(zoltProp* prop, int)
     if (IsPanelFileDoor(*prop)) {
         // Only the properties command keeps a file door: at any other time the pick opens the
         // door as usual.
-        if (pendingState != PanelState::PickForProperties || pick.propertiesDoor != nullptr)
+        if (machine.PendingState() != PanelState::PickForProperties || pick.propertiesDoor != nullptr)
             return false;
         pick.propertiesDoor = prop;
         return true;
@@ -135,7 +135,7 @@ bool zoltControlPanel::OnPickElement(rtzyPropElement* element, int)
         return false;
     if (IsFileDoorKind(placed->kind)) {
         // As for a file-door prop: kept only while the properties command waits for one.
-        if (pendingState != PanelState::PickForProperties || pick.propertiesDoor != nullptr || pick.propertiesKey >= 0)
+        if (machine.PendingState() != PanelState::PickForProperties || pick.propertiesDoor != nullptr || pick.propertiesKey >= 0)
             return false;
         pick.propertiesKey = GetDoorKey(*placed);
         return pick.propertiesKey >= 0;
@@ -164,7 +164,7 @@ void zoltControlPanel::EndPickOperation()
     lcdStrip.Clear();
     interactive = true;
     Unlight();
-    pendingState = PanelState::Idle;
+    machine.SetPendingState(PanelState::Idle);
 }
 
 void zoltControlPanel::StepPickState()
@@ -172,7 +172,7 @@ void zoltControlPanel::StepPickState()
     const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
     if (StepDelete(escape) || StepRename(escape) || StepCategorise())
         return;
-    switch (pendingState) {
+    switch (machine.PendingState()) {
     case PanelState::PickForProperties: {
         if (escape) {
             pick.propertiesDoor = nullptr;
@@ -192,7 +192,7 @@ void zoltControlPanel::StepPickState()
         auto* dialog = new zoltPropertiesDialog;
         dialog->Create(this, element);
         controls.AddTail(dialog);
-        pendingState = PanelState::PropertiesOpen;
+        machine.SetPendingState(PanelState::PropertiesOpen);
         break;
     }
     case PanelState::PropertiesOpen:

@@ -129,7 +129,7 @@ void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* butt
             "Feedback program.", "Would you like to run it now?");
         programToLaunch = suite::kFeedbackProgram;
     }
-    initiatingButton = button;
+    machine.initiatingButton = button;
 }
 
 void zoltControlPanel::ProgramReply(int message, int data, MsgObject sender)

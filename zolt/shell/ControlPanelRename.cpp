@@ -40,19 +40,19 @@ void zoltControlPanel::StartRename(int command, zoltControlPanelButton* button)
     case zolt::panel::kCmdRenameFloor:
         SetLcdText("Please go to the lobby of the floor you'd like to rename, and click on the doors leading to the "
                    "drive corridor. Press 'ESC' to cancel. ");
-        pendingState = PanelState::RenameFloor;
+        machine.SetPendingState(PanelState::RenameFloor);
         break;
     case zolt::panel::kCmdRenameCorridor:
         SetLcdText("Please click on the doors at the start of the corridor you'd like to rename. Push 'ESC' on your "
                    "keyboard to cancel. ");
-        pendingState = PanelState::RenameCorridor;
+        machine.SetPendingState(PanelState::RenameCorridor);
         break;
     default:
         SetLcdText("Please click on the door of the file you'd like to rename. Push 'ESC' on your keyboard to cancel. ");
-        pendingState = PanelState::RenameRoom;
+        machine.SetPendingState(PanelState::RenameRoom);
         break;
     }
-    initiatingButton = button;
+    machine.initiatingButton = button;
     interactive = false;
     pick.waitingForPick = true;
     pick.pickHappened = false;
@@ -73,18 +73,18 @@ void zoltControlPanel::AskNewName(const char* line1, const char* line2, const CS
 
 bool zoltControlPanel::StepRename(bool escape)
 {
-    if (pendingState < PanelState::RenameFloor || pendingState > PanelState::RenameOnlyFolders)
+    if (machine.PendingState() < PanelState::RenameFloor || machine.PendingState() > PanelState::RenameOnlyFolders)
         return false;
     if (escape) {
         EndPickOperation();
         return true;
     }
-    if (pendingState <= PanelState::RenameRoom && pick.waitingForPick) {
-        if (pick.pickHappened && pendingState != PanelState::RenameRoom)
-            pendingState = pendingState == PanelState::RenameFloor ? PanelState::RenameOnlyVirtual : PanelState::RenameOnlyFolders;
+    if (machine.PendingState() <= PanelState::RenameRoom && pick.waitingForPick) {
+        if (pick.pickHappened && machine.PendingState() != PanelState::RenameRoom)
+            machine.SetPendingState(machine.PendingState() == PanelState::RenameFloor ? PanelState::RenameOnlyVirtual : PanelState::RenameOnlyFolders);
         return true;
     }
-    if (pendingState <= PanelState::RenameRoom) {
+    if (machine.PendingState() <= PanelState::RenameRoom) {
         if (pick.pickedElement == nullptr)
             pick.pickedElement = zoltLookupElement(pick.pickedKey);
         CFileElement* element = pick.pickedElement;
@@ -92,20 +92,20 @@ bool zoltControlPanel::StepRename(bool escape)
             EndPickOperation();
             return true;
         }
-        if (pendingState == PanelState::RenameFloor) {
+        if (machine.PendingState() == PanelState::RenameFloor) {
             if (!IsVirtualDrive(*element)) {
-                pendingState = PanelState::RenameOnlyVirtual;
+                machine.SetPendingState(PanelState::RenameOnlyVirtual);
                 return true;
             }
             AskNewName("Type in the new name of the", "floor.", element->GetDisplayName());
-            pendingState = PanelState::RenameFloorApply;
-        } else if (pendingState == PanelState::RenameCorridor) {
+            machine.SetPendingState(PanelState::RenameFloorApply);
+        } else if (machine.PendingState() == PanelState::RenameCorridor) {
             if (!element->IsDirectory()) {
-                pendingState = PanelState::RenameOnlyFolders;
+                machine.SetPendingState(PanelState::RenameOnlyFolders);
                 return true;
             }
             AskNewName("", "Type in the new name.", element->GetDisplayName());
-            pendingState = PanelState::RenameApply;
+            machine.SetPendingState(PanelState::RenameApply);
         } else {
             if (element->IsDirectory())
                 return true; // a corridor is no room: wait for Escape
@@ -114,17 +114,17 @@ bool zoltControlPanel::StepRename(bool escape)
             const CString bare = dot < 0 ? name : name.Left(dot);
             DebugLog("\r\nrename room: %s, %s", element->GetPath(true).c_str(), bare.c_str());
             AskNewName("", "Please type in the new name.", bare);
-            pendingState = PanelState::RenameApply;
+            machine.SetPendingState(PanelState::RenameApply);
         }
         return true;
     }
 
-    if (pendingState == PanelState::RenameOnlyVirtual) {
+    if (machine.PendingState() == PanelState::RenameOnlyVirtual) {
         Notice("", "Only doors to Virtual drives", "can be selected", "");
         EndPickOperation();
         return true;
     }
-    if (pendingState == PanelState::RenameOnlyFolders) {
+    if (machine.PendingState() == PanelState::RenameOnlyFolders) {
         Notice("You can only rename corridors", "inside Virtual or Physical", "drives.", "");
         EndPickOperation();
         return true;
@@ -138,7 +138,7 @@ bool zoltControlPanel::StepRename(bool escape)
     CFileElement* element = zoltLookupElement(pick.pickedKey);
     pick.pickedElement = nullptr;
     if (dialogReply == CMDDATA_OK && element != nullptr) {
-        if (pendingState == PanelState::RenameFloorApply) {
+        if (machine.PendingState() == PanelState::RenameFloorApply) {
             if (element->Rename(CString(typedName.c_str())) != 0) {
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);

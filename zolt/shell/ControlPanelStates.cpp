@@ -75,8 +75,8 @@ void zoltControlPanel::Play(int data, bool loop)
 
 void zoltControlPanel::Unlight()
 {
-    if (initiatingButton != nullptr)
-        initiatingButton->SetState(false);
+    if (machine.initiatingButton != nullptr)
+        machine.initiatingButton->SetState(false);
 }
 
 void zoltControlPanel::SetCurrentPage(int id)
@@ -99,13 +99,13 @@ void zoltControlPanel::SetCurrentPage(int id)
 void zoltControlPanel::OnPickerSelect(int data, int item)
 {
     if (data == CMDDATA_PICKER_STEP)
-        jump = false;
+        machine.jump = false;
     else if (data == CMDDATA_PICKER_JUMP)
-        jump = true;
+        machine.jump = true;
     else
         return;
     if (item >= 0 && item < kFaceCount)
-        requestedFace = kItemToPage[size_t(item)];
+        machine.requestedFace = kItemToPage[size_t(item)];
 }
 
 void zoltControlPanel::MessagePump_Sound(int data, MsgObject sound)
@@ -132,22 +132,16 @@ void zoltControlPanel::MessagePump_Sound(int data, MsgObject sound)
 
 void zoltControlPanel::RunPendingOperation()
 {
-    if (waitTicks > 0) {
-        --waitTicks;
+    if (machine.WaitingOneTick())
         return;
-    }
-    if (queued && pendingState == PanelState::Idle) {
-        pendingState = queuedState;
-        queued = false;
-        queuedState = PanelState::Idle;
-    }
-    if (requestedFace >= 0 && pendingState == PanelState::Idle) {
-        if (requestedFace == currentPageId) {
-            requestedFace = -1;
+    machine.StartQueued();
+    if (machine.requestedFace >= 0 && machine.PendingState() == PanelState::Idle) {
+        if (machine.requestedFace == currentPageId) {
+            machine.requestedFace = -1;
         } else {
             interactive = false;
-            initiatingButton = nullptr;
-            pendingState = display.flipPageShown ? PanelState::FlipDownThenSpin : PanelState::SpinStart;
+            machine.initiatingButton = nullptr;
+            machine.SetPendingState(display.flipPageShown ? PanelState::FlipDownThenSpin : PanelState::SpinStart);
         }
     }
     if (display.animating && pickerAllowed && picker != nullptr)
@@ -159,29 +153,29 @@ void zoltControlPanel::StepState()
 {
     auto* page = GetCurrentPage();
     const bool lcdPage = page != nullptr && page->lcdPage;
-    switch (pendingState) {
+    switch (machine.PendingState()) {
     case PanelState::Idle:
         if (page != nullptr && page->autoFlip && !page->autoFlipDone) {
             interactive = false;
-            initiatingButton = nullptr;
+            machine.initiatingButton = nullptr;
             page->autoFlipDone = true;
-            pendingState = PanelState::FlipUpStart;
+            machine.SetPendingState(PanelState::FlipUpStart);
         }
         break;
     case PanelState::Unlight:
         Unlight();
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         break;
     case PanelState::WaitThenUnlight:
-        waitTicks = 15;
-        pendingState = PanelState::Unlight;
+        machine.Wait(15);
+        machine.SetPendingState(PanelState::Unlight);
         break;
     case PanelState::SpinStart:
         PlayForward(art.outerCoverAnimation);
         display.spinEnding = false;
         Play(kSpinStart, false);
         display.animating = true;
-        pendingState = PanelState::SpinOpenCover;
+        machine.SetPendingState(PanelState::SpinOpenCover);
         break;
     case PanelState::SpinOpenCover:
         if (Playing(art.outerCoverAnimation))
@@ -189,13 +183,13 @@ void zoltControlPanel::StepState()
         Hide(art.body);
         Unlight();
         display.buttonsShown = false;
-        waitTicks = 7;
-        pendingState = PanelState::SpinTurnCarousel;
+        machine.Wait(7);
+        machine.SetPendingState(PanelState::SpinTurnCarousel);
         break;
     case PanelState::SpinTurnCarousel:
         Hide(art.outerCover);
         PlayForward(art.carouselAnimation);
-        pendingState = PanelState::SpinCarouselTurning;
+        machine.SetPendingState(PanelState::SpinCarouselTurning);
         break;
     case PanelState::SpinCarouselTurning:
         if (Playing(art.carouselAnimation))
@@ -203,15 +197,15 @@ void zoltControlPanel::StepState()
         Hide(art.carousel);
         if (art.body != nullptr)
             art.body->m_currentFrame = 0;
-        SetCurrentPage(jump ? requestedFace : (page != nullptr ? page->nextId : currentPageId));
-        waitTicks = 15;
+        SetCurrentPage(machine.jump ? machine.requestedFace : (page != nullptr ? page->nextId : currentPageId));
+        machine.Wait(15);
         ShowLast(art.outerCover);
-        pendingState = PanelState::SpinCloseCover;
+        machine.SetPendingState(PanelState::SpinCloseCover);
         break;
     case PanelState::SpinCloseCover:
         display.buttonsShown = true;
         PlayBack(art.outerCoverAnimation);
-        pendingState = PanelState::SpinCoverClosing;
+        machine.SetPendingState(PanelState::SpinCoverClosing);
         break;
     case PanelState::SpinCoverClosing:
         if (Playing(art.outerCoverAnimation))
@@ -223,27 +217,27 @@ void zoltControlPanel::StepState()
         if (page != nullptr)
             page->autoFlipDone = false;
         display.animating = false;
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         break;
     case PanelState::FlipUpStart:
         PlayForward(art.outerCoverAnimation);
         display.flipEnding = false;
         Play(kFlipStart, false);
         display.animating = true;
-        pendingState = PanelState::FlipUpOpenCover;
+        machine.SetPendingState(PanelState::FlipUpOpenCover);
         break;
     case PanelState::FlipUpOpenCover:
         if (Playing(art.outerCoverAnimation))
             break;
-        waitTicks = 7;
-        pendingState = PanelState::FlipUpLiftLid;
+        machine.Wait(7);
+        machine.SetPendingState(PanelState::FlipUpLiftLid);
         break;
     case PanelState::FlipUpLiftLid:
         Hide(art.outerCover);
         ShowLast(art.innerCover);
         display.buttonsShown = false;
         PlayForward(art.flipUpAnimation);
-        pendingState = PanelState::FlipUpLidLifting;
+        machine.SetPendingState(PanelState::FlipUpLidLifting);
         break;
     case PanelState::FlipUpLidLifting:
         if (Playing(art.flipUpAnimation))
@@ -252,13 +246,13 @@ void zoltControlPanel::StepState()
         Unlight();
         if (page != nullptr)
             SetCurrentPage(page->otherId);
-        waitTicks = 7;
-        pendingState = PanelState::FlipUpCloseCover;
+        machine.Wait(7);
+        machine.SetPendingState(PanelState::FlipUpCloseCover);
         break;
     case PanelState::FlipUpCloseCover:
         display.buttonsShown = true;
         PlayBack(art.innerCoverAnimation);
-        pendingState = PanelState::FlipUpCoverClosing;
+        machine.SetPendingState(PanelState::FlipUpCoverClosing);
         break;
     case PanelState::FlipUpCoverClosing:
         if (Playing(art.innerCoverAnimation))
@@ -266,7 +260,7 @@ void zoltControlPanel::StepState()
         Hide(art.innerCover);
         if (lcdPage)
             PlayForward(art.lcdAnimation);
-        pendingState = PanelState::FlipUpShowLcd;
+        machine.SetPendingState(PanelState::FlipUpShowLcd);
         break;
     case PanelState::FlipUpShowLcd:
         if (lcdPage && Playing(art.lcdAnimation))
@@ -275,11 +269,10 @@ void zoltControlPanel::StepState()
         display.flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
         display.animating = false;
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         break;
     case PanelState::FlipDownThenSpin:
-        queued = true;
-        queuedState = PanelState::SpinStart;
+        machine.Queue(PanelState::SpinStart);
         [[fallthrough]];
     case PanelState::FlipDownStart:
         display.flipEnding = false;
@@ -288,21 +281,21 @@ void zoltControlPanel::StepState()
         if (lcdPage)
             PlayBack(art.lcdAnimation);
         display.animating = true;
-        pendingState = PanelState::FlipDownHideLcd;
+        machine.SetPendingState(PanelState::FlipDownHideLcd);
         break;
     case PanelState::FlipDownHideLcd:
         if (lcdPage && Playing(art.lcdAnimation))
             break;
         Hide(art.lcd);
         PlayForward(art.innerCoverAnimation);
-        pendingState = PanelState::FlipDownOpenCover;
+        machine.SetPendingState(PanelState::FlipDownOpenCover);
         break;
     case PanelState::FlipDownOpenCover:
         if (Playing(art.innerCoverAnimation))
             break;
         display.buttonsShown = false;
-        waitTicks = 7;
-        pendingState = PanelState::FlipDownLowerLid;
+        machine.Wait(7);
+        machine.SetPendingState(PanelState::FlipDownLowerLid);
         break;
     case PanelState::FlipDownLowerLid:
         CloseList();
@@ -310,7 +303,7 @@ void zoltControlPanel::StepState()
         lcdStrip.Hide();
         display.flipPageShown = false;
         PlayBack(art.flipUpAnimation);
-        pendingState = PanelState::FlipDownLidLowering;
+        machine.SetPendingState(PanelState::FlipDownLidLowering);
         break;
     case PanelState::FlipDownLidLowering:
         if (Playing(art.flipUpAnimation))
@@ -318,8 +311,8 @@ void zoltControlPanel::StepState()
         Hide(art.flipUp);
         Hide(art.innerCover);
         ShowLast(art.outerCover);
-        waitTicks = 7;
-        pendingState = PanelState::FlipDownCloseCover;
+        machine.Wait(7);
+        machine.SetPendingState(PanelState::FlipDownCloseCover);
         break;
     case PanelState::FlipDownCloseCover:
         PlayBack(art.outerCoverAnimation);
@@ -327,43 +320,43 @@ void zoltControlPanel::StepState()
         if (page != nullptr)
             SetCurrentPage(page->otherId);
         display.buttonsShown = true;
-        pendingState = PanelState::FlipDownCoverClosing;
+        machine.SetPendingState(PanelState::FlipDownCoverClosing);
         break;
     case PanelState::FlipDownCoverClosing:
         if (Playing(art.outerCoverAnimation))
             break;
         Hide(art.outerCover);
         // A spin queued behind this flip keeps the buttons off until it has turned.
-        interactive = !queued;
+        interactive = !machine.Queued();
         display.flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
         display.animating = false;
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         break;
     case PanelState::GoStartNextTick:
-        pendingState = PanelState::GoStart;
+        machine.SetPendingState(PanelState::GoStart);
         break;
     case PanelState::GoStart:
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_GO_START, 0, nullptr);
-        pendingState = PanelState::Unlight;
+        machine.SetPendingState(PanelState::Unlight);
         break;
     case PanelState::WaitForPosterPick:
         if (poster.posterPickMode && PosterPickEscaped())
             break;
         if (poster.posterPickMode)
             break;
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         if (onDialogCommand)
-            onDialogCommand(poster.posterLandscape ? 30 : 31, initiatingButton);
+            onDialogCommand(poster.posterLandscape ? 30 : 31, machine.initiatingButton);
         else
-            OnDialogCommand(poster.posterLandscape ? 30 : 31, initiatingButton);
+            OnDialogCommand(poster.posterLandscape ? 30 : 31, machine.initiatingButton);
         break;
     case PanelState::WaitForFilm:
         if (!interactive)
             break;
         Unlight();
-        pendingState = PanelState::Idle;
+        machine.SetPendingState(PanelState::Idle);
         break;
     default:
         StepPickState();
@@ -379,30 +372,30 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
         : nullptr;
     switch (command) {
     case kCmdSpin:
-        jump = false;
+        machine.jump = false;
         interactive = false;
-        initiatingButton = button;
-        pendingState = PanelState::SpinStart;
+        machine.initiatingButton = button;
+        machine.SetPendingState(PanelState::SpinStart);
         break;
     case kCmdFlipUp:
         interactive = false;
-        initiatingButton = button;
-        pendingState = PanelState::FlipUpStart;
+        machine.initiatingButton = button;
+        machine.SetPendingState(PanelState::FlipUpStart);
         break;
     case kCmdFlipDown:
         interactive = false;
-        initiatingButton = button;
-        pendingState = PanelState::FlipDownStart;
+        machine.initiatingButton = button;
+        machine.SetPendingState(PanelState::FlipDownStart);
         break;
     case kCmdFlipSpin:
         interactive = false;
-        initiatingButton = button;
-        pendingState = PanelState::FlipDownThenSpin;
+        machine.initiatingButton = button;
+        machine.SetPendingState(PanelState::FlipDownThenSpin);
         break;
     case kCmdCut:
     case kCmdCopy:
     case kCmdPaste:
-        initiatingButton = button;
+        machine.initiatingButton = button;
         OpenFilm(command == kCmdCut ? 1 : command == kCmdCopy ? 0
                                                               : 2,
             command == kCmdPaste ? -1 : command == kCmdCut);
@@ -434,14 +427,14 @@ void zoltControlPanel::PanelCommand(int command, MsgObject sender)
             page->UnlightAll();
         if (button != nullptr)
             button->SetState(true);
-        initiatingButton = button;
+        machine.initiatingButton = button;
         CloseList();
         SetLcdText("Please click a room, branch or floor to see it's properties. <Press the ESC (escape) button on "
                    "keyboard to cancel> ");
         interactive = false;
         pick.propertiesDoor = nullptr;
         pick.propertiesKey = -1;
-        pendingState = PanelState::PickForProperties;
+        machine.SetPendingState(PanelState::PickForProperties);
         break;
     default:
         OnDialogCommand(command, button);

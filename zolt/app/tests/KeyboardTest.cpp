@@ -83,12 +83,12 @@ TEST(Keyboard, AQuickEscapeCancelsTheRenamePickOfThePanel)
     panel->MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdRenameRoom, nullptr);
     zolt.Pass(5);
     ASSERT_TRUE(panel->pick.waitingForPick);
-    ASSERT_NE(panel->pendingState, PanelState::Idle);
+    ASSERT_NE(panel->machine.PendingState(), PanelState::Idle);
 
     zolt.Tap({ VK_ESCAPE });
     zolt.Pass(3);
     EXPECT_FALSE(panel->pick.waitingForPick);
-    EXPECT_EQ(panel->pendingState, PanelState::Idle);
+    EXPECT_EQ(panel->machine.PendingState(), PanelState::Idle);
     EXPECT_FALSE(panel->lcdStrip.Shown());
     EXPECT_TRUE(panel->interactive);
     EXPECT_EQ(ExitBoxes(main), 0);

@@ -406,9 +406,9 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     panel.browser = [&browser]() -> zoltBrowserPlace* { return &browser; };
     panel.escapePressed = [] { return false; };
     const auto run = [&panel](PanelState until) {
-        for (int pass = 0; pass < 200 && panel.pendingState != until; ++pass)
+        for (int pass = 0; pass < 200 && panel.machine.PendingState() != until; ++pass)
             panel.RunPendingOperation();
-        return panel.pendingState;
+        return panel.machine.PendingState();
     };
     panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
     ASSERT_EQ(run(PanelState::DeleteWaitForItem), PanelState::DeleteWaitForItem);

@@ -75,7 +75,7 @@ TEST_F(PanelCategoriseTest, TheKeyButtonsNeverLetBothKeysSortTheSameWay)
         EXPECT_EQ(m_panel.categorise.secondKey, step.second) << step.press;
         EXPECT_EQ(Lit(), step.lit) << step.press;
         EXPECT_EQ(m_panel.lcdStrip.Text(), std::string("Categorise... first by...") + step.text) << step.press;
-        EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+        EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
     }
     // Another face and back: the page starts again from its first settings.
     m_panel.SetCurrentPage(2);

@@ -148,14 +148,14 @@ TEST_F(PanelCommandsTest, PageButtonsMoveAnOpenListOrJustGoOut)
     // No list open: the button goes out at once.
     auto* down = Click(10, kCmdOptionsPageDown);
     EXPECT_FALSE(down->lit);
-    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
 
     // A list that can move: it pages, and the button goes out after the short wait.
     Click(10, kCmdTutorials);
     down = Click(10, kCmdOptionsPageDown);
     EXPECT_TRUE(m_panel.openList->IsScrolling());
     EXPECT_TRUE(down->lit);
-    EXPECT_EQ(m_panel.pendingState, PanelState::WaitThenUnlight);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::WaitThenUnlight);
     RunToIdle();
     EXPECT_FALSE(down->lit);
 
@@ -572,7 +572,7 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     auto* posters = Click(8, kCmdPosters);
     EXPECT_TRUE(posters->lit);
     EXPECT_TRUE(m_panel.poster.posterPickMode);
-    EXPECT_EQ(m_panel.pendingState, PanelState::WaitForPosterPick);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::WaitForPosterPick);
     EXPECT_EQ(m_panel.lcdStrip.Text(), "Please click on a poster. ");
 
     // The pick (a portrait poster) ends the wait, and its list opens.
@@ -591,10 +591,10 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     posters = Click(8, kCmdPosters);
     ASSERT_TRUE(m_panel.poster.posterPickMode);
     Tick();
-    EXPECT_EQ(m_panel.pendingState, PanelState::WaitForPosterPick);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::WaitForPosterPick);
     escape = true;
     Tick();
-    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
     EXPECT_FALSE(m_panel.poster.posterPickMode);
     EXPECT_FALSE(m_panel.lcdStrip.Shown());
     EXPECT_FALSE(posters->lit);
@@ -606,7 +606,7 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     ASSERT_TRUE(m_panel.poster.posterPickMode);
     Click(8, kCmdPosters);
     EXPECT_FALSE(m_panel.poster.posterPickMode);
-    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
     EXPECT_EQ(m_panel.openList, nullptr);
 }
 

@@ -77,11 +77,11 @@ protected:
     bool RunUntil(PanelState state, int limit = 3000)
     {
         for (int pass = 0; pass < limit; ++pass) {
-            if (m_panel.pendingState == state)
+            if (m_panel.machine.PendingState() == state)
                 return true;
             Step();
         }
-        return m_panel.pendingState == state;
+        return m_panel.machine.PendingState() == state;
     }
     // Starts the command and waits for the walker to take aim.
     void Start()
@@ -133,7 +133,7 @@ protected:
     bool OnDisk(const std::string& relative) const { return std::filesystem::exists(m_temp.Path() / "C" / relative); }
     void ExpectIdle()
     {
-        EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+        EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
         EXPECT_TRUE(m_panel.interactive);
         EXPECT_TRUE(m_panel.pickerAllowed);
         EXPECT_FALSE(m_panel.pick.waitingForPick);
@@ -157,7 +157,7 @@ protected:
 TEST_F(PanelDeleteTest, TheMascotTakesAimBeforeTheUserPicks)
 {
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
-    EXPECT_EQ(m_panel.pendingState, PanelState::DeleteStart);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::DeleteStart);
     EXPECT_FALSE(m_panel.interactive);
     EXPECT_FALSE(m_panel.pickerAllowed);
     EXPECT_EQ(m_panel.lcdStrip.Text(), "Please wait... ");
@@ -165,9 +165,9 @@ TEST_F(PanelDeleteTest, TheMascotTakesAimBeforeTheUserPicks)
     EXPECT_EQ(m_sounds.log.back(), "play 07_flutter_22-16");
     // Each animation is waited for before the next starts.
     std::vector<int> states { 28 };
-    while (m_panel.pendingState != PanelState::DeleteWaitForItem && m_ticks < 2000)
+    while (m_panel.machine.PendingState() != PanelState::DeleteWaitForItem && m_ticks < 2000)
         if (Step() != states.back())
-            states.push_back(static_cast<int>(m_panel.pendingState));
+            states.push_back(static_cast<int>(m_panel.machine.PendingState()));
     EXPECT_EQ(states, (std::vector<int> { 28, 29, 30, 31 }));
     EXPECT_GT(m_ticks, 40); // the flutter, the zoom and the walk take their time
     EXPECT_EQ(m_panel.lcdStrip.Text(), "Now click on the item you wish to delete. ");
@@ -324,7 +324,7 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
             ASSERT_NE(sign, nullptr) << level;
             EXPECT_EQ(Dialog(DIALOG_E_STOP), nullptr);
             m_panel.MessagePump(CMDMSG_DLG_DELETE_SIGN, answer, MsgObject(sign));
-            EXPECT_EQ(m_panel.pendingState, PanelState::DeleteWaitForItem);
+            EXPECT_EQ(m_panel.machine.PendingState(), PanelState::DeleteWaitForItem);
             EXPECT_TRUE(m_panel.pick.waitingForPick);
             m_escape = true;
             Step();
@@ -467,7 +467,7 @@ TEST_F(PanelDeleteTest, NothingIsDeletedFromACategorisedCorridor)
     auto* category = new CFileElement(kKindCategorised, "Letters", nullptr, &m_drive.Root());
     m_browser.corridor.key = category->GetKey();
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
-    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
     EXPECT_EQ(Notices(), (std::vector<std::string> { "/You cannot delete items from/your categorized drive.//" }));
     m_browser.corridor.key = work->GetKey();
     category->RemoveAndDelete();

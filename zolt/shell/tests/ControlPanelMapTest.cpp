@@ -78,7 +78,7 @@ TEST_F(PanelMapTest, TheMapButtonOpensTheMapOnceThePointerHasGlidedAway)
     ClickMap();
     EXPECT_EQ(m_map->button, m_button);
     EXPECT_EQ(m_map->main, &m_owner);
-    EXPECT_EQ(m_panel.initiatingButton, m_button);
+    EXPECT_EQ(m_panel.machine.initiatingButton, m_button);
     EXPECT_TRUE(m_panel.Picker()->mapOpening);
     EXPECT_EQ(OwnerMessages(), std::vector<int>({ CMDMSG_SUSPEND_MOVEMENT }));
     EXPECT_FALSE(m_map->shown);

@@ -200,7 +200,7 @@ TEST_F(PanelTest, CutCopyAndPasteSlideThePanelAwayUntilTheFilmCloses)
         for (int tick = 0; tick < 200; ++tick)
             panel.Tick();
         EXPECT_GT(panel.y, upY) << c.command;
-        EXPECT_EQ(panel.pendingState, PanelState::WaitForFilm) << c.command;
+        EXPECT_EQ(panel.machine.PendingState(), PanelState::WaitForFilm) << c.command;
 
         // Other data leave everything as it is.
         panel.MessagePump(c.closeMessage, 170, nullptr);
@@ -213,7 +213,7 @@ TEST_F(PanelTest, CutCopyAndPasteSlideThePanelAwayUntilTheFilmCloses)
         for (int tick = 0; tick < 200; ++tick)
             panel.Tick();
         EXPECT_EQ(panel.y, upY) << c.command;
-        EXPECT_EQ(panel.pendingState, PanelState::Idle) << c.command;
+        EXPECT_EQ(panel.machine.PendingState(), PanelState::Idle) << c.command;
     }
 }
 

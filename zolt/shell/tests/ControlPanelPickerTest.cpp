@@ -154,14 +154,14 @@ TEST_F(PickerTest, ClicksSelectTheTitleUnderThePointer)
     m_sounds.log.clear();
     EXPECT_TRUE(m_panel.OnLButtonDblClk(0, x, RowY(1), 0, 0));
     EXPECT_TRUE(m_sounds.log.empty());
-    EXPECT_EQ(m_panel.requestedFace, 16);
-    EXPECT_TRUE(m_panel.jump);
+    EXPECT_EQ(m_panel.machine.requestedFace, 16);
+    EXPECT_TRUE(m_panel.machine.jump);
 
     // Tips and autopilot modes take the click and do nothing.
-    m_panel.requestedFace = -1;
+    m_panel.machine.requestedFace = -1;
     for (int mode : { 2, 3 }) {
         EXPECT_TRUE(m_panel.OnLButtonDown(mode, x, RowY(0), 0, 0));
-        EXPECT_EQ(m_panel.requestedFace, -1);
+        EXPECT_EQ(m_panel.machine.requestedFace, -1);
     }
     EXPECT_TRUE(m_sounds.log.empty());
     // A picker that is in takes nothing.

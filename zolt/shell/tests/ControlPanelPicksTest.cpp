@@ -227,7 +227,7 @@ TEST_F(PanelPicksTest, PropertiesShowThePickedFileDoorsFileUntilTheBoxAnswers)
 
     m_panel.SetCurrentPage(10);
     Press(zolt::panel::kCmdProperties);
-    EXPECT_EQ(m_panel.pendingState, PanelState::PickForProperties);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::PickForProperties);
     EXPECT_FALSE(m_panel.interactive);
     EXPECT_TRUE(m_panel.GetCurrentPage()->IsButtonLit(zolt::panel::kCmdProperties));
     EXPECT_EQ(m_panel.lcdStrip.Text().rfind("Please click a room, branch or floor", 0), 0U);

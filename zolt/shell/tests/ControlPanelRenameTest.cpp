@@ -263,7 +263,7 @@ TEST_F(PanelRenameTest, EscapeEndsEveryPickingStateAndARoomRenameWaitsPastAFolde
     for (int command : { zolt::panel::kCmdRenameFloor, zolt::panel::kCmdRenameCorridor, zolt::panel::kCmdRenameRoom }) {
         m_escape = false;
         m_panel.MessagePump(CMDMSG_PANEL_COMMAND, command, nullptr);
-        const int waiting = static_cast<int>(m_panel.pendingState);
+        const int waiting = static_cast<int>(m_panel.machine.PendingState());
         EXPECT_EQ(Tick(), waiting) << command;
         EXPECT_FALSE(m_panel.interactive);
         m_escape = true;

@@ -108,7 +108,7 @@ TEST_F(PanelTest, SpinTurnsToTheNextFaceWithItsSoundChain)
     Press(kCmdSpin);
     EXPECT_FALSE(m_panel.interactive);
     std::vector<bool> interactive;
-    States states { static_cast<int>(m_panel.pendingState) };
+    States states { static_cast<int>(m_panel.machine.PendingState()) };
     while (m_ticks < 500) {
         const int state = Tick();
         interactive.push_back(m_panel.interactive);
@@ -176,13 +176,13 @@ TEST_F(PanelTest, FaceRequestsBySingleAndDoubleClick)
     ASSERT_TRUE(MakePanel());
     // Three faces on (item 8, page 14) by a single click: three spins, each with its sounds.
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_STEP, MsgObject::Key(8));
-    EXPECT_EQ(m_panel.requestedFace, 14);
+    EXPECT_EQ(m_panel.machine.requestedFace, 14);
     const States states = RunToIdle(10);
     EXPECT_EQ(m_panel.currentPageId, 14);
     EXPECT_EQ(std::count(states.begin(), states.end(), 3), 3); // a request starts state 2 in its own step
     EXPECT_EQ(std::count(m_sounds.log.begin(), m_sounds.log.end(), "play 19_spin_start_22-16"), 3);
     EXPECT_EQ(std::count(m_sounds.log.begin(), m_sounds.log.end(), "stop 19_spin_loop_22-16"), 3);
-    EXPECT_EQ(m_panel.requestedFace, -1);
+    EXPECT_EQ(m_panel.machine.requestedFace, -1);
 
     // A double click turns straight there in one spin.
     m_sounds.log.clear();
@@ -194,13 +194,13 @@ TEST_F(PanelTest, FaceRequestsBySingleAndDoubleClick)
     // The current face asked for again: the request is dropped and nothing turns.
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_STEP, MsgObject::Key(3));
     Tick();
-    EXPECT_EQ(m_panel.requestedFace, -1);
-    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+    EXPECT_EQ(m_panel.machine.requestedFace, -1);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
     EXPECT_TRUE(m_panel.interactive);
 
     // Other data words do nothing.
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, 205, MsgObject::Key(1));
-    EXPECT_EQ(m_panel.requestedFace, -1);
+    EXPECT_EQ(m_panel.machine.requestedFace, -1);
 }
 
 TEST_F(PanelTest, FlipUpShowsTheFlipPageAndSlidesTheLcd)
@@ -233,14 +233,14 @@ TEST_F(PanelTest, SpinOnAFlipPageFlipsDownThenSpins)
     ASSERT_EQ(m_panel.currentPageId, 10);
     Press(kCmdFlipSpin);
     std::vector<bool> interactive;
-    States states { static_cast<int>(m_panel.pendingState) };
+    States states { static_cast<int>(m_panel.machine.PendingState()) };
     for (int i = 0; i < 1000; ++i) {
         const int state = Tick();
         if (state != states.back())
             states.push_back(state);
         if (m_ticks % 10 == 0)
             m_sounds.FinishOldest();
-        if (state == -1 && !m_panel.queued)
+        if (state == -1 && !m_panel.machine.Queued())
             break;
         interactive.push_back(m_panel.interactive);
     }
@@ -275,23 +275,22 @@ TEST_F(PanelTest, ReachingFaceZeroFlipsToTheCategorisePage)
     for (int i = 0; i < 30; ++i)
         Tick();
     EXPECT_EQ(m_panel.currentPageId, 0);
-    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
 }
 
 TEST_F(PanelTest, WaitTicksDelayQueuedStatesAndRequests)
 {
     ASSERT_TRUE(MakePanel());
-    m_panel.waitTicks = 3;
-    m_panel.queued = true;
-    m_panel.queuedState = PanelState::WaitThenUnlight;
-    m_panel.requestedFace = 11;
+    m_panel.machine.Wait(3);
+    m_panel.machine.Queue(PanelState::WaitThenUnlight);
+    m_panel.machine.requestedFace = 11;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Tick(), -1);
-        EXPECT_TRUE(m_panel.queued);
+        EXPECT_TRUE(m_panel.machine.Queued());
     }
-    EXPECT_EQ(m_panel.waitTicks, 0);
+    EXPECT_EQ(m_panel.machine.WaitTicks(), 0);
     EXPECT_EQ(Tick(), 0); // the queued wait ran, its 15 ticks follow
-    EXPECT_EQ(m_panel.waitTicks, 15);
+    EXPECT_EQ(m_panel.machine.WaitTicks(), 15);
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(Tick(), 0);
     EXPECT_EQ(Tick(), -1);
@@ -303,8 +302,8 @@ TEST_F(PanelTest, ShortStates)
     ASSERT_TRUE(MakePanel());
     auto* button = m_panel.GetCurrentPage()->FindButton(23);
     button->SetState(true);
-    m_panel.initiatingButton = button;
-    m_panel.pendingState = PanelState::GoStartNextTick;
+    m_panel.machine.initiatingButton = button;
+    m_panel.machine.SetPendingState(PanelState::GoStartNextTick);
     EXPECT_EQ(Tick(), 24);
     EXPECT_EQ(Tick(), 0);
     EXPECT_EQ(m_owner.Count(CMDMSG_GO_START), 1);
@@ -316,7 +315,7 @@ TEST_F(PanelTest, ShortStates)
     m_panel.onDialogCommand = [&](int command, zoltControlPanelButton*) { asked = command; };
     m_panel.poster.posterPickMode = true;
     m_panel.poster.posterLandscape = true;
-    m_panel.pendingState = PanelState::WaitForPosterPick;
+    m_panel.machine.SetPendingState(PanelState::WaitForPosterPick);
     Tick();
     Tick();
     EXPECT_EQ(asked, 0);
@@ -325,7 +324,7 @@ TEST_F(PanelTest, ShortStates)
     EXPECT_EQ(asked, 30);
 
     m_panel.interactive = false;
-    m_panel.pendingState = PanelState::WaitForFilm;
+    m_panel.machine.SetPendingState(PanelState::WaitForFilm);
     EXPECT_EQ(Tick(), 26);
     m_panel.interactive = true;
     EXPECT_EQ(Tick(), -1);
@@ -374,7 +373,7 @@ TEST_F(PanelTest, ClicksOnThePanel)
     const POINT spin = ButtonCentre(kCmdSpin);
     EXPECT_TRUE(m_panel.OnLButtonDown(2, spin.x, spin.y, 0, 0));
     EXPECT_EQ(m_owner.received, (std::vector<Received> { { CMDMSG_TOOLTIP, kTipSpin, nullptr } }));
-    EXPECT_EQ(m_panel.pendingState, PanelState::Idle);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
     EXPECT_EQ(m_sounds.log, std::vector<std::string> { "play 06_click_22-16" });
     // A button without a tip shows nothing in help mode but still takes the click.
     m_panel.GetCurrentPage()->FindButton(kCmdSpin)->tip = -1;
@@ -383,9 +382,9 @@ TEST_F(PanelTest, ClicksOnThePanel)
 
     // A plain click presses the button: it lights and its command starts the spin.
     EXPECT_TRUE(m_panel.OnLButtonDown(0, spin.x, spin.y, 0, 0));
-    EXPECT_EQ(m_panel.pendingState, PanelState::SpinStart);
+    EXPECT_EQ(m_panel.machine.PendingState(), PanelState::SpinStart);
     EXPECT_TRUE(m_panel.GetCurrentPage()->IsButtonLit(kCmdSpin));
-    EXPECT_EQ(m_panel.initiatingButton, m_panel.GetCurrentPage()->FindButton(kCmdSpin));
+    EXPECT_EQ(m_panel.machine.initiatingButton, m_panel.GetCurrentPage()->FindButton(kCmdSpin));
 
     // While not interactive the buttons ignore clicks but the children still get them.
     m_sounds.log.clear();

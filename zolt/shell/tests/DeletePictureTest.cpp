@@ -115,7 +115,7 @@ TEST_F(DeletePicture, TheMascotAsTheUserSeesIt)
     const int all = (640 / 8) * (480 / 8);
 
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return m_panel.pendingState == PanelState::DeleteWaitForItem; }));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteWaitForItem; }));
     Keep("delete-1-aiming.png");
     EXPECT_GT(BackdropShowing(), all * 9 / 10); // only the walker, in the lower left
 
@@ -125,28 +125,28 @@ TEST_F(DeletePicture, TheMascotAsTheUserSeesIt)
     prop.kind = 6;
     prop.owner = &door;
     ASSERT_TRUE(m_panel.OnPickProp(&prop, 0));
-    ASSERT_TRUE(RunUntil([&] { return m_panel.pendingState == PanelState::DeleteAnswer; }));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteAnswer; }));
     zoltDialog* question = nullptr;
     for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
         if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)); dialog && dialog->Kind() == 2)
             question = dialog;
     ASSERT_NE(question, nullptr);
     m_panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(question));
-    ASSERT_TRUE(RunUntil([&] { return m_panel.pendingState == PanelState::DeleteBlastGoes; }));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteBlastGoes; }));
     for (int pass = 0; pass < 14; ++pass) // the dust has come up behind the blast
         Step();
     Keep("delete-2-blast.png");
     EXPECT_LT(BackdropShowing(), all * 85 / 100); // the dust around the edges
     EXPECT_NE(ColourAt(*m_screen, 420, 220), 0xC8B48Cu); // the blast where the item was
 
-    ASSERT_TRUE(RunUntil([&] { return m_panel.pendingState == PanelState::DeleteTarpIsDown && m_player.tarpY > 240; }));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteTarpIsDown && m_player.tarpY > 240; }));
     Keep("delete-3-tarpaulin.png");
     EXPECT_NE(ColourAt(*m_screen, 320, 100), 0xC8B48Cu);
     EXPECT_EQ(ColourAt(*m_screen, 200, 295), 0xC8B48Cu); // not yet down to there
-    ASSERT_TRUE(RunUntil([&] { return m_panel.pendingState == PanelState::DeleteTarpIsUp && m_player.tarpY < 300; }));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteTarpIsUp && m_player.tarpY < 300; }));
     Keep("delete-4-drilling.png");
     EXPECT_FALSE(std::filesystem::exists(m_temp.Path() / "C" / "Work" / "a.txt"));
-    ASSERT_TRUE(RunUntil([&] { return m_panel.pendingState == PanelState::Idle; }));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::Idle; }));
     Keep("delete-5-done.png");
     EXPECT_EQ(BackdropShowing(), all);
 }

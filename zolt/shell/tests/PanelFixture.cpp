@@ -70,19 +70,19 @@ int PanelTest::Tick()
 {
     m_panel.Tick();
     ++m_ticks;
-    return static_cast<int>(m_panel.pendingState);
+    return static_cast<int>(m_panel.machine.PendingState());
 }
 
 std::vector<int> PanelTest::RunToIdle(int noticeEvery, int limit)
 {
-    std::vector<int> states { static_cast<int>(m_panel.pendingState) };
+    std::vector<int> states { static_cast<int>(m_panel.machine.PendingState()) };
     for (int i = 0; i < limit; ++i) {
         const int state = Tick();
         if (state != states.back())
             states.push_back(state);
         if (noticeEvery > 0 && m_ticks % noticeEvery == 0)
             m_sounds.FinishOldest();
-        if (state == -1 && !m_panel.queued && m_panel.requestedFace < 0 && m_panel.waitTicks == 0
+        if (state == -1 && !m_panel.machine.Queued() && m_panel.machine.requestedFace < 0 && m_panel.machine.WaitTicks() == 0
             && !(m_panel.GetCurrentPage()->autoFlip && !m_panel.GetCurrentPage()->autoFlipDone))
             break;
     }
