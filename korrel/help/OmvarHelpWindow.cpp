@@ -29,7 +29,9 @@ constexpr UINT kHelpUnknownPicture = 188;
 constexpr COLORREF kHelpPaneGrey = RGB(234, 234, 234);
 constexpr int kHelpTextSize = 9;
 constexpr int kHelpNoteSize = 8;
-constexpr RECT kHelpHeaderRepaint { 0, 0, 95, 75 };
+// The whole header box, background and all: the name is drawn over the tiles, so the old one
+// must go with them.
+constexpr RECT kHelpHeaderRepaint { 0, 0, 95, 175 };
 
 void WriteHelpValue(const char* key, int value)
 {
@@ -196,7 +198,7 @@ void OmvarHelpWindow::ShowTopicName(const CString& name)
 {
     m_headerText = name;
     if (m_hWnd != nullptr)
-        InvalidateRect(&kHelpHeaderRepaint, FALSE);
+        InvalidateRect(&kHelpHeaderRepaint, TRUE);
 }
 
 void OmvarHelpWindow::ResetScrollPositions()

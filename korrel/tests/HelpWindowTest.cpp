@@ -272,4 +272,26 @@ TEST_F(HelpWindowTest, AShortTextHasAnEmptyRangeAndALongOneScrollsWithinIt)
     KeepKorrelShot(window.m_hWnd, "help-window.png");
 }
 
+TEST_F(HelpWindowTest, ANewTopicNameLeavesNothingOfTheOldOne)
+{
+    // The same window showing a long name and then "Drives" looks as one that only showed "Drives".
+    std::vector<std::uint32_t> pictures[2];
+    for (int run = 0; run < 2; ++run) {
+        korrel::OmvarHelpWindow window(m_help);
+        ASSERT_TRUE(window.CreateHidden(nullptr));
+        window.MoveWindow(100, 100, 600, 200);
+        window.ShowWindow(SW_SHOW);
+        if (run == 0) {
+            window.ShowTopicName("A topic with a name long enough to take several lines");
+            window.UpdateWindow();
+        }
+        window.ShowTopicName("Drives");
+        window.UpdateWindow();
+        pictures[run] = ui::CaptureWindow(window.m_hWnd).pixels;
+        window.DestroyWindow();
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
 } // namespace
