@@ -18,6 +18,7 @@
 #include "platform/win32/Registry.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -49,9 +50,12 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
     bool directory = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (!directory && filter && !filter->Accepts(find.cFileName))
         return false;
-    CString path = folderPath + find.cFileName;
     bool hidden = (find.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     bool system = (find.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    // Plain files, the bulk of a large folder, need no path.
+    if (!directory && !hidden && !system)
+        return true;
+    CString path = folderPath + find.cFileName;
     bool recentFolder = hidden && !system && !recent.IsEmpty() && EqualsNoCase(path.view(), recent.view());
     if ((hidden || system) && !recentFolder) {
         bool favoritesFolder = !favorites.IsEmpty() && EqualsNoCase(path.view(), favorites.view());
@@ -92,11 +96,14 @@ int FileElementList::RescanFolder(const CString& folderPath)
 {
     // Each child by its exact name: the host's names differ by case alone ("a.txt", "A.txt")
     // and each is a file of its own. An index keeps a rescan of a large folder linear.
-    std::unordered_map<std::string, CFileElement*> byName;
+    // The keys are views of the children's own names, which live as long as the children.
+    std::unordered_map<std::string_view, CFileElement*> byName;
     std::unordered_set<CFileElement*> candidates;
+    byName.reserve(std::size_t(GetCount()));
+    candidates.reserve(std::size_t(GetCount()));
     for (POSITION pos = GetHeadPosition(); pos;) {
         CFileElement* child = GetNext(pos);
-        byName.try_emplace(std::string(child->GetNameRef().view()), child);
+        byName.try_emplace(child->GetNameRef().view(), child);
         candidates.insert(child);
     }
     // A child already known stays as it is: only new entries are read in full.
@@ -104,7 +111,7 @@ int FileElementList::RescanFolder(const CString& folderPath)
     auto isNew = [&](const WIN32_FIND_DATA& entry) {
         if (!rules.Takes(entry, folderPath))
             return false;
-        auto found = byName.find(entry.cFileName);
+        auto found = byName.find(std::string_view(entry.cFileName));
         if (found == byName.end())
             return true;
         candidates.erase(found->second);
@@ -123,7 +130,7 @@ int FileElementList::RescanFolder(const CString& folderPath)
         do {
             auto* element = new CFileElement(find, owner, m_root);
             Append(element);
-            byName.try_emplace(std::string(element->GetNameRef().view()), element);
+            byName.try_emplace(element->GetNameRef().view(), element);
         } while (::FindNextFile(search, &find));
         ::FindClose(search);
     }

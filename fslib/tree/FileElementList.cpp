@@ -415,8 +415,17 @@ void FileElementList::Sort(int mode)
     auto byName = [](const CFileElement* a, const CFileElement* b) {
         return fslib::CompareNoCase(a->GetDisplayNameRef().view(), b->GetDisplayNameRef().view()) < 0;
     };
+    // A refresh sorts every folder it reads again, and most are in order already: those keep
+    // their links.
+    auto order = [&](auto less) {
+        if (std::is_sorted(children.begin(), children.end(), less))
+            return false;
+        std::stable_sort(children.begin(), children.end(), less);
+        return true;
+    };
+    bool reordered = false;
     if (mode == kSortByName) {
-        std::stable_sort(children.begin(), children.end(), byName);
+        reordered = order(byName);
     } else if (mode == kSortByDate) {
         // Whole seconds, as calendar times compare.
         int selector = m_dateSelector;
@@ -424,15 +433,16 @@ void FileElementList::Sort(int mode)
             FILETIME t = e->GetFileTime(selector);
             return ((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000000u;
         };
-        std::stable_sort(children.begin(), children.end(),
-            [&](const CFileElement* a, const CFileElement* b) { return seconds(a) < seconds(b); });
+        reordered = order([&](const CFileElement* a, const CFileElement* b) { return seconds(a) < seconds(b); });
     } else {
-        std::stable_sort(children.begin(), children.end(), [&](const CFileElement* a, const CFileElement* b) {
+        reordered = order([&](const CFileElement* a, const CFileElement* b) {
             if (a->GetKind() != b->GetKind())
                 return a->GetKind() < b->GetKind();
             return byName(a, b);
         });
     }
+    if (!reordered)
+        return;
     CFileElement* previous = nullptr;
     for (CFileElement* child : children) {
         child->m_prev = previous;
