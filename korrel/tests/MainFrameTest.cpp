@@ -320,4 +320,21 @@ TEST_F(MainFrameTest, F2MarksTheShownTopicOncePerPressWhileTheHelpWindowShows)
     EXPECT_EQ(help.ScoreOf(topic), 0) << "nothing while the help window is hidden";
 }
 
+TEST_F(MainFrameTest, TheHoverTimerReportsWithoutBeingAsked)
+{
+    korrel::CMainFrame& f = Start();
+    f.MoveWindow(0, 0, 1000, 600);
+    Pump();
+    korrel::COVHelp& help = korrel::TheHelp();
+    CPoint screen(5, 10);
+    f.ToolBar().ClientToScreen(&screen);
+    headless->MoveMouse(screen.x, screen.y);
+    for (int i = 0; i < 5; ++i) {
+        now += 20;
+        headless->Advance(20);
+        Pump();
+    }
+    EXPECT_EQ(help.m_lastControl, 0);
+}
+
 } // namespace

@@ -423,6 +423,18 @@ POINT Display::Confined(POINT p) const
     return p;
 }
 
+POINT Display::ScreenPointOf(const Event& e) const
+{
+    POINT p { e.x, e.y };
+    // A window's own events count from its corner, the pointer from the screen's.
+    if (e.window != 0)
+        if (const WindowPicture* window = WindowPictureOf(e.window)) {
+            p.x += window->rect.left;
+            p.y += window->rect.top;
+        }
+    return p;
+}
+
 void Display::Track(const Event& e)
 {
     switch (e.type) {
@@ -444,12 +456,12 @@ void Display::Track(const Event& e)
         m_keys[vk] = e.type != EventType::ButtonUp;
         if (e.type != EventType::ButtonUp)
             m_pressedSince[vk] = true;
-        m_pointer = { e.x, e.y };
+        m_pointer = ScreenPointOf(e);
         break;
     }
     case EventType::MouseMove:
     case EventType::Wheel:
-        m_pointer = { e.x, e.y };
+        m_pointer = ScreenPointOf(e);
         break;
     case EventType::Deactivate:
     case EventType::Minimise:

@@ -94,6 +94,7 @@ public:
 
 private:
     void Track(const Event& event);
+    POINT ScreenPointOf(const Event& event) const;
     POINT Confined(POINT p) const;
 
     void ComposeAndShow();

@@ -98,6 +98,25 @@ TEST_F(DisplayTest, MouseFlagsAndConfinedPointer)
     EXPECT_TRUE(script->pointerVisible());
 }
 
+TEST_F(DisplayTest, ThePointerIsKeptInScreenPixelsAlsoWhenAWindowTellsWhereItIs)
+{
+    const int window = screen().OpenWindow({ 100, 50, 300, 250 }, "box");
+    display::Event move;
+    move.type = display::EventType::MouseMove;
+    move.window = window;
+    move.x = 10;
+    move.y = 20;
+    script->Push(move);
+    Drain();
+    EXPECT_EQ(screen().PointerPosition().x, 110);
+    EXPECT_EQ(screen().PointerPosition().y, 70);
+    move.window = 0;
+    script->Push(move);
+    Drain();
+    EXPECT_EQ(screen().PointerPosition().x, 10);
+    screen().CloseWindow(window);
+}
+
 TEST_F(DisplayTest, PresentedFramesConvertAndSaveAsPng)
 {
     std::vector<std::uint16_t> pixels { 0xF800, 0x07E0, 0x001F, 0xFFFF };
