@@ -24,4 +24,11 @@ CFileElement* ExplorerHint::Element() const
     return m_root->Lookup(m_key, element) ? element : nullptr;
 }
 
+CFileElement* HintElement(CObject* object)
+{
+    if (auto* hint = dynamic_cast<ExplorerHint*>(object))
+        return hint->Element();
+    return dynamic_cast<CFileElement*>(object);
+}
+
 } // namespace korrel

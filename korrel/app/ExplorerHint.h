@@ -43,4 +43,8 @@ private:
     bool m_keepSelection { false };
 };
 
+// The element a hint's object names: an ExplorerHint's, looked up now, or an element passed as it
+// is; none for anything else.
+CFileElement* HintElement(CObject* object);
+
 } // namespace korrel

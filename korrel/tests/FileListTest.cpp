@@ -1,4 +1,6 @@
 // The file pane's list face over a folder of a temporary C:.
+#include "DialogFixture.h"
+
 #include "korrel/panes/file/FileListCtrl.h"
 
 #include "suite/host/ProgramLibraryHost.h"
@@ -7,12 +9,7 @@
 #include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
 
-#include "platform/core/CFile.h"
-#include "platform/display/Display.h"
-#include "platform/display/Headless.h"
 #include "platform/ui/afx/AfxWin.h"
-#include "platform/win32/Drives.h"
-#include "platform/win32/Paths.h"
 #include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +39,11 @@ public:
     std::vector<std::pair<int, bool>> moves;
 };
 
-class FileListTest : public ::testing::Test {
+class FileListTest : public korrel::test::DialogFixture {
 protected:
     void SetUp() override
     {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        CFile::SetPathMapper(win32::HostPathForOpen);
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
-        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
-        FileSystemRoot::ForgetFirstRoot();
+        DialogFixture::SetUp();
         namespace fs = std::filesystem;
         const std::string docs = m_drive.C() + "/Docs";
         fs::create_directories(docs + "/Sub");
@@ -73,8 +65,8 @@ protected:
             fs::last_write_time(docs + "/" + f.name, now - std::chrono::hours(24 * f.age));
         }
         m_scopedHost = std::make_unique<fslib::ScopedLibraryHost>(m_host); // the shell's icons by type
-        m_tree = std::make_unique<FileSystemRoot>(1, "..\\Common Files\\FileSystem");
-        ASSERT_EQ(m_tree->FindPath("C:\\Docs", m_docs), 0);
+        m_docs = Find("C:\\Docs");
+        ASSERT_NE(m_docs, nullptr);
         m_docs->ExpandChildren();
         ASSERT_TRUE(m_frame.CreateEx(0, AfxRegisterWndClass(0), "Files", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
             400, nullptr, nullptr));
@@ -84,9 +76,8 @@ protected:
     {
         m_list.DestroyWindow();
         m_frame.DestroyWindow();
-        m_tree.reset();
+        DialogFixture::TearDown();
         m_scopedHost.reset();
-        win32::ResetCurrentFolder();
     }
 
     std::vector<std::string> Names(int subItem = 0) const
@@ -97,10 +88,8 @@ protected:
         return names;
     }
 
-    TempDrive m_drive;
     suite::ProgramLibraryHost m_host;
     std::unique_ptr<fslib::ScopedLibraryHost> m_scopedHost;
-    std::unique_ptr<FileSystemRoot> m_tree;
     CFileElement* m_docs { nullptr };
     CWnd m_frame;
     RecordingListOwner m_owner;
@@ -127,7 +116,7 @@ TEST_F(FileListTest, ListsThePlainFilesByNameEachWithItsTypesPicture)
         for (char& c : type)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         imagesByType[type].insert(item.iImage);
-        EXPECT_EQ(m_list.GetFile(i, m_tree.get())->GetKey(), m_list.GetRow(i)->key);
+        EXPECT_EQ(m_list.GetFile(i, &Tree())->GetKey(), m_list.GetRow(i)->key);
     }
     ASSERT_EQ(imagesByType.size(), 2u);
     EXPECT_EQ(imagesByType[".txt"].size(), 1u) << "one picture for every text file";
@@ -186,7 +175,7 @@ TEST_F(FileListTest, SizeAndTimeTextsAndAFileGoneFromTheTreeIsSkipped)
     m_list.Fill(m_docs);
     EXPECT_EQ(Names(), (std::vector<std::string> { "A.txt", "b.txt", "back\\x5Cslash.txt", "bad\\xFF.txt", "c.TXT", "d.txt" }));
     for (int i = 2; i < 4; ++i) {
-        CFileElement* odd = m_list.GetFile(i, m_tree.get());
+        CFileElement* odd = m_list.GetFile(i, &Tree());
         ASSERT_NE(odd, nullptr);
         EXPECT_EQ(odd->GetSize(), i == 2 ? 2u : 1u);
     }
@@ -198,8 +187,8 @@ TEST_F(FileListTest, SizeAndTimeTextsAndAFileGoneFromTheTreeIsSkipped)
     std::filesystem::remove(m_drive.C() + "/Docs/b.txt");
     m_docs->Refresh();
     ASSERT_EQ(m_list.GetItemCount(), 4) << "the list shows what it was filled with until the next fill";
-    EXPECT_EQ(m_list.GetFile(1, m_tree.get()), nullptr) << "the row's key no longer resolves";
-    EXPECT_NE(m_list.GetFile(0, m_tree.get()), nullptr);
+    EXPECT_EQ(m_list.GetFile(1, &Tree()), nullptr) << "the row's key no longer resolves";
+    EXPECT_NE(m_list.GetFile(0, &Tree()), nullptr);
     m_list.Fill(m_docs);
     EXPECT_EQ(Names(), (std::vector<std::string> { "A.txt", "c.TXT", "d.txt" }));
 }

@@ -37,13 +37,6 @@ constexpr LONG kHelpOverFile = -401;
 constexpr LONG kHelpDragging = -410;
 constexpr LONG kHelpOverDeadLink = -417;
 
-CFileElement* ResolveFromHint(CObject* object)
-{
-    if (auto* hint = dynamic_cast<ExplorerHint*>(object))
-        return hint->Element();
-    return dynamic_cast<CFileElement*>(object);
-}
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CRoomView, CDisplayPaneView)
@@ -193,7 +186,7 @@ void CRoomView::OnUpdate(CView*, LPARAM hint, CObject* object)
         return;
     CFileElement* folder = nullptr;
     if (hint != kHintRefreshAfterOperation && object != nullptr) {
-        folder = ResolveFromHint(object);
+        folder = HintElement(object);
         if (folder == nullptr && dynamic_cast<ExplorerHint*>(object) == nullptr)
             return; // not an element at all
     }

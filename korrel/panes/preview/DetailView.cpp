@@ -34,14 +34,6 @@ constexpr LONG kPreviewHelpControl = -700;
 constexpr UINT kPreviewBackground = 159;
 constexpr int kPreviewMargin = 10;
 
-// The element a hint carries: by key (looked up now) or itself.
-CFileElement* PreviewHintElement(CObject* object)
-{
-    if (auto* hint = dynamic_cast<ExplorerHint*>(object))
-        return hint->Element();
-    return dynamic_cast<CFileElement*>(object);
-}
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CDetailView, CDisplayPaneView)
@@ -130,7 +122,7 @@ void CDetailView::ShowElement(CFileElement& element)
 
 void CDetailView::OnUpdate(CView*, LPARAM hint, CObject* object)
 {
-    CFileElement* element = PreviewHintElement(object);
+    CFileElement* element = HintElement(object);
     switch (hint) {
     case kHintDriveSelected:
     case kHintFolderSelected:
