@@ -6,11 +6,14 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/drive/DriveDisplayElement.h"
 #include "korrel/panes/drive/DriveView.h"
 #include "korrel/panes/folder/CorridorView.h"
 #include "korrel/panes/folder/FolderListBox.h"
+
+#include "DialogFixture.h"
 
 #include "suite/resources/ResourceScript.h"
 
@@ -241,6 +244,33 @@ TEST_F(DrivePaneTest, TheFolderPanePutsRowsOnTheClipboardsOnceAndNotBeyondTenEnt
     ASSERT_EQ(answers.Asked().size(), 3u);
     EXPECT_EQ(answers.Asked()[2].text, "Can't complete this operation\nbecause the clipboard is full.");
     EXPECT_EQ(m_document->Clipboards().GetCount(), 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrivePaneTest, ANewFolderNameWithARefusedCharacterOrNoPlainNameMakesNothing)
+{
+    using korrel::test::Press;
+    using korrel::test::ScriptedSteps;
+    using korrel::test::TypeAndPress;
+    Start();
+    ClickDrive("E:\\");
+    auto newFolder = [&](const char* name, bool refused) {
+        std::vector<ScriptedSteps::Step> script { TypeAndPress(korrel::kNameEditControl, name, IDOK) };
+        if (refused)
+            script.push_back(Press(IDOK));
+        const std::size_t expected = script.size();
+        ScriptedSteps steps(std::move(script));
+        m_drives->SendMessage(WM_COMMAND, korrel::kCmdNewFolder);
+        EXPECT_EQ(steps.Taken(), expected) << name;
+    };
+    newFolder("Bills;2026", true);
+    newFolder("..", true);
+    EXPECT_FALSE(std::filesystem::exists(m_drive.E() + "/Bills;2026"));
+    newFolder("Bills 2026", false);
+    EXPECT_TRUE(std::filesystem::is_directory(m_drive.E() + "/Bills 2026"));
 }
 
 } // namespace

@@ -4,13 +4,12 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/dialogs/CategorizeDialog.h"
-#include "korrel/dialogs/NameRules.h"
 #include "korrel/dialogs/OmvarFilterDialog.h"
 #include "korrel/dialogs/RenameFileDialog.h"
-#include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/help/OVHelp.h"
 #include "korrel/panes/DropFiles.h"
 #include "korrel/panes/DroppedPaths.h"
+#include "korrel/panes/NewItemName.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/drive/DriveActions.h"
@@ -82,11 +81,6 @@ constexpr DriveDragRegion kDriveDragRegions[] = {
     { false, 500, -514 },
     { false, 700, -710 },
 };
-
-constexpr const char* kFolderNameRefused
-    = "A Folder cannot be created if the name of the\nfolder contains any of the following characters: ':\\/*?;'";
-constexpr const char* kDriveNameRefused = "A Virtual Drive cannot be created if the name of the\ndrive contains any of "
-                                          "the following characters: ':\\/*?;'";
 
 } // namespace
 
@@ -411,21 +405,9 @@ void CDriveView::OnNewFolder()
     if (document == nullptr || drive == nullptr || drive->CheckProtected(0) != 0)
         return;
     const LONG key = drive->GetKey();
-    const bool virtualDrive = drive->GetKind() == kKindVirtual;
-    StringInputDialog ask(this);
     CString name;
-    if (!ask.Ask(virtualDrive ? "New Virtual Folder" : "New Folder",
-            virtualDrive ? "Please enter the name for the new virtual folder" : "Please enter the name for the new folder",
-            name))
+    if (!AskNewFolderName(*this, drive->GetKind() == kKindVirtual, name))
         return;
-    if (HasCallerRefusedCharacter(name.view())) {
-        ::MessageBox(m_hWnd, kFolderNameRefused, "", MB_OK);
-        return;
-    }
-    if (const char* problem = PlainNameProblem(name.view())) {
-        ::MessageBox(m_hWnd, problem, "", MB_OK);
-        return;
-    }
     CFileElement* live = nullptr;
     if (!document->Drives().Lookup(key, live))
         return;
@@ -438,18 +420,9 @@ void CDriveView::OnNewVirtualDrive()
     CExplorerDoc* document = GetExplorerDoc();
     if (document == nullptr)
         return;
-    StringInputDialog ask(this);
     CString name;
-    if (!ask.Ask("New Virtual Drive", "Please enter the name for the new virtual drive", name))
+    if (!AskNewVirtualDriveName(*this, name))
         return;
-    if (HasCallerRefusedCharacter(name.view())) {
-        ::MessageBox(m_hWnd, kDriveNameRefused, "", MB_OK);
-        return;
-    }
-    if (const char* problem = PlainNameProblem(name.view())) {
-        ::MessageBox(m_hWnd, problem, "", MB_OK);
-        return;
-    }
     document->Drives().AddVirtualDrive(name);
     document->UpdateAllViews(nullptr, kHintDriveList);
 }

@@ -5,10 +5,9 @@
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/dialogs/DrivePropertiesDialog.h"
 #include "korrel/dialogs/FilePropertiesDialog.h"
-#include "korrel/dialogs/NameRules.h"
 #include "korrel/dialogs/RenameFileDialog.h"
-#include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/panes/NewItemName.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
@@ -37,8 +36,6 @@ constexpr UINT kCorridorWallpaper = 159;
 constexpr LONG kHelpFolderPane = -500;
 constexpr UINT kStringFolderOnClipboard = 61450;
 constexpr UINT kStringDriveOnClipboard = 61451;
-constexpr const char* kNewFolderRefused
-    = "A Folder cannot be created if the name of the\nfolder contains any of the following characters: ':\\/*?;'";
 
 } // namespace
 
@@ -257,21 +254,9 @@ void CCorridorView::OnNewFolder()
     if (element->CheckProtected(0) != 0)
         return;
     const LONG key = element->GetKey();
-    const bool virtualEntry = element->GetKind() == kKindVirtual;
-    StringInputDialog ask(this);
     CString name;
-    if (!ask.Ask(virtualEntry ? "New Virtual Folder" : "New Folder",
-            virtualEntry ? "Please enter the name for the new virtual folder" : "Please enter the name for the new folder",
-            name))
+    if (!AskNewFolderName(*this, element->GetKind() == kKindVirtual, name))
         return;
-    if (HasCallerRefusedCharacter(name.view())) {
-        ::MessageBox(m_hWnd, kNewFolderRefused, "", MB_OK);
-        return;
-    }
-    if (const char* problem = PlainNameProblem(name.view())) {
-        ::MessageBox(m_hWnd, problem, "", MB_OK);
-        return;
-    }
     CFileElement* live = nullptr;
     if (!document->Drives().Lookup(key, live))
         return;
@@ -314,18 +299,26 @@ void CCorridorView::OnUpdateToolDelete(CCmdUI* ui)
         bar->SetPaneText(0, row < 0 ? "0 Objects selected" : "1 Object selected", TRUE);
 }
 
-void CCorridorView::OnDelete()
+CFileElement* CCorridorView::PrepareToChange(std::vector<LONG>& entries)
 {
     CExplorerDoc* document = GetExplorerDoc();
     CFileElement* element = Selected();
     if (document == nullptr || element == nullptr || element->CheckProtected(1) != 0)
-        return;
+        return nullptr;
     const LONG key = element->GetKey();
-    const std::vector<LONG> entries = AnnounceClipboardEntriesWithin(document->Clipboards(), element->GetPath(), m_hWnd);
+    entries = AnnounceClipboardEntriesWithin(document->Clipboards(), element->GetPath(), m_hWnd);
     const int row = m_box->FindItem(element);
     if (const FolderItem* item = m_box->Item(row); item != nullptr && item->expanded)
         m_box->ToggleExpand(row);
-    if (!document->Drives().Lookup(key, element))
+    return document->Drives().Lookup(key, element) ? element : nullptr;
+}
+
+void CCorridorView::OnDelete()
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    std::vector<LONG> entries;
+    CFileElement* element = PrepareToChange(entries);
+    if (document == nullptr || element == nullptr)
         return;
     const int depth = element->GetDepth();
     const int kind = element->GetKind();
@@ -364,16 +357,11 @@ void CCorridorView::OnUpdateRename(CCmdUI* ui)
 void CCorridorView::OnRename()
 {
     CExplorerDoc* document = GetExplorerDoc();
-    CFileElement* element = Selected();
-    if (document == nullptr || element == nullptr || element->CheckProtected(1) != 0)
+    std::vector<LONG> entries;
+    CFileElement* element = PrepareToChange(entries);
+    if (document == nullptr || element == nullptr)
         return;
     const LONG key = element->GetKey();
-    const std::vector<LONG> entries = AnnounceClipboardEntriesWithin(document->Clipboards(), element->GetPath(), m_hWnd);
-    const int row = m_box->FindItem(element);
-    if (const FolderItem* item = m_box->Item(row); item != nullptr && item->expanded)
-        m_box->ToggleExpand(row);
-    if (!document->Drives().Lookup(key, element))
-        return;
     RenameFileDialog rename(this, *element);
     if (rename.DoModal() != IDOK || !document->Drives().Lookup(key, element))
         return;

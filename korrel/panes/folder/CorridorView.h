@@ -61,6 +61,10 @@ private:
     // The selected row's live element, or none.
     CFileElement* Selected() const;
     bool MayDelete(int row, CFileElement* element) const;
+    // Before the selected row's item is deleted or renamed: the protected-folder question, the
+    // clipboard entries that will go announced (their keys), the row's open level closed. The
+    // live item, or none when it is not to be changed.
+    CFileElement* PrepareToChange(std::vector<LONG>& entries);
     void PinSelected(int kind);
     void ShowContextMenu(CPoint screen);
 

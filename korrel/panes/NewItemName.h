@@ -1,0 +1,17 @@
+#pragma once
+
+// The name of a new folder or virtual drive, asked in the String Input dialog and checked before
+// anything is made.
+
+#include "platform/core/CString.h"
+#include "platform/ui/afx/AfxWin.h"
+
+namespace korrel {
+
+// A new folder (a virtual folder on a virtual drive). False when cancelled, or refused with a
+// message box owned by `owner`: a name with one of : \ / * ? ; or no plain name at all.
+bool AskNewFolderName(CWnd& owner, bool virtualFolder, CString& name);
+// A new virtual drive, checked alike.
+bool AskNewVirtualDriveName(CWnd& owner, CString& name);
+
+} // namespace korrel
