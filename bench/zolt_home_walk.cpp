@@ -47,7 +47,7 @@ void BM_IntoTheBigFolderAndAlong(benchmark::State& state)
         state.SkipWithError("the browser did not start or the big folder is missing");
         return;
     }
-    zolt.Main().skillModeDialogPending = false;
+    zolt.Main().overlayState.skillModeDialogPending = false;
     zolt.Main().SetViewport(2);
     zolt.Main().MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(big));
     bench::CorridorWalk walk;
@@ -55,7 +55,7 @@ void BM_IntoTheBigFolderAndAlong(benchmark::State& state)
     for (auto _ : state)
         times.Pass(zolt, walk);
     times.Report(state);
-    state.counters["in_corridor"] = zolt.Main().browser != nullptr ? 1 : 0;
+    state.counters["in_corridor"] = zolt.Main().building.browser != nullptr ? 1 : 0;
 }
 BENCHMARK(BM_IntoTheBigFolderAndAlong)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseRealTime();
 

@@ -137,7 +137,7 @@ struct Browser {
         foyer = made.get();
         main->AddScene(made.release());
         // No first-run dialog over the view.
-        main->skillModeDialogPending = false;
+        main->overlayState.skillModeDialogPending = false;
         ok = true;
         if (const char* picture = std::getenv("ZOLT_MAIN_FIRST_PICTURE")) {
             host.standing = true;

@@ -86,10 +86,10 @@ bool EnterCorridor(RunningBrowser& zolt)
     const LONG many = bench::FolderKey("D:\\Many");
     if (many == -1)
         return false;
-    zolt.Main().skillModeDialogPending = false;
+    zolt.Main().overlayState.skillModeDialogPending = false;
     zolt.Main().MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(many));
     zolt.Pass(20);
-    entered = zolt.Main().browser != nullptr;
+    entered = zolt.Main().building.browser != nullptr;
     return entered;
 }
 
@@ -121,7 +121,7 @@ void Foyer(benchmark::State& state, int viewportSize)
         state.SkipWithError("the browser did not start");
         return;
     }
-    zolt.Main().skillModeDialogPending = false;
+    zolt.Main().overlayState.skillModeDialogPending = false;
     static FoyerWalk walk;
     RunPasses(state, zolt, walk, viewportSize);
 }

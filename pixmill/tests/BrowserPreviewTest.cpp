@@ -125,14 +125,14 @@ TEST(BrowserPreview, TheBrowserStartedAfterAScanShowsTheTextFilesPreviewOnItsDoo
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
-    main.skillModeDialogPending = false;
+    main.overlayState.skillModeDialogPending = false;
     zolt.Pass(10);
 
     // From the foyer through the lift lobby and the lobby, the anteroom, into D:'s corridor.
     for (const auto& [x, z] : { std::pair { 21.9f, 6.25f }, { 19.0f, 6.25f }, { 17.4625f, 4.5f }, { 16.8f, 6.25f },
              { 13.5f, 6.25f }, { 3.75f, 13.0f }, { 3.75f, 17.5f }, { 3.75f, 23.5f } })
         ASSERT_TRUE(zolt.WalkTo(x, z)) << x << "," << z;
-    auto* browser = dynamic_cast<zoltBrowser*>(main.browser);
+    auto* browser = dynamic_cast<zoltBrowser*>(main.building.browser);
     ASSERT_TRUE(browser != nullptr && browser->current != nullptr) << "no corridor behind the anteroom";
 
     CFileElement* file = nullptr;

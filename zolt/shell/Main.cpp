@@ -106,44 +106,44 @@ zoltMain::~zoltMain()
 {
     m_doomed.DeleteAll();
     m_doomedScenes.DeleteAll();
-    suspendCache.reset();
+    devices.suspendCache.reset();
     spritePlayer.reset();
     controls.DeleteAll();
     controlPanel = nullptr;
-    toolTip = nullptr;
-    walkThrough = nullptr;
-    clock = nullptr;
+    overlayState.toolTip = nullptr;
+    overlayState.walkThrough = nullptr;
+    overlayState.clock = nullptr;
     pointer.reset();
     scenes.DeleteAll();
-    foyer = nullptr;
-    lobby = nullptr;
-    lift = nullptr;
-    liftLobby = nullptr;
-    browser = nullptr;
+    building.foyer = nullptr;
+    building.lobby = nullptr;
+    building.lift = nullptr;
+    building.liftLobby = nullptr;
+    building.browser = nullptr;
     if (TheUser() == user.get())
         TheUser() = nullptr;
     user.reset();
-    ambientLight.reset();
-    sceneFrame.reset();
-    frameCounter.reset();
+    devices.ambientLight.reset();
+    view.sceneFrame.reset();
+    frames.frameCounter.reset();
     zoltResourcer& resources = TheResourcer();
-    if (resources.viewport == viewport.get())
+    if (resources.viewport == devices.viewport.get())
         resources.viewport = nullptr;
-    viewport.reset();
-    retainedDevice.reset();
-    zBuffer.reset();
-    device.reset();
-    if (resources.frontSurface == primarySurface.get())
+    devices.viewport.reset();
+    devices.retainedDevice.reset();
+    devices.zBuffer.reset();
+    devices.device.reset();
+    if (resources.frontSurface == devices.primarySurface.get())
         resources.frontSurface = nullptr;
-    if (resources.backSurface == backBuffer.get())
+    if (resources.backSurface == devices.backBuffer.get())
         resources.backSurface = nullptr;
-    primarySurface.reset();
-    backBuffer.reset();
-    direct3D.reset();
-    if (resources.directDraw == directDraw.get())
+    devices.primarySurface.reset();
+    devices.backBuffer.reset();
+    devices.direct3D.reset();
+    if (resources.directDraw == devices.directDraw.get())
         resources.directDraw = nullptr;
-    directDraw.reset();
-    for (HFONT* font : { &boldFont, &largeFont, &symbolFont }) {
+    devices.directDraw.reset();
+    for (HFONT* font : { &fonts.boldFont, &fonts.largeFont, &fonts.symbolFont }) {
         if (*font)
             DeleteObject(*font);
         *font = nullptr;
@@ -169,26 +169,26 @@ int zoltMain::Start(HWND mainWindow)
     if (!library->Initialise())
         return kStartLibrary;
 
-    directDraw = library->CreateDirectDraw(resources.directDrawDevice);
-    if (!directDraw)
+    devices.directDraw = library->CreateDirectDraw(resources.directDrawDevice);
+    if (!devices.directDraw)
         return kStartDirectDraw;
     DebugLog("\r\n --> rtzyDirectDraw4 object created.");
 
-    if (!directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))
+    if (!devices.directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))
         return kStartCooperativeLevel;
     DebugLog("\r\n --> rtzyDirectDraw4::SetCooperativeLevel passed.");
 
-    if (!directDraw->SetDisplayMode(resources.displayWidth, resources.displayHeight, resources.displayBitDepth, 0, 0))
+    if (!devices.directDraw->SetDisplayMode(resources.displayWidth, resources.displayHeight, resources.displayBitDepth, 0, 0))
         return kStartDisplayMode;
-    modeSet = 1;
+    devices.modeSet = 1;
     DebugLog("\r\n --> rtzyDirectDraw4::SetDisplayMode passed.");
 
-    direct3D = directDraw->CreateDirect3D3();
-    if (!direct3D)
+    devices.direct3D = devices.directDraw->CreateDirect3D3();
+    if (!devices.direct3D)
         return kStartDirect3D;
     DebugLog("\r\n --> rtzyDirect3D3 object created.");
 
-    const rtzyDirect3DDeviceInfo* deviceInfo = direct3D->GetDevice(resources.direct3DDevice);
+    const rtzyDirect3DDeviceInfo* deviceInfo = devices.direct3D->GetDevice(resources.direct3DDevice);
     if (deviceInfo == nullptr) {
         DebugLog("\r\n --> ERROR: no such Direct3DDevice.");
         return kStartDevice;
@@ -201,9 +201,9 @@ int zoltMain::Start(HWND mainWindow)
     desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE
         | (hardware ? DDSCAPS_VIDEOMEMORY : 0);
     desc.dwBackBufferCount = 1;
-    primarySurface = directDraw->CreateSurface(desc);
-    if (!primarySurface) {
-        const HRESULT result = directDraw->GetLastResult();
+    devices.primarySurface = devices.directDraw->CreateSurface(desc);
+    if (!devices.primarySurface) {
+        const HRESULT result = devices.directDraw->GetLastResult();
         if (result == E_OUTOFMEMORY || result == DDERR_OUTOFVIDEOMEMORY)
             DebugLog("\r\nThere was not enough video memory to create the rendering surfaces.");
         else
@@ -212,18 +212,18 @@ int zoltMain::Start(HWND mainWindow)
     }
     DDSCAPS2 backCaps {};
     backCaps.dwCaps = DDSCAPS_BACKBUFFER;
-    backBuffer = primarySurface->GetAttachedSurface(backCaps);
-    if (!backBuffer) {
+    devices.backBuffer = devices.primarySurface->GetAttachedSurface(backCaps);
+    if (!devices.backBuffer) {
         DebugLog("\r\nGetAttachedSurface failed to get back buffer.");
         return kStartSurfaces;
     }
     DebugLog("\r\n --> Created Display Buffers okay.");
 
-    primarySurface->Fill(0, nullptr);
-    backBuffer->Fill(0, nullptr);
-    sceneFrame = library->CreateScene();
-    direct3D->EnumZBufferFormats(deviceInfo->m_guid);
-    if (const rtzyZBufferFormat* format = direct3D->GetZBufferFormat(0)) {
+    devices.primarySurface->Fill(0, nullptr);
+    devices.backBuffer->Fill(0, nullptr);
+    view.sceneFrame = library->CreateScene();
+    devices.direct3D->EnumZBufferFormats(deviceInfo->m_guid);
+    if (const rtzyZBufferFormat* format = devices.direct3D->GetZBufferFormat(0)) {
         DDSURFACEDESC2 zdesc {};
         zdesc.dwSize = sizeof zdesc;
         zdesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
@@ -231,55 +231,55 @@ int zoltMain::Start(HWND mainWindow)
         zdesc.dwHeight = DWORD(resources.displayHeight);
         zdesc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | (hardware ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
         zdesc.ddpfPixelFormat = format->m_format;
-        softwareZBuffer = !hardware;
-        zBuffer = directDraw->CreateSurface(zdesc);
-        if (!zBuffer) {
+        devices.softwareZBuffer = !hardware;
+        devices.zBuffer = devices.directDraw->CreateSurface(zdesc);
+        if (!devices.zBuffer) {
             DebugLog("\r\nCouldn't create Z-Buffer surface.");
             return kStartZBuffer;
         }
         DebugLog("\r\n --> rtzyDirectDrawSurface4 (Z-Buffer) object created.");
-        if (!backBuffer->AddAttachedSurface(*zBuffer)) {
+        if (!devices.backBuffer->AddAttachedSurface(*devices.zBuffer)) {
             DebugLog("\r\nFailed to attach Z-buffer.");
             return kStartZBuffer;
         }
         DebugLog("\r\n --> rtzyDirectDrawSurface4 (Z-Buffer) object attached.");
-        if (sceneFrame)
-            sceneFrame->SetZbufferMode(D3DRMZBUFFER_ENABLE);
+        if (view.sceneFrame)
+            view.sceneFrame->SetZbufferMode(D3DRMZBUFFER_ENABLE);
         DebugLog("\r\nSet ZBuffer Mode OK");
     }
 
-    device = direct3D->CreateDevice(resources.direct3DDevice, *backBuffer);
-    if (!device) {
+    devices.device = devices.direct3D->CreateDevice(resources.direct3DDevice, *devices.backBuffer);
+    if (!devices.device) {
         DebugLog("\r\nFailed to create rtzyDirect3DDevice3 object.");
         return kStartDevice;
     }
     DebugLog("\r\n --> rtzyDirect3DDevice3 object created.");
 
-    retainedDevice = library->CreateDeviceFromD3D(*direct3D, *device);
-    if (!retainedDevice) {
+    devices.retainedDevice = library->CreateDeviceFromD3D(*devices.direct3D, *devices.device);
+    if (!devices.retainedDevice) {
         DebugLog("\r\nFailed to create rtzyDirect3DRMDevice3 object.");
         return kStartRetainedDevice;
     }
     DebugLog("\r\n --> rtzyDirect3DRMDevice3 object created.");
 
-    if (!retainedDevice->SetBufferCount(2))
+    if (!devices.retainedDevice->SetBufferCount(2))
         return kStartBufferCount;
     DebugLog("\r\n --> rtzyDirect3DRMDevice3::SetBufferCount passed.");
 
-    retainedDevice->SetQuality(resources.shading != 0 ? D3DRMRENDER_GOURAUD : D3DRMLIGHT_ON | D3DRMFILL_SOLID);
-    retainedDevice->SetTextureQuality(resources.bilinearFiltering != 0 ? D3DRMTEXTURE_LINEAR : D3DRMTEXTURE_NEAREST);
-    retainedDevice->SetDither(resources.dithering != 0);
+    devices.retainedDevice->SetQuality(resources.shading != 0 ? D3DRMRENDER_GOURAUD : D3DRMLIGHT_ON | D3DRMFILL_SOLID);
+    devices.retainedDevice->SetTextureQuality(resources.bilinearFiltering != 0 ? D3DRMTEXTURE_LINEAR : D3DRMTEXTURE_NEAREST);
+    devices.retainedDevice->SetDither(resources.dithering != 0);
 
-    resources.backSurface = backBuffer.get();
-    resources.frontSurface = primarySurface.get();
-    resources.directDraw = directDraw.get();
+    resources.backSurface = devices.backBuffer.get();
+    resources.frontSurface = devices.primarySurface.get();
+    resources.directDraw = devices.directDraw.get();
     zolt::Services().screenWidth = resources.displayWidth;
     zolt::Services().screenHeight = resources.displayHeight;
     zolt::Services().fontSmall = resources.fontSmall;
     zolt::Services().fontBold = resources.fontBold;
     zolt::Services().fontTiny = HFONT(resources.fontTiny.GetSafeHandle());
     zolt::Services().pickerScrollRate = resources.pickerScrollRate;
-    TheSplash().Create(directDraw.get());
+    TheSplash().Create(devices.directDraw.get());
     TheSplash().SetTotal(kSplashSteps);
     Status("Loading Sounds...");
 
@@ -298,13 +298,13 @@ int zoltMain::Start(HWND mainWindow)
     DebugLog("\r\n --> theResourcer::Load passed.");
 
     Status("Creating Scene...");
-    ambientLevel = float(resources.brightness);
-    ambientLight = library->CreateLight(D3DRMLIGHT_AMBIENT, AmbientColour(ambientLevel));
-    if (ambientLight && sceneFrame)
-        sceneFrame->AddLight(ambientLight.get());
+    view.ambientLevel = float(resources.brightness);
+    devices.ambientLight = library->CreateLight(D3DRMLIGHT_AMBIENT, AmbientColour(view.ambientLevel));
+    if (devices.ambientLight && view.sceneFrame)
+        view.sceneFrame->AddLight(devices.ambientLight.get());
 
     Status("Creating User...");
-    if (sceneFrame) {
+    if (view.sceneFrame) {
         zoltUserSettings settings;
         settings.userAltitude = resources.userAltitude;
         settings.cameraAltitude = resources.cameraAltitude;
@@ -313,7 +313,7 @@ int zoltMain::Start(HWND mainWindow)
         settings.moveTo = resources.moveTo;
         settings.friction = resources.friction;
         user = std::make_unique<zoltUser>();
-        user->Create(*sceneFrame, 0.6f, 0.6f, 0.6f, settings);
+        user->Create(*view.sceneFrame, 0.6f, 0.6f, 0.6f, settings);
         user->SetSpeedMode(2);
         user->SetElements(&resources.elements);
         TheUser() = user.get();
@@ -331,13 +331,13 @@ int zoltMain::Start(HWND mainWindow)
         ZyDataStore store;
         if (!store.Open(zoltResourcer::kArtworkStore, true))
             return kStartArtwork;
-        frameCounter = std::make_unique<rtzySprite>();
-        const bool made = frameCounter->CreateFromBMP(*directDraw, store, "stack.bmp", 11, 0xFFFFFF, false);
+        frames.frameCounter = std::make_unique<rtzySprite>();
+        const bool made = frames.frameCounter->CreateFromBMP(*devices.directDraw, store, "stack.bmp", 11, 0xFFFFFF, false);
         store.Close();
         if (!made)
             return kStartArtwork;
-        frameCounter->SetPosition(16, 24);
-        frameCounter->m_currentFrame = 0;
+        frames.frameCounter->SetPosition(16, 24);
+        frames.frameCounter->m_currentFrame = 0;
     }
 
     pointer = std::make_unique<zoltCursor>();
@@ -345,8 +345,8 @@ int zoltMain::Start(HWND mainWindow)
         return kStartCursor;
     SetCursor(nullptr);
     ShowCursor(FALSE);
-    screenRect = RECT { 0, 0, resources.displayWidth - 1, resources.displayHeight - 1 };
-    ClipCursor(&screenRect);
+    view.screenRect = RECT { 0, 0, resources.displayWidth - 1, resources.displayHeight - 1 };
+    ClipCursor(&view.screenRect);
     DebugLog("\r\n --> Cursor initialized.");
     LogTime();
 
@@ -354,7 +354,7 @@ int zoltMain::Start(HWND mainWindow)
     {
         auto panel = std::make_unique<zoltControlPanel>();
         panel->Create(this, pointer.get(), panelChildren, zoltPanelSounds::Manager(), [] { TheSplash().Increment(); });
-        panel->browser = [this] { return browser; };
+        panel->browser = [this] { return building.browser; };
         panel->escapePressed = [this] { return m_escapePressed; };
         panel->launch = [this](const CString& program, const CString& parameters, bool close) {
             return bool(host.LaunchFile(program, "", parameters, close));
@@ -372,21 +372,21 @@ int zoltMain::Start(HWND mainWindow)
 
     Status("Creating Help System...");
     if (overlays.toolTip) {
-        toolTip = overlays.toolTip(*this);
-        if (toolTip == nullptr) {
+        overlayState.toolTip = overlays.toolTip(*this);
+        if (overlayState.toolTip == nullptr) {
             DebugLog("\r\n --> ToolTip creation failed!.");
             return kStartArtwork;
         }
-        AddControl(toolTip);
+        AddControl(overlayState.toolTip);
     }
     DebugLog("\r\n --> ToolTip object created okay.");
     if (overlays.walkThrough) {
-        walkThrough = overlays.walkThrough(*this);
-        if (walkThrough == nullptr) {
+        overlayState.walkThrough = overlays.walkThrough(*this);
+        if (overlayState.walkThrough == nullptr) {
             DebugLog("\r\n --> WalkThrough creation failed!.");
             return kStartArtwork;
         }
-        AddControl(walkThrough);
+        AddControl(overlayState.walkThrough);
     }
     TheSplash().Increment();
     DebugLog("\r\n --> WalkThrough object created okay.");
@@ -396,17 +396,17 @@ int zoltMain::Start(HWND mainWindow)
             DebugLog("\r\n --> Clock creation failed!.");
             return kStartArtwork;
         }
-        clock = made.get();
+        overlayState.clock = made.get();
         AddControl(made.release());
     }
     DebugLog("\r\n --> Clock object created okay.");
 
-    boldFont = MainFont("Arial", 14, 700);
-    largeFont = MainFont("Arial", 32, 400);
-    symbolFont = MainFont("Symbol", 14, 400);
-    resources.boldFont = boldFont;
-    resources.largeFont = largeFont;
-    resources.symbolFont = symbolFont;
+    fonts.boldFont = MainFont("Arial", 14, 700);
+    fonts.largeFont = MainFont("Arial", 32, 400);
+    fonts.symbolFont = MainFont("Symbol", 14, 400);
+    resources.boldFont = fonts.boldFont;
+    resources.largeFont = fonts.largeFont;
+    resources.symbolFont = fonts.symbolFont;
     DebugLog("\r\n --> *** Main initialisation completed okay *** <-- \r\n");
     LogTime();
 
@@ -418,22 +418,22 @@ int zoltMain::Start(HWND mainWindow)
     DebugLog("\r\n --> *** Built initial geometry okay *** <-- \r\n");
     LogTime();
 
-    suspended = false;
-    rendering = 1;
-    lastTick = lastMinute = timeGetTime();
-    movement = true;
+    devices.suspended = false;
+    frames.rendering = 1;
+    frames.lastTick = frames.lastMinute = timeGetTime();
+    walking.movement = true;
     places.ResetOpenDoorCount();
 
     DDSCAPS2 textureCaps {};
     textureCaps.dwCaps = DDSCAPS_TEXTURE;
     DWORD total = 0;
     DWORD available = 0;
-    if (directDraw->GetAvailableVidMem(&textureCaps, &total, &available)) {
-        textureMemory = total;
+    if (devices.directDraw->GetAvailableVidMem(&textureCaps, &total, &available)) {
+        devices.textureMemory = total;
         DebugLog("\r\nTexture mem total: %u bytes", unsigned(total));
     }
 
-    skillModeDialogPending = zoltConfig.FirstRun() || TheDatabaseManager().FindUserDrive() == -1;
+    overlayState.skillModeDialogPending = zoltConfig.FirstRun() || TheDatabaseManager().FindUserDrive() == -1;
 
     if (!zoltConfig.TutorialShown(0) && zoltConfig.SkillMode() == 1 && overlays.tutorial) {
         if (zoltControl* tutorial = overlays.tutorial(*this, 0, 1)) {
@@ -442,7 +442,7 @@ int zoltMain::Start(HWND mainWindow)
         }
     }
 
-    if (softwareZBuffer) {
+    if (devices.softwareZBuffer) {
         SetViewport(2);
         zoltConfig.SetCorridorBatchSize(1);
     }
@@ -471,7 +471,7 @@ bool zoltMain::BuildWorld(bool showProgress)
             return false;
         built("\r\n---> Built Foyer");
         made->Show();
-        foyer = made.get();
+        building.foyer = made.get();
         AddScene(made.release());
         DebugLog("\r\n---> Showing Foyer");
     }
@@ -481,7 +481,7 @@ bool zoltMain::BuildWorld(bool showProgress)
             return false;
         made->Init(this, this);
         made->Hide();
-        lobby = made.get();
+        building.lobby = made.get();
         AddScene(made.release());
         built("\r\n---> Built Lobby");
     }
@@ -489,19 +489,19 @@ bool zoltMain::BuildWorld(bool showProgress)
         std::unique_ptr<zoltElevatorPlace> made = places.NewElevator();
         if (!made)
             return false;
-        made->Create(this, lobby, 17.4625, 0.0, 1.8875);
+        made->Create(this, building.lobby, 17.4625, 0.0, 1.8875);
         made->Hide();
-        lift = made.get();
+        building.lift = made.get();
         AddScene(made.release());
         built("\r\n---> Built Elevator");
     }
     {
         std::unique_ptr<zoltElevatorAnteroomPlace> made = places.NewElevatorAnteroom();
-        if (!made || !made->Init(this, lift, 16.2125f, 0.0f, 5.0f))
+        if (!made || !made->Init(this, building.lift, 16.2125f, 0.0f, 5.0f))
             return false;
         made->SetFloor(floorKey);
         made->Hide();
-        liftLobby = made.get();
+        building.liftLobby = made.get();
         AddScene(made.release());
         built("\r\n---> Built Elevator Anteroom");
     }
@@ -512,8 +512,8 @@ void zoltMain::AddScene(zoltScene* scene)
 {
     if (scene == nullptr)
         return;
-    if (sceneFrame)
-        sceneFrame->AddChild(scene);
+    if (view.sceneFrame)
+        view.sceneFrame->AddChild(scene);
     scenes.AddTail(scene);
 }
 
@@ -521,14 +521,14 @@ bool zoltMain::SetViewport(int size)
 {
     DebugLog("\r\nSetViewport size:%u", unsigned(size));
     zoltResourcer& resources = TheResourcer();
-    if (resources.viewport == viewport.get())
+    if (resources.viewport == devices.viewport.get())
         resources.viewport = nullptr;
-    viewport.reset();
-    if (!retainedDevice)
+    devices.viewport.reset();
+    if (!devices.retainedDevice)
         return false;
 
-    const int deviceWidth = retainedDevice->GetWidth();
-    const int deviceHeight = retainedDevice->GetHeight();
+    const int deviceWidth = devices.retainedDevice->GetWidth();
+    const int deviceHeight = devices.retainedDevice->GetHeight();
     int width = deviceWidth;
     int height = deviceHeight;
     switch (size) {
@@ -551,9 +551,9 @@ bool zoltMain::SetViewport(int size)
     rtzyDirectX* maker = library ? library : rtzyDirectX::Current();
     rtzyDirect3DRMFrame3* camera = user ? user->GetCamera() : nullptr;
     if (maker && camera)
-        viewport
-            = maker->CreateViewport(*retainedDevice, *camera, (deviceWidth - width) / 2, (deviceHeight - height) / 2, width, height);
-    if (!viewport) {
+        devices.viewport
+            = maker->CreateViewport(*devices.retainedDevice, *camera, (deviceWidth - width) / 2, (deviceHeight - height) / 2, width, height);
+    if (!devices.viewport) {
         DebugLog("\r\nFATAL ERROR: zoltMain::SetViewport - Failed to create rtzyDirect3DRMViewport object.");
         return false;
     }
@@ -566,21 +566,21 @@ bool zoltMain::SetViewport(int size)
     const double slope = std::tan(resources.fieldOfView * 0.01745329252 / 2.0);
     const double aspect = double(width) / double(height);
     const float front = std::min(0.2f, float(0.9 * kUserBoxHalf / std::sqrt(1.0 + slope * slope * (1.0 + aspect * aspect))));
-    backClip = resources.backClip;
+    view.backClip = resources.backClip;
     // A settings file without a usable BackClip would put the back plane before the front one
     // and nothing would ever be drawn: the settings program's own value stands in.
-    if (!(backClip > front)) {
-        DebugLog("\r\nBackClip %g is not beyond the front plane: %g is used", double(backClip), double(kDefaultBackClip));
-        backClip = kDefaultBackClip;
+    if (!(view.backClip > front)) {
+        DebugLog("\r\nBackClip %g is not beyond the front plane: %g is used", double(view.backClip), double(kDefaultBackClip));
+        view.backClip = kDefaultBackClip;
     }
-    viewport->SetFront(front);
-    viewport->SetBack(backClip);
-    viewport->SetField(float(slope * front));
+    devices.viewport->SetFront(front);
+    devices.viewport->SetBack(view.backClip);
+    devices.viewport->SetField(float(slope * front));
 
-    viewportSize = size;
-    viewportWidth = width;
-    viewportHeight = height;
-    resources.viewport = viewport.get();
+    view.viewportSize = size;
+    view.viewportWidth = width;
+    view.viewportHeight = height;
+    resources.viewport = devices.viewport.get();
     return true;
 }
 
@@ -623,63 +623,61 @@ void zoltMain::OnActivateApp()
     }
     TheThumbDatabase().Open(zoltThumbDatabase::kStorePath);
 
-    ClipCursor(&screenRect);
+    ClipCursor(&view.screenRect);
     if (pointer)
         pointer->CentreOnScreen();
     Restore();
-    lastTick = timeGetTime();
+    frames.lastTick = timeGetTime();
 
-    if (browser == nullptr) {
+    if (building.browser == nullptr) {
         SettleNotice();
         zoltDialog* notice = AddDialog(CMDMSG_DLG_DBUPDATE, 22);
         if (pointer) {
             const POINT at = pointer->GetPosition();
             pointer->SetPosition(at.x, at.y + 90);
         }
-        state = kStateUpdateDatabase;
-        firstArgument = reinterpret_cast<std::intptr_t>(notice);
-        secondArgument = 2;
+        deferred.Post(kStateUpdateDatabase, reinterpret_cast<std::intptr_t>(notice), 2);
     }
     for (POSITION position = scenes.GetHeadPosition(); position;)
         if (auto* scene = static_cast<zoltScene*>(scenes.GetNext(position)))
             scene->OnActivateApp();
-    rendering = 1;
+    frames.rendering = 1;
 }
 
 void zoltMain::OnDeactivateApp()
 {
-    rendering = 0;
+    frames.rendering = 0;
     TheThumbDatabase().Close();
 }
 
 void zoltMain::Restore()
 {
-    if (backBuffer && backBuffer->IsLost()) {
+    if (devices.backBuffer && devices.backBuffer->IsLost()) {
         DebugLog("\r\n--->> Restoring Surface...");
-        if (primarySurface)
-            primarySurface->Restore();
+        if (devices.primarySurface)
+            devices.primarySurface->Restore();
     }
 }
 
 void zoltMain::Close()
 {
-    if (modeSet && directDraw)
-        directDraw->RestoreDisplayMode();
+    if (devices.modeSet && devices.directDraw)
+        devices.directDraw->RestoreDisplayMode();
     // The places and controls still hold clones of the shared resources and sprites of its
     // lists; they go first so nothing is left pointing into what the resourcer frees.
     m_doomed.DeleteAll();
     m_doomedScenes.DeleteAll();
     controls.DeleteAll();
     controlPanel = nullptr;
-    toolTip = nullptr;
-    walkThrough = nullptr;
-    clock = nullptr;
+    overlayState.toolTip = nullptr;
+    overlayState.walkThrough = nullptr;
+    overlayState.clock = nullptr;
     scenes.DeleteAll();
-    foyer = nullptr;
-    lobby = nullptr;
-    lift = nullptr;
-    liftLobby = nullptr;
-    browser = nullptr;
+    building.foyer = nullptr;
+    building.lobby = nullptr;
+    building.lift = nullptr;
+    building.liftLobby = nullptr;
+    building.browser = nullptr;
     spritePlayer.reset();
     pointer.reset();
     // Logs its own closing lines as it frees each list.

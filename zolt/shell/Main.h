@@ -16,6 +16,7 @@
 
 #include "zolt/shell/ControlPanel.h"
 #include "zolt/shell/CursorOwner.h"
+#include "zolt/shell/MainParts.h"
 #include "zolt/shell/Places.h"
 
 #include "zolt/world/MessageTarget.h"
@@ -231,63 +232,17 @@ public:
     std::unique_ptr<zoltSpritePlayer> spritePlayer;
     std::unique_ptr<zoltCursor> pointer;
     HWND window = nullptr;
-    std::unique_ptr<rtzyDirectDraw4> directDraw;
-    std::unique_ptr<rtzyDirect3D3> direct3D;
-    std::unique_ptr<rtzyDirectDrawSurface4> primarySurface;
-    std::unique_ptr<rtzyDirectDrawSurface4> backBuffer;
-    std::unique_ptr<rtzyDirectDrawSurface4> zBuffer;
-    std::unique_ptr<rtzyDirect3DDevice3> device;
-    std::unique_ptr<rtzyDirect3DRMDevice3> retainedDevice;
-    std::unique_ptr<rtzyViewport> viewport;
-    std::unique_ptr<rtzyDirect3DRMLight> ambientLight;
-    bool softwareZBuffer = false;
-    DWORD textureMemory = 0;
-    int modeSet = 0;
-    int rendering = 0;
-    std::unique_ptr<rtzyDirectDrawSurface4> suspendCache;
-    bool suspended = false;
-    std::unique_ptr<rtzyScene> sceneFrame;
-    float ambientLevel = 255.0f;
-    float backClip = 0;
-    int viewportSize = 0;
-    int viewportWidth = 0;
-    int viewportHeight = 0;
-    std::unique_ptr<rtzySprite> frameCounter;
-    HFONT boldFont = nullptr;
-    HFONT largeFont = nullptr;
-    HFONT symbolFont = nullptr;
-    bool movement = false;
-    int frameRateCountdown = 0;
-    // Until the first measure the rate shown (and the user's steps) take the lowest rate.
-    double frameRate = 2.0;
-    DWORD lastTick = 0;
-    DWORD lastMinute = 0;
+    zoltDeviceChain devices;
+    zoltMainView view;
+    zoltFrameLoop frames;
+    zoltMainFonts fonts;
+    zoltWalkingState walking;
     zoltObList controls;
     zoltControlPanel* controlPanel = nullptr;
-    int frameRateDisplay = 1;
-    RECT screenRect {};
-    zoltControl* toolTip = nullptr;
-    zoltControl* walkThrough = nullptr;
-    zoltControl* clock = nullptr;
-    bool exitDialogShown = false;
-    bool spritesUnderControls = false;
-    bool skillModeDialogPending = false;
-    bool hintShown = false;
-    bool hintDone = false;
-    int keysUsed = 0;
+    zoltMainOverlayState overlayState;
     zoltObList scenes;
-    zoltFoyerPlace* foyer = nullptr;
-    zoltElevatorAnteroomPlace* liftLobby = nullptr;
-    zoltElevatorPlace* lift = nullptr;
-    zoltLobbyPlace* lobby = nullptr;
-    zoltBrowserPlace* browser = nullptr;
-    int state = kStateNone;
-    std::intptr_t firstArgument = 0;
-    std::intptr_t secondArgument = 0;
-    LONG pendingKey = -1;
-    bool lowDiskWarned = false;
-    // Passes that rendered the 3D view.
-    long long framesRendered = 0;
+    zoltMainPlaces building;
+    zoltMainDeferred deferred;
 
 private:
     // The control at that address while it is still among the controls, else null.
@@ -321,4 +276,6 @@ private:
     bool m_softModeLooked = false;
     rtzySprite* m_softMode = nullptr;
     std::unique_ptr<zoltTreeViews> m_treeViews;
+    // The file the question before opening it is about; opened on Yes.
+    LONG m_pendingKey = -1;
 };

@@ -51,7 +51,7 @@ bool zoltMain::HitTestControls(int x, int y)
 
 void zoltMain::OnMouseMove(UINT, int x, int y)
 {
-    if (state == kStateClosing || !pointer)
+    if (deferred.State() == kStateClosing || !pointer)
         return;
     pointer->OnMouseMove(x, y);
     const POINT hotSpot = pointer->GetHotSpot();
@@ -107,10 +107,10 @@ void zoltMain::OnChar(UINT character, UINT repeatCount, UINT flags)
 
 void zoltMain::OnPick(int x, int y)
 {
-    if (!viewport)
+    if (!devices.viewport)
         return;
     const int mode = pointer ? pointer->GetMode() : 0;
-    if (rtzyPropElement* element = viewport->Pick(unsigned(x), unsigned(y))) {
+    if (rtzyPropElement* element = devices.viewport->Pick(unsigned(x), unsigned(y))) {
         D3DVECTOR at {};
         element->GetPosition(at);
         DebugLog("\r\nPicked element: %s", element->GetName().c_str());
@@ -128,7 +128,7 @@ void zoltMain::OnPick(int x, int y)
         return;
     }
 
-    zoltProp* prop = PickProp(*viewport, x, y);
+    zoltProp* prop = PickProp(*devices.viewport, x, y);
     if (prop == nullptr)
         return;
     const bool panelTook
@@ -153,9 +153,9 @@ void zoltMain::OnPick(int x, int y)
 
 void zoltMain::OnPickDblClk(int x, int y)
 {
-    if (!viewport)
+    if (!devices.viewport)
         return;
-    if (rtzyPropElement* element = viewport->Pick(unsigned(x), unsigned(y))) {
+    if (rtzyPropElement* element = devices.viewport->Pick(unsigned(x), unsigned(y))) {
         for (POSITION position = scenes.GetHeadPosition(); position;) {
             auto* scene = static_cast<zoltScene*>(scenes.GetNext(position));
             if (scene && scene->OnPickDblClk(element))
@@ -163,7 +163,7 @@ void zoltMain::OnPickDblClk(int x, int y)
         }
         return;
     }
-    zoltProp* prop = PickProp(*viewport, x, y);
+    zoltProp* prop = PickProp(*devices.viewport, x, y);
     if (prop == nullptr)
         return;
     DebugLog("\r\nDouble-Clicked object: %s", prop->GetName().c_str());
@@ -181,8 +181,8 @@ void zoltMain::DropScene(zoltScene* scene)
 {
     if (scene == nullptr)
         return;
-    if (sceneFrame)
-        sceneFrame->DeleteChild(scene);
+    if (view.sceneFrame)
+        view.sceneFrame->DeleteChild(scene);
     scenes.Remove(scene);
     // A place may be in the middle of its own tick or message: it goes at the next pass.
     m_doomedScenes.AddTail(scene);
@@ -192,19 +192,19 @@ void zoltMain::DropScenes()
 {
     while (!scenes.IsEmpty())
         DropScene(static_cast<zoltScene*>(scenes.GetHead()));
-    foyer = nullptr;
-    lobby = nullptr;
-    lift = nullptr;
-    liftLobby = nullptr;
-    browser = nullptr;
+    building.foyer = nullptr;
+    building.lobby = nullptr;
+    building.lift = nullptr;
+    building.liftLobby = nullptr;
+    building.browser = nullptr;
 }
 
 void zoltMain::CloseBrowser()
 {
-    if (browser == nullptr)
+    if (building.browser == nullptr)
         return;
-    DropScene(browser);
-    browser = nullptr;
+    DropScene(building.browser);
+    building.browser = nullptr;
 }
 
 void zoltMain::OrientUser(float x, float y, float z)
@@ -217,7 +217,7 @@ void zoltMain::OrientUser(float x, float y, float z)
 
 void zoltMain::OpenBrowser(int message, int data, LONG rootKey)
 {
-    if (browser)
+    if (building.browser)
         MessagePump(CMDMSG_CLOSE_BROWSER, 0, nullptr);
     const float y = data == CMDDATA_UPPER_LEVEL ? kUpperLevel : 0.0f;
     D3DVECTOR position { 2.5f, y, 20.5625f };
@@ -234,30 +234,28 @@ void zoltMain::OpenBrowser(int message, int data, LONG rootKey)
         DebugLog("\r\nzoltMain: the corridor browser could not be built (key:%d)", int(rootKey));
         return;
     }
-    browser = made.get();
+    building.browser = made.get();
     AddScene(made.release());
 }
 
 void zoltMain::ShowLobbyGroundDoor()
 {
-    if (lobby)
-        lobby->ShowCorridorDoor(0);
+    if (building.lobby)
+        building.lobby->ShowCorridorDoor(0);
 }
 
 void zoltMain::ShowLobbyUpperDoor()
 {
-    if (lobby)
-        lobby->ShowCorridorDoor(1);
+    if (building.lobby)
+        building.lobby->ShowCorridorDoor(1);
 }
 
 void zoltMain::Teleport(int data, LONG key)
 {
-    if (browser) {
+    if (building.browser) {
         // The browser may be the sender (its map control); it goes on the next pass first.
         SettleNotice();
-        state = kStateTeleport;
-        firstArgument = data;
-        secondArgument = key;
+        deferred.Post(kStateTeleport, data, key);
         return;
     }
     if (data == CMDDATA_TELEPORT_DRIVE) {
@@ -267,13 +265,12 @@ void zoltMain::Teleport(int data, LONG key)
         DebugLog("\r\nDRIVE TELEPORTING -- teleporting to:%s (key:%u)", drive->GetDisplayName().c_str(),
             unsigned(key));
         int level = 0;
-        if (lobby && lobby->ChangeToFloor(key, level)) {
+        if (building.lobby && building.lobby->ChangeToFloor(key, level)) {
             MessagePump(CMDMSG_GO_START, level == 1 ? 1 : 0, nullptr);
             TheFloorKeys().current = key;
         }
         SettleNotice();
-        state = kStateFollowMap;
-        firstArgument = key;
+        deferred.Post(kStateFollowMap, key);
         return;
     }
     if (data != CMDDATA_TELEPORT_FOLDER && data != CMDDATA_TELEPORT_FILE)
@@ -289,12 +286,12 @@ void zoltMain::Teleport(int data, LONG key)
     while (CFileElement* parent = drive->GetParent())
         drive = parent;
     DebugLog("\r\nRoot element is %s", drive->GetPath(true).c_str());
-    if (lobby == nullptr)
+    if (building.lobby == nullptr)
         return;
-    if (!lobby->IsBuilt())
-        lobby->Create();
+    if (!building.lobby->IsBuilt())
+        building.lobby->Create();
     int level = 0;
-    if (!lobby->ChangeToFloor(drive->GetKey(), level))
+    if (!building.lobby->ChangeToFloor(drive->GetKey(), level))
         return;
 
     HideAllScenes();
@@ -313,12 +310,11 @@ void zoltMain::Teleport(int data, LONG key)
         made->TeleportToFolder(key);
     else
         made->TeleportToFile(key);
-    browser = made.get();
+    building.browser = made.get();
     AddScene(made.release());
     TheFloorKeys().current = drive->GetKey();
     if (data == CMDDATA_TELEPORT_FOLDER) {
         SettleNotice();
-        state = kStateFollowMap;
-        firstArgument = key;
+        deferred.Post(kStateFollowMap, key);
     }
 }

@@ -57,14 +57,14 @@ void DrawText(HDC dc, HFONT font, COLORREF colour, int x, int y, const char* tex
 
 DWORD zoltMain::TimeToNextTick() const
 {
-    const DWORD gone = timeGetTime() - lastTick;
+    const DWORD gone = timeGetTime() - frames.lastTick;
     return gone >= kTickInterval ? 0 : kTickInterval - gone;
 }
 
 void zoltMain::Tick()
 {
     const DWORD now = timeGetTime();
-    if (now - lastTick < kTickInterval)
+    if (now - frames.lastTick < kTickInterval)
         return;
 
     // Stop notices of sounds reach their owners here, on the main thread.
@@ -73,25 +73,25 @@ void zoltMain::Tick()
     if (TheMediaCheck().Deliver())
         MessagePump(CMDMSG_REFRESH, 0, nullptr);
 
-    if (skillModeDialogPending && !HasTutorialDialog(false)) {
+    if (overlayState.skillModeDialogPending && !HasTutorialDialog(false)) {
         ShowSkillModeDialog();
-        skillModeDialogPending = false;
+        overlayState.skillModeDialogPending = false;
     }
 
-    if (now - lastMinute >= kMinute) {
-        lastMinute = now;
+    if (now - frames.lastMinute >= kMinute) {
+        frames.lastMinute = now;
         zoltConfig.SetMinutesUsed(zoltConfig.MinutesUsed() + 1);
         OfferMinutePages();
         DebugLog("\r\n!!!Quib has been running for %u minute(s)", unsigned(zoltConfig.MinutesUsed()));
     }
 
-    if (frameRateCountdown-- < 0) {
-        frameRateCountdown = 10;
-        frameRate = 1000.0 / double(now - lastTick);
-        if (frameRate < 2.0)
-            frameRate = 2.0;
+    if (frames.frameRateCountdown-- < 0) {
+        frames.frameRateCountdown = 10;
+        frames.frameRate = 1000.0 / double(now - frames.lastTick);
+        if (frames.frameRate < 2.0)
+            frames.frameRate = 2.0;
     }
-    lastTick = now;
+    frames.lastTick = now;
 
     TraceLog("\r\nzoltMain::Tick()-->Doing Input handler...");
     HandleInput();
@@ -115,33 +115,33 @@ void zoltMain::Tick()
         if (auto* scene = static_cast<zoltScene*>(scenes.GetNext(position)))
             scene->Tick();
     if (user)
-        user->Tick(scenes, float(frameRate));
+        user->Tick(scenes, float(frames.frameRate));
 
     TraceLog("\r\nzoltMain::Tick()-->Rendering...");
-    if (rendering) {
-        if (sceneFrame)
-            sceneFrame->Move(1.0f);
+    if (frames.rendering) {
+        if (view.sceneFrame)
+            view.sceneFrame->Move(1.0f);
         ClearViewport();
-        if (viewport && sceneFrame)
-            viewport->Render(sceneFrame.get());
+        if (devices.viewport && view.sceneFrame)
+            devices.viewport->Render(view.sceneFrame.get());
         RenderOverlays();
-        if (retainedDevice)
-            retainedDevice->Update();
-        if (primarySurface)
-            primarySurface->Flip(nullptr, DDFLIP_WAIT);
-        ++framesRendered;
-    } else if (suspended) {
+        if (devices.retainedDevice)
+            devices.retainedDevice->Update();
+        if (devices.primarySurface)
+            devices.primarySurface->Flip(nullptr, DDFLIP_WAIT);
+        ++frames.framesRendered;
+    } else if (devices.suspended) {
         RenderOverlays();
-        if (primarySurface)
-            primarySurface->Flip(nullptr, DDFLIP_WAIT);
+        if (devices.primarySurface)
+            devices.primarySurface->Flip(nullptr, DDFLIP_WAIT);
     }
 
-    if (!lowDiskWarned && !HasTutorialDialog(false) && zoltConfig.TutorialShown(9)) {
+    if (!overlayState.lowDiskWarned && !HasTutorialDialog(false) && zoltConfig.TutorialShown(9)) {
         std::uint64_t freeBytes = 0;
         if (host.FreeDiskBytes(freeBytes) && freeBytes < kLowDiskBytes) {
             if (controlPanel)
                 controlPanel->MessagePump(CMDMSG_DISK_LOW, 0, nullptr);
-            lowDiskWarned = true;
+            overlayState.lowDiskWarned = true;
         }
     }
 }
@@ -175,7 +175,7 @@ void zoltMain::HandleInput()
 
     // Only on the press: a held key would start the program again each time it ends.
     const bool demoKey = host.KeyDown(VK_F1);
-    if (demoKey && !m_demoKeyHeld && softwareZBuffer)
+    if (demoKey && !m_demoKeyHeld && devices.softwareZBuffer)
         host.LaunchFile("Mirrin", "", "", false);
     m_demoKeyHeld = demoKey;
 
@@ -196,20 +196,20 @@ void zoltMain::HandleInput()
     bool pressed[std::size(kMoveKeys)] {};
     for (std::size_t i = 0; i < std::size(kMoveKeys); ++i)
         pressed[i] = host.KeyPressed(int(kMoveKeys[i].key));
-    if (movement) {
-        bool walking = false;
+    if (walking.movement) {
+        bool stepping = false;
         for (std::size_t i = 0; i < std::size(kMoveKeys); ++i) {
             const auto& entry = kMoveKeys[i];
             if (!pressed[i])
                 continue;
             if (user)
                 user->SetMoveKey(entry.moveKey);
-            keysUsed |= entry.bit;
+            walking.keysUsed |= entry.bit;
             if (entry.moveKey <= 2)
-                walking = true;
+                stepping = true;
         }
         if (pointer)
-            pointer->FollowWalk(walking);
+            pointer->FollowWalk(stepping);
     }
 
     // A click shorter than a pass (a touchpad's tap) is offered as a press held over one pass, so
@@ -224,7 +224,7 @@ void zoltMain::RunPendingEvent()
 {
     zoltEventSlot& slot = TheEventSlot();
     if (slot.type == kEventFrameRate) {
-        frameRateDisplay = slot.data;
+        frames.frameRateDisplay = slot.data;
         slot.Clear();
     } else if (slot.type == kEventSpeedMode) {
         if (user)
@@ -241,11 +241,11 @@ zoltControl* zoltMain::ListedControl(std::intptr_t pointer) const
 
 void zoltMain::RunStateMachine()
 {
-    switch (state) {
+    switch (deferred.State()) {
     case kStateExit:
         if (controlPanel)
             controlPanel->RetractPicker();
-        state = kStateClosing;
+        deferred.MoveTo(kStateClosing);
         break;
     case kStateClosing:
         if (controlPanel && controlPanel->IsPickerOut()) {
@@ -254,22 +254,22 @@ void zoltMain::RunStateMachine()
             break;
         }
         host.PostClose(window);
-        state = kStateNone;
+        deferred.MoveTo(kStateNone);
         break;
     case kStateTeleport: {
-        state = kStateNone;
+        deferred.MoveTo(kStateNone);
         CloseBrowser();
-        MessagePump(CMDMSG_TELEPORT, int(firstArgument), MsgObject::Key(LONG(secondArgument)));
+        MessagePump(CMDMSG_TELEPORT, int(deferred.FirstArgument()), MsgObject::Key(LONG(deferred.SecondArgument())));
         break;
     }
     case kStateFollowMap:
-        state = kStateNone;
+        deferred.MoveTo(kStateNone);
         if (controlPanel)
-            controlPanel->RefreshMap(int(firstArgument));
+            controlPanel->RefreshMap(int(deferred.FirstArgument()));
         break;
     case kStateUpdateDatabase:
     case kStateCloseNotice:
-        if (secondArgument-- > 0)
+        if (deferred.CountDown())
             break;
         SettleNotice();
         break;
@@ -280,11 +280,11 @@ void zoltMain::RunStateMachine()
 
 void zoltMain::SettleNotice()
 {
-    if (state != kStateUpdateDatabase && state != kStateCloseNotice)
+    if (deferred.State() != kStateUpdateDatabase && deferred.State() != kStateCloseNotice)
         return;
-    const bool update = state == kStateUpdateDatabase;
-    zoltControl* notice = ListedControl(firstArgument);
-    state = kStateNone;
+    const bool update = deferred.State() == kStateUpdateDatabase;
+    zoltControl* notice = ListedControl(deferred.FirstArgument());
+    deferred.MoveTo(kStateNone);
     if (update) {
         if (FileSystemRoot* root = TheDatabaseManager().GetRoot())
             root->Command(fslib::Cmd::Update, 0, 0);
@@ -296,60 +296,60 @@ void zoltMain::SettleNotice()
 
 void zoltMain::ClearViewport()
 {
-    if (viewportSize != 0 && backBuffer && retainedDevice) {
-        const int W = retainedDevice->GetWidth();
-        const int H = retainedDevice->GetHeight();
-        const int top = (H - viewportHeight) / 2;
-        const int left = (W - viewportWidth) / 2;
-        backBuffer->FillRect(0, 0, 0, W, top);
-        backBuffer->FillRect(0, 0, top, left, H - top);
-        backBuffer->FillRect(0, W - left, top, W, H - top);
-        backBuffer->FillRect(0, 0, H - top, W, H);
+    if (view.viewportSize != 0 && devices.backBuffer && devices.retainedDevice) {
+        const int W = devices.retainedDevice->GetWidth();
+        const int H = devices.retainedDevice->GetHeight();
+        const int top = (H - view.viewportHeight) / 2;
+        const int left = (W - view.viewportWidth) / 2;
+        devices.backBuffer->FillRect(0, 0, 0, W, top);
+        devices.backBuffer->FillRect(0, 0, top, left, H - top);
+        devices.backBuffer->FillRect(0, W - left, top, W, H - top);
+        devices.backBuffer->FillRect(0, 0, H - top, W, H);
     }
-    if (viewport)
-        viewport->Clear(D3DRMCLEAR_ALL);
+    if (devices.viewport)
+        devices.viewport->Clear(D3DRMCLEAR_ALL);
 }
 
 void zoltMain::RenderOverlays()
 {
     TraceLog("\r\n--->> Render start.");
-    if (!backBuffer)
+    if (!devices.backBuffer)
         return;
-    rtzyDirectDrawSurface4& back = *backBuffer;
+    rtzyDirectDrawSurface4& back = *devices.backBuffer;
     Restore();
 
     const bool pointerOnTop = pointer && pointer->IsOnTop();
     if (pointer && !pointerOnTop)
         pointer->Draw(back);
 
-    if (suspended) {
-        if (suspendCache) {
+    if (devices.suspended) {
+        if (devices.suspendCache) {
             RECT whole {};
-            suspendCache->GetRect(&whole);
-            back.Blt(&whole, *suspendCache, &whole, DDBLT_WAIT, nullptr);
+            devices.suspendCache->GetRect(&whole);
+            back.Blt(&whole, *devices.suspendCache, &whole, DDBLT_WAIT, nullptr);
         }
         DrawControls(controls, &back);
     } else {
         zoltResourcer& resources = TheResourcer();
         const int width = resources.displayWidth;
         const int height = resources.displayHeight;
-        if (frameRateDisplay && frameCounter) {
-            frameCounter->m_currentFrame = std::min(int(frameRate / 3.0), 10);
-            frameCounter->Draw(back, true);
+        if (frames.frameRateDisplay && frames.frameCounter) {
+            frames.frameCounter->m_currentFrame = std::min(int(frames.frameRate / 3.0), 10);
+            frames.frameCounter->Draw(back, true);
             HDC dc = nullptr;
             if (back.GetDC(&dc)) {
                 char text[32];
-                std::snprintf(text, sizeof text, "%3.1f fps", frameRate);
-                DrawText(dc, boldFont, kFrameRateColour, frameCounter->m_x - 10, frameCounter->m_y - 16, text);
+                std::snprintf(text, sizeof text, "%3.1f fps", frames.frameRate);
+                DrawText(dc, fonts.boldFont, kFrameRateColour, frames.frameCounter->m_x - 10, frames.frameCounter->m_y - 16, text);
                 back.ReleaseDC(dc);
             }
         }
         HDC dc = nullptr;
         if (back.GetDC(&dc)) {
-            DrawText(dc, boldFont, kVersionColour, width - 7 * kVersionCharacters, 20, kVersionText);
+            DrawText(dc, fonts.boldFont, kVersionColour, width - 7 * kVersionCharacters, 20, kVersionText);
             back.ReleaseDC(dc);
         }
-        if (softwareZBuffer) {
+        if (devices.softwareZBuffer) {
             if (!m_softModeLooked) {
                 m_softMode = resources.sprites.Find("softmode.bmp");
                 m_softModeLooked = true;
@@ -360,7 +360,7 @@ void zoltMain::RenderOverlays()
                 m_softMode->Draw(back, true);
             }
         }
-        if (hintShown) {
+        if (walking.hintShown) {
             if (zoltDIB* hint = resources.dibs.Find("getbusy_p1.png"); hint && !hint->IsEmpty()) {
                 HDC hintDc = nullptr;
                 if (back.GetDC(&hintDc)) {
@@ -371,14 +371,14 @@ void zoltMain::RenderOverlays()
                     back.ReleaseDC(hintDc);
                 }
             }
-            if (keysUsed == kAllKeys)
-                hintShown = false;
+            if (walking.keysUsed == kAllKeys)
+                walking.hintShown = false;
         }
         (void)height;
-        if (spritesUnderControls && spritePlayer)
+        if (overlayState.spritesUnderControls && spritePlayer)
             spritePlayer->Draw(&back);
         DrawControls(controls, &back);
-        if (!spritesUnderControls && spritePlayer)
+        if (!overlayState.spritesUnderControls && spritePlayer)
             spritePlayer->Draw(&back);
     }
 
@@ -405,7 +405,7 @@ bool zoltMain::GetState(int what, bool* answer)
     bool result = false;
     switch (what) {
     case 0:
-        result = lobby && !lobby->hidden;
+        result = building.lobby && !building.lobby->hidden;
         break;
     case 1: {
         D3DVECTOR position {};
@@ -415,13 +415,13 @@ bool zoltMain::GetState(int what, bool* answer)
         break;
     }
     case 2:
-        result = browser != nullptr;
+        result = building.browser != nullptr;
         break;
     case 3:
-        result = textureMemory > 2097152;
+        result = devices.textureMemory > 2097152;
         break;
     case 4:
-        result = textureMemory > 4194304;
+        result = devices.textureMemory > 4194304;
         break;
     case 5:
         result = HasTutorialDialog(true);

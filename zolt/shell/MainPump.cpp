@@ -48,9 +48,9 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
     case CMDMSG_DLG_EXIT:
         if (data == CMDDATA_YES) {
             SettleNotice();
-            state = kStateExit;
+            deferred.Post(kStateExit);
         }
-        exitDialogShown = false;
+        overlayState.exitDialogShown = false;
         if (senderControl)
             senderControl->pendingDelete = true;
         break;
@@ -70,7 +70,7 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         if (senderControl)
             senderControl->pendingDelete = true;
         if (data == CMDDATA_YES)
-            MessagePump(CMDMSG_OPEN_FILE, 0, MsgObject::Key(pendingKey));
+            MessagePump(CMDMSG_OPEN_FILE, 0, MsgObject::Key(m_pendingKey));
         break;
     case CMDMSG_SOUND_STOPPED:
         DebugLog("\r\nzoltMain::MessagePump: message (%u) data (%u)", unsigned(message), unsigned(data));
@@ -79,8 +79,8 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
             TheSoundManager().Play("27_applause_loop_22-16", this, CMDDATA_APPLAUSE_LOOP_ENDED, false);
         else if (data == CMDDATA_APPLAUSE_LOOP_ENDED)
             TheSoundManager().Play("27_applause_end_22-16", this, CMDDATA_APPLAUSE_END_ENDED, false);
-        else if (data == CMDDATA_LIFT_SOUND_ENDED && lift)
-            lift->OnSoundStopped(message, data, sender);
+        else if (data == CMDDATA_LIFT_SOUND_ENDED && building.lift)
+            building.lift->OnSoundStopped(message, data, sender);
         break;
     case CMDMSG_SCENE_NOTIFY:
         OnSceneNotify(data);
@@ -97,48 +97,48 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         break;
     case CMDMSG_SUSPEND_RENDERING: {
         DebugLog("\r\nCMDMSG_SUSPEND_RENDERING");
-        suspendCache.reset();
-        if (directDraw && backBuffer) {
+        devices.suspendCache.reset();
+        if (devices.directDraw && devices.backBuffer) {
             DDSURFACEDESC2 desc {};
             desc.dwSize = sizeof desc;
             desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-            desc.dwWidth = DWORD(backBuffer->GetWidth());
-            desc.dwHeight = DWORD(backBuffer->GetHeight());
+            desc.dwWidth = DWORD(devices.backBuffer->GetWidth());
+            desc.dwHeight = DWORD(devices.backBuffer->GetHeight());
             desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-            suspendCache = directDraw->CreateSurface(desc);
+            devices.suspendCache = devices.directDraw->CreateSurface(desc);
         }
-        if (suspendCache) {
+        if (devices.suspendCache) {
             RECT whole {};
-            backBuffer->GetRect(&whole);
-            suspendCache->Blt(&whole, *backBuffer, &whole, DDBLT_WAIT, nullptr);
-            suspended = true;
-            rendering = 0;
+            devices.backBuffer->GetRect(&whole);
+            devices.suspendCache->Blt(&whole, *devices.backBuffer, &whole, DDBLT_WAIT, nullptr);
+            devices.suspended = true;
+            frames.rendering = 0;
         } else {
             DebugLog("\r\nSERIOUS ERROR: couldn't create suspend cache!");
         }
         break;
     }
     case CMDMSG_RESUME_RENDERING:
-        suspendCache.reset();
-        suspended = false;
-        rendering = 1;
+        devices.suspendCache.reset();
+        devices.suspended = false;
+        frames.rendering = 1;
         DebugLog("\r\nCMDMSG_RESUME_RENDERING");
         break;
     case CMDMSG_SUSPEND_MOVEMENT:
         DebugLog("\r\nCMDMSG_SUSPEND_MOVEMENT");
-        movement = false;
+        walking.movement = false;
         break;
     case CMDMSG_RESUME_MOVEMENT:
         DebugLog("\r\nCMDMSG_RESUME_MOVEMENT");
-        movement = true;
+        walking.movement = true;
         break;
     case CMDMSG_GO_START:
         CloseBrowser();
         HideAllScenes();
-        if (lobby)
-            lobby->Show();
-        if (liftLobby)
-            liftLobby->ShowDoors();
+        if (building.lobby)
+            building.lobby->Show();
+        if (building.liftLobby)
+            building.liftLobby->ShowDoors();
         OrientUser(3.0f, data != 0 ? kUpperLevel : 0.0f, 13.5f);
         break;
     case CMDMSG_RESET:
@@ -162,11 +162,11 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
     case CMDMSG_SET_WALL:
     case CMDMSG_SET_CARPET: {
         const bool carpet = message == CMDMSG_SET_CARPET;
-        if (browser) {
+        if (building.browser) {
             if (carpet)
-                browser->SetCarpet(data);
+                building.browser->SetCarpet(data);
             else
-                browser->SetWall(data);
+                building.browser->SetWall(data);
             break;
         }
         if (carpet)
@@ -201,9 +201,9 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
     case CMDMSG_CLOSE_TUTORIAL:
         if (data == 211)
             DeleteSender(senderControl);
-        if (zoltConfig.FirstRun() && zoltConfig.SkillMode() == 1 && zoltConfig.TutorialShown(9) && !hintDone) {
-            hintShown = true;
-            hintDone = true;
+        if (zoltConfig.FirstRun() && zoltConfig.SkillMode() == 1 && zoltConfig.TutorialShown(9) && !walking.hintDone) {
+            walking.hintShown = true;
+            walking.hintDone = true;
         }
         break;
     case CMDMSG_SHOW_TUTORIAL:
@@ -218,17 +218,17 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         break;
     }
     case CMDMSG_EXIT:
-        if (!exitDialogShown) {
+        if (!overlayState.exitDialogShown) {
             AddDialog(CMDMSG_DLG_EXIT, 26);
-            exitDialogShown = true;
+            overlayState.exitDialogShown = true;
         }
         break;
     case CMDMSG_TOOLTIP:
         MessagePump_ToolTip(data);
         break;
     case CMDMSG_WALKTHROUGH:
-        if (walkThrough && overlays.startWalkThrough)
-            overlays.startWalkThrough(*walkThrough, data);
+        if (overlayState.walkThrough && overlays.startWalkThrough)
+            overlays.startWalkThrough(*overlayState.walkThrough, data);
         break;
     case CMDMSG_USER_AUTOPILOT:
         if (user && Vector(sender))
@@ -261,9 +261,7 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
             const POINT at = pointer->GetPosition();
             pointer->SetPosition(at.x, at.y + 90);
         }
-        state = kStateCloseNotice;
-        firstArgument = reinterpret_cast<std::intptr_t>(notice);
-        secondArgument = 4;
+        deferred.Post(kStateCloseNotice, reinterpret_cast<std::intptr_t>(notice), 4);
         break;
     }
     case CMDMSG_SHOW_SKILLMODE:
@@ -292,8 +290,8 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         break;
     }
     case CMDMSG_CONFIRM_OPEN: {
-        pendingKey = sender.AsKey();
-        CFileElement* element = zoltLookupElement(pendingKey);
+        m_pendingKey = sender.AsKey();
+        CFileElement* element = zoltLookupElement(m_pendingKey);
         if (element == nullptr)
             break;
         const CString name = element->GetDisplayName();
@@ -310,11 +308,11 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         }
         break;
     case CMDMSG_SPRITES_UNDER:
-        spritesUnderControls = bool(sender);
+        overlayState.spritesUnderControls = bool(sender);
         break;
     case CMDMSG_CHANGE_FLOOR:
-        if (liftLobby)
-            liftLobby->SetFloor(sender.AsKey());
+        if (building.liftLobby)
+            building.liftLobby->SetFloor(sender.AsKey());
         if (controlPanel)
             controlPanel->RefreshMap(sender.AsKey());
         break;
@@ -331,16 +329,16 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         AddDialog(CMDMSG_DLG_NOTICE, 0, "The file this link refers to", "could not be found.", "", "");
         break;
     case CMDMSG_LIFT_ARRIVED:
-        if (liftLobby)
-            liftLobby->OpenLift();
+        if (building.liftLobby)
+            building.liftLobby->OpenLift();
         break;
     case CMDMSG_LIFT_DEPARTING:
-        if (liftLobby)
-            liftLobby->CloseLift();
+        if (building.liftLobby)
+            building.liftLobby->CloseLift();
         break;
     case CMDMSG_LIFT_CLOSE:
-        if (liftLobby)
-            liftLobby->CloseLiftOnLeave();
+        if (building.liftLobby)
+            building.liftLobby->CloseLiftOnLeave();
         break;
     default:
         break;
@@ -357,12 +355,12 @@ void zoltMain::DeleteSender(zoltControl* sender)
     if (sender == controlPanel)
         return;
     controls.Remove(sender);
-    if (sender == toolTip)
-        toolTip = nullptr;
-    if (sender == walkThrough)
-        walkThrough = nullptr;
-    if (sender == clock)
-        clock = nullptr;
+    if (sender == overlayState.toolTip)
+        overlayState.toolTip = nullptr;
+    if (sender == overlayState.walkThrough)
+        overlayState.walkThrough = nullptr;
+    if (sender == overlayState.clock)
+        overlayState.clock = nullptr;
     m_doomed.AddTail(sender);
 }
 
@@ -376,19 +374,19 @@ std::uint32_t zoltMain::AmbientColour(float level)
 
 void zoltMain::SetAmbient(float level)
 {
-    ambientLevel = level;
-    if (ambientLight)
-        ambientLight->SetColor(AmbientColour(ambientLevel));
+    view.ambientLevel = level;
+    if (devices.ambientLight)
+        devices.ambientLight->SetColor(AmbientColour(view.ambientLevel));
 }
 
 void zoltMain::OnDisplayCommand(int data)
 {
     switch (data) {
     case 1:
-        SetAmbient(std::min(ambientLevel + kAmbientStep, 255.0f));
+        SetAmbient(std::min(view.ambientLevel + kAmbientStep, 255.0f));
         break;
     case 2: {
-        const float level = ambientLevel - kAmbientStep;
+        const float level = view.ambientLevel - kAmbientStep;
         SetAmbient(level > kAmbientStep ? level : kAmbientStep);
         break;
     }
@@ -400,14 +398,14 @@ void zoltMain::OnDisplayCommand(int data)
     case 5:
     case 6:
         zoltConfig.SetLobbyDisplayFlag(data == 5);
-        if (lobby)
-            lobby->SetTwoLevels(1);
-        if (liftLobby) {
-            liftLobby->SetTwoLevels(1);
-            liftLobby->ShowDoors();
+        if (building.lobby)
+            building.lobby->SetTwoLevels(1);
+        if (building.liftLobby) {
+            building.liftLobby->SetTwoLevels(1);
+            building.liftLobby->ShowDoors();
         }
-        if (lift)
-            lift->ResetLevel();
+        if (building.lift)
+            building.lift->ResetLevel();
         MessagePump(CMDMSG_TELEPORT, 202, MsgObject::Key(TheFloorKeys().current));
         if (data == 5)
             AddDialog(CMDMSG_DLG_NOTICE, 19);
@@ -421,32 +419,32 @@ void zoltMain::OnSceneNotify(int data)
 {
     switch (data) {
     case CMDDATA_SHOW_LIFT_LOBBY:
-        if (liftLobby)
-            liftLobby->Show();
+        if (building.liftLobby)
+            building.liftLobby->Show();
         break;
     case CMDDATA_HIDE_LIFT_LOBBY:
-        if (liftLobby)
-            liftLobby->Hide();
+        if (building.liftLobby)
+            building.liftLobby->Hide();
         break;
     case CMDDATA_SHOW_LOBBY:
-        if (lobby)
-            lobby->Show();
-        if (liftLobby)
-            liftLobby->ShowDoors();
+        if (building.lobby)
+            building.lobby->Show();
+        if (building.liftLobby)
+            building.liftLobby->ShowDoors();
         break;
     case CMDDATA_HIDE_LOBBY:
-        if (lobby)
-            lobby->Hide();
-        if (liftLobby)
-            liftLobby->HideDoors();
+        if (building.lobby)
+            building.lobby->Hide();
+        if (building.liftLobby)
+            building.liftLobby->HideDoors();
         break;
     case CMDDATA_HIDE_FOYER_DOORS:
-        if (foyer)
-            foyer->HideDoors();
+        if (building.foyer)
+            building.foyer->HideDoors();
         break;
     case CMDDATA_SHOW_FOYER_DOORS:
-        if (foyer)
-            foyer->ShowDoors();
+        if (building.foyer)
+            building.foyer->ShowDoors();
         break;
     default:
         break;
@@ -506,10 +504,10 @@ void zoltMain::MessagePump_SkillMode(int data, zoltDialog* dialog)
 void zoltMain::MessagePump_ToolTip(int tip)
 {
     DebugLog("\r\nzoltMain::MessagePump_ToolTip tip requested: %u", unsigned(tip));
-    if (walkThrough && overlays.walkThroughRunning && overlays.walkThroughRunning(*walkThrough)) {
+    if (overlayState.walkThrough && overlays.walkThroughRunning && overlays.walkThroughRunning(*overlayState.walkThrough)) {
         if (overlays.setWalkThroughTip)
-            overlays.setWalkThroughTip(*walkThrough, tip);
-    } else if (toolTip && overlays.showTip) {
-        overlays.showTip(*toolTip, tip);
+            overlays.setWalkThroughTip(*overlayState.walkThrough, tip);
+    } else if (overlayState.toolTip && overlays.showTip) {
+        overlays.showTip(*overlayState.toolTip, tip);
     }
 }

@@ -308,7 +308,7 @@ bool RunningBrowser::WalkTo(float x, float z, float reach, int limit)
 
 bool RunningBrowser::PicksAt(ScreenPoint at, const PickTest& wanted) const
 {
-    rtzyViewport* viewport = m_main->viewport.get();
+    rtzyViewport* viewport = m_main->devices.viewport.get();
     if (viewport == nullptr)
         return false;
     rtzyPropElement* element = viewport->Pick(unsigned(at.x), unsigned(at.y));
@@ -318,16 +318,16 @@ bool RunningBrowser::PicksAt(ScreenPoint at, const PickTest& wanted) const
 
 ScreenPoint RunningBrowser::Find(const PickTest& wanted, int step) const
 {
-    rtzyViewport* viewport = m_main->viewport.get();
+    rtzyViewport* viewport = m_main->devices.viewport.get();
     if (viewport == nullptr)
         return {};
     std::vector<ScreenPoint> hits;
     long sumX = 0;
     long sumY = 0;
-    const int left = (640 - m_main->viewportWidth) / 2;
-    const int top = (480 - m_main->viewportHeight) / 2;
-    for (int y = top + step / 2; y < top + m_main->viewportHeight; y += step)
-        for (int x = left + step / 2; x < left + m_main->viewportWidth; x += step) {
+    const int left = (640 - m_main->view.viewportWidth) / 2;
+    const int top = (480 - m_main->view.viewportHeight) / 2;
+    for (int y = top + step / 2; y < top + m_main->view.viewportHeight; y += step)
+        for (int x = left + step / 2; x < left + m_main->view.viewportWidth; x += step) {
             rtzyPropElement* element = viewport->Pick(unsigned(x), unsigned(y));
             zoltProp* prop = element != nullptr ? nullptr : PropAt(*viewport, x, y);
             if ((element != nullptr || prop != nullptr) && wanted(element, prop)) {

@@ -178,7 +178,7 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
     // The first run's skill question would stand over the view.
-    main.skillModeDialogPending = false;
+    main.overlayState.skillModeDialogPending = false;
     const LONG floorD = TheDatabaseManager().GetDriveKey(1);
     const LONG floorE = TheDatabaseManager().GetDriveKey(2);
     ASSERT_EQ(floorE, KeyOf("E:\\"));
@@ -195,8 +195,8 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     Keep(zolt, "02-lift-lobby");
 
     // The call button beside the lift door: the car is here, so the doors open.
-    auto* liftLobby = dynamic_cast<zoltElevatorAnteroom*>(main.liftLobby);
-    auto* lift = dynamic_cast<zoltElevator*>(main.lift);
+    auto* liftLobby = dynamic_cast<zoltElevatorAnteroom*>(main.building.liftLobby);
+    auto* lift = dynamic_cast<zoltElevator*>(main.building.lift);
     ASSERT_NE(liftLobby, nullptr);
     ASSERT_NE(lift, nullptr);
     // Where the call button is drawn, as a user sees it: it is large enough to be clicked, and a
@@ -231,12 +231,12 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     EXPECT_GE(rowHeight, 8) << "the selector's row of E: is too thin to click";
     zolt.Click(row);
     ASSERT_TRUE(zolt.PassUntil([&] { return lift->state != 0; }, 20)) << "the ride does not start";
-    EXPECT_FALSE(main.movement) << "the user walks on during the ride";
+    EXPECT_FALSE(main.walking.movement) << "the user walks on during the ride";
     ASSERT_TRUE(zolt.PassUntil([&] { return lift->state == 0 && lift->carDoorsOpen; }, 1500)) << "no arrival";
     EXPECT_EQ(TheFloorKeys().current, floorE);
     EXPECT_EQ(TheFloorKeys().lift, floorE);
     EXPECT_EQ(lift->selectorFloorKey, floorE);
-    EXPECT_TRUE(main.movement);
+    EXPECT_TRUE(main.walking.movement);
     zolt.Pass(2);
     Keep(zolt, "05-lift-arrived");
 
@@ -261,7 +261,7 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     zolt.Pass(2);
     Keep(zolt, "07-anteroom");
     ASSERT_TRUE(zolt.WalkTo(3.75f, 23.5f));
-    auto* browser = dynamic_cast<zoltBrowser*>(main.browser);
+    auto* browser = dynamic_cast<zoltBrowser*>(main.building.browser);
     ASSERT_NE(browser, nullptr) << "no corridor behind the anteroom";
     ASSERT_NE(browser->current, nullptr);
     EXPECT_EQ(browser->current->GetKey(), floorE);
@@ -272,10 +272,10 @@ TEST_F(BuildingWalk, FromTheFoyerByLiftThroughTheLobbyToAFileDoorThatAsksToOpenI
     // is built again when the user comes back in.
     ASSERT_TRUE(zolt.WalkTo(3.75f, 17.0f));
     ASSERT_TRUE(zolt.WalkTo(3.75f, 12.0f));
-    ASSERT_TRUE(zolt.PassUntil([&] { return main.browser == nullptr; }, 100)) << "the corridor stays behind the user";
+    ASSERT_TRUE(zolt.PassUntil([&] { return main.building.browser == nullptr; }, 100)) << "the corridor stays behind the user";
     ASSERT_TRUE(zolt.WalkTo(3.75f, 17.5f));
     ASSERT_TRUE(zolt.WalkTo(3.75f, 23.5f));
-    browser = dynamic_cast<zoltBrowser*>(main.browser);
+    browser = dynamic_cast<zoltBrowser*>(main.building.browser);
     ASSERT_NE(browser, nullptr) << "no corridor the second time";
     ASSERT_NE(browser->current, nullptr);
     EXPECT_EQ(browser->current->GetKey(), floorE);
@@ -325,7 +325,7 @@ TEST_F(BuildingWalk, WalkingIntoTheFoyersExitAsksBeforeLeavingAndYesClosesThePro
     RunningBrowser zolt(Drives());
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
-    main.skillModeDialogPending = false;
+    main.overlayState.skillModeDialogPending = false;
     zolt.Pass(10);
 
     // Into the exit at the foyer's far end: the question comes, once however long the user stays.
@@ -339,12 +339,12 @@ TEST_F(BuildingWalk, WalkingIntoTheFoyersExitAsksBeforeLeavingAndYesClosesThePro
     ASSERT_TRUE(no.Found()) << "walking into the exit asks nothing";
     zolt.Pass(5);
     Keep(zolt, "12-foyer-exit");
-    EXPECT_TRUE(main.exitDialogShown);
+    EXPECT_TRUE(main.overlayState.exitDialogShown);
 
     // No: the user stays, and steps back into the foyer.
     zolt.Click(no);
-    zolt.PassUntil([&] { return !main.exitDialogShown; }, 100);
-    EXPECT_FALSE(main.exitDialogShown);
+    zolt.PassUntil([&] { return !main.overlayState.exitDialogShown; }, 100);
+    EXPECT_FALSE(main.overlayState.exitDialogShown);
     ASSERT_TRUE(zolt.WalkTo(27.0f, 6.0f));
     zolt.Pass(20);
     EXPECT_FALSE(zolt.DialogButton(CMDDATA_NO).Found());

@@ -19,7 +19,7 @@ TEST(Doorway, AUserWedgedBesideAnOpenDoorWalksBackOut)
 {
     RunningBrowser zolt({ { 'D', "HOME", { "a.txt", "b.txt" } } });
     ASSERT_TRUE(zolt.Started());
-    zolt.Main().skillModeDialogPending = false;
+    zolt.Main().overlayState.skillModeDialogPending = false;
     zolt.Pass(10);
     // From the foyer through the lift lobby and the lobby into the floor's anteroom.
     for (const auto& [x, z] : { std::pair { 21.9f, 6.25f }, { 19.0f, 6.25f }, { 17.4625f, 4.5f }, { 16.8f, 6.25f },

@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(zolt.Started());
-        zolt.Main().skillModeDialogPending = false;
+        zolt.Main().overlayState.skillModeDialogPending = false;
         panel = zolt.Main().controlPanel;
         ASSERT_NE(panel, nullptr);
         film = dynamic_cast<zoltFilmControl*>(panel->filmControl);
@@ -91,7 +91,7 @@ protected:
     {
         zolt.Main().MessagePump(CMDMSG_TELEPORT, 203, MsgObject::Key(KeyOf(folder)));
         zolt.Pass(20);
-        return zolt.Main().browser != nullptr && zolt.Main().browser->GetCurrentCorridor() != nullptr;
+        return zolt.Main().building.browser != nullptr && zolt.Main().building.browser->GetCurrentCorridor() != nullptr;
     }
 
     void Command(int command)

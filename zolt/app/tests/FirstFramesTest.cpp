@@ -17,7 +17,7 @@ TEST(FirstFrames, TheFramesAfterTheSplashShowNothingOfItAroundTheViewport)
     RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } } });
     ASSERT_TRUE(zolt.Started());
     // The first run's name dialog would stand over the view.
-    zolt.Main().skillModeDialogPending = false;
+    zolt.Main().overlayState.skillModeDialogPending = false;
     const auto pictures = PictureFolder(FRAMES_PICTURES_DIR);
     ASSERT_TRUE(zolt.WriteFrame(pictures / "first-frames-0.png"));
     // The splash is on the screen, the picture and its status below it.

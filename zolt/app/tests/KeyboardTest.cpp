@@ -32,14 +32,14 @@ TEST(Keyboard, AQuickShiftEscapeOpensTheExitBoxOncePerPress)
     RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } } });
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
-    main.skillModeDialogPending = false;
+    main.overlayState.skillModeDialogPending = false;
     zolt.Pass(10);
     ASSERT_EQ(ExitBoxes(main), 0);
 
     zolt.Tap({ VK_SHIFT, VK_ESCAPE });
     zolt.Pass(5);
     EXPECT_EQ(ExitBoxes(main), 1);
-    EXPECT_TRUE(main.exitDialogShown);
+    EXPECT_TRUE(main.overlayState.exitDialogShown);
 
     // No closes it; it stays closed until the keys are pressed again.
     const ScreenPoint no = zolt.DialogButton(CMDDATA_NO);
@@ -75,7 +75,7 @@ TEST(Keyboard, AQuickEscapeCancelsTheRenamePickOfThePanel)
     RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } } });
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
-    main.skillModeDialogPending = false;
+    main.overlayState.skillModeDialogPending = false;
     zolt.Pass(10);
     zoltControlPanel* panel = main.controlPanel;
     ASSERT_NE(panel, nullptr);

@@ -33,7 +33,7 @@ TEST(MapPanel, AFolderDoubleClickedOnTheMapTakesTheUserIntoItsCorridor)
     });
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
-    main.skillModeDialogPending = false;
+    main.overlayState.skillModeDialogPending = false;
     zolt.Pass(5);
     ASSERT_NE(main.controlPanel, nullptr);
     auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->mapControl);
@@ -56,8 +56,8 @@ TEST(MapPanel, AFolderDoubleClickedOnTheMapTakesTheUserIntoItsCorridor)
     const ScreenPoint at { map->x + 128 + 70, map->y + row * 18 + 6 };
     zolt.Click(at);
     zolt.DoubleClick(at);
-    ASSERT_TRUE(zolt.PassUntil([&] { return main.browser != nullptr && main.browser->GetCurrentCorridor() != nullptr; }, 200));
-    EXPECT_EQ(main.browser->GetCurrentCorridor()->GetKey(), letters->GetKey());
+    ASSERT_TRUE(zolt.PassUntil([&] { return main.building.browser != nullptr && main.building.browser->GetCurrentCorridor() != nullptr; }, 200));
+    EXPECT_EQ(main.building.browser->GetCurrentCorridor()->GetKey(), letters->GetKey());
     EXPECT_EQ(TheFloorKeys().current, TheDatabaseManager().GetDriveKey(1));
     // The map has gone up again.
     EXPECT_TRUE(zolt.PassUntil([&] { return map->y == zoltMapControl::kHiddenY; }, 100));
@@ -68,7 +68,7 @@ TEST(MapPanel, TheMapButtonClickedWhileThePickerIsOutOpensTheMap)
     RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } } });
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
-    main.skillModeDialogPending = false;
+    main.overlayState.skillModeDialogPending = false;
     zolt.Pass(5);
     zoltControlPanel& panel = *main.controlPanel;
     auto* map = dynamic_cast<zoltMapControl*>(panel.mapControl);

@@ -69,7 +69,7 @@ TEST_F(WallView, WalkingOrLookingIntoTheFoyersWallsAndCornersNeverShowsTheVoidBe
 {
     RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } } });
     ASSERT_TRUE(zolt.Started());
-    zolt.Main().skillModeDialogPending = false;
+    zolt.Main().overlayState.skillModeDialogPending = false;
     zolt.Pass(10);
 
     // As a user found it: from the start, left for 1.2 s, then forward for 2 s into the corner by

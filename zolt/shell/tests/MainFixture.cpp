@@ -67,8 +67,8 @@ zoltMain& MainTest::Main()
     if (!m_main) {
         m_main = std::make_unique<zoltMain>(m_places, m_host);
         EXPECT_TRUE(m_main->BuildWorld(false));
-        m_main->lastTick = m_main->lastMinute = m_clock.Now();
-        m_main->movement = true;
+        m_main->frames.lastTick = m_main->frames.lastMinute = m_clock.Now();
+        m_main->walking.movement = true;
     }
     return *m_main;
 }
@@ -95,26 +95,26 @@ bool MainTest::BuildView()
     if (!m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)
         || !m_directDraw->SetDisplayMode(640, 480, 16, 0, 0))
         return false;
-    main.direct3D = m_directDraw->CreateDirect3D3();
-    if (!main.direct3D)
+    main.devices.direct3D = m_directDraw->CreateDirect3D3();
+    if (!main.devices.direct3D)
         return false;
     DDSURFACEDESC2 desc {};
     desc.dwSize = sizeof desc;
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
     desc.dwBackBufferCount = 1;
-    main.primarySurface = m_directDraw->CreateSurface(desc);
+    main.devices.primarySurface = m_directDraw->CreateSurface(desc);
     DDSCAPS2 backCaps { DDSCAPS_BACKBUFFER, 0, 0, 0 };
-    main.backBuffer = main.primarySurface ? main.primarySurface->GetAttachedSurface(backCaps) : nullptr;
-    if (!main.backBuffer)
+    main.devices.backBuffer = main.devices.primarySurface ? main.devices.primarySurface->GetAttachedSurface(backCaps) : nullptr;
+    if (!main.devices.backBuffer)
         return false;
-    main.device = main.direct3D->CreateDevice(0, *main.backBuffer);
-    main.retainedDevice = main.device ? m_library->CreateDeviceFromD3D(*main.direct3D, *main.device) : nullptr;
-    main.sceneFrame = m_library->CreateScene();
-    if (!main.retainedDevice || !main.sceneFrame)
+    main.devices.device = main.devices.direct3D->CreateDevice(0, *main.devices.backBuffer);
+    main.devices.retainedDevice = main.devices.device ? m_library->CreateDeviceFromD3D(*main.devices.direct3D, *main.devices.device) : nullptr;
+    main.view.sceneFrame = m_library->CreateScene();
+    if (!main.devices.retainedDevice || !main.view.sceneFrame)
         return false;
     main.user = std::make_unique<zoltUser>();
-    if (!main.user->Create(*main.sceneFrame, 0.6f, 0.6f, 0.6f, zoltUserSettings {}))
+    if (!main.user->Create(*main.view.sceneFrame, 0.6f, 0.6f, 0.6f, zoltUserSettings {}))
         return false;
     main.user->SetPosition(0.0f, 0.0f, -5.0f);
     TheResourcer().backClip = 60.0f;
@@ -130,7 +130,7 @@ zoltProp* MainTest::AddBox(int kind, int pickCode, CObject* owner)
     box->pickCode = pickCode;
     box->owner = owner;
     box->SetPosition(0.0f, 0.0f, 0.0f);
-    Main().sceneFrame->AddChild(box.get());
+    Main().view.sceneFrame->AddChild(box.get());
     m_boxes.push_back(std::move(box));
     return m_boxes.back().get();
 }
@@ -138,8 +138,8 @@ zoltProp* MainTest::AddBox(int kind, int pickCode, CObject* owner)
 void MainTest::RemoveBoxes()
 {
     for (auto& box : m_boxes)
-        if (m_main && m_main->sceneFrame)
-            m_main->sceneFrame->DeleteChild(box.get());
+        if (m_main && m_main->view.sceneFrame)
+            m_main->view.sceneFrame->DeleteChild(box.get());
     m_boxes.clear();
 }
 

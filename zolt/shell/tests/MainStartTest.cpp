@@ -64,12 +64,12 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     ASSERT_EQ(Start(), kStartOk);
     zoltMain& main = *m_main;
     EXPECT_EQ(TheSplash().Steps() - stepsBefore, zoltMain::kSplashSteps);
-    EXPECT_TRUE(main.softwareZBuffer);
-    EXPECT_EQ(main.viewportSize, 2);
-    EXPECT_EQ(main.viewportWidth, 320);
-    EXPECT_EQ(main.viewportHeight, 240);
+    EXPECT_TRUE(main.devices.softwareZBuffer);
+    EXPECT_EQ(main.view.viewportSize, 2);
+    EXPECT_EQ(main.view.viewportWidth, 320);
+    EXPECT_EQ(main.view.viewportHeight, 240);
     EXPECT_EQ(zoltConfig.CorridorBatchSize(), 1);
-    EXPECT_EQ(TheResourcer().viewport, main.viewport.get());
+    EXPECT_EQ(TheResourcer().viewport, main.devices.viewport.get());
     EXPECT_EQ(TheUser(), main.user.get());
     EXPECT_FALSE(m_places.foyer->hidden);
     EXPECT_TRUE(m_places.lobby->hidden);
@@ -84,10 +84,10 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     EXPECT_TRUE(main.controlPanel->launch("calc", "", false));
     ASSERT_FALSE(m_host.launches.empty());
     EXPECT_EQ(m_host.launches.back().file, "calc");
-    EXPECT_NE(main.clock, nullptr);
-    EXPECT_NE(main.toolTip, nullptr);
-    EXPECT_NE(main.walkThrough, nullptr);
-    EXPECT_TRUE(main.skillModeDialogPending); // a first run
+    EXPECT_NE(main.overlayState.clock, nullptr);
+    EXPECT_NE(main.overlayState.toolTip, nullptr);
+    EXPECT_NE(main.overlayState.walkThrough, nullptr);
+    EXPECT_TRUE(main.overlayState.skillModeDialogPending); // a first run
 
     D3DVECTOR at {};
     main.user->GetPosition(&at);
@@ -103,7 +103,7 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     // until it is closed.
     m_clock.Advance(zoltMain::kTickInterval);
     main.Tick();
-    EXPECT_EQ(main.framesRendered, 1);
+    EXPECT_EQ(main.frames.framesRendered, 1);
     zoltControl* tutorial = nullptr;
     for (POSITION position = main.controls.GetHeadPosition(); position;) {
         auto* control = static_cast<zoltControl*>(main.controls.GetNext(position));
@@ -111,14 +111,14 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
             tutorial = control;
     }
     ASSERT_NE(tutorial, nullptr);
-    EXPECT_TRUE(main.skillModeDialogPending);
+    EXPECT_TRUE(main.overlayState.skillModeDialogPending);
     main.MessagePump(CMDMSG_CLOSE_TUTORIAL, CMDDATA_TUTORIAL_CLOSED, MsgObject(tutorial));
-    for (int pass = 0; pass < 3 && main.skillModeDialogPending; ++pass) {
+    for (int pass = 0; pass < 3 && main.overlayState.skillModeDialogPending; ++pass) {
         m_clock.Advance(zoltMain::kTickInterval);
         main.Tick();
     }
     EXPECT_FALSE(main.HasTutorialDialog(false));
-    EXPECT_FALSE(main.skillModeDialogPending);
+    EXPECT_FALSE(main.overlayState.skillModeDialogPending);
     main.Close();
 }
 
@@ -127,13 +127,13 @@ TEST_F(MainStartTest, TheAcceleratedDeviceStartsWithTheFullViewportAndTwoSegment
     TheResourcer().direct3DDevice = 1;
     ASSERT_EQ(Start(), kStartOk);
     zoltMain& main = *m_main;
-    EXPECT_FALSE(main.softwareZBuffer);
-    EXPECT_EQ(main.viewportWidth, TheResourcer().displayWidth);
-    EXPECT_EQ(main.viewportHeight, TheResourcer().displayHeight);
+    EXPECT_FALSE(main.devices.softwareZBuffer);
+    EXPECT_EQ(main.view.viewportWidth, TheResourcer().displayWidth);
+    EXPECT_EQ(main.view.viewportHeight, TheResourcer().displayHeight);
     EXPECT_EQ(zoltConfig.CorridorBatchSize(), 2);
     m_clock.Advance(zoltMain::kTickInterval);
     main.Tick();
-    EXPECT_EQ(main.framesRendered, 1);
+    EXPECT_EQ(main.frames.framesRendered, 1);
     main.Close();
 }
 

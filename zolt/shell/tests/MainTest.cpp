@@ -98,21 +98,21 @@ TEST_F(MainTest, PassesComeAtMostEvery25MillisecondsAndMeasureTheirRateOnOneInEl
     Pass(15);
     EXPECT_EQ(control->ticks, 1);
     EXPECT_EQ(main.TimeToNextTick(), 25u);
-    EXPECT_EQ(main.frameRate, 2.0); // the first pass only counts down: never below the lowest rate
+    EXPECT_EQ(main.frames.frameRate, 2.0); // the first pass only counts down: never below the lowest rate
 
     Pass(25);
-    EXPECT_DOUBLE_EQ(main.frameRate, 40.0);
+    EXPECT_DOUBLE_EQ(main.frames.frameRate, 40.0);
     // The countdown starts again at 10 and measures when it has gone below 0.
     for (int pass = 0; pass < 11; ++pass)
         Pass(1000);
-    EXPECT_DOUBLE_EQ(main.frameRate, 40.0);
+    EXPECT_DOUBLE_EQ(main.frames.frameRate, 40.0);
     Pass(1000);
-    EXPECT_DOUBLE_EQ(main.frameRate, 2.0); // 1.0 is shown as 2.0
+    EXPECT_DOUBLE_EQ(main.frames.frameRate, 2.0); // 1.0 is shown as 2.0
     EXPECT_EQ(control->ticks, 14);
 
     // The millisecond counter wraps: the pace holds across it.
     m_clock.Set(0xFFFFFFF0u);
-    main.lastTick = 0xFFFFFFF0u;
+    main.frames.lastTick = 0xFFFFFFF0u;
     Pass(20);
     EXPECT_EQ(control->ticks, 14);
     Pass(5);
@@ -131,7 +131,7 @@ TEST_F(MainTest, FinishedControlsGoBeforeTheTicksAndTheEventSlotIsTaken)
     Pass();
     EXPECT_EQ(main.controls.GetCount(), 1);
     EXPECT_EQ(other->ticks, 1);
-    EXPECT_EQ(main.frameRateDisplay, 0);
+    EXPECT_EQ(main.frames.frameRateDisplay, 0);
     EXPECT_EQ(TheEventSlot().type, kEventNone);
 }
 
@@ -146,9 +146,7 @@ TEST_F(MainTest, DeferredNoticesCloseOnTheThirdAndFifthPass)
         zoltMain& main = Main();
         auto* notice = new CountingControl;
         main.AddControl(notice);
-        main.state = c.state;
-        main.firstArgument = reinterpret_cast<std::intptr_t>(notice);
-        main.secondArgument = c.count;
+        main.deferred.Post(c.state, reinterpret_cast<std::intptr_t>(notice), c.count);
         m_places.journal.Clear();
         for (int pass = 1; pass < c.actingPass; ++pass) {
             Pass();
@@ -160,7 +158,7 @@ TEST_F(MainTest, DeferredNoticesCloseOnTheThirdAndFifthPass)
         EXPECT_EQ(ticks, c.actingPass - 1);
         Pass();
         EXPECT_EQ(main.controls.Find(notice), nullptr) << c.state;
-        EXPECT_EQ(main.state, zoltMain::kStateNone);
+        EXPECT_EQ(main.deferred.State(), zoltMain::kStateNone);
         // The update rescans and refreshes every place; the plain notice only closes.
         EXPECT_EQ(m_places.journal.Has("foyer.Refresh"), c.state == zoltMain::kStateUpdateDatabase);
     }
@@ -196,7 +194,7 @@ TEST_F(MainTest, AWaitingNoticeClosesWhateverComesBeforeItsTime)
         for (int pass = 0; pass < 8; ++pass)
             Pass();
         EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE) + CountDialogs(main, DIALOG_DBUPDATE1), 0) << c.what;
-        EXPECT_EQ(main.state, zoltMain::kStateNone) << c.what;
+        EXPECT_EQ(main.deferred.State(), zoltMain::kStateNone) << c.what;
     }
 }
 
@@ -217,7 +215,7 @@ TEST_F(MainTest, ExitClosesTheWindowOnTheFirstPassAfterThePickerIsIn)
     main.AddControl(exitDialog);
     main.MessagePump(CMDMSG_DLG_EXIT, CMDDATA_YES, exitDialog);
     EXPECT_TRUE(exitDialog->pendingDelete);
-    EXPECT_EQ(main.state, zoltMain::kStateExit);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateExit);
 
     int passes = 0;
     while (m_host.closes == 0 && passes < 400) {
@@ -231,7 +229,7 @@ TEST_F(MainTest, ExitClosesTheWindowOnTheFirstPassAfterThePickerIsIn)
     }
     EXPECT_EQ(m_host.closes, 1);
     EXPECT_FALSE(picker->IsOut());
-    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateNone);
     Pass();
     EXPECT_EQ(m_host.closes, 1);
     main.controls.Remove(&m_panel);
@@ -243,14 +241,14 @@ TEST_F(MainTest, MovementKeysReachTheUserAndOnlyWalkingKeysMoveThePointer)
     zoltMain& main = Main();
     m_host.keys = { int(VK_UP), int(VK_LEFT) };
     Pass();
-    EXPECT_EQ(main.keysUsed, zoltMain::kKeyUp | zoltMain::kKeyLeft);
+    EXPECT_EQ(main.walking.keysUsed, zoltMain::kKeyUp | zoltMain::kKeyLeft);
     m_host.keys = { int(VK_RIGHT), 'A', 'Z', int(VK_DOWN) };
     Pass();
-    EXPECT_EQ(main.keysUsed, zoltMain::kAllKeys);
-    main.movement = false;
-    main.keysUsed = 0;
+    EXPECT_EQ(main.walking.keysUsed, zoltMain::kAllKeys);
+    main.walking.movement = false;
+    main.walking.keysUsed = 0;
     Pass();
-    EXPECT_EQ(main.keysUsed, 0);
+    EXPECT_EQ(main.walking.keysUsed, 0);
 }
 
 TEST_F(MainTest, AKeyTappedBetweenTwoPassesMovesTheUserOncePressesWhileMovementIsOffAreDropped)
@@ -258,18 +256,18 @@ TEST_F(MainTest, AKeyTappedBetweenTwoPassesMovesTheUserOncePressesWhileMovementI
     zoltMain& main = Main();
     m_host.taps = { int(VK_UP) };
     Pass();
-    EXPECT_EQ(main.keysUsed, zoltMain::kKeyUp);
-    main.keysUsed = 0;
+    EXPECT_EQ(main.walking.keysUsed, zoltMain::kKeyUp);
+    main.walking.keysUsed = 0;
     Pass();
-    EXPECT_EQ(main.keysUsed, 0) << "a tap moves for one pass only";
+    EXPECT_EQ(main.walking.keysUsed, 0) << "a tap moves for one pass only";
 
     // Typing an 'a' into a name while movement is off does not tilt the view afterwards.
-    main.movement = false;
+    main.walking.movement = false;
     m_host.taps = { 'A' };
     Pass();
-    main.movement = true;
+    main.walking.movement = true;
     Pass();
-    EXPECT_EQ(main.keysUsed, 0);
+    EXPECT_EQ(main.walking.keysUsed, 0);
 }
 
 TEST_F(MainTest, ALeftClickBetweenTwoPassesIsOfferedToTheControlsForOnePassAHeldButtonOnEveryPass)
@@ -337,7 +335,7 @@ TEST_F(MainTest, ShiftEscapeOpensOneExitDialogPerPressAndF1StartsTheDemonstratio
     m_host.keys.clear();
     Pass();
 
-    main.softwareZBuffer = true;
+    main.devices.softwareZBuffer = true;
     m_host.keys = { int(VK_F1) };
     Pass();
     Pass();
@@ -359,7 +357,7 @@ TEST_F(MainTest, LowDiskIsToldToThePanelOnceAndOnlyAfterTheFirstLessonPage)
     Pass();
     Pass();
     EXPECT_EQ(m_host.diskAsked, 1);
-    EXPECT_TRUE(main.lowDiskWarned);
+    EXPECT_TRUE(main.overlayState.lowDiskWarned);
 }
 
 TEST_F(MainTest, MinutePagesGoToBeginnersInTheirOrderOnceNoLessonIsShowing)
@@ -402,17 +400,17 @@ TEST_F(MainTest, BrightnessStepsStayWithinTheirBounds)
     };
     for (const Case& c : { Case { 30.0f, 2, 25.5f }, Case { 25.5f, 2, 25.5f }, Case { 100.0f, 2, 74.5f },
              Case { 250.0f, 1, 255.0f }, Case { 255.0f, 1, 255.0f }, Case { 100.0f, 1, 125.5f } }) {
-        main.ambientLevel = c.level;
+        main.view.ambientLevel = c.level;
         main.MessagePump(CMDMSG_DISPLAY, c.data, nullptr);
-        EXPECT_FLOAT_EQ(main.ambientLevel, c.expected) << c.level << " " << c.data;
+        EXPECT_FLOAT_EQ(main.view.ambientLevel, c.expected) << c.level << " " << c.data;
     }
 }
 
 TEST_F(MainTest, ANegativeBrightnessIsKeptAndLightsAsBlack)
 {
     zoltMain& main = Main();
-    main.ambientLight = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFFFFFFFF);
-    ASSERT_NE(main.ambientLight, nullptr);
+    main.devices.ambientLight = m_library->CreateLight(D3DRMLIGHT_AMBIENT, 0xFFFFFFFF);
+    ASSERT_NE(main.devices.ambientLight, nullptr);
     struct Case {
         float level;
         int data;
@@ -423,10 +421,10 @@ TEST_F(MainTest, ANegativeBrightnessIsKeptAndLightsAsBlack)
     // lowest step. The light is never brighter than black for it.
     for (const Case& c : { Case { -80.0f, 1, -54.5f, 0xFF000000 }, Case { -10.0f, 1, 15.5f, 0xFF0F0F0F },
              Case { -80.0f, 2, 25.5f, 0xFF191919 }, Case { 250.0f, 1, 255.0f, 0xFFFFFFFF } }) {
-        main.ambientLevel = c.level;
+        main.view.ambientLevel = c.level;
         main.MessagePump(CMDMSG_DISPLAY, c.data, nullptr);
-        EXPECT_FLOAT_EQ(main.ambientLevel, c.expected) << c.level << " " << c.data;
-        EXPECT_EQ(main.ambientLight->GetLight()->GetColor(), c.colour) << c.level << " " << c.data;
+        EXPECT_FLOAT_EQ(main.view.ambientLevel, c.expected) << c.level << " " << c.data;
+        EXPECT_EQ(main.devices.ambientLight->GetLight()->GetColor(), c.colour) << c.level << " " << c.data;
     }
 }
 
@@ -536,7 +534,7 @@ TEST_F(MainTest, TheExitMessageTwiceOpensOneDialogUntilItIsAnswered)
     EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 1);
     auto* exitDialog = static_cast<zoltDialog*>(main.controls.GetTail());
     main.MessagePump(CMDMSG_DLG_EXIT, CMDDATA_NO, exitDialog);
-    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateNone);
     EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 0);
     main.MessagePump(CMDMSG_EXIT, 0, nullptr);
     EXPECT_EQ(CountDialogs(main, DIALOG_EXIT), 1);
@@ -570,8 +568,8 @@ TEST_F(MainTest, TipsGoToTheWalkThroughWhileItTakesThemElseToTheHelpBox)
     zoltMain& main = Main();
     CountingControl toolTip;
     CountingControl walkThrough;
-    main.toolTip = &toolTip;
-    main.walkThrough = &walkThrough;
+    main.overlayState.toolTip = &toolTip;
+    main.overlayState.walkThrough = &walkThrough;
     bool walking = false;
     std::vector<std::string> shown;
     main.overlays.walkThroughRunning = [&](zoltControl&) { return walking; };
@@ -583,24 +581,24 @@ TEST_F(MainTest, TipsGoToTheWalkThroughWhileItTakesThemElseToTheHelpBox)
     walking = true;
     main.MessagePump(CMDMSG_TOOLTIP, 13, nullptr);
     EXPECT_EQ(shown, (std::vector<std::string> { "help 12", "start 30", "walk 13" }));
-    main.toolTip = nullptr;
-    main.walkThrough = nullptr;
+    main.overlayState.toolTip = nullptr;
+    main.overlayState.walkThrough = nullptr;
 }
 
 TEST_F(MainTest, ActivationRescansUnlessACorridorIsOpen)
 {
     zoltMain& main = Main();
     AddDialogArt();
-    main.rendering = 0;
+    main.frames.rendering = 0;
     m_places.journal.Clear();
     main.OnActivateApp();
-    EXPECT_EQ(main.rendering, 1);
-    EXPECT_EQ(main.state, zoltMain::kStateUpdateDatabase);
+    EXPECT_EQ(main.frames.rendering, 1);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateUpdateDatabase);
     EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE), 1);
     for (const char* place : { "foyer", "lobby", "lift", "liftlobby" })
         EXPECT_TRUE(m_places.journal.Has(std::string(place) + ".OnActivateApp")) << place;
     main.OnDeactivateApp();
-    EXPECT_EQ(main.rendering, 0);
+    EXPECT_EQ(main.frames.rendering, 0);
 
     // The notice closes by itself on the third pass.
     for (int pass = 0; pass < 3; ++pass)
@@ -610,7 +608,7 @@ TEST_F(MainTest, ActivationRescansUnlessACorridorIsOpen)
 
     main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(KeyOf("D:\\")));
     main.OnActivateApp();
-    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateNone);
     EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE), 0);
     EXPECT_TRUE(m_places.journal.Has("browser.OnActivateApp"));
 }
@@ -623,7 +621,7 @@ TEST_F(MainTest, AResetBuildsTheWorldAnewAndAsksForTheNameAgain)
     zoltConfig.SetMinutesUsed(40);
     m_places.journal.Clear();
     main.MessagePump(CMDMSG_RESET, 0, nullptr);
-    EXPECT_EQ(main.browser, nullptr);
+    EXPECT_EQ(main.building.browser, nullptr);
     EXPECT_EQ(main.scenes.GetCount(), 4);
     EXPECT_EQ(m_places.journal.With("foyer.Create").size(), 1u);
     EXPECT_EQ(zoltConfig.MinutesUsed(), 0);
@@ -697,13 +695,13 @@ TEST_F(MainTest, CorridorBrowsersOpenAtTheirEntrancesAndOnlyOneAtATime)
         main.MessagePump(c.message, c.data, MsgObject::Key(drive));
         EXPECT_EQ(m_places.journal.With("browser.Create"), std::vector<std::string> { c.create });
         EXPECT_EQ(main.scenes.GetCount(), 5);
-        EXPECT_EQ(main.browser, m_places.browser);
+        EXPECT_EQ(main.building.browser, m_places.browser);
     }
     bool open = false;
     EXPECT_TRUE(main.GetState(2, &open));
     EXPECT_TRUE(open);
     main.MessagePump(CMDMSG_CLOSE_BROWSER, 0, nullptr);
-    EXPECT_EQ(main.browser, nullptr);
+    EXPECT_EQ(main.building.browser, nullptr);
     EXPECT_EQ(main.scenes.GetCount(), 4);
     Pass();
     EXPECT_EQ(m_places.browser, nullptr); // deleted at the pass after
@@ -718,12 +716,12 @@ TEST_F(MainTest, ATeleportWhileABrowserIsOpenClosesItOnTheNextPassThenRuns)
     m_places.upperKeys = { drive };
     main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(drive));
     m_places.Lobby()->upperKeys = { drive };
-    zoltBrowserPlace* first = main.browser;
+    zoltBrowserPlace* first = main.building.browser;
 
     m_places.journal.Clear();
     main.MessagePump(CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(folder));
-    EXPECT_EQ(main.browser, first);
-    EXPECT_EQ(main.state, zoltMain::kStateTeleport);
+    EXPECT_EQ(main.building.browser, first);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateTeleport);
     EXPECT_TRUE(m_places.journal.lines.empty());
 
     Pass();
@@ -740,27 +738,27 @@ TEST_F(MainTest, ATeleportWhileABrowserIsOpenClosesItOnTheNextPassThenRuns)
         "browser.Deleted",
     };
     EXPECT_EQ(m_places.journal.lines, expected);
-    EXPECT_NE(main.browser, nullptr);
-    EXPECT_NE(main.browser, first);
+    EXPECT_NE(main.building.browser, nullptr);
+    EXPECT_NE(main.building.browser, first);
     EXPECT_EQ(TheFloorKeys().current, drive);
-    EXPECT_EQ(main.state, zoltMain::kStateFollowMap);
-    EXPECT_EQ(main.firstArgument, folder);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateFollowMap);
+    EXPECT_EQ(main.deferred.FirstArgument(), folder);
 
     // A file: no map state; a refused floor: nothing.
-    main.state = zoltMain::kStateNone;
+    main.deferred.MoveTo(zoltMain::kStateNone);
     main.CloseBrowser();
     Pass();
     m_places.journal.Clear();
     main.Teleport(CMDDATA_TELEPORT_FILE, file);
     EXPECT_TRUE(m_places.journal.Has("browser.TeleportToFile " + std::to_string(file)));
-    EXPECT_EQ(main.state, zoltMain::kStateNone);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateNone);
     main.CloseBrowser();
     m_places.Lobby()->refusedKeys = { drive };
     m_places.journal.Clear();
     main.Teleport(CMDDATA_TELEPORT_FOLDER, folder);
     EXPECT_TRUE(m_places.journal.With("browser.").empty());
     main.Teleport(CMDDATA_TELEPORT_FOLDER, 987654);
-    EXPECT_EQ(main.browser, nullptr);
+    EXPECT_EQ(main.building.browser, nullptr);
 }
 
 TEST_F(MainTest, ADriveTeleportGoesToTheStartOfItsFloor)
@@ -781,7 +779,7 @@ TEST_F(MainTest, ADriveTeleportGoesToTheStartOfItsFloor)
     };
     EXPECT_EQ(m_places.journal.lines, expected);
     EXPECT_EQ(TheFloorKeys().current, drive);
-    EXPECT_EQ(main.state, zoltMain::kStateFollowMap);
+    EXPECT_EQ(main.deferred.State(), zoltMain::kStateFollowMap);
 }
 
 class PickingTest : public MainTest {
@@ -861,30 +859,30 @@ TEST_F(PickingTest, AClickGoesToTheControlsThenThePanelThenThePlacesThenTheOwner
 TEST_F(PickingTest, SuspendingKeepsTheLastFrameUntilRenderingResumes)
 {
     zoltMain& main = Main();
-    main.rendering = 1;
+    main.frames.rendering = 1;
     // Without a DirectDraw object of its own no cache can be made: rendering goes on.
     main.MessagePump(CMDMSG_SUSPEND_RENDERING, 0, nullptr);
-    EXPECT_EQ(main.rendering, 1);
-    EXPECT_FALSE(main.suspended);
+    EXPECT_EQ(main.frames.rendering, 1);
+    EXPECT_FALSE(main.devices.suspended);
     EXPECT_NE(LogText().find("\r\nSERIOUS ERROR: couldn't create suspend cache!"), std::string::npos);
 
-    main.directDraw = std::move(m_directDraw);
-    main.rendering = 1;
-    main.backBuffer->Fill(0x00FF00, nullptr);
+    main.devices.directDraw = std::move(m_directDraw);
+    main.frames.rendering = 1;
+    main.devices.backBuffer->Fill(0x00FF00, nullptr);
     main.MessagePump(CMDMSG_SUSPEND_RENDERING, 0, nullptr);
-    ASSERT_NE(main.suspendCache, nullptr);
-    EXPECT_TRUE(main.suspended);
-    EXPECT_EQ(main.rendering, 0);
+    ASSERT_NE(main.devices.suspendCache, nullptr);
+    EXPECT_TRUE(main.devices.suspended);
+    EXPECT_EQ(main.frames.rendering, 0);
     // A suspended pass shows the kept frame, not the scene.
-    main.backBuffer->Fill(0, nullptr);
+    main.devices.backBuffer->Fill(0, nullptr);
     Pass();
-    EXPECT_EQ(main.framesRendered, 0);
+    EXPECT_EQ(main.frames.framesRendered, 0);
     main.MessagePump(CMDMSG_RESUME_RENDERING, 0, nullptr);
-    EXPECT_EQ(main.suspendCache, nullptr);
-    EXPECT_FALSE(main.suspended);
-    EXPECT_EQ(main.rendering, 1);
+    EXPECT_EQ(main.devices.suspendCache, nullptr);
+    EXPECT_FALSE(main.devices.suspended);
+    EXPECT_EQ(main.frames.rendering, 1);
     Pass();
-    EXPECT_EQ(main.framesRendered, 1);
+    EXPECT_EQ(main.frames.framesRendered, 1);
 }
 
 TEST_F(PickingTest, AMissingBackClipStillShowsTheWorld)
@@ -894,16 +892,16 @@ TEST_F(PickingTest, AMissingBackClipStillShowsTheWorld)
     for (float setting : { 0.0f, -3.0f, 0.1f }) {
         TheResourcer().backClip = setting;
         ASSERT_TRUE(main.SetViewport(0));
-        EXPECT_FLOAT_EQ(main.backClip, zoltMain::kDefaultBackClip) << setting;
+        EXPECT_FLOAT_EQ(main.view.backClip, zoltMain::kDefaultBackClip) << setting;
         m_places.journal.Clear();
         main.OnPick(kCentreX, kCentreY);
         EXPECT_TRUE(m_places.journal.Has("foyer.OnPick prop 0")) << setting;
     }
     TheResourcer().backClip = 7.5f;
     ASSERT_TRUE(main.SetViewport(1));
-    EXPECT_FLOAT_EQ(main.backClip, 7.5f);
-    EXPECT_EQ(main.viewportWidth, 480);
-    EXPECT_EQ(main.viewportHeight, 360);
+    EXPECT_FLOAT_EQ(main.view.backClip, 7.5f);
+    EXPECT_EQ(main.view.viewportWidth, 480);
+    EXPECT_EQ(main.view.viewportHeight, 360);
 }
 
 TEST_F(PickingTest, ADoorLeafNobodyTookTogglesItsDoorFromWhereTheUserStands)
@@ -978,7 +976,7 @@ quad 0 1 2 3
             m_placed.AddElement(std::move(element));
         }
         ASSERT_NE(m_element, nullptr);
-        ASSERT_TRUE(Main().sceneFrame->AddChild(&m_placed));
+        ASSERT_TRUE(Main().view.sceneFrame->AddChild(&m_placed));
         Main().controlPanel = &m_panel;
         PlacePointer(kCentreX, kCentreY);
     }
@@ -986,7 +984,7 @@ quad 0 1 2 3
     void TearDown() override
     {
         if (m_main) {
-            m_main->sceneFrame->DeleteChild(&m_placed);
+            m_main->view.sceneFrame->DeleteChild(&m_placed);
             m_main->controlPanel = nullptr;
         }
     }
