@@ -232,4 +232,38 @@ TEST_F(FrameCommandsTest, AMenuItemUnderThePointerTellsTheHelpItsIdByTheMenuShow
     ::DestroyMenu(menu);
 }
 
+// What an interface update says about a command.
+struct EnableProbe : CCmdUI {
+    void Enable(BOOL on) override
+    {
+        enabled = on != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    std::optional<bool> enabled;
+};
+
+TEST_F(FrameCommandsTest, UpdateDatabaseIsOfferedOnlyAfterTheExplorerLostTheFocusAndRemoveCategorizationOnlyWithACategorisedDrive)
+{
+    Start();
+    const auto enabled = [&](UINT id) {
+        EnableProbe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(frame, TRUE);
+        return probe.enabled;
+    };
+    // The help window took the focus as the explorer came up; as if it had just been updated.
+    korrel::TheCommandState().databaseUpdateAllowed = false;
+    EXPECT_EQ(enabled(korrel::kCommandUpdateDatabase), false);
+    frame->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(enabled(korrel::kCommandUpdateDatabase), true);
+    Command(korrel::kCommandUpdateDatabase);
+    EXPECT_EQ(enabled(korrel::kCommandUpdateDatabase), false) << "cleared by the update";
+
+    EXPECT_EQ(enabled(korrel::kCommandMenuRemoveCategorization), false) << "greyed without a categorised drive";
+    EXPECT_EQ(enabled(korrel::kCommandToolbarRemoveCategorization), true) << "the button stays enabled";
+    EXPECT_FALSE(frame->ToolBar().ImageState(korrel::kImageCategorisedDriveExists));
+    Command(korrel::kCommandToolbarRemoveCategorization);
+    EXPECT_EQ(enabled(korrel::kCommandMenuRemoveCategorization), false) << "and does nothing";
+}
+
 } // namespace
