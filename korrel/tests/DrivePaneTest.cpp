@@ -6,6 +6,7 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/dialogs/ConfirmFileDialog.h"
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/drive/DriveDisplayElement.h"
@@ -271,6 +272,42 @@ TEST_F(DrivePaneTest, ANewFolderNameWithARefusedCharacterOrNoPlainNameMakesNothi
     EXPECT_FALSE(std::filesystem::exists(m_drive.E() + "/Bills;2026"));
     newFolder("Bills 2026", false);
     EXPECT_TRUE(std::filesystem::is_directory(m_drive.E() + "/Bills 2026"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrivePaneTest, AVirtualDriveWhoseDeletionIsCancelledInTheFolderPaneIsStillListedInItsPlace)
+{
+    Start();
+    ASSERT_NE(m_document->Drives().AddVirtualDrive("Mine"), nullptr);
+    ASSERT_NE(m_document->Drives().AddVirtualDrive("Yours"), nullptr);
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    const auto before = Stack();
+    ClickDrive("Mine");
+    korrel::FolderListBox* box = m_folders->ListBox();
+    ASSERT_EQ(box->GetCount(), 1);
+    box->SetCurSel(0);
+
+    {
+        ui::ScriptedAnswers answers { IDCANCEL };
+        m_folders->SendMessage(WM_COMMAND, korrel::kCmdDelete);
+        EXPECT_EQ(answers.Remaining(), 0u) << "the deletion was asked about";
+    }
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    EXPECT_EQ(Stack(), before);
+    ASSERT_EQ(box->GetCount(), 1);
+    EXPECT_EQ(box->GetItemElement(0)->GetNameRef(), CString("Mine"));
+
+    box->SetCurSel(0);
+    {
+        ui::ScriptedAnswers answers { korrel::kConfirmYes };
+        m_folders->SendMessage(WM_COMMAND, korrel::kCmdDelete);
+    }
+    EXPECT_EQ(m_document->Drives().FindChildByName("Mine"), nullptr);
+    EXPECT_EQ(box->GetCount(), 0) << "the outline of a drive that went is empty";
+    EXPECT_EQ(ElementOf("Mine"), nullptr);
 }
 
 } // namespace
