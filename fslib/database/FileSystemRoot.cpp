@@ -279,6 +279,7 @@ void FileSystemRoot::WriteDatabase(CArchive& ar)
 
 int FileSystemRoot::Command(DWORD code, INT_PTR first, INT_PTR second)
 {
+    m_progressMarker.Check();
     int answer = FileElementList::Command(code, first, second);
     // After every command the progress log is left empty.
     m_progressMarker.Write({});

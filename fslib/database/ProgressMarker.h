@@ -5,6 +5,7 @@
 // kept open and rewritten in place (a write and a cut to length) instead of being made anew each
 // time, which also flushed the file to the disk at every close on the host's file systems.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ public:
     // The marker of the current folder holds the text (it is made when missing); false when it
     // cannot be written.
     bool Write(std::string_view text);
+    // Before a walk: the file kept open is let go when "Progress" is another file by now (replaced
+    // whole by someone else), or changed in length, so the walk writes the one that is there.
+    void Check();
 
     static constexpr const char* kFileName = "Progress";
 
@@ -28,6 +32,7 @@ private:
     void Close();
 
     int m_fd { -1 };
+    std::size_t m_length { 0 }; // of the file as last written
     std::string m_folder; // the current folder the open marker belongs to
 };
 

@@ -3,15 +3,18 @@
 #include "TreeFixture.h"
 
 #include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/DoItAction.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/scan/ProtectedFolders.h"
 
+#include "platform/win32/Files.h"
 #include "platform/win32/Registry.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +141,48 @@ TEST_F(Scanning, ExclusionsAreReadWithoutLineEndsAndLapseWhenTheFileChanges)
     EXPECT_EQ(m_root->PassesExclusion(crash), 1);
     EXPECT_EQ(Read("Work\\Exclusion.txt"), "C:\\Docs\\missing.txt\n");
     EXPECT_EQ(m_root->PassesExclusion(crash), 1);
+}
+
+// What "Progress" holds at each element of a walk with the progress flag.
+class MarkerAtEachElement : public CDoItAction {
+public:
+    explicit MarkerAtEachElement(std::function<std::string()> read)
+        : m_read(std::move(read))
+    {
+    }
+    int DescendFolders() override { return 1; }
+    int Action(CFileElement* element) override
+    {
+        if (element->GetNameRef().Find(".txt") >= 0)
+            seen.emplace_back(element->GetPath().str(), m_read());
+        return 0;
+    }
+    std::vector<std::pair<std::string, std::string>> seen;
+
+private:
+    std::function<std::string()> m_read;
+};
+
+TEST_F(Scanning, TheProgressMarkerHoldsExactlyTheElementVisitedAlsoWhenTheFileWasReplaced)
+{
+    MakeFile("Docs\\a rather long name.txt", "x");
+    MakeFile("Docs\\b.txt", "x");
+    MakeRoot();
+    m_root->SetProgressFlag(true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MarkerAtEachElement walk([this] { return Read("Work\\Progress"); });
+        m_root->Command(Cmd::DoIt, reinterpret_cast<INT_PTR>(&walk), 0);
+        // A shorter path after a longer one leaves nothing of the longer behind.
+        ASSERT_EQ(walk.seen.size(), 2u);
+        EXPECT_EQ(walk.seen[0], std::make_pair(std::string("C:\\Docs\\a rather long name.txt"), std::string("C:\\Docs\\a rather long name.txt")));
+        EXPECT_EQ(walk.seen[1], std::make_pair(std::string("C:\\Docs\\b.txt"), std::string("C:\\Docs\\b.txt")));
+        EXPECT_EQ(Read("Work\\Progress"), "");
+        // Replaced whole by another writer (as the preview generator empties it when it ends): the
+        // next walk writes the file that is there now.
+        const char text[] = "an older and much longer marker left by someone else";
+        ASSERT_TRUE(::ReplaceFileContents("Progress", text, sizeof text - 1));
+    }
 }
 
 TEST_F(Scanning, RegistryValuesNameProgramFoldersOnce)
