@@ -130,32 +130,18 @@ public:
     zoltPanelPick pick;
     zoltPanelPoster poster;
     int dialogReply = -1;
-    std::string typedName;
     // Message 41 from the film: 169 the film closes, 171 moves and 172 copies the clip's item
     // into the folder of the corridor the user stands in.
     void Paste(int data, CFileElement* clip);
     // Message 42 from the camera: 173 closes the camera and the film.
     void OnCameraOff(int data);
-    // The main object's corridor browser; none while the user is outside every corridor.
-    std::function<zoltBrowserPlace*()> browser;
 
-    // The delete sequence. The main object's sprite player plays the mascot; without one the
-    // steps that wait for an animation go on at once.
+    // How a delete came out.
     static constexpr int kDeleteDone = 0;
     static constexpr int kDeleteKept = 1; // nothing to delete there (the personal drive)
     static constexpr int kDeleteFailed = 2;
-    zoltSpritePlayer* spritePlayer = nullptr;
     zoltPanelDeleteRun deletion;
-    // Starts a program or opens a document with its parameters, closing the browser afterwards
-    // when asked; false when it could not be started. The main object hands on its host's.
-    std::function<bool(const CString& program, const CString& parameters, bool close)> launch;
-
-    // What a Yes to the question of the previewer, the explorer or the feedback starts.
-    CString programToLaunch;
-
-    // Escape held or pressed since the last pass, as the main object read it; the keyboard's state
-    // when nothing is set.
-    std::function<bool()> escapePressed;
+    zoltPanelHooks hooks;
 
     zoltPanelArt art;
     zoltPanelDisplay display;
@@ -182,10 +168,6 @@ public:
     zoltControl* mapControl = nullptr;
     zoltControlPanelPicker* picker = nullptr;
     bool pickerAllowed = true;
-
-    // Called by the state machine where a later command takes over: the poster choice (30 or
-    // 31 with the initiating button).
-    std::function<void(int command, zoltControlPanelButton* button)> onDialogCommand;
 
     // The categorise settings on the LCD strip, and the categoriser they describe (none for a
     // first key outside 0 to 4).
@@ -262,5 +244,9 @@ private:
     void Notice(const char* line1, const char* line2, const char* line3, const char* line4, int kind = 0);
 
     zoltControlPanelChildren m_children;
+    // The name typed into the rename or new-item dialog.
+    std::string m_typedName;
+    // What a Yes to the question of the previewer, the explorer or the feedback starts.
+    CString m_programToLaunch;
     zoltPanelSounds* m_sounds = nullptr;
 };

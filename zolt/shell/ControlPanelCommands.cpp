@@ -202,7 +202,7 @@ void zoltControlPanel::MapButton(zoltControlPanelButton* button)
 
 bool zoltControlPanel::PosterPickEscaped()
 {
-    const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    const bool escape = hooks.escapePressed ? hooks.escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
     if (!escape)
         return false;
     poster.posterPickMode = false;
@@ -219,7 +219,7 @@ void zoltControlPanel::Undo(zoltControlPanelButton* button)
         UndoFileOperation(&folder);
         if (owner != nullptr)
             owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
-        zoltBrowserPlace* place = browser ? browser() : nullptr;
+        zoltBrowserPlace* place = hooks.Browser();
         if (zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr) {
             place->RebuildCorridor(corridor, -1);
             place->MoveUserToElement(-1);
@@ -243,7 +243,7 @@ void zoltControlPanel::InclusionReply(int data)
     }
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
-    if (zoltBrowserPlace* place = browser ? browser() : nullptr)
+    if (zoltBrowserPlace* place = hooks.Browser())
         place->RebuildCurrentCorridor();
 }
 

@@ -67,7 +67,7 @@ bool zoltControlPanel::StartDelete(zoltControlPanelButton* button)
     machine.initiatingButton = button;
     // The items of a categorised drive are the real files seen another way: they are deleted
     // where they really are.
-    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltBrowserPlace* place = hooks.Browser();
     if (zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr) {
         const CFileElement* folder = zoltLookupElement(corridor->GetKey());
         if (folder != nullptr && folder->GetKind() == kKindCategorised) {
@@ -85,28 +85,28 @@ bool zoltControlPanel::StartDelete(zoltControlPanelButton* button)
 
 int zoltControlPanel::StartAnimation(zoltSpriteScript script, int atX, int atY, DWORD delay)
 {
-    if (spritePlayer == nullptr)
+    if (hooks.spritePlayer == nullptr)
         return -1;
-    return spritePlayer->Add(new zoltAnimatedSprite(script, atX, atY, delay), this);
+    return hooks.spritePlayer->Add(new zoltAnimatedSprite(script, atX, atY, delay), this);
 }
 
 bool zoltControlPanel::AnimationRunning(int id) const
 {
-    return spritePlayer != nullptr && id >= 0 && spritePlayer->IsRunning(id);
+    return hooks.spritePlayer != nullptr && id >= 0 && hooks.spritePlayer->IsRunning(id);
 }
 
 void zoltControlPanel::SetAnimationScript(int id, zoltSpriteScript script)
 {
-    if (spritePlayer == nullptr)
+    if (hooks.spritePlayer == nullptr)
         return;
-    if (zoltAnimatedSprite* animation = spritePlayer->Find(id))
+    if (zoltAnimatedSprite* animation = hooks.spritePlayer->Find(id))
         animation->SetScript(script);
 }
 
 void zoltControlPanel::StopAnimation(int& id)
 {
-    if (spritePlayer != nullptr && id >= 0)
-        spritePlayer->Stop(id);
+    if (hooks.spritePlayer != nullptr && id >= 0)
+        hooks.spritePlayer->Stop(id);
     id = -1;
 }
 
@@ -266,7 +266,7 @@ void zoltControlPanel::DeletePickedItem()
     if (!gone)
         return;
 
-    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltBrowserPlace* place = hooks.Browser();
     if (drive) {
         CFileElement* systemDrive = nullptr;
         if (root->FindPath("c:\\", systemDrive) == 0 && systemDrive != nullptr && owner != nullptr)
@@ -305,7 +305,7 @@ bool zoltControlPanel::StepDelete(bool escape)
 {
     if (machine.PendingState() < PanelState::DeleteStart || machine.PendingState() > PanelState::DeleteWorkmanGoes)
         return false;
-    const int screenHeight = spritePlayer != nullptr ? spritePlayer->screenHeight : zolt::Services().screenHeight;
+    const int screenHeight = hooks.spritePlayer != nullptr ? hooks.spritePlayer->screenHeight : zolt::Services().screenHeight;
     switch (machine.PendingState()) {
     case PanelState::DeleteStart:
         PointerOn(false);
@@ -376,8 +376,8 @@ bool zoltControlPanel::StepDelete(bool escape)
         deletion.blastId = StartAnimation(zolt::deletion::Blast(), deletion.pointerPosition.x - 32, deletion.pointerPosition.y - 32, 0);
         int walkerX = 8;
         int walkerY = screenHeight - 80;
-        if (spritePlayer != nullptr)
-            if (const zoltAnimatedSprite* walker = spritePlayer->Find(deletion.walkerId))
+        if (hooks.spritePlayer != nullptr)
+            if (const zoltAnimatedSprite* walker = hooks.spritePlayer->Find(deletion.walkerId))
                 walker->GetPosition(walkerX, walkerY);
         StopAnimation(deletion.walkerId);
         deletion.walkerId = StartAnimation(zolt::deletion::WalkerFiring(), walkerX, walkerY, 0);
@@ -397,22 +397,22 @@ bool zoltControlPanel::StepDelete(bool escape)
     case PanelState::DeleteTarpDown:
         if (AnimationRunning(deletion.workmanId))
             break;
-        if (spritePlayer != nullptr) {
-            spritePlayer->tarpOverAnimations = true;
-            spritePlayer->LowerTarp(kDelTarpSpeed);
+        if (hooks.spritePlayer != nullptr) {
+            hooks.spritePlayer->tarpOverAnimations = true;
+            hooks.spritePlayer->LowerTarp(kDelTarpSpeed);
         }
         SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanPulling());
         PlayEffect(kDelTarpSound, true);
         machine.SetPendingState(PanelState::DeleteTarpIsDown);
         break;
     case PanelState::DeleteTarpIsDown:
-        if (spritePlayer != nullptr && !spritePlayer->IsTarpDown())
+        if (hooks.spritePlayer != nullptr && !hooks.spritePlayer->IsTarpDown())
             break;
         m_sounds->Stop(kDelTarpSound);
         StopAnimation(deletion.backdropId);
-        if (spritePlayer != nullptr) {
-            spritePlayer->tarpOverAnimations = false;
-            spritePlayer->tarpUseFirstSheet = false;
+        if (hooks.spritePlayer != nullptr) {
+            hooks.spritePlayer->tarpOverAnimations = false;
+            hooks.spritePlayer->tarpUseFirstSheet = false;
         }
         SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanResting());
         machine.SetPendingState(PanelState::DeleteDrill);
@@ -422,22 +422,22 @@ bool zoltControlPanel::StepDelete(bool escape)
         if (AnimationRunning(deletion.workmanId))
             break;
         SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanDrilling());
-        if (spritePlayer != nullptr) {
-            if (zoltAnimatedSprite* workman = spritePlayer->Find(deletion.workmanId))
+        if (hooks.spritePlayer != nullptr) {
+            if (zoltAnimatedSprite* workman = hooks.spritePlayer->Find(deletion.workmanId))
                 workman->SetPosition(deletion.pointerPosition.x, deletion.pointerPosition.y);
-            spritePlayer->tarpUseFirstSheet = true;
-            spritePlayer->tarpOverAnimations = true;
+            hooks.spritePlayer->tarpUseFirstSheet = true;
+            hooks.spritePlayer->tarpOverAnimations = true;
         }
         DeletePickedItem();
         TellDeleteOutcome();
         SetLcdText("Please wait... ");
         PlayEffect(kDelTarpSound, true);
-        if (spritePlayer != nullptr)
-            spritePlayer->RaiseTarp(kDelTarpSpeed);
+        if (hooks.spritePlayer != nullptr)
+            hooks.spritePlayer->RaiseTarp(kDelTarpSpeed);
         machine.SetPendingState(PanelState::DeleteTarpIsUp);
         break;
     case PanelState::DeleteTarpIsUp:
-        if (spritePlayer != nullptr && !spritePlayer->IsTarpUp())
+        if (hooks.spritePlayer != nullptr && !hooks.spritePlayer->IsTarpUp())
             break;
         m_sounds->Stop(kDelTarpSound);
         SetAnimationScript(deletion.workmanId, zolt::deletion::WorkmanLeaving());

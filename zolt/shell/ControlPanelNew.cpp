@@ -89,7 +89,7 @@ void zoltControlPanel::NewItemTypeIn(int command, zoltControlPanelButton* button
         PersonalTypeIn(command, button);
         return;
     }
-    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltBrowserPlace* place = hooks.Browser();
     const bool inCorridor = place != nullptr && place->GetCurrentCorridor() != nullptr;
     if (command == kCmdNewFloor)
         OpenDialog(CMDMSG_DLG_NEWFLOOR, DIALOG_TYPEIN, "Type in the name of the", "floor you wish to create.", "", "");
@@ -142,7 +142,7 @@ void zoltControlPanel::NewFloor(const CString& name)
 
 void zoltControlPanel::NewCorridor(const CString& name)
 {
-    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltBrowserPlace* place = hooks.Browser();
     zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
     if (corridor == nullptr)
         return;
@@ -188,7 +188,7 @@ void zoltControlPanel::NewCorridor(const CString& name)
 
 void zoltControlPanel::NewRoom(const CString& name)
 {
-    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltBrowserPlace* place = hooks.Browser();
     zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
     if (corridor == nullptr)
         return;
@@ -267,7 +267,7 @@ void zoltControlPanel::PersonalItem(int message, const CString& typed)
             Notice("", "Sorry! Quib couldn't create", "that room in this corridor!", "");
         return;
     }
-    if (zoltBrowserPlace* place = browser ? browser() : nullptr) {
+    if (zoltBrowserPlace* place = hooks.Browser()) {
         if (zoltCorridorPlace* corridor = place->GetCurrentCorridor()) {
             place->RebuildCorridor(corridor, key);
             if (!document)

@@ -7,8 +7,10 @@
 
 #include "zolt/world/AnimatedSprite.h"
 
+#include "platform/core/CString.h"
 #include "platform/win32/Types.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,10 @@ class CObject;
 class rtzyPropElement;
 class rtzySprite;
 class rtzySpriteAnimation;
+class zoltBrowserPlace;
 class zoltControlPanelButton;
 class zoltProp;
+class zoltSpritePlayer;
 
 // The categorise page's choices; they go back to the page's defaults whenever it comes up.
 struct zoltCategoriseSettings {
@@ -184,4 +188,26 @@ private:
     PanelState m_queuedState = PanelState::Idle;
     bool m_queued = false;
     int m_waitTicks = 0;
+};
+
+// What the owner lends the panel to reach beyond itself; the main object sets them, tests put in
+// their own.
+struct zoltPanelHooks {
+    // The main object's corridor browser; none while the user is outside every corridor.
+    std::function<zoltBrowserPlace*()> browser;
+    // Starts a program or opens a document with its parameters, closing the browser afterwards
+    // when asked; false when it could not be started. The main object hands on its host's.
+    std::function<bool(const CString& program, const CString& parameters, bool close)> launch;
+    // Escape held or pressed since the last pass, as the main object read it; the keyboard's
+    // state when nothing is set.
+    std::function<bool()> escapePressed;
+    // Plays the mascot of the delete sequence; without one the steps that wait for an animation
+    // go on at once.
+    zoltSpritePlayer* spritePlayer = nullptr;
+    // Called by the state machine where a later command takes over: the poster choice (30 or
+    // 31 with the initiating button).
+    std::function<void(int command, zoltControlPanelButton* button)> onDialogCommand;
+
+    // The corridor browser the user stands in; none when it is not known.
+    zoltBrowserPlace* Browser() const { return browser ? browser() : nullptr; }
 };

@@ -88,7 +88,7 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
     const bool move = data == CMDDATA_FILM_DO_PASTEMOVE;
     if ((!move && data != CMDDATA_FILM_DO_PASTECOPY) || clip == nullptr)
         return;
-    zoltBrowserPlace* place = browser ? browser() : nullptr;
+    zoltBrowserPlace* place = hooks.Browser();
     zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
     if (corridor == nullptr) {
         Notice("", "Sorry! Quib can only paste", "things in a corridor!", "");

@@ -169,7 +169,7 @@ void zoltControlPanel::EndPickOperation()
 
 void zoltControlPanel::StepPickState()
 {
-    const bool escape = escapePressed ? escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    const bool escape = hooks.escapePressed ? hooks.escapePressed() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
     if (StepDelete(escape) || StepRename(escape) || StepCategorise())
         return;
     switch (machine.PendingState()) {

@@ -61,7 +61,7 @@ const char* TourProgram()
 
 bool zoltControlPanel::Launch(const CString& program, const CString& parameters, bool close)
 {
-    return launch && launch(program, parameters, close);
+    return hooks.launch && hooks.launch(program, parameters, close);
 }
 
 void zoltControlPanel::WindowsQuestion(int command, zoltControlPanelButton* button)
@@ -111,7 +111,7 @@ void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* butt
         WriteDatabaseCopy();
         OpenDialog(CMDMSG_DLG_PIXMILL, DIALOG_YESNO, "The Pixmill", "previews even more filetypes", "than Quib.",
             "Do you want to run it?");
-        programToLaunch = suite::kPreviewProgram;
+        m_programToLaunch = suite::kPreviewProgram;
     } else if (command == kCmdExplorer) {
         if (!suite::ProgramIsThere(suite::kExplorerProgram)) {
             Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_KRNOTFOUND);
@@ -123,18 +123,18 @@ void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* butt
             "to graduate into Windows.", "Do you feel ready?");
         // Made before the answer: the explorer may only start once it is gone again.
         CreateHandOverMarker();
-        programToLaunch = suite::kExplorerProgram;
+        m_programToLaunch = suite::kExplorerProgram;
     } else {
         OpenDialog(CMDMSG_DLG_HANDOVER, DIALOG_YESNO, "Please tell us what you", "think of Quib with the",
             "Feedback program.", "Would you like to run it now?");
-        programToLaunch = suite::kFeedbackProgram;
+        m_programToLaunch = suite::kFeedbackProgram;
     }
     machine.initiatingButton = button;
 }
 
 void zoltControlPanel::ProgramReply(int message, int data, MsgObject sender)
 {
-    if (data == CMDDATA_YES && !Launch(programToLaunch, "", message == CMDMSG_DLG_HANDOVER))
+    if (data == CMDDATA_YES && !Launch(m_programToLaunch, "", message == CMDMSG_DLG_HANDOVER))
         Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
     if (auto* dialog = sender.As<zoltControl>())
         dialog->pendingDelete = true;

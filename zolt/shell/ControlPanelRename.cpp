@@ -62,7 +62,7 @@ void zoltControlPanel::StartRename(int command, zoltControlPanelButton* button)
 void zoltControlPanel::AskNewName(const char* line1, const char* line2, const CString& name)
 {
     dialogReply = -1;
-    typedName.clear();
+    m_typedName.clear();
     auto* dialog = new zoltDialog;
     dialog->Create(this, CMDMSG_DLG_RENAME, 3, -1, -1, line1, line2, "", "");
     dialog->SetText(name.c_str());
@@ -139,16 +139,16 @@ bool zoltControlPanel::StepRename(bool escape)
     pick.pickedElement = nullptr;
     if (dialogReply == CMDDATA_OK && element != nullptr) {
         if (machine.PendingState() == PanelState::RenameFloorApply) {
-            if (element->Rename(CString(typedName.c_str())) != 0) {
+            if (element->Rename(CString(m_typedName.c_str())) != 0) {
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
             } else {
                 Notice("Couldn't rename floor", "with that name. Please", "choose another.", "");
             }
-        } else if (zoltBrowserPlace* place = browser ? browser() : nullptr) {
+        } else if (zoltBrowserPlace* place = hooks.Browser()) {
             // A room keeps its type; a corridor gets exactly the typed name, dot or not. The typed
             // part must be a name by itself: an empty one would leave a room called ".txt".
-            CString name(typedName.c_str());
+            CString name(m_typedName.c_str());
             const bool plain = win32::IsValidWindowsName(name.view());
             if (!element->IsDirectory())
                 name += ExtensionOf(element->GetNameRef());

@@ -347,8 +347,8 @@ void zoltControlPanel::StepState()
         if (poster.posterPickMode)
             break;
         machine.SetPendingState(PanelState::Idle);
-        if (onDialogCommand)
-            onDialogCommand(poster.posterLandscape ? 30 : 31, machine.initiatingButton);
+        if (hooks.onDialogCommand)
+            hooks.onDialogCommand(poster.posterLandscape ? 30 : 31, machine.initiatingButton);
         else
             OnDialogCommand(poster.posterLandscape ? 30 : 31, machine.initiatingButton);
         break;
@@ -468,7 +468,7 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
         if (auto* dialog = sender.As<zoltDialog>()) {
             CString typed;
             dialog->GetText(typed);
-            typedName = typed.c_str();
+            m_typedName = typed.c_str();
             dialog->pendingDelete = true;
         }
         dialogReply = data;

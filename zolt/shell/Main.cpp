@@ -354,9 +354,9 @@ int zoltMain::Start(HWND mainWindow)
     {
         auto panel = std::make_unique<zoltControlPanel>();
         panel->Create(this, pointer.get(), panelChildren, zoltPanelSounds::Manager(), [] { TheSplash().Increment(); });
-        panel->browser = [this] { return building.browser; };
-        panel->escapePressed = [this] { return m_escapePressed; };
-        panel->launch = [this](const CString& program, const CString& parameters, bool close) {
+        panel->hooks.browser = [this] { return building.browser; };
+        panel->hooks.escapePressed = [this] { return m_escapePressed; };
+        panel->hooks.launch = [this](const CString& program, const CString& parameters, bool close) {
             return bool(host.LaunchFile(program, "", parameters, close));
         };
         controlPanel = panel.get();
@@ -368,7 +368,7 @@ int zoltMain::Start(HWND mainWindow)
     spritePlayer = std::make_unique<zoltSpritePlayer>();
     spritePlayer->SetScreenSize(resources.displayWidth, resources.displayHeight);
     spritePlayer->LoadFrames(resources.sprites);
-    controlPanel->spritePlayer = spritePlayer.get();
+    controlPanel->hooks.spritePlayer = spritePlayer.get();
 
     Status("Creating Help System...");
     if (overlays.toolTip) {

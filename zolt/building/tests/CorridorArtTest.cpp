@@ -403,8 +403,8 @@ TEST_F(CorridorRender, APickedRoomIsDeletedAndUndoBringsItBack)
     SilentSounds sounds;
     zoltControlPanel panel;
     ASSERT_EQ(panel.Create(&owner, nullptr, {}, sounds), 1);
-    panel.browser = [&browser]() -> zoltBrowserPlace* { return &browser; };
-    panel.escapePressed = [] { return false; };
+    panel.hooks.browser = [&browser]() -> zoltBrowserPlace* { return &browser; };
+    panel.hooks.escapePressed = [] { return false; };
     const auto run = [&panel](PanelState until) {
         for (int pass = 0; pass < 200 && panel.machine.PendingState() != until; ++pass)
             panel.RunPendingOperation();

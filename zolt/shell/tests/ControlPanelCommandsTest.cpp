@@ -43,8 +43,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(MakePanel());
-        m_panel.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
-        m_panel.launch = [this](const CString& program, const CString& parameters, bool close) {
+        m_panel.hooks.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
+        m_panel.hooks.launch = [this](const CString& program, const CString& parameters, bool close) {
             m_launched.push_back({ program.c_str(), parameters.c_str(), close });
             return m_launchWorks;
         };
@@ -587,7 +587,7 @@ TEST_F(PanelCommandsTest, ThePosterPickOpensTheListOfItsFormAndTheChoiceHangsOnI
     // Escape while it waits ends the pick with nothing chosen.
     m_panel.CloseList();
     bool escape = false;
-    m_panel.escapePressed = [&escape] { return escape; };
+    m_panel.hooks.escapePressed = [&escape] { return escape; };
     posters = Click(8, kCmdPosters);
     ASSERT_TRUE(m_panel.poster.posterPickMode);
     Tick();

@@ -58,10 +58,10 @@ protected:
         CFileElement* work = m_drive.Find("C:\\Work");
         ASSERT_NE(work, nullptr);
         m_browser.corridor.key = work->GetKey();
-        m_panel.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
-        m_panel.escapePressed = [this] { return m_escape; };
+        m_panel.hooks.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
+        m_panel.hooks.escapePressed = [this] { return m_escape; };
         m_player.SetScreenSize(640, 480);
-        m_panel.spritePlayer = &m_player;
+        m_panel.hooks.spritePlayer = &m_player;
         m_panel.cursor = &m_pointer;
         m_pointer.SetPosition(300, 200);
     }

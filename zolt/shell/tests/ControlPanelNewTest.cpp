@@ -50,8 +50,8 @@ protected:
         filter.SetAcceptAll(0);
         m_work = m_drive.Find("C:\\Work");
         ASSERT_NE(m_work, nullptr);
-        m_panel.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
-        m_panel.launch = [this](const CString& program, const CString& parameters, bool) {
+        m_panel.hooks.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
+        m_panel.hooks.launch = [this](const CString& program, const CString& parameters, bool) {
             m_launched.push_back({ program.c_str(), parameters.c_str() });
             return true;
         };

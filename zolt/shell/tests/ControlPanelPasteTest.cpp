@@ -32,7 +32,7 @@ protected:
         filter.AddExtension(".txt", "");
         filter.AddExtension(".zzz", "");
         filter.SetAcceptAll(0);
-        m_panel.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
+        m_panel.hooks.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
     }
     // Pastes the item at the path as a clip of the film into the folder's corridor.
     void Paste(int data, const char* item, const char* folder)

@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(MakePanel());
-        m_panel.escapePressed = [this] { return m_escape; };
+        m_panel.hooks.escapePressed = [this] { return m_escape; };
     }
     zoltProp& Prop(int kind, CObject* owner)
     {

@@ -49,8 +49,8 @@ protected:
         m_work = m_drive.Find("C:\\Work");
         ASSERT_NE(m_work, nullptr);
         m_browser.corridor.key = m_work->GetKey();
-        m_panel.browser = [this] { return &m_browser; };
-        m_panel.escapePressed = [this] { return m_escape; };
+        m_panel.hooks.browser = [this] { return &m_browser; };
+        m_panel.hooks.escapePressed = [this] { return m_escape; };
     }
     // Starts the command and clicks the door of the item.
     void PickFor(int command, const char* item)

@@ -312,7 +312,7 @@ TEST_F(PanelTest, ShortStates)
     EXPECT_FALSE(button->lit);
 
     int asked = 0;
-    m_panel.onDialogCommand = [&](int command, zoltControlPanelButton*) { asked = command; };
+    m_panel.hooks.onDialogCommand = [&](int command, zoltControlPanelButton*) { asked = command; };
     m_panel.poster.posterPickMode = true;
     m_panel.poster.posterLandscape = true;
     m_panel.machine.SetPendingState(PanelState::WaitForPosterPick);

@@ -108,9 +108,9 @@ TEST_F(DeletePicture, TheMascotAsTheUserSeesIt)
     drive.MakeFile("Work\\a.txt", 3);
     drive.Root().GetFilter()->SetAcceptAll(1);
     m_player.SetScreenSize(640, 480);
-    m_panel.spritePlayer = &m_player;
+    m_panel.hooks.spritePlayer = &m_player;
     m_panel.cursor = &m_pointer;
-    m_panel.escapePressed = [] { return false; };
+    m_panel.hooks.escapePressed = [] { return false; };
     m_pointer.SetPosition(420, 220);
     const int all = (640 / 8) * (480 / 8);
 

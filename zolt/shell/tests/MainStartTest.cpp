@@ -77,11 +77,11 @@ TEST_F(MainStartTest, TheSoftwareDeviceStartsInTheFoyerWithTheSmallViewport)
     ASSERT_NE(main.controlPanel, nullptr);
     // The panel's delete sequence plays its mascot on the main object's sprite player, whose
     // frame table came from the loaded artwork.
-    EXPECT_EQ(main.controlPanel->spritePlayer, main.spritePlayer.get());
+    EXPECT_EQ(main.controlPanel->hooks.spritePlayer, main.spritePlayer.get());
     EXPECT_EQ(main.spritePlayer->frames.size(), 282u);
     // The panel's programs start through the program's launcher.
-    ASSERT_TRUE(main.controlPanel->launch);
-    EXPECT_TRUE(main.controlPanel->launch("calc", "", false));
+    ASSERT_TRUE(main.controlPanel->hooks.launch);
+    EXPECT_TRUE(main.controlPanel->hooks.launch("calc", "", false));
     ASSERT_FALSE(m_host.launches.empty());
     EXPECT_EQ(m_host.launches.back().file, "calc");
     EXPECT_NE(main.overlayState.clock, nullptr);
