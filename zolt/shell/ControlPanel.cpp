@@ -125,15 +125,15 @@ int zoltControlPanel::Create(zoltMessageTarget* newOwner, zoltCursor* newCursor,
     step();
 
     static constexpr int kFaceFrames[kFaceCount] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-    picker = new zoltControlPanelPicker;
-    if (!picker->Create(this, art.body->GetFrameWidth(), kFaceFrames, art.titles, kPageToItem[kFirstPage], sounds,
+    m_picker = new zoltControlPanelPicker;
+    if (!m_picker->Create(this, art.body->GetFrameWidth(), kFaceFrames, art.titles, kPageToItem[kFirstPage], sounds,
             zolt::Services().pickerScrollRate)) {
-        delete picker;
-        picker = nullptr;
+        delete m_picker;
+        m_picker = nullptr;
         DebugLog("\r\n --> ControlPanelPicker creation failed!.");
         return 0;
     }
-    controls.AddTail(picker);
+    controls.AddTail(m_picker);
     step();
 
     auto child = [&](const std::function<zoltControl*(zoltMessageTarget&)>& factory, zoltControl*& slot,
@@ -233,13 +233,13 @@ void zoltControlPanel::RecreateMap()
 
 void zoltControlPanel::RetractPicker()
 {
-    if (picker != nullptr)
-        picker->Retract();
+    if (m_picker != nullptr)
+        m_picker->Retract();
 }
 
 bool zoltControlPanel::IsPickerOut() const
 {
-    return picker != nullptr && picker->IsOut();
+    return m_picker != nullptr && m_picker->IsOut();
 }
 
 void zoltControlPanel::CloseList()
@@ -248,9 +248,9 @@ void zoltControlPanel::CloseList()
         return;
     openList->pendingDelete = true;
     openList = nullptr;
-    if (openListButton != nullptr)
-        openListButton->SetState(false);
-    openListButton = nullptr;
+    if (m_openListButton != nullptr)
+        m_openListButton->SetState(false);
+    m_openListButton = nullptr;
 }
 
 bool zoltControlPanel::OverBody(int px, int py) const
@@ -277,8 +277,8 @@ void zoltControlPanel::Draw(rtzyDirectDrawSurface4* surface, int, int)
 {
     if (surface == nullptr)
         return;
-    if (picker != nullptr)
-        picker->Draw(surface, x, y);
+    if (m_picker != nullptr)
+        m_picker->Draw(surface, x, y);
     DrawKeyed(art.body, *surface, x, y);
     auto* page = GetCurrentPage();
     if (display.buttonsShown && page != nullptr) {
@@ -328,17 +328,17 @@ void zoltControlPanel::Draw(rtzyDirectDrawSurface4* surface, int, int)
 
 void zoltControlPanel::Tick()
 {
-    if (picker != nullptr && picker->mapOpening && cursor != nullptr) {
+    if (m_picker != nullptr && m_picker->mapOpening && cursor != nullptr) {
         cursor->SetLocked(true);
         const POINT at = cursor->GetPosition();
         const int screenWidth = zolt::Services().screenWidth;
         const int nx = at.x + (screenWidth / 2 - at.x) / 8;
         const int ny = at.y - (at.y + 100) / 8;
         cursor->SetPosition(nx, ny);
-        if (picker->IsRetracted() && ny < -80) {
+        if (m_picker->IsRetracted() && ny < -80) {
             if (owner != nullptr)
                 owner->MessagePump(CMDMSG_SUSPEND_RENDERING, 0, nullptr);
-            picker->mapOpening = false;
+            m_picker->mapOpening = false;
             if (zoltPanelMap* map = Map())
                 map->SetShown(true);
         }
@@ -368,8 +368,8 @@ void zoltControlPanel::Tick()
         auto* control = static_cast<zoltControl*>(controls.GetNext(pos));
         if (!control->pendingDelete)
             continue;
-        if (control == picker)
-            picker = nullptr;
+        if (control == m_picker)
+            m_picker = nullptr;
         if (control == filmControl)
             filmControl = nullptr;
         if (control == clipCamera)
@@ -455,17 +455,17 @@ bool zoltControlPanel::OnMouseMove(int px, int py)
         if (static_cast<zoltControl*>(controls.GetNext(pos))->OnMouseMove(px, py))
             return true;
     }
-    if (picker == nullptr)
+    if (m_picker == nullptr)
         return false;
     if (OverBody(px, py) && pickerAllowed) {
-        picker->Extend();
+        m_picker->Extend();
         return true;
     }
-    if (!picker->HitTest(px, py, x, y)) {
-        picker->Retract();
+    if (!m_picker->HitTest(px, py, x, y)) {
+        m_picker->Retract();
         return false;
     }
     if (pickerAllowed)
-        picker->Extend();
+        m_picker->Extend();
     return true;
 }

@@ -117,7 +117,7 @@ public:
     void OnPickerSelect(int data, int item);
     void MessagePump_Sound(int data, MsgObject sound);
 
-    zoltControlPanelPicker* Picker() const { return picker; }
+    zoltControlPanelPicker* Picker() const { return m_picker; }
 
     // The main object offers every 3D pick here before the scenes; true when the panel took it.
     bool OnPickProp(zoltProp* prop, int pointerMode);
@@ -162,11 +162,9 @@ public:
 
     zoltObList controls;
     zoltControlListBox* openList = nullptr;
-    zoltControlPanelButton* openListButton = nullptr;
     zoltControl* filmControl = nullptr;
     zoltControl* clipCamera = nullptr;
     zoltControl* mapControl = nullptr;
-    zoltControlPanelPicker* picker = nullptr;
     bool pickerAllowed = true;
 
     // The categorise settings on the LCD strip, and the categoriser they describe (none for a
@@ -244,6 +242,10 @@ private:
     void Notice(const char* line1, const char* line2, const char* line3, const char* line4, int kind = 0);
 
     zoltControlPanelChildren m_children;
+    // The face picker, one of the panel's controls (which own it); null when it failed.
+    zoltControlPanelPicker* m_picker = nullptr;
+    // The button whose list is open.
+    zoltControlPanelButton* m_openListButton = nullptr;
     // The name typed into the rename or new-item dialog.
     std::string m_typedName;
     // What a Yes to the question of the previewer, the explorer or the feedback starts.

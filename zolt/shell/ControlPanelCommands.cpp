@@ -183,8 +183,8 @@ void zoltControlPanel::MapButton(zoltControlPanelButton* button)
     // The closing map sends this command itself, after switching the button off.
     if (button != nullptr && button->lit) {
         RetractPicker();
-        if (picker != nullptr)
-            picker->mapOpening = true;
+        if (m_picker != nullptr)
+            m_picker->mapOpening = true;
         if (zoltPanelMap* map = Map()) {
             map->SetButton(button);
             map->SetMain(owner);

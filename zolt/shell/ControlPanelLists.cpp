@@ -184,7 +184,7 @@ void zoltControlPanel::OpenList(int listId, zoltControlPanelButton* button)
         list->AddItem(item.data, item.text.c_str(), false, false);
     controls.AddHead(list);
     openList = list;
-    openListButton = button;
+    m_openListButton = button;
     if (spec.swatch != nullptr) {
         display.swatch = TheResourcer().sprites.Find(spec.swatch);
         display.swatchFrame = 0;

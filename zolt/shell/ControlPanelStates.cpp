@@ -92,8 +92,8 @@ void zoltControlPanel::SetCurrentPage(int id)
         }
         ShowCategoriseText();
     }
-    if (picker != nullptr && id >= 0 && id < int(kPageToItem.size()))
-        picker->SetHighlight(kPageToItem[size_t(id)]);
+    if (m_picker != nullptr && id >= 0 && id < int(kPageToItem.size()))
+        m_picker->SetHighlight(kPageToItem[size_t(id)]);
 }
 
 void zoltControlPanel::OnPickerSelect(int data, int item)
@@ -144,8 +144,8 @@ void zoltControlPanel::RunPendingOperation()
             machine.SetPendingState(display.flipPageShown ? PanelState::FlipDownThenSpin : PanelState::SpinStart);
         }
     }
-    if (display.animating && pickerAllowed && picker != nullptr)
-        picker->Extend();
+    if (display.animating && pickerAllowed && m_picker != nullptr)
+        m_picker->Extend();
     StepState();
 }
 
