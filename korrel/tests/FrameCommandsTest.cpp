@@ -11,12 +11,15 @@
 #include "korrel/app/MainFrame.h"
 #include "korrel/help/OVHelp.h"
 
+#include "fslib/operations/FileOperation.h"
+#include "fslib/types/FileFilter.h"
 #include "fslib/tree/FileElement.h"
 
 #include "platform/ui/Script.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -264,6 +267,61 @@ TEST_F(FrameCommandsTest, UpdateDatabaseIsOfferedOnlyAfterTheExplorerLostTheFocu
     EXPECT_FALSE(frame->ToolBar().ImageState(korrel::kImageCategorisedDriveExists));
     Command(korrel::kCommandToolbarRemoveCategorization);
     EXPECT_EQ(enabled(korrel::kCommandMenuRemoveCategorization), false) << "and does nothing";
+}
+
+// A view of the document that records the hints and the drive each one names.
+class HintListener : public CView {
+public:
+    void OnDraw(CDC*) override { }
+    void OnUpdate(CView*, LPARAM hint, CObject* object) override
+    {
+        const auto* named = dynamic_cast<korrel::ExplorerHint*>(object);
+        const CFileElement* element = named != nullptr ? named->Element() : nullptr;
+        heard.push_back({ hint, element != nullptr ? element->GetPath().str() : std::string() });
+    }
+    std::vector<std::pair<LPARAM, std::string>> heard;
+};
+
+TEST_F(FrameCommandsTest, UndoTellsThePanesTheDriveTheStepTouchedOrRefreshesThem)
+{
+    std::filesystem::create_directories(m_drive.C() + "/Work/Sub");
+    TempDrive::WriteHostFile(m_drive.C() + "/Work/old.txt", "old");
+    TempDrive::WriteHostFile(m_drive.C() + "/Work/Sub/inner.txt", "inner");
+    Start();
+    korrel::CExplorerDoc& document = Document();
+    document.Drives().GetFilter()->SetAcceptAll(1);
+    struct Case {
+        const char* path;
+        const char* host;
+        LPARAM hint;
+        std::string drive;
+    };
+    // A folder's undone step names where the folder went back to; a file's names no folder.
+    const Case cases[] = {
+        { "C:\\Work\\Sub", "/Work/Sub/inner.txt", korrel::kHintDriveSelected, "C:\\" },
+        { "C:\\Work\\old.txt", "/Work/old.txt", korrel::kHintRefreshAfterOperation, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CFileElement* element = nullptr;
+        ASSERT_EQ(document.Drives().FindPath(c.path, element), 0);
+        int state = kAnswerStateDontAsk;
+        BeginFileOperationGroup(1);
+        element->Delete(&state, 0, 0);
+        EndFileOperationGroup();
+        ASSERT_FALSE(TempDrive::HostExists(m_drive.C() + c.host));
+        ASSERT_TRUE(CanUndoFileOperation());
+
+        HintListener listener;
+        document.AddView(&listener);
+        Command(korrel::kCommandToolbarUndo);
+        Command(korrel::kCommandToolbarUndo);
+        document.RemoveView(&listener);
+        EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + c.host)) << "back on disk";
+        ASSERT_EQ(listener.heard.size(), 1u) << "a second Undo with nothing left sends nothing";
+        EXPECT_EQ(listener.heard[0].first, c.hint);
+        EXPECT_EQ(listener.heard[0].second, c.drive);
+    }
 }
 
 } // namespace
