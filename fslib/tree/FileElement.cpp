@@ -587,15 +587,23 @@ void CFileElement::NoteChange(fslib::TreeChange change) const
         m_root->NoteTreeChange(change, m_key, m_parentKey);
 }
 
+// A name with a small letter anywhere but at its end is shown as it is.
+static bool KeepsItsCase(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (fslib::IsAsciiLower(text[i]))
+            return true;
+    }
+    return false;
+}
+
 CString CFileElement::TitleCaseName(const CString& name)
 {
     std::string_view text = name.view();
-    if (text.empty())
+    if (KeepsItsCase(text))
         return name;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (fslib::IsAsciiLower(text[i]))
-            return name;
-    }
     std::string out = fslib::ToLowerAscii(text);
     out[0] = fslib::AsciiUpper(out[0]);
     for (std::size_t i = 1; i < out.size(); ++i) {
@@ -621,8 +629,10 @@ void CFileElement::MakeDisplayName()
             if (ReadDriveLabel(m_name, label))
                 display += LabelForDisplay(label);
         }
-    } else if (m_kind == kKindVirtual) {
-        display = m_name;
+    } else if (m_kind == kKindVirtual || KeepsItsCase(m_name.view())) {
+        // Most names are shown as they are: no copy is made of them (a home holds many thousands).
+        m_displayName = CString();
+        return;
     } else {
         display = TitleCaseName(m_name);
     }
