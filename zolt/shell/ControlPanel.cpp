@@ -150,15 +150,15 @@ int zoltControlPanel::Create(zoltMessageTarget* newOwner, zoltCursor* newCursor,
         LogTime();
         return true;
     };
-    if (!child(m_children.clipCamera, clipCamera, "ClipCamera"))
+    if (!child(m_children.clipCamera, m_clipCamera, "ClipCamera"))
         return 0;
     step();
     step();
-    if (!child(m_children.filmControl, filmControl, "FilmControl"))
+    if (!child(m_children.filmControl, m_filmControl, "FilmControl"))
         return 0;
     step();
     step();
-    if (!child(m_children.mapControl, mapControl, "MapControl"))
+    if (!child(m_children.mapControl, m_mapControl, "MapControl"))
         return 0;
     step();
     step();
@@ -180,7 +180,7 @@ zoltControlPanelPage* zoltControlPanel::FindPage(int id) const
 
 zoltControlPanelPage* zoltControlPanel::GetCurrentPage() const
 {
-    return FindPage(currentPageId);
+    return FindPage(m_currentPageId);
 }
 
 void zoltControlPanel::FlipDown()
@@ -204,7 +204,7 @@ void zoltControlPanel::SetLcdText(std::string_view text)
 
 zoltPanelMap* zoltControlPanel::Map() const
 {
-    return dynamic_cast<zoltPanelMap*>(mapControl);
+    return dynamic_cast<zoltPanelMap*>(m_mapControl);
 }
 
 void zoltControlPanel::RefreshMap(int key)
@@ -220,14 +220,14 @@ void zoltControlPanel::RefreshMap(int key)
 
 void zoltControlPanel::RecreateMap()
 {
-    if (mapControl != nullptr) {
-        controls.Delete(mapControl);
-        mapControl = nullptr;
+    if (m_mapControl != nullptr) {
+        controls.Delete(m_mapControl);
+        m_mapControl = nullptr;
     }
     if (m_children.mapControl) {
-        mapControl = m_children.mapControl(*this);
-        if (mapControl != nullptr)
-            controls.AddTail(mapControl);
+        m_mapControl = m_children.mapControl(*this);
+        if (m_mapControl != nullptr)
+            controls.AddTail(m_mapControl);
     }
 }
 
@@ -370,12 +370,12 @@ void zoltControlPanel::Tick()
             continue;
         if (control == m_picker)
             m_picker = nullptr;
-        if (control == filmControl)
-            filmControl = nullptr;
-        if (control == clipCamera)
-            clipCamera = nullptr;
-        if (control == mapControl)
-            mapControl = nullptr;
+        if (control == m_filmControl)
+            m_filmControl = nullptr;
+        if (control == m_clipCamera)
+            m_clipCamera = nullptr;
+        if (control == m_mapControl)
+            m_mapControl = nullptr;
         if (control == openList)
             openList = nullptr;
         controls.Delete(control);

@@ -118,6 +118,11 @@ public:
     void MessagePump_Sound(int data, MsgObject sound);
 
     zoltControlPanelPicker* Picker() const { return m_picker; }
+    int CurrentPageId() const { return m_currentPageId; }
+    // The building's children as they were made; null when none was made or it has gone.
+    zoltControl* FilmControl() const { return m_filmControl; }
+    zoltControl* ClipCamera() const { return m_clipCamera; }
+    zoltControl* MapControl() const { return m_mapControl; }
 
     // The main object offers every 3D pick here before the scenes; true when the panel took it.
     bool OnPickProp(zoltProp* prop, int pointerMode);
@@ -155,16 +160,12 @@ public:
     zoltPanelMachine machine;
 
     zoltObList pages;
-    int currentPageId = -1;
     bool interactive = false;
 
     zoltCategoriseSettings categorise;
 
     zoltObList controls;
     zoltControlListBox* openList = nullptr;
-    zoltControl* filmControl = nullptr;
-    zoltControl* clipCamera = nullptr;
-    zoltControl* mapControl = nullptr;
     bool pickerAllowed = true;
 
     // The categorise settings on the LCD strip, and the categoriser they describe (none for a
@@ -242,6 +243,10 @@ private:
     void Notice(const char* line1, const char* line2, const char* line3, const char* line4, int kind = 0);
 
     zoltControlPanelChildren m_children;
+    int m_currentPageId = -1;
+    zoltControl* m_filmControl = nullptr;
+    zoltControl* m_clipCamera = nullptr;
+    zoltControl* m_mapControl = nullptr;
     // The face picker, one of the panel's controls (which own it); null when it failed.
     zoltControlPanelPicker* m_picker = nullptr;
     // The button whose list is open.

@@ -60,9 +60,9 @@ void zoltControlPanel::OpenFilm(int filmMode, int cameraMode)
 {
     FlipDown();
     if (cameraMode >= 0 && m_children.openCamera)
-        m_children.openCamera(clipCamera, cameraMode);
+        m_children.openCamera(m_clipCamera, cameraMode);
     if (m_children.openFilm)
-        m_children.openFilm(filmControl, filmMode);
+        m_children.openFilm(m_filmControl, filmMode);
     machine.SetPendingState(PanelState::WaitForFilm);
 }
 
@@ -71,9 +71,9 @@ void zoltControlPanel::OnCameraOff(int data)
     if (data != CMDDATA_CAMERA_OFF)
         return;
     if (m_children.closeCamera)
-        m_children.closeCamera(clipCamera);
+        m_children.closeCamera(m_clipCamera);
     if (m_children.closeFilm)
-        m_children.closeFilm(filmControl);
+        m_children.closeFilm(m_filmControl);
     FlipUp();
 }
 
@@ -81,7 +81,7 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
 {
     if (data == kFilmClosed) {
         if (m_children.closeFilm)
-            m_children.closeFilm(filmControl);
+            m_children.closeFilm(m_filmControl);
         FlipUp();
         return;
     }

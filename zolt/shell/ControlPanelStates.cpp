@@ -81,7 +81,7 @@ void zoltControlPanel::Unlight()
 
 void zoltControlPanel::SetCurrentPage(int id)
 {
-    currentPageId = id;
+    m_currentPageId = id;
     if (id == 1) {
         categorise.Reset();
         if (auto* page = GetCurrentPage()) {
@@ -136,7 +136,7 @@ void zoltControlPanel::RunPendingOperation()
         return;
     machine.StartQueued();
     if (machine.requestedFace >= 0 && machine.PendingState() == PanelState::Idle) {
-        if (machine.requestedFace == currentPageId) {
+        if (machine.requestedFace == m_currentPageId) {
             machine.requestedFace = -1;
         } else {
             interactive = false;
@@ -197,7 +197,7 @@ void zoltControlPanel::StepState()
         Hide(art.carousel);
         if (art.body != nullptr)
             art.body->m_currentFrame = 0;
-        SetCurrentPage(machine.jump ? machine.requestedFace : (page != nullptr ? page->nextId : currentPageId));
+        SetCurrentPage(machine.jump ? machine.requestedFace : (page != nullptr ? page->nextId : m_currentPageId));
         machine.Wait(15);
         ShowLast(art.outerCover);
         machine.SetPendingState(PanelState::SpinCloseCover);

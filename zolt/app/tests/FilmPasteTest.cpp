@@ -79,8 +79,8 @@ protected:
         zolt.Main().overlayState.skillModeDialogPending = false;
         panel = zolt.Main().controlPanel;
         ASSERT_NE(panel, nullptr);
-        film = dynamic_cast<zoltFilmControl*>(panel->filmControl);
-        camera = dynamic_cast<zoltClipCamera*>(panel->clipCamera);
+        film = dynamic_cast<zoltFilmControl*>(panel->FilmControl());
+        camera = dynamic_cast<zoltClipCamera*>(panel->ClipCamera());
         ASSERT_NE(film, nullptr);
         ASSERT_NE(camera, nullptr);
         ASSERT_EQ(camera->film, film);

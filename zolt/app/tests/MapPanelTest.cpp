@@ -36,7 +36,7 @@ TEST(MapPanel, AFolderDoubleClickedOnTheMapTakesTheUserIntoItsCorridor)
     main.overlayState.skillModeDialogPending = false;
     zolt.Pass(5);
     ASSERT_NE(main.controlPanel, nullptr);
-    auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->mapControl);
+    auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->MapControl());
     ASSERT_NE(map, nullptr);
     // As the panel's map button leaves it: the main object handed over, held open.
     map->SetMain(&main);
@@ -71,7 +71,7 @@ TEST(MapPanel, TheMapButtonClickedWhileThePickerIsOutOpensTheMap)
     main.overlayState.skillModeDialogPending = false;
     zolt.Pass(5);
     zoltControlPanel& panel = *main.controlPanel;
-    auto* map = dynamic_cast<zoltMapControl*>(panel.mapControl);
+    auto* map = dynamic_cast<zoltMapControl*>(panel.MapControl());
     ASSERT_NE(map, nullptr);
     zoltControlPanelButton* button = panel.GetCurrentPage()->FindButton(zolt::panel::kCmdMap);
     ASSERT_NE(button, nullptr);

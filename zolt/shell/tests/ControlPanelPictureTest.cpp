@@ -152,12 +152,12 @@ TEST_F(PanelPicture, AFlippedUpFaceShowsItsButtonsAndTheScreenBehindItsWords)
         for (int round = 0; round < 2; ++round) {
             Press(zolt::panel::kCmdFlipUp);
             RunToIdle(5);
-            ASSERT_EQ(m_panel.currentPageId, flip);
+            ASSERT_EQ(m_panel.CurrentPageId(), flip);
             EXPECT_EQ(coveredButtons(), 0) << flip << " round " << round;
             EXPECT_TRUE(screenBehindWords()) << flip << " round " << round;
             Press(zolt::panel::kCmdFlipDown);
             RunToIdle(5);
-            ASSERT_EQ(m_panel.currentPageId, front);
+            ASSERT_EQ(m_panel.CurrentPageId(), front);
             EXPECT_FALSE(m_panel.lcdStrip.Shown()) << "the words of the flip page stay without their screen";
             EXPECT_EQ(coveredButtons(), 0) << front << " round " << round;
         }

@@ -60,7 +60,7 @@ TEST_F(PanelTest, PagesAndButtonsFollowTheLayout)
     EXPECT_EQ(m_panel.FindPage(9)->FindButton(kCmdSpin)->tip, kTipSpin);
 
     // It starts interactive on face 5 with the frame-rate button lit, the picker on face 5.
-    EXPECT_EQ(m_panel.currentPageId, 9);
+    EXPECT_EQ(m_panel.CurrentPageId(), 9);
     EXPECT_TRUE(m_panel.interactive);
     EXPECT_TRUE(m_panel.GetCurrentPage()->IsButtonLit(kCmdFrameRate));
     EXPECT_FALSE(m_panel.GetCurrentPage()->IsButtonLit(23));
@@ -120,7 +120,7 @@ TEST_F(PanelTest, SpinTurnsToTheNextFaceWithItsSoundChain)
             m_sounds.FinishOldest();
     }
     EXPECT_EQ(states, (States { 2, 3, 4, 5, 6, 7, -1 }));
-    EXPECT_EQ(m_panel.currentPageId, 11);
+    EXPECT_EQ(m_panel.CurrentPageId(), 11);
     EXPECT_EQ(m_panel.Picker()->highlighted, 6);
     EXPECT_TRUE(m_panel.interactive);
     EXPECT_TRUE(std::all_of(interactive.begin(), interactive.end() - 1, [](bool on) { return !on; }));
@@ -178,7 +178,7 @@ TEST_F(PanelTest, FaceRequestsBySingleAndDoubleClick)
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_STEP, MsgObject::Key(8));
     EXPECT_EQ(m_panel.machine.requestedFace, 14);
     const States states = RunToIdle(10);
-    EXPECT_EQ(m_panel.currentPageId, 14);
+    EXPECT_EQ(m_panel.CurrentPageId(), 14);
     EXPECT_EQ(std::count(states.begin(), states.end(), 3), 3); // a request starts state 2 in its own step
     EXPECT_EQ(std::count(m_sounds.log.begin(), m_sounds.log.end(), "play 19_spin_start_22-16"), 3);
     EXPECT_EQ(std::count(m_sounds.log.begin(), m_sounds.log.end(), "stop 19_spin_loop_22-16"), 3);
@@ -188,7 +188,7 @@ TEST_F(PanelTest, FaceRequestsBySingleAndDoubleClick)
     m_sounds.log.clear();
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_JUMP, MsgObject::Key(3));
     const States jump = RunToIdle(10);
-    EXPECT_EQ(m_panel.currentPageId, 5);
+    EXPECT_EQ(m_panel.CurrentPageId(), 5);
     EXPECT_EQ(std::count(jump.begin(), jump.end(), 3), 1);
 
     // The current face asked for again: the request is dropped and nothing turns.
@@ -209,7 +209,7 @@ TEST_F(PanelTest, FlipUpShowsTheFlipPageAndSlidesTheLcd)
     Press(kCmdFlipUp);
     const States states = RunToIdle(10);
     EXPECT_EQ(states, (States { 8, 9, 10, 11, 12, 13, 14, -1 }));
-    EXPECT_EQ(m_panel.currentPageId, 10);
+    EXPECT_EQ(m_panel.CurrentPageId(), 10);
     EXPECT_TRUE(m_panel.display.flipPageShown);
     EXPECT_TRUE(m_panel.interactive);
     EXPECT_EQ(m_panel.art.lcd->m_currentFrame, m_panel.art.lcd->GetFrameCount() - 1);
@@ -220,7 +220,7 @@ TEST_F(PanelTest, FlipUpShowsTheFlipPageAndSlidesTheLcd)
     Press(kCmdFlipDown);
     const States down = RunToIdle(10);
     EXPECT_EQ(down, (States { 16, 17, 18, 19, 20, 21, 22, -1 }));
-    EXPECT_EQ(m_panel.currentPageId, 9);
+    EXPECT_EQ(m_panel.CurrentPageId(), 9);
     EXPECT_FALSE(m_panel.display.flipPageShown);
     EXPECT_EQ(m_panel.art.lcd->m_currentFrame, -1);
 }
@@ -230,7 +230,7 @@ TEST_F(PanelTest, SpinOnAFlipPageFlipsDownThenSpins)
     ASSERT_TRUE(MakePanel());
     Press(kCmdFlipUp);
     RunToIdle(10);
-    ASSERT_EQ(m_panel.currentPageId, 10);
+    ASSERT_EQ(m_panel.CurrentPageId(), 10);
     Press(kCmdFlipSpin);
     std::vector<bool> interactive;
     States states { static_cast<int>(m_panel.machine.PendingState()) };
@@ -245,7 +245,7 @@ TEST_F(PanelTest, SpinOnAFlipPageFlipsDownThenSpins)
         interactive.push_back(m_panel.interactive);
     }
     EXPECT_EQ(states, (States { 15, 17, 18, 19, 20, 21, 22, -1, 3, 4, 5, 6, 7, -1 }));
-    EXPECT_EQ(m_panel.currentPageId, 11);
+    EXPECT_EQ(m_panel.CurrentPageId(), 11);
     // The buttons stay off from the press until the spin has ended.
     EXPECT_TRUE(std::none_of(interactive.begin(), interactive.end(), [](bool on) { return on; }));
     EXPECT_TRUE(m_panel.interactive);
@@ -257,7 +257,7 @@ TEST_F(PanelTest, ReachingFaceZeroFlipsToTheCategorisePage)
     m_panel.categorise.firstKey = 7;
     m_panel.MessagePump(CMDMSG_PICKER_SELECT, CMDDATA_PICKER_JUMP, MsgObject::Key(0));
     const States states = RunToIdle(10);
-    EXPECT_EQ(m_panel.currentPageId, 1);
+    EXPECT_EQ(m_panel.CurrentPageId(), 1);
     EXPECT_TRUE(m_panel.display.flipPageShown);
     EXPECT_NE(std::find(states.begin(), states.end(), 8), states.end());
     EXPECT_EQ(m_panel.categorise.firstKey, 2);
@@ -271,10 +271,10 @@ TEST_F(PanelTest, ReachingFaceZeroFlipsToTheCategorisePage)
     // Flipping down does not flip it up again.
     Press(kCmdFlipDown);
     RunToIdle(10);
-    EXPECT_EQ(m_panel.currentPageId, 0);
+    EXPECT_EQ(m_panel.CurrentPageId(), 0);
     for (int i = 0; i < 30; ++i)
         Tick();
-    EXPECT_EQ(m_panel.currentPageId, 0);
+    EXPECT_EQ(m_panel.CurrentPageId(), 0);
     EXPECT_EQ(m_panel.machine.PendingState(), PanelState::Idle);
 }
 
