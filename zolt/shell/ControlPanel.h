@@ -119,6 +119,8 @@ public:
 
     zoltControlPanelPicker* Picker() const { return m_picker; }
     int CurrentPageId() const { return m_currentPageId; }
+    // The answer of the panel's open dialog to the step waiting for it; -1 while none came.
+    int DialogReply() const { return m_dialogReply; }
     // The building's children as they were made; null when none was made or it has gone.
     zoltControl* FilmControl() const { return m_filmControl; }
     zoltControl* ClipCamera() const { return m_clipCamera; }
@@ -134,7 +136,6 @@ public:
 
     zoltPanelPick pick;
     zoltPanelPoster poster;
-    int dialogReply = -1;
     // Message 41 from the film: 169 the film closes, 171 moves and 172 copies the clip's item
     // into the folder of the corridor the user stands in.
     void Paste(int data, CFileElement* clip);
@@ -244,6 +245,7 @@ private:
 
     zoltControlPanelChildren m_children;
     int m_currentPageId = -1;
+    int m_dialogReply = -1;
     zoltControl* m_filmControl = nullptr;
     zoltControl* m_clipCamera = nullptr;
     zoltControl* m_mapControl = nullptr;

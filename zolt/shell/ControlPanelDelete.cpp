@@ -193,7 +193,7 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
     }
     ReadPointerPosition();
     deletion.waitingId = StartAnimation(zolt::deletion::Waiting(), deletion.pointerPosition.x, deletion.pointerPosition.y, 0);
-    dialogReply = -1;
+    m_dialogReply = -1;
     auto* dialog = new zoltDialog;
     if (drive) {
         dialog->Create(this, CMDMSG_DLG_NOTICE, DIALOG_DELVIRTUAL, -1, -1, "", "", "", "");
@@ -215,7 +215,7 @@ void zoltControlPanel::OnDeleteAnswer()
 {
     StopAnimation(deletion.waitingId);
     CFileElement* element = zoltLookupElement(pick.pickedKey);
-    if (dialogReply != CMDDATA_YES || element == nullptr) {
+    if (m_dialogReply != CMDDATA_YES || element == nullptr) {
         PickAgain();
         return;
     }
@@ -224,7 +224,7 @@ void zoltControlPanel::OnDeleteAnswer()
         checked = element->GetParent();
     if (checked->CheckProtected(1) != 0) {
         // The stop sign at every skill level: it only tells, it offers no way past.
-        dialogReply = -1;
+        m_dialogReply = -1;
         auto* sign = new zoltDialog;
         sign->Create(this, CMDMSG_DLG_DELETE_SIGN, DIALOG_B_STOP, -1, -1, "", "", "", "");
         controls.AddTail(sign);
@@ -356,7 +356,7 @@ bool zoltControlPanel::StepDelete(bool escape)
             PickAgain(); // the item went away meanwhile
         break;
     case PanelState::DeleteAnswer:
-        if (dialogReply != -1)
+        if (m_dialogReply != -1)
             OnDeleteAnswer();
         break;
     case PanelState::DeleteCancelled:

@@ -188,7 +188,7 @@ void zoltControlPanel::StepPickState()
         pick.propertiesKey = -1;
         if (element == nullptr)
             break; // a door whose file is gone: keep waiting for another
-        dialogReply = -1;
+        m_dialogReply = -1;
         auto* dialog = new zoltPropertiesDialog;
         dialog->Create(this, element);
         controls.AddTail(dialog);
@@ -196,7 +196,7 @@ void zoltControlPanel::StepPickState()
         break;
     }
     case PanelState::PropertiesOpen:
-        if (dialogReply != -1)
+        if (m_dialogReply != -1)
             EndPickOperation();
         break;
     default:

@@ -61,7 +61,7 @@ void zoltControlPanel::StartRename(int command, zoltControlPanelButton* button)
 
 void zoltControlPanel::AskNewName(const char* line1, const char* line2, const CString& name)
 {
-    dialogReply = -1;
+    m_dialogReply = -1;
     m_typedName.clear();
     auto* dialog = new zoltDialog;
     dialog->Create(this, CMDMSG_DLG_RENAME, 3, -1, -1, line1, line2, "", "");
@@ -130,14 +130,14 @@ bool zoltControlPanel::StepRename(bool escape)
         return true;
     }
 
-    if (dialogReply == -1)
+    if (m_dialogReply == -1)
         return true;
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_RESUME_MOVEMENT, 0, nullptr);
     // Looked up again: a refresh while the name was typed may have dropped the element.
     CFileElement* element = zoltLookupElement(pick.pickedKey);
     pick.pickedElement = nullptr;
-    if (dialogReply == CMDDATA_OK && element != nullptr) {
+    if (m_dialogReply == CMDDATA_OK && element != nullptr) {
         if (machine.PendingState() == PanelState::RenameFloorApply) {
             if (element->Rename(CString(m_typedName.c_str())) != 0) {
                 if (owner != nullptr)

@@ -457,7 +457,7 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
     case CMDMSG_DLG_DELETE:
     case CMDMSG_DLG_NOTICE:
     case CMDMSG_DLG_PROPERTIES:
-        dialogReply = data;
+        m_dialogReply = data;
         if (auto* dialog = sender.As<zoltControl>())
             dialog->pendingDelete = true;
         break;
@@ -471,7 +471,7 @@ int zoltControlPanel::MessagePump(int message, int data, MsgObject sender)
             m_typedName = typed.c_str();
             dialog->pendingDelete = true;
         }
-        dialogReply = data;
+        m_dialogReply = data;
         break;
     case CMDMSG_DLG_DELETE_SIGN:
         OnDeleteSign(data, sender);

@@ -242,7 +242,7 @@ TEST_F(PanelPicksTest, PropertiesShowThePickedFileDoorsFileUntilTheBoxAnswers)
 
     // Without its artwork the box answers at its first tick, so the panel never waits on it.
     EXPECT_EQ(Tick(), -1);
-    EXPECT_EQ(m_panel.dialogReply, CMDDATA_OK);
+    EXPECT_EQ(m_panel.DialogReply(), CMDDATA_OK);
     Tick();
     EXPECT_EQ(CountProperties(), 0);
     EXPECT_TRUE(m_panel.interactive);
