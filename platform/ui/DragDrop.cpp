@@ -176,6 +176,9 @@ private:
     {
         if (m_target == nullptr || m_effect == DROPEFFECT_NONE || !IsWindow(m_window))
             return Cancel();
+        // The drag is over: a question the target asks before it takes the drop needs the mouse.
+        if (GetCapture() != nullptr)
+            ReleaseCapture();
         m_effect = m_target->Drop(m_window, m_data, m_effect, m_point) & m_allowed;
         return DRAGDROP_S_DROP;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/DragDrop.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/afx/AfxOle.h"
 
 #include <cstring>
@@ -203,6 +204,39 @@ TEST_F(DragDropTest, ARefusingTargetShowsNoDropAndReceivesNothing)
     EXPECT_EQ(refuses.left, 2);
     RevokeDragDrop(target);
     EXPECT_EQ(RevokeDragDrop(target), DRAGDROP_E_NOTREGISTERED);
+}
+
+// Asks before it takes a drop, as the explorer's panes do, and keeps the answer (No unless Yes is clicked).
+class AskingDropTarget : public FileDropTarget {
+public:
+    AskingDropTarget()
+        : FileDropTarget(false)
+    {
+    }
+    DROPEFFECT Drop(HWND window, const DragData& data, DROPEFFECT effect, POINT screen) override
+    {
+        answer = MessageBoxA(window, "Move the files here?", "Drop", MB_YESNO | MB_DEFBUTTON2);
+        return answer == IDYES ? FileDropTarget::Drop(window, data, effect, screen) : DROPEFFECT_NONE;
+    }
+    int answer { 0 };
+};
+
+TEST_F(DragDropTest, AQuestionTheDropAsksTakesTheMouse)
+{
+    AskingDropTarget asking;
+    ASSERT_EQ(RegisterDragDrop(target, &asking), 0);
+    SetUnansweredTimeout(1000);
+    // The source held the pointer through the drag; the box's buttons must get the click.
+    Drag({ [&] { headless->MoveMouse(400, 100); }, [&] { headless->ReleaseButton(display::Button::Left, 410, 100); },
+        [&] {
+            RECT yes {};
+            GetWindowRect(GetDlgItem(GetActiveWindow(), IDYES), &yes);
+            headless->Click(display::Button::Left, (yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2);
+        } });
+    EXPECT_EQ(asking.answer, IDYES);
+    EXPECT_EQ(asking.dropped, TwoFiles());
+    EXPECT_EQ(Outcome().result, DRAGDROP_S_DROP);
+    RevokeDragDrop(target);
 }
 
 TEST_F(DragDropTest, DropFileListsAreReadWithinTheirBlock)
