@@ -55,7 +55,8 @@ bool AskBeforeDropping(const DropContext& context, bool& askedAlready, const CSt
         question.SetTexts(name, destination.GetDisplayName(), move, several, context.helpMostlyKnown);
         answer = static_cast<int>(question.DoModal());
     }
-    if (answer == kDragAnswerNo)
+    // Closing the question is no consent to the drop.
+    if (answer == kDragAnswerNo || answer == IDCANCEL)
         return false;
     if (answer == kDragAnswerDontAsk)
         *context.askBeforeDrop = false;

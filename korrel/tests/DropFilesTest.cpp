@@ -180,15 +180,20 @@ TEST_F(DropFilesTest, TheQuestionComesOnceAndNoEndsTheDrop)
         return answer;
     };
     const CString dropped[] = { "C:\\Docs\\a.txt", "C:\\Docs\\b.txt" };
-    korrel::DropOutcome outcome = korrel::DropOnFolder(*archive, dropped, false, m_context);
-    EXPECT_TRUE(outcome.stopped);
-    EXPECT_EQ(outcome.done, 0);
-    EXPECT_FALSE(OnDisk("Archive/a.txt"));
+    korrel::DropOutcome outcome;
+    // The question closed (Escape or its close box) is no consent either.
+    for (const int refusal : { korrel::kDragAnswerNo, IDCANCEL }) {
+        answer = refusal;
+        outcome = korrel::DropOnFolder(*archive, dropped, false, m_context);
+        EXPECT_TRUE(outcome.stopped) << refusal;
+        EXPECT_EQ(outcome.done, 0) << refusal;
+        EXPECT_FALSE(OnDisk("Archive/a.txt")) << refusal;
+    }
 
     answer = korrel::kDragAnswerDontAsk;
     outcome = korrel::DropOnFolder(*archive, dropped, false, m_context);
     EXPECT_EQ(outcome.done, 2);
-    EXPECT_EQ(asked, 2) << "once per drop";
+    EXPECT_EQ(asked, 3) << "once per drop";
     EXPECT_FALSE(ask);
     EXPECT_TRUE(OnDisk("Archive/a.txt") && OnDisk("Archive/b.txt") && OnDisk("Docs/a.txt"));
 
