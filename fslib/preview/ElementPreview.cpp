@@ -98,8 +98,12 @@ int CFileElement::DrawPreview(HDC dc, HWND window, const RECT& rect, BITMAPHANDL
             SelectPalette(dc, oldPalette, FALSE);
             DeleteObject(palette);
         }
-        if (picture)
+        if (picture) {
+            // The caller keeps one picture: the one it held before gives way.
+            if (picture->store != nullptr)
+                kit.FreeBitmap(picture);
             kit.CopyBitmap(picture, &local);
+        }
         kit.FreeBitmap(&local);
         return 0;
     }

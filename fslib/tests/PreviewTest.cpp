@@ -68,6 +68,23 @@ TEST_F(Preview, PictureIsFittedIntoTheRectangleOnWhiteAndCopiedToTheCaller)
     ImagingKit().FreeBitmap(&copy);
 }
 
+// The sanitizer build reports the first picture when the kept handle is copied over without
+// letting it go.
+TEST_F(Preview, ASecondPictureTakesThePlaceOfTheOneTheCallerKept)
+{
+    MakeFile("Pics\\two.ppm", std::string("P6\n2 1\n255\n\xFF\x00\x00\x00\x00\xFF", 17));
+    MakeFile("Pics\\three.ppm", std::string("P6\n3 1\n255\n\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 20));
+    CFileElement* two = Element("C:\\Pics\\two.ppm");
+    CFileElement* three = Element("C:\\Pics\\three.ppm");
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(three, nullptr);
+    BITMAPHANDLE kept {};
+    ASSERT_EQ(two->DrawPreview(m_dc, nullptr, m_rect, &kept, nullptr), 0);
+    ASSERT_EQ(three->DrawPreview(m_dc, nullptr, m_rect, &kept, nullptr), 0);
+    EXPECT_EQ(kept.width, 3);
+    ImagingKit().FreeBitmap(&kept);
+}
+
 TEST_F(Preview, DocumentsGoToTheViewerWhichKeepsShowingThem)
 {
     MakeFile("Docs\\notes.txt", "some notes");

@@ -121,7 +121,8 @@ public:
     // 1 when the item's display name holds ".doc" and the file holds "Microsoft Word 8".
     virtual int IsWord8Document();
     // Draws a preview of the file into the rectangle: a picture through the imaging kit (copied
-    // into `picture`), else a document through the viewer (`viewerShowing` set). 0 when shown.
+    // into `picture`, whose earlier picture is freed), else a document through the viewer
+    // (`viewerShowing` set). 0 when shown.
     virtual int DrawPreview(HDC dc, HWND window, const RECT& rect, BITMAPHANDLE* picture, int* viewerShowing);
     // Drags this element alone with the effects copy and move: the drop effect (2: it was moved).
     virtual DWORD BeginDrag();
