@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,7 +177,16 @@ TEST_F(DriveActionsTest, TheStatusTextSaysWhatIsSelectedAndADisksSpace)
     ASSERT_TRUE(space.has_value()) << "the temporary C: lies on a real file system";
     EXPECT_GT(space->total, 0u);
     EXPECT_LE(space->free, space->total);
-    EXPECT_EQ(korrel::GetDriveFreeSpace("C:\\"), korrel::QueryDriveSpace("C:\\")->free);
+    // Other programs write to the same disk: the free space is compared at a moment when the readings
+    // around it agree.
+    bool agreed = false;
+    for (int attempt = 0; attempt < 1000 && !agreed; ++attempt) {
+        const std::optional<korrel::DriveSpace> before = korrel::QueryDriveSpace("C:\\");
+        const ULONGLONG free = korrel::GetDriveFreeSpace("C:\\");
+        const std::optional<korrel::DriveSpace> after = korrel::QueryDriveSpace("C:\\");
+        agreed = before && after && before->free == free && after->free == free;
+    }
+    EXPECT_TRUE(agreed) << "the free space is the drive's free bytes, as its space says";
     EXPECT_FALSE(korrel::QueryDriveSpace("Q:\\").has_value()) << "no such drive";
     EXPECT_EQ(korrel::GetDriveFreeSpace("Q:\\"), ~ULONGLONG(0));
 }
