@@ -16,6 +16,7 @@
 #include "platform/win32/testing/TempDrive.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -96,10 +97,11 @@ TEST_F(MonitorDialogTest, TheQuestionShowsTheRegisteredTitleAndWaitHidesIt)
     RegisterSilentProgram(m_watchdog.Block());
     std::vector<std::string> seen;
     ui::WindowPicture question;
-    int idles = 0;
+    // A bound in real time, not in idle passes: a loaded machine gives the watch thread few turns
+    // while the dialog idles thousands of times.
+    auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     ui::SetIdleHook([&] {
         m_now += 50;
-        ++idles;
         HWND window = dialog.GetSafeHwnd();
         if (window == nullptr)
             return;
@@ -121,7 +123,7 @@ TEST_F(MonitorDialogTest, TheQuestionShowsTheRegisteredTitleAndWaitHidesIt)
         }
         if (question.width != 0 && state == "hidden")
             PostMessageA(window, WM_COMMAND, IDCANCEL, 0); // Escape ends the watchdog
-        if (idles > 20000)
+        if (std::chrono::steady_clock::now() > giveUp)
             PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     });
     dialog.DoModal();
