@@ -1,6 +1,6 @@
 // The main frame's commands: the flashing buttons' countdown, the menus' help ids, the view styles
 // pressed in turn, floor gaps only in the graphic style, new virtual drives and their refused
-// names, and handing over to the 3D browser with its marker.
+// names, handing over to the 3D browser with its marker, and categorising by type then taking it away.
 
 #include "ExplorerFrameFixture.h"
 
@@ -9,7 +9,9 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/FrameCommandRules.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/dialogs/CategorizeChoices.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/panes/PaneCommands.h"
 
 #include "fslib/operations/FileOperation.h"
 #include "fslib/types/FileFilter.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -322,6 +326,54 @@ TEST_F(FrameCommandsTest, UndoTellsThePanesTheDriveTheStepTouchedOrRefreshesThem
         EXPECT_EQ(listener.heard[0].first, c.hint);
         EXPECT_EQ(listener.heard[0].second, c.drive);
     }
+}
+
+// The categorised drives by name, each with the names of what its "Work" folder holds.
+std::map<std::string, std::vector<std::string>> CategorisedWork(FileSystemRoot& drives)
+{
+    constexpr int kCategorised = 4;
+    const auto below = [](CFileElement& element, const char* name) -> CFileElement* {
+        if (FileElementList* children = element.GetChildren())
+            for (POSITION p = children->GetHeadPosition(); p != nullptr;)
+                if (CFileElement* child = children->GetNext(p); child != nullptr && (name == nullptr || child->GetDisplayName() == name))
+                    return child;
+        return nullptr;
+    };
+    std::map<std::string, std::vector<std::string>> found;
+    for (POSITION p = drives.GetHeadPosition(); p != nullptr;) {
+        CFileElement* drive = drives.GetNext(p);
+        if (drive == nullptr || drive->GetKind() != kCategorised)
+            continue;
+        auto& files = found[drive->GetDisplayName().str()];
+        CFileElement* source = below(*drive, nullptr);
+        CFileElement* work = source != nullptr ? below(*source, "Work") : nullptr;
+        if (FileElementList* children = work != nullptr ? work->GetChildren() : nullptr)
+            for (POSITION q = children->GetHeadPosition(); q != nullptr;)
+                if (CFileElement* file = children->GetNext(q))
+                    files.push_back(file->GetDisplayName().str());
+    }
+    return found;
+}
+
+TEST_F(FrameCommandsTest, CategorisingByTypeGroupsTheFilesAndRemovingItLeavesTheFilesOnDisk)
+{
+    std::filesystem::create_directories(m_drive.C() + "/Work");
+    for (const char* name : { "a.txt", "b.txt", "c.png" })
+        std::ofstream(m_drive.C() + "/Work/" + name) << name;
+    Start();
+    korrel::RememberedCategorizeChoices() = {}; // by type, the local drives
+    ui::ScriptedAnswers ok { IDOK };
+    Command(korrel::kCmdCategorizeToo);
+    const auto groups = CategorisedWork(Document().Drives());
+    ASSERT_TRUE(groups.contains(".txt") && groups.contains(".png"));
+    EXPECT_EQ(groups.at(".txt"), (std::vector<std::string> { "a.txt", "b.txt" }));
+    EXPECT_EQ(groups.at(".png"), (std::vector<std::string> { "c.png" }));
+
+    Idle();
+    Command(korrel::kCommandToolbarRemoveCategorization);
+    EXPECT_TRUE(CategorisedWork(Document().Drives()).empty());
+    for (const char* name : { "a.txt", "b.txt", "c.png" })
+        EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Work/" + name)) << name;
 }
 
 } // namespace
