@@ -6,7 +6,9 @@
 //  - the database saved, and loaded as a later start loads it (target: under 0.25 s a million),
 //  - every read folder checked for changes (target: under 1.0x find),
 //  - the map panel made and shown on the home with the big folder picked (target: under 50 ms),
-//    and a frame redrawing the folder map (target: under 2 ms).
+//    once on a home nothing of which was read yet (as after a first start: the maps read only
+//    what they show) and once with every folder read, and a frame redrawing the folder map and a
+//    frame of its scrolling a row at a time (target: under 2 ms).
 // TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
 #include "fslib/PlatformTypes.h"
 
@@ -16,6 +18,7 @@
 #include "zolt/building/MapControl.h"
 #include "zolt/building/MapResources.h"
 
+#include "zolt/common/CmdMsg.h"
 #include "zolt/world/DatabaseManager.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -28,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -141,6 +145,31 @@ void RefreshAll(CFileElement* drive)
     }
 }
 
+// The big folder's key, read into the database on the way down when it was not yet; -1 when it
+// is not found.
+LONG BigFolderKey()
+{
+    std::string path = std::string("D:\\") + bench::kHomeBigFolder;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    CFileElement* big = nullptr;
+    if (TheDatabaseManager().GetRoot()->FindPath(path.c_str(), big) != 0 || big == nullptr)
+        return -1;
+    return big->GetKey();
+}
+
+// The map panel made, shown and drawn once with `key` picked, as on the first click of its button.
+bool OpenMapPanel(zoltMapControl& map, LONG key)
+{
+    if (!map.Create(nullptr, TheHome().stage.directDraw.get()))
+        return false;
+    map.SetShown(true);
+    map.SetElement(key, true);
+    map.Draw(TheHome().stage.back.get(), 0, 0);
+    return true;
+}
+
 bool Ready(benchmark::State& state)
 {
     if (!TheHome().ok)
@@ -161,6 +190,34 @@ void BM_FindOverHome(benchmark::State& state)
     state.counters["entries"] = double(home.shape.files + home.shape.folders);
 }
 BENCHMARK(BM_FindOverHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The map panel opened on a home of which only the way to the big folder was read: the maps
+// read what they show and no more. `elements_read` counts what the database holds after it.
+void BM_OpenMapPanelOnUnreadHome(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    double registered = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TheDatabaseManager().Reset();
+        TheDatabaseManager().GetRoot()->SetUserLevel(0);
+        const LONG bigKey = BigFolderKey();
+        auto map = std::make_unique<zoltMapControl>();
+        state.ResumeTiming();
+        if (bigKey == -1 || !OpenMapPanel(*map, bigKey)) {
+            state.SkipWithError("the big folder or the map panel could not be made");
+            return;
+        }
+        state.PauseTiming();
+        registered = double(TheDatabaseManager().GetRoot()->GetRegisteredCount());
+        map.reset();
+        state.ResumeTiming();
+    }
+    state.counters["elements_read"] = registered;
+    state.counters["elements_on_disk"] = double(TheHome().shape.files + TheHome().shape.folders);
+}
+BENCHMARK(BM_OpenMapPanelOnUnreadHome)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReadWholeHome(benchmark::State& state)
 {
@@ -237,32 +294,22 @@ void BM_SaveAndLoadHomeDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAndLoadHomeDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The map panel made and shown on the home, the big folder picked, as on a first click.
+// The map panel made and shown on the home whose every folder was read, the big folder picked.
 void BM_OpenMapPanelOnHome(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    Home& home = TheHome();
-    CFileElement* big = nullptr;
-    const std::string bigPath = std::string("D:\\") + bench::kHomeBigFolder;
-    std::string windowsPath = bigPath;
-    for (char& c : windowsPath)
-        if (c == '/')
-            c = '\\';
-    if (TheDatabaseManager().GetRoot()->FindPath(windowsPath.c_str(), big) != 0 || big == nullptr) {
+    const LONG bigKey = BigFolderKey();
+    if (bigKey == -1) {
         state.SkipWithError("the big folder is not in the database");
         return;
     }
-    const LONG bigKey = big->GetKey();
     for (auto _ : state) {
         auto map = std::make_unique<zoltMapControl>();
-        if (!map->Create(nullptr, home.stage.directDraw.get())) {
+        if (!OpenMapPanel(*map, bigKey)) {
             state.SkipWithError("the map panel could not be made");
             return;
         }
-        map->SetShown(true);
-        map->SetElement(bigKey, true);
-        map->Draw(home.stage.back.get(), 0, 0);
         state.PauseTiming();
         map.reset();
         state.ResumeTiming();
@@ -292,6 +339,41 @@ void BM_FolderMapFrameOnHome(benchmark::State& state)
     state.counters["folders_listed"] = map.folderMap.view.GetCount();
 }
 BENCHMARK(BM_FolderMapFrameOnHome)->Unit(benchmark::kMicrosecond);
+
+// The folder map of the home scrolled as its up and down arrows scroll it, a row's slide at a
+// time, each frame drawn again; at either end of the list the other way. Opened on the big
+// folder, so the way down to it is open among the drive's folders.
+void BM_FolderMapScrollFrameOnHome(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const LONG bigKey = BigFolderKey();
+    zoltMapControl map;
+    if (bigKey == -1 || !OpenMapPanel(map, bigKey)) {
+        state.SkipWithError("the big folder or the map panel could not be made");
+        return;
+    }
+    zoltFolderView& view = map.folderMap.view;
+    int direction = CMDDATA_SCROLL_UP;
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto started = HomeClock::now();
+        if (view.verticalSlide == 0) {
+            if (direction == CMDDATA_SCROLL_UP && view.bottomIndex <= 0)
+                direction = CMDDATA_SCROLL_DOWN;
+            else if (direction == CMDDATA_SCROLL_DOWN && view.bottomIndex + 1 >= view.GetCount())
+                direction = CMDDATA_SCROLL_UP;
+            map.folderMap.MessagePump(0, direction, nullptr);
+        }
+        // A frame of the slide: the map drawn again wherever the slide stands.
+        map.folderMap.dirty = true;
+        map.Draw(TheHome().stage.back.get(), 0, 0);
+        slowest = std::max(slowest, SecondsSince(started));
+    }
+    state.counters["slowest_frame_ms"] = slowest * 1000;
+    state.counters["folders_listed"] = view.GetCount();
+}
+BENCHMARK(BM_FolderMapScrollFrameOnHome)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
