@@ -9,6 +9,7 @@
 #include "fslib/drawing/MaskedBitmap.h"
 
 #include "platform/core/Types.h"
+#include "platform/gdi/Cdc.h"
 
 #include "fslib/Forward.h"
 
@@ -25,6 +26,16 @@ public:
     // Tiles the paper over the rectangle from (0, 0) at its own size, the last tiles running past
     // the right and bottom edges.
     void DrawBackground(HDC dc, const RECT& rect);
+
+private:
+    bool MakePaperSheet(HDC dc, SIZE size, int bits);
+
+    // The paper tiled once into a bitmap of the context's depth, the size of the last rectangle,
+    // and copied whole on every frame: tiling it each time converted every pixel of the paper to
+    // the context's format, most of a map's frame.
+    CBitmap m_paperSheet;
+    SIZE m_paperSheetSize {};
+    int m_paperSheetBits = 0;
 };
 
 // Loads a picture of the program's bitmap resources, drawn with its top-left colour left out when
