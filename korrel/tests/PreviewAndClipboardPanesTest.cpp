@@ -1,4 +1,5 @@
 // The preview and clipboard panes inside the running explorer on a 1024 x 768 headless desktop:
+// a click in each pane leading to a file's preview;
 // what the preview pane shows for a picture, a text, a file of no known kind and a file gone
 // from the disk; the clipboard pane's board, its sign and drops onto it.
 
@@ -9,6 +10,11 @@
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/clipboard/ClipboardRules.h"
 #include "korrel/panes/clipboard/PinboardView.h"
+#include "korrel/panes/drive/DriveView.h"
+#include "korrel/panes/file/FileDisplayElement.h"
+#include "korrel/panes/file/RoomView.h"
+#include "korrel/panes/folder/CorridorView.h"
+#include "korrel/panes/folder/FolderListBox.h"
 #include "korrel/panes/preview/DetailView.h"
 #include "korrel/panes/preview/PreviewDisplayElement.h"
 
@@ -22,6 +28,7 @@
 #include "platform/core/CFile.h"
 #include "platform/shell/testing/LinkBuilder.h"
 #include "platform/display/Display.h"
+#include "platform/display/Events.h"
 #include "platform/display/Headless.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
@@ -153,6 +160,50 @@ protected:
     korrel::CPinboardView* m_board { nullptr };
     korrel::CExplorerDoc* m_document { nullptr };
 };
+
+// Each pane led by a click in the one before it, as a user goes: the drive, a folder of its
+// outline, a file of the room, and its picture in the preview.
+TEST_F(PanesTest, AClickInEachPaneLeadsToTheFilesPreview)
+{
+    auto* drives = dynamic_cast<korrel::CDriveView*>(m_frame->OuterSplitter().GetPane(0, 0));
+    auto* folders = dynamic_cast<korrel::CCorridorView*>(m_frame->InnerSplitter().GetPane(0, 0));
+    auto* room = dynamic_cast<korrel::CRoomView*>(m_frame->InnerSplitter().GetPane(0, 1));
+    ASSERT_TRUE(drives != nullptr && folders != nullptr && room != nullptr);
+    const auto click = [](CWnd& window, CPoint at, CPoint scroll = CPoint(0, 0)) {
+        at.x -= scroll.x;
+        at.y -= scroll.y;
+        window.SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        window.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+    };
+
+    CFileElement& driveC = File("C:\\");
+    korrel::CDisplayElement* drive = nullptr;
+    for (korrel::CDisplayElement* element : drives->List().Elements())
+        if (element->GetFileElement() == &driveC)
+            drive = element;
+    ASSERT_NE(drive, nullptr);
+    click(*drives, CPoint(drive->GetLeft() + 5, drive->GetTop() + 5), drives->GetScrollPosition());
+
+    korrel::FolderListBox& outline = *folders->ListBox();
+    const int docs = outline.FindItem(&File("C:\\Docs"));
+    ASSERT_GE(docs, 0) << "the drive's outline is shown";
+    RECT row {};
+    outline.GetItemRect(docs, &row);
+    click(outline, CPoint(outline.Item(docs)->text.left + 2, row.top + 9));
+
+    korrel::CFileDisplayElement* picture = nullptr;
+    for (korrel::CDisplayElement* element : room->List().Elements())
+        if (element->GetFileElement() == &File("C:\\Docs\\picture.bmp"))
+            picture = dynamic_cast<korrel::CFileDisplayElement*>(element);
+    ASSERT_NE(picture, nullptr) << "the folder's files are in the room";
+    click(*room, CPoint(picture->Geometry().iconX + 5, picture->Geometry().iconY + 5), room->GetScrollPosition());
+    room->CheckPreviewDue();
+    m_preview->UpdateWindow();
+    ASSERT_NE(Previewed(), nullptr);
+    EXPECT_EQ(std::string(m_preview->LastPreviewPath().c_str()), "C:\\Docs\\picture.bmp");
+    EXPECT_EQ(Previewed()->PreviewState(), 0) << "the picture is shown";
+}
 
 TEST_F(PanesTest, ThePreviewShowsAPictureATextAFileOfNoKnownKindAndNothingOfAFileGone)
 {
