@@ -354,8 +354,11 @@ void BM_FolderMapScrollFrameOnHome(benchmark::State& state)
         return;
     }
     zoltFolderView& view = map.folderMap.view;
+    // The panel slid down first: its first frames make what the maps keep between frames.
+    for (int i = 0; i < 40; ++i)
+        map.Draw(TheHome().stage.back.get(), 0, 0);
     int direction = CMDDATA_SCROLL_UP;
-    double slowest = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         const auto started = HomeClock::now();
         if (view.verticalSlide == 0) {
@@ -368,9 +371,14 @@ void BM_FolderMapScrollFrameOnHome(benchmark::State& state)
         // A frame of the slide: the map drawn again wherever the slide stands.
         map.folderMap.dirty = true;
         map.Draw(TheHome().stage.back.get(), 0, 0);
-        slowest = std::max(slowest, SecondsSince(started));
+        frames.push_back(SecondsSince(started));
     }
-    state.counters["slowest_frame_ms"] = slowest * 1000;
+    // The slowest frames beside the mean: a scroll that stutters is seen in them.
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        state.counters["p99_frame_ms"] = frames[frames.size() * 99 / 100] * 1000;
+        state.counters["slowest_frame_ms"] = frames.back() * 1000;
+    }
     state.counters["folders_listed"] = view.GetCount();
 }
 BENCHMARK(BM_FolderMapScrollFrameOnHome)->Unit(benchmark::kMicrosecond);
