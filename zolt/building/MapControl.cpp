@@ -29,9 +29,11 @@ bool zoltMapControl::Create(zoltMessageTarget* newOwner, rtzyDirectDraw4* direct
     currentDriveKey = TheDatabaseManager().GetDriveKey(1);
     if (rememberedKey == -1)
         rememberedKey = currentDriveKey;
+    // The corridor map reads its folder from disk again: the folder map comes after it, so it
+    // lists the folders that are there now and none that have gone.
     if (!driveMap.Create(this, &currentDriveKey, 0, 0, directDraw)
-        || !folderMap.Create(this, &currentDriveKey, 128, 0, directDraw)
-        || !corridorMap.Create(this, &currentDriveKey, 384, 0, directDraw))
+        || !corridorMap.Create(this, &currentDriveKey, 384, 0, directDraw)
+        || !folderMap.Create(this, &currentDriveKey, 128, 0, directDraw))
         return false;
     if (!offButton) {
         offButton = std::make_unique<zoltSpriteButton>();

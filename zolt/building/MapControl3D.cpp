@@ -22,13 +22,15 @@ void zoltMapControl3D::Begin(zoltMessageTarget* owner, const LONG* key, rtzyFram
     m_positionSource = positionSource;
 }
 
+// The corridor map is made before the folder map, as the 2D maps are: it reads its folder from disk
+// again, and the folder map is to list what that read found.
 bool zoltMapControl3D::Create(zoltMessageTarget* owner, zoltModel* model, const LONG* key,
     const zoltMapPrefixes& prefixes, rtzyFrame* positionSource)
 {
     Begin(owner, key, positionSource);
     m_driveMap.Create(this, model, key, prefixes.drive);
-    m_folderMap.Create(this, model, &m_currentKey, prefixes.folder);
     m_corridorMap.Create(this, model, &m_currentKey, prefixes.corridor);
+    m_folderMap.Create(this, model, &m_currentKey, prefixes.folder);
     m_created = true;
     return true;
 }
@@ -38,8 +40,8 @@ bool zoltMapControl3D::Create(zoltMessageTarget* owner, const CObList& props, co
 {
     Begin(owner, key, positionSource);
     m_driveMap.Create(this, props, key, prefixes.drive);
-    m_folderMap.Create(this, props, &m_currentKey, prefixes.folder);
     m_corridorMap.Create(this, props, &m_currentKey, prefixes.corridor);
+    m_folderMap.Create(this, props, &m_currentKey, prefixes.folder);
     m_created = true;
     return true;
 }

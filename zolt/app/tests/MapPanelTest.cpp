@@ -4,7 +4,9 @@
 
 #include "zolt/app/testing/RunningBrowser.h"
 
+#include "zolt/building/Foyer.h"
 #include "zolt/building/MapControl.h"
+#include "zolt/building/MapControl3D.h"
 #include "zolt/shell/ControlPanel.h"
 #include "zolt/shell/ControlPanelPage.h"
 #include "zolt/shell/ControlPanelPicker.h"
@@ -17,8 +19,14 @@
 #include "fslib/tree/FileElement.h"
 
 #include "platform/display/Display.h"
+#include "platform/win32/Paths.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +103,53 @@ TEST(MapPanel, TheMapButtonClickedWhileThePickerIsOutOpensTheMap)
         },
         400));
     EXPECT_FALSE(panel.Picker()->IsOut());
+}
+
+// The names of the folders a folder view lists, in its order; a row whose folder is gone from the
+// tree shows as "(gone)": it would be drawn as an empty row.
+std::vector<std::string> ListedFolders(const zoltFolderView& view)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < view.GetCount(); ++i) {
+        CFileElement* folder = zoltLookupElement(view.GetNode(i).folderKey);
+        names.emplace_back(folder != nullptr ? static_cast<const char*>(folder->GetNameRef()) : "(gone)");
+    }
+    return names;
+}
+
+// The home drive changed while the program was not running: one folder removed, one added. At the
+// next start the maps list the folders as they are now, before any check of the files has run.
+TEST(MapPanel, TheMapsOfAStartAfterTheHomeDriveChangedListItsFoldersAsTheyAreNow)
+{
+    // The database as the drive C: of the run that is starting holds it.
+    const auto storedDatabase = [] {
+        return std::filesystem::path(
+            win32::HostPathOf("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb").value_or(""));
+    };
+    const std::filesystem::path database = std::filesystem::temp_directory_path()
+        / ("zolt_map_database_" + std::to_string(::getpid()) + ".zydb");
+    {
+        RunningBrowser before({ { 'D', "HOME", { "Alpha/a.txt", "Music/m.txt", "Zeta/z.txt" } } });
+        ASSERT_TRUE(before.Started());
+        before.Main().overlayState.skillModeDialogPending = false;
+        before.Pass(5);
+        ASSERT_TRUE(TheDatabaseManager().GetRoot()->SaveDatabase());
+        std::filesystem::copy_file(storedDatabase(), database, std::filesystem::copy_options::overwrite_existing);
+    }
+    RunningBrowser zolt({ { 'D', "HOME", { "Documents/d.txt", "Music/m.txt", "Zeta/z.txt" } } }, {},
+        [&] { std::filesystem::copy_file(database, storedDatabase(), std::filesystem::copy_options::overwrite_existing); });
+    std::filesystem::remove(database);
+    ASSERT_TRUE(zolt.Started());
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->GetLoadState(), FileSystemRoot::LoadState::Loaded);
+    zoltMain& main = zolt.Main();
+    auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->MapControl());
+    ASSERT_NE(map, nullptr);
+    auto* foyer = dynamic_cast<zoltFoyer*>(main.building.foyer);
+    ASSERT_TRUE(foyer != nullptr && foyer->mapControl != nullptr);
+    // Top row first: the folders from the last by name, the drive in the bottom row.
+    const std::vector<std::string> now { "Zeta", "Music", "Documents", "D:\\" };
+    EXPECT_EQ(ListedFolders(map->folderMap.view), now);
+    EXPECT_EQ(ListedFolders(foyer->mapControl->FolderMap().View()), now);
 }
 
 } // namespace
