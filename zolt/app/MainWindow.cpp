@@ -54,6 +54,12 @@ unsigned zoltMainWindow::Create()
     }
     m_ready = 1;
     m_active = 1;
+    // The window is activated as it is shown, before the main object has started; that
+    // activation is acted on now, so the start-up runs its check of the files for changes.
+    if (m_activatedBeforeReady) {
+        DebugLog("\r\n--->>>Activating Zolt");
+        m_main->OnActivateApp();
+    }
     return 0;
 }
 
@@ -126,8 +132,10 @@ void zoltMainWindow::OnActivateApp(BOOL active, DWORD)
         return;
     // Written as it stands: the text holds percent signs that are no conversions.
     DebugLog("%s", "\r\n%%%WM_ACTIVATEAPP!");
-    if (m_ready == 0 || !m_main)
+    if (m_ready == 0 || !m_main) {
+        m_activatedBeforeReady = flag == 1;
         return;
+    }
     if (flag == 1) {
         DebugLog("\r\n--->>>Activating Zolt");
         m_main->OnActivateApp();

@@ -50,5 +50,7 @@ private:
     std::unique_ptr<zoltMainObject> m_main;
     int m_active { 0 };
     int m_ready { 0 };
+    // The last activation message before ready was an activation.
+    bool m_activatedBeforeReady { false };
     RECT m_savedClip {};
 };

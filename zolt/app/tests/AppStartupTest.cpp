@@ -129,7 +129,8 @@ TEST_F(StartupTest, ANormalRunLogsItsHeaderAndFooterAndLeavesNoMarker)
     EXPECT_TRUE(Exists(Zolt() + "/Crash.txt"));
     ASSERT_NE(app.MainWindow(), nullptr);
     EXPECT_EQ(app.m_pMainWnd, app.MainWindow());
-    EXPECT_EQ(calls, std::vector<std::string> { "Start" });
+    // Started, then the activation that came as the window was shown.
+    EXPECT_EQ(calls, (std::vector<std::string> { "Start", "OnActivateApp" }));
     // The first copy's window is known to the guard's block.
     EXPECT_NE(FindInstanceWindow(kZoltInstanceName), nullptr);
     EXPECT_NE(FindInstanceWindow(kZoltInstanceName), kInstanceWindowUnknown);
@@ -236,7 +237,7 @@ TEST_F(StartupTest, ACrashMarkerThatCannotBeMadeIsReportedAndTheStartGoesOn)
     EXPECT_EQ(boxes[0].caption, "Crash Detection");
     EXPECT_EQ(boxes[1].text, "Unable to initialise the crash detection system");
     EXPECT_EQ(boxes[1].type & 0xF, unsigned(MB_OK));
-    EXPECT_EQ(calls, std::vector<std::string> { "Start" });
+    EXPECT_EQ(calls, (std::vector<std::string> { "Start", "OnActivateApp" }));
     app.ExitInstance();
     EXPECT_NE(Log().find("\r\n\r\n----> Quib exited okay!"), std::string::npos);
     rmdir((Zolt() + "/Crash.txt").c_str());

@@ -56,7 +56,10 @@ TEST_F(MainWindowTest, TheWindowIsATinyPopupThatRunsTheLoopOnlyWhileActive)
     const std::size_t logged = Log().size();
     Activate(*window, true);
     EXPECT_EQ(Log().size(), logged);
-    EXPECT_EQ(calls, (std::vector<std::string> { "Start", "Tick", "MouseMove 10,20", "KeyDown 65", "OnDeactivateApp", "OnActivateApp" }));
+    // The activation that came as the window was shown is acted on once the main object has started.
+    EXPECT_EQ(calls,
+        (std::vector<std::string> {
+            "Start", "OnActivateApp", "Tick", "MouseMove 10,20", "KeyDown 65", "OnDeactivateApp", "OnActivateApp" }));
     const std::string log = Log();
     EXPECT_NE(log.find("\r\n%%%WM_ACTIVATEAPP!\r\n--->>>Deactivating Zolt"), std::string::npos) << log;
     EXPECT_NE(log.find("\r\n%%%WM_ACTIVATEAPP!\r\n--->>>Activating Zolt"), std::string::npos) << log;
@@ -66,6 +69,25 @@ TEST_F(MainWindowTest, TheWindowIsATinyPopupThatRunsTheLoopOnlyWhileActive)
     EXPECT_FALSE(window->Active());
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Close"), calls.end());
+}
+
+// The user went elsewhere while the main object was starting: the activation that came as the
+// window was shown is over, so nothing is acted on until the next one.
+TEST_F(MainWindowTest, AnActivationThatEndedBeforeTheStartWasDoneIsNotActedOn)
+{
+    class LeftWhileStarting : public RecordingMain {
+    public:
+        using RecordingMain::RecordingMain;
+        unsigned Start(HWND window) override
+        {
+            SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);
+            return RecordingMain::Start(window);
+        }
+    };
+    zoltMainWindow window([this] { return std::make_unique<LeftWhileStarting>(calls, 0); });
+    ASSERT_EQ(window.Create(), 0u);
+    EXPECT_EQ(calls, std::vector<std::string> { "Start" });
+    EXPECT_EQ(Log().find("Activating Zolt"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, DeactivationGivesTheCursorClipBack)
