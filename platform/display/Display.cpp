@@ -218,8 +218,13 @@ void Display::RaiseWindow(int id)
 
 void Display::FocusWindow(int id)
 {
-    if (FullScreen())
+    // The full-screen picture shows every window of the program: it takes the focus for them,
+    // which another program's window may have taken and left nowhere when it closed.
+    if (FullScreen()) {
+        if (WindowPictureOf(id) != nullptr)
+            m_backend->FocusWindow(0);
         return;
+    }
     auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
     if (it == m_windows.end())
         return;
@@ -405,6 +410,11 @@ int Display::ShowPointer(bool show)
 
 void Display::ConfinePointer(const RECT* area)
 {
+    // A rectangle that holds the whole screen keeps the pointer nowhere it could not go anyway;
+    // grabbing it for one would keep every click from the windows of the other programs.
+    if (area != nullptr && area->left <= 0 && area->top <= 0 && area->right >= m_mode.width
+        && area->bottom >= m_mode.height)
+        area = nullptr;
     if (area == nullptr)
         m_confine.reset();
     else

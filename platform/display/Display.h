@@ -61,7 +61,7 @@ public:
     void RaiseWindow(int id);
     void MinimiseWindow(int id);
     // Gives a window the keyboard focus as it becomes active; the owner's face while the mode is
-    // shown in a window is the mode's window. Nothing to do while the full-screen picture is up.
+    // shown in a window is the mode's window, and the full-screen picture while it is up.
     void FocusWindow(int id);
     void PresentWindow(int id, const gdi::PixelView& frame);
     // The last picture of a window as 0x00RRGGBB pixels (empty when unknown).

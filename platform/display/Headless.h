@@ -21,7 +21,7 @@ public:
     Mode DesktopMode() const override { return m_desktop; }
     void ShowPointer(bool visible) override { m_pointerVisible = visible; }
     void WarpPointer(int x, int y) override;
-    void ConfinePointer(const RECT*) override { }
+    void ConfinePointer(const RECT* area) override { m_pointerHeld = area != nullptr; }
     DWORD Milliseconds() const override { return m_now; }
     // Focus as a desktop without a window manager keeps it: a closed window that held it leaves
     // it nowhere (the program deactivates) unless it is handed on.
@@ -48,6 +48,8 @@ public:
     // The mode's window is on the desktop (from the first mode until it is hidden).
     bool modeWindowShown() const { return m_modeWindowShown; }
     bool pointerVisible() const { return m_pointerVisible; }
+    // The pointer is held inside a rectangle, as a grab keeps it from other programs' windows.
+    bool pointerHeld() const { return m_pointerHeld; }
     Mode mode() const { return m_mode; }
     void SetModes(std::vector<Mode> modes) { m_modes = std::move(modes); }
     // The last mouse position the script gave.
@@ -63,6 +65,7 @@ private:
     bool m_fullScreen { false };
     bool m_modeWindowShown { false };
     bool m_pointerVisible { true };
+    bool m_pointerHeld { false };
     POINT m_mouse { 0, 0 };
     DWORD m_now { 0 };
     UINT m_buttons { 0 };

@@ -332,8 +332,10 @@ public:
         SDL_Window* target = id == 0 ? m_window : nullptr;
         if (auto it = m_own.find(id); id != 0 && it != m_own.end())
             target = it->second.window;
-        // Focusing a window that is not up fails on the X server.
-        if (target == nullptr || SDL_GetKeyboardFocus() == target || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
+        // Focusing a window that is not up fails on the X server. SDL's own idea of the focus is
+        // not asked: it learns of a loss only as it reads the queue, and while the program waited
+        // for another one, that program's window took the focus and may have left it nowhere.
+        if (target == nullptr || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
             return;
         SDL_SetWindowInputFocus(target);
     }
@@ -487,6 +489,16 @@ private:
 
     void ShowAgain(Uint32 sdlWindow)
     {
+        // The mode's window too: uncovered by another program's full-screen window, it would show
+        // what that left behind until this program next draws, with its dialogs inside the picture.
+        if (m_window != nullptr && sdlWindow == SDL_GetWindowID(m_window)) {
+            if (m_texture != nullptr) {
+                SDL_RenderClear(m_renderer);
+                SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+                SDL_RenderPresent(m_renderer);
+            }
+            return;
+        }
         auto id = m_sdlToOwn.find(sdlWindow);
         if (id == m_sdlToOwn.end())
             return;

@@ -167,6 +167,10 @@ void SurfaceShown(Window& w)
     else
         display::Get().RaiseWindow(s.displayWindow);
     s.changed = true;
+    // Made active while hidden (a dialog focusing its first control before it shows): the screen's
+    // keyboard focus could not follow then, and may be nowhere since another program's window went.
+    if (GetActiveWindow() == w.handle)
+        display::Get().FocusWindow(s.displayWindow);
     // The shown windows it owns stay above it on the screen too, in their order.
     const std::vector<WindowPtr> tops = TopLevelWindows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {

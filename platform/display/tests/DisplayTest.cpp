@@ -175,6 +175,47 @@ TEST_F(DisplayTest, Win32KeyAndPointerCalls)
     EXPECT_EQ(ShowCursor(TRUE), 0);
 }
 
+// Clipping the cursor to the whole screen, as a program gives back the clip it found, clips
+// nothing: held, the pointer's clicks would never reach another program's window.
+TEST_F(DisplayTest, OnlyAClipSmallerThanTheScreenHoldsThePointer)
+{
+    ASSERT_TRUE(screen().SetMode({ 640, 480, 16 }, true));
+    const struct {
+        RECT area;
+        bool held;
+    } cases[] = {
+        { { 0, 0, 640, 480 }, false },
+        { { 0, 0, 1024, 768 }, false }, // the desktop's, found before the mode was set
+        { { -5, -5, 700, 500 }, false },
+        { { 0, 0, 639, 479 }, true },
+        { { 10, 0, 640, 480 }, true },
+    };
+    for (const auto& c : cases) {
+        ClipCursor(&c.area);
+        EXPECT_EQ(script->pointerHeld(), c.held) << c.area.left << "," << c.area.right;
+        RECT got {};
+        GetClipCursor(&got);
+        EXPECT_EQ(got.right, c.held ? c.area.right : 640);
+        SetCursorPos(700, 600);
+        EXPECT_EQ(screen().PointerPosition().x, c.held ? c.area.right - 1 : 700);
+        ClipCursor(nullptr);
+        EXPECT_FALSE(script->pointerHeld());
+    }
+}
+
+// Another program's window took the keyboard and closed, leaving it nowhere: a window of the
+// program that becomes active under the full-screen picture takes it back for the picture.
+TEST_F(DisplayTest, AWindowFocusedUnderTheFullScreenPictureGivesThePictureTheKeyboard)
+{
+    ASSERT_TRUE(screen().SetMode({ 640, 480, 16 }, true));
+    const int dialog = screen().OpenWindow({ 400, 380, 620, 470 }, "Back to Quib");
+    EXPECT_FALSE(script->focused().has_value());
+    screen().FocusWindow(dialog);
+    EXPECT_EQ(script->focused(), 0);
+    screen().CloseWindow(dialog);
+    screen().FocusWindow(dialog); // gone: nothing to focus
+}
+
 } // namespace
 
 namespace {

@@ -217,6 +217,28 @@ TEST_F(WindowsTest, ClosingAFocusedDialogGivesTheFocusAndActivationBackToItsOwne
     }
 }
 
+// A dialog focuses its first control before it shows, so it is active before it is on the screen;
+// the screen's keyboard focus must follow once it shows, else the dialog hears no key.
+TEST_F(WindowsTest, AWindowMadeActiveWhileHiddenTakesTheScreensFocusAsItShows)
+{
+    for (const bool fullScreen : { false, true }) {
+        SCOPED_TRACE(fullScreen ? "over the full-screen picture" : "a window of its own");
+        if (fullScreen) {
+            ASSERT_TRUE(display::Get().SetMode({ 640, 480, 16 }, true));
+        }
+        HWND dialog = MakeWindow("Recorder", WS_POPUP | WS_CAPTION, { 400, 380, 620, 470 });
+        SetFocus(dialog);
+        ASSERT_EQ(GetActiveWindow(), dialog);
+        EXPECT_FALSE(headless->focused().has_value());
+        ShowWindow(dialog, SW_SHOW);
+        Pump();
+        EXPECT_EQ(headless->focused(), std::optional<int>(fullScreen ? 0 : Find(dialog)->surface->displayWindow));
+        DestroyWindow(dialog);
+        display::Get().RestoreMode();
+        Pump();
+    }
+}
+
 TEST_F(WindowsTest, ClassesFindAndNameTheirWindows)
 {
     HWND w = MakeWindow();

@@ -1,0 +1,67 @@
+// The real window back end on SDL's offscreen screen: what the window shows after it was covered.
+
+#include "platform/display/Backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace display {
+std::unique_ptr<Backend> MakeWindowBackend(); // WindowBackend.cpp
+}
+
+namespace {
+
+Uint32 PixelAt(SDL_Surface* surface, int x, int y)
+{
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
+}
+
+// Another program's window lay over the mode's window and went: the X server keeps no picture of
+// what was beneath, so the window must show its last frame again by itself, also while the program
+// waits in a dialog and draws nothing new.
+TEST(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
+    if (!backend)
+        GTEST_SKIP() << "no offscreen video driver";
+    ASSERT_TRUE(backend->SetMode({ 64, 48, 32 }, false));
+    std::vector<std::uint32_t> red(64 * 48, 0xFF0000);
+    gdi::PixelView frame;
+    frame.bits = reinterpret_cast<std::uint8_t*>(red.data());
+    frame.width = 64;
+    frame.height = 48;
+    frame.pitch = 64 * 4;
+    frame.format = gdi::PixelFormat::Xrgb8888();
+    backend->Present(frame);
+
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->format->BytesPerPixel, 4);
+    EXPECT_EQ(PixelAt(shown, 10, 10), 0xFF0000u);
+
+    SDL_FillRect(shown, nullptr, 0); // what the covering window left
+    SDL_Event exposed {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&exposed);
+    while (backend->NextEvent()) { }
+    EXPECT_EQ(PixelAt(shown, 10, 10), 0xFF0000u);
+    EXPECT_EQ(PixelAt(shown, 63, 47), 0xFF0000u);
+    backend.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+}
+
+} // namespace
