@@ -26,6 +26,11 @@ Uint32 PixelAt(SDL_Surface* surface, int x, int y)
 // waits in a dialog and draws nothing new.
 TEST(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The system's video libraries keep allocations past their unloading, which the leak check
+    // counts against the test; the plain build runs it.
+    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer";
+#endif
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
