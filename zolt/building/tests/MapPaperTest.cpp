@@ -12,48 +12,8 @@
 namespace zolt::test {
 namespace {
 
-// A top-down DIB section of any depth selected into a memory context.
-class DepthSurface {
-public:
-    DepthSurface(int width, int height, int bits)
-        : m_width(width)
-        , m_height(height)
-    {
-        BITMAPINFO info {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = WORD(bits);
-        info.bmiHeader.biCompression = BI_RGB;
-        m_dc = CreateCompatibleDC(nullptr);
-        void* pixels = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        m_old = SelectObject(m_dc, m_bitmap);
-    }
-    ~DepthSurface()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    DepthSurface(const DepthSurface&) = delete;
-    DepthSurface& operator=(const DepthSurface&) = delete;
-
-    HDC dc() const { return m_dc; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-
-private:
-    int m_width;
-    int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
-
 // The paper tiled straight onto the surface, tile by tile.
-void TilePaper(const DepthSurface& surface)
+void TilePaper(const DrawSurface& surface)
 {
     HBITMAP paper = LoadBitmap(nullptr, MAKEINTRESOURCEA(zoltView::kPaperBitmap));
     ASSERT_NE(paper, nullptr);
@@ -85,15 +45,15 @@ TEST_F(MapPaperTest, OneViewDrawsThePaperTiledIntoEverySurfaceItIsHanded)
     const Case cases[] { { 256, 256, 32 }, { 256, 256, 16 }, { 256, 256, 32 }, { 128, 256, 16 }, { 300, 70, 24 } };
     zoltView view;
     for (const Case& c : cases) {
-        DepthSurface drawn(c.width, c.height, c.bits);
-        DepthSurface tiled(c.width, c.height, c.bits);
+        DrawSurface drawn(c.width, c.height, c.bits);
+        DrawSurface tiled(c.width, c.height, c.bits);
         view.DrawBackground(drawn.dc(), RECT { 0, 0, c.width, c.height });
         view.DrawBackground(drawn.dc(), RECT { 0, 0, c.width, c.height });
         TilePaper(tiled);
         int differing = 0;
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
-                differing += GetPixel(drawn.dc(), x, y) != GetPixel(tiled.dc(), x, y) ? 1 : 0;
+                differing += drawn.At(x, y) != tiled.At(x, y) ? 1 : 0;
         EXPECT_EQ(differing, 0) << c.width << "x" << c.height << " at " << c.bits << " bits";
     }
 }

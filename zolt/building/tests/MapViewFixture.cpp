@@ -19,7 +19,7 @@
 
 namespace zolt::test {
 
-DrawSurface::DrawSurface(int width, int height)
+DrawSurface::DrawSurface(int width, int height, int bitCount)
     : m_width(width)
     , m_height(height)
 {
@@ -28,12 +28,11 @@ DrawSurface::DrawSurface(int width, int height)
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biBitCount = WORD(bitCount);
     info.bmiHeader.biCompression = BI_RGB;
     m_dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_bits = static_cast<std::uint32_t*>(bits);
     m_old = SelectObject(m_dc, m_bitmap);
 }
 

@@ -14,10 +14,10 @@
 
 namespace zolt::test {
 
-// A top-down 32-bit DIB section selected into a memory context.
+// A top-down DIB section (32-bit unless asked otherwise) selected into a memory context.
 class DrawSurface {
 public:
-    DrawSurface(int width, int height);
+    DrawSurface(int width, int height, int bitCount = 32);
     ~DrawSurface();
     DrawSurface(const DrawSurface&) = delete;
     DrawSurface& operator=(const DrawSurface&) = delete;
@@ -38,7 +38,6 @@ private:
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;
-    std::uint32_t* m_bits = nullptr;
 };
 
 class MapViewFixture : public WorldFixture {
