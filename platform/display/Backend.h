@@ -46,6 +46,9 @@ public:
     virtual void PlaceWindow(int id, const RECT& rect) { }
     virtual void PresentWindow(int id, const gdi::PixelView& frame) { }
     virtual void MinimiseWindow(int id) { }
+    // Puts a shown window above the program's others: one of its own, or 0 for the mode's window.
+    // Nothing restacks them otherwise; a window manager may have put another over it.
+    virtual void RaiseWindow(int id) { }
     // Gives the keyboard focus to a shown window of the program: one of its own, or 0 for the
     // mode's window. Without a window manager nobody else passes it on when a focused window closes.
     virtual void FocusWindow(int id) { }

@@ -214,6 +214,13 @@ void Display::RaiseWindow(int id)
     auto moved = std::move(*it);
     m_windows.erase(it);
     m_windows.push_back(std::move(moved));
+    // On the desktop the screen must follow: it stacks windows only as they open.
+    if (FullScreen())
+        return;
+    if (InModeWindow() && IsOwner(m_windows.back().second))
+        m_backend->RaiseWindow(0);
+    else
+        m_backend->RaiseWindow(id);
 }
 
 void Display::FocusWindow(int id)

@@ -1,5 +1,7 @@
 #include "platform/display/Headless.h"
 
+#include <algorithm>
+
 namespace display {
 
 std::vector<Mode> StandardModes(int maxWidth, int maxHeight)
@@ -36,8 +38,22 @@ void HeadlessBackend::RestoreMode()
     m_fullScreen = false;
 }
 
+bool HeadlessBackend::OpenWindow(int id, const RECT&, std::string_view)
+{
+    std::erase(m_stacking, id);
+    m_stacking.push_back(id);
+    return true;
+}
+
+void HeadlessBackend::RaiseWindow(int id)
+{
+    std::erase(m_stacking, id);
+    m_stacking.push_back(id);
+}
+
 void HeadlessBackend::CloseWindow(int id)
 {
+    std::erase(m_stacking, id);
     if (m_focused == id) {
         m_focused.reset();
         m_focusLeaving = true;

@@ -25,7 +25,9 @@ public:
     DWORD Milliseconds() const override { return m_now; }
     // Focus as a desktop without a window manager keeps it: a closed window that held it leaves
     // it nowhere (the program deactivates) unless it is handed on.
+    bool OpenWindow(int id, const RECT& rect, std::string_view title) override;
     void CloseWindow(int id) override;
+    void RaiseWindow(int id) override;
     void FocusWindow(int id) override;
     void HideModeWindow() override { m_modeWindowShown = false; }
 
@@ -56,6 +58,9 @@ public:
     POINT mouse() const { return m_mouse; }
     // The window holding the keyboard focus (0 the mode's window), none when it is nowhere.
     std::optional<int> focused() const { return m_focused; }
+    // The program's windows on the desktop, bottom first, as the screen stacks them: a window
+    // opens on top and moves only when raised (0 the mode's window, once raised).
+    const std::vector<int>& stacking() const { return m_stacking; }
 
 private:
     std::deque<Event> m_script;
@@ -70,6 +75,7 @@ private:
     DWORD m_now { 0 };
     UINT m_buttons { 0 };
     std::optional<int> m_focused;
+    std::vector<int> m_stacking;
     bool m_focusLeaving { false };
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/display/Backend.h"
 #include "platform/display/Headless.h"
+#include "platform/display/RaiseHostWindow.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/core/TextEncoding.h"
 
@@ -347,6 +348,16 @@ public:
             return;
         SDL_SetWindowPosition(it->second.window, rect.left, rect.top);
         SDL_SetWindowSize(it->second.window, std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top));
+    }
+
+    void RaiseWindow(int id) override
+    {
+        if (id == 0) {
+            RaiseHostWindow(m_window);
+            return;
+        }
+        if (auto it = m_own.find(id); it != m_own.end())
+            RaiseHostWindow(it->second.window);
     }
 
     void MinimiseWindow(int id) override

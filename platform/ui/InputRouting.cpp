@@ -132,14 +132,22 @@ void RouteMouse(const display::Event& e)
         return;
     WindowPtr top = TopLevelOf(target);
     const bool press = e.type == display::EventType::ButtonDown || e.type == display::EventType::DoubleClick;
+    // A window manager raises the window a click lands on by itself: what it owns comes back above it
+    // (activation does that too, but the window may be active already, or disabled by a box).
     if (!captured && (!top->Enabled() || !target->Enabled())) {
-        if (press)
+        if (press) {
+            SurfaceRaised(*top);
             if (WindowPtr blocker = ModalBlocker(top))
                 SetActiveWindow(blocker->handle);
+        }
         return;
     }
-    if (press && !captured && GetActiveWindow() != top->handle)
-        SetActiveWindow(top->handle);
+    if (press && !captured) {
+        if (GetActiveWindow() != top->handle)
+            SetActiveWindow(top->handle);
+        else
+            SurfaceRaised(*top);
+    }
 
     POINT local = screen;
     ScreenToClient(target->handle, &local);

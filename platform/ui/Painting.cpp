@@ -164,18 +164,28 @@ void SurfaceShown(Window& w)
     Surface& s = *w.surface;
     if (s.displayWindow == 0)
         s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle));
-    else
-        display::Get().RaiseWindow(s.displayWindow);
     s.changed = true;
+    SurfaceRaised(w);
     // Made active while hidden (a dialog focusing its first control before it shows): the screen's
     // keyboard focus could not follow then, and may be nowhere since another program's window went.
     if (GetActiveWindow() == w.handle)
         display::Get().FocusWindow(s.displayWindow);
+}
+
+void SurfaceRaised(const Window& w)
+{
+    if (!w.surface || w.surface->displayWindow == 0)
+        return;
+    display::Get().RaiseWindow(w.surface->displayWindow);
     // The shown windows it owns stay above it on the screen too, in their order.
+    std::vector<HWND> owners { w.handle };
     const std::vector<WindowPtr> tops = TopLevelWindows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         const Window& other = **it;
-        if (other.owner == w.handle && other.Visible() && other.surface && other.surface->displayWindow != 0)
+        if (std::find(owners.begin(), owners.end(), other.owner) == owners.end() || other.handle == w.handle)
+            continue;
+        owners.push_back(other.handle);
+        if (other.Visible() && other.surface && other.surface->displayWindow != 0)
             display::Get().RaiseWindow(other.surface->displayWindow);
     }
 }

@@ -109,6 +109,9 @@ void ApplicationActivated(bool active);
 bool ApplicationActive();
 // The window system reads program state from here for the display: shown, moved, closed.
 void SurfaceShown(Window& window);
+// Puts a shown window's surface above the others on the screen, the shown windows it owns (and
+// theirs) above it in the table's order, as RaiseTopLevel left the table.
+void SurfaceRaised(const Window& window);
 void SurfaceHidden(Window& window);
 void SurfaceMoved(Window& window);
 void ResizeSurface(Window& window);

@@ -146,6 +146,7 @@ void Activate(WindowPtr target, WPARAM how)
     }
     g_active = target->handle;
     RaiseTopLevel(target->handle);
+    SurfaceRaised(*target);
     if (target->owner != nullptr)
         if (WindowPtr owner = Find(target->owner))
             owner->lastActivePopup = target->handle;

@@ -117,6 +117,35 @@ TEST_F(DisplayTest, ThePointerIsKeptInScreenPixelsAlsoWhenAWindowTellsWhereItIs)
     screen().CloseWindow(window);
 }
 
+// The desktop stacks windows only as they open: a window raised later must be raised there too,
+// the owner's face when the mode stands in a window for it, and nothing while the full-screen
+// picture holds the windows.
+TEST_F(DisplayTest, RaisingAWindowRestacksItOnTheDesktop)
+{
+    const DWORD ownerKey = 7;
+    const int owner = screen().OpenWindow({ 0, 0, 100, 100 }, "frame", ownerKey);
+    const int box = screen().OpenWindow({ 10, 10, 50, 50 }, "box");
+    screen().RaiseWindow(owner);
+    EXPECT_EQ(script->stacking(), (std::vector<int> { box, owner }));
+    screen().RaiseWindow(box);
+    EXPECT_EQ(script->stacking(), (std::vector<int> { owner, box }));
+
+    setenv("TARVIK_WINDOWED", "1", 1);
+    screen().SetScreenOwner(ownerKey);
+    ASSERT_TRUE(screen().SetMode({ 640, 480, 16 }, true));
+    unsetenv("TARVIK_WINDOWED");
+    screen().RaiseWindow(owner);
+    EXPECT_EQ(script->stacking(), (std::vector<int> { box, 0 }));
+    screen().RaiseWindow(box);
+    EXPECT_EQ(script->stacking(), (std::vector<int> { 0, box }));
+
+    ASSERT_TRUE(screen().SetMode({ 640, 480, 16 }, true));
+    const std::vector<int> underThePicture = script->stacking();
+    screen().RaiseWindow(box);
+    EXPECT_EQ(script->stacking(), underThePicture);
+    screen().RestoreMode();
+}
+
 TEST_F(DisplayTest, PresentedFramesConvertAndSaveAsPng)
 {
     std::vector<std::uint16_t> pixels { 0xF800, 0x07E0, 0x001F, 0xFFFF };

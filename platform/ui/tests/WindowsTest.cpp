@@ -324,5 +324,43 @@ TEST_F(WindowsTest, OwnedWindowsStayAboveTheirOwner)
     EXPECT_EQ(GetTopWindow(nullptr), other);
 }
 
+// On the desktop every window is one of the screen's own, stacked as it opened; activating a
+// window must restack them as the table stands, or a box waiting for an answer stays behind the
+// frame that owns it.
+TEST_F(WindowsTest, ActivatingAWindowRestacksTheScreenWithItsOwnedWindowsAboveIt)
+{
+    const HWND owner = MakeWindow("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND owned = MakeWindow("Recorder", WS_POPUP | WS_VISIBLE, { 10, 10, 50, 50 }, owner);
+    const HWND ownedByOwned = MakeWindow("Recorder", WS_POPUP | WS_VISIBLE, { 20, 20, 40, 40 }, owned);
+    const HWND other = MakeWindow("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, { 500, 100, 700, 300 });
+    Pump();
+    auto onScreen = [](HWND w) { return Find(w)->surface->displayWindow; };
+    ASSERT_EQ(headless->stacking().back(), onScreen(other));
+
+    SetActiveWindow(owner);
+    EXPECT_EQ(headless->stacking(),
+        (std::vector<int> { onScreen(other), onScreen(owner), onScreen(owned), onScreen(ownedByOwned) }));
+
+    // A window manager raises the window a click lands on over the windows it owns; the click puts
+    // them back above it, whether it activates the owner, finds it active, or finds it disabled by
+    // a box waiting for an answer.
+    auto clickOwnerAfterTheManagerRaisedIt = [&] {
+        headless->RaiseWindow(onScreen(owner));
+        headless->Click(display::Button::Left, 300, 250);
+        Pump();
+        const std::vector<int>& stack = headless->stacking();
+        return std::vector<int>(stack.end() - 3, stack.end());
+    };
+    const std::vector<int> ownerWithItsBoxes { onScreen(owner), onScreen(owned), onScreen(ownedByOwned) };
+    SetActiveWindow(other);
+    EXPECT_EQ(clickOwnerAfterTheManagerRaisedIt(), ownerWithItsBoxes) << "activated";
+    ASSERT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(clickOwnerAfterTheManagerRaisedIt(), ownerWithItsBoxes) << "already active";
+    EnableWindow(owner, FALSE);
+    SetActiveWindow(ownedByOwned);
+    EXPECT_EQ(clickOwnerAfterTheManagerRaisedIt(), ownerWithItsBoxes) << "disabled";
+    EXPECT_EQ(GetActiveWindow(), ownedByOwned);
+}
+
 } // namespace
 } // namespace ui::test
