@@ -1,0 +1,143 @@
+// The real window back end on a virtual X server: the program's windows are stacked there as the
+// display raises them. Kept out of the unity batches for the X headers' macros.
+
+#include "platform/display/Backend.h"
+
+#include <gtest/gtest.h>
+
+// After the test framework, whose own names the X headers' macros would replace.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace display {
+std::unique_ptr<Backend> MakeWindowBackend(); // WindowBackend.cpp
+}
+
+namespace {
+
+// A virtual X server of the test's own, ended with it.
+class VirtualScreen {
+public:
+    VirtualScreen()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd wait { fds[0], POLLIN, 0 };
+        while (m_pid > 0 && number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+            char c[16];
+            const ssize_t got = read(fds[0], c, sizeof c);
+            if (got <= 0)
+                break;
+            number.append(c, static_cast<std::size_t>(got));
+        }
+        close(fds[0]);
+        if (number.find('\n') != std::string::npos)
+            m_name = ":" + number.substr(0, number.find('\n'));
+    }
+    ~VirtualScreen()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid { -1 };
+    std::string m_name;
+};
+
+// The X windows directly under the root, bottom first.
+std::vector<::Window> StackedOnRoot(::Display* x)
+{
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> out;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0 && children != nullptr) {
+        out.assign(children, children + count);
+        XFree(children);
+    }
+    return out;
+}
+
+::Window XWindowOfSdl(Uint32 sdlId)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = SDL_GetWindowFromID(sdlId);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
+TEST(XStacking, ARaisedWindowGoesAboveTheProgramsOthersOnTheServer)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
+#endif
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.Name().empty()) << "the virtual X server did not start";
+    setenv("DISPLAY", screen.Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    {
+        std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
+        ASSERT_NE(backend, nullptr);
+        ASSERT_TRUE(backend->OpenWindow(1, { 10, 10, 110, 110 }, "frame"));
+        ASSERT_TRUE(backend->OpenWindow(2, { 40, 40, 90, 90 }, "box"));
+        std::vector<::Window> mine;
+        for (Uint32 id = 1; id < 64; ++id)
+            if (::Window w = XWindowOfSdl(id))
+                mine.push_back(w);
+        ASSERT_EQ(mine.size(), 2u);
+
+        ::Display* x = XOpenDisplay(screen.Name().c_str());
+        ASSERT_NE(x, nullptr);
+        auto topOfMine = [&] {
+            XSync(x, False);
+            const std::vector<::Window> stack = StackedOnRoot(x);
+            ::Window top = 0;
+            for (::Window w : stack)
+                if (std::find(mine.begin(), mine.end(), w) != mine.end())
+                    top = w;
+            return top;
+        };
+        EXPECT_EQ(topOfMine(), mine[1]);
+        backend->RaiseWindow(1);
+        EXPECT_EQ(topOfMine(), mine[0]);
+        backend->RaiseWindow(2);
+        EXPECT_EQ(topOfMine(), mine[1]);
+        XCloseDisplay(x);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+}
+
+} // namespace
