@@ -6,7 +6,9 @@
 #include "fslib/categorised/FileCategoriser.h"
 #include "fslib/tree/FileConfigElement.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/ElementBuilder.h"
+#include "fslib/tree/CommandCodes.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/database/ZyArchive.h"
@@ -15,13 +17,18 @@
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Time.h"
 #include "testkit/FuzzCorpus.h"
 #include "testkit/Golden.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -225,6 +232,50 @@ TEST_F(Database, GoldenTreeIsWrittenAndReadBackByteForByte)
     auto* extra = new CFileElement(FindData("NEW.TXT", FILE_ATTRIBUTE_ARCHIVE), drive, &root);
     EXPECT_EQ(extra->GetKey(), 3);
     delete extra;
+}
+
+// A drive whose root never answers (a dead network mount) must not hold up the load: its name
+// falls back to its letter, it counts as not answering, and it is not waited for a second time
+// while that reading is still out. Once the drive answers, its label comes back.
+TEST_F(Database, ADriveThatNeverAnswersDoesNotHoldUpTheLoad)
+{
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        BuildGoldenTree(root);
+    }
+    std::vector<std::function<void()>> held;
+    SetDriveRootRunner([&held](std::function<void()> reading) { held.push_back(std::move(reading)); });
+    // The clock moves as it is read: a wait that is not bounded by it never ends.
+    std::atomic<DWORD> now { 0 };
+    SetTimeSource([&now] { return now.fetch_add(100) + 100; });
+    struct Restore {
+        ~Restore()
+        {
+            SetTimeSource(nullptr);
+            SetDriveRootRunner(nullptr);
+        }
+    } restore;
+
+    FileSystemRoot::ForgetFirstRoot();
+    auto root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
+    ASSERT_EQ(root->GetLoadState(), FileSystemRoot::LoadState::Loaded) << root->GetProblem().str();
+    CFileElement* drive = nullptr;
+    ASSERT_TRUE(root->Lookup(0, drive));
+    EXPECT_EQ(drive->GetDisplayNameRef(), "C: ");
+    EXPECT_TRUE(DriveRootIsNotAnswering('C'));
+    const DWORD waited = now.load();
+    EXPECT_GE(waited, kDriveRootPatience);
+    EXPECT_LT(waited, 2 * kDriveRootPatience);
+    ASSERT_EQ(held.size(), 1u);
+
+    drive->Command(fslib::Cmd::Update, 0, 0);
+    EXPECT_EQ(held.size(), 1u) << "a drive still not answering is asked again";
+
+    held.front()();
+    EXPECT_FALSE(DriveRootIsNotAnswering('C'));
+    SetDriveRootRunner([](std::function<void()> reading) { reading(); });
+    drive->Command(fslib::Cmd::Update, 0, 0);
+    EXPECT_EQ(drive->GetDisplayNameRef(), "C: Hard disk");
 }
 
 TEST_F(Database, EveryTruncationFailsCleanly)

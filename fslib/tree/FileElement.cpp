@@ -3,6 +3,7 @@
 
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/DoItAction.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/types/FileAssociation.h"
 #include "fslib/categorised/FileCategoriser.h"
 #include "fslib/tree/FileElementList.h"
@@ -619,15 +620,16 @@ void CFileElement::MakeDisplayName()
     CString display;
     if (m_kind == kKindDrive && !m_name.IsEmpty()) {
         display = CString(m_name.GetAt(0)) + ": ";
-        if (GetDriveType() == DRIVE_REMOVABLE) {
-            m_attributes = FILE_ATTRIBUTE_DIRECTORY;
-        } else {
-            DWORD attributes = ::GetFileAttributes(m_name);
-            if (attributes != INVALID_FILE_ATTRIBUTES)
-                m_attributes = attributes;
-            CString label;
-            if (ReadDriveLabel(m_name, label))
-                display += LabelForDisplay(label);
+        // A drive that does not answer keeps the name its letter gives and the attributes it had.
+        if (const auto facts = ReadDriveRootFacts(m_name)) {
+            if (facts->type == DRIVE_REMOVABLE) {
+                m_attributes = FILE_ATTRIBUTE_DIRECTORY;
+            } else {
+                if (facts->attributes != INVALID_FILE_ATTRIBUTES)
+                    m_attributes = facts->attributes;
+                if (facts->labelRead)
+                    display += LabelForDisplay(facts->label);
+            }
         }
     } else if (m_kind == kKindVirtual || KeepsItsCase(m_name.view())) {
         // Most names are shown as they are: no copy is made of them (a home holds many thousands).

@@ -1,0 +1,124 @@
+#include "fslib/tree/DriveRootFacts.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Time.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+struct DriveRootAnswer {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    DriveRootFacts facts;
+};
+
+void RunDriveRootReadingOnItsOwnThread(std::function<void()> reading)
+{
+    std::thread(std::move(reading)).detach();
+}
+
+struct DriveRootReadings {
+    std::mutex mutex;
+    DriveRootRunner runner = RunDriveRootReadingOnItsOwnThread;
+    // Readings that outlived their wait, by drive letter.
+    std::map<char, std::shared_ptr<DriveRootAnswer>> out;
+};
+
+DriveRootReadings& TheDriveRootReadings()
+{
+    static DriveRootReadings readings;
+    return readings;
+}
+
+char UpperDriveLetter(const CString& root)
+{
+    if (root.GetLength() < 2 || root.GetAt(1) != ':')
+        return 0;
+    const char letter = root.GetAt(0);
+    return letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A') : letter;
+}
+
+DriveRootFacts ReadDriveRootFactsHere(const CString& root)
+{
+    DriveRootFacts facts;
+    facts.type = ::GetDriveType(root);
+    if (facts.type == DRIVE_REMOVABLE)
+        return facts; // a removable drive is not woken for its label
+    facts.attributes = ::GetFileAttributes(root);
+    char buffer[256] = {};
+    facts.labelRead = ::GetVolumeInformation(root, buffer, sizeof buffer, nullptr, nullptr, nullptr, nullptr, 0) != FALSE;
+    if (facts.labelRead)
+        facts.label = buffer;
+    return facts;
+}
+
+bool DriveRootTimeReached(DWORD now, DWORD when)
+{
+    return static_cast<LONG>(now - when) >= 0;
+}
+
+}
+
+std::optional<DriveRootFacts> ReadDriveRootFacts(const CString& root)
+{
+    const char letter = UpperDriveLetter(root);
+    DriveRootReadings& readings = TheDriveRootReadings();
+    DriveRootRunner runner;
+    {
+        std::lock_guard lock(readings.mutex);
+        if (const auto found = readings.out.find(letter); found != readings.out.end()) {
+            std::lock_guard answerLock(found->second->mutex);
+            if (!found->second->done)
+                return std::nullopt;
+            readings.out.erase(found);
+        }
+        runner = readings.runner;
+    }
+    auto answer = std::make_shared<DriveRootAnswer>();
+    const std::string rootText(root.view());
+    runner([answer, rootText] {
+        DriveRootFacts facts = ReadDriveRootFactsHere(CString(rootText.c_str()));
+        std::lock_guard lock(answer->mutex);
+        answer->facts = std::move(facts);
+        answer->done = true;
+        answer->answered.notify_all();
+    });
+    const DWORD deadline = timeGetTime() + kDriveRootPatience;
+    std::unique_lock lock(answer->mutex);
+    // The clock is read between short waits so that a test's clock bounds the wait too.
+    while (!answer->done && !DriveRootTimeReached(timeGetTime(), deadline))
+        answer->answered.wait_for(lock, std::chrono::milliseconds(10));
+    if (answer->done)
+        return std::move(answer->facts);
+    lock.unlock();
+    std::lock_guard readingsLock(readings.mutex);
+    readings.out[letter] = answer;
+    return std::nullopt;
+}
+
+bool DriveRootIsNotAnswering(char driveLetter)
+{
+    DriveRootReadings& readings = TheDriveRootReadings();
+    std::lock_guard lock(readings.mutex);
+    const auto found = readings.out.find(driveLetter);
+    if (found == readings.out.end())
+        return false;
+    std::lock_guard answerLock(found->second->mutex);
+    return !found->second->done;
+}
+
+void SetDriveRootRunner(DriveRootRunner runner)
+{
+    DriveRootReadings& readings = TheDriveRootReadings();
+    std::lock_guard lock(readings.mutex);
+    readings.runner = runner ? std::move(runner) : DriveRootRunner(RunDriveRootReadingOnItsOwnThread);
+    readings.out.clear();
+}
