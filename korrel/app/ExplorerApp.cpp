@@ -81,8 +81,11 @@ BOOL ExplorerApp::InitInstance()
 
     // The crash recovery deletes the files the document is about to read.
     const char* databases[] = { suite::kFileSystemDatabase.file, suite::kPinBoardDatabase.file };
+    // The question blocks the start: owned by the splash, it stays above it when the splash is clicked.
+    const HWND asker = m_splash.GetSafeHwnd();
     suite::RecoverFromCrash(
-        [] { return MessageBoxA(nullptr, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING) == IDYES; }, databases);
+        [asker] { return MessageBoxA(asker, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING) == IDYES; },
+        databases);
     if (!suite::WriteCrashMarker())
         AfxMessageBox("Unable to initialise the crash detection system", MB_OK);
 

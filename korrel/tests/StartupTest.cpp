@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Script.h"
+#include "platform/ui/WindowRecord.h"
 #include "platform/ui/Windows.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using win32::test::TempDrive;
@@ -33,7 +35,9 @@ protected:
     void SetUp() override
     {
         setenv("TARVIK_DISPLAY", "headless", 1);
-        display::Install(std::make_unique<display::HeadlessBackend>());
+        auto screen = std::make_unique<display::HeadlessBackend>();
+        m_screen = screen.get();
+        display::Install(std::move(screen));
         CFile::SetPathMapper(win32::HostPathForOpen);
         // The program's own resources, which its frame's bars are made from.
         ui::ClearResources();
@@ -65,6 +69,7 @@ protected:
     }
 
     TempDrive m_drive;
+    display::HeadlessBackend* m_screen { nullptr };
 };
 
 // A start-up whose shell command fails (the document or its frame could not be made).
@@ -126,6 +131,54 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetAndEitherAnswerWritesTheMarkerAfre
         for (const char* name : { "FileSystem.zydb.bad", "PinBoard.zydb.bad" })
             std::remove(Common(name).c_str());
     }
+}
+
+// The crash question blocks the start while the splash is up: a click on the splash, which a
+// window manager raises, must leave the question above it rather than hide it behind.
+TEST_F(StartupTest, TheCrashQuestionStaysAboveTheSplashWhenTheSplashIsClicked)
+{
+    Write(Own("Crash.txt"));
+    korrel::ExplorerApp::Services services;
+    services.showSplash = true;
+    services.presentWarning = [](const korrel::DisplayWarning&) {};
+    korrel::ExplorerApp app(services);
+    auto onScreen = [](HWND window) { return ui::Find(window)->surface->displayWindow; };
+    bool asked = false;
+    ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
+        if (request.caption != "Crash Detection")
+            return IDOK;
+        asked = true;
+        // The only other window shown at this point is the splash.
+        struct Search {
+            HWND question;
+            HWND splash;
+        } search { request.window, nullptr };
+        EnumWindows(
+            [](HWND w, LPARAM param) {
+                auto* s = reinterpret_cast<Search*>(param);
+                if (w != s->question && IsWindowVisible(w))
+                    s->splash = w;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        const HWND splash = search.splash;
+        EXPECT_NE(splash, nullptr);
+        if (splash == nullptr)
+            return IDNO;
+        RECT area {};
+        GetWindowRect(splash, &area);
+        m_screen->RaiseWindow(onScreen(splash));
+        m_screen->Click(display::Button::Left, area.left + 20, area.top + 20);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        EXPECT_EQ(m_screen->stacking().back(), onScreen(request.window)) << "the question is on top";
+        return IDNO;
+    });
+    ASSERT_TRUE(app.InitInstance());
+    ui::SetModalResponder(nullptr);
+    EXPECT_TRUE(asked);
+    CloseAndExit(app);
 }
 
 TEST_F(StartupTest, ANormalRunWritesBothDatabasesAndLeavesNoMarker)
