@@ -244,7 +244,7 @@ TEST_F(Database, ADriveThatNeverAnswersDoesNotHoldUpTheLoad)
         BuildGoldenTree(root);
     }
     std::vector<std::function<void()>> held;
-    SetDriveRootRunner([&held](std::function<void()> reading) { held.push_back(std::move(reading)); });
+    SetDriveRootRunner([&held](char, std::function<void()> reading) { held.push_back(std::move(reading)); });
     // The clock moves as it is read: a wait that is not bounded by it never ends.
     std::atomic<DWORD> now { 0 };
     SetTimeSource([&now] { return now.fetch_add(100) + 100; });
@@ -273,7 +273,7 @@ TEST_F(Database, ADriveThatNeverAnswersDoesNotHoldUpTheLoad)
 
     held.front()();
     EXPECT_FALSE(DriveRootIsNotAnswering('C'));
-    SetDriveRootRunner([](std::function<void()> reading) { reading(); });
+    SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
     drive->Command(fslib::Cmd::Update, 0, 0);
     EXPECT_EQ(drive->GetDisplayNameRef(), "C: Hard disk");
 }

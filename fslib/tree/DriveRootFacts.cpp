@@ -20,7 +20,7 @@ struct DriveRootAnswer {
     DriveRootFacts facts;
 };
 
-void RunDriveRootReadingOnItsOwnThread(std::function<void()> reading)
+void RunDriveRootReadingOnItsOwnThread(char, std::function<void()> reading)
 {
     std::thread(std::move(reading)).detach();
 }
@@ -84,7 +84,7 @@ std::optional<DriveRootFacts> ReadDriveRootFacts(const CString& root)
     }
     auto answer = std::make_shared<DriveRootAnswer>();
     const std::string rootText(root.view());
-    runner([answer, rootText] {
+    runner(letter, [answer, rootText] {
         DriveRootFacts facts = ReadDriveRootFactsHere(CString(rootText.c_str()));
         std::lock_guard lock(answer->mutex);
         answer->facts = std::move(facts);

@@ -8,6 +8,7 @@
 #include "fslib/PlatformTypes.h"
 
 #include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
 
 #include <functional>
 #include <optional>
@@ -24,8 +25,9 @@ std::optional<DriveRootFacts> ReadDriveRootFacts(const CString& root);
 // True while a reading of the drive is still out after its wait ran out.
 bool DriveRootIsNotAnswering(char driveLetter);
 
-// Runs a reading; by default on a thread of its own that is left to end whenever it does.
-using DriveRootRunner = std::function<void(std::function<void()> reading)>;
+// Runs the reading of a drive (its letter given); by default on a thread of its own that is left
+// to end whenever it does.
+using DriveRootRunner = std::function<void(char driveLetter, std::function<void()> reading)>;
 // nullptr restores the default.
 void SetDriveRootRunner(DriveRootRunner runner);
 

@@ -6,6 +6,7 @@
 #include "zolt/common/DebugLog.h"
 
 #include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 
 #include "platform/win32/Drives.h"
@@ -74,8 +75,10 @@ bool zoltMediaCheck::Request(CFileElement* drive)
     if (drive == nullptr)
         return false;
     const char letter = DriveLetterOfElement(drive);
-    if (letter == 0 || !IsDiscDrive(letter))
+    if (letter == 0)
         return true;
+    if (!IsDiscDrive(letter))
+        return !DriveRootIsNotAnswering(letter);
     Check& check = m_checks[letter];
     check.key = drive->GetKey();
     if (!check.out) {
@@ -136,7 +139,10 @@ bool zoltMediaCheck::Deliver()
 zoltMediaCheck::State zoltMediaCheck::StateOf(char driveLetter) const
 {
     const auto found = m_checks.find(driveLetter);
-    return found == m_checks.end() ? State::Unchecked : found->second.state;
+    if (found != m_checks.end())
+        return found->second.state;
+    // Any drive whose root has not answered the reading of its name.
+    return DriveRootIsNotAnswering(driveLetter) ? State::NotReady : State::Unchecked;
 }
 
 void zoltMediaCheck::Forget()

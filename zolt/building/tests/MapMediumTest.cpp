@@ -13,6 +13,7 @@
 
 #include "testkit/FakeClock.h"
 
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -44,6 +46,7 @@ protected:
     {
         TheMediaCheck().SetRunner(nullptr);
         TheMediaCheck().SetProbe(nullptr);
+        SetDriveRootRunner(nullptr);
         zoltMapControl::ForgetVolumeSerial();
         SetTimeSource(nullptr);
     }
@@ -152,6 +155,45 @@ TEST_F(MapMediumTest, AHangingDriveHoldsUpNoPassAndIsNotReady)
     Click(disc);
     Pass();
     EXPECT_EQ(m_map.folderMap.view.rootKey, disc->GetKey());
+}
+
+// A fixed drive whose root did not answer while its name was read at start (a dead network
+// mount): the start goes on, the drive is shown by its letter, and the maps do not open it
+// until that reading has ended.
+TEST_F(MapMediumTest, AFixedDriveThatHungAtStartIsNotReady)
+{
+    MakeFolder("D:\\data");
+    Insert(0x1111);
+    std::vector<std::function<void()>> heldD;
+    SetDriveRootRunner([&heldD](char letter, std::function<void()> reading) {
+        if (letter == 'D')
+            heldD.push_back(std::move(reading));
+        else
+            reading();
+    });
+    // The start's bounded wait reads a clock that moves as it is read.
+    std::atomic<DWORD> now { 0 };
+    SetTimeSource([&now] { return now.fetch_add(100) + 100; });
+    const bool started = TheDatabaseManager().Init();
+    SetTimeSource(m_clock.Source());
+    ASSERT_TRUE(started);
+    CFileElement* dead = Element("D:\\");
+    ASSERT_NE(dead, nullptr);
+    EXPECT_EQ(dead->GetDisplayNameRef(), "D: ");
+    EXPECT_EQ(Element("C:\\")->GetDisplayNameRef(), "C: Hard disk");
+    EXPECT_EQ(TheMediaCheck().StateOf('D'), zoltMediaCheck::State::NotReady);
+
+    const LONG shownBefore = m_map.folderMap.view.rootKey;
+    Click(dead);
+    Pass();
+    EXPECT_EQ(m_map.folderMap.view.rootKey, shownBefore);
+    EXPECT_TRUE(m_held.empty()) << "a fixed drive got a disc check";
+
+    ASSERT_EQ(heldD.size(), 1u);
+    heldD.front()();
+    Click(dead);
+    Pass();
+    EXPECT_EQ(m_map.folderMap.view.rootKey, dead->GetKey());
 }
 
 // The default runner puts the probe on a thread of its own: a probe that sleeps in the drive does
