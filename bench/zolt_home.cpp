@@ -2,7 +2,9 @@
 // 20,000 folders (bench/stage/HomeTree), each step beside `find` over the same tree in the same
 // run. The tree is read as the program reads it (a folder's entries at its first expansion):
 //  - the whole home read into a new database (target: at most 1.1x find; the heap under 300
-//    bytes an element),
+//    bytes an element), once with every file type and once with the inclusion list a new
+//    database starts with, which keeps every folder but only the files of the listed types
+//    (about 100,000 of the 220,000 entries find lists here),
 //  - the database saved, and loaded as a later start loads it (target: under 0.25 s a million),
 //  - every read folder checked for changes (target: under 1.0x find),
 //  - the map panel made and shown on the home with the big folder picked (target: under 50 ms),
@@ -24,6 +26,7 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
+#include "fslib/types/FileFilter.h"
 #include "rtzy/rtzyDirectDraw4.h"
 #include "rtzy/rtzyDirectDrawSurface4.h"
 
@@ -56,18 +59,28 @@ struct Home {
     std::filesystem::path root;
     double findSeconds = 0;
     std::size_t elements = 0;
+    // What find lists below the home, and what of it the drives tree keeps with the filter a new
+    // database starts with (every folder, and the files whose type is on the inclusion list).
+    std::size_t entriesOnDisk = 0;
+    std::size_t entriesFilterTakes = 0;
     bool ok = false;
 
     Home()
     {
         root = stage.Folder() / "D";
-        if (!bench::WriteHome(root, bench::HomeEntries(shape)))
+        const std::vector<bench::HomeEntry> entries = bench::HomeEntries(shape);
+        if (!bench::WriteHome(root, entries))
             return;
         if (!stage.StartDevice({ win32::DriveInfo { 'D', root.string(), DRIVE_FIXED, "HOME", 2 } })
             || !stage.MakeBackSurface() || !stage.LoadArtwork([] { zoltAddMapResources(ZOLT_ARTWORK_DIR); }))
             return;
         stage.OpenDatabase();
         ok = TheDatabaseManager().GetDrive(1) != nullptr;
+        const CFileFilter defaultFilter;
+        entriesOnDisk = entries.size();
+        entriesFilterTakes = std::size_t(std::count_if(entries.begin(), entries.end(), [&](const bench::HomeEntry& entry) {
+            return entry.folder || defaultFilter.Accepts(CString(entry.path.substr(entry.path.rfind('/') + 1).c_str())) != 0;
+        }));
     }
 
     // `find` over the home, its names to nowhere, as a shell runs it.
@@ -219,7 +232,9 @@ void BM_OpenMapPanelOnUnreadHome(benchmark::State& state)
 }
 BENCHMARK(BM_OpenMapPanelOnUnreadHome)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ReadWholeHome(benchmark::State& state)
+// The whole home read into a new database; `everyType` sets the filter to accept every file, so
+// the scan keeps all that find lists and the two compare like for like.
+void ReadWholeHome(benchmark::State& state, bool everyType)
 {
     if (!Ready(state))
         return;
@@ -230,8 +245,9 @@ void BM_ReadWholeHome(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TheDatabaseManager().Reset();
-        // The level that shows hidden entries too (the dot-folders), so every entry find lists is read.
+        // The level that shows hidden entries too (the dot-folders).
         TheDatabaseManager().GetRoot()->SetUserLevel(0);
+        TheDatabaseManager().GetRoot()->GetFilter()->SetAcceptAll(everyType ? 1 : 0);
         ::malloc_trim(0);
         const std::size_t heapBefore = HeapInUse();
         const std::size_t residentBefore = ResidentBytes();
@@ -247,10 +263,27 @@ void BM_ReadWholeHome(benchmark::State& state)
         bytesPerElement = double(HeapInUse() - heapBefore) / elements;
         residentPerElement = (double(ResidentBytes()) - double(residentBefore)) / elements;
     }
+    const std::size_t expected = everyType ? home.entriesOnDisk : home.entriesFilterTakes;
     state.counters["elements"] = double(home.elements);
+    state.counters["entries_find_lists"] = double(home.entriesOnDisk);
+    state.counters["entries_filter_takes"] = double(expected);
     state.counters["heap_per_element"] = bytesPerElement;
     state.counters["resident_per_element"] = residentPerElement;
     state.counters["x_find"] = seconds / (home.findSeconds > 0 ? home.findSeconds : home.Find());
+    if (home.elements != expected)
+        state.SkipWithError("the scan kept a different number of entries than the filter takes");
+}
+
+// First, so the steps after the default one below go on with the tree a new database holds.
+void BM_ReadWholeHomeEveryFileType(benchmark::State& state)
+{
+    ReadWholeHome(state, true);
+}
+BENCHMARK(BM_ReadWholeHomeEveryFileType)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_ReadWholeHome(benchmark::State& state)
+{
+    ReadWholeHome(state, false);
 }
 BENCHMARK(BM_ReadWholeHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
