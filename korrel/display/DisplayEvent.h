@@ -50,6 +50,10 @@ struct DisplayEvent {
     }
 
     HGLOBAL DropFiles() const { return static_cast<HGLOBAL>(value); }
+    // A deselect that a Shift or Ctrl click leaves alone (the click extends the selection).
+    bool ExtendsSelection() const;
+    // Adds `file` to the drop-files list in value, making the list with the first file.
+    void CollectDragData(CFileElement& file);
     CFileElement* FileElement() const { return static_cast<CFileElement*>(value); }
 
     int kind { 0 };

@@ -173,7 +173,7 @@ int ClipboardDisplayElement::OnEvent(DisplayEvent& event)
         return event.kind == kDisplayIsSelected ? m_selected : 0;
     switch (event.kind) {
     case kDisplayDeselect:
-        if (event.keyFlags & (display::MK_SHIFT | display::MK_CONTROL))
+        if (event.ExtendsSelection())
             return 0;
         if (event.value == nullptr && m_selected) {
             m_selected = 0;
@@ -183,9 +183,7 @@ int ClipboardDisplayElement::OnEvent(DisplayEvent& event)
     case kDisplayCollectDragData:
         if (!m_selected)
             return 0;
-        if (event.value == nullptr)
-            event.value = CFileElement::NewDropFiles();
-        event.value = entry->AddToDropFiles(event.DropFiles());
+        event.CollectDragData(*entry);
         return 1;
     case kDisplayPerformDrag:
         // A move clipboard's entries can only be moved, a copy clipboard's only copied.

@@ -154,9 +154,7 @@ int DriveDisplayElement::OnEvent(DisplayEvent& event)
     case kDisplayCollectDragData:
         if (!m_selected || drive == nullptr)
             return 0;
-        if (event.value == nullptr)
-            event.value = CFileElement::NewDropFiles();
-        event.value = drive->AddToDropFiles(event.DropFiles());
+        event.CollectDragData(*drive);
         return 1;
     case kDisplayPerformDrag:
         if (drive == nullptr)

@@ -163,7 +163,7 @@ int CFileDisplayElement::OnEvent(DisplayEvent& event)
 {
     switch (event.kind) {
     case kDisplayDeselect:
-        if ((event.keyFlags & (display::MK_SHIFT | display::MK_CONTROL)) != 0)
+        if (event.ExtendsSelection())
             return 0;
         if (event.value == nullptr && m_selected) {
             m_selected = false;
@@ -174,9 +174,7 @@ int CFileDisplayElement::OnEvent(DisplayEvent& event)
         CFileElement* file = m_selected ? GetFileElement() : nullptr;
         if (file == nullptr)
             return 0;
-        if (event.value == nullptr)
-            event.value = CFileElement::NewDropFiles();
-        event.value = file->AddToDropFiles(event.DropFiles());
+        event.CollectDragData(*file);
         return 1;
     }
     case kDisplayPerformDrag: {

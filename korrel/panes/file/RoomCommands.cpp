@@ -89,11 +89,8 @@ int CRoomView::ListDispatch(DisplayEvent& event)
         const bool s = m_fileList->IsItemSelected(item);
         switch (event.kind) {
         case kDisplayCollectDragData:
-            if (s) {
-                if (event.value == nullptr)
-                    event.value = CFileElement::NewDropFiles();
-                event.value = file->AddToDropFiles(event.DropFiles());
-            }
+            if (s)
+                event.CollectDragData(*file);
             break;
         case kDisplayPerformDrag:
             return static_cast<int>(file->DoDragDrop(event.DropFiles(), DROPEFFECT_COPY | DROPEFFECT_MOVE));

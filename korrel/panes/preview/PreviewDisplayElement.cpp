@@ -319,7 +319,7 @@ int CPreviewDisplayElement::OnEvent(DisplayEvent& event)
         return 1;
     switch (event.kind) {
     case kDisplayDeselect:
-        if (event.keyFlags & (display::MK_SHIFT | display::MK_CONTROL))
+        if (event.ExtendsSelection())
             return 0;
         if (event.value == nullptr && m_selected) {
             m_selected = 0;
@@ -329,9 +329,7 @@ int CPreviewDisplayElement::OnEvent(DisplayEvent& event)
     case kDisplayCollectDragData:
         if (!m_selected)
             return 0;
-        if (event.value == nullptr)
-            event.value = CFileElement::NewDropFiles();
-        event.value = element->AddToDropFiles(event.DropFiles());
+        event.CollectDragData(*element);
         return 1;
     case kDisplayPerformDrag:
         return static_cast<int>(element->DoDragDrop(event.DropFiles(), DROPEFFECT_COPY | DROPEFFECT_MOVE));
