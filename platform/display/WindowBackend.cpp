@@ -249,9 +249,16 @@ public:
         SDL_Event sdl;
         while (m_pending.empty() && SDL_PollEvent(&sdl))
             Translate(sdl);
+        // A loss read while the program's own request for the focus is unanswered is older than
+        // the request (the program did not read its queue while it waited for another program):
+        // the answer follows. Without one in time the loss stands, as the request failed.
+        if (m_pending.empty() && m_focusLeaving && m_focusAsked
+            && SDL_GetTicks() - m_focusAskedAt < kFocusAnswerMilliseconds)
+            return std::nullopt;
         if (m_pending.empty() && m_focusLeaving) {
             // The focus left all of the program's windows, not just moved between them.
             m_focusLeaving = false;
+            m_focusAsked = false;
             Event e;
             e.type = EventType::Deactivate;
             e.time = SDL_GetTicks();
@@ -339,6 +346,8 @@ public:
         if (target == nullptr || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
             return;
         SDL_SetWindowInputFocus(target);
+        m_focusAsked = true;
+        m_focusAskedAt = SDL_GetTicks();
     }
 
     void PlaceWindow(int id, const RECT& rect) override
@@ -400,6 +409,7 @@ private:
             e.window = OwnId(sdl.window.windowID);
             switch (sdl.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_focusAsked = false;
                 if (m_focusLeaving) {
                     m_focusLeaving = false; // moved from one window of the program to another
                     return;
@@ -546,6 +556,11 @@ private:
     std::map<int, Own> m_own;
     std::map<Uint32, int> m_sdlToOwn;
     bool m_focusLeaving { false };
+    // The program asked for the focus itself and the window system has not answered yet.
+    bool m_focusAsked { false };
+    Uint32 m_focusAskedAt { 0 };
+    // How long the window system may take to answer a request for the focus.
+    static constexpr Uint32 kFocusAnswerMilliseconds = 500;
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };

@@ -69,4 +69,65 @@ TEST(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
     unsetenv("SDL_RENDER_DRIVER");
 }
 
+void PushWindowEvent(SDL_Window* window, Uint8 what)
+{
+    SDL_Event e {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+}
+
+std::vector<display::EventType> DrainedEvents(display::Backend& backend)
+{
+    std::vector<display::EventType> seen;
+    while (auto e = backend.NextEvent())
+        seen.push_back(e->type);
+    return seen;
+}
+
+// The program waited for another one without reading its queue; that program's window took the
+// focus and went, and the program took the focus back. The loss read only now is old: the window
+// system answers the program's own request after it, so the return is no deactivation (the program
+// activated itself as it took the focus), while a loss after that answer still is one.
+TEST(WindowBackend, ALossReadAfterTheProgramTookTheFocusBackIsNoDeactivation)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer";
+#endif
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
+    if (!backend)
+        GTEST_SKIP() << "no offscreen video driver";
+    ASSERT_TRUE(backend->SetMode({ 64, 48, 32 }, false));
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    DrainedEvents(*backend);
+
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST); // while the other program ran
+    backend->FocusWindow(0);
+    EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> {});
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED); // the answer to the request
+    EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> {});
+
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST); // the user went to another program
+    EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> { display::EventType::Deactivate });
+
+    // A request that is never answered failed: the loss stands, a moment late.
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    DrainedEvents(*backend);
+    backend->FocusWindow(0);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> {});
+    SDL_Delay(1000);
+    EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> { display::EventType::Deactivate });
+    backend.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+}
+
 } // namespace
