@@ -4,13 +4,17 @@
 
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/DoItAction.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/scan/ProtectedFolders.h"
 
+#include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/Time.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +74,70 @@ TEST_F(Scanning, FoldersAreReadAtFirstExpansionAndRefreshKeepsAddsAndRemoves)
     EXPECT_EQ(Element("C:\\Docs\\keep.txt")->GetKey(), keepKey);
     EXPECT_EQ(Element("C:\\Docs\\keep.txt")->GetSize(), oldSize); // kept unchanged
     EXPECT_EQ(m_root->FindRegistered(goneKey), nullptr);
+}
+
+// The pass that checks every drive for changes: a drive whose root never answers (a dead network
+// mount) is passed over in bounded time with what is known of it kept, the other drives are read
+// as always, and the hung drive is read again once it answers.
+TEST_F(Scanning, TheCheckForChangesPassesOverADriveThatDoesNotAnswerAndReadsItOnceItDoes)
+{
+    const std::filesystem::path mount = m_temp / "D";
+    std::filesystem::create_directories(mount / "Data");
+    std::ofstream(mount / "Data" / "keep.txt") << "1";
+    std::ofstream(mount / "Data" / "gone.txt") << "2";
+    std::vector<win32::DriveInfo> drives = win32::DriveTable();
+    drives.push_back(win32::DriveInfo { 'D', mount.string(), DRIVE_REMOTE, "SHARE", 0x5678 });
+    win32::SetDriveTable(drives);
+    MakeFile("Docs\\gone.txt", "3");
+    MakeRoot();
+    ASSERT_EQ(Element("D:\\Data")->GetChildren()->GetCount(), 2);
+    ASSERT_EQ(Element("C:\\Docs")->GetChildren()->GetCount(), 1);
+    const LONG goneKey = Element("D:\\Data\\gone.txt")->GetKey();
+
+    std::vector<std::function<void()>> heldD;
+    SetDriveRootRunner([&heldD](char letter, std::function<void()> reading) {
+        if (letter == 'D')
+            heldD.push_back(std::move(reading));
+        else
+            reading();
+    });
+    // The clock moves as it is read: a wait that is not bounded by it never ends.
+    std::atomic<DWORD> now { 0 };
+    SetTimeSource([&now] { return now.fetch_add(100) + 100; });
+    struct Restore {
+        ~Restore()
+        {
+            SetTimeSource(nullptr);
+            SetDriveRootRunner(nullptr);
+        }
+    } restore;
+
+    std::filesystem::remove(mount / "Data" / "gone.txt");
+    std::ofstream(mount / "Data" / "added.txt") << "4";
+    std::filesystem::remove(HostPath("Docs\\gone.txt"));
+    MakeFile("Docs\\added.txt", "5");
+    m_root->Command(Cmd::Update, 0, 0);
+
+    EXPECT_LT(now.load(), 2 * kDriveRootPatience);
+    EXPECT_TRUE(DriveRootIsNotAnswering('D'));
+    EXPECT_EQ(m_root->FindRegistered(goneKey), Element("D:\\Data\\gone.txt")) << "a vanished-looking element was deleted";
+    EXPECT_EQ(Element("D:\\Data\\added.txt"), nullptr);
+    EXPECT_NE(Element("C:\\Docs\\added.txt"), nullptr);
+    EXPECT_EQ(Element("C:\\Docs\\gone.txt"), nullptr);
+
+    // A second pass while the reading is still out neither waits nor asks the drive again.
+    const DWORD before = now.load();
+    m_root->Command(Cmd::Update, 0, 0);
+    EXPECT_LT(now.load() - before, kDriveRootPatience);
+    EXPECT_EQ(heldD.size(), 1u);
+    EXPECT_NE(Element("D:\\Data\\gone.txt"), nullptr);
+
+    heldD.front()();
+    SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
+    m_root->Command(Cmd::Update, 0, 0);
+    EXPECT_FALSE(DriveRootIsNotAnswering('D'));
+    EXPECT_EQ(m_root->FindRegistered(goneKey), nullptr);
+    EXPECT_NE(Element("D:\\Data\\added.txt"), nullptr);
 }
 
 TEST_F(Scanning, TheHostsCacheFolderIsNeverListed)

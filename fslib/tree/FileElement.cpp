@@ -161,15 +161,33 @@ static CString LabelForDisplay(CString label)
     return label;
 }
 
+// True when the path lies on a drive whose root has not answered its last reading.
+static bool IsOnADriveNotAnswering(const CString& path)
+{
+    if (path.GetLength() < 2 || path.GetAt(1) != ':')
+        return false;
+    return DriveRootIsNotAnswering(fslib::AsciiUpper(path.GetAt(0)));
+}
+
 int CFileElement::Refresh()
 {
+    if (!m_children) {
+        m_refresh = false;
+        m_subfolderState = 0;
+        return 0;
+    }
+    const CString path = m_kind == kKindDrive || m_kind == kKindFile ? GetPath(true) : CString();
+    // Reading a drive that does not answer would hold this thread for as long as it hangs: what
+    // is known of it stays as it is, still marked to be read once the drive answers.
+    if (IsOnADriveNotAnswering(path)) {
+        m_refresh = true;
+        return 1;
+    }
     m_refresh = false;
     m_subfolderState = 0;
-    if (!m_children)
-        return 0;
     int answer = 0;
     if (m_kind == kKindDrive || m_kind == kKindFile)
-        m_children->RescanFolder(GetPath(true));
+        m_children->RescanFolder(path);
     if (m_kind == kKindDrive && !m_name.IsEmpty()) {
         CString display = CString(m_name.GetAt(0)) + ": ";
         CString label;
@@ -467,6 +485,9 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
             if (m_kind == kKindDrive)
                 MakeDisplayName();
             Refresh();
+            // A drive that does not answer is passed over whole; the pass goes on to the others.
+            if (IsMarkedForRefresh())
+                return 1;
             if (m_children)
                 m_children->Command(code, first, second);
         }
