@@ -6,6 +6,7 @@
 #include "fslib/categorised/FileCategoriser.h"
 #include "fslib/tree/FileConfigElement.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/testing/HeldDriveRoots.h"
 #include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/ElementBuilder.h"
 #include "fslib/tree/CommandCodes.h"
@@ -243,18 +244,7 @@ TEST_F(Database, ADriveThatNeverAnswersDoesNotHoldUpTheLoad)
         FileSystemRoot root(kListDrives, "FileSystem");
         BuildGoldenTree(root);
     }
-    std::vector<std::function<void()>> held;
-    SetDriveRootRunner([&held](char, std::function<void()> reading) { held.push_back(std::move(reading)); });
-    // The clock moves as it is read: a wait that is not bounded by it never ends.
-    std::atomic<DWORD> now { 0 };
-    SetTimeSource([&now] { return now.fetch_add(100) + 100; });
-    struct Restore {
-        ~Restore()
-        {
-            SetTimeSource(nullptr);
-            SetDriveRootRunner(nullptr);
-        }
-    } restore;
+    fslib::testing::HeldDriveRootsOnAMovingClock held;
 
     FileSystemRoot::ForgetFirstRoot();
     auto root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
@@ -263,15 +253,15 @@ TEST_F(Database, ADriveThatNeverAnswersDoesNotHoldUpTheLoad)
     ASSERT_TRUE(root->Lookup(0, drive));
     EXPECT_EQ(drive->GetDisplayNameRef(), "C: ");
     EXPECT_TRUE(DriveRootIsNotAnswering('C'));
-    const DWORD waited = now.load();
+    const DWORD waited = held.Now();
     EXPECT_GE(waited, kDriveRootPatience);
     EXPECT_LT(waited, 2 * kDriveRootPatience);
-    ASSERT_EQ(held.size(), 1u);
+    ASSERT_EQ(held.Count(), 1u);
 
     drive->Command(fslib::Cmd::Update, 0, 0);
-    EXPECT_EQ(held.size(), 1u) << "a drive still not answering is asked again";
+    EXPECT_EQ(held.Count(), 1u) << "a drive still not answering is asked again";
 
-    held.front()();
+    held.AnswerFirst();
     EXPECT_FALSE(DriveRootIsNotAnswering('C'));
     SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
     drive->Command(fslib::Cmd::Update, 0, 0);

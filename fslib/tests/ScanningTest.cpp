@@ -8,6 +8,7 @@
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/scan/ProtectedFolders.h"
+#include "fslib/testing/HeldDriveRoots.h"
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
@@ -94,23 +95,7 @@ TEST_F(Scanning, TheCheckForChangesPassesOverADriveThatDoesNotAnswerAndReadsItOn
     ASSERT_EQ(Element("C:\\Docs")->GetChildren()->GetCount(), 1);
     const LONG goneKey = Element("D:\\Data\\gone.txt")->GetKey();
 
-    std::vector<std::function<void()>> heldD;
-    SetDriveRootRunner([&heldD](char letter, std::function<void()> reading) {
-        if (letter == 'D')
-            heldD.push_back(std::move(reading));
-        else
-            reading();
-    });
-    // The clock moves as it is read: a wait that is not bounded by it never ends.
-    std::atomic<DWORD> now { 0 };
-    SetTimeSource([&now] { return now.fetch_add(100) + 100; });
-    struct Restore {
-        ~Restore()
-        {
-            SetTimeSource(nullptr);
-            SetDriveRootRunner(nullptr);
-        }
-    } restore;
+    fslib::testing::HeldDriveRootsOnAMovingClock heldD("D");
 
     std::filesystem::remove(mount / "Data" / "gone.txt");
     std::ofstream(mount / "Data" / "added.txt") << "4";
@@ -118,7 +103,7 @@ TEST_F(Scanning, TheCheckForChangesPassesOverADriveThatDoesNotAnswerAndReadsItOn
     MakeFile("Docs\\added.txt", "5");
     m_root->Command(Cmd::Update, 0, 0);
 
-    EXPECT_LT(now.load(), 2 * kDriveRootPatience);
+    EXPECT_LT(heldD.Now(), 2 * kDriveRootPatience);
     EXPECT_TRUE(DriveRootIsNotAnswering('D'));
     EXPECT_EQ(m_root->FindRegistered(goneKey), Element("D:\\Data\\gone.txt")) << "a vanished-looking element was deleted";
     EXPECT_EQ(Element("D:\\Data\\added.txt"), nullptr);
@@ -126,13 +111,13 @@ TEST_F(Scanning, TheCheckForChangesPassesOverADriveThatDoesNotAnswerAndReadsItOn
     EXPECT_EQ(Element("C:\\Docs\\gone.txt"), nullptr);
 
     // A second pass while the reading is still out neither waits nor asks the drive again.
-    const DWORD before = now.load();
+    const DWORD before = heldD.Now();
     m_root->Command(Cmd::Update, 0, 0);
-    EXPECT_LT(now.load() - before, kDriveRootPatience);
-    EXPECT_EQ(heldD.size(), 1u);
+    EXPECT_LT(heldD.Now() - before, kDriveRootPatience);
+    EXPECT_EQ(heldD.Count(), 1u);
     EXPECT_NE(Element("D:\\Data\\gone.txt"), nullptr);
 
-    heldD.front()();
+    heldD.AnswerFirst();
     SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
     m_root->Command(Cmd::Update, 0, 0);
     EXPECT_FALSE(DriveRootIsNotAnswering('D'));

@@ -13,6 +13,7 @@
 
 #include "testkit/FakeClock.h"
 
+#include "fslib/testing/HeldDriveRoots.h"
 #include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
@@ -164,16 +165,10 @@ TEST_F(MapMediumTest, AFixedDriveThatHungAtStartIsNotReady)
 {
     MakeFolder("D:\\data");
     Insert(0x1111);
-    std::vector<std::function<void()>> heldD;
-    SetDriveRootRunner([&heldD](char letter, std::function<void()> reading) {
-        if (letter == 'D')
-            heldD.push_back(std::move(reading));
-        else
-            reading();
-    });
+    fslib::testing::HeldDriveRoots heldD("D");
     // The start's bounded wait reads a clock that moves as it is read.
     std::atomic<DWORD> now { 0 };
-    SetTimeSource([&now] { return now.fetch_add(100) + 100; });
+    SetTimeSource(fslib::testing::MovingClock(now));
     const bool started = TheDatabaseManager().Init();
     SetTimeSource(m_clock.Source());
     ASSERT_TRUE(started);
@@ -189,8 +184,8 @@ TEST_F(MapMediumTest, AFixedDriveThatHungAtStartIsNotReady)
     EXPECT_EQ(m_map.folderMap.view.rootKey, shownBefore);
     EXPECT_TRUE(m_held.empty()) << "a fixed drive got a disc check";
 
-    ASSERT_EQ(heldD.size(), 1u);
-    heldD.front()();
+    ASSERT_EQ(heldD.Count(), 1u);
+    heldD.AnswerFirst();
     Click(dead);
     Pass();
     EXPECT_EQ(m_map.folderMap.view.rootKey, dead->GetKey());
