@@ -21,22 +21,38 @@ Uint32 PixelAt(SDL_Surface* surface, int x, int y)
     return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
 }
 
+// The real window back end in a 64 x 48 mode on SDL's offscreen screen.
+class WindowBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The system's video libraries keep allocations past their unloading, which the leak check
+        // counts against the test; the plain build runs it.
+        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer";
+#endif
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        backend = display::MakeWindowBackend();
+        if (!backend)
+            GTEST_SKIP() << "no offscreen video driver";
+        ASSERT_TRUE(backend->SetMode({ 64, 48, 32 }, false));
+    }
+    void TearDown() override
+    {
+        backend.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+
+    std::unique_ptr<display::Backend> backend;
+};
+
 // Another program's window lay over the mode's window and went: the X server keeps no picture of
 // what was beneath, so the window must show its last frame again by itself, also while the program
 // waits in a dialog and draws nothing new.
-TEST(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
+TEST_F(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The system's video libraries keep allocations past their unloading, which the leak check
-    // counts against the test; the plain build runs it.
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer";
-#endif
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
-    if (!backend)
-        GTEST_SKIP() << "no offscreen video driver";
-    ASSERT_TRUE(backend->SetMode({ 64, 48, 32 }, false));
     std::vector<std::uint32_t> red(64 * 48, 0xFF0000);
     gdi::PixelView frame;
     frame.bits = reinterpret_cast<std::uint8_t*>(red.data());
@@ -64,9 +80,6 @@ TEST(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
     while (backend->NextEvent()) { }
     EXPECT_EQ(PixelAt(shown, 10, 10), 0xFF0000u);
     EXPECT_EQ(PixelAt(shown, 63, 47), 0xFF0000u);
-    backend.reset();
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
 }
 
 void PushWindowEvent(SDL_Window* window, Uint8 what)
@@ -90,17 +103,8 @@ std::vector<display::EventType> DrainedEvents(display::Backend& backend)
 // focus and went, and the program took the focus back. The loss read only now is old: the window
 // system answers the program's own request after it, so the return is no deactivation (the program
 // activated itself as it took the focus), while a loss after that answer still is one.
-TEST(WindowBackend, ALossReadAfterTheProgramTookTheFocusBackIsNoDeactivation)
+TEST_F(WindowBackend, ALossReadAfterTheProgramTookTheFocusBackIsNoDeactivation)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer";
-#endif
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
-    if (!backend)
-        GTEST_SKIP() << "no offscreen video driver";
-    ASSERT_TRUE(backend->SetMode({ 64, 48, 32 }, false));
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
         window = SDL_GetWindowFromID(id);
@@ -125,9 +129,6 @@ TEST(WindowBackend, ALossReadAfterTheProgramTookTheFocusBackIsNoDeactivation)
     EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> {});
     SDL_Delay(1000);
     EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> { display::EventType::Deactivate });
-    backend.reset();
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
 }
 
 } // namespace
