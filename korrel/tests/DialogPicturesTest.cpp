@@ -15,6 +15,7 @@
 #include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/library/ExplorerLibraryHost.h"
 
+#include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
 
 #include "platform/ui/Dialogs.h"
@@ -156,6 +157,20 @@ TEST_F(DialogPicturesTest, TheProgressWindowsAndTheNoticeAreDrawn)
     ::SetTimeSource(nullptr);
     for (const char* name : { "long-job-progress", "operation-progress", "out-of-date" })
         EXPECT_GT(Colours(name).size(), 3u) << name;
+}
+
+// The library shows the folders of virtual and categorised drives (the drive pane's list style,
+// its questions) with the program's own icons, which the explorer's resources must hold.
+TEST_F(DialogPicturesTest, TheLibraryGetsTheExplorersOwnIconsForVirtualAndCategorisedFolders)
+{
+    korrel::ExplorerLibraryHost host;
+    for (int id : { fslib::kVirtualFolderIcon, fslib::kCategorisedFolderIcon }) {
+        HICON own = ::LoadIcon(nullptr, MAKEINTRESOURCE(id));
+        ASSERT_NE(own, nullptr) << "no icon resource " << id;
+        const std::uintptr_t icon = host.LoadHostIcon(id);
+        EXPECT_EQ(icon, reinterpret_cast<std::uintptr_t>(own)) << id;
+        host.DestroyHostIcon(icon);
+    }
 }
 
 } // namespace

@@ -20,6 +20,9 @@ void MakeOverlayArt(ArtOutput& out); // splash, signs, poster and sponsor cards,
 void MakeTutorialArt(ArtOutput& out); // tutorial background, pages and buttons
 void MakeResourceArt(ArtOutput& out); // program bitmaps and icons
 void MakeSounds(ArtOutput& out);
+// The icons the file-system library asks every program showing its trees for: 156 for the
+// folders of virtual drives, 157 for those of categorised drives.
+void MakeLibraryFolderIcons(ArtOutput& out);
 
 // The frame-rate gauge (11 frames, white is clear) and the clock's plate, which the benchmark
 // shows too.

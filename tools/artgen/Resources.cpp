@@ -241,6 +241,11 @@ void MakeResourceArt(ArtOutput& out)
     Icon(out, 128, IconKind::Program);
     Icon(out, 172, IconKind::CategorisedRoot);
     Icon(out, 173, IconKind::VirtualRoot);
+    MakeLibraryFolderIcons(out);
+}
+
+void MakeLibraryFolderIcons(ArtOutput& out)
+{
     Icon(out, 156, IconKind::VirtualFolder);
     Icon(out, 157, IconKind::CategorisedFolder);
 }

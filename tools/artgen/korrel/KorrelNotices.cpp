@@ -1,6 +1,8 @@
 // The explorer's larger pictures and icons: the start-up splash, the guardian's banner, the
 // congratulation picture and its fanfare, the two notices' backgrounds and their OK button, the
-// program's icon, the confirmation dialogs' icons, the filter's state icons and the dead link.
+// program's icon, the confirmation dialogs' icons, the filter's state icons, the dead link and
+// the library's folder icons.
+#include "tools/artgen/Art2d.h"
 #include "tools/artgen/Look.h"
 #include "tools/artgen/Porter.h"
 #include "tools/artgen/Synth.h"
@@ -314,6 +316,9 @@ void MakeKorrelNoticeArt(ArtOutput& out)
     Icon(out, 165, IconKind::Included);
     Icon(out, 233, IconKind::DeadLink);
     Icon(out, 235, IconKind::DeadLink);
+    // The drive pane's list style and the library's questions show virtual and categorised
+    // folders with these.
+    MakeLibraryFolderIcons(out);
 
     // The overview documents the toolbar's Overview button opens.
     std::string const overview = "<html><head><title>Korrel Overview</title></head><body>\n"
