@@ -383,6 +383,37 @@ TEST_F(FilePaneTest, ClipboardsDeletingAndSelectingInTheRoom)
     EXPECT_EQ(ShownNames(), (std::vector<std::string> { "b.txt", "c.txt" }));
 }
 
+// The list face's rename says which clipboard entry the file takes with it and takes it off only
+// once the file has its new name; a cancelled rename leaves the clipboard as it was.
+TEST_F(FilePaneTest, RenamingInTheListAnnouncesTheClipboardEntryAndTakesItOffOnceRenamed)
+{
+    ShowFolder("C:\\Docs");
+    m_pane->OnShowAsStandardView();
+    ASSERT_TRUE(m_pane->IsListShown());
+    korrel::FileListCtrl& list = m_pane->FileList();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    FileSystemRoot& clipboards = m_document->Clipboards();
+    m_pane->OnMove();
+    ASSERT_EQ(clipboards.GetCount(), 1);
+
+    {
+        ScriptedSteps steps({ Press(IDOK), TypeAndPress(korrel::kNameEditControl, "z.txt", IDCANCEL) });
+        m_pane->OnRename();
+        EXPECT_EQ(steps.Taken(), 2u);
+    }
+    EXPECT_EQ(clipboards.GetCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(HostC("Docs/a.txt")));
+
+    {
+        ScriptedSteps steps({ Press(IDOK), TypeAndPress(korrel::kNameEditControl, "z.txt", IDOK) });
+        m_pane->OnRename();
+        EXPECT_EQ(steps.Taken(), 2u);
+    }
+    EXPECT_TRUE(std::filesystem::exists(HostC("Docs/z.txt")));
+    EXPECT_EQ(clipboards.GetCount(), 0);
+}
+
 TEST_F(FilePaneTest, AVirtualDriveShowsDeadLinksAndMakesItsOwnNewFiles)
 {
     CVirtualFileElement* mine = m_document->Drives().AddVirtualDrive("Mine");

@@ -130,11 +130,20 @@ int CRoomView::ListDispatch(DisplayEvent& event)
                 last = file;
                 break;
             case kFileCommandRename: {
+                CExplorerDoc* document = GetExplorerDoc();
+                const std::vector<LONG> entries = document != nullptr
+                    ? AnnounceClipboardEntriesWithin(document->Clipboards(), file->GetPath(), GetSafeHwnd())
+                    : std::vector<LONG> {};
                 RenameFileDialog dialog(this, *file);
                 if (dialog.DoModal() == IDOK) {
                     const LONG key = m_fileList->GetRow(item)->key;
                     CFileElement* again = nullptr;
                     result = m_root != nullptr && m_root->Lookup(key, again) ? again->Rename(dialog.NewName()) : 0;
+                }
+                // The entries go only once the file has its new name.
+                if (result != 0 && !entries.empty()) {
+                    RemoveClipboardEntries(document->Clipboards(), entries);
+                    Notify(kHintClipboards, nullptr);
                 }
                 break;
             }
