@@ -23,7 +23,9 @@ void RaiseHostWindow(SDL_Window* window)
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         XRaiseWindow(info.info.x11.display, info.info.x11.window);
-        XFlush(info.info.x11.display);
+        // Wait until the server has done it: a flush only sends the request, and another
+        // connection (a window of another program, a click read at once) may be served first.
+        XSync(info.info.x11.display, False);
         return;
     }
 #endif
