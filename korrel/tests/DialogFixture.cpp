@@ -1,4 +1,5 @@
 #include "DialogFixture.h"
+#include "HeadlessExplorer.h"
 
 #include "suite/resources/ResourceScript.h"
 
@@ -17,13 +18,8 @@ namespace korrel::test {
 
 void DialogFixture::SetUp()
 {
-    setenv("TARVIK_DISPLAY", "headless", 1);
-    display::Install(std::make_unique<display::HeadlessBackend>());
-    ui::ClearResources();
-    std::string error;
-    ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
-    CFile::SetPathMapper(win32::HostPathForOpen);
-    ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+    ASSERT_TRUE(UseHeadlessScreenWithExplorerResources());
+    ASSERT_TRUE(UseSuiteDrive(m_drive));
     ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
     FileSystemRoot::ForgetFirstRoot();
 }

@@ -3,6 +3,7 @@
 // rebuild keeps only when asked, the removable drive left unread, the folder pane following the
 // drive picked, and pictures of both styles under the build tree.
 #include "korrel/app/ExplorerApp.h"
+#include "HeadlessExplorer.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/app/MainFrame.h"
@@ -48,13 +49,8 @@ class DrivePaneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        CFile::SetPathMapper(win32::HostPathForOpen);
-        ui::ClearResources();
-        std::string error;
-        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(korrel::test::UseHeadlessScreenWithExplorerResources());
+        ASSERT_TRUE(korrel::test::UseSuiteDrive(m_drive));
         for (const char* folder : { "Letters/Old", "Music", "Photos" })
             std::filesystem::create_directories(m_drive.E() + "/" + folder);
         std::filesystem::create_directories(m_drive.Base() + "/f/Stick");

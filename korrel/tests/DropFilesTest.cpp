@@ -1,6 +1,7 @@
 // Files dropped on folder rows and on drives, on a temporary C:: the refusals, the copies that
 // stand in for moves, and the clipboard entries a move takes along.
 #include "korrel/dialogs/ConfirmDragDialog.h"
+#include "HeadlessExplorer.h"
 #include "korrel/panes/DropFiles.h"
 #include "korrel/panes/drive/DriveActions.h"
 
@@ -44,13 +45,8 @@ class DropFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        ui::ClearResources();
-        std::string error;
-        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
-        CFile::SetPathMapper(win32::HostPathForOpen);
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(korrel::test::UseHeadlessScreenWithExplorerResources());
+        ASSERT_TRUE(korrel::test::UseSuiteDrive(m_drive));
         std::filesystem::create_directories(m_drive.C() + "/Docs/Letters/Old");
         std::filesystem::create_directories(m_drive.C() + "/Archive");
         TempDrive::WriteHostFile(m_drive.C() + "/Docs/a.txt", "alpha");

@@ -2,6 +2,7 @@
 // styles (written as PNG pictures under the build tree), the plus box, and rows whose folders go
 // while the box is drawn.
 #include "korrel/app/ExplorerDoc.h"
+#include "HeadlessExplorer.h"
 #include "korrel/panes/folder/FolderListBox.h"
 
 #include "suite/resources/ResourceScript.h"
@@ -37,13 +38,8 @@ class FolderListBoxTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        ui::ClearResources();
-        std::string error;
-        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
-        CFile::SetPathMapper(win32::HostPathForOpen);
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(korrel::test::UseHeadlessScreenWithExplorerResources());
+        ASSERT_TRUE(korrel::test::UseSuiteDrive(m_drive));
         for (const char* folder : { "Letters/Old", "Letters/New", "Music", "Photos/2026", "Work" })
             std::filesystem::create_directories(m_drive.E() + "/" + folder);
         ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));

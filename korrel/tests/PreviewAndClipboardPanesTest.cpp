@@ -4,6 +4,7 @@
 // from the disk; the clipboard pane's board, its sign and drops onto it.
 
 #include "korrel/app/ExplorerApp.h"
+#include "HeadlessExplorer.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/MainFrame.h"
 #include "korrel/panes/clipboard/ClipboardDisplayElement.h"
@@ -63,13 +64,8 @@ class PanesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        CFile::SetPathMapper(win32::HostPathForOpen);
-        ui::ClearResources();
-        std::string error;
-        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(korrel::test::UseHeadlessScreenWithExplorerResources());
+        ASSERT_TRUE(korrel::test::UseSuiteDrive(m_drive));
         ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
         std::filesystem::create_directories(m_drive.C() + "/Docs");
         TempDrive::WriteHostFile(m_drive.C() + "/Docs/picture.bmp", TwoByTwoBitmap());

@@ -1,4 +1,5 @@
 #include "korrel/app/SplashDialog.h"
+#include "HeadlessExplorer.h"
 
 #include "suite/resources/ResourceScript.h"
 
@@ -48,11 +49,7 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        display::Install(std::make_unique<display::HeadlessBackend>());
-        ui::ClearResources();
-        std::string error;
-        ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
+        ASSERT_TRUE(korrel::test::UseHeadlessScreenWithExplorerResources());
     }
     void TearDown() override { ui::ClearResources(); }
     static void Pump()
