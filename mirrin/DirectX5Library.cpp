@@ -100,12 +100,7 @@ bool rtzyDirectX::Initialise()
 
 BOOL rtzyDirectX::DirectDrawFound(GUID* guid, char* description, char* driverName, void* context)
 {
-    auto device = std::make_unique<rtzyDirectDrawDeviceInfo>();
-    device->m_primary = guid == nullptr ? 1 : 0;
-    if (guid)
-        device->m_guid = *guid;
-    device->m_description = description ? description : "";
-    device->m_driverName = driverName ? driverName : "";
+    auto device = MakeDirectDrawDeviceInfo(guid, description, driverName);
     Log("\r\nDetected DirectDrawDevice: %s (%s)", device->m_description.c_str(), device->m_driverName.c_str());
     auto* self = static_cast<rtzyDirectX*>(context);
     self->m_ddDevices.push_back(std::move(device));
@@ -115,12 +110,7 @@ BOOL rtzyDirectX::DirectDrawFound(GUID* guid, char* description, char* driverNam
 
 BOOL rtzyDirectX::DirectSoundFound(GUID* guid, const char* description, const char* module, void* context)
 {
-    auto device = std::make_unique<rtzyDirectSoundDeviceInfo>();
-    device->m_primary = guid == nullptr ? 1 : 0;
-    if (guid)
-        device->m_guid = *guid;
-    device->m_description = description ? description : "";
-    device->m_moduleName = module ? module : "";
+    auto device = MakeDirectSoundDeviceInfo(guid, description, module);
     Log("\r\nDetected DirectSoundDevice: %s (%s)", device->m_description.c_str(), device->m_moduleName.c_str());
     auto* self = static_cast<rtzyDirectX*>(context);
     self->m_dsDevices.push_back(std::move(device));

@@ -113,30 +113,14 @@ bool rtzyDirectX::Initialise()
 
 BOOL rtzyDirectX::DirectDrawCallback(GUID* guid, char* description, char* driverName, void* context)
 {
-    auto device = std::make_unique<rtzyDirectDrawDeviceInfo>();
-    if (guid) {
-        device->m_guid = *guid;
-        device->m_primary = 0;
-    } else {
-        device->m_primary = 1;
-    }
-    device->m_description = description ? description : "";
-    device->m_driverName = driverName ? driverName : "";
+    auto device = MakeDirectDrawDeviceInfo(guid, description, driverName);
     static_cast<rtzyDirectX*>(context)->AddDirectDrawDevice(std::move(device));
     return TRUE;
 }
 
 BOOL rtzyDirectX::DirectSoundCallback(GUID* guid, const char* description, const char* module, void* context)
 {
-    auto device = std::make_unique<rtzyDirectSoundDeviceInfo>();
-    if (guid) {
-        device->m_guid = *guid;
-        device->m_primary = 0;
-    } else {
-        device->m_primary = 1;
-    }
-    device->m_description = description ? description : "";
-    device->m_moduleName = module ? module : "";
+    auto device = MakeDirectSoundDeviceInfo(guid, description, module);
     static_cast<rtzyDirectX*>(context)->AddDirectSoundDevice(std::move(device));
     return TRUE;
 }
