@@ -7,6 +7,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/TextUtil.h"
+#include "platform/win32/WindowRegistry.h"
 
 #include <cerrno>
 #include <csignal>
@@ -441,6 +442,7 @@ DWORD GetCurrentProcessId()
 void ExitProcess(UINT exitCode)
 {
     std::fflush(nullptr);
+    RemoveWindowEndpoint();
     _exit(static_cast<int>(exitCode));
 }
 

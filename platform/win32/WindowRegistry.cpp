@@ -10,10 +10,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <mutex>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -58,6 +60,14 @@ std::string EntryPath(const std::string& folder, DWORD id)
     char name[32];
     std::snprintf(name, sizeof name, "/%08X.win", id);
     return folder + name;
+}
+
+// The window id of an entry's file name ("0001F801.win"), or nothing.
+std::optional<DWORD> EntryIdOfName(std::string_view name)
+{
+    if (name.size() != 12 || !name.ends_with(".win"))
+        return std::nullopt;
+    return static_cast<DWORD>(std::strtoul(std::string(name.substr(0, 8)).c_str(), nullptr, 16));
 }
 
 std::string SocketPath(const std::string& folder, DWORD processId)
@@ -125,6 +135,22 @@ void Listen(int fd)
     close(fd);
 }
 
+// A "<pid>.sock" left by a process that has ended (killed, so it could not
+// remove it) goes when a scan comes across it.
+void SweepDeadSocket(const std::string& folder, std::string_view name)
+{
+    if (!name.ends_with(".sock"))
+        return;
+    std::string_view digits = name.substr(0, name.size() - 5);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return;
+    const unsigned long processId = std::strtoul(std::string(digits).c_str(), nullptr, 10);
+    if (processId == 0 || processId == static_cast<unsigned long>(getpid()))
+        return;
+    if (kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH)
+        unlink((folder + "/" + std::string(name)).c_str());
+}
+
 // Binds this process's endpoint in the current runtime folder (again after a
 // fork, or when the folder changed).
 bool EnsureListening()
@@ -154,6 +180,8 @@ bool EnsureListening()
     if (old >= 0 && g_listeningPid == getpid())
         shutdown(old, SHUT_RDWR); // wakes the old listener, which then ends
     std::thread(Listen, fd).detach();
+    static const bool removedAtExit = std::atexit(RemoveWindowEndpoint) == 0;
+    (void)removedAtExit;
     g_listening = true;
     g_listeningPid = getpid();
     g_listenPath = path;
@@ -238,6 +266,25 @@ BOOL WriteEntry(HWND window, std::string_view className, std::string_view title)
 
 }
 
+void RemoveWindowEndpoint()
+{
+    std::lock_guard lock(g_listenMutex);
+    if (!g_listening || g_listeningPid != getpid())
+        return;
+    unlink(g_listenPath.c_str());
+    g_listening = false;
+    const std::string folder = g_listenPath.substr(0, g_listenPath.rfind('/'));
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        auto id = EntryIdOfName(entry->d_name);
+        if (id && WindowOwnerProcess(WindowFromId(*id)) == static_cast<DWORD>(getpid()))
+            unlink(EntryPath(folder, *id).c_str());
+    }
+    closedir(dir);
+}
+
 HWND NewWindowHandle()
 {
     DWORD n = g_nextWindow.fetch_add(1) % (kWindowsPerProcess - 1) + 1;
@@ -287,11 +334,11 @@ std::vector<RegisteredWindow> RegisteredWindows()
     if (dir == nullptr)
         return windows;
     while (dirent* entry = readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name.size() != 12 || !name.ends_with(".win"))
+        SweepDeadSocket(folder, entry->d_name);
+        auto id = EntryIdOfName(entry->d_name);
+        if (!id)
             continue;
-        DWORD id = static_cast<DWORD>(std::strtoul(std::string(name.substr(0, 8)).c_str(), nullptr, 16));
-        if (auto window = LiveEntry(folder, id))
+        if (auto window = LiveEntry(folder, *id))
             windows.push_back(std::move(*window));
     }
     closedir(dir);

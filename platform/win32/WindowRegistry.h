@@ -7,8 +7,9 @@
 // socket there. Finding another program's window, posting WM_CLOSE to it and
 // asking it to come forward go through here; the window system delivers what
 // arrives to its own windows (SetWindowMessageSink), or a program without one
-// takes messages with ReceiveWindowMessage. Entries of processes that have died
-// are ignored and cleared away. Every send is bounded.
+// takes messages with ReceiveWindowMessage. A process takes its socket and
+// entries away as it ends; those of processes that were killed are ignored and
+// cleared away when a scan finds them. Every send is bounded.
 //
 // Window ids are 32-bit and unique across processes: the owner's process id
 // times 1024 plus a per-process counter.
@@ -71,6 +72,10 @@ bool IsRegisteredWindowAlive(HWND window);
 // ERROR_TIMEOUT when the receiver does not take it within a second.
 BOOL PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL BringWindowForward(HWND window);
+
+// Takes this process's socket and window entries out of the runtime folder as
+// it ends (run at exit and by ExitProcess); a forked child leaves its parent's.
+void RemoveWindowEndpoint();
 
 // Where arriving messages go: the sink is called on a listener thread (it must
 // hand them to the right thread itself). Without a sink they queue up for

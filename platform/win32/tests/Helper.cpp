@@ -6,7 +6,9 @@
 //   hold-mapping <name> <ready>         holds a 512-byte mapping holding "child"
 //   create-stalled <name> <ready>       stops for good half-way through creating a mapping
 //   watchdog <name> <ready>             opens a 4096-byte block, beats, waits for "closed"
-//   window <class> <title> <ready>      registers a window, waits for WM_CLOSE
+//   window <class> <title> <ready> [exitprocess]
+//                                       registers a window, waits for WM_CLOSE, then
+//                                       returns from main (or calls ExitProcess)
 //   post <class>                        posts WM_CLOSE to the window of that class
 //   profile-writer <C:> <file> <id> <n> writes keys w<id>k0..k<n-1> of [Keys] in C:\<file>
 // Anything else (an opened document) is appended to $WIN32_TEST_OPENED.
@@ -14,6 +16,7 @@
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/SharedMemory.h"
 #include "platform/win32/Threads.h"
@@ -119,7 +122,7 @@ int main(int argc, char** argv)
         }
         return 3;
     }
-    if (mode == "window" && argc == 5) {
+    if (mode == "window" && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "exitprocess") == 0))) {
         HWND window = win32::NewWindowHandle();
         if (!win32::RegisterTopLevelWindow(window, argv[2], argv[3]))
             return 10;
@@ -131,6 +134,8 @@ int main(int argc, char** argv)
             if (message.message == WM_BRING_FORWARD_REQUEST)
                 WriteFile(std::string(argv[4]) + ".forward", "forward");
             if (message.message == WM_CLOSE) {
+                if (argc == 6)
+                    ExitProcess(0); // the window is left registered: ending takes it away
                 win32::UnregisterTopLevelWindow(window);
                 return 0;
             }

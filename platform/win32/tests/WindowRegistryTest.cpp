@@ -1,9 +1,11 @@
 #include "platform/win32/testing/TempDrive.h"
 
+#include "platform/win32/Environment.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/WindowRegistry.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +13,27 @@ using namespace win32;
 using win32::test::TempDrive;
 
 namespace {
+
+// What a process left in the registry's folder: its socket and window entries.
+std::vector<std::string> RegistryFilesOf(DWORD processId)
+{
+    std::vector<std::string> names;
+    const std::string folder = RuntimeSubfolder("windows");
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        const bool socket = name == std::to_string(processId) + ".sock";
+        const bool window = name.size() == 12 && name.ends_with(".win")
+            && WindowOwnerProcess(WindowFromId(static_cast<DWORD>(std::stoul(name.substr(0, 8), nullptr, 16))))
+                == processId;
+        if (socket || window)
+            names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
 
 TEST(WindowRegistry, WindowsOfThisProcessAreFoundAndReceiveMessages)
 {
@@ -69,6 +92,32 @@ TEST(WindowRegistry, AnotherProgramsWindowComesForwardAndClosesOnWmClose)
     EXPECT_EQ(FindRegisteredWindow("Pixmill_class", nullptr), nullptr);
 }
 
+TEST(WindowRegistry, AProgramThatEndsLeavesNothingInTheRuntimeFolder)
+{
+    for (const bool exitProcess : { false, true }) {
+        SCOPED_TRACE(exitProcess ? "ExitProcess" : "return from main");
+        TempDrive drive;
+        std::string ready = drive.Base() + "/window-ready";
+        std::vector<std::string> arguments { WIN32_TEST_HELPER, "window", "Ending", "", ready };
+        if (exitProcess)
+            arguments.push_back("exitprocess");
+        DWORD childId = 0;
+        HANDLE child = StartProcess(arguments, {}, &childId);
+        ASSERT_NE(child, nullptr);
+        ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
+        EXPECT_FALSE(RegistryFilesOf(childId).empty());
+        HWND window = FindRegisteredWindow("Ending", nullptr);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(PostWindowMessage(window, WM_CLOSE, 0, 0));
+        ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        GetExitCodeProcess(child, &code);
+        EXPECT_EQ(code, 0u);
+        CloseHandle(child);
+        EXPECT_EQ(RegistryFilesOf(childId), std::vector<std::string> {});
+    }
+}
+
 TEST(WindowRegistry, AnotherProgramReachesUsAlsoAfterTheRuntimeFolderMoved)
 {
     {
@@ -100,7 +149,8 @@ TEST(WindowRegistry, WindowsOfDeadProcessesAreIgnored)
     TempDrive drive;
     std::string ready = drive.Base() + "/window-ready";
     std::vector<std::string> arguments { WIN32_TEST_HELPER, "window", "Crashing", "", ready };
-    HANDLE child = StartProcess(arguments);
+    DWORD childId = 0;
+    HANDLE child = StartProcess(arguments, {}, &childId);
     ASSERT_NE(child, nullptr);
     ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
     HWND window = FindRegisteredWindow("Crashing", nullptr);
@@ -114,6 +164,8 @@ TEST(WindowRegistry, WindowsOfDeadProcessesAreIgnored)
     EXPECT_FALSE(PostWindowMessage(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     EXPECT_TRUE(RegisteredWindows().empty());
+    // The scan also swept the killed process's socket away.
+    EXPECT_EQ(RegistryFilesOf(childId), std::vector<std::string> {});
 }
 
 }
