@@ -64,7 +64,8 @@ std::optional<ThumbHeader> ReadThumbHeader(std::span<const std::uint8_t> record)
 
 std::vector<std::uint8_t> BuildThumbRecord(ThumbHeader header, std::span<const std::uint8_t> dib)
 {
-    if (dib.size() > kThumbMaxFullSize)
+    // The reader refuses a full size beyond the limit, so nothing larger is written.
+    if (dib.size() > kThumbMaxFullSize - kThumbHeaderSize - kThumbTrailerSize)
         return {};
     std::size_t const fullSize = kThumbHeaderSize + dib.size() + kThumbTrailerSize;
     header.magic = kThumbMagic;

@@ -27,7 +27,8 @@ namespace suite {
 inline constexpr std::uint32_t kThumbMagic = 0x54444942; // the bytes "BIDT"
 inline constexpr std::size_t kThumbHeaderSize = 40;
 inline constexpr std::size_t kThumbTrailerSize = 44;
-// No thumbnail comes near this; a larger full size is a damaged record.
+// No thumbnail comes near this; a larger full size (header, DIB and trailer) is a damaged
+// record, and none is built.
 inline constexpr std::uint32_t kThumbMaxFullSize = 64u << 20;
 
 struct ThumbHeader {
@@ -53,8 +54,8 @@ inline ZyRecordKey ThumbKey(std::uint32_t id)
 
 // A record of the DIB with the header's id, settings, time and flag. With the header's compressed
 // flag set, the DIB and trailer are deflated (level 1) when the stream fits in their own size;
-// otherwise, or with the flag clear, the record is plain and its flag 0. None for a DIB beyond
-// any thumbnail's size.
+// otherwise, or with the flag clear, the record is plain and its flag 0. None for a DIB whose
+// record would be larger than kThumbMaxFullSize.
 std::vector<std::uint8_t> BuildThumbRecord(ThumbHeader header, std::span<const std::uint8_t> dib);
 
 // The full record (header, DIB, trailer) of a stored one, inflated when compressed. Nothing for a

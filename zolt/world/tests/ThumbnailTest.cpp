@@ -211,6 +211,27 @@ TEST(ThumbRecord, DamagedRecordsAreRefused)
         EXPECT_FALSE(suite::DecodeThumbRecord(record)) << what;
 }
 
+TEST(ThumbRecord, EveryRecordBuiltCanBeReadBack)
+{
+    // The largest DIB a record holds, plain and compressed, reads back; one byte more is refused
+    // when building rather than stored and then refused as damaged.
+    std::size_t const largest = suite::kThumbMaxFullSize - suite::kThumbHeaderSize - suite::kThumbTrailerSize;
+    std::vector<std::uint8_t> dib = SmallDib();
+    dib.resize(largest, 0);
+    suite::ThumbHeader header;
+    header.id = 3;
+    for (std::uint32_t const compressed : { 0u, 1u }) {
+        header.compressed = compressed;
+        auto const record = suite::BuildThumbRecord(header, dib);
+        ASSERT_FALSE(record.empty()) << compressed;
+        auto const decoded = suite::DecodeThumbRecord(record);
+        ASSERT_TRUE(decoded) << compressed;
+        EXPECT_EQ(decoded->size(), std::size_t(suite::kThumbMaxFullSize)) << compressed;
+    }
+    dib.push_back(0);
+    EXPECT_TRUE(suite::BuildThumbRecord(header, dib).empty());
+}
+
 TEST_F(ThumbnailTest, CompressedAndPlainThumbnailsRoundTripThroughTheStore)
 {
     ASSERT_EQ(m_store.Open(zoltThumbDatabase::kStorePath), 1);
