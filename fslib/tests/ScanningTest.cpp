@@ -15,6 +15,8 @@
 #include "platform/win32/Registry.h"
 #include "platform/win32/Time.h"
 
+#include "testkit/FakeClock.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +125,78 @@ TEST_F(Scanning, TheCheckForChangesPassesOverADriveThatDoesNotAnswerAndReadsItOn
     EXPECT_FALSE(DriveRootIsNotAnswering('D'));
     EXPECT_EQ(m_root->FindRegistered(goneKey), nullptr);
     EXPECT_NE(Element("D:\\Data\\added.txt"), nullptr);
+}
+
+// A drive that answered at the start and hangs later (a network mount that died): the first read
+// of its root, of a folder on it and of whether a folder has subfolders each wait at most the
+// bounded time once, leave the drive empty and not ready, and go on with the other drives; once it
+// answers it is read as always.
+TEST_F(Scanning, TheFirstReadOfADriveThatHangsIsBoundedAndItIsReadOnceItAnswers)
+{
+    const std::filesystem::path mount = m_temp / "D";
+    std::filesystem::create_directories(mount / "Data" / "Sub");
+    std::ofstream(mount / "Data" / "a.txt") << "1";
+    std::vector<win32::DriveInfo> drives = win32::DriveTable();
+    drives.push_back(win32::DriveInfo { 'D', mount.string(), DRIVE_REMOTE, "SHARE", 0x5678 });
+    win32::SetDriveTable(drives);
+    MakeFile("Docs\\a.txt");
+    MakeRoot();
+    CFileElement* drive = Element("D:\\");
+    ASSERT_NE(drive, nullptr);
+    ASSERT_FALSE(drive->HasChildList());
+
+    // What was known of the drive is forgotten: it has not answered for a long while.
+    fslib::testing::HeldDriveRootsOnAMovingClock heldD("D");
+    EXPECT_EQ(Element("D:\\Data"), nullptr);
+    EXPECT_LT(heldD.Now(), 2 * kDriveRootPatience);
+    EXPECT_TRUE(DriveRootIsNotAnswering('D'));
+    EXPECT_EQ(drive->GetChildren()->GetCount(), 0);
+    EXPECT_EQ(drive->GetDriveType(), UINT(DRIVE_NO_ROOT_DIR));
+    EXPECT_NE(Element("C:\\Docs\\a.txt"), nullptr);
+
+    // Nothing waits again, nor asks the drive again, while that reading is out.
+    const DWORD before = heldD.Now();
+    EXPECT_EQ(Element("D:\\Data"), nullptr);
+    EXPECT_FALSE(drive->HasSubfolders());
+    EXPECT_EQ(drive->Refresh(), 1);
+    EXPECT_LT(heldD.Now() - before, kDriveRootPatience);
+    EXPECT_EQ(heldD.Count(), 1u);
+
+    heldD.AnswerFirst();
+    EXPECT_FALSE(DriveRootIsNotAnswering('D'));
+    EXPECT_EQ(drive->GetChildren()->GetCount(), 1);
+    CFileElement* data = Element("D:\\Data");
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->HasSubfolders());
+    EXPECT_EQ(data->GetChildren()->GetCount(), 2);
+    EXPECT_EQ(drive->GetDriveType(), UINT(DRIVE_REMOTE));
+    EXPECT_EQ(heldD.Count(), 1u) << "a drive that has just answered was asked again";
+}
+
+// An answer vouches for a drive for a while only: a read after that asks the drive again, so a
+// mount that dies after it answered is caught at the next first read.
+TEST_F(Scanning, ADriveIsAskedAgainOnceItsLastAnswerIsOld)
+{
+    MakeFile("One\\a.txt");
+    MakeFile("Two\\b.txt");
+    MakeRoot();
+    testkit::FakeClock clock;
+    SetTimeSource(clock.Source());
+    int readings = 0;
+    SetDriveRootRunner([&readings](char, std::function<void()> reading) {
+        ++readings;
+        reading();
+    });
+    Element("C:\\One")->GetChildren();
+    Element("C:\\Two")->GetChildren();
+    EXPECT_EQ(readings, 1);
+    clock.Advance(kDriveRootKnownFor);
+    MakeFile("One\\c.txt");
+    Element("C:\\One")->Command(Cmd::Update, 0, 0);
+    EXPECT_EQ(readings, 2);
+    EXPECT_EQ(Element("C:\\One")->GetChildList()->GetCount(), 2);
+    SetDriveRootRunner(nullptr);
+    SetTimeSource(nullptr);
 }
 
 TEST_F(Scanning, TheHostsCacheFolderIsNeverListed)

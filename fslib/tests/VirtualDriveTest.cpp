@@ -9,8 +9,11 @@
 #include "fslib/operations/FileOperation.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/preview/PreviewBindings.h"
+#include "fslib/testing/HeldDriveRoots.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 
 #include <algorithm>
@@ -178,6 +181,44 @@ TEST_F(VirtualDrives, ReferencesStandForRealItemsAndNeverTouchTheDisk)
     EXPECT_EQ(Disk(), before);
     EXPECT_TRUE(Scrapyard().empty());
     ASSERT_NE(At("C:\\Docs\\a.txt"), nullptr);
+}
+
+// A virtual folder whose references point at a drive that hangs: reading the folder again waits
+// for that drive at most once, in bounded time, and keeps its references (their files are not
+// known to be gone); references to a drive that answers are checked as always.
+TEST_F(VirtualDrives, ReferencesToADriveThatHangsStayAndHoldUpNoRefresh)
+{
+    const std::filesystem::path mount = m_temp / "D";
+    std::filesystem::create_directories(mount / "Data");
+    std::ofstream(mount / "Data" / "far.txt") << "far";
+    std::vector<win32::DriveInfo> drives = win32::DriveTable();
+    drives.push_back(win32::DriveInfo { 'D', mount.string(), DRIVE_REMOTE, "SHARE", 0x5678 });
+    win32::SetDriveTable(drives);
+    // A first start with the new drive: no stored tree.
+    const CString stored = m_root->GetDatabasePath();
+    m_root.reset();
+    ::DeleteFile(stored);
+    Start();
+    CVirtualFileElement* work = Drive("Work");
+    int state = kAnswerStateAsk;
+    ASSERT_NE(At("D:\\Data\\far.txt"), nullptr);
+    ASSERT_NE(work->CopyHere(&state, "D:\\Data\\far.txt", 0, 0), nullptr);
+    ASSERT_NE(work->CopyHere(&state, "C:\\Docs\\a.txt", 0, 0), nullptr);
+    ASSERT_NE(work->CreateUserFile("own.txt"), -1);
+
+    fslib::testing::HeldDriveRootsOnAMovingClock heldD("D");
+    std::filesystem::remove(mount / "Data" / "far.txt");
+    std::filesystem::remove(HostPath("Docs\\a.txt"));
+    work->Command(Cmd::Update, 0, 0);
+    EXPECT_LT(heldD.Now(), 2 * kDriveRootPatience);
+    EXPECT_NE(Entry("Work\\far.txt"), nullptr);
+    EXPECT_EQ(Entry("Work\\a.txt"), nullptr);
+
+    const DWORD before = heldD.Now();
+    work->Command(Cmd::Update, 0, 0);
+    EXPECT_LT(heldD.Now() - before, kDriveRootPatience);
+    EXPECT_EQ(heldD.Count(), 1u);
+    EXPECT_NE(Entry("Work\\far.txt"), nullptr);
 }
 
 TEST_F(VirtualDrives, EntriesWithOwnFilesCopyAndDeleteOnlyTheirOwnFile)

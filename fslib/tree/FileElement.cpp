@@ -139,8 +139,16 @@ int CFileElement::ExpandChildren()
         return 0;
     }
     m_children = new FileElementList(kListFolder, m_root, this);
-    if (m_kind != kKindVirtual)
-        m_children->ScanFolder(GetPath(true));
+    if (m_kind == kKindVirtual)
+        return 0;
+    const CString path = GetPath(true);
+    // A drive that does not answer would hold this thread for as long as it hangs: the folder
+    // stays empty, marked to be read once the drive answers.
+    if (!DriveRootAnswers(path)) {
+        m_refresh = true;
+        return 1;
+    }
+    m_children->ScanFolder(path);
     return 0;
 }
 
@@ -161,14 +169,6 @@ static CString LabelForDisplay(CString label)
     return label;
 }
 
-// True when the path lies on a drive whose root has not answered its last reading.
-static bool IsOnADriveNotAnswering(const CString& path)
-{
-    if (path.GetLength() < 2 || path.GetAt(1) != ':')
-        return false;
-    return DriveRootIsNotAnswering(fslib::AsciiUpper(path.GetAt(0)));
-}
-
 int CFileElement::Refresh()
 {
     if (!m_children) {
@@ -179,7 +179,7 @@ int CFileElement::Refresh()
     const CString path = m_kind == kKindDrive || m_kind == kKindFile ? GetPath(true) : CString();
     // Reading a drive that does not answer would hold this thread for as long as it hangs: what
     // is known of it stays as it is, still marked to be read once the drive answers.
-    if (IsOnADriveNotAnswering(path)) {
+    if (!DriveRootAnswers(path)) {
         m_refresh = true;
         return 1;
     }
@@ -330,7 +330,7 @@ UINT CFileElement::GetDriveType() const
     CString path = GetPath();
     if (path.GetLength() <= 2 || path.GetAt(1) != ':')
         return DRIVE_UNKNOWN;
-    return ::GetDriveType(path.Left(3));
+    return DriveTypeOfRoot(path);
 }
 
 CFileFilter* CFileElement::GetFilter() const
@@ -383,8 +383,12 @@ BOOL CFileElement::HasSubfolders()
         m_subfolderState = 1;
         return FALSE;
     }
+    // Not known either way while the drive does not answer: asked again once it does.
+    const CString path = GetPath(true);
+    if (!DriveRootAnswers(path))
+        return FALSE;
     WIN32_FIND_DATA find {};
-    HANDLE search = ::FindFirstFile(GetPath(true) + "*.*", &find);
+    HANDLE search = ::FindFirstFile(path + "*.*", &find);
     if (search == INVALID_HANDLE_VALUE) {
         m_subfolderState = 1;
         return FALSE;

@@ -5,6 +5,7 @@
 // folder is refreshed).
 
 #include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/database/FileSystemRoot.h"
@@ -166,6 +167,9 @@ void FileSystemRoot::ScanUserFolder(CFileElement* entry, FileElementList* list)
             if (!child || child->IsDirectory())
                 continue;
             CString target = child->GetTargetPath();
+            // A file on a drive that does not answer is not known to be gone: its entry stays.
+            if (!target.IsEmpty() && !DriveRootAnswers(target))
+                continue;
             if (target.IsEmpty() || ::GetFileAttributes(target) == INVALID_FILE_ATTRIBUTES)
                 gone.push_back(child->GetKey());
         }

@@ -78,7 +78,7 @@ bool zoltMediaCheck::Request(CFileElement* drive)
     if (letter == 0)
         return true;
     if (!IsDiscDrive(letter))
-        return !DriveRootIsNotAnswering(letter);
+        return DriveRootAnswers(drive->GetPath(true));
     Check& check = m_checks[letter];
     check.key = drive->GetKey();
     if (!check.out) {

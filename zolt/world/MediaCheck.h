@@ -35,8 +35,8 @@ public:
 
     // For a removable or CD-ROM drive: starts its check unless one is still out, and answers
     // whether the drive may be read now (its last check found a disc). Any other drive is never
-    // checked here: true, unless its root has not answered the reading of its name (then it is
-    // not ready).
+    // checked here: true when its root answers (a recent answer, or one within the bounded wait
+    // of the tree's drive-root reading); a drive that does not is not ready.
     bool Request(CFileElement* drive);
     // Once a pass: a finished check makes its drive ready or not ready; a disc other than the
     // last one seen is remembered and its drive reads its contents again ('UpdC'). A check out

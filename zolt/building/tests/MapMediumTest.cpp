@@ -191,6 +191,42 @@ TEST_F(MapMediumTest, AFixedDriveThatHungAtStartIsNotReady)
     EXPECT_EQ(m_map.folderMap.view.rootKey, dead->GetKey());
 }
 
+// A fixed drive that answered at start and hangs later (a network mount that died): a click on it
+// waits at most the bounded time for its root, the maps stay where they were and the drive is not
+// ready; nothing waits for it again while that reading is out, and once it answers it opens and
+// is read.
+TEST_F(MapMediumTest, AFixedDriveThatHangsAfterStartHoldsUpTheClickBoundedlyAndIsNotReady)
+{
+    MakeFolder("D:\\data");
+    Insert(0x1111);
+    ASSERT_TRUE(TheDatabaseManager().Init());
+    CFileElement* dead = Element("D:\\");
+    ASSERT_NE(dead, nullptr);
+    const LONG shownBefore = m_map.folderMap.view.rootKey;
+    ASSERT_NE(shownBefore, dead->GetKey());
+
+    fslib::testing::HeldDriveRoots heldD("D");
+    std::atomic<DWORD> now { 0 };
+    SetTimeSource(fslib::testing::MovingClock(now));
+    Click(dead);
+    const DWORD waited = now.load();
+    Click(dead);
+    SetTimeSource(m_clock.Source());
+    Pass();
+    EXPECT_LT(waited, 2 * kDriveRootPatience);
+    EXPECT_LT(now.load() - waited, kDriveRootPatience) << "a second click waited again";
+    EXPECT_EQ(heldD.Count(), 1u);
+    EXPECT_EQ(m_map.folderMap.view.rootKey, shownBefore);
+    EXPECT_EQ(TheMediaCheck().StateOf('D'), zoltMediaCheck::State::NotReady);
+    EXPECT_TRUE(m_held.empty()) << "a fixed drive got a disc check";
+
+    heldD.AnswerFirst();
+    Click(dead);
+    Pass();
+    EXPECT_EQ(m_map.folderMap.view.rootKey, dead->GetKey());
+    EXPECT_NE(Element("D:\\data"), nullptr);
+}
+
 // The default runner puts the probe on a thread of its own: a probe that sleeps in the drive does
 // not hold the click.
 TEST_F(MapMediumTest, TheProbeRunsOffTheClickingThread)
