@@ -46,6 +46,7 @@ constexpr ErrorText kErrorTexts[] = {
     { ERROR_BAD_EXE_FORMAT, "%1 is not a valid Win32 application." },
     { ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists." },
     { ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long." },
+    { ERROR_FILE_TOO_LARGE, "The file size exceeds the limit allowed and cannot be saved." },
     { ERROR_MORE_DATA, "More data is available." },
     { ERROR_NO_MORE_ITEMS, "No more data is available." },
     { ERROR_DIRECTORY, "The directory name is invalid." },
@@ -92,6 +93,8 @@ DWORD ErrorFromErrno(int hostErrno)
     case ENOSPC:
     case EDQUOT:
         return ERROR_DISK_FULL;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
     case ENOTEMPTY:
         return ERROR_DIR_NOT_EMPTY;
     case ENAMETOOLONG:

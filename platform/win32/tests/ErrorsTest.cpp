@@ -31,6 +31,7 @@ TEST(Errors, HostErrorsMapToWindowsNumbersWithTheirTexts)
         { EEXIST, ERROR_ALREADY_EXISTS },
         { EXDEV, ERROR_NOT_SAME_DEVICE },
         { ENOSPC, ERROR_DISK_FULL },
+        { EFBIG, ERROR_FILE_TOO_LARGE },
         { ENOTEMPTY, ERROR_DIR_NOT_EMPTY },
         { ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE },
         { EROFS, ERROR_WRITE_PROTECT },

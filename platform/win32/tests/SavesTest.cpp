@@ -230,8 +230,8 @@ TEST_F(Saves, AFailedSaveOfANewFileLeavesNoFile)
 }
 
 // Runs `save` in a child process whose files may grow to `limit` bytes, so that the real write
-// comes up short as on a full disk. Answers 0 when the call succeeded, 1 when it failed with a
-// last error, 2 when it failed without one.
+// comes up short. Answers 0 when the call succeeded, 1 when it failed saying the file is too
+// large, 2 when it failed without a last error, 4 with another one.
 int UnderFileSizeLimit(rlim_t limit, const std::function<BOOL()>& save)
 {
     const pid_t child = fork();
@@ -242,8 +242,10 @@ int UnderFileSizeLimit(rlim_t limit, const std::function<BOOL()>& save)
             _exit(3);
         SetLastError(ERROR_SUCCESS);
         const BOOL saved = save();
-        _exit(saved ? 0 : GetLastError() != ERROR_SUCCESS ? 1
-                                                          : 2);
+        const DWORD error = GetLastError();
+        _exit(saved ? 0 : error == ERROR_FILE_TOO_LARGE ? 1
+                : error == ERROR_SUCCESS                ? 2
+                                                        : 4);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
@@ -251,8 +253,8 @@ int UnderFileSizeLimit(rlim_t limit, const std::function<BOOL()>& save)
     return WEXITSTATUS(status);
 }
 
-// A real short write (the file-size limit, as a full disk) while a save replaces a file: the
-// failure is reported, and the old file stays whole with its mode and nothing beside it.
+// A real short write (the file-size limit) while a save replaces a file: the failure is reported
+// as such, and the old file stays whole with its mode and nothing beside it.
 TEST_F(Saves, AShortWriteLeavesTheOldFileWhole)
 {
     const std::string large(64 * 1024, 'x');
