@@ -414,6 +414,39 @@ TEST_F(FilePaneTest, RenamingInTheListAnnouncesTheClipboardEntryAndTakesItOffOnc
     EXPECT_EQ(clipboards.GetCount(), 0);
 }
 
+// Deleting in the list face treats the clipboards as the room face does: the notice once, the
+// entry off once the file is gone, and kept while the file stays.
+TEST_F(FilePaneTest, DeletingInTheListTakesTheFilesClipboardEntryAlong)
+{
+    ShowFolder("C:\\Docs");
+    m_pane->OnShowAsStandardView();
+    ASSERT_TRUE(m_pane->IsListShown());
+    korrel::FileListCtrl& list = m_pane->FileList();
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    FileSystemRoot& clipboards = m_document->Clipboards();
+    m_pane->OnMove();
+    ASSERT_EQ(clipboards.GetCount(), 1);
+
+    {
+        // The move into the scrapyard fails (the library's error box is the host's to answer).
+        win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES);
+        ScriptedSteps steps({ Press(IDOK) });
+        m_pane->OnDelete();
+        EXPECT_EQ(steps.Taken(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::exists(HostC("Docs/a.txt")));
+    EXPECT_EQ(clipboards.GetCount(), 1);
+
+    {
+        ScriptedSteps steps({ Press(IDOK) });
+        m_pane->OnDelete();
+        EXPECT_EQ(steps.Taken(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(HostC("Docs/a.txt")));
+    EXPECT_EQ(clipboards.GetCount(), 0);
+    EXPECT_EQ(list.GetItemCount(), 2);
+}
+
 TEST_F(FilePaneTest, AVirtualDriveShowsDeadLinksAndMakesItsOwnNewFiles)
 {
     CVirtualFileElement* mine = m_document->Drives().AddVirtualDrive("Mine");

@@ -72,6 +72,23 @@ int CRoomView::ListCopyToClipboard(CFileElement& file, int kind, int done, int s
     return added ? 1 : 0;
 }
 
+std::vector<LONG> CRoomView::AnnounceListClipboardEntries(const CFileElement& file)
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    if (document == nullptr)
+        return {};
+    return AnnounceClipboardEntriesWithin(document->Clipboards(), file.GetPath(), GetSafeHwnd());
+}
+
+void CRoomView::TakeOffClipboards(const std::vector<LONG>& entries)
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    if (document == nullptr || entries.empty())
+        return;
+    RemoveClipboardEntries(document->Clipboards(), entries);
+    Notify(kHintClipboards, nullptr);
+}
+
 int CRoomView::ListDispatch(DisplayEvent& event)
 {
     const int selected = static_cast<int>(m_fileList->GetSelectedCount());
@@ -109,9 +126,11 @@ int CRoomView::ListDispatch(DisplayEvent& event)
             break;
         case kDisplayDelete:
             if (s) {
+                const std::vector<LONG> entries = AnnounceListClipboardEntries(*file);
                 const int deleted = file->Delete(&answer, 0, 0);
                 if (deleted != 0)
                     return deleted;
+                TakeOffClipboards(entries);
                 m_fileList->DeleteItem(item);
                 result = 1;
                 continue; // the same index holds the next item now
@@ -130,10 +149,7 @@ int CRoomView::ListDispatch(DisplayEvent& event)
                 last = file;
                 break;
             case kFileCommandRename: {
-                CExplorerDoc* document = GetExplorerDoc();
-                const std::vector<LONG> entries = document != nullptr
-                    ? AnnounceClipboardEntriesWithin(document->Clipboards(), file->GetPath(), GetSafeHwnd())
-                    : std::vector<LONG> {};
+                const std::vector<LONG> entries = AnnounceListClipboardEntries(*file);
                 RenameFileDialog dialog(this, *file);
                 if (dialog.DoModal() == IDOK) {
                     const LONG key = m_fileList->GetRow(item)->key;
@@ -141,10 +157,8 @@ int CRoomView::ListDispatch(DisplayEvent& event)
                     result = m_root != nullptr && m_root->Lookup(key, again) ? again->Rename(dialog.NewName()) : 0;
                 }
                 // The entries go only once the file has its new name.
-                if (result != 0 && !entries.empty()) {
-                    RemoveClipboardEntries(document->Clipboards(), entries);
-                    Notify(kHintClipboards, nullptr);
-                }
+                if (result != 0)
+                    TakeOffClipboards(entries);
                 break;
             }
             case kFileCommandShowInPreview:

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korrel {
 
@@ -112,6 +113,10 @@ private:
     void SetRoomExtent(int height);
     int ListDispatch(DisplayEvent& event);
     int ListCopyToClipboard(CFileElement& file, int kind, int done, int selected);
+    // Before a list item is renamed or deleted: its clipboard entries, announced; taken off once
+    // the operation succeeded.
+    std::vector<LONG> AnnounceListClipboardEntries(const CFileElement& file);
+    void TakeOffClipboards(const std::vector<LONG>& entries);
     int SelectedCount();
     bool FolderIsPlain(const CFileElement* folder) const;
     void PointerHelp(CFileElement* file, bool deadLink);
