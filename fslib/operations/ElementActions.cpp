@@ -131,6 +131,8 @@ int CFileElement::Rename(const CString& newName)
     int result = TheFileOperations().Perform(&answerState, kOpRename, this, &name);
     if (result == kOpDone) {
         // The new name as given, without the capitals rule.
+        if (m_list)
+            m_list->ForgetListing();
         m_name = newName;
         m_displayName.Empty();
         NoteChange(fslib::TreeChange::Renamed);

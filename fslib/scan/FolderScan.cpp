@@ -7,6 +7,7 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/scan/FolderListing.h"
 #include "fslib/scan/ProtectedFolders.h"
 #include "fslib/scan/ScanRules.h"
 #include "fslib/util/TextCase.h"
@@ -16,7 +17,9 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/Time.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,28 +75,142 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
     return true;
 }
 
+namespace {
+
+// FNV-1a, each field closed by a byte no text holds, so fields cannot run into each other.
+class RulesHash {
+public:
+    void Add(std::string_view text)
+    {
+        for (char c : text)
+            Byte(static_cast<unsigned char>(c));
+        Byte(0);
+    }
+    void Add(int value) { Add(std::string_view(reinterpret_cast<const char*>(&value), sizeof value)); }
+    std::uint64_t Value() const { return m_value; }
+
+private:
+    void Byte(unsigned char byte)
+    {
+        m_value ^= byte;
+        m_value *= 0x100000001b3ull;
+    }
+    std::uint64_t m_value = 0xcbf29ce484222325ull;
+};
+
+} // namespace
+
+std::uint64_t EntryRules::Signature(const CString& folderPath) const
+{
+    RulesHash hash;
+    hash.Add(folderPath.view());
+    hash.Add(userLevel);
+    hash.Add(favorites.view());
+    hash.Add(recent.view());
+    hash.Add(startMenu);
+    hash.Add(programs);
+    hash.Add(cache.view());
+    hash.Add(filter != nullptr ? 1 : 0);
+    if (filter != nullptr) {
+        hash.Add(filter->GetAcceptAll());
+        for (POSITION pos = filter->GetStartPosition(); pos; pos = filter->GetNextPosition(pos))
+            hash.Add(filter->GetElementAt(pos)->GetExtensionRef().view());
+    }
+    return hash.Value();
+}
+
 } // namespace fslib
+
+namespace {
+
+std::atomic<std::uint64_t> g_folderListingsRead { 0 };
+
+// The wall clock as a FILETIME value.
+ULONGLONG ScanClockNow()
+{
+    FILETIME now {};
+    ::GetSystemTimeAsFileTime(&now);
+    return FileTimeValue(now);
+}
+
+// Links take their kind from their targets, which change without their folder: a listing that
+// met one is read again at every check.
+bool IsLinkEntry(const WIN32_FIND_DATA& entry)
+{
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+} // namespace
+
+bool fslib::ListingHoldsWhileStampHolds(const FolderStamp& stamp, ULONGLONG readStart)
+{
+    // Well past a clock tick, and past the two seconds some file systems keep times in.
+    constexpr ULONGLONG kSettled = 2 * kFileTimeTicksPerSecond;
+    if (!stamp.timesKept || readStart < kSettled)
+        return false;
+    const ULONGLONG settledBefore = readStart - kSettled;
+    return stamp.write < settledBefore && stamp.change < settledBefore;
+}
+
+std::uint64_t fslib::FolderListingsRead()
+{
+    return g_folderListingsRead.load(std::memory_order_relaxed);
+}
+
+void FileElementList::KeepListing(const FolderStamp& stamp, ULONGLONG readStart, std::uint64_t rules, bool sawLinks)
+{
+    if (sawLinks || !fslib::ListingHoldsWhileStampHolds(stamp, readStart))
+        m_listing.reset();
+    else
+        m_listing = fslib::FolderListing { stamp, rules };
+}
 
 int FileElementList::ScanFolder(const CString& folderPath)
 {
     // The rules look at names and kinds only, so the entries they refuse are never read in full.
     fslib::EntryRules rules = fslib::EntryRules::For(*this);
+    const ULONGLONG readStart = ScanClockNow();
+    g_folderListingsRead.fetch_add(1, std::memory_order_relaxed);
+    FolderStamp stamp;
+    bool sawLinks = false;
     WIN32_FIND_DATA find {};
-    HANDLE search = ::FindFirstFileWanted(
-        folderPath + "*.*", &find, [&](const WIN32_FIND_DATA& entry) { return rules.Takes(entry, folderPath); });
-    if (search == INVALID_HANDLE_VALUE)
+    HANDLE search = ::FindFirstFileStamped(
+        folderPath + "*.*", &find,
+        [&](const WIN32_FIND_DATA& entry) {
+            sawLinks = sawLinks || IsLinkEntry(entry);
+            return rules.Takes(entry, folderPath);
+        },
+        stamp);
+    if (search == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+            KeepListing(stamp, readStart, rules.Signature(folderPath), sawLinks);
         return 0;
+    }
     CFileElement* owner = GetOwner();
     do {
         Append(new CFileElement(find, owner, m_root));
     } while (::FindNextFile(search, &find));
     ::FindClose(search);
     Sort(kSortByName);
+    KeepListing(stamp, readStart, rules.Signature(folderPath), sawLinks);
     return 0;
 }
 
 int FileElementList::RescanFolder(const CString& folderPath)
 {
+    fslib::EntryRules rules = fslib::EntryRules::For(*this);
+    const std::uint64_t signature = rules.Signature(folderPath);
+    const ULONGLONG readStart = ScanClockNow();
+    // A folder that is still the one read, with its times as they were, has the same entries.
+    if (m_listing && m_listing->rules == signature) {
+        FolderStamp now;
+        if (::ReadFolderStamp(folderPath, now) && now == m_listing->stamp) {
+            Sort(m_sortMode);
+            return 0;
+        }
+    }
+    m_listing.reset();
+    g_folderListingsRead.fetch_add(1, std::memory_order_relaxed);
     // Each child by its exact name: the host's names differ by case alone ("a.txt", "A.txt")
     // and each is a file of its own. An index keeps a rescan of a large folder linear.
     // The keys are views of the children's own names, which live as long as the children.
@@ -107,8 +224,9 @@ int FileElementList::RescanFolder(const CString& folderPath)
         candidates.insert(child);
     }
     // A child already known stays as it is: only new entries are read in full.
-    fslib::EntryRules rules = fslib::EntryRules::For(*this);
+    bool sawLinks = false;
     auto isNew = [&](const WIN32_FIND_DATA& entry) {
+        sawLinks = sawLinks || IsLinkEntry(entry);
         if (!rules.Takes(entry, folderPath))
             return false;
         auto found = byName.find(std::string_view(entry.cFileName));
@@ -117,8 +235,9 @@ int FileElementList::RescanFolder(const CString& folderPath)
         candidates.erase(found->second);
         return false;
     };
+    FolderStamp stamp;
     WIN32_FIND_DATA find {};
-    HANDLE search = ::FindFirstFileWanted(folderPath + "*.*", &find, isNew);
+    HANDLE search = ::FindFirstFileStamped(folderPath + "*.*", &find, isNew, stamp);
     if (search == INVALID_HANDLE_VALUE) {
         // Nothing new in a folder that is there; a folder that is gone has no children.
         if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
@@ -137,5 +256,6 @@ int FileElementList::RescanFolder(const CString& folderPath)
     for (CFileElement* gone : candidates)
         delete gone; // leaves the list and the key map
     Sort(m_sortMode);
+    KeepListing(stamp, readStart, signature, sawLinks);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/CString.h"
 #include "platform/win32/Files.h"
 
+#include <cstdint>
 #include <string>
 
 #include "fslib/Forward.h"
@@ -23,6 +24,9 @@ struct EntryRules {
 
     // Whether the tree shows the entry found in the folder (whose path ends with a backslash).
     bool Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const;
+    // A fingerprint of everything Takes decides by for the folder's entries but the entries
+    // themselves: equal when the same entries would be taken again.
+    std::uint64_t Signature(const CString& folderPath) const;
 
     CFileFilter* filter = nullptr;
     int userLevel = 1;

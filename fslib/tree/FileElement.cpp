@@ -114,6 +114,9 @@ void CFileElement::SetSize(ULONGLONG size)
 
 void CFileElement::SetName(const CString& name)
 {
+    // Its folder's last listing knew it by the old name.
+    if (m_list)
+        m_list->ForgetListing();
     m_name = name;
     MakeDisplayName();
 }

@@ -130,6 +130,7 @@ void FileElementList::NoteLinked(CFileElement* element) const
 
 void FileElementList::Append(CFileElement* element)
 {
+    ForgetListing();
     if (element->m_list != this)
         NoteLinked(element);
     if (element->m_list)
@@ -153,6 +154,7 @@ void FileElementList::InsertBefore(CFileElement* before, CFileElement* element)
     }
     if (element == before)
         return;
+    ForgetListing();
     if (element->m_list != this)
         NoteLinked(element);
     if (element->m_list)
@@ -172,6 +174,7 @@ void FileElementList::Unlink(CFileElement* element)
 {
     if (element->m_list != this)
         return;
+    ForgetListing();
     if (element->m_prev)
         element->m_prev->m_next = element->m_next;
     else

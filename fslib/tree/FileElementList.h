@@ -6,11 +6,14 @@
 // ordered list of owned elements, the named configuration blocks, and an optional attached
 // categoriser. Most work on the tree is done by sending four-character commands down it.
 
+#include "fslib/scan/FolderListing.h"
+
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fslib/Forward.h"
@@ -79,9 +82,12 @@ public:
     int HasNoRealFiles();
     ULONGLONG GetTotalSize();
 
-    // Filling from disk.
+    // Filling from disk. A rescan reads the folder again only when it may have changed since the
+    // children were last read from it (see FolderListing).
     int ScanFolder(const CString& folderPath);
     int RescanFolder(const CString& folderPath);
+    // The children no longer stand for the folder's last listing: the next rescan reads it.
+    void ForgetListing() { m_listing.reset(); }
 
     // Appends an element at the end of the children (the list owns it from now on).
     void Append(CFileElement* element);
@@ -114,7 +120,12 @@ protected:
     int m_dateSelector = 0;
 
 private:
+    // Remembers the listing just read into the children, when it can be trusted.
+    void KeepListing(const FolderStamp& stamp, ULONGLONG readStart, std::uint64_t rules, bool sawLinks);
+
     CFileElement* m_head = nullptr;
     CFileElement* m_tail = nullptr;
     std::size_t m_count = 0;
+    // The folder as the children were last read from it, while nothing else changed them.
+    std::optional<fslib::FolderListing> m_listing;
 };

@@ -21,6 +21,7 @@
 #include "platform/win32/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -77,6 +78,27 @@ HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data);
 // faster when most entries are declined.
 using FindWanted = std::function<bool(const WIN32_FIND_DATA& entry)>;
 HANDLE FindFirstFileWanted(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted);
+
+// A folder as a listing of it found it: which folder it was and when its entries last changed.
+// The host moves a folder's write and change times whenever an entry is added, removed or
+// renamed in it, and a folder put in another's place is another folder; `timesKept` is false on
+// file systems that are not known to keep those times (network and user-space ones).
+struct FolderStamp {
+    std::uint64_t device = 0;
+    std::uint64_t folder = 0;
+    // FILETIME values (100 ns ticks since 1601).
+    ULONGLONG write = 0;
+    ULONGLONG change = 0;
+    bool timesKept = false;
+
+    bool operator==(const FolderStamp&) const = default;
+};
+// As FindFirstFileWanted, and fills `stamp` as the folder is opened, before any entry is read:
+// also when the call fails because the folder holds nothing wanted (ERROR_FILE_NOT_FOUND). The
+// stamp is left alone when the folder cannot be opened.
+HANDLE FindFirstFileStamped(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted, FolderStamp& stamp);
+// The stamp of a folder now; false (last error set) when it is no folder that can be read.
+BOOL ReadFolderStamp(LPCSTR folder, FolderStamp& stamp);
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data);
 BOOL FindClose(HANDLE find);
 

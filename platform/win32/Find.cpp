@@ -6,12 +6,16 @@
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/TextUtil.h"
+#include "platform/win32/Time.h"
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace win32 {
@@ -49,6 +53,45 @@ bool MatchesAll(std::string_view pattern)
     return pattern == "*" || pattern == "*.*";
 }
 
+// Local disk file systems, which move a folder's times with every change of its entries.
+// Network file systems may show times cached from a while ago, and user-space ones whatever
+// their programs say.
+bool KeepsFolderTimes(int folderFd)
+{
+    struct statfs facts { };
+    if (fstatfs(folderFd, &facts) != 0)
+        return false;
+    switch (static_cast<unsigned long>(facts.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The stamp of the folder open as `folderFd`; an errno value, 0 on success.
+int StampOfFolder(int folderFd, FolderStamp& stamp)
+{
+    struct statx facts { };
+    if (statx(folderFd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_CTIME, &facts) != 0)
+        return errno;
+    if (!S_ISDIR(facts.stx_mode))
+        return ENOTDIR;
+    auto ticks = [](const struct statx_timestamp& time) {
+        return FileTimeValue(FileTimeFromUnix(std::timespec { static_cast<std::time_t>(time.tv_sec), time.tv_nsec }));
+    };
+    stamp.device = makedev(facts.stx_dev_major, facts.stx_dev_minor);
+    stamp.folder = facts.stx_ino;
+    stamp.write = ticks(facts.stx_mtime);
+    stamp.change = ticks(facts.stx_ctime);
+    stamp.timesKept = KeepsFolderTimes(folderFd);
+    return 0;
+}
+
 class FindSearch final : public KernelObject {
 public:
     ~FindSearch() override
@@ -60,11 +103,16 @@ public:
     // Entries `wanted` declines are skipped (see FindFirstFileWanted).
     void Choose(FindWanted wanted) { m_wanted = std::move(wanted); }
 
-    bool Open(const std::string& hostFolder, std::string pattern, bool driveRoot)
+    bool Open(const std::string& hostFolder, std::string pattern, bool driveRoot, FolderStamp* stamp)
     {
         int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return false;
+        if (stamp != nullptr) {
+            FolderStamp read;
+            if (StampOfFolder(fd, read) == 0)
+                *stamp = read;
+        }
         m_folder = fdopendir(fd);
         if (m_folder == nullptr) {
             close(fd);
@@ -165,7 +213,10 @@ HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data)
     return FindFirstFileWanted(pattern, data, nullptr);
 }
 
-HANDLE FindFirstFileWanted(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted)
+namespace win32 {
+namespace {
+
+HANDLE FindFirst(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted, FolderStamp* stamp)
 {
     if (pattern == nullptr || data == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -189,7 +240,7 @@ HANDLE FindFirstFileWanted(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wan
     search->Choose(std::move(wanted));
     bool opened = windowsPattern.find_first_of("*?") == std::string::npos
         ? search->OpenSingle(hostFolder, resolved->hostPath.substr(hostSlash + 1), windowsPattern, driveRoot)
-        : search->Open(hostFolder, windowsPattern, driveRoot);
+        : search->Open(hostFolder, windowsPattern, driveRoot, stamp);
     if (!opened) {
         SetLastError(errno == 0 ? ERROR_FILE_NOT_FOUND
                                 : (errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno)));
@@ -200,6 +251,38 @@ HANDLE FindFirstFileWanted(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wan
         return INVALID_HANDLE_VALUE;
     }
     return win32::NewHandle(std::move(search));
+}
+
+}
+}
+
+HANDLE FindFirstFileWanted(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted)
+{
+    return win32::FindFirst(pattern, data, std::move(wanted), nullptr);
+}
+
+HANDLE FindFirstFileStamped(LPCSTR pattern, WIN32_FIND_DATA* data, FindWanted wanted, FolderStamp& stamp)
+{
+    return win32::FindFirst(pattern, data, std::move(wanted), &stamp);
+}
+
+BOOL ReadFolderStamp(LPCSTR folder, FolderStamp& stamp)
+{
+    auto host = win32::HostPathOf(folder != nullptr ? folder : "");
+    if (!host)
+        return FALSE;
+    const int fd = open(host->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+        return FALSE;
+    }
+    const int error = win32::StampOfFolder(fd, stamp);
+    close(fd);
+    if (error != 0) {
+        SetLastError(ErrorFromErrno(error));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data)

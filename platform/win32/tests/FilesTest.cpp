@@ -6,6 +6,9 @@
 #include "platform/win32/WholeFile.h"
 
 #include <cerrno>
+#include <thread>
+#include <fstream>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -157,6 +160,51 @@ TEST_F(Files, AChosenListingSeesEachEntryAsTheListingShowsItAndKeepsWhatItTakes)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(FindFirstFileWanted("C:\\nowhere\\*.*", &data, none), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A listing's stamp is the folder's as it was opened, read also when nothing in it is wanted,
+// and the same as a later reading's until an entry changes or another folder takes its place.
+TEST_F(Files, AFolderStampHoldsUntilTheFolderChanges)
+{
+    const std::string c = drive.C();
+    mkdir((c + "/docs").c_str(), 0700);
+    std::ofstream(c + "/docs/a.txt") << "a";
+    SetHostTimes(c + "/docs", kStamp);
+
+    FolderStamp listed;
+    WIN32_FIND_DATA data {};
+    auto none = [](const WIN32_FIND_DATA&) { return false; };
+    EXPECT_EQ(FindFirstFileStamped("C:\\docs\\*.*", &data, none, listed), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(listed.write, FileTimeValue(FileTimeFromUnix(kStamp)));
+    EXPECT_GT(listed.change, listed.write);
+    EXPECT_NE(listed.folder, 0u);
+
+    FolderStamp read;
+    ASSERT_TRUE(ReadFolderStamp("C:\\docs\\", read));
+    EXPECT_EQ(read, listed);
+    ASSERT_TRUE(ReadFolderStamp("C:\\docs", read));
+    EXPECT_EQ(read, listed);
+
+    // Its times set back to what they were after an entry was added: the change time still moves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(c + "/docs/b.txt") << "b";
+    SetHostTimes(c + "/docs", kStamp);
+    ASSERT_TRUE(ReadFolderStamp("C:\\docs", read));
+    EXPECT_NE(read, listed);
+
+    // Another folder in its place, with the same times.
+    FolderStamp before;
+    ASSERT_TRUE(ReadFolderStamp("C:\\docs", before));
+    mkdir((c + "/other").c_str(), 0700);
+    rename((c + "/docs").c_str(), (c + "/old").c_str());
+    rename((c + "/other").c_str(), (c + "/docs").c_str());
+    ASSERT_TRUE(ReadFolderStamp("C:\\docs", read));
+    EXPECT_NE(read.folder, before.folder);
+
+    EXPECT_FALSE(ReadFolderStamp("C:\\nowhere", read));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(ReadFolderStamp("C:\\docs\\..\\old\\a.txt", read));
 }
 
 TEST_F(Files, SubfoldersListDotEntriesAndPatternsIgnoreCase)
