@@ -353,9 +353,8 @@ bool FileSystemRoot::RegisterLoaded(CFileElement* element, ZyArchive& ar)
     LONG key = element->GetKey();
     if (key >= m_nextFreeKey)
         return ar.Fail("an element's key was never given out");
-    if (m_keys.Find(key))
+    if (!m_keys.Add(key, element))
         return ar.Fail("two elements have the same key");
-    m_keys.Set(key, element);
     return true;
 }
 

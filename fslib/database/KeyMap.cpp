@@ -5,9 +5,12 @@ namespace fslib {
 
 std::size_t KeyMap::SlotOf(std::int32_t key) const
 {
-    // Keys are mostly consecutive; a multiplicative hash spreads them over the table.
-    auto h = std::uint32_t(key) * 0x9E3779B1u;
-    return (h ^ (h >> 15)) & (m_slots.size() - 1);
+    // Keys are given out by a counter, and those given together (a folder's entries) are mostly
+    // visited together: each run of eight keeps its order in two cache lines, and a
+    // multiplicative hash spreads the runs over the table.
+    auto k = std::uint32_t(key);
+    auto h = (k >> kRunBits) * 0x9E3779B1u;
+    return ((std::size_t(h ^ (h >> 15)) << kRunBits) | (k & ((1u << kRunBits) - 1))) & (m_slots.size() - 1);
 }
 
 CFileElement* KeyMap::Find(std::int32_t key) const
@@ -25,6 +28,16 @@ CFileElement* KeyMap::Find(std::int32_t key) const
 
 void KeyMap::Set(std::int32_t key, CFileElement* element)
 {
+    Enter(key, element, true);
+}
+
+bool KeyMap::Add(std::int32_t key, CFileElement* element)
+{
+    return Enter(key, element, false);
+}
+
+bool KeyMap::Enter(std::int32_t key, CFileElement* element, bool replace)
+{
     if ((m_used + 1) * 10 > m_slots.size() * 7) {
         // Mostly removed slots: rebuild at the same size; otherwise double.
         bool crowded = (m_count + 1) * 10 > m_slots.size() * 5;
@@ -34,8 +47,9 @@ void KeyMap::Set(std::int32_t key, CFileElement* element)
     for (std::size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
         Slot& slot = m_slots[i];
         if (slot.key == key) {
-            slot.element = element;
-            return;
+            if (replace)
+                slot.element = element;
+            return false;
         }
         if (slot.key == kRemoved && reuse == m_slots.size())
             reuse = i;
@@ -46,7 +60,7 @@ void KeyMap::Set(std::int32_t key, CFileElement* element)
             }
             m_slots[reuse] = { key, element };
             ++m_count;
-            return;
+            return true;
         }
     }
 }

@@ -24,6 +24,9 @@ public:
     CFileElement* Find(std::int32_t key) const;
     // Enters or replaces the element under the key (key >= 0).
     void Set(std::int32_t key, CFileElement* element);
+    // Enters the element under a key not registered yet (key >= 0): false, and nothing entered,
+    // when the key is taken.
+    bool Add(std::int32_t key, CFileElement* element);
     // True when the key was registered.
     bool Remove(std::int32_t key);
     std::size_t GetCount() const { return m_count; }
@@ -34,12 +37,16 @@ public:
 private:
     static constexpr std::int32_t kEmpty = -1;
     static constexpr std::int32_t kRemoved = -2;
+    static constexpr unsigned kRunBits = 3;
     struct Slot {
         std::int32_t key = kEmpty;
         CFileElement* element = nullptr;
     };
 
     std::size_t SlotOf(std::int32_t key) const;
+    // Enters the element, replacing one under the same key when `replace`; false when the key
+    // was taken.
+    bool Enter(std::int32_t key, CFileElement* element, bool replace);
     void Grow(std::size_t minimumSlots);
 
     std::vector<Slot, LargeAllocator<Slot>> m_slots;

@@ -74,6 +74,9 @@ public:
         }
         Node* node = m_free;
         m_free = node->next;
+        // Freed blocks lie all over the chunks: the next one is fetched while the caller fills
+        // this one, or every element of a load waits for memory twice.
+        __builtin_prefetch(m_free, 1);
         return node;
     }
     void Give(void* block, std::size_t size)

@@ -112,13 +112,17 @@ TEST(KeyMap, AgreesWithAnOrderedMapUnderChurn)
     for (int step = 0; step < 200000; ++step) {
         std::int32_t key = std::int32_t(random() % 5000);
         auto* value = reinterpret_cast<CFileElement*>(std::uintptr_t(step + 1) * 8);
-        switch (random() % 3) {
+        switch (random() % 4) {
         case 0:
             map.Set(key, value);
             model[key] = value;
             break;
         case 1:
             EXPECT_EQ(map.Remove(key), model.erase(key) == 1);
+            break;
+        case 2:
+            // A key already taken keeps its element.
+            EXPECT_EQ(map.Add(key, value), model.emplace(key, value).second);
             break;
         default: {
             auto found = model.find(key);

@@ -4,6 +4,7 @@
 #include "platform/win32/Errors.h"
 #include "platform/win32/TextUtil.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -351,15 +352,48 @@ std::string WindowsNameToHost(std::string_view windowsName)
     return name;
 }
 
+namespace {
+
+// What one byte of a Windows name is: allowed, refused, or the lead byte of a private-use code
+// point, which may be an escape.
+enum class NameByte : unsigned char { Plain,
+    Refused,
+    PrivateUseLead };
+
+constexpr std::array<NameByte, 256> kNameBytes = [] {
+    std::array<NameByte, 256> table {};
+    for (unsigned c = 0; c < 256; ++c) {
+        if (c == '/' || IsMappedCharacter(static_cast<unsigned char>(c)))
+            table[c] = NameByte::Refused;
+        else if (c == 0xEF)
+            table[c] = NameByte::PrivateUseLead;
+    }
+    return table;
+}();
+
+} // namespace
+
 bool IsValidWindowsName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    for (unsigned char c : name) {
-        if (c == '/' || IsMappedCharacter(c))
+    // One pass: a database load checks every stored name.
+    for (size_t i = 0; i < name.size(); ++i) {
+        switch (kNameBytes[static_cast<unsigned char>(name[i])]) {
+        case NameByte::Plain:
+            break;
+        case NameByte::Refused:
             return false;
+        case NameByte::PrivateUseLead:
+            if (PrivateUseAt(name, i) == kPrivateUseBase) {
+                if (!IsSpecialCodePoint(PrivateUseAt(name, i + 3)))
+                    return false;
+                i += 5; // the escape and the code point it keeps
+            }
+            break;
+        }
     }
-    return !HasLoneEscape(name);
+    return true;
 }
 
 bool HostPathIsInside(std::string_view inner, std::string_view outer)
