@@ -35,6 +35,16 @@ std::vector<std::string> RegistryFilesOf(DWORD processId)
     return names;
 }
 
+// Waits up to ten seconds for the child to end and closes it: its exit code, 99 when it did not end.
+DWORD ExitCodeOnceEnded(HANDLE child)
+{
+    DWORD code = 99;
+    if (WaitForSingleObject(child, 10000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(child, &code);
+    CloseHandle(child);
+    return code;
+}
+
 TEST(WindowRegistry, WindowsOfThisProcessAreFoundAndReceiveMessages)
 {
     TempDrive drive;
@@ -84,11 +94,7 @@ TEST(WindowRegistry, AnotherProgramsWindowComesForwardAndClosesOnWmClose)
     ASSERT_TRUE(BringWindowForward(window));
     EXPECT_TRUE(TempDrive::WaitForHostFile(ready + ".forward"));
     ASSERT_TRUE(PostWindowMessage(window, WM_CLOSE, 0, 0));
-    ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
-    DWORD code = 99;
-    GetExitCodeProcess(child, &code);
-    EXPECT_EQ(code, 0u);
-    CloseHandle(child);
+    EXPECT_EQ(ExitCodeOnceEnded(child), 0u);
     EXPECT_EQ(FindRegisteredWindow("Pixmill_class", nullptr), nullptr);
 }
 
@@ -109,11 +115,7 @@ TEST(WindowRegistry, AProgramThatEndsLeavesNothingInTheRuntimeFolder)
         HWND window = FindRegisteredWindow("Ending", nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(PostWindowMessage(window, WM_CLOSE, 0, 0));
-        ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
-        DWORD code = 99;
-        GetExitCodeProcess(child, &code);
-        EXPECT_EQ(code, 0u);
-        CloseHandle(child);
+        EXPECT_EQ(ExitCodeOnceEnded(child), 0u);
         EXPECT_EQ(RegistryFilesOf(childId), std::vector<std::string> {});
     }
 }
@@ -130,11 +132,7 @@ TEST(WindowRegistry, AnotherProgramReachesUsAlsoAfterTheRuntimeFolderMoved)
     std::vector<std::string> arguments { WIN32_TEST_HELPER, "post", "the zolt app CLASS" };
     HANDLE child = StartProcess(arguments);
     ASSERT_NE(child, nullptr);
-    ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
-    DWORD code = 99;
-    GetExitCodeProcess(child, &code);
-    EXPECT_EQ(code, 0u);
-    CloseHandle(child);
+    EXPECT_EQ(ExitCodeOnceEnded(child), 0u);
     WindowMessage message;
     ASSERT_TRUE(ReceiveWindowMessage(message, 5000));
     EXPECT_EQ(message.window, window);
