@@ -11,8 +11,10 @@
 #include "fslib/host/HostServices.h"
 #include "fslib/virtual/VirtualFileElement.h"
 #include "fslib/tree/ElementBuilder.h"
+#include "fslib/testing/HeldDriveRoots.h"
 
 #include "platform/core/CArchive.h"
+#include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
 
 #include <cerrno>
@@ -102,6 +104,10 @@ class CountingExtractor : public IconExtractor {
 public:
     IconHandle ExtractSmall(const CString& path) override { return Make(path, "small"); }
     IconHandle ExtractAssociated(const CString& path) override { return Make(path, "large"); }
+    IconHandle ExtractByKind(const CString& path, bool folder, bool small) override
+    {
+        return Make(path, folder ? "folder by kind" : "by kind");
+    }
     void Destroy(IconHandle icon) override { live.erase(icon); }
     std::map<IconHandle, std::string> live;
     int extracted = 0;
@@ -141,6 +147,28 @@ TEST_F(FileTypes, AssociationCacheKeepsOneIconPerExtension)
         EXPECT_FALSE(CFileAssociation::HasOwnIcon(".txt"));
     }
     EXPECT_TRUE(extractor.live.empty()); // the cache destroys what it holds
+}
+
+// The icon of an item on a drive whose root does not answer is made by its kind: the drawing that
+// asks for it is not held by the drive. Once the drive answers, the disk is asked again.
+TEST_F(FileTypes, AnItemOnADriveThatDoesNotAnswerGetsTheIconOfItsKind)
+{
+    std::vector<win32::DriveInfo> drives = win32::DriveTable();
+    drives.push_back(win32::DriveInfo { 'D', (m_temp / "D").string(), DRIVE_REMOTE, "SHARE", 0 });
+    win32::SetDriveTable(drives);
+    CountingExtractor extractor;
+    CFileAssociation cache;
+    cache.SetExtractor(&extractor);
+    fslib::testing::HeldDriveRootsOnAMovingClock heldD("D");
+    const IconHandle folder = cache.GetIcon("D:\\Shared", true, false);
+    const IconHandle link = cache.GetIcon("D:\\tool.lnk", false, true);
+    EXPECT_EQ(extractor.live[folder], "D:\\Shared folder by kind");
+    EXPECT_EQ(extractor.live[link], "D:\\tool.lnk by kind");
+    EXPECT_EQ(extractor.live[cache.GetIcon("C:\\a.doc", false, false)], "C:\\a.doc large");
+    EXPECT_EQ(heldD.Count(), 1u);
+
+    heldD.AnswerFirst();
+    EXPECT_EQ(extractor.live[cache.GetIcon("D:\\tool.lnk", false, true)], "D:\\tool.lnk small");
 }
 
 TEST_F(FileTypes, DriveFoldersDestroyOnlyTheHostsOwnIcons)

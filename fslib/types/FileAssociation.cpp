@@ -1,6 +1,7 @@
 #include "fslib/PlatformTypes.h"
 #include "fslib/types/FileAssociation.h"
 
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/util/TextCase.h"
 
 CFileAssociationElement::~CFileAssociationElement()
@@ -21,10 +22,12 @@ int CFileAssociation::HasOwnIcon(const CString& extension)
     return fslib::EqualsNoCase(text, ".exe") || fslib::EqualsNoCase(text, ".dll") || fslib::EqualsNoCase(text, ".lnk");
 }
 
-fslib::IconHandle CFileAssociation::Extract(const CString& path, bool small)
+fslib::IconHandle CFileAssociation::Extract(const CString& path, bool folder, bool small)
 {
     if (!m_extractor)
         return 0;
+    if (!DriveRootAnswers(path))
+        return m_extractor->ExtractByKind(path, folder, small);
     return small ? m_extractor->ExtractSmall(path) : m_extractor->ExtractAssociated(path);
 }
 
@@ -38,7 +41,7 @@ fslib::IconHandle CFileAssociation::GetIcon(const CString& path, bool folder, bo
         extension = path;
     }
     if (folder || HasOwnIcon(extension)) {
-        fslib::IconHandle icon = Extract(path, small);
+        fslib::IconHandle icon = Extract(path, folder, small);
         m_cache.erase(path.str());
         if (icon)
             m_cache.emplace(path.str(), std::make_unique<CFileAssociationElement>(icon, m_extractor));
@@ -46,7 +49,7 @@ fslib::IconHandle CFileAssociation::GetIcon(const CString& path, bool folder, bo
     }
     if (auto found = m_cache.find(extension.str()); found != m_cache.end())
         return found->second->GetIcon();
-    fslib::IconHandle icon = Extract(path, small);
+    fslib::IconHandle icon = Extract(path, folder, small);
     if (icon)
         m_cache.emplace(extension.str(), std::make_unique<CFileAssociationElement>(icon, m_extractor));
     return icon;

@@ -7,7 +7,8 @@
 // carry their own icon (".exe", ".dll", ".lnk") are extracted afresh and kept under their path.
 //
 // Icons are opaque handles made by an IconExtractor, which the program supplies (the graphics
-// layer's icons); without one there are no icons.
+// layer's icons); without one there are no icons. An item on a drive whose root does not answer
+// gets its icon by its kind, so drawing it never waits for the drive.
 
 #include "platform/core/CString.h"
 
@@ -27,6 +28,9 @@ public:
     virtual IconHandle ExtractSmall(const CString& path) = 0;
     // The icon associated with the file (a document's shows its program's icon).
     virtual IconHandle ExtractAssociated(const CString& path) = 0;
+    // An icon by the path's kind alone, the disk not looked at (an item on a drive that does not
+    // answer); none by default.
+    virtual IconHandle ExtractByKind(const CString& path, bool folder, bool small) { return 0; }
     virtual void Destroy(IconHandle icon) = 0;
 };
 
@@ -73,7 +77,7 @@ public:
     std::size_t GetCount() const { return m_cache.size(); }
 
 private:
-    fslib::IconHandle Extract(const CString& path, bool small);
+    fslib::IconHandle Extract(const CString& path, bool folder, bool small);
     fslib::IconExtractor* m_extractor = nullptr;
     std::unordered_map<std::string, std::unique_ptr<CFileAssociationElement>> m_cache;
 };

@@ -1,5 +1,6 @@
 #include "korrel/dialogs/FilePropertiesDialog.h"
 
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/util/PathText.h"
@@ -25,7 +26,9 @@ CString PropertiesTypeText(const CFileElement& element)
 CString ShellDisplayName(const CFileElement& element, const CString& path)
 {
     SHFILEINFOA info {};
-    if (::SHGetFileInfo(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) != 0)
+    // An item on a drive that does not answer is named from what the tree knows of it.
+    const UINT flags = SHGFI_DISPLAYNAME | (DriveRootAnswers(path) ? 0 : SHGFI_USEFILEATTRIBUTES);
+    if (::SHGetFileInfo(path.c_str(), element.GetAttributes(), &info, sizeof info, flags) != 0)
         return CString(std::string_view(info.szDisplayName, strnlen(info.szDisplayName, sizeof info.szDisplayName)));
     return element.GetDisplayName();
 }

@@ -345,7 +345,11 @@ DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* info, UI
         if (shell::IsDriveRoot(name)) {
             char label[MAX_PATH] = {};
             const std::string root = std::string(name.substr(0, 2)) + "\\";
-            GetVolumeInformation(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0);
+            // Without the disk, the label is the drive table's own.
+            if (!(flags & SHGFI_USEFILEATTRIBUTES))
+                GetVolumeInformation(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0);
+            else if (const auto drive = win32::FindDrive(name[0]))
+                shell::CopyText(label, sizeof label, drive->label);
             display = std::string(label[0] ? label : "Local Disk") + " (" + std::string(name.substr(0, 2)) + ")";
         } else {
             std::string_view trimmed = name;

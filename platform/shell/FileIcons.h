@@ -43,7 +43,7 @@ UINT ExtractIconEx(LPCSTR file, int index, HICON* large, HICON* small, UINT coun
 // The large icon for an existing file or folder; null when there is none.
 HICON ExtractAssociatedIcon(HINSTANCE instance, LPSTR path, WORD* index);
 // Non-zero on success. With SHGFI_USEFILEATTRIBUTES the disk is not looked at (the attributes
-// given stand for the file's); otherwise the path must exist.
+// given stand for the file's, a drive's label is the drive table's); otherwise the path must exist.
 DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* info, UINT infoSize, UINT flags);
 
 namespace shell {

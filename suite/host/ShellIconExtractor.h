@@ -16,6 +16,8 @@ public:
     fslib::IconHandle ExtractSmall(const CString& path) override;
     // 32 pixels square; none for a path that is not there.
     fslib::IconHandle ExtractAssociated(const CString& path) override;
+    // The icon of the path's kind, the size asked, the disk not looked at.
+    fslib::IconHandle ExtractByKind(const CString& path, bool folder, bool small) override;
     void Destroy(fslib::IconHandle icon) override;
 };
 

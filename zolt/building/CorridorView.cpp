@@ -8,6 +8,7 @@
 #include "zolt/world/DatabaseManager.h"
 
 #include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 
@@ -29,6 +30,12 @@ HICON IconOf(CFileElement* file)
             target = referred;
     }
     std::string path(static_cast<const char*>(target->GetPath()));
+    // A file on a drive that does not answer gets the icon of its kind; the disk is not asked.
+    if (!DriveRootAnswers(target->GetPath())) {
+        SHFILEINFOA info {};
+        const DWORD attributes = target->GetAttributes();
+        return SHGetFileInfo(path.c_str(), attributes, &info, sizeof info, SHGFI_ICON | SHGFI_USEFILEATTRIBUTES) ? info.hIcon : nullptr;
+    }
     WORD index = 0;
     return ExtractAssociatedIcon(nullptr, path.data(), &index);
 }

@@ -208,12 +208,14 @@ void zoltFolderView::DrawNode(int action, const RECT& rect, FolderNode& node, HD
                 icon = virtualIcon;
             else
                 icon = reinterpret_cast<HICON>(own = folder->GetLargeIcon());
-            // A drive the file associations have no icon for shows the shell's drive icon.
+            // A drive the file associations have no icon for shows the shell's drive icon, made
+            // without asking the drive (one that hangs would hold the drawing).
             HICON shell = nullptr;
             if (icon == nullptr) {
-                std::string path(static_cast<const char*>(folder->GetPath(true)));
-                WORD index = 0;
-                icon = shell = ExtractAssociatedIcon(nullptr, path.data(), &index);
+                SHFILEINFOA info {};
+                if (SHGetFileInfo(folder->GetPath(true).c_str(), folder->GetAttributes(), &info, sizeof info,
+                        SHGFI_ICON | SHGFI_USEFILEATTRIBUTES))
+                    icon = shell = info.hIcon;
             }
             if (icon != nullptr)
                 DrawIconEx(dc, left + kIndent + xs, top, icon, 18, 18, 0, nullptr, DI_NORMAL);

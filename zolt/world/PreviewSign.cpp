@@ -11,6 +11,7 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "rtzy/rtzyDirectDrawSurface4.h"
 #include "rtzy/rtzyTexture.h"
@@ -32,6 +33,14 @@ CString FolderOf(const CString& path)
     const std::string_view text = path.view();
     const std::size_t slash = text.rfind('\\');
     return CString(std::string(slash == std::string_view::npos ? std::string_view {} : text.substr(0, slash)).c_str());
+}
+
+// The path of the file an entry stands for (a virtual or categorised entry's real file).
+CString PathOfReferred(CFileElement* element)
+{
+    const LONG referred = LONG(element->Command(fslib::Cmd::GetReferredKey, 0, 0));
+    CFileElement* real = referred != element->GetKey() ? zoltLookupElement(referred) : nullptr;
+    return (real != nullptr ? real : element)->GetPath();
 }
 
 // Thumbnails fit within 256 by 256 with their aspect kept; larger ones are shrunk.
@@ -136,6 +145,9 @@ bool zoltPreviewSign::Show()
     CFileElement* element = keyRef ? zoltLookupElement(*keyRef) : nullptr;
     if (!element)
         return UseShared(kNoPreviewTexture);
+    // The file of an entry on a drive that does not answer is not read: its icon stands for it.
+    if (!DriveRootAnswers(PathOfReferred(element)))
+        return DrawIcon(element);
 
     CString target;
     CString arguments;

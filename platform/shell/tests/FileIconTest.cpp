@@ -176,6 +176,12 @@ TEST(FileInfo, NamesTypesAndAttributes)
 
     ASSERT_NE(SHGetFileInfo("C:\\", 0, &info, sizeof info, SHGFI_DISPLAYNAME), 0u);
     EXPECT_STREQ(info.szDisplayName, "System (C:)");
+    // A drive named with the caller's attributes is not asked: the table's label names it, even
+    // where its folder cannot be reached.
+    std::filesystem::rename(drive.C(), drive.C() + ".away");
+    ASSERT_NE(SHGetFileInfo("C:\\", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES), 0u);
+    EXPECT_STREQ(info.szDisplayName, "System (C:)");
+    std::filesystem::rename(drive.C() + ".away", drive.C());
 
     // With the caller's attributes the file need not exist.
     EXPECT_EQ(SHGetFileInfo("C:\\absent\\x.zzq", 0, &info, sizeof info, all), 0u);

@@ -5,10 +5,13 @@
 #include "zolt/building/CorridorView.h"
 #include "zolt/world/DatabaseManager.h"
 
+#include "fslib/testing/HeldDriveRoots.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace zolt::test {
@@ -71,6 +74,23 @@ TEST_F(CorridorViewTest, OnlyTheFilesDrawnGetIconsAndExtents)
     if (m_haveArt) {
         EXPECT_NE(m_view.GetItemRecord(39).icon, nullptr);
     }
+}
+
+// The corridor map of a folder whose drive has stopped answering: the files known are drawn with
+// the icons of their kinds, the drive is asked once within the bounded wait, and no file is.
+TEST_F(CorridorViewTest, FilesOfADriveThatHangsAreDrawnWithTheIconsOfTheirKinds)
+{
+    MakeCorridor(2);
+    DrawSurface surface(256, 256);
+    m_view.Build(Element("D:\\docs"), false);
+    ASSERT_EQ(m_view.GetCount(), 2);
+    fslib::testing::HeldDriveRootsOnAMovingClock heldD("D");
+    // Were the disk asked, the file that has gone from it would have no icon.
+    std::filesystem::remove(Host("D:\\docs\\f00.txt"));
+    m_view.Draw(surface.dc(), 0, 0);
+    EXPECT_LT(heldD.Now(), 2 * kDriveRootPatience);
+    EXPECT_EQ(heldD.Count(), 1u);
+    EXPECT_NE(m_view.GetItemRecord(0).icon, nullptr);
 }
 
 TEST_F(CorridorViewTest, CellsMapToFilesAroundTheGaps)

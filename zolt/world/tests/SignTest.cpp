@@ -15,6 +15,8 @@
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/preview/PreviewBindings.h"
+#include "fslib/testing/HeldDriveRoots.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "rtzy/rtzyTexture.h"
 
@@ -305,6 +307,22 @@ TEST_F(Signs, PreviewTable)
     EXPECT_EQ(log.find(rendered, log.find(rendered) + 1), std::string::npos);
     EXPECT_NE(log.find("\r\n---->Got Preview for D:\\photo.png"), std::string::npos);
     EXPECT_NE(log.find("\r\nFound Element: D:\\photo.png"), std::string::npos);
+}
+
+// The preview of a file whose drive has stopped answering: the sign shows the file's icon after at
+// most the bounded wait for the drive, and the file itself is not read.
+TEST_F(Signs, AFileOnADriveThatHangsShowsItsIconAndIsNotRead)
+{
+    const LONG photo = FileKey("photo.png", Picture(300, 200));
+    fslib::testing::HeldDriveRootsOnAMovingClock heldD("D");
+    int keyVariable = photo;
+    zoltPreviewSign sign;
+    ASSERT_TRUE(sign.Create(0, &keyVariable));
+    ASSERT_TRUE(sign.Show());
+    EXPECT_LT(heldD.Now(), 2 * kDriveRootPatience);
+    EXPECT_TRUE(sign.ownsTexture);
+    EXPECT_EQ(Width(sign.texture), 64);
+    EXPECT_EQ(LogText().find("Preview for D:\\photo.png"), std::string::npos);
 }
 
 TEST_F(Signs, SecondVisitIsServedFromTheThumbnailStore)
