@@ -91,13 +91,20 @@ void SendSizeAndMove(const WindowPtr& w)
     CallWindow(w, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
-// The next window to activate when `leaving` goes: its owner, else the topmost visible window.
-WindowPtr NextToActivate(HWND leaving)
+// Why the active window stops being it: it goes (hidden or destroyed), or it is minimised.
+enum class Leaving { Goes,
+    Minimised };
+
+// The next window to activate when `leaving` stops being active: its owner, else the topmost
+// visible window that is not minimised. A window that goes gives the user back to its owner even
+// while the owner is minimised (a box the program showed while it stepped aside): the program keeps
+// the user, and the owner takes the keyboard once restored.
+WindowPtr NextToActivate(HWND leaving, Leaving why = Leaving::Goes)
 {
     WindowPtr gone = Find(leaving);
     if (gone && gone->owner != nullptr) {
         WindowPtr owner = Find(gone->owner);
-        if (owner && owner->Visible() && !owner->Iconic() && !owner->destroying)
+        if (owner && owner->Visible() && !owner->destroying && (!owner->Iconic() || why == Leaving::Goes))
             return owner;
     }
     for (const auto& w : TopLevelWindows())
@@ -154,6 +161,13 @@ void Activate(WindowPtr target, WPARAM how)
     // The screen's keyboard focus follows, else closing a focused window leaves it nowhere.
     if (target->surface && target->surface->displayWindow != 0)
         display::Get().FocusWindow(target->surface->displayWindow);
+    // A minimised window takes no keyboard, so the one the focus was in keeps none either.
+    if (target->Iconic() && g_focus != nullptr && g_focus != target->handle && !IsDescendant(target->handle, g_focus)) {
+        const HWND focus = g_focus;
+        g_focus = nullptr;
+        if (WindowPtr f = Find(focus))
+            CallWindow(f, WM_KILLFOCUS, 0, 0);
+    }
     CallWindow(target, WM_NCACTIVATE, TRUE, 0);
     CallWindow(target, WM_ACTIVATE, MAKEWPARAM(how, target->Iconic() ? 1 : 0), reinterpret_cast<LPARAM>(old));
 }
@@ -515,6 +529,7 @@ BOOL ShowWindow(HWND window, int command)
         }
     }
     bool resized = false;
+    const bool wasMinimised = w->Iconic();
     if (minimise && !w->Iconic()) {
         if (!(w->style & WS_MAXIMIZE))
             w->restoreRect = w->rect;
@@ -527,7 +542,6 @@ BOOL ShowWindow(HWND window, int command)
         w->rect = w->IsChild() ? w->rect : DesktopRect();
         resized = true;
     } else if (restore && (w->Iconic() || (w->style & WS_MAXIMIZE))) {
-        const bool wasMinimised = w->Iconic();
         w->style &= ~WS_MINIMIZE;
         if (!wasMinimised || !(w->style & WS_MAXIMIZE)) {
             w->style &= ~WS_MAXIMIZE;
@@ -549,14 +563,22 @@ BOOL ShowWindow(HWND window, int command)
         std::lock_guard lock(g_stateMutex);
         if (g_active == window) {
             // A minimised window gives up the user; with nothing else shown the program does.
-            WindowPtr next = NextToActivate(window);
+            WindowPtr next = NextToActivate(window, Leaving::Minimised);
             if (next)
                 Activate(next, WA_ACTIVE);
             else
                 ApplicationActivated(false);
         }
     } else if (activate && w->Enabled()) {
+        const bool restoredWhileActive = wasMinimised && !w->Iconic() && GetActiveWindow() == window;
         Activate(w, WA_ACTIVE);
+        // Active while minimised, it had no keyboard; it takes it now, as activating it would have.
+        if (restoredWhileActive && !w->dead) {
+            if (w->surface && w->surface->displayWindow != 0)
+                display::Get().FocusWindow(w->surface->displayWindow);
+            if (g_focus != window && !IsDescendant(window, g_focus))
+                SetFocus(window);
+        }
     }
     return wasVisible;
 }

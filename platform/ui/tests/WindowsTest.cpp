@@ -217,6 +217,56 @@ TEST_F(WindowsTest, ClosingAFocusedDialogGivesTheFocusAndActivationBackToItsOwne
     }
 }
 
+// A program that stepped aside (its window minimised) shows a box owned by it and restores the
+// window once the box is answered. The user stays with the program throughout: the owner takes the
+// activation back while still minimised, and the keyboard as it is restored. Handing the user
+// elsewhere in between told the program it was left and came back, and it acted on both.
+TEST_F(WindowsTest, ABoxEndingOverAMinimisedOwnerKeepsTheUserAndTheRestoredOwnerTakesTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        bool destroyed; // else hidden, as a dialog ends before its loop destroys it
+        int restore;
+    };
+    for (const Case& c : { Case { "hidden, maximised", false, SW_SHOWMAXIMIZED }, Case { "destroyed, restored", true, SW_RESTORE } }) {
+        SCOPED_TRACE(c.name);
+        HWND main = MakeWindow();
+        HWND box = MakeWindow("Recorder", WS_POPUP | WS_CAPTION, { 700, 600, 900, 700 }, main);
+        Pump();
+        ShowWindow(main, SW_MINIMIZE);
+        EXPECT_FALSE(ApplicationActive());
+        ShowWindow(box, SW_SHOW);
+        Pump();
+        ASSERT_EQ(GetActiveWindow(), box);
+        Log().clear();
+        if (c.destroyed)
+            DestroyWindow(box);
+        else
+            ShowWindow(box, SW_HIDE);
+        Pump();
+        EXPECT_TRUE(ApplicationActive());
+        EXPECT_EQ(GetActiveWindow(), main);
+        EXPECT_EQ(GetFocus(), nullptr); // minimised: no keyboard yet
+        ShowWindow(main, c.restore);
+        Pump();
+        EXPECT_EQ(GetFocus(), main);
+        EXPECT_EQ(headless->focused(), std::optional<int>(Find(main)->surface->displayWindow));
+        for (const auto& m : Log())
+            EXPECT_NE(m.message, UINT(WM_ACTIVATEAPP)) << "the program was told it lost the user";
+        DestroyWindow(box);
+        DestroyWindow(main);
+        Pump();
+    }
+    // Minimising is no going: a window minimised while its owner is minimised leaves the program
+    // without a shown window, and the program gives up the user.
+    HWND main = MakeWindow();
+    HWND tool = MakeWindow("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, { 500, 100, 700, 300 }, main);
+    ShowWindow(main, SW_MINIMIZE);
+    SetActiveWindow(tool);
+    ShowWindow(tool, SW_MINIMIZE);
+    EXPECT_FALSE(ApplicationActive());
+}
+
 // A dialog focuses its first control before it shows, so it is active before it is on the screen;
 // the screen's keyboard focus must follow once it shows, else the dialog hears no key.
 TEST_F(WindowsTest, AWindowMadeActiveWhileHiddenTakesTheScreensFocusAsItShows)

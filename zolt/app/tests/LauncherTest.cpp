@@ -1,14 +1,18 @@
 #include "zolt/app/tests/AppFixture.h"
 
+#include "zolt/app/BackDialog.h"
 #include "zolt/app/MainWindow.h"
 
 #include "platform/shell/Execute.h"
+#include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sys/stat.h>
@@ -116,10 +120,26 @@ protected:
         AppFixture::TearDown();
     }
     HWND Window() const { return m_app->MainWindow() ? m_app->MainWindow()->GetSafeHwnd() : nullptr; }
+    // Clicks the back dialog's button once it is up and active; the clock runs on 10 ms an idle pass.
+    void ClickBackDialogWhenShown()
+    {
+        SetTimeSource([this] { return m_now.load(); });
+        ui::SetIdleHook([this] {
+            m_now += 10;
+            HWND box = FindWindowA(nullptr, "Back to Quib");
+            if (box == nullptr || m_clicked == box || GetActiveWindow() != box)
+                return;
+            m_clicked = box;
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(zoltBackDialog::kButtonId, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(box, zoltBackDialog::kButtonId)));
+        });
+    }
 
     std::unique_ptr<zoltApp> m_app;
     std::vector<Started> started;
     std::vector<std::string> events;
+    std::atomic<DWORD> m_now { 10000 };
+    HWND m_clicked { nullptr };
 };
 
 TEST_F(LauncherTest, AProgramGivenWithItsPathStartsInItsFolderAndTheBrowserComesBackAfterIt)
@@ -154,6 +174,35 @@ TEST_F(LauncherTest, AProgramGivenWithItsPathStartsInItsFolderAndTheBrowserComes
         at = log.find(line, at);
     }
     EXPECT_NE(at, std::string::npos) << log;
+}
+
+// The user clicks the back dialog once the started program has ended: the browser comes back
+// active once (one check of the files for changes) and has the keyboard.
+TEST_F(LauncherTest, ComingBackThroughTheBackDialogActivatesTheBrowserOnceWithTheKeyboard)
+{
+    zoltAddAppResources(Zolt().c_str());
+    auto services = Recording();
+    services.execute = [](SHELLEXECUTEINFOA* info) {
+        info->hProcess = CreateEvent(nullptr, TRUE, TRUE, nullptr); // a program that has ended
+        return TRUE;
+    };
+    services.waitForProcess = [](HANDLE) {};
+    services.runBackDialog = [] {
+        zoltBackDialog dialog(nullptr);
+        dialog.DoModal();
+    };
+    m_app = std::make_unique<zoltApp>(std::move(services));
+    ASSERT_TRUE(m_app->InitInstance());
+    calls.clear();
+    ClickBackDialogWhenShown();
+    EXPECT_TRUE(m_app->LaunchFile("C:\\Docs\\letter.txt", "", "", false));
+    Pump();
+    ui::SetIdleHook(nullptr);
+    SetTimeSource(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string> { "OnDeactivateApp", "OnActivateApp" }));
+    EXPECT_FALSE(IsIconic(Window()));
+    EXPECT_EQ(GetActiveWindow(), Window());
+    EXPECT_EQ(GetFocus(), Window());
 }
 
 TEST_F(LauncherTest, CloseAfterEndsTheBrowserWithoutWaitingAndAFailureBringsItBack)
