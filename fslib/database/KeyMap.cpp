@@ -57,6 +57,8 @@ void KeyMap::BeginLoad(std::int32_t keyLimit, std::size_t bitBudget)
     if (words * sizeof(std::uint64_t) > bitBudget)
         return;
     m_loadedKeys.assign(words, 0);
+    if (m_count == 0)
+        return; // a new tree's table, perhaps reserved large, holds nothing yet
     for (const Slot& slot : m_slots) {
         if (slot.key >= 0 && slot.key < keyLimit)
             m_loadedKeys[std::size_t(slot.key) / 64] |= std::uint64_t(1) << (std::size_t(slot.key) % 64);

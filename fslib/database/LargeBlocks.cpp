@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t kHugePage = 2 << 20;
 constexpr std::size_t kLargeFrom = 4 << 20;
+constexpr std::size_t kCacheLine = 64;
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -74,9 +75,10 @@ public:
         }
         Node* node = m_free;
         m_free = node->next;
-        // Freed blocks lie all over the chunks: the next one is fetched while the caller fills
-        // this one, or every element of a load waits for memory twice.
-        __builtin_prefetch(m_free, 1);
+        // Freed blocks lie all over the chunks: the next one is fetched whole while the caller
+        // fills this one, or every element of a load waits for memory at each of its lines.
+        for (std::size_t line = 0; m_free && line < size; line += kCacheLine)
+            __builtin_prefetch(reinterpret_cast<char*>(m_free) + line, 1);
         return node;
     }
     void Give(void* block, std::size_t size)
