@@ -17,3 +17,16 @@ if(TARGET tarvik_zolt_app_testing AND TARGET artwork)
     DEPS tarvik_zolt_app_testing tarvik_bench_home
   )
 endif()
+
+# The program started as a user starts it, on a virtual X server, with the database of the generated
+# home in place (about 100,000 elements): from the process's start to its first frame of the foyer
+# (target: under 1.5 s).
+if(TARGET zolt AND TARGET artwork)
+  tarvik_benchmark(zolt_start
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_start.cpp
+    DEPS tarvik_fslib tarvik_suite tarvik_testkit tarvik_bench_home
+  )
+  add_dependencies(bench_zolt_start zolt artwork)
+  target_compile_definitions(bench_zolt_start PRIVATE TARVIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    TARVIK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+endif()

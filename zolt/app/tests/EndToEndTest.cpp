@@ -4,6 +4,7 @@
 // (TARVIK_KEEP_PICTURES=<folder> puts them there instead).
 
 #include "testkit/Png.h"
+#include "testkit/VirtualScreen.h"
 
 #include "suite/layout/BrowserSettings.h"
 
@@ -17,9 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -36,59 +35,9 @@ void WriteBrowserSettings(const fs::path& base)
 }
 
 using Clock = std::chrono::steady_clock;
+using testkit::ChildProcess;
 
-// The screen as 0x00RRGGBB pixels, from the window dump file of the virtual server.
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-    // Pixels of the rectangle that are not black.
-    int Lit(int left, int top, int right, int bottom) const
-    {
-        int lit = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                lit += At(x, y) != 0 ? 1 : 0;
-        return lit;
-    }
-};
-
-std::uint32_t Big32(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
-}
-
-std::optional<Screen> ReadScreen(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (bytes.size() < 100)
-        return std::nullopt;
-    const std::uint32_t headerSize = Big32(bytes, 0);
-    Screen s;
-    s.width = int(Big32(bytes, 16));
-    s.height = int(Big32(bytes, 20));
-    const std::uint32_t byteOrder = Big32(bytes, 28);
-    const std::uint32_t bitsPerPixel = Big32(bytes, 44);
-    const std::uint32_t bytesPerLine = Big32(bytes, 48);
-    const std::uint32_t colours = Big32(bytes, 76);
-    const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
-    if (bitsPerPixel != 32 || s.width <= 0 || s.height <= 0
-        || start + std::size_t(bytesPerLine) * std::size_t(s.height) > bytes.size())
-        return std::nullopt;
-    s.pixels.resize(std::size_t(s.width) * std::size_t(s.height));
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            const std::uint8_t* p = &bytes[start + std::size_t(y) * bytesPerLine + std::size_t(x) * 4];
-            const std::uint32_t v = byteOrder == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24))
-                                                   : ((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
-            s.pixels[std::size_t(y) * std::size_t(s.width) + std::size_t(x)] = v & 0xFFFFFF;
-        }
-    return s;
-}
-
-void WriteScreen(const Screen& s, const fs::path& path)
+void WriteScreen(const testkit::ScreenPixels& s, const fs::path& path)
 {
     std::vector<std::uint8_t> rgba;
     rgba.reserve(s.pixels.size() * 4);
@@ -101,63 +50,9 @@ void WriteScreen(const Screen& s, const fs::path& path)
     testkit::WritePng(path, rgba, s.width, s.height);
 }
 
-bool OnPath(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    std::string rest = path != nullptr ? path : "";
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        const std::string folder = rest.substr(0, colon);
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    }
-    return false;
-}
-
-// A child process that is ended when the test is done with it.
-class Child {
-public:
-    ~Child() { Stop(SIGKILL); }
-    void Start(const std::function<void()>& inChild)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            inChild();
-            _exit(127);
-        }
-    }
-    pid_t Pid() const { return m_pid; }
-    // The exit status, or -1 when it does not end in time.
-    int Wait(std::chrono::seconds limit)
-    {
-        const auto end = Clock::now() + limit;
-        while (m_pid > 0 && Clock::now() < end) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    void Stop(int signal)
-    {
-        if (m_pid > 0) {
-            kill(m_pid, signal);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
 TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
 {
-    if (!OnPath("Xvfb"))
+    if (!testkit::OnPath("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
     char pattern[] = "/tmp/zolt-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -166,36 +61,14 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
         fs::create_directories(base / folder);
     fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
 
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    Child server;
-    server.Start([&] {
-        close(pipeFds[0]);
-        const std::string fd = std::to_string(pipeFds[1]);
-        const std::string fb = (base / "fb").string();
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-fbdir", fb.c_str(), "-nolisten",
-            "tcp", static_cast<char*>(nullptr));
-    });
-    close(pipeFds[1]);
-    std::string number;
-    pollfd wait { pipeFds[0], POLLIN, 0 };
-    while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
-        char c[16];
-        const ssize_t got = read(pipeFds[0], c, sizeof c);
-        if (got <= 0)
-            break;
-        number.append(c, std::size_t(got));
-    }
-    close(pipeFds[0]);
-    ASSERT_NE(number.find('\n'), std::string::npos) << "the virtual X server did not start";
-    const std::string display = ":" + number.substr(0, number.find('\n'));
+    testkit::VirtualServer server(base / "fb");
+    ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
+    const std::string display = server.Display();
 
     const fs::path source = TARVIK_SOURCE_ROOT;
     // The settings a first start would have had the settings program write.
     WriteBrowserSettings(base);
-    Child zolt;
+    ChildProcess zolt;
     zolt.Start([&] {
         setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
@@ -214,11 +87,11 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
 
     // The splash: a picture in the middle of a black screen. The first frame: the control panel in
     // the lower left corner, the clock in the lower right and the name in the upper right.
-    std::optional<Screen> splash, frame;
+    std::optional<testkit::ScreenPixels> splash, frame;
     const auto end = Clock::now() + std::chrono::seconds(120);
     while (!frame && Clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        auto screen = ReadScreen(base / "fb" / "Xvfb_screen0");
+        auto screen = server.Screen();
         if (!screen || screen->width != 640 || screen->height != 480)
             continue;
         const int middle = screen->Lit(270, 190, 370, 290);
@@ -249,7 +122,6 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
     const std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(text.find("----> Quib exited okay!"), std::string::npos) << text;
 
-    server.Stop(SIGTERM);
     fs::remove_all(base);
 }
 
@@ -269,7 +141,7 @@ TEST(EndToEnd, AMissingArtworkStoreEndsWithItsNumberedBoxAndACleanExit)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     };
     WriteBrowserSettings(base);
-    Child stage;
+    ChildProcess stage;
     stage.Start([&] {
         environment();
         setenv("TARVIK_STAGE_ONLY", "1", 1);
@@ -282,7 +154,7 @@ TEST(EndToEnd, AMissingArtworkStoreEndsWithItsNumberedBoxAndACleanExit)
     fs::remove(program / "Artwork.idx");
     std::ofstream(program / "Artwork.zybf", std::ios::trunc) << "not a store";
 
-    Child zolt;
+    ChildProcess zolt;
     zolt.Start([&] {
         environment();
         const int devNull = open("/dev/null", O_WRONLY);
@@ -308,7 +180,7 @@ TEST(EndToEnd, WithoutADisplayTheProgramSaysSoInOneLineAndEnds)
     const fs::path base = pattern;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    Child zolt;
+    ChildProcess zolt;
     zolt.Start([&] {
         dup2(pipeFds[1], 2);
         close(pipeFds[0]);

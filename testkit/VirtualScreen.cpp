@@ -1,0 +1,145 @@
+#include "testkit/VirtualScreen.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testkit {
+
+void ChildProcess::Start(const std::function<void()>& inChild)
+{
+    m_pid = fork();
+    if (m_pid == 0) {
+        inChild();
+        _exit(127);
+    }
+}
+
+int ChildProcess::Wait(std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+void ChildProcess::Stop(int signal)
+{
+    if (m_pid > 0) {
+        kill(m_pid, signal);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+int ScreenPixels::Lit(int left, int top, int right, int bottom) const
+{
+    int lit = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            lit += At(x, y) != 0 ? 1 : 0;
+    return lit;
+}
+
+namespace {
+
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+} // namespace
+
+VirtualServer::VirtualServer(const std::filesystem::path& screenFolder)
+    : m_screenFile(screenFolder / "Xvfb_screen0")
+{
+    std::filesystem::create_directories(screenFolder);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return;
+    m_server.Start([&] {
+        close(pipeFds[0]);
+        const std::string fd = std::to_string(pipeFds[1]);
+        const std::string folder = screenFolder.string();
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-fbdir", folder.c_str(),
+            "-nolisten", "tcp", static_cast<char*>(nullptr));
+    });
+    close(pipeFds[1]);
+    std::string number;
+    pollfd wait { pipeFds[0], POLLIN, 0 };
+    while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+        char c[16];
+        const ssize_t got = read(pipeFds[0], c, sizeof c);
+        if (got <= 0)
+            break;
+        number.append(c, std::size_t(got));
+    }
+    close(pipeFds[0]);
+    if (number.find('\n') != std::string::npos)
+        m_display = ":" + number.substr(0, number.find('\n'));
+}
+
+VirtualServer::~VirtualServer()
+{
+    m_server.Stop(SIGTERM);
+}
+
+// The window dump file: a header, a colour table and the rows.
+std::optional<ScreenPixels> VirtualServer::Screen() const
+{
+    std::ifstream in(m_screenFile, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 100)
+        return std::nullopt;
+    const std::uint32_t headerSize = BigEndian32(bytes, 0);
+    ScreenPixels s;
+    s.width = int(BigEndian32(bytes, 16));
+    s.height = int(BigEndian32(bytes, 20));
+    const std::uint32_t byteOrder = BigEndian32(bytes, 28);
+    const std::uint32_t bitsPerPixel = BigEndian32(bytes, 44);
+    const std::uint32_t bytesPerLine = BigEndian32(bytes, 48);
+    const std::uint32_t colours = BigEndian32(bytes, 76);
+    const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
+    if (bitsPerPixel != 32 || s.width <= 0 || s.height <= 0
+        || start + std::size_t(bytesPerLine) * std::size_t(s.height) > bytes.size())
+        return std::nullopt;
+    s.pixels.resize(std::size_t(s.width) * std::size_t(s.height));
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const std::uint8_t* p = &bytes[start + std::size_t(y) * bytesPerLine + std::size_t(x) * 4];
+            const std::uint32_t v = byteOrder == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24))
+                                                   : ((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+            s.pixels[std::size_t(y) * std::size_t(s.width) + std::size_t(x)] = v & 0xFFFFFF;
+        }
+    return s;
+}
+
+bool OnPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string folder = rest.substr(0, colon);
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    }
+    return false;
+}
+
+} // namespace testkit

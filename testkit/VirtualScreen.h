@@ -1,0 +1,70 @@
+#pragma once
+// A program started as a user starts it, seen on a virtual X server: the child processes, the
+// server (its screen kept in a file) and that screen read back as pixels.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testkit {
+
+// A child process that is killed, if it still runs, when the object goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess() { Stop(9); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Runs `inChild` in a forked child; it should end by exec (the child exits with 127 if it
+    // returns).
+    void Start(const std::function<void()>& inChild);
+    pid_t Pid() const { return m_pid; }
+    // The exit status (128 + the signal for a killed child), or -1 when it does not end in time.
+    int Wait(std::chrono::seconds limit);
+    // Sends the signal and waits for the end.
+    void Stop(int signal);
+
+private:
+    pid_t m_pid = -1;
+};
+
+// The screen as 0x00RRGGBB pixels.
+struct ScreenPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    // Pixels of the rectangle that are not black.
+    int Lit(int left, int top, int right, int bottom) const;
+};
+
+// Xvfb on a display it picks itself, its 640 x 480 x 24 screen kept in a file of `screenFolder`;
+// stopped when the object goes.
+class VirtualServer {
+public:
+    explicit VirtualServer(const std::filesystem::path& screenFolder);
+    ~VirtualServer();
+    VirtualServer(const VirtualServer&) = delete;
+    VirtualServer& operator=(const VirtualServer&) = delete;
+
+    // ":<number>", empty when the server did not start.
+    const std::string& Display() const { return m_display; }
+    // The screen as it is now; nothing while the file is not written whole.
+    std::optional<ScreenPixels> Screen() const;
+
+private:
+    std::filesystem::path m_screenFile;
+    ChildProcess m_server;
+    std::string m_display;
+};
+
+// Whether a program of that name is on the PATH.
+bool OnPath(const char* program);
+
+} // namespace testkit
