@@ -299,7 +299,8 @@ INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int f
     const bool disabledOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disabledOwner)
         EnableWindow(owner, FALSE);
-    if (!d->modalEnded)
+    // A dialog its initialisation showed already (without taking the user, say) is not shown again.
+    if (!d->modalEnded && !d->Visible())
         ShowWindow(dialog, SW_SHOW);
     ModalRequest asked = request;
     asked.window = dialog;

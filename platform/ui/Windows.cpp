@@ -186,9 +186,14 @@ void ApplicationActivated(bool active)
     if (active) {
         if (g_appActive)
             return;
+        // The user comes back to the window that was active, or, where it is minimised or held by a
+        // box, to the topmost shown window (the box it shows while it stepped aside).
         WindowPtr target = Find(g_active);
-        if (!target || !target->Visible())
-            target = NextToActivate(nullptr);
+        if (!target || !target->Visible() || target->Iconic() || !target->Enabled()) {
+            WindowPtr shown = NextToActivate(nullptr);
+            if (shown || !target || !target->Visible())
+                target = shown;
+        }
         if (target) {
             Activate(target, WA_ACTIVE);
         } else {

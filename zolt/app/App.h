@@ -35,8 +35,9 @@ public:
         std::function<BOOL(SHELLEXECUTEINFOA*)> execute = [](SHELLEXECUTEINFOA* info) { return ShellExecuteEx(info); };
         // Waits for a started program to end (at most kProgramWait by default).
         std::function<void(HANDLE)> waitForProcess;
-        // The back dialog, run modally without a parent when a started program has ended.
-        std::function<void()> runBackDialog;
+        // The back dialog, run modally without a parent when the wait for a started program is
+        // over; given the program when it still runs.
+        std::function<void(HANDLE stillRunning)> runBackDialog;
         // The overlay of each long job of the file-system library (the shell's progress
         // overlay when left empty).
         ProgressOverlayFactory progressOverlays;

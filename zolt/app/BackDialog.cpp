@@ -8,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Windows.h"
+#include "platform/win32/KernelObjects.h"
 
 #include <string>
 
@@ -20,11 +21,21 @@ BEGIN_MESSAGE_MAP(zoltBackDialog, CDialog)
 END_MESSAGE_MAP()
 // clang-format on
 
-zoltBackDialog::zoltBackDialog(CWnd* parent)
+zoltBackDialog::zoltBackDialog(CWnd* parent, HANDLE runningProgram)
     : CDialog(kTemplateId, parent)
     , m_parent(parent)
+    , m_runningProgram(runningProgram)
 {
 }
+
+namespace {
+
+bool BackDialogProgramEnded(HANDLE program)
+{
+    return WaitForSingleObject(program, 0) != WAIT_TIMEOUT;
+}
+
+} // namespace
 
 BOOL zoltBackDialog::OnInitDialog()
 {
@@ -42,6 +53,13 @@ BOOL zoltBackDialog::OnInitDialog()
     SendDlgItemMessage(kButtonId, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_normal));
     m_pressed = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kPressedBitmap));
     SetTimer(kTimerId, kTimerPeriod);
+    if (m_runningProgram != nullptr && !BackDialogProgramEnded(m_runningProgram)) {
+        // Shown, but the user stays with the program, which may fill the screen: no activation
+        // and no keyboard, which would bring the browser over it.
+        ShowWindow(SW_SHOWNA);
+        return FALSE;
+    }
+    m_runningProgram = nullptr;
     return TRUE;
 }
 
@@ -60,6 +78,12 @@ void zoltBackDialog::OnBack()
 
 void zoltBackDialog::OnTimer(UINT_PTR id)
 {
+    // The program has ended: the dialog comes forward, as it does when it opens after the program.
+    if (m_runningProgram != nullptr && BackDialogProgramEnded(m_runningProgram)) {
+        m_runningProgram = nullptr;
+        if (::GetActiveWindow() != m_hWnd)
+            ::SetForegroundWindow(m_hWnd);
+    }
     if (m_countdown != 0) {
         if (m_countdown > 10) {
             ShowCursor(FALSE);

@@ -2,7 +2,9 @@
 
 // "Back to Quib": the small window that waits in the screen's lower right corner while the 3D
 // browser is minimised for a program the user started. Its button shows the pressed picture and
-// the dialog ends about a second later, maximising the browser when it has a parent.
+// the dialog ends about a second later, maximising the browser when it has a parent. Opened while
+// the program still runs (the browser waits for it only so long), it shows without taking the user
+// from that program, and comes forward once the program ends or the user comes back to the browser.
 
 #include "platform/ui/afx/AfxDialog.h"
 
@@ -16,7 +18,8 @@ public:
     static constexpr UINT_PTR kTimerId = 1;
     static constexpr UINT kTimerPeriod = 100;
 
-    explicit zoltBackDialog(CWnd* parent);
+    // `runningProgram`: the started program when it still runs (not owned; outlives the dialog).
+    explicit zoltBackDialog(CWnd* parent, HANDLE runningProgram = nullptr);
 
     BOOL OnInitDialog() override;
     int Countdown() const { return m_countdown; }
@@ -34,6 +37,7 @@ private:
     HBITMAP m_pressed { nullptr };
     int m_countdown { 0 };
     CWnd* m_parent { nullptr };
+    HANDLE m_runningProgram { nullptr };
 };
 
 // The dialog's template, its pictures (from the generated "<folder>/res/bitmap_<id>.bmp") and the

@@ -48,15 +48,20 @@ suite::LaunchResult zoltApp::LaunchFile(const CString& file, const CString& fold
         return { outcome };
     }
     DebugLog("\r\n^^^^---->ShellExecuted. Waiting for thread to terminate.");
+    HANDLE stillRunning = nullptr;
     if (m_execute.hProcess != nullptr) {
         m_services.waitForProcess(m_execute.hProcess);
         outcome = suite::OutcomeOfEndedLaunch(m_launch, m_execute.hProcess);
-        CloseHandle(m_execute.hProcess);
-        m_execute.hProcess = nullptr;
+        if (WaitForSingleObject(m_execute.hProcess, 0) == WAIT_TIMEOUT)
+            stillRunning = m_execute.hProcess;
     }
     // Nothing came up to go back from: the browser says why instead.
     if (outcome == suite::LaunchOutcome::Started && m_services.runBackDialog)
-        m_services.runBackDialog();
+        m_services.runBackDialog(stillRunning);
+    if (m_execute.hProcess != nullptr) {
+        CloseHandle(m_execute.hProcess);
+        m_execute.hProcess = nullptr;
+    }
     DebugLog("\r\n^^^^---->WAKING QUIB");
     if (window != nullptr)
         PostMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);

@@ -45,8 +45,8 @@ int main(int argc, char** argv)
     zoltApp::Services services;
     zoltBuildingPlaces places;
     services.makeMainObject = [&places] { return MakeShellMain(places); };
-    services.runBackDialog = [] {
-        zoltBackDialog dialog(nullptr);
+    services.runBackDialog = [](HANDLE stillRunning) {
+        zoltBackDialog dialog(nullptr, stillRunning);
         dialog.DoModal();
     };
     zoltApp app(std::move(services));

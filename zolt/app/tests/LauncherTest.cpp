@@ -3,6 +3,8 @@
 #include "zolt/app/BackDialog.h"
 #include "zolt/app/MainWindow.h"
 
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 namespace zolt::test {
@@ -107,39 +110,66 @@ protected:
             return result;
         };
         services.waitForProcess = [this](HANDLE) { events.push_back("wait"); };
-        services.runBackDialog = [this] { events.push_back("back dialog"); };
+        services.runBackDialog = [this](HANDLE) { events.push_back("back dialog"); };
         m_app = std::make_unique<zoltApp>(std::move(services));
         ASSERT_TRUE(m_app->InitInstance());
         calls.clear();
     }
     void TearDown() override
     {
+        ui::SetIdleHook(nullptr);
+        SetTimeSource(nullptr);
         if (m_app)
             m_app->ExitInstance();
         m_app.reset();
         AppFixture::TearDown();
     }
     HWND Window() const { return m_app->MainWindow() ? m_app->MainWindow()->GetSafeHwnd() : nullptr; }
-    // Clicks the back dialog's button once it is up and active; the clock runs on 10 ms an idle pass.
-    void ClickBackDialogWhenShown()
+    // An application whose launches start `program` (a waitable stand-in, closed by the launcher)
+    // and come back through the real back dialog.
+    void StartWithTheBackDialog(HANDLE program)
+    {
+        zoltAddAppResources(Zolt().c_str());
+        auto services = Recording();
+        services.execute = [program](SHELLEXECUTEINFOA* info) {
+            info->hProcess = program;
+            return TRUE;
+        };
+        services.waitForProcess = [](HANDLE) {};
+        services.runBackDialog = [](HANDLE stillRunning) {
+            zoltBackDialog dialog(nullptr, stillRunning);
+            dialog.DoModal();
+        };
+        m_app = std::make_unique<zoltApp>(std::move(services));
+        ASSERT_TRUE(m_app->InitInstance());
+        calls.clear();
+    }
+    // Clicks the back dialog's button once the dialog is active (noting whether its button has the
+    // keyboard), calling `meanwhile` on every idle pass until then; the clock runs on 10 ms a pass.
+    void ClickBackDialogWhenActive(std::function<void(HWND)> meanwhile = {})
     {
         SetTimeSource([this] { return m_now.load(); });
-        ui::SetIdleHook([this] {
+        ui::SetIdleHook([this, meanwhile] {
             m_now += 10;
             HWND box = FindWindowA(nullptr, "Back to Quib");
-            if (box == nullptr || m_clicked == box || GetActiveWindow() != box)
+            if (box == nullptr || m_clicked == box)
+                return;
+            if (meanwhile)
+                meanwhile(box);
+            if (GetActiveWindow() != box)
                 return;
             m_clicked = box;
+            m_focusOnButton = GetFocus() == GetDlgItem(box, zoltBackDialog::kButtonId);
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(zoltBackDialog::kButtonId, BN_CLICKED),
                 reinterpret_cast<LPARAM>(GetDlgItem(box, zoltBackDialog::kButtonId)));
         });
     }
-
     std::unique_ptr<zoltApp> m_app;
     std::vector<Started> started;
     std::vector<std::string> events;
     std::atomic<DWORD> m_now { 10000 };
     HWND m_clicked { nullptr };
+    bool m_focusOnButton { false };
 };
 
 TEST_F(LauncherTest, AProgramGivenWithItsPathStartsInItsFolderAndTheBrowserComesBackAfterIt)
@@ -180,29 +210,60 @@ TEST_F(LauncherTest, AProgramGivenWithItsPathStartsInItsFolderAndTheBrowserComes
 // active once (one check of the files for changes) and has the keyboard.
 TEST_F(LauncherTest, ComingBackThroughTheBackDialogActivatesTheBrowserOnceWithTheKeyboard)
 {
-    zoltAddAppResources(Zolt().c_str());
-    auto services = Recording();
-    services.execute = [](SHELLEXECUTEINFOA* info) {
-        info->hProcess = CreateEvent(nullptr, TRUE, TRUE, nullptr); // a program that has ended
-        return TRUE;
-    };
-    services.waitForProcess = [](HANDLE) {};
-    services.runBackDialog = [] {
-        zoltBackDialog dialog(nullptr);
-        dialog.DoModal();
-    };
-    m_app = std::make_unique<zoltApp>(std::move(services));
-    ASSERT_TRUE(m_app->InitInstance());
-    calls.clear();
-    ClickBackDialogWhenShown();
+    StartWithTheBackDialog(CreateEvent(nullptr, TRUE, TRUE, nullptr)); // a program that has ended
+    ClickBackDialogWhenActive();
     EXPECT_TRUE(m_app->LaunchFile("C:\\Docs\\letter.txt", "", "", false));
     Pump();
-    ui::SetIdleHook(nullptr);
-    SetTimeSource(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string> { "OnDeactivateApp", "OnActivateApp" }));
     EXPECT_FALSE(IsIconic(Window()));
     EXPECT_EQ(GetActiveWindow(), Window());
     EXPECT_EQ(GetFocus(), Window());
+}
+
+// The wait ended while the started program still runs (it may fill the screen): the back dialog
+// shows without taking the user from it, so the browser neither comes over it nor acts as if the
+// user were back. It comes forward with the keyboard once the program ends, or once the user comes
+// back to the browser; the browser is activated then, once.
+TEST_F(LauncherTest, ABackDialogOpenedWhileTheProgramRunsWaitsWithoutTakingTheUser)
+{
+    for (const bool programEnds : { true, false }) {
+        SCOPED_TRACE(programEnds ? "the program ends" : "the user comes back while it runs");
+        HANDLE program = CreateEvent(nullptr, TRUE, FALSE, nullptr); // closed by the launcher
+        StartWithTheBackDialog(program);
+        int waited = 0;
+        bool shown = false;
+        bool tookTheUser = false;
+        std::vector<std::string> callsMeanwhile;
+        ClickBackDialogWhenActive([&](HWND box) {
+            if (++waited > 30)
+                return;
+            shown = shown || IsWindowVisible(box);
+            tookTheUser = tookTheUser || GetActiveWindow() != nullptr;
+            if (waited != 30)
+                return;
+            callsMeanwhile = calls;
+            if (programEnds) {
+                SetEvent(program);
+            } else {
+                display::Event back;
+                back.type = display::EventType::Activate;
+                dynamic_cast<display::HeadlessBackend&>(display::Get().backend()).Push(back);
+            }
+        });
+        EXPECT_TRUE(m_app->LaunchFile("C:\\Docs\\letter.txt", "", "", false));
+        Pump();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(tookTheUser);
+        EXPECT_EQ(callsMeanwhile, std::vector<std::string> { "OnDeactivateApp" });
+        ASSERT_NE(m_clicked, nullptr);
+        EXPECT_TRUE(m_focusOnButton);
+        EXPECT_EQ(calls, (std::vector<std::string> { "OnDeactivateApp", "OnActivateApp" }));
+        EXPECT_FALSE(IsIconic(Window()));
+        EXPECT_EQ(GetFocus(), Window());
+        m_app->ExitInstance();
+        m_app.reset();
+        m_clicked = nullptr;
+    }
 }
 
 TEST_F(LauncherTest, CloseAfterEndsTheBrowserWithoutWaitingAndAFailureBringsItBack)
@@ -262,7 +323,7 @@ TEST_F(LauncherTest, AnInternetShortcutsAddressReachesTheOpenerAsOneArgument)
     Write(m_drive.C() + "/Docs/site.url", "[InternetShortcut]\r\nURL=" + address + "\r\n");
 
     auto services = Recording();
-    services.runBackDialog = [] {};
+    services.runBackDialog = [](HANDLE) {};
     m_app = std::make_unique<zoltApp>(std::move(services));
     ASSERT_TRUE(m_app->InitInstance());
     EXPECT_TRUE(m_app->LaunchFile("site.url", "C:\\Docs", "", false));
@@ -295,7 +356,7 @@ TEST_F(LauncherTest, ADocumentNoProgramShowsComesBackAsNoViewerWithoutTheBackDia
         win32::SetDocumentOpener(c.opener);
         events.clear();
         auto services = Recording();
-        services.runBackDialog = [this] { events.push_back("back dialog"); };
+        services.runBackDialog = [this](HANDLE) { events.push_back("back dialog"); };
         m_app = std::make_unique<zoltApp>(std::move(services));
         ASSERT_TRUE(m_app->InitInstance());
         EXPECT_EQ(m_app->LaunchFile("letter.txt", "C:\\Docs", "", false).outcome, c.outcome);
