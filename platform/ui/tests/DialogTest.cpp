@@ -126,6 +126,59 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerWhileItRuns)
     EXPECT_TRUE(IsWindowEnabled(main));
 }
 
+// A box the program shows while it stepped aside for another program (its window minimised),
+// showing itself without taking the user from that program.
+class WaitingDialog : public CDialog {
+public:
+    explicit WaitingDialog(CWnd* parent)
+        : CDialog(kInnerDialog, parent)
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        ShowWindow(SW_SHOWNA);
+        return FALSE;
+    }
+};
+
+// The modal loop must not show such a dialog again, which would take the user; and the user
+// coming back to the program must come to the dialog, not to the minimised window it holds.
+TEST_F(DialogTest, ADialogShownWithoutTheUserGetsItWhenTheUserComesBack)
+{
+    HWND main = MakeWindow();
+    Pump();
+    ShowWindow(main, SW_MINIMIZE);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    WaitingDialog dialog(CWnd::FromHandle(main));
+    int waits = 0;
+    bool tookTheUser = false;
+    HWND activeOnReturn = nullptr;
+    bool buttonHasTheKeyboard = false;
+    SetIdleHook([&] {
+        HWND box = dialog.GetSafeHwnd();
+        if (box == nullptr || !IsWindowVisible(box))
+            return;
+        if (++waits < 5) {
+            tookTheUser = tookTheUser || GetActiveWindow() != nullptr;
+        } else if (waits == 5) {
+            display::Event back;
+            back.type = display::EventType::Activate;
+            headless->Push(back);
+        } else {
+            activeOnReturn = GetActiveWindow();
+            buttonHasTheKeyboard = GetFocus() == GetDlgItem(box, IDOK);
+            EndDialog(box, IDOK);
+        }
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    SetIdleHook(nullptr);
+    EXPECT_FALSE(tookTheUser);
+    EXPECT_NE(activeOnReturn, nullptr);
+    EXPECT_NE(activeOnReturn, main);
+    EXPECT_TRUE(buttonHasTheKeyboard);
+}
+
 TEST_F(DialogTest, TabGoesThroughTheControlsOfAChildThatIsAControlParent)
 {
     // A dialog with a button and a page (a child dialog marked as a control parent) holding two
