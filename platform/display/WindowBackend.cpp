@@ -3,6 +3,7 @@
 
 #include "platform/display/Backend.h"
 #include "platform/display/Headless.h"
+#include "platform/display/HostKeyboard.h"
 #include "platform/display/RaiseHostWindow.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/core/TextEncoding.h"
@@ -313,6 +314,9 @@ public:
     bool OpenWindow(int id, const RECT& rect, std::string_view title) override
     {
         const std::string name(title);
+        // Shown by SDL with the keyboard where no window manager runs; another program that holds it
+        // keeps it (activation asks for it where the program wants it).
+        const unsigned long holder = ForeignKeyboardHolder(ShownWindows());
         Own own;
         own.window = SDL_CreateWindow(name.c_str(), rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
             std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
@@ -322,6 +326,7 @@ public:
         SDL_StartTextInput();
         m_sdlToOwn[SDL_GetWindowID(own.window)] = id;
         m_own[id] = own;
+        GiveKeyboardBack(own.window, holder);
         return true;
     }
 
@@ -546,6 +551,16 @@ private:
     {
         auto it = m_sdlToOwn.find(sdlWindow);
         return it == m_sdlToOwn.end() ? 0 : it->second;
+    }
+
+    std::vector<SDL_Window*> ShownWindows() const
+    {
+        std::vector<SDL_Window*> shown;
+        if (m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN))
+            shown.push_back(m_window);
+        for (const auto& [id, own] : m_own)
+            shown.push_back(own.window);
+        return shown;
     }
 
     bool IsShownWindow(Uint32 sdlWindow) const

@@ -1,5 +1,6 @@
 // The real window back end on a virtual X server: the program's windows are stacked there as the
-// display raises them. Kept out of the unity batches for the X headers' macros.
+// display raises them, and take the keyboard only from themselves. Kept out of the unity batches for
+// the X headers' macros.
 
 #include "platform/display/Backend.h"
 
@@ -95,18 +96,38 @@ std::vector<::Window> StackedOnRoot(::Display* x)
     return info.info.x11.window;
 }
 
-TEST(XStacking, ARaisedWindowGoesAboveTheProgramsOthersOnTheServer)
-{
+class XStacking : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
+        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
 #endif
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Name().empty()) << "the virtual X server did not start";
-    setenv("DISPLAY", screen.Name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
+        m_screen = std::make_unique<VirtualScreen>();
+        ASSERT_FALSE(m_screen->Name().empty()) << "the virtual X server did not start";
+        setenv("DISPLAY", m_screen->Name().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        m_screen.reset();
+    }
+    const VirtualScreen& screen() const
+    {
+        return *m_screen;
+    }
+
+private:
+    std::unique_ptr<VirtualScreen> m_screen;
+};
+
+TEST_F(XStacking, ARaisedWindowGoesAboveTheProgramsOthersOnTheServer)
+{
     {
         std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
         ASSERT_NE(backend, nullptr);
@@ -118,7 +139,7 @@ TEST(XStacking, ARaisedWindowGoesAboveTheProgramsOthersOnTheServer)
                 mine.push_back(w);
         ASSERT_EQ(mine.size(), 2u);
 
-        ::Display* x = XOpenDisplay(screen.Name().c_str());
+        ::Display* x = XOpenDisplay(screen().Name().c_str());
         ASSERT_NE(x, nullptr);
         auto topOfMine = [&] {
             XSync(x, False);
@@ -136,8 +157,49 @@ TEST(XStacking, ARaisedWindowGoesAboveTheProgramsOthersOnTheServer)
         EXPECT_EQ(topOfMine(), mine[1]);
         XCloseDisplay(x);
     }
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("DISPLAY");
+}
+
+// Without a window manager SDL gives every window it shows the keyboard. A window the program opens
+// while another program holds the keyboard (a box waiting behind the program it started) must leave
+// it there; while the program holds it, a new window takes it as before.
+TEST_F(XStacking, AnOpenedWindowTakesTheKeyboardOnlyFromTheProgramItself)
+{
+    std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
+    ASSERT_NE(backend, nullptr);
+    ASSERT_TRUE(backend->OpenWindow(1, { 10, 10, 110, 110 }, "frame"));
+    ::Display* x = XOpenDisplay(screen().Name().c_str());
+    ASSERT_NE(x, nullptr);
+    auto focused = [&] {
+        XSync(x, False);
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        return focus;
+    };
+    auto lastOfMine = [] {
+        ::Window last = 0;
+        for (Uint32 id = 1; id < 64; ++id)
+            if (::Window w = XWindowOfSdl(id))
+                last = w;
+        return last;
+    };
+    EXPECT_EQ(focused(), lastOfMine());
+    ASSERT_TRUE(backend->OpenWindow(2, { 40, 40, 90, 90 }, "box of its own"));
+    EXPECT_EQ(focused(), lastOfMine());
+
+    // Another program's window takes the keyboard.
+    const ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 150, 20, 100, 100, 0, 0, 0);
+    XMapWindow(x, other);
+    XSync(x, False);
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    ASSERT_EQ(focused(), other);
+    ASSERT_TRUE(backend->OpenWindow(3, { 60, 60, 120, 120 }, "box behind the other program"));
+    EXPECT_EQ(focused(), other);
+    // Asked for by the program (activation), the keyboard comes.
+    backend->FocusWindow(3);
+    EXPECT_EQ(focused(), lastOfMine());
+    XDestroyWindow(x, other);
+    XCloseDisplay(x);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// Kept out of the unity batches: the X headers define macros (None, Bool, Status) that clash
+// with the display's own names.
+
+#include "platform/display/HostKeyboard.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
+
+#include <algorithm>
+
+namespace display {
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool X11Of(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+#endif
+
+} // namespace
+
+unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (own.empty() || !X11Of(own.front(), info))
+        return 0;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(info.info.x11.display, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return 0;
+    for (SDL_Window* window : own) {
+        SDL_SysWMinfo mine;
+        if (X11Of(window, mine) && mine.info.x11.window == focus)
+            return 0;
+    }
+    return focus;
+#else
+    (void)own;
+    return 0;
+#endif
+}
+
+void GiveKeyboardBack(SDL_Window* any, unsigned long holder)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (holder == 0 || !X11Of(any, info))
+        return;
+    XSetInputFocus(info.info.x11.display, holder, RevertToParent, CurrentTime);
+    XSync(info.info.x11.display, False);
+#else
+    (void)any;
+    (void)holder;
+#endif
+}
+
+} // namespace display

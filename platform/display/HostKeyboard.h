@@ -1,0 +1,19 @@
+#pragma once
+// The keyboard of the X server as other programs hold it. Without a window manager SDL gives every
+// window it shows the keyboard; a window the program opens must not take it from another program
+// that holds it: activation asks for it where the program wants it.
+
+#include <vector>
+
+struct SDL_Window;
+
+namespace display {
+
+// The window of another program that holds the keyboard, or 0: the keyboard nowhere, with the
+// pointer, on one of `own`, or no X server behind SDL. `own` holds the program's shown windows.
+unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own);
+// Gives the keyboard back to a window `ForeignKeyboardHolder` named; `any` is a window of the
+// program, through which the server is reached.
+void GiveKeyboardBack(SDL_Window* any, unsigned long holder);
+
+} // namespace display
