@@ -1,5 +1,6 @@
 // FindFirstFile / FindNextFile over a host folder read lazily with readdir.
 
+#include "platform/win32/EntryDetails.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/FileInfo.h"
 #include "platform/win32/Files.h"
@@ -17,6 +18,7 @@
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win32 {
 
@@ -47,6 +49,10 @@ bool MatchesPattern(std::string_view pattern, std::string_view name)
         return true;
     return pattern.substr(p) == ".*";
 }
+
+// Entries read from the listing before their details are read: a large folder is read in runs,
+// so its first entries come without waiting for the whole folder.
+constexpr std::size_t kEntriesListedAtOnce = 256;
 
 bool MatchesAll(std::string_view pattern)
 {
@@ -94,11 +100,7 @@ int StampOfFolder(int folderFd, FolderStamp& stamp)
 
 class FindSearch final : public KernelObject {
 public:
-    ~FindSearch() override
-    {
-        if (m_folder != nullptr)
-            closedir(m_folder);
-    }
+    ~FindSearch() override { m_details.Finish(); }
 
     // Entries `wanted` declines are skipped (see FindFirstFileWanted).
     void Choose(FindWanted wanted) { m_wanted = std::move(wanted); }
@@ -118,6 +120,12 @@ public:
             close(fd);
             return false;
         }
+        // Closed once neither this search nor the helper reads in it.
+        DIR* folder = m_folder;
+        m_folderFd = SharedFolderFd(new int(fd), [folder](const int* held) {
+            closedir(folder);
+            delete held;
+        });
         m_pattern = std::move(pattern);
         m_matchAll = MatchesAll(m_pattern);
         m_driveRoot = driveRoot;
@@ -158,10 +166,41 @@ public:
             return true;
         }
         for (;;) {
+            if (m_taken < m_details.Size()) {
+                const std::size_t index = m_taken++;
+                const ListedEntry& entry = m_details.Entry(index);
+                FileInfo info;
+                if (m_details.Take(index, info) != 0)
+                    continue; // vanished meanwhile
+                FillFindData(info, data);
+                std::memcpy(data.cFileName, entry.windowsName.c_str(), entry.windowsName.size() + 1);
+                if (m_wanted && !entry.typed && !m_wanted(data))
+                    continue;
+                errno = 0;
+                return true;
+            }
+            if (m_listingEnded) {
+                errno = m_listingError;
+                return false;
+            }
+            ListNextEntries();
+        }
+    }
+
+private:
+    // The next entries of the listing that may be wanted, their details read as they are taken.
+    void ListNextEntries()
+    {
+        m_details.Finish();
+        std::vector<ListedEntry> entries;
+        while (entries.size() < kEntriesListedAtOnce) {
             errno = 0;
             dirent* entry = readdir(m_folder);
-            if (entry == nullptr)
-                return false;
+            if (entry == nullptr) {
+                m_listingEnded = true;
+                m_listingError = errno;
+                break;
+            }
             const char* hostName = entry->d_name;
             bool dots = std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0;
             // A drive root has no "." and ".." entries, as on Windows.
@@ -182,19 +221,14 @@ public:
                 if (!m_wanted(sketch))
                     continue;
             }
-            FileInfo info;
-            if (ReadFileInfo(dirfd(m_folder), hostName, hostName, m_driveRoot, info) != 0)
-                continue; // vanished meanwhile
-            FillFindData(info, data);
-            std::memcpy(data.cFileName, windowsName.c_str(), windowsName.size() + 1);
-            if (m_wanted && !typed && !m_wanted(data))
-                continue;
-            return true;
+            entries.push_back(ListedEntry { hostName, std::move(windowsName), listed, typed });
         }
+        m_taken = 0;
+        m_details.Start(m_folderFd, m_driveRoot, std::move(entries));
     }
 
-private:
     DIR* m_folder { nullptr };
+    SharedFolderFd m_folderFd;
     std::string m_pattern;
     bool m_matchAll { false };
     bool m_driveRoot { false };
@@ -202,6 +236,10 @@ private:
     bool m_singleUsed { false };
     WIN32_FIND_DATA m_singleData {};
     FindWanted m_wanted;
+    EntryDetails m_details;
+    std::size_t m_taken { 0 };
+    bool m_listingEnded { false };
+    int m_listingError { 0 };
 };
 
 }

@@ -6,6 +6,10 @@
 #include "platform/win32/WholeFile.h"
 
 #include <cerrno>
+#include <vector>
+#include <string>
+#include <cstring>
+#include <dirent.h>
 #include <thread>
 #include <fstream>
 #include <chrono>
@@ -160,6 +164,65 @@ TEST_F(Files, AChosenListingSeesEachEntryAsTheListingShowsItAndKeepsWhatItTakes)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(FindFirstFileWanted("C:\\nowhere\\*.*", &data, none), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A large folder is read in runs whose details two threads read: every entry comes once, in
+// the listing's order, with its own details, whether the search is read to its end or closed
+// while the details are still being read.
+TEST_F(Files, ALargeFolderListsEveryEntryOnceWithItsOwnDetails)
+{
+    const std::string c = drive.C();
+    mkdir((c + "/big").c_str(), 0700);
+    constexpr int kFiles = 700;
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(c + "/big/f" + std::to_string(i) + ".txt") << std::string(std::size_t(i), 'x');
+    std::vector<std::string> listed;
+    DIR* folder = opendir((c + "/big").c_str());
+    ASSERT_NE(folder, nullptr);
+    while (dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] != '.')
+            listed.push_back(entry->d_name);
+    }
+    closedir(folder);
+    ASSERT_EQ(listed.size(), std::size_t(kFiles));
+
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> wanted; // null: FindFirstFile
+    };
+    const Case cases[] {
+        { "every entry", nullptr },
+        { "every other entry", [](const std::string& name) { return name.size() % 2 == 0; } },
+    };
+    for (const Case& each : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& name : listed)
+            if (!each.wanted || each.wanted(name))
+                expected.push_back(name);
+        std::vector<std::string> found;
+        WIN32_FIND_DATA data {};
+        HANDLE find = each.wanted ? FindFirstFileWanted("C:\\big\\*.txt", &data,
+                          [&](const WIN32_FIND_DATA& entry) { return each.wanted(entry.cFileName); })
+                                  : FindFirstFile("C:\\big\\*.txt", &data);
+        ASSERT_NE(find, INVALID_HANDLE_VALUE) << each.what;
+        do {
+            found.push_back(data.cFileName);
+            const std::string number(data.cFileName + 1, std::strlen(data.cFileName) - 5);
+            EXPECT_EQ(data.nFileSizeLow, DWORD(std::stoi(number))) << data.cFileName;
+            EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_ARCHIVE)) << data.cFileName;
+        } while (FindNextFile(find, &data));
+        EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+        FindClose(find);
+        EXPECT_EQ(found, expected) << each.what;
+    }
+
+    // Closed at once, again and again, while the rest of the first run is still being read.
+    for (int round = 0; round < 50; ++round) {
+        WIN32_FIND_DATA data {};
+        HANDLE find = FindFirstFile("C:\\big\\*.*", &data);
+        ASSERT_NE(find, INVALID_HANDLE_VALUE);
+        FindClose(find);
+    }
 }
 
 // A listing's stamp is the folder's as it was opened, read also when nothing in it is wanted,
