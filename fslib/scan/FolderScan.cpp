@@ -51,7 +51,7 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
     if (find.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
         return false;
     bool directory = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!directory && filter && !filter->Accepts(find.cFileName))
+    if (!directory && filter && !filter->AcceptsName(find.cFileName))
         return false;
     bool hidden = (find.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     bool system = (find.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;

@@ -13,7 +13,9 @@
 #include "platform/win32/Text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 
 CString GetWindowsFolder()
 {
@@ -32,7 +34,7 @@ int CompareNamesNoCase(const CString& a, const CString& b)
 
 namespace {
 
-CString ShellFolder(const char* value)
+CString ReadShellFolder(const char* value)
 {
     HKEY key = nullptr;
     if (::RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
@@ -48,6 +50,29 @@ CString ShellFolder(const char* value)
         return {};
     data[sizeof data - 1] = 0;
     return CString(data);
+}
+
+// A shell folder as the registry names it: asked for at every folder listing, read once for
+// each generation of the registry.
+CString ShellFolder(bool favorites)
+{
+    struct Known {
+        std::uint64_t generation = 0;
+        bool read = false;
+        CString favorites;
+        CString recent;
+    };
+    static std::mutex knownMutex;
+    static Known known;
+    const std::uint64_t generation = win32::RegistryGeneration();
+    std::lock_guard lock(knownMutex);
+    if (!known.read || known.generation != generation) {
+        known.favorites = ReadShellFolder("Favorites");
+        known.recent = ReadShellFolder("Recent");
+        known.generation = generation;
+        known.read = true;
+    }
+    return favorites ? known.favorites : known.recent;
 }
 
 // The folder a registry value names, or empty.
@@ -123,12 +148,12 @@ int AskProgramFolder(ProgramFolderEntry& entry, const CString& compared, int use
 
 CString FileSystemRoot::GetFavoritesFolder()
 {
-    return ShellFolder("Favorites");
+    return ShellFolder(true);
 }
 
 CString FileSystemRoot::GetRecentFolder()
 {
-    return ShellFolder("Recent");
+    return ShellFolder(false);
 }
 
 void FileSystemRoot::ReadProgramKeys(HKEY key, std::vector<CString>& paths)

@@ -117,12 +117,23 @@ int CFileFilter::AddElement(std::unique_ptr<CFileFilterElement>& entry)
 
 int CFileFilter::Accepts(const CString& name) const
 {
+    return AcceptsName(name.view()) ? 1 : 0;
+}
+
+bool CFileFilter::AcceptsName(std::string_view name) const
+{
     if (m_acceptAll)
-        return 1;
-    CString extension = GetExtensionFromPath(name);
-    if (extension.IsEmpty())
-        return 0;
-    return m_index.contains(KeyOf(extension)) ? 1 : 0;
+        return true;
+    // The extension as path splitting gives it: the last dot after the last separator.
+    const auto lastSeparator = name.find_last_of("\\/");
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || (lastSeparator != std::string_view::npos && dot < lastSeparator))
+        return false;
+    // Most extensions fit the string's own buffer: a scan asks for every file it lists.
+    std::string key(name.substr(dot));
+    for (char& c : key)
+        c = fslib::AsciiUpper(c);
+    return m_index.contains(key);
 }
 
 int CFileFilter::RemoveAll()

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     int AddElement(std::unique_ptr<CFileFilterElement>& entry);
     // 1 when the accept-all mode is set or the name's extension is on the list.
     int Accepts(const CString& name) const;
+    // The same for a name as a directory listing gives it, without copying it.
+    bool AcceptsName(std::string_view name) const;
     int RemoveAll();
 
     int GetAcceptAll() const { return m_acceptAll; }

@@ -39,6 +39,7 @@ std::mutex g_registryMutex;
 std::optional<Store> g_store;
 std::unordered_map<std::uintptr_t, std::string> g_open; // handle -> upper-cased path
 std::uintptr_t g_nextKey = 0x1000;
+std::uint64_t g_registryGeneration = 0;
 
 constexpr const char* kRootNames[] = { "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
     "HKEY_USERS" };
@@ -239,6 +240,13 @@ void ReloadRegistry()
 {
     std::lock_guard lock(g_registryMutex);
     g_store.reset();
+    ++g_registryGeneration;
+}
+
+std::uint64_t RegistryGeneration()
+{
+    std::lock_guard lock(g_registryMutex);
+    return g_registryGeneration;
 }
 
 std::string DefaultRegistryText()

@@ -9,6 +9,7 @@
 
 #include "platform/win32/Types.h"
 
+#include <cstdint>
 #include <string>
 
 struct RegistryKeyTag;
@@ -53,6 +54,9 @@ namespace win32 {
 
 // Drops the loaded store so the next call reads "Registry.ini" again (tests).
 void ReloadRegistry();
+// Changes whenever the store may read differently: what was read from it under the same
+// generation still stands.
+std::uint64_t RegistryGeneration();
 // The text of a fresh store for a C: drive (what is written on first use).
 std::string DefaultRegistryText();
 
