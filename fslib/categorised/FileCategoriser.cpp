@@ -158,8 +158,6 @@ void FileCategoriser::Load(ZyArchive& zar, FileElementList* list)
     if (zar.Failed() || !ar.EnsureAvailable(ULONGLONG(count) * 85))
         return;
     FileSystemRoot* root = list ? list->GetRoot() : zar.GetRoot();
-    if (root)
-        root->EnterLoadedKeys(); // the categories are looked up below
     for (DWORD_PTR i = 0; i < count; ++i) {
         DWORD tag = 0;
         ar >> tag;

@@ -146,7 +146,6 @@ bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
         return false;
     }
     archive.Close();
-    m_keys.EndLoad();
     return true;
 }
 
@@ -160,8 +159,6 @@ void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind)
         zar.Fail("the next free key is negative");
         return;
     }
-    // A bit per key given out, unless that takes more than the file itself.
-    m_keys.BeginLoad(m_nextFreeKey, ar.Remaining());
     Load(zar);
     if (zar.Failed())
         return;
@@ -188,11 +185,10 @@ void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind)
 
 void FileSystemRoot::StartOver()
 {
-    // The keys go first: the elements deleted below need not take theirs out one by one.
-    m_keys.Clear();
     DeleteAllChildren();
     m_configs.clear();
     m_attachment.reset();
+    m_keys.Clear();
     m_nextFreeKey = 0;
     m_filter = std::make_unique<CFileFilter>();
     m_userLevel = 1;
@@ -357,7 +353,7 @@ bool FileSystemRoot::RegisterLoaded(CFileElement* element, ZyArchive& ar)
     LONG key = element->GetKey();
     if (key >= m_nextFreeKey)
         return ar.Fail("an element's key was never given out");
-    if (!m_keys.AddLoaded(key, element))
+    if (!m_keys.Add(key, element))
         return ar.Fail("two elements have the same key");
     return true;
 }

@@ -200,9 +200,6 @@ public:
 
     // Enters an element read from the database under its stored key, after checking it.
     bool RegisterLoaded(CFileElement* element, ZyArchive& ar);
-    // The elements read so far are entered in the map at the end of the load; a reader that looks
-    // keys up midway enters them first (its lookups would find them without, but slowly).
-    void EnterLoadedKeys() { m_keys.EnterWaiting(); }
 
     // The first root a program makes builds the protected-folder tables and reads the
     // exclusions; a program that starts over (tests) forgets that it made one.

@@ -1,9 +1,6 @@
 #include "fslib/PlatformTypes.h"
 #include "fslib/database/KeyMap.h"
 
-#include <algorithm>
-#include <bit>
-
 namespace fslib {
 
 std::size_t KeyMap::SlotOf(std::int32_t key) const
@@ -18,93 +15,25 @@ std::size_t KeyMap::SlotOf(std::int32_t key) const
 
 CFileElement* KeyMap::Find(std::int32_t key) const
 {
-    if (key < 0)
+    if (m_slots.empty() || key < 0)
         return nullptr;
-    if (!m_slots.empty()) {
-        for (std::size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
-            const Slot& slot = m_slots[i];
-            if (slot.key == key)
-                return slot.element;
-            if (slot.key == kEmpty)
-                break;
-        }
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[i];
+        if (slot.key == key)
+            return slot.element;
+        if (slot.key == kEmpty)
+            return nullptr;
     }
-    // Only a reader that looks keys up midway through a load without entering them first
-    // gets here with elements waiting.
-    for (const Slot& waiting : m_waiting) {
-        if (waiting.key == key)
-            return waiting.element;
-    }
-    return nullptr;
 }
 
 void KeyMap::Set(std::int32_t key, CFileElement* element)
 {
-    EnterWaiting();
     Enter(key, element, true);
 }
 
 bool KeyMap::Add(std::int32_t key, CFileElement* element)
 {
-    EnterWaiting();
     return Enter(key, element, false);
-}
-
-void KeyMap::BeginLoad(std::int32_t keyLimit, std::size_t bitBudget)
-{
-    m_loadedKeys.clear();
-    const std::size_t words = (std::size_t(std::max(keyLimit, 0)) + 63) / 64;
-    if (words * sizeof(std::uint64_t) > bitBudget)
-        return;
-    m_loadedKeys.assign(words, 0);
-    if (m_count == 0)
-        return; // a new tree's table, perhaps reserved large, holds nothing yet
-    for (const Slot& slot : m_slots) {
-        if (slot.key >= 0 && slot.key < keyLimit)
-            m_loadedKeys[std::size_t(slot.key) / 64] |= std::uint64_t(1) << (std::size_t(slot.key) % 64);
-    }
-}
-
-bool KeyMap::AddLoaded(std::int32_t key, CFileElement* element)
-{
-    const std::size_t word = std::size_t(key) / 64;
-    if (word >= m_loadedKeys.size())
-        return Add(key, element);
-    const std::uint64_t bit = std::uint64_t(1) << (std::size_t(key) % 64);
-    if ((m_loadedKeys[word] & bit) != 0)
-        return false;
-    m_loadedKeys[word] |= bit;
-    m_waiting.push_back({ key, element });
-    return true;
-}
-
-void KeyMap::EnterWaiting()
-{
-    if (m_waiting.empty())
-        return;
-    std::vector<Slot> waiting = std::move(m_waiting);
-    m_waiting = {};
-    Reserve(m_count + waiting.size());
-    // Sorted by the high bits of their slots (a counting sort), the elements fill the table from
-    // its front to its back.
-    const unsigned slotBits = unsigned(std::bit_width(m_slots.size() - 1));
-    const unsigned shift = slotBits > kSortBits ? slotBits - kSortBits : 0;
-    std::vector<std::uint32_t> starts((m_slots.size() >> shift) + 1, 0);
-    for (const Slot& entry : waiting)
-        ++starts[(SlotOf(entry.key) >> shift) + 1];
-    for (std::size_t i = 1; i < starts.size(); ++i)
-        starts[i] += starts[i - 1];
-    std::vector<Slot> ordered(waiting.size());
-    for (const Slot& entry : waiting)
-        ordered[starts[SlotOf(entry.key) >> shift]++] = entry;
-    for (const Slot& entry : ordered)
-        Enter(entry.key, entry.element, false);
-}
-
-void KeyMap::EndLoad()
-{
-    EnterWaiting();
-    m_loadedKeys = {};
 }
 
 bool KeyMap::Enter(std::int32_t key, CFileElement* element, bool replace)
@@ -138,7 +67,6 @@ bool KeyMap::Enter(std::int32_t key, CFileElement* element, bool replace)
 
 bool KeyMap::Remove(std::int32_t key)
 {
-    EnterWaiting();
     if (m_slots.empty() || key < 0)
         return false;
     for (std::size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
@@ -164,8 +92,6 @@ void KeyMap::Reserve(std::size_t count)
 
 void KeyMap::Clear()
 {
-    m_waiting = {};
-    m_loadedKeys = {};
     m_slots.clear();
     m_count = 0;
     m_used = 0;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -133,40 +132,6 @@ TEST(KeyMap, AgreesWithAnOrderedMapUnderChurn)
     }
     EXPECT_EQ(map.GetCount(), model.size());
     EXPECT_EQ(map.Find(-1), nullptr);
-}
-
-// A load keeps its elements waiting and enters them at its end: every other call sees them all
-// along, and a key is refused a second time whether it waits or is in the table.
-TEST(KeyMap, ALoadSeesEveryKeyOnceWithOrWithoutRoomForItsBits)
-{
-    auto element = [](std::int32_t key) { return reinterpret_cast<CFileElement*>(std::uintptr_t(key + 1) * 8); };
-    for (std::size_t bitBudget : { std::size_t(1) << 20, std::size_t(0) }) {
-        SCOPED_TRACE(bitBudget);
-        fslib::KeyMap map;
-        map.Set(3, element(3)); // there before the load
-        map.BeginLoad(20000, bitBudget);
-        std::vector<std::int32_t> keys;
-        for (std::int32_t key = 19999; key >= 4; key -= 7)
-            keys.push_back(key);
-        for (std::int32_t key : keys)
-            EXPECT_TRUE(map.AddLoaded(key, element(key)));
-        EXPECT_FALSE(map.AddLoaded(3, element(0)));
-        EXPECT_FALSE(map.AddLoaded(keys[5], element(0)));
-        EXPECT_EQ(map.GetCount(), keys.size() + 1);
-        EXPECT_EQ(map.Find(keys[7]), element(keys[7])); // midway, before anything is entered
-        map.EnterWaiting();
-        EXPECT_FALSE(map.AddLoaded(keys[9], element(0)));
-        EXPECT_TRUE(map.AddLoaded(20005, element(20005))); // past the limit: entered at once
-        EXPECT_TRUE(map.AddLoaded(1, element(1)));
-        map.EndLoad();
-        EXPECT_EQ(map.GetCount(), keys.size() + 3);
-        for (std::int32_t key : keys)
-            EXPECT_EQ(map.Find(key), element(key));
-        EXPECT_EQ(map.Find(1), element(1));
-        EXPECT_EQ(map.Find(3), element(3));
-        EXPECT_EQ(map.Find(20005), element(20005));
-        EXPECT_EQ(map.Find(5), nullptr);
-    }
 }
 
 TEST(HostServices, SilentHostAsksNobody)
