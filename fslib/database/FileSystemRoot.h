@@ -200,6 +200,9 @@ public:
 
     // Enters an element read from the database under its stored key, after checking it.
     bool RegisterLoaded(CFileElement* element, ZyArchive& ar);
+    // Asks for the slot of a key being read ahead of RegisterLoaded (a load enters keys in the
+    // file's order, all over the map).
+    void PrefetchKey(LONG key) const { m_keys.Prefetch(key); }
 
     // The first root a program makes builds the protected-folder tables and reads the
     // exclusions; a program that starts over (tests) forgets that it made one.

@@ -34,6 +34,13 @@ public:
     void Reserve(std::size_t count);
     void Clear();
 
+    // Asks for the key's slot ahead of its use.
+    void Prefetch(std::int32_t key) const
+    {
+        if (!m_slots.empty() && key >= 0)
+            __builtin_prefetch(&m_slots[SlotOf(key)]);
+    }
+
 private:
     static constexpr std::int32_t kEmpty = -1;
     static constexpr std::int32_t kRemoved = -2;

@@ -713,6 +713,8 @@ void CFileElement::LoadBase(ZyArchive& zar)
     m_root = zar.GetRoot();
     DWORD kind = 0, subfolderState = 0;
     ar >> kind >> m_key >> m_attributes;
+    if (m_root && !zar.IsShadow())
+        m_root->PrefetchKey(m_key);
     ar >> m_creation.dwLowDateTime >> m_creation.dwHighDateTime;
     ar >> m_access.dwLowDateTime >> m_access.dwHighDateTime;
     ar >> m_write.dwLowDateTime >> m_write.dwHighDateTime;
