@@ -3,9 +3,11 @@
 #include "fslib/database/LargeBlocks.h"
 
 #include <cstdlib>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <thread>
 
 namespace fslib {
 namespace {
@@ -50,12 +52,30 @@ void FreeLarge(void* block, std::size_t bytes)
 
 namespace {
 
+// Held for a few instructions and nearly always by one thread: a flag spun on rather than a
+// system mutex, whose locking and unlocking took two locked instructions and two calls for every
+// element of a load.
+class PoolLock {
+public:
+    void lock()
+    {
+        while (m_held.exchange(true, std::memory_order_acquire)) {
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held { false };
+};
+
 // Blocks of one size class, carved from 2 MB chunks.
 class ElementPool {
 public:
     void* Take(std::size_t size)
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_lock);
         inUse += size;
         if (!m_free) {
             // Counted in bytes left, not by pointer: before the first chunk there is no chunk to
@@ -83,7 +103,7 @@ public:
     }
     void Give(void* block, std::size_t size)
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_lock);
         inUse -= size;
         auto* node = static_cast<Node*>(block);
         node->next = m_free;
@@ -99,7 +119,7 @@ public:
     std::size_t inUse = 0;
 
 private:
-    std::mutex m_mutex;
+    PoolLock m_lock;
     Node* m_free = nullptr;
     char* m_carved = nullptr;
     std::size_t m_left = 0;

@@ -377,23 +377,23 @@ bool IsValidWindowsName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    // One pass: a database load checks every stored name.
-    for (size_t i = 0; i < name.size(); ++i) {
-        switch (kNameBytes[static_cast<unsigned char>(name[i])]) {
-        case NameByte::Plain:
-            break;
-        case NameByte::Refused:
+    // One pass, plain bytes skipped in a tight loop: a database load checks every stored name.
+    size_t i = 0;
+    for (;;) {
+        while (i < name.size() && kNameBytes[static_cast<unsigned char>(name[i])] == NameByte::Plain)
+            ++i;
+        if (i == name.size())
+            return true;
+        if (kNameBytes[static_cast<unsigned char>(name[i])] == NameByte::Refused)
             return false;
-        case NameByte::PrivateUseLead:
-            if (PrivateUseAt(name, i) == kPrivateUseBase) {
-                if (!IsSpecialCodePoint(PrivateUseAt(name, i + 3)))
-                    return false;
-                i += 5; // the escape and the code point it keeps
-            }
-            break;
+        if (PrivateUseAt(name, i) != kPrivateUseBase) {
+            ++i;
+            continue;
         }
+        if (!IsSpecialCodePoint(PrivateUseAt(name, i + 3)))
+            return false;
+        i += 6; // the escape and the code point it keeps
     }
-    return true;
 }
 
 bool HostPathIsInside(std::string_view inner, std::string_view outer)
