@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -62,11 +64,8 @@ bool MatchesAll(std::string_view pattern)
 // Local disk file systems, which move a folder's times with every change of its entries.
 // Network file systems may show times cached from a while ago, and user-space ones whatever
 // their programs say.
-bool KeepsFolderTimes(int folderFd)
+bool KeepsFolderTimes(const struct statfs& facts)
 {
-    struct statfs facts { };
-    if (fstatfs(folderFd, &facts) != 0)
-        return false;
     switch (static_cast<unsigned long>(facts.f_type)) {
     case EXT4_SUPER_MAGIC:
     case XFS_SUPER_MAGIC:
@@ -79,11 +78,42 @@ bool KeepsFolderTimes(int folderFd)
     }
 }
 
-// The stamp of the folder open as `folderFd`; an errno value, 0 on success.
-int StampOfFolder(int folderFd, FolderStamp& stamp)
+// A mount's id that is never given to another mount (newer than some system headers).
+constexpr unsigned kStatxUniqueMountId = 0x4000U;
+
+// Whether the folder's file system keeps folder times: asked of it once for each mount where the
+// host tells mounts apart for good, else every time. `path` is the folder's path, or null for
+// the folder open as `folderFd`.
+bool FolderKeepsTimes(const struct statx& folder, int folderFd, const char* path)
+{
+    static std::mutex knownMutex;
+    static std::unordered_map<std::uint64_t, bool> known;
+    const bool unique = (folder.stx_mask & kStatxUniqueMountId) != 0;
+    if (unique) {
+        std::lock_guard lock(knownMutex);
+        if (auto found = known.find(folder.stx_mnt_id); found != known.end())
+            return found->second;
+    }
+    struct statfs facts { };
+    if ((path != nullptr ? statfs(path, &facts) : fstatfs(folderFd, &facts)) != 0)
+        return false;
+    const bool keeps = KeepsFolderTimes(facts);
+    if (unique) {
+        std::lock_guard lock(knownMutex);
+        known.emplace(folder.stx_mnt_id, keeps);
+    }
+    return keeps;
+}
+
+// The stamp of the folder open as `folderFd`, or at `path` when that is not null; an errno
+// value, 0 on success.
+int StampOfFolder(int folderFd, const char* path, FolderStamp& stamp)
 {
     struct statx facts { };
-    if (statx(folderFd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_CTIME, &facts) != 0)
+    constexpr unsigned kMask = STATX_TYPE | STATX_INO | STATX_MTIME | STATX_CTIME | kStatxUniqueMountId;
+    const int read = path != nullptr ? statx(AT_FDCWD, path, AT_NO_AUTOMOUNT, kMask, &facts)
+                                     : statx(folderFd, "", AT_EMPTY_PATH, kMask, &facts);
+    if (read != 0)
         return errno;
     if (!S_ISDIR(facts.stx_mode))
         return ENOTDIR;
@@ -94,7 +124,7 @@ int StampOfFolder(int folderFd, FolderStamp& stamp)
     stamp.folder = facts.stx_ino;
     stamp.write = ticks(facts.stx_mtime);
     stamp.change = ticks(facts.stx_ctime);
-    stamp.timesKept = KeepsFolderTimes(folderFd);
+    stamp.timesKept = FolderKeepsTimes(facts, folderFd, path);
     return 0;
 }
 
@@ -112,7 +142,7 @@ public:
             return false;
         if (stamp != nullptr) {
             FolderStamp read;
-            if (StampOfFolder(fd, read) == 0)
+            if (StampOfFolder(fd, nullptr, read) == 0)
                 *stamp = read;
         }
         m_folder = fdopendir(fd);
@@ -309,15 +339,8 @@ BOOL ReadFolderStamp(LPCSTR folder, FolderStamp& stamp)
     auto host = win32::HostPathOf(folder != nullptr ? folder : "");
     if (!host)
         return FALSE;
-    const int fd = open(host->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
-        return FALSE;
-    }
-    const int error = win32::StampOfFolder(fd, stamp);
-    close(fd);
-    if (error != 0) {
-        SetLastError(ErrorFromErrno(error));
+    if (const int error = win32::StampOfFolder(-1, host->c_str(), stamp); error != 0) {
+        SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error));
         return FALSE;
     }
     return TRUE;
