@@ -24,7 +24,7 @@ struct EntryDetails::Run {
 
     int Read(std::size_t index, FileInfo& info) const
     {
-        const std::string& name = entries[index].hostName;
+        const std::string& name = entries[index].HostName();
         return ReadFileInfo(*folder, name.c_str(), name, inDriveRoot, info);
     }
 

@@ -17,11 +17,14 @@ namespace win32 {
 
 // One entry of a folder listing whose details are to be read.
 struct ListedEntry {
-    std::string hostName;
     std::string windowsName;
+    // The name on the host, when it differs from the Windows one (most names are the same).
+    std::string hostName;
     // What the listing told of it by itself (AttributesFromType), when `typed`.
     DWORD listed = 0;
     bool typed = false;
+
+    const std::string& HostName() const { return hostName.empty() ? windowsName : hostName; }
 };
 
 // An open folder, kept open for as long as anyone reads in it.

@@ -55,6 +55,8 @@ bool MatchesPattern(std::string_view pattern, std::string_view name)
 // Entries read from the listing before their details are read: a large folder is read in runs,
 // so its first entries come without waiting for the whole folder.
 constexpr std::size_t kEntriesListedAtOnce = 256;
+// Room made at once for a run: most folders hold fewer entries.
+constexpr std::size_t kEntriesListedFirst = 32;
 
 bool MatchesAll(std::string_view pattern)
 {
@@ -223,6 +225,7 @@ private:
     {
         m_details.Finish();
         std::vector<ListedEntry> entries;
+        entries.reserve(kEntriesListedFirst);
         while (entries.size() < kEntriesListedAtOnce) {
             errno = 0;
             dirent* entry = readdir(m_folder);
@@ -251,7 +254,8 @@ private:
                 if (!m_wanted(sketch))
                     continue;
             }
-            entries.push_back(ListedEntry { hostName, std::move(windowsName), listed, typed });
+            std::string differentHostName = windowsName == hostName ? std::string() : std::string(hostName);
+            entries.push_back(ListedEntry { std::move(windowsName), std::move(differentHostName), listed, typed });
         }
         m_taken = 0;
         m_details.Start(m_folderFd, m_driveRoot, std::move(entries));
