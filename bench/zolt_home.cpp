@@ -1,12 +1,15 @@
 // The 3D browser's file-system database and map panel on a generated home of 200,000 files in
 // 20,000 folders (bench/stage/HomeTree), each step beside `find` over the same tree in the same
-// run. The tree is read as the program reads it (a folder's entries at its first expansion):
+// run (and beside `find -printf` reading each entry's size and date too, to tell that cost
+// apart; the targets stay against plain find). The tree is read as the program reads it (a
+// folder's entries at its first expansion):
 //  - the whole home read into a new database (target: at most 1.1x find; the heap under 300
 //    bytes an element), once with every file type and once with the inclusion list a new
 //    database starts with, which keeps every folder but only the files of the listed types
 //    (about 100,000 of the 220,000 entries find lists here),
 //  - the database saved, and loaded as a later start loads it (target: under 0.25 s a million),
-//  - every read folder checked for changes (target: under 1.0x find),
+//  - every read folder checked for changes (target: under 1.0x find; `folders_listed_again`
+//    counts the folders that may have changed since they were read and were read again),
 //  - the map panel made and shown on the home with the big folder picked (target: under 50 ms),
 //    once on a home nothing of which was read yet (as after a first start: the maps read only
 //    what they show) and once with every folder read, and a frame redrawing the folder map and a
@@ -24,6 +27,7 @@
 #include "zolt/world/DatabaseManager.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/scan/FolderListing.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
@@ -58,6 +63,7 @@ struct Home {
     bench::HomeShape shape = bench::HomeShapeFromEnvironment();
     std::filesystem::path root;
     double findSeconds = 0;
+    double findWithDetailsSeconds = 0;
     std::size_t elements = 0;
     // What find lists below the home, and what of it the drives tree keeps with the filter a new
     // database starts with (every folder, and the files whose type is on the inclusion list).
@@ -86,12 +92,24 @@ struct Home {
     // `find` over the home, its names to nowhere, as a shell runs it.
     double Find()
     {
-        const std::string command = "find '" + root.string() + "' > /dev/null";
+        findSeconds = TimeCommand("find '" + root.string() + "' > /dev/null");
+        return findSeconds;
+    }
+
+    // `find` printing each entry's size and time: it reads the details the tree keeps, which
+    // plain find never reads. A second anchor beside the first, to tell that cost apart.
+    double FindWithDetails()
+    {
+        findWithDetailsSeconds = TimeCommand("find '" + root.string() + "' -printf '%s %T@\\n' > /dev/null");
+        return findWithDetailsSeconds;
+    }
+
+    static double TimeCommand(const std::string& command)
+    {
         const auto started = HomeClock::now();
         if (std::system(command.c_str()) != 0)
             return -1;
-        findSeconds = SecondsSince(started);
-        return findSeconds;
+        return SecondsSince(started);
     }
 };
 
@@ -204,6 +222,19 @@ void BM_FindOverHome(benchmark::State& state)
 }
 BENCHMARK(BM_FindOverHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+void BM_FindWithDetailsOverHome(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Home& home = TheHome();
+    for (auto _ : state) {
+        const double seconds = home.FindWithDetails();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["x_find"] = home.findWithDetailsSeconds / (home.findSeconds > 0 ? home.findSeconds : home.Find());
+}
+BENCHMARK(BM_FindWithDetailsOverHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 // The map panel opened on a home of which only the way to the big folder was read: the maps
 // read what they show and no more. `elements_read` counts what the database holds after it.
 void BM_OpenMapPanelOnUnreadHome(benchmark::State& state)
@@ -270,6 +301,8 @@ void ReadWholeHome(benchmark::State& state, bool everyType)
     state.counters["heap_per_element"] = bytesPerElement;
     state.counters["resident_per_element"] = residentPerElement;
     state.counters["x_find"] = seconds / (home.findSeconds > 0 ? home.findSeconds : home.Find());
+    if (home.findWithDetailsSeconds > 0)
+        state.counters["x_find_with_details"] = seconds / home.findWithDetailsSeconds;
     if (home.elements != expected)
         state.SkipWithError("the scan kept a different number of entries than the filter takes");
 }
@@ -293,13 +326,18 @@ void BM_CheckWholeHomeForChanges(benchmark::State& state)
         return;
     Home& home = TheHome();
     double seconds = 0;
+    std::uint64_t listedAgain = 0;
     for (auto _ : state) {
+        const std::uint64_t listingsBefore = fslib::FolderListingsRead();
         const auto started = HomeClock::now();
         RefreshAll(TheDatabaseManager().GetDrive(1));
         seconds = SecondsSince(started);
+        listedAgain = fslib::FolderListingsRead() - listingsBefore;
         state.SetIterationTime(seconds);
     }
     state.counters["x_find"] = seconds / (home.findSeconds > 0 ? home.findSeconds : home.Find());
+    // The folders whose entries were read again: those that may have changed since they were read.
+    state.counters["folders_listed_again"] = double(listedAgain);
 }
 BENCHMARK(BM_CheckWholeHomeForChanges)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
