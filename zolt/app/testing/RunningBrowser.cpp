@@ -171,7 +171,7 @@ RunningBrowser::RunningBrowser(std::vector<TestDrive> drives, const std::string&
     m_screen = screen.get();
     display::Install(std::move(screen));
     dsound::SetOutput(dsound::Output::Null);
-    SetTimeSource([this] { return m_now; });
+    SetTimeSource([this] { return m_now += m_stepOnRead; });
 
     m_library = std::make_unique<rtzyDirectX>();
     zoltAddProgramResources(program.string());

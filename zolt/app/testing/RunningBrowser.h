@@ -12,6 +12,7 @@
 #include "platform/display/Forward.h"
 #include "platform/win32/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -88,6 +89,11 @@ public:
 
     // One pass of the main loop (the clock moves on by its interval), or several.
     void Pass(int passes = 1);
+    // The clock's time now, without moving it.
+    DWORD Now() const { return m_now.load(); }
+    // From now on each reading of the clock moves it on by `step` (0: only passes move it), so a
+    // wait the program bounds by the clock ends, and its length shows.
+    void MoveClockOnRead(DWORD step) { m_stepOnRead = step; }
     // Passes until the condition holds, at most `limit`; whether it held.
     bool PassUntil(const std::function<bool()>& condition, int limit);
 
@@ -143,7 +149,8 @@ private:
     std::unique_ptr<zoltBuildingPlaces> m_places;
     RecordingHost m_host;
     std::unique_ptr<zoltMain> m_main;
-    DWORD m_now = 100000;
+    std::atomic<DWORD> m_now { 100000 };
+    std::atomic<DWORD> m_stepOnRead { 0 };
     bool m_started = false;
 };
 

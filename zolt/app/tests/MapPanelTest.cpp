@@ -14,8 +14,11 @@
 #include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/Places.h"
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/MediaCheck.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/testing/HeldDriveRoots.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 
 #include "platform/display/Display.h"
@@ -103,6 +106,62 @@ TEST(MapPanel, TheMapButtonClickedWhileThePickerIsOutOpensTheMap)
         },
         400));
     EXPECT_FALSE(panel.Picker()->IsOut());
+}
+
+// A drive that stopped answering after the start (a network mount that died), clicked on the map
+// panel in the running program: the pass that takes the click waits at most the bounded time for
+// the drive, the passes after it do not wait at all, the maps stay where they were and the drive
+// is not ready. Once it answers, a click opens it and its folders are read.
+TEST(MapPanel, ADriveThatHangsHoldsUpNoPassBeyondTheWaitAndOpensOnceItAnswers)
+{
+    RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } }, { 'E', "SHARE", { "Shared/plan.txt" } } });
+    ASSERT_TRUE(zolt.Started());
+    zoltMain& main = zolt.Main();
+    main.overlayState.skillModeDialogPending = false;
+    zolt.Pass(5);
+    auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->MapControl());
+    ASSERT_NE(map, nullptr);
+    map->SetMain(&main);
+    map->SetShown(true);
+    ASSERT_TRUE(zolt.PassUntil([&] { return map->y == zoltMapControl::kShownY; }, 100));
+    CFileElement* share = nullptr;
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath("E:\\", share), 0);
+    ASSERT_NE(share, nullptr);
+    int row = -1;
+    for (int at = 0; at < 256 && row < 0; ++at)
+        if (map->driveMap.view.GetItemAt(at) == share)
+            row = at;
+    ASSERT_GE(row, 0);
+    // The drive map is the panel's first, at its top left.
+    const ScreenPoint onShare { map->x + 60, map->y + row };
+    const LONG shownBefore = map->folderMap.view.rootKey;
+
+    // What a pass costs on a clock that moves as it is read, before anything hangs.
+    zolt.MoveClockOnRead(10);
+    DWORD before = zolt.Now();
+    zolt.Pass();
+    const DWORD plainPass = zolt.Now() - before;
+
+    fslib::testing::HeldDriveRoots heldE("E");
+    before = zolt.Now();
+    zolt.Click(onShare);
+    EXPECT_LT(zolt.Now() - before, plainPass + 2 * kDriveRootPatience);
+    for (int pass = 0; pass < 10; ++pass) {
+        before = zolt.Now();
+        zolt.Pass();
+        EXPECT_LT(zolt.Now() - before, plainPass + kDriveRootPatience / 2) << "pass " << pass;
+    }
+    zolt.MoveClockOnRead(0);
+    EXPECT_EQ(heldE.Count(), 1u);
+    EXPECT_EQ(TheMediaCheck().StateOf('E'), zoltMediaCheck::State::NotReady);
+    EXPECT_EQ(map->folderMap.view.rootKey, shownBefore);
+
+    heldE.AnswerFirst();
+    zolt.Click(onShare);
+    zolt.Pass(2);
+    EXPECT_EQ(map->folderMap.view.rootKey, share->GetKey());
+    CFileElement* shared = nullptr;
+    EXPECT_EQ(TheDatabaseManager().GetRoot()->FindPath("E:\\Shared\\plan.txt", shared), 0);
 }
 
 // The names of the folders a folder view lists, in its order; a row whose folder is gone from the
