@@ -10,7 +10,7 @@ std::size_t KeyMap::SlotOf(std::int32_t key) const
     // multiplicative hash spreads the runs over the table.
     auto k = std::uint32_t(key);
     auto h = (k >> kRunBits) * 0x9E3779B1u;
-    return ((std::size_t(h ^ (h >> 15)) << kRunBits) | (k & ((1u << kRunBits) - 1))) & (m_slots.size() - 1);
+    return ((std::size_t(h ^ (h >> 15)) << kRunBits) | (k & std::uint32_t(kRunMask))) & (m_slots.size() - 1);
 }
 
 CFileElement* KeyMap::Find(std::int32_t key) const

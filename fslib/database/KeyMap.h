@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <limits>
 #include "fslib/database/LargeBlocks.h"
 
 #include <vector>
@@ -34,17 +35,22 @@ public:
     void Reserve(std::size_t count);
     void Clear();
 
-    // Asks for the key's slot ahead of its use.
+    // Asks for the key's slot ahead of its use, and for the slots of the next run of keys, which
+    // the element's next siblings mostly have.
     void Prefetch(std::int32_t key) const
     {
-        if (!m_slots.empty() && key >= 0)
-            __builtin_prefetch(&m_slots[SlotOf(key)]);
+        if (m_slots.empty() || key < 0)
+            return;
+        __builtin_prefetch(&m_slots[SlotOf(key)]);
+        if (const std::int32_t lastOfRun = key | kRunMask; lastOfRun < std::numeric_limits<std::int32_t>::max())
+            __builtin_prefetch(&m_slots[SlotOf(lastOfRun + 1)]);
     }
 
 private:
     static constexpr std::int32_t kEmpty = -1;
     static constexpr std::int32_t kRemoved = -2;
     static constexpr unsigned kRunBits = 3;
+    static constexpr std::int32_t kRunMask = (1 << kRunBits) - 1;
     struct Slot {
         std::int32_t key = kEmpty;
         CFileElement* element = nullptr;

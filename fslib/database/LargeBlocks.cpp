@@ -95,10 +95,13 @@ public:
         }
         Node* node = m_free;
         m_free = node->next;
-        // Freed blocks lie all over the chunks: the next one is fetched whole while the caller
-        // fills this one, or every element of a load waits for memory at each of its lines.
-        for (std::size_t line = 0; m_free && line < size; line += kCacheLine)
-            __builtin_prefetch(reinterpret_cast<char*>(m_free) + line, 1);
+        // Freed blocks lie all over the chunks: the one after the next is fetched whole while the
+        // caller fills this one (the next was fetched so before), or every element of a load
+        // waits for memory at each of its lines.
+        if (Node* after = m_free ? m_free->next : nullptr) {
+            for (std::size_t line = 0; line < size; line += kCacheLine)
+                __builtin_prefetch(reinterpret_cast<char*>(after) + line, 1);
+        }
         return node;
     }
     void Give(void* block, std::size_t size)
