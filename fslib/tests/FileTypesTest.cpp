@@ -14,7 +14,6 @@
 #include "fslib/testing/HeldDriveRoots.h"
 
 #include "platform/core/CArchive.h"
-#include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
 
 #include <cerrno>
@@ -153,9 +152,7 @@ TEST_F(FileTypes, AssociationCacheKeepsOneIconPerExtension)
 // asks for it is not held by the drive. Once the drive answers, the disk is asked again.
 TEST_F(FileTypes, AnItemOnADriveThatDoesNotAnswerGetsTheIconOfItsKind)
 {
-    std::vector<win32::DriveInfo> drives = win32::DriveTable();
-    drives.push_back(win32::DriveInfo { 'D', (m_temp / "D").string(), DRIVE_REMOTE, "SHARE", 0 });
-    win32::SetDriveTable(drives);
+    AddShareDrive('D');
     CountingExtractor extractor;
     CFileAssociation cache;
     cache.SetExtractor(&extractor);

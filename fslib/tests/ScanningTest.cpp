@@ -84,13 +84,10 @@ TEST_F(Scanning, FoldersAreReadAtFirstExpansionAndRefreshKeepsAddsAndRemoves)
 // as always, and the hung drive is read again once it answers.
 TEST_F(Scanning, TheCheckForChangesPassesOverADriveThatDoesNotAnswerAndReadsItOnceItDoes)
 {
-    const std::filesystem::path mount = m_temp / "D";
+    const std::filesystem::path mount = AddShareDrive('D');
     std::filesystem::create_directories(mount / "Data");
     std::ofstream(mount / "Data" / "keep.txt") << "1";
     std::ofstream(mount / "Data" / "gone.txt") << "2";
-    std::vector<win32::DriveInfo> drives = win32::DriveTable();
-    drives.push_back(win32::DriveInfo { 'D', mount.string(), DRIVE_REMOTE, "SHARE", 0x5678 });
-    win32::SetDriveTable(drives);
     MakeFile("Docs\\gone.txt", "3");
     MakeRoot();
     ASSERT_EQ(Element("D:\\Data")->GetChildren()->GetCount(), 2);
@@ -133,12 +130,9 @@ TEST_F(Scanning, TheCheckForChangesPassesOverADriveThatDoesNotAnswerAndReadsItOn
 // answers it is read as always.
 TEST_F(Scanning, TheFirstReadOfADriveThatHangsIsBoundedAndItIsReadOnceItAnswers)
 {
-    const std::filesystem::path mount = m_temp / "D";
+    const std::filesystem::path mount = AddShareDrive('D');
     std::filesystem::create_directories(mount / "Data" / "Sub");
     std::ofstream(mount / "Data" / "a.txt") << "1";
-    std::vector<win32::DriveInfo> drives = win32::DriveTable();
-    drives.push_back(win32::DriveInfo { 'D', mount.string(), DRIVE_REMOTE, "SHARE", 0x5678 });
-    win32::SetDriveTable(drives);
     MakeFile("Docs\\a.txt");
     MakeRoot();
     CFileElement* drive = Element("D:\\");

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fslib::test {
 
@@ -102,6 +103,16 @@ std::string TreeFixture::Read(std::string_view relative) const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::filesystem::path TreeFixture::AddShareDrive(char letter)
+{
+    const std::filesystem::path folder = m_temp / std::string(1, letter);
+    std::filesystem::create_directories(folder);
+    std::vector<win32::DriveInfo> drives = win32::DriveTable();
+    drives.push_back(win32::DriveInfo { letter, folder.string(), DRIVE_REMOTE, "SHARE", 0x5678 });
+    win32::SetDriveTable(drives);
+    return folder;
 }
 
 } // namespace fslib::test

@@ -29,6 +29,8 @@ protected:
     // Creates a file (and its folders) on C:.
     void MakeFile(std::string_view relative, std::string_view text = "x");
     void MakeFolder(std::string_view relative);
+    // Adds a network drive "SHARE" of the letter on a folder of its own (made): the folder.
+    std::filesystem::path AddShareDrive(char letter);
     // The contents of a file on C:, or "<none>" when it cannot be read.
     std::string Read(std::string_view relative) const;
 

@@ -13,7 +13,6 @@
 #include "fslib/tree/DriveRootFacts.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
-#include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 
 #include <algorithm>
@@ -188,12 +187,9 @@ TEST_F(VirtualDrives, ReferencesStandForRealItemsAndNeverTouchTheDisk)
 // known to be gone); references to a drive that answers are checked as always.
 TEST_F(VirtualDrives, ReferencesToADriveThatHangsStayAndHoldUpNoRefresh)
 {
-    const std::filesystem::path mount = m_temp / "D";
+    const std::filesystem::path mount = AddShareDrive('D');
     std::filesystem::create_directories(mount / "Data");
     std::ofstream(mount / "Data" / "far.txt") << "far";
-    std::vector<win32::DriveInfo> drives = win32::DriveTable();
-    drives.push_back(win32::DriveInfo { 'D', mount.string(), DRIVE_REMOTE, "SHARE", 0x5678 });
-    win32::SetDriveTable(drives);
     // A first start with the new drive: no stored tree.
     const CString stored = m_root->GetDatabasePath();
     m_root.reset();
