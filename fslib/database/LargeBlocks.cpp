@@ -95,12 +95,12 @@ public:
         }
         Node* node = m_free;
         m_free = node->next;
-        // Freed blocks lie all over the chunks: the one after the next is fetched whole while the
-        // caller fills this one (the next was fetched so before), or every element of a load
-        // waits for memory at each of its lines.
-        if (Node* after = m_free ? m_free->next : nullptr) {
+        // Freed blocks lie all over the chunks, and a load takes thousands in a row: the block
+        // some takes ahead is fetched whole while the caller fills this one (it was itself fetched
+        // so before), or every element would wait for memory at each of its lines.
+        if (Node* ahead = node->ahead) {
             for (std::size_t line = 0; line < size; line += kCacheLine)
-                __builtin_prefetch(reinterpret_cast<char*>(after) + line, 1);
+                __builtin_prefetch(reinterpret_cast<char*>(ahead) + line, 1);
         }
         return node;
     }
@@ -110,12 +110,21 @@ public:
         inUse -= size;
         auto* node = static_cast<Node*>(block);
         node->next = m_free;
+        // The block given kFetchAhead gives ago lies that far behind this one in the list, unless
+        // takes came between: then it may be in use again, which a fetch of it does not mind.
+        Node*& given = m_lastGiven[m_gives++ % kFetchAhead];
+        node->ahead = given;
+        given = node;
         m_free = node;
     }
 
 private:
+    static constexpr std::size_t kFetchAhead = 4;
+    // A free block: the next in the list, and one further on to fetch ahead of its turn (a hint
+    // only: never followed, only fetched, and chunks are never handed back).
     struct Node {
         Node* next;
+        Node* ahead;
     };
 
 public:
@@ -124,6 +133,8 @@ public:
 private:
     PoolLock m_lock;
     Node* m_free = nullptr;
+    Node* m_lastGiven[kFetchAhead] = {};
+    std::size_t m_gives = 0;
     char* m_carved = nullptr;
     std::size_t m_left = 0;
 };
