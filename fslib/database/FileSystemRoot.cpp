@@ -367,6 +367,7 @@ int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
 {
     element = nullptr;
     FileElementList* list = this;
+    CFileElement* folder = nullptr; // the one whose list is searched
     std::string_view rest = path.view();
     while (!rest.empty()) {
         auto separator = rest.find_first_of(":/\\");
@@ -390,6 +391,13 @@ int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
             return 1;
         }
         CFileElement* found = list->FindChildByName(CString(component));
+        // A folder left to be read (its drive did not answer, or it changed) is read before a
+        // name is taken to be missing from it; the read waits no longer than the drive's bound.
+        if (!found && folder && folder->IsMarkedForRefresh()) {
+            folder->ExpandChildren();
+            list = folder->GetChildList();
+            found = list ? list->FindChildByName(CString(component)) : nullptr;
+        }
         if (!found) {
             element = nullptr;
             return 1;
@@ -405,6 +413,7 @@ int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
             }
             found->ExpandChildren();
         }
+        folder = found;
         list = found->GetChildList();
     }
     return element ? 0 : 1;

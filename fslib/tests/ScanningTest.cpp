@@ -167,6 +167,23 @@ TEST_F(Scanning, TheFirstReadOfADriveThatHangsIsBoundedAndItIsReadOnceItAnswers)
     EXPECT_EQ(heldD.Count(), 1u) << "a drive that has just answered was asked again";
 }
 
+// A path on a drive that hung at its first read and answers since: the lookup reads the folders
+// that were left to be read, and finds the file without the drive's contents asked for first.
+TEST_F(Scanning, APathOnADriveThatHungAndAnswersSinceIsFound)
+{
+    const std::filesystem::path mount = AddShareDrive('D');
+    std::filesystem::create_directories(mount / "Data");
+    std::ofstream(mount / "Data" / "a.txt") << "1";
+    MakeRoot();
+    fslib::testing::HeldDriveRootsOnAMovingClock heldD("D");
+    EXPECT_EQ(Element("D:\\Data\\a.txt"), nullptr);
+    ASSERT_TRUE(DriveRootIsNotAnswering('D'));
+
+    heldD.AnswerFirst();
+    EXPECT_NE(Element("D:\\Data\\a.txt"), nullptr);
+    EXPECT_EQ(heldD.Count(), 1u) << "a drive that has just answered was asked again";
+}
+
 // An answer vouches for a drive for a while only: a read after that asks the drive again, so a
 // mount that dies after it answered is caught at the next first read.
 TEST_F(Scanning, ADriveIsAskedAgainOnceItsLastAnswerIsOld)
