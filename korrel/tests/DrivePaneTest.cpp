@@ -20,6 +20,8 @@
 #include "suite/resources/ResourceScript.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/testing/HeldDriveRoots.h"
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 
 #include "platform/core/CFile.h"
@@ -175,6 +177,26 @@ TEST_F(DrivePaneTest, ARebuildKeepsTheSelectedDriveOnlyWhenAskedAndLeavesAnUnsel
     m_document->SetFloorGaps(!m_document->FloorGaps());
     EXPECT_TRUE(ElementOf("F:\\")->IsSelected());
     EXPECT_TRUE(removable->HasChildList()) << "the selected removable drive is read";
+}
+
+// A drive that hangs after the start (a dead network mount): the pane is built again waiting for
+// it at most the bounded time once, asking it only through that bounded reading, and still shows
+// it; a rebuild while it hangs does not wait again.
+TEST_F(DrivePaneTest, ADriveThatHangsDoesNotHoldUpThePane)
+{
+    Start();
+    fslib::testing::HeldDriveRootsOnAMovingClock heldE("E");
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    EXPECT_LT(heldE.Now(), 2 * kDriveRootPatience);
+    EXPECT_EQ(heldE.Count(), 1u) << "the drive was asked outside its bounded reading";
+    EXPECT_TRUE(DriveRootIsNotAnswering('E'));
+    EXPECT_NE(ElementOf("E:\\"), nullptr);
+
+    const DWORD before = heldE.Now();
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    EXPECT_LT(heldE.Now() - before, kDriveRootPatience);
+    EXPECT_EQ(heldE.Count(), 1u);
+    EXPECT_EQ(Stack().size(), 3u);
 }
 
 TEST_F(DrivePaneTest, TheFolderPaneShowsTheDrivePickedAndFollowsItThroughOperations)

@@ -197,8 +197,9 @@ void CDriveView::BuildDrives(bool keepSelection)
         const POSITION at = positions[static_cast<std::size_t>(place.child)];
         CFileElement* child = drives.GetAt(at);
         CFileElement copy;
-        // A removable medium is read only for the drive the user has selected.
-        if (::GetDriveType(child->GetPath(true)) == DRIVE_REMOVABLE && child->GetKey() != remembered)
+        // A removable medium is read only for the drive the user has selected. The type comes from
+        // the drive's bounded reading: a drive that hangs does not hold up the pane.
+        if (child->GetDriveType() == DRIVE_REMOVABLE && child->GetKey() != remembered)
             copy.ShallowCopy(*child);
         else
             drives.CopyElementAt(at, &copy);
