@@ -3,16 +3,6 @@
 
 namespace fslib {
 
-std::size_t KeyMap::SlotOf(std::int32_t key) const
-{
-    // Keys are given out by a counter, and those given together (a folder's entries) are mostly
-    // visited together: each run of eight keeps its order in two cache lines, and a
-    // multiplicative hash spreads the runs over the table.
-    auto k = std::uint32_t(key);
-    auto h = (k >> kRunBits) * 0x9E3779B1u;
-    return ((std::size_t(h ^ (h >> 15)) << kRunBits) | (k & std::uint32_t(kRunMask))) & (m_slots.size() - 1);
-}
-
 CFileElement* KeyMap::Find(std::int32_t key) const
 {
     if (m_slots.empty() || key < 0)

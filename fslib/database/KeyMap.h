@@ -56,7 +56,15 @@ private:
         CFileElement* element = nullptr;
     };
 
-    std::size_t SlotOf(std::int32_t key) const;
+    std::size_t SlotOf(std::int32_t key) const
+    {
+        // Keys are given out by a counter, and those given together (a folder's entries) are
+        // mostly visited together: each run of eight keeps its order in two cache lines, and a
+        // multiplicative hash spreads the runs over the table.
+        auto k = std::uint32_t(key);
+        auto h = (k >> kRunBits) * 0x9E3779B1u;
+        return ((std::size_t(h ^ (h >> 15)) << kRunBits) | (k & std::uint32_t(kRunMask))) & (m_slots.size() - 1);
+    }
     // Enters the element, replacing one under the same key when `replace`; false when the key
     // was taken.
     bool Enter(std::int32_t key, CFileElement* element, bool replace);
