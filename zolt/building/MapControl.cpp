@@ -85,6 +85,28 @@ void zoltMapControl::ShowDrive(CFileElement* drive)
     folderMap.dirty = corridorMap.dirty = true;
 }
 
+void zoltMapControl::SetShown(bool shown)
+{
+    if (shown && !open)
+        ReadFolderMapLeftToBeRead();
+    open = shown;
+}
+
+// A folder map built while its drive did not answer shows the drive empty, marked to be read; it
+// is built again on the same folder, read if the drive answers now (the wait for it is bounded).
+void zoltMapControl::ReadFolderMapLeftToBeRead()
+{
+    const zoltFolderView& view = folderMap.view;
+    CFileElement* root = zoltLookupElement(view.rootKey);
+    if (root == nullptr || !root->IsMarkedForRefresh())
+        return;
+    CFileElement* selected = view.selectedIndex >= 0 && view.selectedIndex < view.GetCount()
+        ? zoltLookupElement(view.GetNode(view.selectedIndex).folderKey)
+        : nullptr;
+    folderMap.SetCurrent(selected != nullptr ? selected : root, false);
+    folderMap.dirty = true;
+}
+
 void zoltMapControl::Tick()
 {
     if (m_waitingDrive == -1)

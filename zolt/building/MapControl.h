@@ -41,8 +41,9 @@ public:
     void SetButton(zoltControlPanelButton* button) override;
     // The main object, through which the mascot pointer is reached once the panel is in.
     void SetMain(zoltMessageTarget* main) override;
-    // The panel holds the map open (it slides in) or lets it go (it slides out).
-    void SetShown(bool shown) override { open = shown; }
+    // The panel holds the map open (it slides in) or lets it go (it slides out). Opening reads a
+    // folder map left empty by a drive that did not answer again.
+    void SetShown(bool shown) override;
     bool IsShown() const override { return open; }
 
     int MessagePump(int message, int data, MsgObject sender) override;
@@ -74,6 +75,7 @@ public:
 private:
     // The folder and corridor maps follow a drive.
     void ShowDrive(CFileElement* drive);
+    void ReadFolderMapLeftToBeRead();
     void Closed();
 
     LONG m_waitingDrive = -1;

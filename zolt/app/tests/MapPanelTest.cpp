@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -108,6 +109,19 @@ TEST(MapPanel, TheMapButtonClickedWhileThePickerIsOutOpensTheMap)
     EXPECT_FALSE(panel.Picker()->IsOut());
 }
 
+// The started program's map panel, past the first passes and with the main object handed over as
+// the panel's map button hands it; none when the program has no such panel.
+zoltMapControl* PanelMapOf(RunningBrowser& zolt)
+{
+    zoltMain& main = zolt.Main();
+    main.overlayState.skillModeDialogPending = false;
+    zolt.Pass(5);
+    auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->MapControl());
+    if (map != nullptr)
+        map->SetMain(&main);
+    return map;
+}
+
 // A drive that stopped answering after the start (a network mount that died), clicked on the map
 // panel in the running program: the pass that takes the click waits at most the bounded time for
 // the drive, the passes after it do not wait at all, the maps stay where they were and the drive
@@ -116,12 +130,8 @@ TEST(MapPanel, ADriveThatHangsHoldsUpNoPassBeyondTheWaitAndOpensOnceItAnswers)
 {
     RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } }, { 'E', "SHARE", { "Shared/plan.txt" } } });
     ASSERT_TRUE(zolt.Started());
-    zoltMain& main = zolt.Main();
-    main.overlayState.skillModeDialogPending = false;
-    zolt.Pass(5);
-    auto* map = dynamic_cast<zoltMapControl*>(main.controlPanel->MapControl());
+    zoltMapControl* map = PanelMapOf(zolt);
     ASSERT_NE(map, nullptr);
-    map->SetMain(&main);
     map->SetShown(true);
     ASSERT_TRUE(zolt.PassUntil([&] { return map->y == zoltMapControl::kShownY; }, 100));
     CFileElement* share = nullptr;
@@ -209,6 +219,54 @@ TEST(MapPanel, TheMapsOfAStartAfterTheHomeDriveChangedListItsFoldersAsTheyAreNow
     const std::vector<std::string> now { "Zeta", "Music", "Documents", "D:\\" };
     EXPECT_EQ(ListedFolders(map->folderMap.view), now);
     EXPECT_EQ(ListedFolders(foyer->mapControl->FolderMap().View()), now);
+}
+
+// The maps were built for a drive while it hung (the user arrived on its floor): it shows no
+// folders, left to be read. Opened again while it still hangs, the panel waits for nothing; opened
+// once the drive has answered, the folder map lists its folders, read within the bounded wait.
+TEST(MapPanel, MapsBuiltWhileADriveHungListItsFoldersWhenThePanelOpensAfterItAnswered)
+{
+    RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } }, { 'E', "SHARE", { "Old/", "Shared/plan.txt" } } });
+    ASSERT_TRUE(zolt.Started());
+    zoltMain& main = zolt.Main();
+    zoltMapControl* map = PanelMapOf(zolt);
+    ASSERT_NE(map, nullptr);
+    CFileElement* share = nullptr;
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath("E:\\", share), 0);
+    ASSERT_NE(share, nullptr);
+    // The panel slid in or out pass by pass; the clock the longest pass took, 0 when it never got there.
+    const auto slidePanel = [&](bool shown) {
+        map->SetShown(shown);
+        const int target = shown ? zoltMapControl::kShownY : zoltMapControl::kHiddenY;
+        DWORD longest = 1;
+        for (int pass = 0; pass < 100 && map->y != target; ++pass) {
+            const DWORD before = zolt.Now();
+            zolt.Pass();
+            longest = std::max(longest, zolt.Now() - before);
+        }
+        return map->y == target ? longest : 0;
+    };
+
+    zolt.MoveClockOnRead(10);
+    const DWORD plainPass = std::max(slidePanel(true), slidePanel(false));
+    ASSERT_NE(plainPass, 0u);
+
+    fslib::testing::HeldDriveRoots heldE("E");
+    main.controlPanel->RefreshMap(share->GetKey());
+    ASSERT_EQ(ListedFolders(map->folderMap.view), std::vector<std::string> { "E:\\" });
+    ASSERT_TRUE(DriveRootIsNotAnswering('E'));
+
+    const DWORD opening = slidePanel(true);
+    ASSERT_NE(opening, 0u);
+    EXPECT_LT(opening, plainPass + kDriveRootPatience / 2) << "the panel waited for the drive again";
+    EXPECT_EQ(ListedFolders(map->folderMap.view), std::vector<std::string> { "E:\\" });
+    ASSERT_NE(slidePanel(false), 0u);
+
+    heldE.AnswerFirst();
+    ASSERT_NE(slidePanel(true), 0u);
+    EXPECT_EQ(ListedFolders(map->folderMap.view), (std::vector<std::string> { "Shared", "Old", "E:\\" }));
+    EXPECT_EQ(heldE.Count(), 1u);
+    zolt.MoveClockOnRead(0);
 }
 
 } // namespace
