@@ -11,6 +11,7 @@
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/drive/DriveDisplayElement.h"
+#include "korrel/panes/drive/DriveStatus.h"
 #include "korrel/panes/drive/DriveView.h"
 #include "korrel/panes/folder/CorridorView.h"
 #include "korrel/panes/folder/FolderListBox.h"
@@ -197,6 +198,12 @@ TEST_F(DrivePaneTest, ADriveThatHangsDoesNotHoldUpThePane)
     EXPECT_LT(heldE.Now() - before, kDriveRootPatience);
     EXPECT_EQ(heldE.Count(), 1u);
     EXPECT_EQ(Stack().size(), 3u);
+
+    // Its space, shown while the pointer is over it, is not asked of it either.
+    const DWORD beforeSpace = heldE.Now();
+    EXPECT_FALSE(korrel::QueryDriveSpace("E:\\").has_value());
+    EXPECT_LT(heldE.Now() - beforeSpace, kDriveRootPatience);
+    EXPECT_TRUE(korrel::QueryDriveSpace("C:\\").has_value()) << "a drive that answers still shows its space";
 }
 
 TEST_F(DrivePaneTest, TheFolderPaneShowsTheDrivePickedAndFollowsItThroughOperations)

@@ -1,5 +1,6 @@
 #include "korrel/panes/drive/DriveStatus.h"
 
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/util/PathText.h"
 
@@ -10,6 +11,9 @@ namespace korrel {
 
 std::optional<DriveSpace> QueryDriveSpace(const char* rootPath)
 {
+    // Asking a dead network mount for its space never returns: ask only a drive that answers.
+    if (!DriveRootAnswers(rootPath))
+        return std::nullopt;
     ULARGE_INTEGER available {};
     ULARGE_INTEGER total {};
     if (!::GetDiskFreeSpaceEx(rootPath, &available, &total, nullptr))
