@@ -4,6 +4,7 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Headless.h"
 #include "platform/display/HostKeyboard.h"
+#include "platform/display/HostWindowManager.h"
 #include "platform/display/RaiseHostWindow.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/core/TextEncoding.h"
@@ -154,6 +155,9 @@ public:
     {
         // The display hands out the host's requests to end itself, whatever the back end.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A window drawn in software is handed to the window system as it is; passed on through a
+        // GL texture instead, the window is made again for GL and every frame costs a texture upload.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
         // Without a desktop session SDL falls back to drivers that show nothing: that is no screen,
@@ -187,25 +191,36 @@ public:
     bool SetMode(const Mode& mode, bool fullScreen) override
     {
         if (m_window == nullptr) {
-            // Full screen covers the desktop at its own size (also without a window manager) and
-            // shows the mode's frame scaled, with bars where the shapes differ.
-            const Uint32 flags = SDL_WINDOW_SHOWN
-                | (fullScreen ? (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS) : SDL_WINDOW_RESIZABLE);
-            m_window = fullScreen
-                ? SDL_CreateWindow("Tarvik", 0, 0, m_desktop.width, m_desktop.height, flags)
-                : SDL_CreateWindow("Tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width, mode.height, flags);
+            // Full screen covers the desktop at its own size and shows the mode's frame scaled, with
+            // bars where the shapes differ. Made hidden: whether a window manager is there to ask
+            // for full screen is known once the window is.
+            m_window = fullScreen ? SDL_CreateWindow("Tarvik", 0, 0, m_desktop.width, m_desktop.height,
+                           SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS)
+                                  : SDL_CreateWindow("Tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      mode.width, mode.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
             if (m_window == nullptr)
                 return false;
+            m_managed = HostHasWindowManager(m_window);
+            if (fullScreen && m_managed)
+                SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // A frame shown at its own size is one copy into the window, which the software renderer
+            // makes with nothing to set up; a scaled one is left to SDL's choice (a GPU where there
+            // is one). The user's own choice of renderer stands either way.
+            const bool scaled = fullScreen && (m_desktop.width != mode.width || m_desktop.height != mode.height);
+            if (scaled)
+                SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+            else
+                SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             m_renderer = SDL_CreateRenderer(m_window, -1, 0);
             if (m_renderer == nullptr)
                 return false;
+            SDL_ShowWindow(m_window);
             SDL_StartTextInput();
         } else {
             SDL_ShowWindow(m_window);
-            SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            if (!fullScreen)
-                SDL_SetWindowSize(m_window, mode.width, mode.height);
+            ApplyFullScreen(fullScreen, mode);
         }
+        m_fullScreen = fullScreen;
         SDL_RenderSetLogicalSize(m_renderer, mode.width, mode.height);
         m_mode = mode;
         return true;
@@ -215,12 +230,13 @@ public:
     {
         if (m_window == nullptr)
             return;
-        const bool wasFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(m_window, 0);
+        if (m_managed)
+            SDL_SetWindowFullscreen(m_window, 0);
         // The mode's picture goes with the mode, as the screen goes back to the desktop; left up, it
         // stood as a window of the last frame behind the program's own windows.
-        if (wasFullScreen)
+        if (m_fullScreen)
             SDL_HideWindow(m_window);
+        m_fullScreen = false;
     }
 
     void Present(const gdi::PixelView& frame) override
@@ -402,6 +418,31 @@ public:
     }
 
 private:
+    // Without a window manager nobody answers SDL's request for full screen, and SDL waits for the
+    // answer (100 ms a time): the borderless window over the whole desktop is full screen there.
+    void ApplyFullScreen(bool fullScreen, const Mode& mode)
+    {
+        if (m_managed) {
+            SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (!fullScreen)
+                SDL_SetWindowSize(m_window, mode.width, mode.height);
+            return;
+        }
+        SDL_SetWindowBordered(m_window, fullScreen ? SDL_FALSE : SDL_TRUE);
+        const int width = fullScreen ? m_desktop.width : mode.width;
+        const int height = fullScreen ? m_desktop.height : mode.height;
+        // SDL waits for a move or a resize to be seen done: one that changes nothing is not asked.
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(m_window, &x, &y);
+        SDL_GetWindowSize(m_window, &w, &h);
+        if (w != width || h != height)
+            SDL_SetWindowSize(m_window, width, height);
+        const int left = fullScreen ? 0 : (m_desktop.width - width) / 2;
+        const int top = fullScreen ? 0 : (m_desktop.height - height) / 2;
+        if (x != left || y != top)
+            SDL_SetWindowPosition(m_window, left, top);
+    }
+
     void Translate(const SDL_Event& sdl)
     {
         Event e;
@@ -578,6 +619,8 @@ private:
     static constexpr Uint32 kFocusAnswerMilliseconds = 500;
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes
     SDL_Window* m_window { nullptr };
+    bool m_managed { true }; // a window manager runs on the mode window's screen
+    bool m_fullScreen { false };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };
     int m_textureWidth { 0 };

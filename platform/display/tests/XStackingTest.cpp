@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -203,3 +204,95 @@ TEST_F(XStacking, AnOpenedWindowTakesTheKeyboardOnlyFromTheProgramItself)
 }
 
 } // namespace
+
+namespace {
+
+struct ModeWindowPlace {
+    bool viewable { false };
+    int x { -1 };
+    int y { -1 };
+    int width { 0 };
+    int height { 0 };
+};
+
+ModeWindowPlace PlaceOfTheModeWindow(::Display* x)
+{
+    ModeWindowPlace place;
+    for (Uint32 id = 1; id < 64; ++id) {
+        const ::Window window = XWindowOfSdl(id);
+        XWindowAttributes attributes;
+        if (window == 0 || XGetWindowAttributes(x, window, &attributes) == 0)
+            continue;
+        ::Window child = 0;
+        XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &place.x, &place.y, &child);
+        place.viewable = attributes.map_state == IsViewable;
+        place.width = attributes.width;
+        place.height = attributes.height;
+    }
+    return place;
+}
+
+unsigned long ScreenPixel(::Display* x, int px, int py)
+{
+    XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+} // namespace
+
+// No window manager runs on the virtual server: nobody would answer SDL's request for full screen,
+// for which SDL waits 100 ms each time. The borderless window over the desktop is full screen there.
+TEST_F(XStacking, FullScreenWithoutAWindowManagerCoversTheScreenWithoutWaiting)
+{
+    std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
+    ASSERT_NE(backend, nullptr);
+    const auto asked = SDL_GetTicks64();
+    ASSERT_TRUE(backend->SetMode({ 160, 120, 32 }, true));
+    EXPECT_LT(SDL_GetTicks64() - asked, 100u);
+
+    std::vector<std::uint32_t> red(160 * 120, 0xFF0000);
+    gdi::PixelView frame;
+    frame.bits = reinterpret_cast<std::uint8_t*>(red.data());
+    frame.width = 160;
+    frame.height = 120;
+    frame.pitch = 160 * 4;
+    frame.format = gdi::PixelFormat::Xrgb8888();
+    backend->Present(frame);
+
+    ::Display* x = XOpenDisplay(screen().Name().c_str());
+    ASSERT_NE(x, nullptr);
+    struct Step {
+        const char* what;
+        bool viewable;
+        int x, y, width, height;
+    };
+    const auto at = [&](const Step& step) {
+        SDL_PumpEvents();
+        const ModeWindowPlace now = PlaceOfTheModeWindow(x);
+        EXPECT_EQ(now.viewable, step.viewable) << step.what;
+        if (!step.viewable)
+            return;
+        EXPECT_EQ(now.x, step.x) << step.what;
+        EXPECT_EQ(now.y, step.y) << step.what;
+        EXPECT_EQ(now.width, step.width) << step.what;
+        EXPECT_EQ(now.height, step.height) << step.what;
+    };
+    const Step full { "full screen", true, 0, 0, 320, 240 };
+    at(full);
+    // The frame scaled over the whole screen.
+    EXPECT_EQ(ScreenPixel(x, 2, 2), 0xFF0000u);
+    EXPECT_EQ(ScreenPixel(x, 317, 237), 0xFF0000u);
+
+    // The mode goes, then comes back windowed and full screen again.
+    backend->RestoreMode();
+    at({ "restored", false, 0, 0, 0, 0 });
+    ASSERT_TRUE(backend->SetMode({ 160, 120, 32 }, false));
+    at({ "windowed, centred", true, 80, 60, 160, 120 });
+    ASSERT_TRUE(backend->SetMode({ 160, 120, 32 }, true));
+    at(full);
+    XCloseDisplay(x);
+}

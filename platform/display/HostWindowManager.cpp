@@ -1,0 +1,45 @@
+// Kept out of the unity batches: the X headers define macros (None, Bool, Status) that clash
+// with the display's own names.
+
+#include "platform/display/HostWindowManager.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace display {
+
+bool HostHasWindowManager(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    // A window manager that follows the desktop conventions names its check window on the root.
+    Display* x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const int read = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+        &count, &after, &value);
+    const bool named = read == Success && type == XA_WINDOW && count == 1;
+    if (value != nullptr)
+        XFree(value);
+    return named;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+} // namespace display
