@@ -86,8 +86,22 @@ void zoltSplash::Increment()
 {
     ++m_steps;
     m_percent = m_total > 0 ? std::min(m_steps * 100 / m_total, 100) : 0;
-    if (m_surface && TheResourcer().frontSurface != nullptr)
-        Draw(*TheResourcer().frontSurface);
+    rtzyDirectDrawSurface4* screen = TheResourcer().frontSurface;
+    if (!m_surface || screen == nullptr)
+        return;
+    // Most steps move the bar by less than a pixel: drawn again, the screen would get the same
+    // pixels, at the price of two presents of the whole screen.
+    const Shown now { screen, FilledWidth(), m_firstLine, m_secondLine };
+    if (now.screen == m_shown.screen && now.filled == m_shown.filled && now.firstLine == m_shown.firstLine
+        && now.secondLine == m_shown.secondLine)
+        return;
+    Draw(*screen);
+    m_shown = now;
+}
+
+int zoltSplash::FilledWidth() const
+{
+    return m_percent * 148 / 100;
 }
 
 void zoltSplash::Draw(rtzyDirectDrawSurface4& primary)
@@ -120,7 +134,7 @@ void zoltSplash::Draw(rtzyDirectDrawSurface4& primary)
     HBRUSH status = CreateSolidBrush(kStatusColour);
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
     FrameRect(dc, &bar, status);
-    const int filled = left + 1 + m_percent * 148 / 100;
+    const int filled = left + 1 + FilledWidth();
     const RECT done { left + 1, top + 1, filled, bar.bottom - 1 };
     const RECT rest { filled, top + 1, bar.right - 1, bar.bottom - 1 };
     FillRect(dc, &done, status);

@@ -29,7 +29,7 @@ public:
     void SetTotal(int count) { m_total = count; }
     // The first line moves to the second; the text becomes the first.
     void SetStatusText(const char* text) override;
-    // One progress step; redraws onto the visible surface.
+    // One progress step; redraws onto the visible surface when that changes what it shows.
     void Increment() override;
 
     int Steps() const { return m_steps; }
@@ -41,6 +41,15 @@ public:
 
 private:
     void Draw(rtzyDirectDrawSurface4& primary);
+    int FilledWidth() const;
+
+    // What the last drawing put on which screen.
+    struct Shown {
+        const rtzyDirectDrawSurface4* screen = nullptr;
+        int filled = -1;
+        std::string firstLine;
+        std::string secondLine;
+    };
 
     std::unique_ptr<rtzySprite> m_picture;
     std::unique_ptr<rtzyDirectDrawSurface4> m_surface;
@@ -51,6 +60,7 @@ private:
     int m_steps = 0;
     int m_percent = 0;
     int m_total = 0;
+    Shown m_shown;
 };
 
 zoltSplash& TheSplash();

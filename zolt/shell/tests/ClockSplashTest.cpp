@@ -123,6 +123,39 @@ TEST_F(SplashScreen, TheBarFillsWithTheStepsAndStopsAtTheTotal)
     SavePng(*m_screen, PictureFolder() + "/splash-100.png");
 }
 
+// A step that changes nothing on the screen draws nothing: a mark on the picture stays until the bar
+// grows by a pixel, or the status line changes.
+TEST_F(SplashScreen, OnlyAStepThatChangesTheScreenDrawsIt)
+{
+    zoltSplash splash;
+    ASSERT_TRUE(splash.Create(*m_directDraw, Picture()));
+    splash.SetTotal(275);
+    splash.SetStatusText("Loading Sounds...");
+    splash.Increment();
+    struct Case {
+        const char* what;
+        int steps;
+        const char* status; // set before the steps, when given
+        bool redrawn;
+    };
+    const Case cases[] = {
+        { "the bar as it was (2 of 275 fill no pixel)", 1, nullptr, false },
+        { "one pixel of bar", 1, nullptr, true },
+        { "the same pixel count", 1, nullptr, false },
+        { "a new status line", 1, "Creating Scene...", true },
+        { "one more pixel of bar", 1, nullptr, true },
+        { "the status line and the bar as they were", 1, nullptr, false },
+    };
+    for (const Case& c : cases) {
+        m_screen->FillRect(0xFFFFFF, 170, 140, 174, 144);
+        if (c.status != nullptr)
+            splash.SetStatusText(c.status);
+        for (int i = 0; i < c.steps; ++i)
+            splash.Increment();
+        EXPECT_EQ(ColourAt(*m_screen, 171, 141), c.redrawn ? 0x6080A0u : 0xFFFFFFu) << c.what;
+    }
+}
+
 TEST_F(SplashScreen, ATotalOfZeroKeepsTheBarEmpty)
 {
     zoltSplash splash;
