@@ -90,6 +90,52 @@ std::uint32_t ConvertPixel(const PixelView& from, std::uint32_t pixel, const Pix
     return PixelFromColor(to.format, to.palette, ColorFromPixel(from.format, from.palette, pixel));
 }
 
+namespace {
+
+// A conversion of one picture's pixels: through a table of every value where the source has few
+// (palettes), else reusing the last result, as pictures repeat their colours in runs. Converting
+// each pixel on its own went through a colour and back, a palette search included.
+class BlitConversion {
+public:
+    BlitConversion(const PixelView& from, const PixelView& to, bool same)
+        : m_from(from)
+        , m_to(to)
+        , m_same(same)
+    {
+        if (same)
+            return;
+        if (from.format.bitCount <= 8) {
+            m_table.resize(std::size_t { 1 } << from.format.bitCount);
+            for (std::size_t i = 0; i < m_table.size(); ++i)
+                m_table[i] = ConvertPixel(from, static_cast<std::uint32_t>(i), to);
+        }
+        m_lastOut = ConvertPixel(from, m_lastIn, to);
+    }
+
+    std::uint32_t operator()(std::uint32_t pixel)
+    {
+        if (m_same)
+            return pixel;
+        if (pixel < m_table.size())
+            return m_table[pixel];
+        if (pixel != m_lastIn) {
+            m_lastIn = pixel;
+            m_lastOut = ConvertPixel(m_from, pixel, m_to);
+        }
+        return m_lastOut;
+    }
+
+private:
+    const PixelView& m_from;
+    const PixelView& m_to;
+    bool m_same;
+    std::vector<std::uint32_t> m_table;
+    std::uint32_t m_lastIn { 0 };
+    std::uint32_t m_lastOut { 0 };
+};
+
+} // namespace
+
 void CopyPixels(const PixelView& dst, int dx, int dy, const PixelView& src, int sx, int sy, int w, int h)
 {
     if (w <= 0 || h <= 0)
@@ -117,11 +163,10 @@ void CopyPixels(const PixelView& dst, int dx, int dy, const PixelView& src, int 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             staging[static_cast<std::size_t>(y) * w + x] = ReadPixel(src, sx + x, sy + y);
+    BlitConversion convert(src, dst, same);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = staging[static_cast<std::size_t>(y) * w + x];
-            WritePixel(dst, dx + x, dy + y, same ? p : ConvertPixel(src, p, dst));
-        }
+        for (int x = 0; x < w; ++x)
+            WritePixel(dst, dx + x, dy + y, convert(staging[static_cast<std::size_t>(y) * w + x]));
 }
 
 void CopyPixelsKeyed(const PixelView& dst, int dx, int dy, const PixelView& src, int sx, int sy, int w, int h,

@@ -105,4 +105,29 @@ TEST(Blit, OverlappingCopyWithinOneViewKeepsTheSource)
     EXPECT_EQ(pixels, (std::vector<std::uint16_t> { 1, 2, 1, 2, 3, 4, 5, 6 }));
 }
 
+// A converting copy into 5:6:5: a run starting with value 0, a colour met again after another, and
+// the last entry of a full palette.
+TEST(Blit, ConvertingCopiesGiveEachPixelItsOwnColour)
+{
+    std::vector<std::uint32_t> truecolour { 0x000000, 0x000000, 0xFF0000, 0xFF0000, 0x000000, 0x00FF00 };
+    std::vector<std::uint8_t> indexed { 0, 0, 255, 255, 0, 1 };
+    std::vector<RGBQUAD> palette(256, RGBQUAD { 0, 0, 0, 0 });
+    palette[1] = { 0, 0xFF, 0, 0 }; // green
+    palette[255] = { 0, 0, 0xFF, 0 }; // red
+    struct Case {
+        const char* what;
+        gdi::PixelView from;
+    };
+    const Case cases[] = {
+        { "32-bit", { reinterpret_cast<std::uint8_t*>(truecolour.data()), 6, 1, 24, PixelFormat::Xrgb8888(), {} } },
+        { "8-bit", { indexed.data(), 6, 1, 8, PixelFormat::Indexed(8), palette } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint16_t> out(6, 0x1234);
+        gdi::PixelView to { reinterpret_cast<std::uint8_t*>(out.data()), 6, 1, 12, PixelFormat::Rgb565(), {} };
+        gdi::CopyPixels(to, 0, 0, c.from, 0, 0, 6, 1);
+        EXPECT_EQ(out, (std::vector<std::uint16_t> { 0, 0, 0xF800, 0xF800, 0, 0x07E0 })) << c.what;
+    }
+}
+
 } // namespace
