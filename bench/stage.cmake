@@ -13,3 +13,11 @@ endif()
 add_library(tarvik_bench_home STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stage/HomeTree.cpp)
 target_include_directories(tarvik_bench_home PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(tarvik_bench_home PRIVATE ${TARVIK_WARNINGS})
+
+# Reading a drive's folders as the program does, for the benchmarks that read a whole home.
+if(TARGET tarvik_fslib)
+  add_library(tarvik_bench_folder_reads STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stage/FolderReads.cpp)
+  target_include_directories(tarvik_bench_folder_reads PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(tarvik_bench_folder_reads PRIVATE ${TARVIK_WARNINGS})
+  target_link_libraries(tarvik_bench_folder_reads PUBLIC tarvik_fslib)
+endif()

@@ -35,7 +35,7 @@ endif()
 if(TARGET tarvik_zolt_building AND TARGET artwork)
   tarvik_benchmark(zolt_home
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_home.cpp
-    DEPS tarvik_zolt_building tarvik_bench_stage tarvik_bench_home
+    DEPS tarvik_zolt_building tarvik_bench_stage tarvik_bench_home tarvik_bench_folder_reads
   )
   add_dependencies(bench_zolt_home artwork)
   target_compile_definitions(bench_zolt_home PRIVATE ZOLT_ARTWORK_DIR="${CMAKE_BINARY_DIR}/art/Zolt")

@@ -17,6 +17,7 @@
 // TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
 #include "fslib/PlatformTypes.h"
 
+#include "bench/stage/FolderReads.h"
 #include "bench/stage/HeadlessStage.h"
 #include "bench/stage/HomeTree.h"
 
@@ -133,28 +134,6 @@ std::size_t ResidentBytes()
     std::size_t resident = 0;
     statm >> pages >> resident;
     return resident * std::size_t(::sysconf(_SC_PAGESIZE));
-}
-
-// Every folder under the drive, read at its first expansion as the program reads it; the
-// elements met.
-std::size_t ExpandAll(CFileElement* drive)
-{
-    std::size_t met = 0;
-    std::vector<CFileElement*> pending { drive };
-    while (!pending.empty()) {
-        CFileElement* folder = pending.back();
-        pending.pop_back();
-        FileElementList* children = folder->GetChildren();
-        if (children == nullptr)
-            continue;
-        for (POSITION pos = children->GetHeadPosition(); pos;) {
-            CFileElement* child = children->GetNext(pos);
-            ++met;
-            if (child->IsDirectory())
-                pending.push_back(child);
-        }
-    }
-    return met;
 }
 
 // Every folder already read, checked against the drive again.
@@ -284,7 +263,7 @@ void ReadWholeHome(benchmark::State& state, bool everyType)
         const std::size_t residentBefore = ResidentBytes();
         state.ResumeTiming();
         const auto started = HomeClock::now();
-        home.elements = ExpandAll(TheDatabaseManager().GetDrive(1));
+        home.elements = bench::ReadEveryFolder(TheDatabaseManager().GetDrive(1));
         seconds = SecondsSince(started);
         state.SetIterationTime(seconds);
         // The first tree only: later ones reuse the pages the one before left.

@@ -8,6 +8,7 @@
 // TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
 #include "fslib/PlatformTypes.h"
 
+#include "bench/stage/FolderReads.h"
 #include "bench/stage/HomeTree.h"
 
 #include "suite/layout/BrowserSettings.h"
@@ -53,29 +54,6 @@ bool ShowsTheFirstFrame(const testkit::ScreenPixels& screen)
 bool IsBlack(const testkit::ScreenPixels& screen)
 {
     return screen.Lit(0, 0, screen.width, screen.height) == 0;
-}
-
-// Every folder of the drive read, as the program reads a folder at its opening.
-std::size_t ReadEveryFolder(CFileElement* drive)
-{
-    std::size_t met = 0;
-    std::vector<CFileElement*> pending { drive };
-    while (!pending.empty()) {
-        CFileElement* folder = pending.back();
-        pending.pop_back();
-        // A folder the program read already is read again: what it left out at its level shows.
-        folder->MarkForRefresh();
-        FileElementList* children = folder->GetChildren();
-        if (children == nullptr)
-            continue;
-        for (POSITION pos = children->GetHeadPosition(); pos;) {
-            CFileElement* child = children->GetNext(pos);
-            ++met;
-            if (child->IsDirectory())
-                pending.push_back(child);
-        }
-    }
-    return met;
 }
 
 struct Suite {
@@ -193,7 +171,7 @@ struct Suite {
         for (POSITION pos = root.GetHeadPosition(); pos;) {
             CFileElement* drive = root.GetNext(pos);
             if (drive->GetNameRef() == "D:\\")
-                ReadEveryFolder(drive);
+                bench::ReadEveryFolder(drive, bench::ReadAgain::Yes);
         }
         return root.GetRegisteredCount();
     }
