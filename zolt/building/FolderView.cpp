@@ -151,6 +151,16 @@ CFileElement* zoltFolderView::GetNodeElement(int row) const
     return zoltLookupElement(nodes[std::size_t(index)]->folderKey);
 }
 
+CFileElement* zoltFolderView::LeftToBeRead() const
+{
+    CFileElement* root = zoltLookupElement(rootKey);
+    if (root == nullptr || !root->IsMarkedForRefresh())
+        return nullptr;
+    CFileElement* selected
+        = selectedIndex >= 0 && selectedIndex < GetCount() ? zoltLookupElement(GetNode(selectedIndex).folderKey) : nullptr;
+    return selected != nullptr ? selected : root;
+}
+
 void zoltFolderView::DrawNode(int action, const RECT& rect, FolderNode& node, HDC dc, bool fill, bool selected)
 {
     CFileElement* folder = zoltLookupElement(node.folderKey);

@@ -60,6 +60,9 @@ public:
     void Draw(HDC dc);
     // The folder of a window row (0 at the top, 13 the bottom row); none outside the list.
     CFileElement* GetNodeElement(int row) const;
+    // The folder to build the view on again when its root was left to be read (its drive did not
+    // answer): the selected folder, else the root. None when the root has been read.
+    CFileElement* LeftToBeRead() const;
     void ScrollUp();
     void ScrollDown();
     void ScrollLeft();

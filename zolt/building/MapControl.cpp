@@ -96,14 +96,10 @@ void zoltMapControl::SetShown(bool shown)
 // is built again on the same folder, read if the drive answers now (the wait for it is bounded).
 void zoltMapControl::ReadFolderMapLeftToBeRead()
 {
-    const zoltFolderView& view = folderMap.view;
-    CFileElement* root = zoltLookupElement(view.rootKey);
-    if (root == nullptr || !root->IsMarkedForRefresh())
+    CFileElement* folder = folderMap.view.LeftToBeRead();
+    if (folder == nullptr)
         return;
-    CFileElement* selected = view.selectedIndex >= 0 && view.selectedIndex < view.GetCount()
-        ? zoltLookupElement(view.GetNode(view.selectedIndex).folderKey)
-        : nullptr;
-    folderMap.SetCurrent(selected != nullptr ? selected : root, false);
+    folderMap.SetCurrent(folder, false);
     folderMap.dirty = true;
 }
 

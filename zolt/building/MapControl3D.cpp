@@ -48,9 +48,21 @@ bool zoltMapControl3D::Create(zoltMessageTarget* owner, const CObList& props, co
 
 void zoltMapControl3D::Show()
 {
+    ReadFolderMapLeftToBeRead();
     m_driveMap.Show();
     m_folderMap.Show();
     m_corridorMap.Show();
+}
+
+// A folder map built while its drive did not answer shows the drive empty, marked to be read; it
+// is built again on the same folder, read if the drive answers now (the wait for it is bounded).
+void zoltMapControl3D::ReadFolderMapLeftToBeRead()
+{
+    CFileElement* folder = m_folderMap.View().LeftToBeRead();
+    if (folder == nullptr)
+        return;
+    m_folderMap.SetPath(folder, false);
+    m_folderMap.Rerender();
 }
 
 void zoltMapControl3D::Hide()

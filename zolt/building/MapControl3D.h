@@ -42,7 +42,8 @@ public:
         rtzyFrame* positionSource);
     bool Create(zoltMessageTarget* owner, const CObList& props, const LONG* key, const zoltMapPrefixes& prefixes,
         rtzyFrame* positionSource);
-    // The maps' textures are made and put on (Show) or released (Hide).
+    // The maps' textures are made and put on (Show) or released (Hide). Showing reads a folder
+    // map left empty by a drive that did not answer again.
     void Show();
     void Hide();
     // Shows the element in the three maps; with force (or nothing remembered) it is remembered.
@@ -70,6 +71,7 @@ public:
 private:
     // The folder and corridor maps follow a drive.
     void ShowDrive(CFileElement* drive);
+    void ReadFolderMapLeftToBeRead();
 
     void Begin(zoltMessageTarget* owner, const LONG* key, rtzyFrame* positionSource);
     // Whether the prop stands within reach of the user.

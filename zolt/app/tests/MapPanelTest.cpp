@@ -269,4 +269,46 @@ TEST(MapPanel, MapsBuiltWhileADriveHungListItsFoldersWhenThePanelOpensAfterItAns
     zolt.MoveClockOnRead(0);
 }
 
+// The foyer's maps were built for a drive while it hung: it shows no folders, left to be read. The
+// user comes back to the foyer while the drive still hangs: the maps wait for nothing. Once the
+// drive has answered, coming back shows its folders, read within the bounded wait.
+TEST(MapPanel, FoyerMapsBuiltWhileADriveHungListItsFoldersWhenTheUserComesBackAfterItAnswered)
+{
+    RunningBrowser zolt({ { 'D', "HOME", { "diary.txt" } }, { 'E', "SHARE", { "Old/", "Shared/plan.txt" } } });
+    ASSERT_TRUE(zolt.Started());
+    zoltMain& main = zolt.Main();
+    main.overlayState.skillModeDialogPending = false;
+    zolt.Pass(5);
+    auto* foyer = dynamic_cast<zoltFoyer*>(main.building.foyer);
+    ASSERT_TRUE(foyer != nullptr && foyer->mapControl != nullptr);
+    zoltMapControl3D& maps = *foyer->mapControl;
+    CFileElement* share = nullptr;
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath("E:\\", share), 0);
+    ASSERT_NE(share, nullptr);
+    // The user leaves the foyer and comes back; the clock the return took.
+    const auto comeBack = [&] {
+        foyer->Hide();
+        const DWORD before = zolt.Now();
+        foyer->Show();
+        return zolt.Now() - before;
+    };
+
+    zolt.MoveClockOnRead(10);
+    const DWORD plainReturn = comeBack();
+
+    fslib::testing::HeldDriveRoots heldE("E");
+    ASSERT_EQ(maps.SetElement(share->GetKey(), true), 1);
+    ASSERT_EQ(ListedFolders(maps.FolderMap().View()), std::vector<std::string> { "E:\\" });
+    ASSERT_TRUE(DriveRootIsNotAnswering('E'));
+
+    EXPECT_LT(comeBack(), plainReturn + kDriveRootPatience / 2) << "the maps waited for the drive again";
+    EXPECT_EQ(ListedFolders(maps.FolderMap().View()), std::vector<std::string> { "E:\\" });
+
+    heldE.AnswerFirst();
+    comeBack();
+    EXPECT_EQ(ListedFolders(maps.FolderMap().View()), (std::vector<std::string> { "Shared", "Old", "E:\\" }));
+    EXPECT_EQ(heldE.Count(), 1u);
+    zolt.MoveClockOnRead(0);
+}
+
 } // namespace
