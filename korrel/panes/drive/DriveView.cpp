@@ -405,15 +405,7 @@ void CDriveView::OnNewFolder()
     CFileElement* drive = List().GetSelectedElement();
     if (document == nullptr || drive == nullptr || drive->CheckProtected(0) != 0)
         return;
-    const LONG key = drive->GetKey();
-    CString name;
-    if (!AskNewFolderName(*this, drive->GetKind() == kKindVirtual, name))
-        return;
-    CFileElement* live = nullptr;
-    if (!document->Drives().Lookup(key, live))
-        return;
-    live->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0);
-    document->UpdateAllViews(nullptr, kHintRefreshAfterOperation);
+    MakeNewFolderAsked(*this, *document, *drive);
 }
 
 void CDriveView::OnNewVirtualDrive()

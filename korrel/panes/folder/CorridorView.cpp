@@ -253,15 +253,7 @@ void CCorridorView::OnNewFolder()
         return;
     if (element->CheckProtected(0) != 0)
         return;
-    const LONG key = element->GetKey();
-    CString name;
-    if (!AskNewFolderName(*this, element->GetKind() == kKindVirtual, name))
-        return;
-    CFileElement* live = nullptr;
-    if (!document->Drives().Lookup(key, live))
-        return;
-    live->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0);
-    document->UpdateAllViews(nullptr, kHintRefreshAfterOperation);
+    MakeNewFolderAsked(*this, *document, *element);
 }
 
 bool CCorridorView::MayDelete(int row, CFileElement* element) const
