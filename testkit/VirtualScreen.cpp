@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -62,20 +63,21 @@ std::uint32_t BigEndian32(const std::vector<std::uint8_t>& b, std::size_t at)
 
 } // namespace
 
-VirtualServer::VirtualServer(const std::filesystem::path& screenFolder)
+VirtualServer::VirtualServer(const std::filesystem::path& screenFolder, int width, int height)
     : m_screenFile(screenFolder / "Xvfb_screen0")
 {
     std::filesystem::create_directories(screenFolder);
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return;
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     m_server.Start([&] {
         close(pipeFds[0]);
         const std::string fd = std::to_string(pipeFds[1]);
         const std::string folder = screenFolder.string();
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-fbdir", folder.c_str(),
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-fbdir", folder.c_str(),
             "-nolisten", "tcp", static_cast<char*>(nullptr));
     });
     close(pipeFds[1]);
@@ -95,7 +97,74 @@ VirtualServer::VirtualServer(const std::filesystem::path& screenFolder)
 
 VirtualServer::~VirtualServer()
 {
+    m_windowManager.Stop(SIGTERM);
     m_server.Stop(SIGTERM);
+}
+
+bool VirtualServer::StartWindowManager()
+{
+    if (m_display.empty() || !OnPath("openbox"))
+        return false;
+    const std::string display = m_display;
+    m_windowManager.Start([&] {
+        setenv("DISPLAY", display.c_str(), 1);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    });
+    // The window manager is up once it has put its check window on the root window.
+    for (int tries = 0; tries < 250; ++tries) {
+        std::string out;
+        if (Run({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, &out, std::chrono::seconds(5)) == 0
+            && out.find("window id") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_windowManager.Stop(SIGTERM);
+    return false;
+}
+
+int VirtualServer::Run(const std::vector<std::string>& argv, std::string* output, std::chrono::seconds limit) const
+{
+    if (m_display.empty() || argv.empty())
+        return -1;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    ChildProcess child;
+    const std::string display = m_display;
+    child.Start([&] {
+        setenv("DISPLAY", display.c_str(), 1);
+        close(pipeFds[0]);
+        dup2(pipeFds[1], 1);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+    });
+    close(pipeFds[1]);
+    std::string out;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    pollfd wait { pipeFds[0], POLLIN, 0 };
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&wait, 1, int(left.count())) <= 0)
+            break;
+        char c[512];
+        const ssize_t got = read(pipeFds[0], c, sizeof c);
+        if (got <= 0)
+            break;
+        out.append(c, std::size_t(got));
+    }
+    close(pipeFds[0]);
+    if (output != nullptr)
+        *output = out;
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
+    return child.Wait(std::max(left, std::chrono::seconds(1)));
 }
 
 // The window dump file: a header, a colour table and the rows.

@@ -44,11 +44,11 @@ struct ScreenPixels {
     int Lit(int left, int top, int right, int bottom) const;
 };
 
-// Xvfb on a display it picks itself, its 640 x 480 x 24 screen kept in a file of `screenFolder`;
-// stopped when the object goes.
+// Xvfb on a display it picks itself, its screen (640 x 480 x 24 unless asked) kept in a file of
+// `screenFolder`; stopped, with the window manager it started, when the object goes.
 class VirtualServer {
 public:
-    explicit VirtualServer(const std::filesystem::path& screenFolder);
+    explicit VirtualServer(const std::filesystem::path& screenFolder, int width = 640, int height = 480);
     ~VirtualServer();
     VirtualServer(const VirtualServer&) = delete;
     VirtualServer& operator=(const VirtualServer&) = delete;
@@ -58,9 +58,20 @@ public:
     // The screen as it is now; nothing while the file is not written whole.
     std::optional<ScreenPixels> Screen() const;
 
+    // Starts openbox on the server and waits until it manages the screen; false when it is not
+    // installed or does not come up.
+    bool StartWindowManager();
+    bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
+    // Runs a program of the PATH with DISPLAY set to this server (xdotool to move the pointer,
+    // click and type through the X server, xclip for the clipboard) and returns its exit status,
+    // -1 when it does not end within `limit`. What it prints goes to `output` when given.
+    int Run(const std::vector<std::string>& argv, std::string* output = nullptr,
+        std::chrono::seconds limit = std::chrono::seconds(20)) const;
+
 private:
     std::filesystem::path m_screenFile;
     ChildProcess m_server;
+    ChildProcess m_windowManager;
     std::string m_display;
 };
 

@@ -4,6 +4,8 @@
 #include "testkit/Png.h"
 #include "testkit/SeededRandom.h"
 #include "testkit/TempFolder.h"
+#include "testkit/VirtualScreen.h"
+#include "testkit/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,32 @@ TEST(Bitmap, FilesAreLaidOutAsTheReadersTakeThem)
     EXPECT_BYTES_EQ(Hex("424d 45000000 00000000 41000000"), std::span(file).first(14));
     EXPECT_BYTES_EQ(std::span(dib).first(48), std::span(file).subspan(14, 48));
     EXPECT_BYTES_EQ(Hex("eeeeee 01000000"), std::span(file).subspan(62));
+}
+
+TEST(VirtualServer, SizeWindowManagerAndInputThroughX)
+{
+    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("openbox") || !OnPath("xprop"))
+        GTEST_SKIP() << "needs Xvfb, xdotool, openbox and xprop (tools/setup-deps.sh installs them)";
+    TempFolder folder;
+    VirtualServer server(folder / "fb", 1024, 768);
+    ASSERT_FALSE(server.Display().empty());
+    std::string out;
+    ASSERT_EQ(server.Run({ "xdotool", "getdisplaygeometry" }, &out), 0);
+    EXPECT_EQ(out, "1024 768\n");
+
+    XInput input(server.Display());
+    ASSERT_TRUE(input.Connected());
+    int x = 0, y = 0;
+    ASSERT_TRUE(input.MovePointer(300, 200));
+    ASSERT_TRUE(input.Pointer(x, y));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    EXPECT_TRUE(input.Keys("ctrl+shift+Escape"));
+    EXPECT_FALSE(input.Keys("NoSuchKey"));
+    EXPECT_TRUE(input.Type("a\xE2\x82\xAC")); // "a€": the euro sign has no key of its own
+
+    EXPECT_FALSE(server.HasWindowManager());
+    ASSERT_TRUE(server.StartWindowManager());
+    EXPECT_TRUE(server.HasWindowManager());
+    EXPECT_EQ(server.Run({ "false" }), 1);
 }

@@ -1,0 +1,195 @@
+#include "testkit/XInput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <ctime>
+#include <vector>
+
+namespace testkit {
+
+struct XInput::State {
+    ::Display* display { nullptr };
+};
+
+XInput::XInput(const std::string& display)
+    : m_state(std::make_unique<State>())
+{
+    m_state->display = XOpenDisplay(display.c_str());
+}
+
+XInput::~XInput()
+{
+    if (m_state->display != nullptr)
+        XCloseDisplay(m_state->display);
+}
+
+bool XInput::Connected() const
+{
+    return m_state->display != nullptr;
+}
+
+bool XInput::MovePointer(int x, int y)
+{
+    if (!Connected())
+        return false;
+    XTestFakeMotionEvent(m_state->display, -1, x, y, CurrentTime);
+    XSync(m_state->display, False);
+    return true;
+}
+
+bool XInput::Button(int button, bool down)
+{
+    if (!Connected())
+        return false;
+    XTestFakeButtonEvent(m_state->display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XSync(m_state->display, False);
+    return true;
+}
+
+bool XInput::Click(int button)
+{
+    return Button(button, true) && Button(button, false);
+}
+
+bool XInput::Wheel(int notches)
+{
+    const int button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < (notches > 0 ? notches : -notches); ++i)
+        if (!Click(button))
+            return false;
+    return true;
+}
+
+namespace {
+
+KeySym KeySymOf(std::string_view name)
+{
+    static const struct {
+        const char* alias;
+        KeySym sym;
+    } kAliases[] = { { "ctrl", XK_Control_L }, { "control", XK_Control_L }, { "shift", XK_Shift_L },
+        { "alt", XK_Alt_L }, { "super", XK_Super_L }, { "esc", XK_Escape }, { "enter", XK_Return } };
+    for (const auto& a : kAliases)
+        if (name == a.alias)
+            return a.sym;
+    return XStringToKeysym(std::string(name).c_str());
+}
+
+} // namespace
+
+bool XInput::Key(std::string_view name, bool down)
+{
+    if (!Connected())
+        return false;
+    const KeySym sym = KeySymOf(name);
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_state->display, sym);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(m_state->display, code, down ? True : False, CurrentTime);
+    XSync(m_state->display, False);
+    return true;
+}
+
+bool XInput::Keys(std::string_view chord)
+{
+    std::vector<std::string_view> names;
+    while (!chord.empty()) {
+        const auto plus = chord.find('+', 1);
+        names.push_back(chord.substr(0, plus));
+        chord = plus == std::string_view::npos ? std::string_view {} : chord.substr(plus + 1);
+    }
+    bool ok = !names.empty();
+    for (std::string_view n : names)
+        ok = Key(n, true) && ok;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        ok = Key(*it, false) && ok;
+    return ok;
+}
+
+bool XInput::Type(std::string_view text)
+{
+    if (!Connected())
+        return false;
+    ::Display* d = m_state->display;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        char32_t cp = *p++;
+        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2
+            : cp >= 0xC0                        ? 1
+                                                : 0;
+        cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0F
+            : extra == 1                     ? 0x1F
+                                             : 0x7F;
+        for (; extra > 0 && p < end; --extra)
+            cp = (cp << 6) | (*p++ & 0x3F);
+        KeySym sym = cp == '\n' ? XK_Return : cp == '\t' ? XK_Tab
+            : cp < 0x100                                 ? KeySym(cp)
+                                                         : KeySym(0x01000000 | cp);
+        KeyCode code = XKeysymToKeycode(d, sym);
+        bool shifted = false;
+        if (code != 0)
+            shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+        bool remapped = false;
+        if (code == 0 || (!shifted && XkbKeycodeToKeysym(d, code, 0, 0) != sym)) {
+            // A spare key: the highest key code with nothing on it.
+            int perCode = 0;
+            KeySym* map = XGetKeyboardMapping(d, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+            code = 0;
+            for (int c = maxCode; c >= minCode && code == 0; --c) {
+                bool empty = true;
+                for (int i = 0; i < perCode; ++i)
+                    empty = empty && map[(c - minCode) * perCode + i] == NoSymbol;
+                if (empty)
+                    code = KeyCode(c);
+            }
+            XFree(map);
+            if (code == 0)
+                return false;
+            KeySym both[2] = { sym, sym };
+            XChangeKeyboardMapping(d, code, 2, both, 1);
+            XSync(d, False);
+            remapped = true;
+            shifted = false;
+        }
+        const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, False, CurrentTime);
+        XSync(d, False);
+        if (remapped) {
+            // Left on the key until the program has read its press: the program looks the key up
+            // when the event arrives.
+            XFlush(d);
+            struct timespec wait {
+                0, 50 * 1000 * 1000
+            };
+            nanosleep(&wait, nullptr);
+            KeySym none[2] = { NoSymbol, NoSymbol };
+            XChangeKeyboardMapping(d, code, 2, none, 1);
+            XSync(d, False);
+        }
+    }
+    return true;
+}
+
+bool XInput::Pointer(int& x, int& y) const
+{
+    if (!Connected())
+        return false;
+    ::Display* d = m_state->display;
+    Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned mask = 0;
+    return XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask) != 0;
+}
+
+} // namespace testkit

@@ -1,0 +1,40 @@
+#pragma once
+// Pointer, keys and text sent to an X server as a user's own devices send them (the XTEST
+// extension), so a program under test meets them exactly as it meets a person's.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace testkit {
+
+class XInput {
+public:
+    // Connects to `display` (":<number>"); Connected() says whether that worked.
+    explicit XInput(const std::string& display);
+    ~XInput();
+    XInput(const XInput&) = delete;
+    XInput& operator=(const XInput&) = delete;
+
+    bool Connected() const;
+    // Every call returns once the server has taken the event.
+    bool MovePointer(int x, int y); // screen pixels
+    bool Button(int button, bool down); // 1 left, 2 middle, 3 right
+    bool Click(int button = 1); // press and release
+    bool Wheel(int notches); // positive: away from the user (up)
+    // Presses and releases a chord of key names joined by '+': "Escape", "Return", "Tab",
+    // "ctrl+c", "shift+Insert", "alt+F4", "F1", "a".
+    bool Keys(std::string_view chord);
+    bool Key(std::string_view name, bool down);
+    // Types UTF-8 text character by character; a character no key of the keyboard makes is put on a
+    // spare key for the moment (as a keyboard layout of that language would make it).
+    bool Type(std::string_view text);
+    // The pointer's place on the screen.
+    bool Pointer(int& x, int& y) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace testkit
