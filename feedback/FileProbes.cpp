@@ -86,7 +86,7 @@ void GetExplorerScore(CString& text)
         return;
     }
     const CString rank = suite::SkillRankText(score->Known(), score->Total(), score->Percentage());
-    const CString timer = CTimeSpan(score->usageSeconds).Format("%D/%H/%M");
+    const CString timer = CTimeSpan(score->ShownUsageSeconds()).Format("%D/%H/%M");
     text.Format("%s Timer: %s", rank.c_str(), timer.c_str());
 }
 

@@ -59,6 +59,9 @@ TEST_F(FileProbesTest, ScoreFixtures)
     WriteScore(((3 * 24 + 4) * 60 + 25) * 60 + 59, 50, 50, 45);
     EXPECT_EQ(Score(), "Expert. 45/50 (90.0%) Timer: 3/04/25");
 
+    WriteScore(-3600, 50, 50, 45); // the clock went back during a run: no time yet
+    EXPECT_EQ(Score(), "Expert. 45/50 (90.0%) Timer: 0/00/00");
+
     WriteScore(60, 50, 49, 45); // truncated: one entry short
     EXPECT_EQ(Score(), "Not Available");
     WriteScore(60, 0x7FFFFFFF, 2, 1); // a huge count is refused before any entry is read

@@ -5,6 +5,7 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
+#include "fslib/host/ViewRepaint.h"
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/database/ZyArchive.h"
 #include "fslib/tree/ElementBuilder.h"
@@ -125,8 +126,7 @@ CFileElement* CLinkFileElement::MoveHere(int*, const CString&, INT_PTR, INT_PTR)
     return nullptr;
 }
 
-// The asking view redraws itself from the tree after the call: the library holds no windows.
-int CLinkFileElement::Delete(int* answerState, INT_PTR, INT_PTR progress)
+int CLinkFileElement::Delete(int* answerState, INT_PTR view, INT_PTR progress)
 {
     int ownState = 0;
     int& state = answerState ? *answerState : ownState;
@@ -146,13 +146,14 @@ int CLinkFileElement::Delete(int* answerState, INT_PTR, INT_PTR progress)
         for (POSITION pos = m_children->GetHeadPosition(); pos;) {
             CFileElement* child = m_children->GetNext(pos);
             int fileState = 1;
-            if (child->Delete(child->IsDirectory() ? &state : &fileState, 0, progress) == 1)
+            if (child->Delete(child->IsDirectory() ? &state : &fileState, view, progress) == 1)
                 return 1;
         }
     }
     bool done = answer == fslib::AnswerYes || answer == fslib::AnswerYesToAll || state != 0;
     if (state == 1 || answer == fslib::AnswerYes) {
         ViewerHost().ShowBlank();
+        fslib::RepaintAboveView(view);
         auto* given = reinterpret_cast<CDialogConfirmProgressInt*>(progress);
         CDialogConfirmProgressInt& confirmProgress = given ? *given : fslib::Host().ConfirmProgress();
         confirmProgress.Increment("Deleting", GetDisplayName());

@@ -1,6 +1,7 @@
 #include "fslib/PlatformTypes.h"
 
 #include "TreeFixture.h"
+#include "ViewWindows.h"
 
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/categorised/FileCategoriser.h"
@@ -426,23 +427,27 @@ TEST_F(CategorisedDrive, DeletingEntriesLeavesTheDiskAlone)
     EXPECT_TRUE(m_host.Called("Confirm 2 D:\\Docs\\notes.txt|"));
     EXPECT_TRUE(m_host.Called("Increment Deleting|notes.txt"));
 
-    // No, then cancel: nothing goes.
+    // No, then cancel: nothing goes, and the panes of a view that asked are not redrawn.
     CLinkFileElement* old = Entry(".TXT\\D:\\Docs\\old.txt");
     ASSERT_NE(old, nullptr);
+    ViewWindows windows;
     m_host.confirmAnswers = { AnswerNo, AnswerCancel };
-    EXPECT_EQ(old->Delete(&answerState, 0, 0), 1);
+    EXPECT_EQ(old->Delete(&answerState, windows.View(), 0), 1);
     EXPECT_EQ(answerState, 0);
-    EXPECT_EQ(old->Delete(&answerState, 0, 0), 1);
+    EXPECT_EQ(old->Delete(&answerState, windows.View(), 0), 1);
     EXPECT_EQ(answerState, -1);
     EXPECT_EQ(Entry(".TXT\\D:\\Docs\\old.txt"), old);
+    EXPECT_FALSE(windows.FrameToBePainted());
 
-    // A mirrored drive, yes to all: every entry below goes, without further questions.
+    // A mirrored drive, yes to all: every entry below goes, without further questions, and the
+    // frame around the asking view's panes is redrawn.
     answerState = 0;
     m_host.calls.clear();
     CLinkFileElement* drive = Entry(".TXT\\D:\\");
     ASSERT_NE(drive, nullptr);
     m_host.confirmAnswers = { AnswerYesToAll };
-    EXPECT_EQ(drive->Delete(&answerState, 0, 0), 0);
+    EXPECT_EQ(drive->Delete(&answerState, windows.View(), 0), 0);
+    EXPECT_TRUE(windows.FrameToBePainted());
     EXPECT_EQ(answerState, 1);
     EXPECT_EQ(Count("Confirm"), 1);
     EXPECT_EQ(Find(".TXT")->GetChildList()->GetCount(), 0);

@@ -1,6 +1,7 @@
 #include "fslib/PlatformTypes.h"
 
 #include "TreeFixture.h"
+#include "ViewWindows.h"
 
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
@@ -167,10 +168,13 @@ TEST_F(VirtualDrives, ReferencesStandForRealItemsAndNeverTouchTheDisk)
     EXPECT_FALSE(m_host.Called("Confirm"));
     EXPECT_EQ(work->GetHasRealFile(), 0);
 
-    // Deleting them, asked once for the folder, leaves every real item where it was.
+    // Deleting them, asked once for the folder, leaves every real item where it was; the frame
+    // around the asking view's panes is redrawn.
     m_host.calls.clear();
     state = kAnswerStateAsk;
-    EXPECT_EQ(folder.entry->Delete(&state, 0, 0), 0);
+    ViewWindows windows;
+    EXPECT_EQ(folder.entry->Delete(&state, windows.View(), 0), 0);
+    EXPECT_TRUE(windows.FrameToBePainted());
     EXPECT_EQ(m_host.calls.front(), "Confirm 3 Work\\Docs|");
     EXPECT_EQ(Count("Confirm"), 1);
     EXPECT_EQ(At("Work\\Docs"), nullptr);

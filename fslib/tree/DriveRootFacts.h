@@ -7,6 +7,7 @@
 
 #include "fslib/PlatformTypes.h"
 
+#include "platform/core/CString.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 

@@ -11,6 +11,7 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/operations/GashBucket.h"
 #include "fslib/host/HostServices.h"
+#include "fslib/host/ViewRepaint.h"
 #include "fslib/util/PathText.h"
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/util/TextCase.h"
@@ -487,6 +488,7 @@ int CVirtualFileElement::Delete(int* answerState, INT_PTR extra1, INT_PTR extra2
     bool done = answer == AnswerYes || answer == AnswerYesToAll || state != kAnswerStateAsk;
     if (state == kAnswerStateDontAsk || answer == AnswerYes) {
         ViewerHost().ShowBlank();
+        RepaintAboveView(extra1);
         ProgressOf(progress).Increment("Deleting", GetDisplayNameRef());
         if (HoldsRealFile()) {
             // Its own file goes into the scrapyard, never for good; without room there the

@@ -1,5 +1,6 @@
 #include "korrel/help/Congratulation.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/toolbar/ScorePanel.h"
 
 #include "suite/score/HelpScore.h"
 
@@ -247,6 +248,25 @@ TEST_F(OVHelpTest, ADamagedScoreIsKeptAsideAndTheScoreStartsAfresh)
     EXPECT_EQ(help.TopicCount(), 3);
     EXPECT_EQ(help.SavedUsage().GetTotalSeconds(), 0);
     EXPECT_TRUE(TempDrive::HostExists(Common("Korrel.zyscr.bad")));
+}
+
+TEST_F(OVHelpTest, AScoreWithANegativeUsageKeepsItsTopicsAndShowsNoTime)
+{
+    // The clock set back during a run leaves a negative usage in the file the explorer wrote.
+    suite::HelpScore score;
+    score.usageSeconds = -7200;
+    for (LONG topic = 0; topic < 10; ++topic)
+        score.entries.push_back({ topic, topic < 9 ? 1 : 0 });
+    ASSERT_TRUE(suite::WriteHelpScore("..\\Common Files\\Korrel.zyscr", score));
+    korrel::COVHelp help;
+    help.Init(nullptr, nullptr);
+    EXPECT_EQ(help.TopicCount(), 10);
+    EXPECT_EQ(help.SavedUsage().GetTotalSeconds(), -7200);
+    EXPECT_FALSE(TempDrive::HostExists(Common("Korrel.zyscr.bad")));
+
+    korrel::ScorePanel panel;
+    panel.SetUsage(CTime::GetCurrentTime(), help.SavedUsage());
+    EXPECT_EQ(panel.TimerText(), "Timer: 0 days, 00 hrs, 00 mins");
 }
 
 TEST_F(OVHelpTest, MostlyKnownFromNinetyOnePercent)

@@ -108,7 +108,10 @@ void ScorePanel::SetScore(int known, int total, bool helpVisible)
 
 CString ScorePanel::TimerText() const
 {
-    const CTimeSpan usage = m_savedUsage + (CTime::GetCurrentTime() - m_runStart);
+    CTimeSpan usage = m_savedUsage + (CTime::GetCurrentTime() - m_runStart);
+    // A clock set back makes the sum negative: that is no use yet.
+    if (usage.GetTotalSeconds() < 0)
+        usage = CTimeSpan(0);
     CString text("Timer: ");
     text += usage.Format("%D days, %H hrs, %M mins");
     return text;

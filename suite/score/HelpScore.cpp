@@ -64,7 +64,8 @@ std::optional<HelpScore> ParseHelpScore(std::span<const std::uint8_t> bytes)
     HelpScore score;
     score.usageSeconds = ScoreLong(bytes, 0);
     const LONG count = ScoreLong(bytes, 4);
-    if (score.usageSeconds < 0 || count < 0)
+    // A negative usage is a score all the same: the clock set back during a run writes one.
+    if (count < 0)
         return std::nullopt;
     if (static_cast<std::size_t>(count) > (bytes.size() - kHelpScoreHeaderBytes) / kHelpScoreEntryBytes)
         return std::nullopt;

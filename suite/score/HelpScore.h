@@ -29,7 +29,9 @@ struct HelpScoreEntry {
 };
 
 struct HelpScore {
-    LONG usageSeconds { 0 };
+    LONG usageSeconds { 0 }; // below zero when the clock was set back during a run
+    // The usage to show: a negative one counts as none.
+    LONG ShownUsageSeconds() const { return usageSeconds < 0 ? 0 : usageSeconds; }
     std::vector<HelpScoreEntry> entries;
 
     int Known() const; // entries with a non-zero value
@@ -39,7 +41,7 @@ struct HelpScore {
 };
 
 // The score from the file's bytes; nothing when they cannot be one: shorter than the two counts,
-// a negative usage or count, or a count whose entries do not fit in the bytes that follow.
+// a negative count, or a count whose entries do not fit in the bytes that follow.
 std::optional<HelpScore> ParseHelpScore(std::span<const std::uint8_t> bytes);
 // The score file at path (a Windows path); nothing when it does not open or cannot be a score.
 std::optional<HelpScore> ReadHelpScore(LPCSTR path);

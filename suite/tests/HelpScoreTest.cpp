@@ -47,6 +47,13 @@ TEST(HelpScore, ReadsTheEntriesAndCountsTheKnownOnes)
     const auto empty = suite::ParseHelpScore(ScoreBytes(0, 0, {}));
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(empty->Percentage(), 0.0);
+
+    // A run during which the clock went back writes a negative usage: the topics known stay.
+    const auto setBack = suite::ParseHelpScore(ScoreBytes(-5, 1, { { 10, 1 } }));
+    ASSERT_TRUE(setBack.has_value());
+    EXPECT_EQ(setBack->usageSeconds, -5);
+    EXPECT_EQ(setBack->ShownUsageSeconds(), 0);
+    EXPECT_EQ(setBack->Known(), 1);
 }
 
 TEST(HelpScore, BytesThatCannotBeAScoreGiveNothing)
@@ -66,7 +73,6 @@ TEST(HelpScore, BytesThatCannotBeAScoreGiveNothing)
          }() },
         { "negative count", ScoreBytes(10, -1, {}) },
         { "huge count", ScoreBytes(10, 0x7FFFFFFF, { { 1, 1 } }) },
-        { "negative usage", ScoreBytes(-5, 0, {}) },
     };
     for (const auto& c : cases)
         EXPECT_FALSE(suite::ParseHelpScore(c.bytes).has_value()) << c.name;
