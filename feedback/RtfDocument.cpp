@@ -1,7 +1,6 @@
 #include "feedback/RtfDocument.h"
 
 #include "feedback/RtfText.h"
-#include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 
 #include <algorithm>
@@ -55,10 +54,7 @@ std::string CRtfDocument::Document() const
 bool CRtfDocument::Write(LPCSTR path) const
 {
     const std::string bytes = Document();
-    if (ReplaceFileContents(path, bytes.data(), bytes.size()))
-        return true;
-    const DWORD error = GetLastError();
-    DeleteFile(path);
-    SetLastError(error);
-    return false;
+    // The report is a file of its own: a link planted under its name is replaced, never written
+    // through, and a failed write leaves an earlier report as it was.
+    return win32::ReplaceFileAtName(path, bytes.data(), bytes.size()) != FALSE;
 }

@@ -30,8 +30,8 @@ public:
     // The file's bytes: each run as its own document without its tail, then one "}" per run;
     // nothing at all without runs.
     std::string Document() const;
-    // Replaces the file at path (a Windows path) with the document. On failure no file is left
-    // there, not even an earlier document, so an old report cannot be sent in its place; the last
+    // Replaces the file at path (a Windows path) with the document, as a regular file of that name:
+    // a link there is replaced, never followed. On failure an earlier file stays whole and the last
     // error says why.
     bool Write(LPCSTR path) const;
 

@@ -13,7 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,21 +199,71 @@ TEST_F(RtfDocumentTest, ASecondWriteReplacesTheFirst)
     EXPECT_EQ(Output(), m_document.Document());
 }
 
-TEST_F(RtfDocumentTest, AFailedWriteLeavesNoFileNotEvenAnEarlierOne)
+TEST_F(RtfDocumentTest, AFailedWriteKeepsTheEarlierReportWhole)
 {
     m_document.Append("the earlier report", RunFormat(0));
     ASSERT_TRUE(m_document.Write("output.rtf"));
+    const std::string earlier = Output();
     m_document.Clear();
     m_document.Append("this report", RunFormat(0));
     win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
     EXPECT_FALSE(m_document.Write("output.rtf"));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-    EXPECT_FALSE(win32::test::TempDrive::HostExists(OutputHostPath()));
+    EXPECT_EQ(Output(), earlier);
     win32::ClearFileFaults();
+
+    // A real short write: the host refuses the bytes past a file-size limit.
+    m_document.Clear();
+    m_document.Append(CString(std::string(64 * 1024, 'x')), RunFormat(0));
+    const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(m_drive.C()), {}); };
+    const auto before = entries();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size { 4096, 4096 };
+        _exit(setrlimit(RLIMIT_FSIZE, &size) == 0 && !m_document.Write("output.rtf") ? 0 : 1);
+    }
+    int status = 1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail";
+    EXPECT_EQ(Output(), earlier);
+    EXPECT_EQ(entries(), before) << "nothing left beside it";
 
     // A folder that does not exist: nothing is made.
     EXPECT_FALSE(m_document.Write("C:\\missing\\output.rtf"));
     EXPECT_FALSE(win32::test::TempDrive::HostExists(m_drive.C() + "/missing"));
+}
+
+// A link planted under the report's name, to a file of the suite's drive or beyond it, or to
+// nothing: the report replaces the link and what it named stays as it was.
+TEST_F(RtfDocumentTest, ALinkNamedLikeTheReportIsReplacedNeverFollowed)
+{
+    using win32::test::TempDrive;
+    const struct {
+        const char* what;
+        std::string target;
+    } links[] = {
+        { "a settings file on the drive", m_drive.C() + "/zolt.ini" },
+        { "a file off the drive", m_drive.Outside() + "/database.zydb" },
+        { "nothing", m_drive.C() + "/nowhere" },
+    };
+    m_document.Append("the report", RunFormat(0));
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.what);
+        if (link.target.find("nowhere") == std::string::npos)
+            TempDrive::WriteHostFile(link.target, "[Render]\r\nDevice=1\r\n");
+        ASSERT_EQ(symlink(link.target.c_str(), OutputHostPath().c_str()), 0);
+        EXPECT_TRUE(m_document.Write("output.rtf"));
+        struct stat info { };
+        ASSERT_EQ(lstat(OutputHostPath().c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(Output(), m_document.Document());
+        if (link.target.find("nowhere") == std::string::npos)
+            EXPECT_EQ(TempDrive::ReadHostFile(link.target), "[Render]\r\nDevice=1\r\n");
+        else
+            EXPECT_FALSE(TempDrive::HostExists(link.target));
+        std::filesystem::remove(OutputHostPath());
+    }
 }
 
 TEST_F(RtfDocumentTest, ARealReaderSeesTheRunsWithTheirFormatsAndTheTextAsTyped)

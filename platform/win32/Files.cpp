@@ -580,3 +580,14 @@ BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size)
         return FALSE;
     return ReplaceHostFile(resolved->hostPath, data, size) ? TRUE : FALSE;
 }
+
+BOOL win32::ReplaceFileAtName(LPCSTR path, const void* data, std::size_t size)
+{
+    if (path == nullptr || (data == nullptr && size > 0))
+        return FailWith(ERROR_INVALID_PARAMETER);
+    // The folder entry changes: the final name is not followed.
+    auto resolved = ResolvePath(path, PathAccess::Write);
+    if (!resolved)
+        return FALSE;
+    return ReplaceHostFile(resolved->hostPath, data, size, LinkAtName::Replace) ? TRUE : FALSE;
+}

@@ -161,6 +161,11 @@ BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size);
 
 namespace win32 {
 
+// ReplaceFileContents for a file that is the caller's own by its name: the name
+// itself is replaced, so a link there gives way to the new regular file and
+// whatever it named, inside the drive or out of it, stays as it was.
+BOOL ReplaceFileAtName(LPCSTR path, const void* data, std::size_t size);
+
 // Fault injection for tests: the n-th call (counting from 1, from now) of an
 // operation fails with the given host errno, as if the host had reported it.
 enum class FileOperation { Any,

@@ -75,7 +75,7 @@ bool ReadHostFile(const std::string& hostPath, std::string& contents)
     return true;
 }
 
-std::optional<std::string> ReplaceableTarget(const std::string& hostPath)
+std::optional<std::string> ReplaceableTarget(const std::string& hostPath, LinkAtName link)
 {
     struct stat info { };
     if (lstat(hostPath.c_str(), &info) != 0) {
@@ -85,6 +85,9 @@ std::optional<std::string> ReplaceableTarget(const std::string& hostPath)
         return std::nullopt;
     }
     std::string target = hostPath;
+    // Renamed over, a link goes and the new file takes its name.
+    if (S_ISLNK(info.st_mode) && link == LinkAtName::Replace)
+        return target;
     if (S_ISLNK(info.st_mode)) {
         char* real = realpath(hostPath.c_str(), nullptr);
         if (real == nullptr || stat(real, &info) != 0) {
@@ -104,14 +107,15 @@ std::optional<std::string> ReplaceableTarget(const std::string& hostPath)
     return target;
 }
 
-bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size)
+bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size, LinkAtName link)
 {
-    auto target = ReplaceableTarget(hostPath);
+    auto target = ReplaceableTarget(hostPath, link);
     if (!target)
         return false;
     std::string temporary = TemporaryNameBeside(*target);
     struct stat old { };
-    bool hadOld = stat(target->c_str(), &old) == 0;
+    // A link given way to passes on no mode of what it named.
+    bool hadOld = lstat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode);
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         SetLastError(ErrorFromErrno(errno));

@@ -9,6 +9,12 @@
 
 namespace win32 {
 
+// What a whole-file save does with a link that holds the name.
+enum class LinkAtName {
+    WriteThrough, // the file the link names is replaced
+    Replace, // the link itself gives way to the new file; what it named stays as it was
+};
+
 // Reads a regular file. A missing file reads as empty and succeeds; anything
 // else that fails sets the last error.
 bool ReadHostFile(const std::string& hostPath, std::string& contents);
@@ -16,13 +22,16 @@ bool ReadHostFile(const std::string& hostPath, std::string& contents);
 // The file a whole-file save replaces: the path itself, or the file a link
 // names. Refused with ERROR_ACCESS_DENIED when what is there is not a regular
 // file (a folder, FIFO, socket, device or dangling link) or is read-only (no
-// owner write bit, whoever the caller is).
-std::optional<std::string> ReplaceableTarget(const std::string& hostPath);
+// owner write bit, whoever the caller is). With LinkAtName::Replace a link of
+// any kind is the target itself, and nothing it names is looked at.
+std::optional<std::string> ReplaceableTarget(
+    const std::string& hostPath, LinkAtName link = LinkAtName::WriteThrough);
 
 // Writes a temporary file next to the target, flushes it, keeps the old file's
 // mode, and renames it over the target (through a link, the file it names). The
 // old file stays on any failure, and a file that did not exist is not made.
-bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size);
+bool ReplaceHostFile(
+    const std::string& hostPath, const void* data, std::size_t size, LinkAtName link = LinkAtName::WriteThrough);
 
 // A fresh hidden name in the same folder, for a file about to be renamed into place.
 std::string TemporaryNameBeside(const std::string& hostPath);

@@ -63,6 +63,7 @@ TEST_F(Saves, ReadOnlyTargetsAreNeitherReplacedNorWritten)
          } },
         { "copy replacing", [] { return CopyFile("C:\\source.ini", "C:\\ro.ini", FALSE); } },
         { "whole-file save", [] { return ReplaceFileContents("C:\\ro.ini", "new", 3); } },
+        { "save by name", [] { return ReplaceFileAtName("C:\\ro.ini", "new", 3); } },
         { "open to write", [] { return OpenFile("C:\\ro.ini", "wb") != nullptr; } },
         { "open to append", [] { return OpenFile("C:\\ro.ini", "ab") != nullptr; } },
         { "open to update", [] { return OpenFile("C:\\ro.ini", "r+b") != nullptr; } },
@@ -201,6 +202,46 @@ TEST_F(Saves, WholeFileSavesReplaceOnlyRegularFiles)
             std::filesystem::remove(drive.C() + "/real.ini");
             std::filesystem::remove(drive.Outside() + "/real.ini");
         }
+    }
+}
+
+// A save by name: a link there, wherever it leads, gives way to the new file, and what it named
+// stays as it was; anything else that is no regular file is refused as by the other saves.
+TEST_F(Saves, ASaveByNameReplacesALinkAndNeverWhatItNames)
+{
+    const std::string path = drive.C() + "/target.ini";
+    for (const auto& target : kTargets) {
+        SCOPED_TRACE(target.what);
+        if (!MakeTarget(target.kind, path, drive)) {
+            EXPECT_EQ(target.kind, Kind::Device) << "cannot make the target";
+            continue;
+        }
+        const bool link = S_ISLNK(ModeOf(path));
+        const bool saved = target.saved || link;
+        const mode_t before = ModeOf(path);
+        const std::size_t entries = EntriesIn(drive.C());
+        SetLastError(0);
+        EXPECT_EQ(ReplaceFileAtName("C:\\target.ini", kNew, std::strlen(kNew)), saved ? TRUE : FALSE);
+        if (saved) {
+            EXPECT_TRUE(S_ISREG(ModeOf(path))) << "a regular file of that name";
+            EXPECT_EQ(TempDrive::ReadHostFile(path), kNew);
+            if (target.kind == Kind::Regular) {
+                EXPECT_EQ(ModeOf(path) & 07777, kOldMode) << "the mode stays";
+            }
+        } else {
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(ModeOf(path), before) << "left as it was";
+            EXPECT_EQ(EntriesIn(drive.C()), entries) << "nothing made beside it";
+        }
+        if (target.kind == Kind::LinkToFile) {
+            EXPECT_EQ(TempDrive::ReadHostFile(drive.C() + "/real.ini"), kOld);
+            EXPECT_EQ(ModeOf(drive.C() + "/real.ini") & 07777, kOldMode);
+        }
+        EXPECT_EQ(TempDrive::ReadHostFile(drive.Outside() + "/real.ini"), target.kind == Kind::LinkOutside ? kOld : "");
+        EXPECT_FALSE(TempDrive::HostExists(drive.C() + "/nowhere.ini"));
+        std::filesystem::remove_all(path);
+        std::filesystem::remove(drive.C() + "/real.ini");
+        std::filesystem::remove(drive.Outside() + "/real.ini");
     }
 }
 
