@@ -69,19 +69,19 @@ const char* const kCountries[] = {
 
 struct RequiredBugAnswer {
     CString BugAnswers::*answer;
-    const char* caption;
+    MissingAnswer missing;
 };
 
 const RequiredBugAnswer kBugRequired[] = {
-    { &BugAnswers::firstName, "First Name" },
-    { &BugAnswers::lastName, "Last Name" },
-    { &BugAnswers::street1, "Street Address 1" },
-    { &BugAnswers::city, "City" },
-    { &BugAnswers::zip, "Zip or Post Code" },
-    { &BugAnswers::phone, "Phone" },
-    { &BugAnswers::state, "State" },
-    { &BugAnswers::country, "Country" },
-    { &BugAnswers::email, "Email" },
+    { &BugAnswers::firstName, { "First Name", 1129 } },
+    { &BugAnswers::lastName, { "Last Name", 1130 } },
+    { &BugAnswers::street1, { "Street Address 1", 1131 } },
+    { &BugAnswers::city, { "City", 1133 } },
+    { &BugAnswers::zip, { "Zip or Post Code", 1134 } },
+    { &BugAnswers::phone, { "Phone", 1135 } },
+    { &BugAnswers::state, { "State", 1137 } },
+    { &BugAnswers::country, { "Country", 1106 } },
+    { &BugAnswers::email, { "Email", 1138 } },
 };
 
 constexpr std::size_t kSeparatorLength = 71;
@@ -205,11 +205,11 @@ bool BugTestResults::RunTests(const std::array<int, kBugTestCount>& switches, Bu
     return true;
 }
 
-std::optional<const char*> FirstMissingBugAnswer(const BugAnswers& answers)
+std::optional<MissingAnswer> FirstMissingBugAnswer(const BugAnswers& answers)
 {
     for (const auto& required : kBugRequired)
-        if ((answers.*required.answer).IsEmpty())
-            return required.caption;
+        if (Unanswered(answers.*required.answer))
+            return required.missing;
     return std::nullopt;
 }
 

@@ -99,8 +99,8 @@ private:
     bool m_pending { true };
 };
 
-// The first required answer left empty, by the caption the page shows beside it.
-std::optional<const char*> FirstMissingBugAnswer(const BugAnswers& answers);
+// The first required answer left empty or blank.
+std::optional<MissingAnswer> FirstMissingBugAnswer(const BugAnswers& answers);
 
 DocumentRuns BugHeaderRuns(SendKind kind, const BugAnswers& answers, const CString& date);
 // The body after a header that ended in `headerEnd` (its separator takes that style): a switch

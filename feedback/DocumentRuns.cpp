@@ -19,6 +19,11 @@ void FillDocument(CRtfDocument& document, std::span<const DocumentRun> runs)
         document.Append(run.text, RunCharFormat(run.style));
 }
 
+bool Unanswered(const CString& answer)
+{
+    return answer.view().find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 SendWarning MissingAnswerWarning(SendKind kind)
 {
     switch (kind) {

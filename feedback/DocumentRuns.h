@@ -56,6 +56,15 @@ struct SendWarning {
 // The box a send button shows when an answer is missing.
 SendWarning MissingAnswerWarning(SendKind kind);
 
+// A required question left unanswered: the caption the page shows beside it, and its control.
+struct MissingAnswer {
+    const char* caption;
+    int control;
+};
+
+// An answer of nothing but blanks and line breaks is no answer.
+bool Unanswered(const CString& answer);
+
 // The maker, as the headers name it.
 inline constexpr const char* kMakerName = "Tarvik";
 inline constexpr const char* kMakerFax = "Fax +44 1632 960 417 (United Kingdom)";

@@ -59,23 +59,23 @@ constexpr int kAlwaysLabelledComments = 10;
 
 struct RequiredAnswer {
     CString GeneralAnswers::*answer;
-    const char* caption;
+    MissingAnswer missing;
 };
 
 const RequiredAnswer kGeneralRequired[] = {
-    { &GeneralAnswers::name, "Your Name" },
-    { &GeneralAnswers::address, "Your Address" },
-    { &GeneralAnswers::age, "Your Age" },
-    { &GeneralAnswers::gender, "Your Gender" },
-    { &GeneralAnswers::home, "Your Home" },
-    { &GeneralAnswers::lifestyle, "Your Lifestyle" },
-    { &GeneralAnswers::hobby, "Favorite Hobby" },
-    { &GeneralAnswers::email, "Your Email" },
-    { &GeneralAnswers::heard, "How did you hear about us?" },
-    { &GeneralAnswers::competence, "Your PC Competence" },
-    { &GeneralAnswers::access, "Access to PC" },
-    { &GeneralAnswers::users, "User(s) of PC" },
-    { &GeneralAnswers::card3d, "My next 3D Card will be" },
+    { &GeneralAnswers::name, { "Your Name", 1019 } },
+    { &GeneralAnswers::address, { "Your Address", 1020 } },
+    { &GeneralAnswers::age, { "Your Age", 1142 } },
+    { &GeneralAnswers::gender, { "Your Gender", 1143 } },
+    { &GeneralAnswers::home, { "Your Home", 1008 } },
+    { &GeneralAnswers::lifestyle, { "Your Lifestyle", 1010 } },
+    { &GeneralAnswers::hobby, { "Favorite Hobby", 1011 } },
+    { &GeneralAnswers::email, { "Your Email", 1034 } },
+    { &GeneralAnswers::heard, { "How did you hear about us?", 1012 } },
+    { &GeneralAnswers::competence, { "Your PC Competence", 1144 } },
+    { &GeneralAnswers::access, { "Access to PC", 1013 } },
+    { &GeneralAnswers::users, { "User(s) of PC", 1015 } },
+    { &GeneralAnswers::card3d, { "My next 3D Card will be", 1016 } },
 };
 
 void AppendLabelled(DocumentRuns& runs, const char* label, const CString& value)
@@ -103,11 +103,11 @@ std::span<const CommentBox, kGeneralCommentCount> GeneralComments()
     return kGeneralCommentBoxes;
 }
 
-std::optional<const char*> FirstMissingGeneralAnswer(const GeneralAnswers& answers)
+std::optional<MissingAnswer> FirstMissingGeneralAnswer(const GeneralAnswers& answers)
 {
     for (const auto& required : kGeneralRequired)
-        if ((answers.*required.answer).IsEmpty())
-            return required.caption;
+        if (Unanswered(answers.*required.answer))
+            return required.missing;
     return std::nullopt;
 }
 

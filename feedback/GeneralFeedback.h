@@ -64,9 +64,9 @@ inline constexpr const char* kCommentPrompt
     = "Please tell us which Product(s) your feedback refers to by typing the name(s) in this box. If you like, you "
       "can also add more specific comments or suggestions. Thanks!";
 
-// The first required answer left empty, by the caption the page shows beside it; nothing when all
-// thirteen are given (the comments are optional).
-std::optional<const char*> FirstMissingGeneralAnswer(const GeneralAnswers& answers);
+// The first required answer left empty or blank; nothing when all thirteen are given (the
+// comments are optional).
+std::optional<MissingAnswer> FirstMissingGeneralAnswer(const GeneralAnswers& answers);
 
 // The runs of the document a send button makes: its header, then the body. `date` is today's
 // date in the postal header's format (only Post uses it).

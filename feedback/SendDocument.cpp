@@ -5,6 +5,7 @@
 #include "platform/shell/Execute.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Threads.h"
@@ -28,6 +29,13 @@ CString CurrentFolder()
     return folder;
 }
 
+// Whether a regular file already stands under the document's name (a failed write keeps it).
+bool HoldsEarlierReport()
+{
+    const DWORD attributes = GetFileAttributes(kOutputDocument);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 } // namespace
 
 SendServices SystemSendServices(HWND owner)
@@ -42,22 +50,25 @@ SendServices SystemSendServices(HWND owner)
     return services;
 }
 
-SendOutcome SendDocument(SendKind kind, std::optional<const char*> missing, const std::function<DocumentRuns()>& runs,
+SendOutcome SendDocument(SendKind kind, std::optional<MissingAnswer> missing, const std::function<DocumentRuns()>& runs,
     CRtfDocument& document, const SendServices& services)
 {
     const SendWarning warning = MissingAnswerWarning(kind);
     if (missing) {
         CString text = warning.text;
-        text.AppendFormat("\n\nPlease fill in: %s", *missing);
+        text.AppendFormat("\n\nPlease fill in: %s", missing->caption);
         services.warn(warning.caption, text);
         return SendOutcome::AnswerMissing;
     }
 
     FillDocument(document, runs());
+    const bool earlier = HoldsEarlierReport();
     if (!document.Write(kOutputDocument)) {
         CString text;
         text.Format("The document could not be written to %s (%s), so nothing has been opened.",
             FullOutputPath().c_str(), SystemErrorText(GetLastError()).c_str());
+        if (earlier)
+            text += "\n\nThe earlier document of that name has been kept as it was.";
         services.warn(warning.caption, text);
         return SendOutcome::WriteFailed;
     }

@@ -38,8 +38,8 @@ enum class SendOutcome {
     NotOpened, // written, but nothing opened it: the user was told where it is
 };
 
-// `missing` is the caption of the first unanswered question, if any; `runs` builds the document.
-SendOutcome SendDocument(SendKind kind, std::optional<const char*> missing, const std::function<DocumentRuns()>& runs,
+// `missing` is the first unanswered question, if any; `runs` builds the document.
+SendOutcome SendDocument(SendKind kind, std::optional<MissingAnswer> missing, const std::function<DocumentRuns()>& runs,
     CRtfDocument& document, const SendServices& services);
 
 } // namespace feedback

@@ -223,7 +223,7 @@ void CBugReportPage::OnGeneralFeedback()
     Container().SwitchPage(true);
 }
 
-std::optional<const char*> CBugReportPage::FirstMissingAnswer() const
+std::optional<feedback::MissingAnswer> CBugReportPage::FirstMissingAnswer() const
 {
     return feedback::FirstMissingBugAnswer(m_answers);
 }

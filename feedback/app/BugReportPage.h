@@ -32,7 +32,7 @@ public:
     void RunTests();
 
 protected:
-    std::optional<const char*> FirstMissingAnswer() const override;
+    std::optional<feedback::MissingAnswer> FirstMissingAnswer() const override;
     // Tests still pending run first, once; their values show on the page too.
     feedback::DocumentRuns DocumentFor(feedback::SendKind kind, const CString& date) override;
     void OnShowWindow(BOOL show, UINT status);

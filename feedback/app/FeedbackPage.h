@@ -57,7 +57,7 @@ protected:
     void OnPost() { SendBy(feedback::SendKind::Post); }
 
     // The first unanswered question, if any, and the document of a send (after the check).
-    virtual std::optional<const char*> FirstMissingAnswer() const = 0;
+    virtual std::optional<feedback::MissingAnswer> FirstMissingAnswer() const = 0;
     virtual feedback::DocumentRuns DocumentFor(feedback::SendKind kind, const CString& date) = 0;
 
     CPageContainerDlg& Container() const { return *m_container; }

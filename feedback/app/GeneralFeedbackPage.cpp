@@ -180,7 +180,7 @@ void CGeneralFeedbackPage::OnBugReport()
     Container().SwitchPage(false);
 }
 
-std::optional<const char*> CGeneralFeedbackPage::FirstMissingAnswer() const
+std::optional<feedback::MissingAnswer> CGeneralFeedbackPage::FirstMissingAnswer() const
 {
     return feedback::FirstMissingGeneralAnswer(m_answers);
 }

@@ -26,7 +26,7 @@ public:
     const feedback::GeneralAnswers& Answers() const { return m_answers; }
 
 protected:
-    std::optional<const char*> FirstMissingAnswer() const override;
+    std::optional<feedback::MissingAnswer> FirstMissingAnswer() const override;
     feedback::DocumentRuns DocumentFor(feedback::SendKind kind, const CString& date) override;
     void OnShowWindow(BOOL show, UINT status);
     void OnPaint();

@@ -204,9 +204,13 @@ TEST(BugReport, MissingAnswersAreFoundInThePagesOrder)
     answers.description = answers.otherPrograms = answers.systemResources = answers.userResources
         = answers.gdiResources = "";
     EXPECT_FALSE(feedback::FirstMissingBugAnswer(answers));
+    // Nothing, or only blanks and line breaks, is no answer.
+    const char* const blanks[] = { "", " ", "   ", "\r\n \t" };
     for (std::size_t i = std::size(order); i-- > 0;) {
-        answers.*order[i].answer = "";
-        EXPECT_STREQ(feedback::FirstMissingBugAnswer(answers).value_or("none"), order[i].caption);
+        answers.*order[i].answer = blanks[i % std::size(blanks)];
+        const auto missing = feedback::FirstMissingBugAnswer(answers);
+        ASSERT_TRUE(missing) << order[i].caption;
+        EXPECT_STREQ(missing->caption, order[i].caption);
     }
 }
 

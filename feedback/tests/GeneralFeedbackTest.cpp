@@ -162,9 +162,13 @@ TEST(GeneralFeedback, MissingAnswersAreFoundInThePagesOrder)
     GeneralAnswers answers = EveryQuestionAnswered();
     answers.comments.fill("");
     EXPECT_FALSE(feedback::FirstMissingGeneralAnswer(answers));
+    // Nothing, or only blanks and line breaks, is no answer.
+    const char* const blanks[] = { "", " ", "   ", "\r\n \t" };
     for (std::size_t i = std::size(order); i-- > 0;) {
-        answers.*order[i].answer = "";
-        EXPECT_STREQ(feedback::FirstMissingGeneralAnswer(answers).value_or("none"), order[i].caption);
+        answers.*order[i].answer = blanks[i % std::size(blanks)];
+        const auto missing = feedback::FirstMissingGeneralAnswer(answers);
+        ASSERT_TRUE(missing) << order[i].caption;
+        EXPECT_STREQ(missing->caption, order[i].caption);
     }
 }
 

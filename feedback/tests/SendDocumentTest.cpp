@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -147,19 +148,35 @@ TEST_F(SendDocumentTest, AMissingAnswerIsNamedAndNothingIsWritten)
     EXPECT_TRUE(m_opened.empty());
 }
 
-TEST_F(SendDocumentTest, AFailedWriteIsToldAndNothingIsOpened)
+TEST_F(SendDocumentTest, AFailedWriteIsToldKeepsTheEarlierReportAndOpensNothing)
 {
-    TempDrive::WriteHostFile(OutputHostPath(), "an earlier report");
-    win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
-    EXPECT_EQ(Send(SendKind::Fax, Answers()), SendOutcome::WriteFailed);
-    win32::ClearFileFaults();
-    ASSERT_EQ(m_warnings.size(), 1u);
-    EXPECT_EQ(m_warnings[0].caption, "Fax Warning");
-    EXPECT_NE(m_warnings[0].text.find("could not be written to C:\\output.rtf"), std::string::npos)
-        << m_warnings[0].text;
-    EXPECT_TRUE(m_opened.empty());
-    // The earlier report is gone, so it cannot be sent by mistake.
-    EXPECT_FALSE(TempDrive::HostExists(OutputHostPath()));
+    const struct {
+        const char* what;
+        bool earlier;
+    } cases[] = { { "over an earlier report", true }, { "where there was none", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_warnings.clear();
+        if (c.earlier)
+            TempDrive::WriteHostFile(OutputHostPath(), "an earlier report");
+        else
+            std::remove(OutputHostPath().c_str());
+        // The disk is full.
+        win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+        EXPECT_EQ(Send(SendKind::Fax, Answers()), SendOutcome::WriteFailed);
+        win32::ClearFileFaults();
+        ASSERT_EQ(m_warnings.size(), 1u);
+        EXPECT_EQ(m_warnings[0].caption, "Fax Warning");
+        const std::string& text = m_warnings[0].text;
+        EXPECT_NE(text.find("could not be written to C:\\output.rtf"), std::string::npos) << text;
+        EXPECT_NE(text.find("nothing has been opened"), std::string::npos) << text;
+        EXPECT_EQ(text.find("earlier document of that name has been kept") != std::string::npos, c.earlier) << text;
+        EXPECT_TRUE(m_opened.empty());
+        if (c.earlier)
+            EXPECT_EQ(TempDrive::ReadHostFile(OutputHostPath()), "an earlier report");
+        else
+            EXPECT_FALSE(TempDrive::HostExists(OutputHostPath()));
+    }
 }
 
 TEST_F(SendDocumentTest, ADocumentNothingOpensIsToldWithItsPlace)
