@@ -1,8 +1,10 @@
 // Other copies of a guarded program for the guard's tests. Modes:
-//   first <name> <class> <ready> store|nostore
+//   first <name> <class> <ready> store|nostore|minimised
 //       claims the guard, opens a window of that class on the headless display
-//       (storing its class or not), writes <ready>, writes <ready>.restore when
-//       asked to come forward, ends with 0 when its window is closed
+//       (storing its class or not; minimised stores it and minimises the window),
+//       writes <ready>, writes <ready>.restore when asked to come forward and
+//       <ready>.restored when its window comes back from minimised, ends with 0
+//       when its window is closed
 //   second <name> <C: folder>
 //       starts in C:\ and claims the guard: a second copy ends with 0 there;
 //       a copy that got the guard ends with 7
@@ -19,15 +21,17 @@
 
 namespace {
 
-int First(const char* name, const char* className, const std::string& ready, bool store)
+int First(const char* name, const char* className, const std::string& ready, const std::string& how)
 {
     setenv("TARVIK_DISPLAY", "headless", 1);
     SingleInstanceGuard guard(name);
     if (!guard.IsGuarding())
         return 11;
     return ui::test::RunHelperWindow(className, "First copy", ready, [&](HWND window) {
-        if (store)
+        if (how != "nostore")
             guard.StoreWindowClass(window);
+        if (how == "minimised")
+            ShowWindow(window, SW_MINIMIZE);
     });
 }
 
@@ -44,7 +48,7 @@ int Second(const char* name, const char* folder)
 int main(int argc, char** argv)
 {
     if (argc == 6 && std::string(argv[1]) == "first")
-        return First(argv[2], argv[3], argv[4], std::string(argv[5]) == "store");
+        return First(argv[2], argv[3], argv[4], argv[5]);
     if (argc == 4 && std::string(argv[1]) == "second")
         return Second(argv[2], argv[3]);
     return 64;

@@ -89,6 +89,23 @@ TEST_F(GuardTest, ASecondCopyBringsTheFirstForwardKeepsItsCrashMarkerAndEndsWith
     EXPECT_EQ(FindInstanceWindow(kZoltInstanceName), nullptr);
 }
 
+TEST_F(GuardTest, ASecondCopyRestoresAMinimisedFirstCopy)
+{
+    const std::string ready = m_drive.Base() + "/ready";
+    Copy first({ "first", kZoltInstanceName, kClass, ready, "minimised" });
+    ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
+    HWND window = FindInstanceWindow(kZoltInstanceName);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(TempDrive::HostExists(ready + ".restored"));
+
+    Copy second({ "second", kZoltInstanceName, m_drive.C() });
+    EXPECT_EQ(second.Wait(), 0u);
+    EXPECT_TRUE(TempDrive::WaitForHostFile(ready + ".restored")) << "the user sees the copy that runs";
+
+    EXPECT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));
+    EXPECT_EQ(first.Wait(), 0u);
+}
+
 TEST_F(GuardTest, ASecondCopyBeforeTheFirstStoredItsWindowStillEnds)
 {
     const std::string ready = m_drive.Base() + "/ready";

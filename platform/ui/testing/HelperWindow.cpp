@@ -12,11 +12,18 @@ namespace ui::test {
 namespace {
 
 std::string g_ready;
+bool g_minimised = false;
 
 LRESULT HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE)
         WriteReadyFile(g_ready + ".restore");
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED)
+        g_minimised = true;
+    if (message == WM_SIZE && wParam == SIZE_RESTORED && g_minimised) {
+        g_minimised = false;
+        WriteReadyFile(g_ready + ".restored");
+    }
     if (message == WM_DESTROY)
         PostQuitMessage(0);
     return DefWindowProcA(window, message, wParam, lParam);

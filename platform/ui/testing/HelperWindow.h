@@ -17,7 +17,7 @@ bool WaitForReadyFile(const std::string& path);
 
 // Registers the class, opens a visible window of it on the display, runs `opened` on it, writes
 // <ready>, then runs the messages: <ready>.restore is written when the window is asked to come
-// forward. Answers 0 once the window is closed, 3 when 20 s pass first, 10 when no window opened.
+// forward, and <ready>.restored when it comes back from being minimised. Answers 0 once the window is closed, 3 when 20 s pass first, 10 when no window opened.
 int RunHelperWindow(const char* className, const char* title, const std::string& ready,
     const std::function<void(HWND)>& opened = {});
 

@@ -26,6 +26,9 @@ constexpr const char* kSettings = "; settings written by hand\r\n"
                                   "PastSmallest=-2147483649\r\n"
                                   "Digits25=9999999999999999999999999\r\n"
                                   "Negative25=-9999999999999999999999999\r\n"
+                                  "EmptyQuoted=\"\"\r\n"
+                                  "LoneQuote=\"\r\n"
+                                  "Mixed='x\"\r\n"
                                   "Altitude=1.5\r\n"
                                   "Quoted=\"  spaced  \"\r\n"
                                   "Empty=\r\n"
@@ -56,6 +59,9 @@ TEST(Profile, ReadsFollowTheWindowsParsingRules)
         { "Debug", "Altitude", "1.5", 1 },
         { "Debug", "Quoted", "  spaced  ", 0 },
         { "Debug", "Empty", "", 0 },
+        { "Debug", "EmptyQuoted", "", 0 }, // the quotes go, leaving nothing
+        { "Debug", "LoneQuote", "\"", 0 }, // one quote is no pair
+        { "Debug", "Mixed", "'x\"", 0 },
         { "Debug", "Junk", "abc", 0 },
         { "Debug", "Huge", "99999999999", 2147483647 },
         { "Debug", "Largest", "2147483647", 2147483647 },
