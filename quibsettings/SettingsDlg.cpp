@@ -363,6 +363,7 @@ void CSettingsDlg::OnAuto()
     m_services.benchmark->StartAutomatic();
     m_idle = false;
     m_automatic = true;
+    StepAsideForTest();
 }
 
 void CSettingsDlg::OnLook()
@@ -377,6 +378,20 @@ void CSettingsDlg::OnLook()
     m_services.benchmark->StartOne(m_device, d3d, small ? 640 : 800, small ? 480 : 600, 16, bilinear);
     m_idle = false;
     m_automatic = false;
+    StepAsideForTest();
+}
+
+// A test owns the whole screen: the dialog drawn over its picture would hide the scene, stand at
+// the test's scale with its buttons off the screen, and take the keys meant to stop the test.
+void CSettingsDlg::StepAsideForTest()
+{
+    ShowWindow(SW_HIDE);
+}
+
+void CSettingsDlg::ComeBackAfterTest()
+{
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow();
 }
 
 bool CSettingsDlg::OnIdleBenchmark()
@@ -387,6 +402,7 @@ bool CSettingsDlg::OnIdleBenchmark()
     }
     if (m_idle || !m_services.benchmark->Idle())
         return !m_idle;
+    ComeBackAfterTest();
     BenchmarkAnswer answer;
     if (!m_services.benchmark->GetConfiguration(answer)) {
         // Stopped by a key, or nothing could be measured: no message, but the benchmark goes.

@@ -50,6 +50,9 @@ private:
     bool HardwareChosen() const;
     void ExchangeResolution(bool save);
     void StartSettingsBrowser();
+    // Hidden while a test holds the screen, shown again when it ends.
+    void StepAsideForTest();
+    void ComeBackAfterTest();
 
     SettingsServices m_services;
     int m_hardware { 0 };

@@ -421,6 +421,42 @@ TEST_F(SettingsDialogTest, AStoppedBenchmarkShowsNothingAndALookShowsOnlyItsRate
     EXPECT_EQ(answers.Asked()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
 }
 
+// A test holds the whole screen: the dialog steps aside while it runs (it would stand over the
+// scene at the test's scale, its buttons off the screen) and comes back, active, for the result.
+TEST_F(SettingsDialogTest, TheDialogIsHiddenWhileATestRunsAndBackForItsResult)
+{
+    win32::test::TempDrive::WriteHostFile(SettingsPath(), "[Render]\r\n");
+    CSettingsDlg& dialog = Open();
+    dialog.ShowWindow(SW_SHOW);
+    struct Case {
+        const char* name;
+        void (CSettingsDlg::*start)();
+        bool answered;
+        std::vector<int> answers; // garbled and use it, or the rate
+    };
+    const Case cases[] = {
+        { "Auto, answered", &CSettingsDlg::OnAuto, true, { IDNO, IDNO } },
+        { "Auto, stopped by a key", &CSettingsDlg::OnAuto, false, {} },
+        { "Look", &CSettingsDlg::OnLook, true, { IDOK } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedAnswers answers {};
+        for (int answer : c.answers)
+            answers.Add(answer);
+        m_benchmark.running = true;
+        m_benchmark.answered = c.answered;
+        (dialog.*c.start)();
+        EXPECT_TRUE(dialog.OnIdleBenchmark());
+        EXPECT_FALSE(dialog.IsWindowVisible()) << "drawn over the running test";
+        m_benchmark.running = false;
+        dialog.OnIdleBenchmark();
+        EXPECT_TRUE(dialog.IsWindowVisible());
+        EXPECT_EQ(GetActiveWindow(), dialog.GetSafeHwnd());
+        EXPECT_EQ(answers.Remaining(), 0u);
+    }
+}
+
 TEST_F(SettingsDialogTest, ModesAreTheSixteenBitOnesTheHardwareBudgetHolds)
 {
     win32::test::TempDrive::WriteHostFile(SettingsPath(), "[Render]\r\n");
