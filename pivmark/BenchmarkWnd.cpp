@@ -19,15 +19,24 @@ constexpr DWORD kTurnDelayMs = 1000;
 constexpr double kFullTurn = 6.2831853;
 constexpr double kFpsCap = 40.0;
 
-bool AnyKeyDown()
+// A key or mouse button that is down, or went down since the last poll: a tap shorter than a
+// frame is a key all the same. Every key is read, so the poll also clears what it saw.
+bool AnyKeyPressed()
 {
+    bool pressed = false;
     for (int key = 0; key < 256; ++key)
-        if (GetAsyncKeyState(key) & 0x8000)
-            return true;
-    return false;
+        if (GetAsyncKeyState(key) & 0x8001)
+            pressed = true;
+    return pressed;
 }
 
 } // namespace
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CBenchmarkWnd, CWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+// clang-format on
 
 CBenchmarkWnd::CBenchmarkWnd(std::unique_ptr<BenchmarkDevices> devices, std::unique_ptr<BenchmarkScene> scene)
     : m_devices(std::move(devices))
@@ -112,10 +121,21 @@ bool CBenchmarkWnd::BeginCurrentTest()
         return false;
     }
     ShowWindow(SW_SHOW);
+    // The click or key that started the test is not one that stops it.
+    AnyKeyPressed();
     m_done = false;
     m_testStart = timeGetTime();
     StartTiming();
     return true;
+}
+
+void CBenchmarkWnd::OnClose()
+{
+    if (!m_done) {
+        StopTest();
+        return;
+    }
+    CWnd::OnClose();
 }
 
 void CBenchmarkWnd::StartTiming()
@@ -186,7 +206,7 @@ void CBenchmarkWnd::RenderFrame()
     if (now - m_testStart < kFirstDrawMs)
         return;
     m_sampler.Frame(now);
-    if (AnyKeyDown())
+    if (AnyKeyPressed())
         m_stoppedByKey = true;
     const double step = now - m_timingStart > kTurnDelayMs ? m_sampler.TurnStep() : 0.0;
     const FrameOverlays overlays { m_sampler.Sample(), m_sampler.GaugeFrame(), m_current.width, m_current.height,

@@ -35,6 +35,8 @@ public:
     bool StartMode(int dd, int d3d, int width, int height, int bpp, bool bilinear);
     // One frame of the running test; true once no test runs any more.
     bool IdleStep();
+    // Ends the running test at the next idle step as a key does (a single test keeps its rate).
+    void StopTest() { m_stoppedByKey = true; }
     // The chosen test of an automatic run, or the test of a single run; nothing after a key ended
     // an automatic run, or after a test could not be set up.
     std::optional<BenchmarkConfig> GetResult() const;
@@ -48,6 +50,10 @@ public:
     bool IsDone() const { return m_done; }
 
 private:
+    // Closing the window (Alt+F4, or the system ending the program) stops a running test as a key
+    // does; the display is given back by the next idle step.
+    void OnClose();
+
     bool SetUpCurrent();
     bool BeginCurrentTest();
     void StartTiming();
@@ -73,4 +79,6 @@ private:
     BenchmarkConfig m_current {};
     // In single mode, a configuration the test list does not hold is measured as a record of its own.
     bool m_currentOwnRecord { false };
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,14 +1,22 @@
 // Runs the display benchmark as the settings program does and prints its answer.
 //   tarvik-pivmark-run [--folder F] [--single DD D3D WIDTH HEIGHT BILINEAR] [--shots FOLDER] [--windowed]
 // F holds "Artwork_pivmark" and "lj1_mockup.model" (build/art/Pivmark; the current folder when
-// not given) and receives "Mirrin.log". --shots saves a picture of the screen each second.
-// TARVIK_DISPLAY=headless runs without a screen.
+// not given). The logs go where the programs keep theirs, the browser's folder on the suite's
+// drive, as when the settings program runs the benchmark. --single measures one configuration
+// for one turn of the camera (a key, a click or a request to end stops it sooner). --shots saves
+// a picture of the screen each second. TARVIK_DISPLAY=headless runs without a screen.
 
 #include "pivmark/Pivmark.h"
+
+#include "pivmark/BenchmarkLog.h"
+#include "pivmark/BenchmarkWnd.h"
+
+#include "rtzy/rtzyLog.h"
 
 #include "platform/display/Display.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "platform/win32/Paths.h"
 #include "platform/win32/Time.h"
 
 #include <cstdio>
@@ -18,6 +26,25 @@
 #include <string>
 
 namespace {
+
+// The folder the settings program and the benchmark write their logs into.
+constexpr const char* kProgramFolder = "C:\\Program Files\\Tarvik\\Zolt";
+constexpr double kFullTurn = 6.2831853;
+
+// The logs go to the programs' folder (made when the suite is not staged yet); nothing changes
+// when the suite's drive cannot be reached, and they stay in the current folder.
+void LogWhereTheProgramsLog()
+{
+    const auto folder = win32::HostPathOf(kProgramFolder, win32::PathAccess::Write);
+    if (!folder)
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (error)
+        return;
+    TheBenchmarkLog().SetFolder(*folder);
+    rtzyLog::Library().SetFolder(*folder);
+}
 
 int Usage(const char* program)
 {
@@ -61,7 +88,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (InitialisePivmark() == nullptr) {
+    LogWhereTheProgramsLog();
+    CBenchmarkWnd* const benchmark = InitialisePivmark();
+    if (benchmark == nullptr) {
         std::fprintf(stderr, "pivmark: the benchmark's window cannot be made\n");
         return 1;
     }
@@ -83,6 +112,9 @@ int main(int argc, char** argv)
         }
         if (Idle())
             break;
+        // One configuration is measured over one turn, as each test of an automatic run is.
+        if (single && benchmark->TurnAngle() > kFullTurn)
+            benchmark->StopTest();
         if (!shots.empty() && timeGetTime() - started >= DWORD(shot + 1) * 1000) {
             ++shot;
             char name[64];
