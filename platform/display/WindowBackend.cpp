@@ -155,6 +155,9 @@ public:
     {
         // The display hands out the host's requests to end itself, whatever the back end.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The desktop closing the last window is that window's close alone: SDL would add a quit
+        // of its own, and the window would be told to close twice.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // A window drawn in software is handed to the window system as it is; passed on through a
         // GL texture instead, the window is made again for GL and every frame costs a texture upload.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
