@@ -205,6 +205,17 @@ bool BugTestResults::RunTests(const std::array<int, kBugTestCount>& switches, Bu
     return true;
 }
 
+bool AnythingAnswered(const BugAnswers& answers)
+{
+    for (const CString* field : { &answers.firstName, &answers.lastName, &answers.street1, &answers.street2,
+             &answers.city, &answers.state, &answers.zip, &answers.country, &answers.phone, &answers.email,
+             &answers.description, &answers.otherPrograms, &answers.systemResources, &answers.userResources,
+             &answers.gdiResources })
+        if (!Unanswered(*field))
+            return true;
+    return false;
+}
+
 std::optional<MissingAnswer> FirstMissingBugAnswer(const BugAnswers& answers)
 {
     for (const auto& required : kBugRequired)

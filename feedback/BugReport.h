@@ -99,6 +99,9 @@ private:
     bool m_pending { true };
 };
 
+// Whether the user has typed anything or chosen a country (the tests' switches are no answers).
+bool AnythingAnswered(const BugAnswers& answers);
+
 // The first required answer left empty or blank.
 std::optional<MissingAnswer> FirstMissingBugAnswer(const BugAnswers& answers);
 

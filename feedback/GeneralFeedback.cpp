@@ -103,6 +103,20 @@ std::span<const CommentBox, kGeneralCommentCount> GeneralComments()
     return kGeneralCommentBoxes;
 }
 
+bool AnythingAnswered(const GeneralAnswers& answers)
+{
+    for (const CString* field : { &answers.name, &answers.address, &answers.email })
+        if (!Unanswered(*field))
+            return true;
+    for (const auto& list : GeneralQuestionLists())
+        if (!Unanswered(answers.*list.answer))
+            return true;
+    for (const auto& comment : answers.comments)
+        if (!Unanswered(comment) && comment != kCommentPrompt)
+            return true;
+    return false;
+}
+
 std::optional<MissingAnswer> FirstMissingGeneralAnswer(const GeneralAnswers& answers)
 {
     for (const auto& required : kGeneralRequired)

@@ -64,6 +64,10 @@ inline constexpr const char* kCommentPrompt
     = "Please tell us which Product(s) your feedback refers to by typing the name(s) in this box. If you like, you "
       "can also add more specific comments or suggestions. Thanks!";
 
+// Whether the user has given any answer: a field or comment typed (a comment other than its
+// prompt), a list chosen. Closing asks before such answers are thrown away.
+bool AnythingAnswered(const GeneralAnswers& answers);
+
 // The first required answer left empty or blank; nothing when all thirteen are given (the
 // comments are optional).
 std::optional<MissingAnswer> FirstMissingGeneralAnswer(const GeneralAnswers& answers);

@@ -234,3 +234,9 @@ feedback::DocumentRuns CBugReportPage::DocumentFor(feedback::SendKind kind, cons
     UpdateData(TRUE);
     return feedback::BugDocumentRuns(kind, m_answers, m_results, date);
 }
+
+bool CBugReportPage::HasAnswers()
+{
+    UpdateData(TRUE);
+    return feedback::AnythingAnswered(m_answers);
+}

@@ -23,6 +23,7 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    bool HasAnswers() override;
 
     CString m_installFolder;
 

@@ -8,6 +8,7 @@
 #include "feedback/app/PaperBackground.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/ScrollBars.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr POINT kTopPanelPlace { 0, 35 };
 constexpr int kTopPanelNarrower = 15;
 constexpr POINT kContainerPlace { 169, 180 };
+
+constexpr const char* kCloseQuestion = "Close Feedback? What you have typed on its pages will be lost.";
 
 const feedback::PageText kMarginTexts[] = {
     { "Tarvik Feedback - tell us what you think of our products", { 5, 0, 405, 14 }, 8, feedback::kPageBold },
@@ -157,7 +160,15 @@ void CFeedbackDlg::OnTellUs()
 
 void CFeedbackDlg::OnCancel()
 {
+    // Cancel, Escape, the close box and the desktop's close all come here: what the user typed
+    // is not thrown away without asking.
     m_cancelFaces.Show(*this, true);
+    if (m_container.General().HasAnswers() || m_container.BugReport().HasAnswers()) {
+        if (MessageBoxA(GetSafeHwnd(), kCloseQuestion, "Feedback", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+            m_cancelFaces.Show(*this, false);
+            return;
+        }
+    }
     CDialog::OnCancel();
 }
 

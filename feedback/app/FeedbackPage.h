@@ -41,6 +41,8 @@ struct SendButtons {
 class CFeedbackPage : public CDialog {
 public:
     void SetSendServices(feedback::SendServicesFactory services) { m_services = std::move(services); }
+    // Reads the controls: whether anything has been typed or chosen on the page.
+    virtual bool HasAnswers() = 0;
 
 protected:
     CFeedbackPage(CPageContainerDlg* container, feedback::SendButtons buttons);

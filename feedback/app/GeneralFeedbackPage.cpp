@@ -189,3 +189,9 @@ feedback::DocumentRuns CGeneralFeedbackPage::DocumentFor(feedback::SendKind kind
 {
     return feedback::GeneralDocumentRuns(kind, m_answers, m_probes, date);
 }
+
+bool CGeneralFeedbackPage::HasAnswers()
+{
+    UpdateData(TRUE);
+    return feedback::AnythingAnswered(m_answers);
+}

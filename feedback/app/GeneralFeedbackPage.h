@@ -22,6 +22,7 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    bool HasAnswers() override;
 
     const feedback::GeneralAnswers& Answers() const { return m_answers; }
 

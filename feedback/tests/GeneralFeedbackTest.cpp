@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 
@@ -190,6 +192,32 @@ TEST(GeneralFeedback, TheListsHoldTheirEntriesInOrder)
     EXPECT_EQ(comments.front().id, 1021);
     EXPECT_EQ(comments.back().id, 1033);
     EXPECT_STREQ(comments[2].label, "\nPreview window : ");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeneralFeedback, AnythingAnsweredIsWhatClosingWouldThrowAway)
+{
+    const struct {
+        const char* what;
+        std::function<void(GeneralAnswers&)> change;
+        bool answered;
+    } cases[] = {
+        { "the page as it starts", [](GeneralAnswers&) {}, false },
+        { "blanks in the name", [](GeneralAnswers& a) { a.name = "  \r\n"; }, false },
+        { "a name", [](GeneralAnswers& a) { a.name = "Ada"; }, true },
+        { "a list chosen", [](GeneralAnswers& a) { a.hobby = "Music"; }, true },
+        { "a comment box emptied", [](GeneralAnswers& a) { a.comments[4] = ""; }, false },
+        { "a comment typed over the prompt", [](GeneralAnswers& a) { a.comments[12] = "A lift to the roof"; }, true },
+    };
+    for (const auto& c : cases) {
+        GeneralAnswers answers;
+        answers.comments.fill(feedback::kCommentPrompt);
+        c.change(answers);
+        EXPECT_EQ(feedback::AnythingAnswered(answers), c.answered) << c.what;
+    }
 }
 
 } // namespace

@@ -1,0 +1,278 @@
+// The Feedback dialog on a virtual X server, run modally as the program runs it, with keys, text and
+// the pointer sent through the X server as a person's devices send them: closing with typed answers
+// asks first (Escape, the close box, the desktop's Alt+F4 under a window manager), and closes at
+// once with nothing typed.
+#include "feedback/app/FeedbackDlg.h"
+
+#include "suite/resources/ResourceScript.h"
+
+#include "testkit/TempFolder.h"
+#include "testkit/VirtualScreen.h"
+#include "testkit/XInput.h"
+
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One virtual server for the whole binary: the process's display is opened on it once.
+testkit::TempFolder* g_folder = nullptr;
+testkit::VirtualServer* g_server = nullptr;
+bool g_displayOpen = false;
+
+class VirtualServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!testkit::OnPath("Xvfb"))
+            return;
+        g_folder = new testkit::TempFolder("feedback_x");
+        g_server = new testkit::VirtualServer(g_folder->Path() / "fb", 1024, 768);
+        if (g_server->Display().empty())
+            return;
+        setenv("DISPLAY", g_server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("TARVIK_DISPLAY");
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        g_displayOpen = display::InstallWindow();
+    }
+    void TearDown() override
+    {
+        // The display lets go of the server before the server goes.
+        if (g_displayOpen)
+            display::Install(std::make_unique<display::HeadlessBackend>());
+        delete g_server;
+        delete g_folder;
+        g_server = nullptr;
+        g_folder = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment
+    = ::testing::AddGlobalTestEnvironment(new VirtualServerEnvironment);
+
+// Answers the message boxes in order (the dialogs run on as they are) and keeps what they asked.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(std::vector<int> answers)
+        : m_answers(std::move(answers))
+    {
+        ui::SetModalResponder([this](const ui::ModalRequest& request) -> std::optional<int> {
+            if (request.kind != ui::ModalRequest::Kind::MessageBox || m_asked.size() >= m_answers.size())
+                return std::nullopt;
+            m_asked.push_back(request);
+            return m_answers[m_asked.size() - 1];
+        });
+    }
+    ~BoxAnswers() { ui::SetModalResponder(nullptr); }
+    const std::vector<ui::ModalRequest>& Asked() const { return m_asked; }
+
+private:
+    std::vector<int> m_answers;
+    std::vector<ui::ModalRequest> m_asked;
+};
+
+// Steps run by the modal loop's idle hook, each once the one before it is done and its own
+// condition holds; a run that takes too long ends the dialog so the test fails instead of hanging.
+struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+class FeedbackOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
+#endif
+        if (!testkit::OnPath("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
+        ASSERT_TRUE(g_displayOpen) << "no window on the virtual X server";
+        ui::ClearResources();
+        std::string error;
+        ASSERT_TRUE(suite::AddProgramResources(std::string(FEEDBACK_ART) + "/res", &error)) << error;
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Feedback"));
+        m_input = std::make_unique<testkit::XInput>(g_server->Display());
+        ASSERT_TRUE(m_input->Connected());
+    }
+
+    void TearDown() override
+    {
+        ui::SetIdleHook(nullptr);
+        ui::ClearResources();
+    }
+
+    // Runs the dialog modally while the steps play; the number of steps done.
+    std::size_t RunModal(CFeedbackDlg& dialog, std::vector<Step> steps, INT_PTR& result)
+    {
+        std::size_t next = 0;
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        ui::SetIdleHook([&] {
+            const HWND window = dialog.GetSafeHwnd();
+            if (window == nullptr)
+                return;
+            if (Clock::now() > deadline) {
+                ::EndDialog(window, -1);
+                return;
+            }
+            if (next < steps.size() && steps[next].ready()) {
+                steps[next].act();
+                ++next;
+            }
+        });
+        result = dialog.DoModal();
+        ui::SetIdleHook(nullptr);
+        return next;
+    }
+
+    // A click, never so soon after the one before that the two make a double click.
+    void ClickAt(POINT p)
+    {
+        const auto since = Clock::now() - m_lastClick;
+        if (since < std::chrono::milliseconds(700))
+            std::this_thread::sleep_for(std::chrono::milliseconds(700) - since);
+        m_input->MovePointer(p.x, p.y);
+        m_input->Click();
+        m_lastClick = Clock::now();
+    }
+
+    // The screen point of the dialog's close box, found by the window's own hit test.
+    static POINT CloseBoxOf(HWND window)
+    {
+        RECT rect {};
+        ::GetWindowRect(window, &rect);
+        for (int dx = 4; dx < 40; ++dx) {
+            for (int dy = 2; dy < 30; dy += 2) {
+                const POINT p { rect.right - dx, rect.top + dy };
+                if (::SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == HTCLOSE)
+                    return p;
+            }
+        }
+        return { -1, -1 };
+    }
+
+    // A click on the dialog's paper gives it the keyboard, with a window manager or without.
+    void PointAt(HWND window)
+    {
+        RECT rect {};
+        ::GetWindowRect(window, &rect);
+        ClickAt({ rect.left + 60, rect.top + 160 });
+    }
+
+    win32::test::TempDrive m_drive;
+    std::unique_ptr<testkit::XInput> m_input;
+    static inline Clock::time_point m_lastClick {};
+};
+
+enum class CloseBy { Escape,
+    CloseBox,
+    AltF4 };
+
+struct CloseCase {
+    const char* what;
+    CloseBy how;
+    bool windowManager;
+};
+
+TEST_F(FeedbackOnX, ClosingWithTypedAnswersAsksFirstAndWithNoneClosesAtOnce)
+{
+    const CloseCase cases[] = {
+        { "Escape", CloseBy::Escape, false },
+        { "the close box", CloseBy::CloseBox, false },
+        { "Alt+F4 under a window manager", CloseBy::AltF4, true },
+        { "Escape under a window manager", CloseBy::Escape, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.windowManager && !g_server->HasWindowManager() && !g_server->StartWindowManager()) {
+            ADD_FAILURE() << "openbox does not start (tools/setup-deps.sh installs it)";
+            continue;
+        }
+        for (const bool typed : { true, false }) {
+            SCOPED_TRACE(typed ? "with a typed name" : "with nothing typed");
+            CFeedbackDlg dialog;
+            const auto close = [&] {
+                const HWND window = dialog.GetSafeHwnd();
+                switch (c.how) {
+                case CloseBy::Escape:
+                    m_input->Keys("Escape");
+                    break;
+                case CloseBy::CloseBox: {
+                    ClickAt(CloseBoxOf(window));
+                    break;
+                }
+                case CloseBy::AltF4:
+                    m_input->Keys("alt+F4");
+                    break;
+                }
+            };
+            const auto name = [&] {
+                return ::GetDlgItem(dialog.Container().General().GetSafeHwnd(), CGeneralFeedbackPage::kNameEdit);
+            };
+            const auto nameText = [&] {
+                char text[64] {};
+                ::GetWindowTextA(name(), text, sizeof text);
+                return std::string(text);
+            };
+            // The first question is answered No (the dialog stays with the name as typed), the
+            // second Yes.
+            BoxAnswers answers({ IDNO, IDYES });
+            std::vector<Step> steps {
+                { [&] { return ::IsWindowVisible(dialog.GetSafeHwnd()); },
+                    [&] {
+                        PointAt(dialog.GetSafeHwnd());
+                        if (typed) {
+                            ::SetFocus(name());
+                            m_input->Type("Ada");
+                        }
+                    } },
+                { [&] { return !typed || nameText() == "Ada"; }, close },
+            };
+            if (typed) {
+                steps.push_back({ [&] { return answers.Asked().size() == 1 && ::IsWindowEnabled(dialog.GetSafeHwnd()); },
+                    [&] {
+                        // Still open after No, with what was typed.
+                        EXPECT_EQ(nameText(), "Ada");
+                        PointAt(dialog.GetSafeHwnd());
+                        close();
+                    } });
+            }
+            INT_PTR result = 0;
+            const std::size_t stepCount = steps.size();
+            EXPECT_EQ(RunModal(dialog, std::move(steps), result), stepCount) << "steps done";
+            EXPECT_EQ(result, IDCANCEL);
+            const auto asked = answers.Asked();
+            ASSERT_EQ(asked.size(), typed ? 2u : 0u);
+            for (const auto& question : asked) {
+                EXPECT_EQ(question.caption, "Feedback");
+                EXPECT_NE(question.text.find("will be lost"), std::string::npos) << question.text;
+                EXPECT_EQ(question.type & MB_YESNO, static_cast<UINT>(MB_YESNO));
+            }
+        }
+    }
+}
+
+} // namespace
