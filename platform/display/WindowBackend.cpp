@@ -354,13 +354,19 @@ public:
         auto it = m_own.find(id);
         if (it == m_own.end())
             return;
+        // A window that is not activated still takes the keyboard where no window manager runs
+        // (a dropped list, a menu); closed, it would leave the keyboard with nobody.
+        const bool heldKeyboard = (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
         m_sdlToOwn.erase(SDL_GetWindowID(it->second.window));
         DestroyOwn(it->second);
         m_own.erase(it);
+        if (heldKeyboard && m_keyboardWindow != id)
+            FocusWindow(m_keyboardWindow);
     }
 
     void FocusWindow(int id) override
     {
+        m_keyboardWindow = id;
         SDL_Window* target = id == 0 ? m_window : nullptr;
         if (auto it = m_own.find(id); id != 0 && it != m_own.end())
             target = it->second.window;
@@ -615,6 +621,7 @@ private:
     std::map<int, Own> m_own;
     std::map<Uint32, int> m_sdlToOwn;
     bool m_focusLeaving { false };
+    int m_keyboardWindow { 0 }; // the window the program last gave the keyboard to
     // The program asked for the focus itself and the window system has not answered yet.
     bool m_focusAsked { false };
     Uint32 m_focusAskedAt { 0 };

@@ -213,8 +213,15 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return TRUE;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
+        // While the list is open, Enter and Escape close the list, not the dialog around it.
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        const bool closingKey = msg != nullptr && msg->message == WM_KEYDOWN
+            && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN);
+        if (s->dropped != nullptr && closingKey)
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetFocus(window);
@@ -232,7 +239,16 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             Choose(window, *s, s->list.selected + 1);
             break;
         case VK_F4:
-            DropDown(window, *s);
+            if (s->dropped != nullptr)
+                CloseUp(window, *s, true);
+            else
+                DropDown(window, *s);
+            break;
+        case VK_ESCAPE:
+            CloseUp(window, *s, false);
+            break;
+        case VK_RETURN:
+            CloseUp(window, *s, true);
             break;
         default:
             break;
