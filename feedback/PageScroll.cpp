@@ -12,7 +12,20 @@ constexpr int kPageScrollLine = 10;
 // A page step leaves this much of the last view in sight.
 constexpr int kPageScrollOverlap = 20;
 
+// Room left above or below a control brought into sight.
+constexpr int kShownControlMargin = 8;
+
 } // namespace
+
+int PositionShowing(int position, int top, int bottom, int maximum, int clientHeight)
+{
+    int next = position;
+    if (bottom > position + clientHeight)
+        next = bottom + kShownControlMargin - clientHeight;
+    if (top < next)
+        next = top - kShownControlMargin;
+    return std::clamp(next, 0, std::max(maximum, 0));
+}
 
 int ScrolledPagePosition(UINT code, int position, int thumb, int maximum, int clientHeight)
 {

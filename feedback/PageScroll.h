@@ -16,4 +16,9 @@ inline constexpr int kBugPageRange = 1470;
 // position - the result.
 int ScrolledPagePosition(UINT code, int position, int thumb, int maximum, int clientHeight);
 
+// The position that shows a control standing from `top` to `bottom` (page pixels) with a little
+// room around it, moving as little as it can: the position stays when the control is in sight
+// already, and a control taller than the view shows its top.
+int PositionShowing(int position, int top, int bottom, int maximum, int clientHeight);
+
 } // namespace feedback

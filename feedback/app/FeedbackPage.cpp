@@ -84,8 +84,11 @@ void CFeedbackPage::SendBy(feedback::SendKind kind)
     button.Show(*this, true);
     UpdateData(TRUE);
     const CString date = CTime::GetCurrentTime().Format(feedback::kPostDateFormat);
-    feedback::SendDocument(
-        kind, FirstMissingAnswer(), [&] { return DocumentFor(kind, date); }, theRtfDocument,
-        m_services(GetSafeHwnd()));
+    const auto missing = FirstMissingAnswer();
+    const auto outcome = feedback::SendDocument(
+        kind, missing, [&] { return DocumentFor(kind, date); }, theRtfDocument, m_services(GetSafeHwnd()));
     button.Show(*this, false);
+    // The user goes on where the warning sent them: the field it named, brought into sight.
+    if (outcome == feedback::SendOutcome::AnswerMissing && missing)
+        ::SetFocus(::GetDlgItem(GetSafeHwnd(), missing->control));
 }

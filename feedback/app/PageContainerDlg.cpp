@@ -3,12 +3,14 @@
 #include "feedback/PageScroll.h"
 #include "feedback/PcProbes.h"
 #include "feedback/app/DialogLines.h"
+#include "feedback/app/FocusFollow.h"
 
 #include "platform/ui/ScrollBars.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CPageContainerDlg, CDialog)
     ON_WM_VSCROLL()
+    ON_MESSAGE(feedback::kControlFocused, OnControlFocused)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -29,6 +31,8 @@ BOOL CPageContainerDlg::OnInitDialog()
     m_general.MoveWindow(client.left, client.top, client.right - client.left, feedback::kGeneralPageHeight);
     m_bugReport.Create(CBugReportPage::kTemplateId, this);
     m_bugReport.MoveWindow(client.left, client.top, client.right - client.left, feedback::kBugPageHeight);
+    feedback::ReportFocusOfControls(m_general);
+    feedback::ReportFocusOfControls(m_bugReport);
     SwitchPage(true);
     return TRUE;
 }
@@ -54,10 +58,40 @@ void CPageContainerDlg::OnVScroll(UINT code, UINT position, CScrollBar* bar)
     GetScrollRange(SB_VERT, &minimum, &maximum);
     RECT client {};
     GetClientRect(&client);
-    const int next = feedback::ScrolledPagePosition(code, current, static_cast<int>(position), maximum,
-        client.bottom - client.top);
-    // The pages are child windows: they move with the contents.
-    ScrollWindow(0, current - next);
-    SetScrollPos(SB_VERT, next, TRUE);
+    ScrollTo(feedback::ScrolledPagePosition(code, current, static_cast<int>(position), maximum, client.bottom - client.top));
     CDialog::OnVScroll(code, position, bar);
+}
+
+void CPageContainerDlg::ScrollTo(int position)
+{
+    // The pages are child windows: they move with the contents.
+    ScrollWindow(0, GetScrollPos(SB_VERT) - position);
+    SetScrollPos(SB_VERT, position, TRUE);
+}
+
+void CPageContainerDlg::ShowControl(HWND control)
+{
+    const HWND page = ::GetParent(control);
+    if (page != m_general.GetSafeHwnd() && page != m_bugReport.GetSafeHwnd())
+        return;
+    RECT rect {};
+    ::GetWindowRect(control, &rect);
+    POINT corners[2] { { rect.left, rect.top }, { rect.right, rect.bottom } };
+    ::ScreenToClient(page, &corners[0]);
+    ::ScreenToClient(page, &corners[1]);
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(SB_VERT, &minimum, &maximum);
+    RECT client {};
+    GetClientRect(&client);
+    const int current = GetScrollPos(SB_VERT);
+    const int next = feedback::PositionShowing(current, corners[0].y, corners[1].y, maximum, client.bottom - client.top);
+    if (next != current)
+        ScrollTo(next);
+}
+
+LRESULT CPageContainerDlg::OnControlFocused(WPARAM control, LPARAM)
+{
+    ShowControl(reinterpret_cast<HWND>(control));
+    return 0;
 }

@@ -21,11 +21,18 @@ public:
     CGeneralFeedbackPage& General() { return m_general; }
     CBugReportPage& BugReport() { return m_bugReport; }
 
+    // Scrolls the shown page so that the control is in sight.
+    void ShowControl(HWND control);
+
 protected:
     void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    LRESULT OnControlFocused(WPARAM control, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Moves the pages to the position (the contents move by the change) and sets the bar.
+    void ScrollTo(int position);
+
     CGeneralFeedbackPage m_general;
     CBugReportPage m_bugReport;
 };

@@ -1,7 +1,8 @@
 // The Feedback dialog on a virtual X server, run modally as the program runs it, with keys, text and
 // the pointer sent through the X server as a person's devices send them: closing with typed answers
 // asks first (Escape, the close box, the desktop's Alt+F4 under a window manager), and closes at
-// once with nothing typed.
+// once with nothing typed; Tab brings each field into sight, and a missing answer's warning leaves
+// the focus in the field it names.
 #include "feedback/app/FeedbackDlg.h"
 
 #include "suite/resources/ResourceScript.h"
@@ -273,6 +274,78 @@ TEST_F(FeedbackOnX, ClosingWithTypedAnswersAsksFirstAndWithNoneClosesAtOnce)
             }
         }
     }
+}
+
+// Whether the whole control stands inside the container's client area on the screen.
+bool InSight(CPageContainerDlg& container, HWND control)
+{
+    RECT client {};
+    container.GetClientRect(&client);
+    POINT corners[2] { { client.left, client.top }, { client.right, client.bottom } };
+    ::ClientToScreen(container.GetSafeHwnd(), &corners[0]);
+    ::ClientToScreen(container.GetSafeHwnd(), &corners[1]);
+    RECT rect {};
+    ::GetWindowRect(control, &rect);
+    return rect.top >= corners[0].y && rect.bottom <= corners[1].y;
+}
+
+TEST_F(FeedbackOnX, TabBringsEachFieldIntoSightAndTheWarningLeavesTheFocusInTheFieldItNames)
+{
+    CFeedbackDlg dialog;
+    CPageContainerDlg& container = dialog.Container();
+    CGeneralFeedbackPage& page = container.General();
+    const auto item = [&](int id) { return ::GetDlgItem(page.GetSafeHwnd(), id); };
+    BoxAnswers answers({ IDOK });
+    std::vector<std::string> outOfSight;
+    HWND last = nullptr;
+    int tabs = 0;
+    std::vector<Step> steps {
+        { [&] { return ::IsWindowVisible(dialog.GetSafeHwnd()); },
+            [&] {
+                PointAt(dialog.GetSafeHwnd());
+                ::SetFocus(item(CGeneralFeedbackPage::kGeneralRadio));
+                last = ::GetFocus();
+                m_input->Keys("Tab");
+            } },
+        // The name takes three blanks, which are no name.
+        { [&] { return ::GetFocus() == item(CGeneralFeedbackPage::kNameEdit); },
+            [&] {
+                m_input->Type("   ");
+                last = ::GetFocus();
+                m_input->Keys("Tab");
+            } },
+        // Tab on through the page to its Email button; every stop is in sight when it is reached.
+        { [&] {
+             const HWND focus = ::GetFocus();
+             if (focus == last)
+                 return false;
+             last = focus;
+             if (::GetParent(focus) == page.GetSafeHwnd() && !InSight(container, focus))
+                 outOfSight.push_back(std::to_string(::GetDlgCtrlID(focus)));
+             if (focus == item(CGeneralFeedbackPage::kEmailButton) || ++tabs > 60)
+                 return true;
+             m_input->Keys("Tab");
+             return false;
+         },
+            [&] { m_input->Keys("space"); } },
+        // The warning names the name, and the focus is back in it, in sight.
+        { [&] { return answers.Asked().size() == 1 && ::IsWindowEnabled(dialog.GetSafeHwnd()); },
+            [&] {
+                EXPECT_NE(answers.Asked()[0].text.find("Please fill in: Your Name"), std::string::npos)
+                    << answers.Asked()[0].text;
+                EXPECT_EQ(::GetFocus(), item(CGeneralFeedbackPage::kNameEdit));
+                EXPECT_TRUE(InSight(container, item(CGeneralFeedbackPage::kNameEdit)));
+                // Nothing but blanks was typed: Escape closes without a question.
+                m_input->Keys("Escape");
+            } },
+    };
+    INT_PTR result = 0;
+    const std::size_t stepCount = steps.size();
+    EXPECT_EQ(RunModal(dialog, std::move(steps), result), stepCount) << "steps done";
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_LT(tabs, 60) << "Tab never reached the Email button";
+    EXPECT_TRUE(outOfSight.empty()) << "reached out of sight: " << ::testing::PrintToString(outOfSight);
+    EXPECT_EQ(answers.Asked().size(), 1u);
 }
 
 } // namespace
