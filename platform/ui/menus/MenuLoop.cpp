@@ -328,6 +328,10 @@ private:
                     SetBarHot(spot.index, true, false);
             } else if (spot.level == -2) {
                 m_done = true;
+                // Only the bar was highlighted (its popup closed with Escape): nothing the user
+                // sees is open, so the click is meant for the window under it.
+                if (m_boxes.empty())
+                    PassOn(msg);
             }
             break;
         case WM_LBUTTONUP:
@@ -340,6 +344,24 @@ private:
         default:
             break;
         }
+    }
+
+    // Hands a click back to the window under it, to be handled once the loop has ended.
+    static void PassOn(const MSG& msg)
+    {
+        WindowPtr target = Find(WindowFromPoint(msg.pt));
+        if (!target)
+            return;
+        if (SendMessageA(target->handle, WM_NCHITTEST, 0, MAKELPARAM(msg.pt.x, msg.pt.y)) != HTCLIENT)
+            return;
+        POINT local = msg.pt;
+        ScreenToClient(target->handle, &local);
+        MSG again = msg;
+        again.hwnd = target->handle;
+        again.lParam = MAKELPARAM(local.x, local.y);
+        std::lock_guard lock(target->queue->mutex);
+        target->queue->posted.push_front(again);
+        ++target->queue->inputPending;
     }
 
     // Moves the deepest box's highlight to the next item that is not a separator.
