@@ -46,7 +46,6 @@ SendServices SystemSendServices(HWND owner)
         MessageBoxA(owner, text.c_str(), caption, MB_ICONEXCLAMATION | MB_OK);
     };
     services.execute = [](SHELLEXECUTEINFOA* info) { return ShellExecuteEx(info); };
-    services.waitForOpener = [](HANDLE opener) { WaitForSingleObject(opener, kOpenerWait); };
     return services;
 }
 
@@ -75,15 +74,22 @@ SendOutcome SendDocument(SendKind kind, std::optional<MissingAnswer> missing, co
 
     suite::LaunchTarget target { kOutputDocument, CurrentFolder(), "" };
     SHELLEXECUTEINFOA info {};
-    suite::LaunchOutcome outcome = suite::StartTarget(target, services.owner, info, services.execute);
-    if (outcome == suite::LaunchOutcome::Started && info.hProcess != nullptr) {
-        if (services.waitForOpener)
-            services.waitForOpener(info.hProcess);
-        outcome = suite::OutcomeOfEndedLaunch(target, info.hProcess);
-        CloseHandle(info.hProcess);
-    }
-    if (outcome == suite::LaunchOutcome::Started)
+    const suite::LaunchOutcome outcome = suite::StartTarget(target, services.owner, info, services.execute);
+    if (outcome == suite::LaunchOutcome::Started) {
+        if (info.hProcess != nullptr) {
+            if (services.watchOpener)
+                services.watchOpener(info.hProcess, target);
+            else
+                CloseHandle(info.hProcess);
+        }
         return SendOutcome::Opened;
+    }
+    TellNotOpened(services);
+    return SendOutcome::NotOpened;
+}
+
+void TellNotOpened(const SendServices& services)
+{
     const CString place = FullOutputPath();
     CString text;
     text.Format("The document has been written to %s, but no program on this desktop opens it.\n\n", place.c_str());
@@ -92,7 +98,6 @@ SendOutcome SendDocument(SendKind kind, std::optional<MissingAnswer> missing, co
         text.AppendFormat("On this computer it is the file %s.\n\n", host->c_str());
     text += "Open it from there to print, fax or send it.";
     services.warn("Feedback", text);
-    return SendOutcome::NotOpened;
 }
 
 } // namespace feedback

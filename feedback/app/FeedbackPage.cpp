@@ -11,6 +11,7 @@
 // clang-format off
 BEGIN_MESSAGE_MAP(CFeedbackPage, CDialog)
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(feedback::kOpenerAnswered, OnOpenerAnswered)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -85,10 +86,23 @@ void CFeedbackPage::SendBy(feedback::SendKind kind)
     UpdateData(TRUE);
     const CString date = CTime::GetCurrentTime().Format(feedback::kPostDateFormat);
     const auto missing = FirstMissingAnswer();
-    const auto outcome = feedback::SendDocument(
-        kind, missing, [&] { return DocumentFor(kind, date); }, theRtfDocument, m_services(GetSafeHwnd()));
+    feedback::SendServices services = m_services(GetSafeHwnd());
+    // The opener's answer comes in the background; the page stays live meanwhile.
+    services.watchOpener = [this](HANDLE opener, const suite::LaunchTarget& target) {
+        m_openers.Watch(opener, target, GetSafeHwnd(), feedback::kOpenerAnswered);
+    };
+    const auto outcome
+        = feedback::SendDocument(
+            kind, missing, [&] { return DocumentFor(kind, date); }, theRtfDocument, services);
     button.Show(*this, false);
     // The user goes on where the warning sent them: the field it named, brought into sight.
     if (outcome == feedback::SendOutcome::AnswerMissing && missing)
         ::SetFocus(::GetDlgItem(GetSafeHwnd(), missing->control));
+}
+
+LRESULT CFeedbackPage::OnOpenerAnswered(WPARAM failed, LPARAM)
+{
+    if (failed != 0)
+        feedback::TellNotOpened(m_services(GetSafeHwnd()));
+    return 0;
 }

@@ -3,6 +3,7 @@
 // drawn see-through, the Post, Email and Fax buttons with their faces, and a send from the answers
 // the page has read to the document handed to the desktop.
 
+#include "feedback/OpenerWatch.h"
 #include "feedback/SendDocument.h"
 #include "feedback/app/ButtonFaces.h"
 
@@ -21,6 +22,9 @@ class CPageContainerDlg;
 namespace feedback {
 
 using SendServicesFactory = std::function<SendServices(HWND owner)>;
+
+// Posted to a page when the opener of its last document has answered (wParam 1: it failed).
+inline constexpr UINT kOpenerAnswered = WM_USER + 0x101;
 
 // A picture of a page (its top-left pixel's colour shows the paper) and where it stands.
 struct PagePicture {
@@ -65,6 +69,7 @@ protected:
     CPageContainerDlg& Container() const { return *m_container; }
 
     BOOL OnEraseBkgnd(CDC* dc);
+    LRESULT OnOpenerAnswered(WPARAM failed, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -77,4 +82,6 @@ private:
     feedback::ButtonFaces m_emailFaces;
     feedback::ButtonFaces m_faxFaces;
     feedback::SendServicesFactory m_services;
+    // Last, so that its waits end before anything they tell goes.
+    feedback::OpenerWatch m_openers;
 };

@@ -23,11 +23,13 @@
 #include "platform/ui/Windows.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -133,6 +135,23 @@ protected:
             reinterpret_cast<LPARAM>(entry));
         ASSERT_GE(index, 0) << entry;
         dialog.SendDlgItemMessage(list, CB_SETCURSEL, static_cast<WPARAM>(index));
+    }
+
+    void AnswerEveryQuestion(CGeneralFeedbackPage& page)
+    {
+        page.SetDlgItemText(CGeneralFeedbackPage::kNameEdit, "Ada {Quill}");
+        page.SetDlgItemText(CGeneralFeedbackPage::kAddressEdit, "12 Canal Row");
+        page.SetDlgItemText(CGeneralFeedbackPage::kEmailEdit, "ada@example.org");
+        Choose(page, 1142, "65 + yrs");
+        Choose(page, 1143, "Male");
+        Choose(page, 1008, "Owner");
+        Choose(page, 1010, "Retired");
+        Choose(page, 1011, "Restaurants, Pubs & Bars");
+        Choose(page, 1012, "Recommended");
+        Choose(page, 1144, "Total Beginner");
+        Choose(page, 1013, "Portable");
+        Choose(page, 1015, "Me & My Colleagues");
+        Choose(page, 1016, "I don't need a 3D card");
     }
 
     // Scrolls the shown page from the top to the bottom a page at a time, keeping each picture.
@@ -258,19 +277,7 @@ TEST_F(FeedbackDialogTest, ATypedSendReachesTheDocumentAndTheShell)
         "Email Warning: Not all of the fields have been filled in - Email not created.\n\nPlease fill in: Your Name");
     EXPECT_FALSE(TempDrive::HostExists(m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf"));
 
-    page.SetDlgItemText(CGeneralFeedbackPage::kNameEdit, "Ada {Quill}");
-    page.SetDlgItemText(CGeneralFeedbackPage::kAddressEdit, "12 Canal Row");
-    page.SetDlgItemText(CGeneralFeedbackPage::kEmailEdit, "ada@example.org");
-    Choose(page, 1142, "65 + yrs");
-    Choose(page, 1143, "Male");
-    Choose(page, 1008, "Owner");
-    Choose(page, 1010, "Retired");
-    Choose(page, 1011, "Restaurants, Pubs & Bars");
-    Choose(page, 1012, "Recommended");
-    Choose(page, 1144, "Total Beginner");
-    Choose(page, 1013, "Portable");
-    Choose(page, 1015, "Me & My Colleagues");
-    Choose(page, 1016, "I don't need a 3D card");
+    AnswerEveryQuestion(page);
     page.SetDlgItemText(1031, "The lift\\par and the {fire}");
     // A long text pasted into a comment reaches the document whole.
     const std::string pasted = std::string(40000, 'x') + " end of the paste";
@@ -291,6 +298,48 @@ TEST_F(FeedbackDialogTest, ATypedSendReachesTheDocumentAndTheShell)
              "What I like the best :", "The lift\\par and the {fire}", pasted.c_str() })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n"
                                                           << text;
+}
+
+// The desktop's opener takes its time to find no program for the document (it ends with a failure
+// only once told to here): the send does not wait for it, the dialog goes on taking what is typed,
+// and the failure, when it comes, tells where the document is.
+TEST_F(FeedbackDialogTest, AnOpenerThatFailsLateIsToldWithThePlaceWhileTheDialogStaysLive)
+{
+    const std::string go = m_drive.Outside() + "/go";
+    const std::string opener = m_drive.Outside() + "/slow-opener";
+    TempDrive::WriteHostFile(opener, "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.02; done\nexit 3\n");
+    ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
+    win32::SetDocumentOpener(opener);
+    m_dialog.SetSendServices([this](HWND owner) {
+        feedback::SendServices services = feedback::SystemSendServices(owner);
+        services.warn = [this](const char* caption, const CString& text) {
+            m_warnings.push_back(std::string(caption) + ": " + std::string(text.view()));
+        };
+        return services;
+    });
+    CGeneralFeedbackPage& page = Container().General();
+    AnswerEveryQuestion(page);
+    Click(page, CGeneralFeedbackPage::kPostButton);
+    EXPECT_TRUE(m_warnings.empty());
+    // Live: a comment typed now arrives while the opener still looks.
+    const HWND comment = ::GetDlgItem(page.GetSafeHwnd(), 1031);
+    ::SetFocus(comment);
+    for (const char key : std::string("ok"))
+        ::SendMessageA(comment, WM_CHAR, static_cast<WPARAM>(key), 0);
+    char typed[512] {};
+    ::GetWindowTextA(comment, typed, sizeof typed);
+    EXPECT_NE(std::string(typed).find("ok"), std::string::npos);
+
+    TempDrive::WriteHostFile(go, "");
+    for (int i = 0; i < 400 && m_warnings.empty(); ++i) {
+        PumpMessages();
+        ::usleep(10000);
+    }
+    win32::SetDocumentOpener("");
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("no program on this desktop opens it"), std::string::npos) << m_warnings[0];
+    EXPECT_NE(m_warnings[0].find(m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf"), std::string::npos)
+        << m_warnings[0];
 }
 
 TEST_F(FeedbackDialogTest, TheBugReportTestsRunOnceAndASendWithoutThemRunsThem)
