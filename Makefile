@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # than full debug information. A hand-configured build keeps CMake's full -g.
 LINES_ONLY := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-.PHONY: all setup configure build test check bench fuzz run clean format
+.PHONY: all setup configure build test check bench bench-build fuzz run clean format
 
 all: build
 
@@ -34,6 +34,14 @@ bench:
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@./tools/run-benchmarks.sh build-bench
+
+# Compiles and links every benchmark in the test build (without running them), so a benchmark that no
+# longer builds fails CI; the build goes back to its tests-only targets afterwards.
+bench-build: configure
+	@./tools/setup-deps.sh bench
+	@cmake -S . -B build -DTARVIK_BENCH=ON >/dev/null
+	@cmake --build build -j $(JOBS)
+	@cmake -S . -B build -DTARVIK_BENCH=OFF >/dev/null
 
 # libFuzzer targets; the tests replay their corpora without this. The sanitizers are those of
 # `make check` (TARVIK_SANITIZE), so undefined behaviour stops a run instead of being reported.

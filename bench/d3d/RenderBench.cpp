@@ -19,8 +19,6 @@
 
 namespace {
 
-using d3drm::Ref;
-
 struct Image {
     explicit Image(const std::uint32_t colours[2])
         : pixels(corridor::Boards(corridor::kTextureSize, colours[0], colours[1]))
