@@ -3,6 +3,7 @@
 #include "feedback/ProbeLibrary.h"
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/win32/DebugOutput.h"
 
 namespace feedback {
 
@@ -38,10 +39,13 @@ public:
         return GetVersionEx(&info) != FALSE;
     }
 
-    bool DirectInputPresent() override
+    DirectInputOpening OpenDirectInput() override
     {
         ProbeLibrary directInput("DINPUT.DLL");
-        return directInput.Export<FARPROC>("DirectInputCreateA") != nullptr;
+        if (!directInput.Loaded())
+            return DirectInputOpening::LibraryMissing;
+        return directInput.Export<FARPROC>("DirectInputCreateA") != nullptr ? DirectInputOpening::Present
+                                                                            : DirectInputOpening::CreateMissing;
     }
 
     DirectDrawOpening OpenDirectDraw() override
@@ -108,22 +112,48 @@ DirectXLevel ProbeDirectX(DirectXAnswers& answers)
         if (info.dwMajorVersion < 4)
             return DirectXLevel {};
         if (info.dwMajorVersion == 4) {
-            level.version = answers.DirectInputPresent() ? kDirectX3 : kDirectX2;
+            level.version = answers.OpenDirectInput() == DirectInputOpening::Present ? kDirectX3 : kDirectX2;
             return level;
         }
     } else {
         level.platform = kDirectXPlatformWindows;
     }
-    if (answers.OpenDirectDraw() != DirectDrawOpening::Created)
+    switch (answers.OpenDirectDraw()) {
+    case DirectDrawOpening::LibraryMissing:
         return DirectXLevel {};
+    case DirectDrawOpening::CreateMissing:
+        OutputDebugString("Couldn't LoadLibrary DDraw\r\n");
+        return DirectXLevel {};
+    case DirectDrawOpening::CreateFailed:
+        OutputDebugString("Couldn't create DDraw\r\n");
+        return DirectXLevel {};
+    case DirectDrawOpening::Created:
+        break;
+    }
     level.version = kDirectX1;
-    if (!answers.HasDirectDraw2())
+    if (!answers.HasDirectDraw2()) {
+        OutputDebugString("Couldn't QI DDraw2\r\n");
         return level;
+    }
     level.version = kDirectX2;
-    if (!answers.DirectInputPresent())
+    switch (answers.OpenDirectInput()) {
+    case DirectInputOpening::LibraryMissing:
+        OutputDebugString("Couldn't LoadLibrary DInput\r\n");
         return level;
+    case DirectInputOpening::CreateMissing:
+        OutputDebugString("Couldn't GetProcAddress DInputCreate\r\n");
+        return level;
+    case DirectInputOpening::Present:
+        break;
+    }
     level.version = kDirectX3;
-    if (!answers.SetNormalCooperativeLevel() || !answers.CreatePrimarySurface()) {
+    if (!answers.SetNormalCooperativeLevel()) {
+        OutputDebugString("Couldn't Set coop level\r\n");
+        level.version = kDirectXNone;
+        return level;
+    }
+    if (!answers.CreatePrimarySurface()) {
+        OutputDebugString("Couldn't CreateSurface\r\n");
         level.version = kDirectXNone;
         return level;
     }

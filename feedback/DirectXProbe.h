@@ -15,12 +15,18 @@ enum class DirectDrawOpening {
     Created,
 };
 
+enum class DirectInputOpening {
+    LibraryMissing, // "DINPUT.DLL" does not load
+    CreateMissing, // it has no "DirectInputCreateA"
+    Present,
+};
+
 class DirectXAnswers {
 public:
     virtual ~DirectXAnswers() = default;
     virtual bool Version(OSVERSIONINFO& info) = 0;
-    // "DINPUT.DLL" loads and offers "DirectInputCreateA".
-    virtual bool DirectInputPresent() = 0;
+    // Whether "DINPUT.DLL" loads and offers "DirectInputCreateA".
+    virtual DirectInputOpening OpenDirectInput() = 0;
     virtual DirectDrawOpening OpenDirectDraw() = 0;
     // The questions below come only after a DirectDraw object was created.
     virtual bool HasDirectDraw2() = 0;
@@ -31,7 +37,8 @@ public:
     virtual bool SurfaceHasVersion4() = 0;
 };
 
-// The probe's stages over any answers.
+// The probe's stages over any answers. Where a stage fails, a line saying which goes to the
+// debugger output (OutputDebugString; the program keeps it in its debug log).
 DirectXLevel ProbeDirectX(DirectXAnswers& answers);
 
 } // namespace feedback

@@ -1,6 +1,7 @@
 // Feedback, the program that tells the makers what the user thinks of the suite or reports a bug.
 //   Feedback [--windowed]        TARVIK_DISPLAY=headless runs without a screen (tests).
 
+#include "feedback/app/DebugLog.h"
 #include "feedback/app/FeedbackApp.h"
 
 #include "platform/ddraw/DDraw.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     const std::optional<std::string> entered = suite::EnterProgramFolder("Feedback", kFeedbackFolder);
     if (!entered)
         return 1;
+    feedback::KeepDebugOutputIn(*entered);
     std::string error;
     if (!suite::AddProgramResources(*entered + "/res", &error))
         std::fprintf(stderr, "Feedback: the program's resources cannot be read (%s)\n", error.c_str());

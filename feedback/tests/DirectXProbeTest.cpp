@@ -4,6 +4,7 @@
 #include "platform/display/DirectInputLibrary.h"
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
+#include "platform/win32/DebugOutput.h"
 #include "platform/win32/Modules.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ struct StagedAnswers final : feedback::DirectXAnswers {
     DWORD major { 4 };
     DWORD minor { 10 };
     bool versionRead { true };
-    bool directInput { true };
+    feedback::DirectInputOpening directInput { feedback::DirectInputOpening::Present };
     DirectDrawOpening opening { DirectDrawOpening::Created };
     bool directDraw2 { true };
     bool cooperative { true };
@@ -40,7 +41,7 @@ struct StagedAnswers final : feedback::DirectXAnswers {
         info.dwMinorVersion = minor;
         return versionRead;
     }
-    bool DirectInputPresent() override { return directInput; }
+    feedback::DirectInputOpening OpenDirectInput() override { return directInput; }
     DirectDrawOpening OpenDirectDraw() override
     {
         created = opening == DirectDrawOpening::Created;
@@ -63,50 +64,66 @@ struct StagedAnswers final : feedback::DirectXAnswers {
     }
 };
 
-TEST(DirectXProbe, TheStagingTableThroughItsText)
+// Each row: the level's text, and the line the failed stage leaves in the debugger output.
+TEST(DirectXProbe, TheStagingTableThroughItsTextAndDebugLines)
 {
+    using feedback::DirectInputOpening;
     struct Row {
         const char* name;
         void (*set)(StagedAnswers&);
         DWORD platform;
         const char* text;
+        const char* debugLines;
     };
     const Row rows[] = {
-        { "everything on Windows 98", [](StagedAnswers&) {}, 1, "At least DirectX 6" },
-        { "version unreadable", [](StagedAnswers& a) { a.versionRead = false; }, 0, "Not Installed" },
+        { "everything on Windows 98", [](StagedAnswers&) {}, 1, "At least DirectX 6", "" },
+        { "version unreadable", [](StagedAnswers& a) { a.versionRead = false; }, 0, "Not Installed", "" },
         { "no DirectDraw on Windows 95/98",
-            [](StagedAnswers& a) { a.opening = DirectDrawOpening::LibraryMissing; }, 0, "Not Installed" },
+            [](StagedAnswers& a) { a.opening = DirectDrawOpening::LibraryMissing; }, 0, "Not Installed", "" },
         { "DirectDraw without its create call",
-            [](StagedAnswers& a) { a.opening = DirectDrawOpening::CreateMissing; }, 0, "Not Installed" },
+            [](StagedAnswers& a) { a.opening = DirectDrawOpening::CreateMissing; }, 0, "Not Installed",
+            "Couldn't LoadLibrary DDraw\r\n" },
         { "DirectDraw object not made", [](StagedAnswers& a) { a.opening = DirectDrawOpening::CreateFailed; }, 0,
-            "Not Installed" },
-        { "no second DirectDraw interface", [](StagedAnswers& a) { a.directDraw2 = false; }, 1, "DirectX 1" },
-        { "no DirectInput", [](StagedAnswers& a) { a.directInput = false; }, 1, "DirectX 2" },
-        { "cooperative level refused", [](StagedAnswers& a) { a.cooperative = false; }, 1, "Not Installed" },
-        { "primary surface refused", [](StagedAnswers& a) { a.primary = false; }, 1, "Not Installed" },
-        { "no third surface interface", [](StagedAnswers& a) { a.surface3 = false; }, 1, "DirectX 3" },
-        { "third surface interface only", [](StagedAnswers& a) { a.surface4 = false; }, 1, "DirectX 5" },
+            "Not Installed", "Couldn't create DDraw\r\n" },
+        { "no second DirectDraw interface", [](StagedAnswers& a) { a.directDraw2 = false; }, 1, "DirectX 1",
+            "Couldn't QI DDraw2\r\n" },
+        { "no DirectInput", [](StagedAnswers& a) { a.directInput = DirectInputOpening::LibraryMissing; }, 1,
+            "DirectX 2", "Couldn't LoadLibrary DInput\r\n" },
+        { "DirectInput without its create call",
+            [](StagedAnswers& a) { a.directInput = DirectInputOpening::CreateMissing; }, 1, "DirectX 2",
+            "Couldn't GetProcAddress DInputCreate\r\n" },
+        { "cooperative level refused", [](StagedAnswers& a) { a.cooperative = false; }, 1, "Not Installed",
+            "Couldn't Set coop level\r\n" },
+        { "primary surface refused", [](StagedAnswers& a) { a.primary = false; }, 1, "Not Installed",
+            "Couldn't CreateSurface\r\n" },
+        { "no third surface interface", [](StagedAnswers& a) { a.surface3 = false; }, 1, "DirectX 3", "" },
+        { "third surface interface only", [](StagedAnswers& a) { a.surface4 = false; }, 1, "DirectX 5", "" },
         { "NT 3.51", [](StagedAnswers& a) { a.platformId = VER_PLATFORM_WIN32_NT; a.major = 3; a.minor = 51; }, 0,
-            "Not Installed" },
+            "Not Installed", "" },
         { "NT 4 with DirectInput", [](StagedAnswers& a) { a.platformId = VER_PLATFORM_WIN32_NT; a.minor = 0; }, 2,
-            "DirectX 3" },
+            "DirectX 3", "" },
         { "NT 4 without DirectInput",
-            [](StagedAnswers& a) { a.platformId = VER_PLATFORM_WIN32_NT; a.minor = 0; a.directInput = false; }, 2,
-            "DirectX 2" },
+            [](StagedAnswers& a) { a.platformId = VER_PLATFORM_WIN32_NT; a.minor = 0; a.directInput = DirectInputOpening::LibraryMissing; },
+            2, "DirectX 2", "" },
         { "a later NT goes the DirectDraw way",
             [](StagedAnswers& a) { a.platformId = VER_PLATFORM_WIN32_NT; a.major = 5; a.surface4 = false; }, 2,
-            "DirectX 5" },
+            "DirectX 5", "" },
         { "a later NT without DirectDraw",
             [](StagedAnswers& a) { a.platformId = VER_PLATFORM_WIN32_NT; a.major = 5; a.opening = DirectDrawOpening::LibraryMissing; },
-            0, "Not Installed" },
+            0, "Not Installed", "" },
     };
+    std::string debugOutput;
+    win32::SetDebugOutputSink([&](std::string_view text) { debugOutput += text; });
     for (const auto& row : rows) {
         StagedAnswers answers;
         row.set(answers);
+        debugOutput.clear();
         const feedback::DirectXLevel level = feedback::ProbeDirectX(answers);
         EXPECT_EQ(level.platform, row.platform) << row.name;
         EXPECT_EQ(feedback::DirectXVersionText(level.version), row.text) << row.name;
+        EXPECT_EQ(debugOutput, row.debugLines) << row.name;
     }
+    win32::SetDebugOutputSink(nullptr);
 }
 
 TEST(DirectXProbe, VersionTextsByThreshold)

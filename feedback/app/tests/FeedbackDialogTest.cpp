@@ -3,6 +3,7 @@
 // container's scrolling of the real pages, the page switches and "Tell Us", a send from typed
 // answers to "output.rtf" read back by a real RTF reader, and the Bug Report page's tests.
 // TARVIK_UI_SHOTS=<folder> keeps both pages scrolled from top to bottom and the colour warning.
+#include "feedback/app/DebugLog.h"
 #include "feedback/app/FeedbackDlg.h"
 #include "feedback/tests/RtfReader.h"
 
@@ -21,6 +22,7 @@
 #include "platform/ui/Script.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Windows.h"
+#include "platform/win32/DebugOutput.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
@@ -405,6 +407,23 @@ TEST_F(FeedbackDialogTest, TheColourWarningShowsItsOkBelowItsPanel)
     EXPECT_GE(ok.top, panel.bottom);
     // The text is taller than the panel: it scrolls.
     EXPECT_GT(maximum, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The debugger output of a run lands in the program's log, which each run starts empty.
+TEST(FeedbackDebugLog, TheDebuggerOutputOfARunIsKeptInTheProgramsLog)
+{
+    win32::test::TempDrive drive;
+    const std::string log = drive.Outside() + "/" + feedback::kDebugLogName;
+    win32::test::TempDrive::WriteHostFile(log, "an earlier run\r\n");
+    feedback::KeepDebugOutputIn(drive.Outside());
+    OutputDebugString("Couldn't create DDraw\r\n");
+    OutputDebugString("Couldn't CreateSurface\r\n");
+    win32::SetDebugOutputSink(nullptr);
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(log), "Couldn't create DDraw\r\nCouldn't CreateSurface\r\n");
 }
 
 } // namespace
