@@ -169,6 +169,12 @@ int zoltMain::Start(HWND mainWindow)
     if (!library->Initialise())
         return kStartLibrary;
 
+    // A device number the machine does not have (a damaged or foreign "zolt.ini") means the first
+    // device, as a fresh file says.
+    if (library->GetDirectDrawDevice(resources.directDrawDevice) == nullptr && library->GetDirectDrawDeviceCount() > 0) {
+        DebugLog("\r\n --> No DirectDraw Device %d: using device 0.", resources.directDrawDevice);
+        resources.directDrawDevice = 0;
+    }
     devices.directDraw = library->CreateDirectDraw(resources.directDrawDevice);
     if (!devices.directDraw)
         return kStartDirectDraw;
@@ -189,6 +195,11 @@ int zoltMain::Start(HWND mainWindow)
     DebugLog("\r\n --> rtzyDirect3D3 object created.");
 
     const rtzyDirect3DDeviceInfo* deviceInfo = devices.direct3D->GetDevice(resources.direct3DDevice);
+    if (deviceInfo == nullptr && devices.direct3D->GetDeviceCount() > 0) {
+        DebugLog("\r\n --> No Direct3DDevice %d: using device 0.", resources.direct3DDevice);
+        resources.direct3DDevice = 0;
+        deviceInfo = devices.direct3D->GetDevice(0);
+    }
     if (deviceInfo == nullptr) {
         DebugLog("\r\n --> ERROR: no such Direct3DDevice.");
         return kStartDevice;

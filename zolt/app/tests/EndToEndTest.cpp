@@ -203,4 +203,91 @@ TEST(EndToEnd, WithoutADisplayTheProgramSaysSoInOneLineAndEnds)
     fs::remove_all(base);
 }
 
+// A "zolt.ini" damaged by hand: its [Render] section gone and the [Debug] header broken. As it is,
+// its device numbers read as ones the machine does not have, and the browser starts on the first
+// device (the software one, whose smaller view stands behind the first start's page). Repaired by
+// the settings program, which adds only [Render] back (800 x 600 on the accelerated device), every
+// other key stays as the damage left it, and the foyer is drawn whole, carpet and all.
+TEST(EndToEnd, ADamagedSettingsFileStillShowsTheWholeFoyer)
+{
+    if (!testkit::OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
+    struct Case {
+        const char* name;
+        const char* render; // what the settings program added
+        bool wholeScreen; // the view fills the screen
+    };
+    const Case cases[] = {
+        { "damaged", "", false },
+        { "repaired", "\n[Render]\nDirectDrawDevice=0\nDirect3DDevice=1\nDithering=1\nBilinearFiltering=1\nSound=1\n"
+                      "DisplayWidth=800\nDisplayHeight=600\nDisplayBitDepth=16\n",
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char pattern[] = "/tmp/zolt-damaged-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const fs::path base = pattern;
+        for (const char* folder : { "data", "run", "home", "fb" })
+            fs::create_directories(base / folder);
+        fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+        testkit::VirtualServer server(base / "fb", 800, 600);
+        ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
+        const std::string display = server.Display();
+
+        std::string text(suite::BrowserSettingsTemplate());
+        const std::size_t render = text.find("[Render]");
+        const std::size_t debug = text.find("[Debug]");
+        ASSERT_LT(render, debug);
+        text.erase(render, debug - render);
+        text.replace(text.find("[Debug]"), 7, "[Debug");
+        text += c.render;
+        fs::create_directories(base / "data/tarvik/C/Windows");
+        std::ofstream(base / "data/tarvik/C/Windows/zolt.ini") << text;
+
+        ChildProcess zolt;
+        zolt.Start([&] {
+            setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
+            setenv("HOME", (base / "home").c_str(), 1);
+            setenv("DISPLAY", display.c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("TARVIK_DISPLAY");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
+            execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
+        });
+
+        // The first frame: the panel in the lower left corner and the clock in the lower right;
+        // then the carpet between them, below anything a first start shows over the middle.
+        std::optional<testkit::ScreenPixels> frame;
+        const auto end = Clock::now() + std::chrono::seconds(120);
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            auto screen = server.Screen();
+            if (!screen || screen->width != 800 || screen->height != 600)
+                continue;
+            if (screen->Lit(0, 480, 200, 600) > 5000 && screen->Lit(600, 570, 800, 600) > 500) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                frame = server.Screen();
+                break;
+            }
+        }
+        ASSERT_TRUE(frame.has_value()) << "no frame of the foyer was seen";
+        const char* keep = std::getenv("TARVIK_KEEP_PICTURES");
+        WriteScreen(*frame,
+            (keep != nullptr ? fs::path(keep) : fs::current_path()) / ("zolt-" + std::string(c.name) + "-settings.png"));
+        constexpr int kCarpetArea = (600 - 260) * (560 - 480);
+        if (c.wholeScreen) {
+            EXPECT_GT(frame->Lit(260, 480, 600, 560), kCarpetArea * 9 / 10) << "the lower part of the foyer is black";
+            EXPECT_GT(frame->Lit(0, 0, 800, 100), 800 * 100 * 9 / 10) << "the upper part of the foyer is black";
+        }
+
+        kill(zolt.Pid(), SIGTERM);
+        EXPECT_EQ(zolt.Wait(std::chrono::seconds(60)), 0);
+        fs::remove_all(base);
+    }
+}
+
 } // namespace

@@ -137,6 +137,38 @@ TEST_F(MainStartTest, TheAcceleratedDeviceStartsWithTheFullViewportAndTwoSegment
     main.Close();
 }
 
+// A damaged or foreign "zolt.ini" names devices the machine does not have: the first device is
+// taken, as a fresh file says, and said in the log.
+TEST_F(MainStartTest, ADeviceNumberTheMachineDoesNotHaveMeansTheFirstDevice)
+{
+    struct Case {
+        const char* what;
+        int directDraw;
+        int direct3D;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        { "no such DirectDraw device", 7, 0, "\r\n --> No DirectDraw Device 7: using device 0." },
+        { "no such Direct3D device", 0, 3, "\r\n --> No Direct3DDevice 3: using device 0." },
+        { "the settings' defaults, 1 and 2", 1, 2, "\r\n --> No DirectDraw Device 1: using device 0." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheResourcer().ReadSettings();
+        TheResourcer().directDrawDevice = c.directDraw;
+        TheResourcer().direct3DDevice = c.direct3D;
+        m_main = std::make_unique<zoltMain>(m_places, m_host);
+        EXPECT_EQ(Start(), kStartOk);
+        EXPECT_EQ(TheResourcer().directDrawDevice, 0);
+        EXPECT_EQ(TheResourcer().direct3DDevice, 0);
+        EXPECT_NE(LogText().find(c.logLine), std::string::npos);
+        m_main->Close();
+        m_main.reset();
+        TheSoundManager().Close();
+        TheResourcer().Close();
+    }
+}
+
 TEST_F(MainStartTest, EachFailingStepGivesItsCode)
 {
     struct Case {
@@ -146,10 +178,6 @@ TEST_F(MainStartTest, EachFailingStepGivesItsCode)
         const char* logLine;
     };
     const Case cases[] = {
-        { "no such DirectDraw device", [](MainStartTest&) { TheResourcer().directDrawDevice = 7; },
-            kStartDirectDraw, nullptr },
-        { "no such Direct3D device", [](MainStartTest&) { TheResourcer().direct3DDevice = 3; }, kStartDevice,
-            "\r\n --> ERROR: no such Direct3DDevice." },
         { "a display mode the display refuses", [](MainStartTest&) { TheResourcer().displayWidth = 123; },
             kStartDisplayMode, nullptr },
         { "no artwork", [](MainStartTest& test) { std::filesystem::remove(test.m_program / "Artwork.zybf"); },
