@@ -6,39 +6,106 @@
 
 #include "zolt/common/DebugLog.h"
 
+#include "suite/layout/BrowserSettings.h"
+
 #include "platform/win32/Profile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
-int ReadInt(const char* section, const char* key, int defaultValue)
+bool SameText(std::string_view a, std::string_view b)
 {
-    // The profile's integer read answers unsigned; negatives come back through the cast.
-    return int(GetPrivateProfileInt(section, key, defaultValue, zoltResourcer::kProfileName));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
-// A decimal key: read as text, missing or unreadable gives 0 (as atof does). Only finite values
-// are taken, so "nan" or "inf" in the file cannot reach the user's movement.
-double ReadDecimal(const char* section, const char* key)
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The value the settings program's default file gives a key (empty when it has none): what a
+// good file holds, so a key lost from a damaged one reads as a fresh file would.
+std::string_view TemplateValue(std::string_view section, std::string_view key)
+{
+    std::string_view text = suite::BrowserSettingsTemplate();
+    bool inSection = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.starts_with('[')) {
+            inSection = line.ends_with(']') && SameText(line.substr(1, line.size() - 2), section);
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (inSection && equals != std::string_view::npos && SameText(Trimmed(line.substr(0, equals)), key))
+            return Trimmed(line.substr(equals + 1));
+    }
+    return {};
+}
+
+std::string ReadText(const char* section, const char* key)
 {
     char text[64] {};
     GetPrivateProfileString(section, key, "", text, sizeof text, zoltResourcer::kProfileName);
-    const char* p = text;
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    if (*p == '+')
-        ++p;
-    double value = 0;
-    const char* end = text + std::char_traits<char>::length(text);
-    auto [rest, error] = std::from_chars(p, end, value, std::chars_format::general);
-    if (error != std::errc {} || !std::isfinite(value))
-        return 0;
+    return text;
+}
+
+// The leading whole number of the text ("255;" is 255); nothing when it starts with none.
+std::optional<int> LeadingInt(std::string_view text)
+{
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc {})
+        return std::nullopt;
     return value;
+}
+
+// The leading finite decimal of the text; nothing when it starts with none, so "nan" or "inf"
+// in the file cannot reach the user's movement.
+std::optional<double> LeadingDecimal(std::string_view text)
+{
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc {} || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A whole-number key; missing or not a number, it keeps its default.
+int ReadInt(const char* section, const char* key, int defaultValue)
+{
+    return LeadingInt(ReadText(section, key)).value_or(defaultValue);
+}
+
+// A decimal key; missing or not a number, it reads as the default file has it (0 where that has
+// none). A back clip, an eye height or a speed of 0 would leave the building unseen or the user
+// unable to walk.
+double ReadDecimal(const char* section, const char* key)
+{
+    if (const auto value = LeadingDecimal(ReadText(section, key)))
+        return *value;
+    return LeadingDecimal(TemplateValue(section, key)).value_or(0.0);
 }
 
 HFONT MakeFont(int height, int weight)

@@ -18,6 +18,22 @@ protected:
     void WriteProfile(const char* text) { std::ofstream(Host("C:\\Windows\\zolt.ini"), std::ios::binary) << text; }
 };
 
+// The decimals of the default file the settings program writes.
+void ExpectFreshFileDecimals(const zoltResourcer& r)
+{
+    EXPECT_FLOAT_EQ(r.userAltitude, 0.3f);
+    EXPECT_FLOAT_EQ(r.cameraAltitude, 1.2f);
+    EXPECT_EQ(r.backClip, 60.0f);
+    const double speeds[5] = { 3.129272, 4.470389, 5.364467, 6.258544, 8.940778 };
+    const double accels[5] = { 18.775632, 26.822334, 32.186802, 37.551264, 53.644668 };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.speed[i], speeds[i]);
+        EXPECT_EQ(r.accel[i], accels[i]);
+    }
+    EXPECT_EQ(r.moveTo, 5.0);
+    EXPECT_EQ(r.friction, 1.0);
+}
+
 TEST_F(ResourcerSettingsTest, MissingFileGivesEveryDefault)
 {
     zoltResourcer r;
@@ -39,15 +55,9 @@ TEST_F(ResourcerSettingsTest, MissingFileGivesEveryDefault)
     EXPECT_EQ(r.bilinearFiltering, 1);
     EXPECT_EQ(r.dithering, 1);
     EXPECT_EQ(r.sound, 1);
-    EXPECT_EQ(r.userAltitude, 0.0f);
-    EXPECT_EQ(r.cameraAltitude, 0.0f);
-    EXPECT_EQ(r.backClip, 0.0f);
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(r.speed[i], 0.0);
-        EXPECT_EQ(r.accel[i], 0.0);
-    }
-    EXPECT_EQ(r.moveTo, 0.0);
-    EXPECT_EQ(r.friction, 0.0);
+    // The decimals read as a fresh file has them: with 0 the building would stand unseen beyond
+    // the back plane, or the user could not walk.
+    ExpectFreshFileDecimals(r);
     EXPECT_EQ(r.fieldOfView, 80.0f);
     EXPECT_EQ(r.textures.GetStoreName(), "Artwork");
 }
@@ -75,8 +85,12 @@ TEST_F(ResourcerSettingsTest, ProfileTable)
                 EXPECT_EQ(r.clipCameraOffset, -40);
             } },
         { "[Debug]\nBrightness=-5\n", [](const zoltResourcer& r) { EXPECT_EQ(r.brightness, -5); } },
-        // Present but not a number: 0, not the default.
-        { "[Render]\nDisplayBitDepth=deep\n", [](const zoltResourcer& r) { EXPECT_EQ(r.displayBitDepth, 0); } },
+        // Present but not a number: the default, as when missing.
+        { "[Render]\nDisplayBitDepth=deep\nDisplayWidth=\n",
+            [](const zoltResourcer& r) {
+                EXPECT_EQ(r.displayBitDepth, 16);
+                EXPECT_EQ(r.displayWidth, 640);
+            } },
         // Speeds and accelerations clamp above; below is kept.
         { "[Browser]\nSpeed1=1.5\nSpeed3=20\nAccel3=100\nAccel4=70\nSpeed5=-2\nMoveTo=0.25\nFriction= 3e-1\n",
             [](const zoltResourcer& r) {
@@ -88,25 +102,34 @@ TEST_F(ResourcerSettingsTest, ProfileTable)
                 EXPECT_EQ(r.moveTo, 0.25);
                 EXPECT_DOUBLE_EQ(r.friction, 0.3);
             } },
-        // Decimals: the leading number, unreadable or non-finite text gives 0.
-        { "[Debug]\nUserAltitude=0.3m\nCameraAltitude=high\n[Render]\nBackClip=nan\n[Browser]\nSpeed2=inf\n",
+        // Decimals: the leading number; unreadable or non-finite text reads as a fresh file has it.
+        { "[Debug]\nUserAltitude=0.5m\nCameraAltitude=high\n[Render]\nBackClip=nan\n[Browser]\nSpeed2=inf\nAccel2=0\n",
             [](const zoltResourcer& r) {
-                EXPECT_FLOAT_EQ(r.userAltitude, 0.3f);
-                EXPECT_EQ(r.cameraAltitude, 0.0f);
-                EXPECT_EQ(r.backClip, 0.0f);
-                EXPECT_EQ(r.speed[1], 0.0);
+                EXPECT_FLOAT_EQ(r.userAltitude, 0.5f);
+                EXPECT_FLOAT_EQ(r.cameraAltitude, 1.2f);
+                EXPECT_EQ(r.backClip, 60.0f);
+                EXPECT_EQ(r.speed[1], 4.470389);
+                EXPECT_EQ(r.accel[1], 0.0);
             } },
-        // No [Browser] section: every speed and acceleration, MoveTo and Friction 0.
+        // No [Browser] section: every speed and acceleration, MoveTo and Friction as a fresh file.
         { "[Debug]\nBrightness=128\n[Render]\nBackClip=150.5\n",
             [](const zoltResourcer& r) {
                 EXPECT_EQ(r.brightness, 128);
                 EXPECT_EQ(r.backClip, 150.5f);
-                for (int i = 0; i < 5; ++i) {
-                    EXPECT_EQ(r.speed[i], 0.0);
-                    EXPECT_EQ(r.accel[i], 0.0);
-                }
-                EXPECT_EQ(r.moveTo, 0.0);
-                EXPECT_EQ(r.friction, 0.0);
+                EXPECT_EQ(r.speed[0], 3.129272);
+                EXPECT_EQ(r.accel[4], 53.644668);
+                EXPECT_EQ(r.moveTo, 5.0);
+                EXPECT_EQ(r.friction, 1.0);
+            } },
+        // Neither [Render] nor a readable [Debug] header: every key the damage lost keeps its default.
+        { "[Debug\nBrightness=12\nUserAltitude=0.7\n[Browser]\nMoveTo=2\n",
+            [](const zoltResourcer& r) {
+                EXPECT_EQ(r.directDrawDevice, 1);
+                EXPECT_EQ(r.direct3DDevice, 2);
+                EXPECT_EQ(r.displayWidth, 640);
+                EXPECT_EQ(r.backClip, 60.0f);
+                EXPECT_EQ(r.moveTo, 2.0);
+                EXPECT_FLOAT_EQ(r.cameraAltitude, 1.2f);
             } },
     };
     for (const Row& row : rows) {
