@@ -87,10 +87,18 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     state.hasCancel = std::any_of(state.buttons.begin(), state.buttons.end(), [](const ButtonSpec& b) { return b.id == IDCANCEL; });
     const WORD iconId = IconOf(type);
 
-    // Measure the text, wrapped at a comfortable width.
+    // Measure the text. Its own lines are kept whole while the box fits three quarters of the
+    // screen: a line the writer broke for a wide box, wrapped again, leaves a word or two alone on
+    // a line of their own. Longer lines wrap at word boundaries.
+    RECT desk;
+    GetWindowRect(GetDesktopWindow(), &desk);
+    constexpr int kComfortableWidth = 360;
+    const int widest = std::max<int>(kComfortableWidth, (desk.right - desk.left) * 3 / 4 - 2 * 12 - (IconOf(type) != 0 ? 46 : 0));
     HDC measure = CreateCompatibleDC(nullptr);
     SelectObject(measure, ui::DialogFont());
-    RECT textRect { 0, 0, 360, 0 };
+    RECT lines { 0, 0, 0, 0 };
+    DrawTextA(measure, body.c_str(), -1, &lines, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    RECT textRect { 0, 0, std::clamp<int>(lines.right, kComfortableWidth, widest), 0 };
     DrawTextA(measure, body.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     SIZE captionSize {};
     SelectObject(measure, ui::DialogBoldFont());
@@ -119,8 +127,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     RECT area;
     if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &area))
         GetWindowRect(GetDesktopWindow(), &area);
-    RECT desk;
-    GetWindowRect(GetDesktopWindow(), &desk);
     const int x = std::max<int>(0, std::min<int>(area.left + (area.right - area.left - width) / 2, desk.right - width));
     const int y = std::max<int>(0, std::min<int>(area.top + (area.bottom - area.top - height) / 2, desk.bottom - height));
 

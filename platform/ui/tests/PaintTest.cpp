@@ -131,3 +131,63 @@ TEST_F(PaintTest, AMessageBoxShowsItsIconTextAndButtons)
 
 } // namespace
 } // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+// The number of text lines the box's label holds.
+int LabelLines(HWND box)
+{
+    HWND label = GetDlgItem(box, 0xFFFF);
+    RECT area {};
+    GetWindowRect(label, &area);
+    HDC measure = CreateCompatibleDC(nullptr);
+    SelectObject(measure, DialogFont());
+    RECT line { 0, 0, 0, 0 };
+    DrawTextA(measure, "Xy", -1, &line, DT_CALCRECT | DT_SINGLELINE);
+    DeleteDC(measure);
+    return (area.bottom - area.top) / std::max<int>(1, line.bottom);
+}
+
+// Lines the writer broke for a wide box stay whole while the box fits the screen; wrapping them
+// again at a narrower width left a word or two alone on a line. A line wider than the screen
+// still wraps, at word boundaries.
+TEST_F(PaintTest, AMessageBoxKeepsTheLinesOfItsTextWholeWhileTheyFitTheScreen)
+{
+    const std::string wide = "Quib has been unable to successfully initialize DirectX on your PC. This is most\n"
+                             "likely due to corrupted or out of date DirectX driver(s), or video hardware which\n"
+                             "is not DX compatible.";
+    struct Case {
+        const char* name;
+        std::string text;
+        int lines;
+    };
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word ";
+    const Case cases[] = {
+        { "lines wider than the old box", wide, 3 },
+        { "one line wider than the screen", words, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lines = -1;
+        RECT boxArea {};
+        SetModalResponder([&](const ModalRequest& request) -> std::optional<int> {
+            lines = LabelLines(request.window);
+            GetWindowRect(request.window, &boxArea);
+            return IDOK;
+        });
+        MessageBoxA(nullptr, c.text.c_str(), "QUIB Zolt", MB_OK | MB_ICONERROR);
+        RECT desk {};
+        GetWindowRect(GetDesktopWindow(), &desk);
+        EXPECT_LE(boxArea.right - boxArea.left, desk.right - desk.left);
+        if (c.lines > 0)
+            EXPECT_EQ(lines, c.lines);
+        else
+            EXPECT_GT(lines, 1);
+    }
+}
+
+} // namespace
+} // namespace ui::test
