@@ -323,6 +323,8 @@ void zoltFilmControl::RemoveClip(zoltClip* clip)
         chosenClip = nullptr;
     if (aimedClip == clip)
         aimedClip = nullptr;
+    if (missingClip == clip)
+        missingClip = nullptr;
     if (removalClip == clip)
         removalClip = nullptr;
     delete clip;
@@ -333,6 +335,19 @@ void zoltFilmControl::DeselectOthers(zoltClip* chosen)
     for (zoltClip* clip : *current)
         if (clip != chosen)
             clip->selected = false;
+}
+
+// The aimed clip's file is gone from where it was photographed (moved, renamed or deleted since):
+// nothing can be pasted, and the user may take the clip off the film.
+void zoltFilmControl::AskAboutMissingFile()
+{
+    missingClip = aimedClip;
+    auto* made = new zoltDialog;
+    made->Create(this, CMDMSG_DLG_NOTICE, DIALOG_YESNO, -1, -1, "The file this clip refers to", "could not be found.",
+        "Take the clip off the film?");
+    children.AddTail(made);
+    dialog = made;
+    inDialog = true;
 }
 
 void zoltFilmControl::AbandonPaste()
@@ -631,6 +646,18 @@ int zoltFilmControl::MessagePump(int message, int data, MsgObject sender)
     auto* answering = sender.As<zoltControl>();
     switch (message) {
     case CMDMSG_DLG_NOTICE:
+        if (missingClip != nullptr) {
+            // The clip of a file that is no longer there: Yes takes it off the film.
+            zoltClip* gone = missingClip;
+            missingClip = nullptr;
+            AbandonPaste();
+            if (data == CMDDATA_YES)
+                RemoveClip(gone);
+            inDialog = false;
+            if (answering != nullptr)
+                answering->pendingDelete = true;
+            break;
+        }
         if (data == CMDDATA_YES && pendingConfirmation) {
             if (!InsertClip(pendingPath))
                 return 0; // the dialog stays open
@@ -663,6 +690,8 @@ int zoltFilmControl::MessagePump(int message, int data, MsgObject sender)
             if (entry == nullptr || root == nullptr || root->FindPath(entry->GetNameRef(), source) != 0
                 || source == nullptr) {
                 inDialog = false;
+                if (entry != nullptr)
+                    AskAboutMissingFile();
                 break;
             }
             CFileElement* checked = source;

@@ -108,6 +108,8 @@ public:
     bool aiming = false;
     bool pastePending = false;
     zoltClip* aimedClip = nullptr;
+    // The clip whose file could not be found, while the user is asked whether it goes.
+    zoltClip* missingClip = nullptr;
     int x = 0;
     int y = 0;
     int targetX = 0;
@@ -128,6 +130,7 @@ private:
     bool InsertClip(const CString& path);
     // Opens a protected-folder dialog (kind 7 or 8 by the skill mode).
     void AskProtected();
+    void AskAboutMissingFile();
     void AbandonPaste();
     void DeselectOthers(zoltClip* chosen);
     void RemoveClip(zoltClip* clip);

@@ -408,6 +408,53 @@ TEST_F(FilmStrip, ACutClipLeavesOnlyWhenItsMoveHappened)
     }
 }
 
+// The clip's file was moved away (its corridor renamed) since the photograph: the paste says the
+// file cannot be found and offers to take the clip off the film; nothing is pasted either way.
+TEST_F(FilmStrip, AClipWhoseFileIsGoneSaysSoAndMayBeTakenOff)
+{
+    for (const int answer : { CMDDATA_YES, CMDDATA_NO }) {
+        SCOPED_TRACE(answer == CMDDATA_YES ? "taken off" : "kept");
+        std::filesystem::remove(ArchiveFile());
+        const LONG a = Make("C:\\Work\\a.txt");
+        auto film = MakeFilm();
+        OpenFully(*film, zoltFilmControl::kModeCopy);
+        ASSERT_TRUE(film->AddToFilm(a));
+        ScrollToRest(*film);
+        std::filesystem::rename(Host("C:\\Work"), Host("C:\\Renamed"));
+        CFileElement* drive = nullptr;
+        ASSERT_EQ(Tree().FindPath("C:\\", drive), 0);
+        drive->Refresh();
+        OpenFully(*film, zoltFilmControl::kModePaste);
+        m_owner.received.clear();
+
+        zoltDialog* question = AimAndAsk(*film);
+        ASSERT_NE(question, nullptr);
+        film->MessagePump(CMDMSG_DLG_PASTE, CMDDATA_YES, question);
+        zoltDialog* notice = film->dialog;
+        ASSERT_NE(notice, nullptr);
+        ASSERT_NE(notice, question);
+        EXPECT_EQ(notice->Kind(), DIALOG_YESNO);
+        EXPECT_EQ(notice->Line(0), "The file this clip refers to");
+        EXPECT_EQ(notice->Line(1), "could not be found.");
+        EXPECT_EQ(notice->Line(2), "Take the clip off the film?");
+        EXPECT_TRUE(film->inDialog);
+        EXPECT_FALSE(film->pastePending);
+
+        film->MessagePump(CMDMSG_DLG_NOTICE, answer, notice);
+        EXPECT_TRUE(notice->pendingDelete);
+        EXPECT_FALSE(film->inDialog);
+        EXPECT_FALSE(film->aiming);
+        EXPECT_EQ(m_pointer.GetState(), kCursorNormal);
+        EXPECT_EQ(film->CopyClips().size(), answer == CMDDATA_YES ? 0U : 1U);
+        EXPECT_EQ(film->Archive()->GetCount(), answer == CMDDATA_YES ? 0 : 1);
+        film->Tick();
+        EXPECT_TRUE(m_owner.received.empty()) << "nothing is pasted";
+        film.reset();
+        std::filesystem::rename(Host("C:\\Renamed"), Host("C:\\Work"));
+        drive->Refresh();
+    }
+}
+
 TEST_F(FilmStrip, NoToThePasteQuestionAbandonsThePaste)
 {
     const LONG a = Make("C:\\Work\\a.txt");
