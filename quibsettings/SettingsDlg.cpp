@@ -83,6 +83,8 @@ BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
     ON_BN_CLICKED(kLaunchOverview, OnLaunchOverview)
     ON_BN_CLICKED(kAutoButton, OnAuto)
     ON_BN_CLICKED(kLookButton, OnLook)
+    ON_BN_CLICKED(kRes640, OnSmallPicture)
+    ON_BN_CLICKED(kRes800, OnLargePicture)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -162,6 +164,9 @@ BOOL CSettingsDlg::OnInitDialog()
     UpdateData(FALSE);
     DeviceChanged();
     UpdateData(FALSE);
+    // As the dialog always has: the saved picture size and hardware box are not read back.
+    // UpdateModes chooses 800 x 600 whenever the device has it, and UpdateOptions ticks Hardware
+    // 3D for a hardware device; the controls show that one choice.
     UpdateModes();
     UpdateOptions();
     m_dithering = int(GetPrivateProfileInt("Render", "Dithering", 0, kSettingsFileName));
@@ -246,6 +251,20 @@ void CSettingsDlg::UpdateModes()
         GetDlgItem(kRes640)->EnableWindow(TRUE);
     }
     UpdateData(FALSE);
+}
+
+// The two picture sizes stand in different groups of the template (800 x 600 before the group
+// that 640 x 480 starts), so the buttons do not clear each other: the dialog keeps one chosen.
+void CSettingsDlg::OnSmallPicture()
+{
+    m_resolution = 0;
+    ExchangeResolution(false);
+}
+
+void CSettingsDlg::OnLargePicture()
+{
+    m_resolution = 1;
+    ExchangeResolution(false);
 }
 
 void CSettingsDlg::OnDeviceSelected()

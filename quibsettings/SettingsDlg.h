@@ -45,6 +45,9 @@ public:
 private:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnDeviceSelected();
+    // One picture size at a time.
+    void OnSmallPicture();
+    void OnLargePicture();
     // Validation shared by OK and Launch Overview.
     bool ChoiceIsValid();
     bool HardwareChosen() const;

@@ -250,6 +250,31 @@ TEST_F(SettingsDialogTest, AnExistingSettingsFileIsReadBackAndNeverRewritten)
     EXPECT_TRUE(Enabled(1000));
 }
 
+// Clicking a picture size leaves that size alone chosen, whichever was chosen before; the choice
+// is what OK saves.
+TEST_F(SettingsDialogTest, ThePictureSizesShowOneChoice)
+{
+    win32::test::TempDrive::WriteHostFile(SettingsPath(), "[Render]\r\n");
+    CSettingsDlg& dialog = Open();
+    dialog.ShowWindow(SW_SHOW);
+    struct Case {
+        int clicked;
+        int other;
+        const char* width;
+    };
+    const Case cases[] = { { 1000, 1007, "640" }, { 1007, 1000, "800" }, { 1000, 1007, "640" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        dialog.SendDlgItemMessage(c.clicked, BM_CLICK);
+        EXPECT_TRUE(Checked(c.clicked));
+        EXPECT_FALSE(Checked(c.other)) << "both picture sizes show chosen";
+        dialog.UpdateData(TRUE);
+        EXPECT_EQ(dialog.Resolution(), c.clicked == 1000 ? 0 : 1);
+    }
+    ASSERT_TRUE(dialog.WriteRender());
+    EXPECT_EQ(Read("Render", "DisplayWidth"), "640");
+}
+
 TEST_F(SettingsDialogTest, OkWritesTheRenderTableAndStartsTheBrowserFromTheInstallPath)
 {
     win32::test::TempDrive::WriteHostFile(SettingsPath(), "; mine\r\n[Render]\r\nBackClip=42.0\r\n");
