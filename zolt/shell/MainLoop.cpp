@@ -173,8 +173,9 @@ void zoltMain::HandleInput()
         MessagePump(CMDMSG_EXIT, 0, nullptr);
     m_exitKeysHeld = exitKeys;
 
-    // Only on the press: a held key would start the program again each time it ends.
-    const bool demoKey = host.KeyDown(VK_F1);
+    // Only on the press: a held key would start the program again each time it ends. A tap
+    // shorter than a pass is a press too.
+    const bool demoKey = host.KeyPressed(VK_F1);
     if (demoKey && !m_demoKeyHeld && devices.softwareZBuffer)
         host.LaunchFile("Mirrin", "", "", false);
     m_demoKeyHeld = demoKey;

@@ -347,6 +347,35 @@ TEST_F(MainTest, ShiftEscapeOpensOneExitDialogPerPressAndF1StartsTheDemonstratio
     EXPECT_EQ(m_host.launches[0].file, "Mirrin");
 }
 
+// F1 starts the demonstration in software mode once per press: a tap that went down and up
+// between two passes (about 10 ms) counts, a key held over several passes counts once.
+TEST_F(MainTest, AnF1PressStartsTheDemonstrationOnceHoweverShort)
+{
+    zoltMain& main = Main();
+    main.devices.softwareZBuffer = true;
+    struct Case {
+        const char* name;
+        bool held;
+        int passes;
+    };
+    const Case cases[] = { { "a quick tap", false, 1 }, { "held over three passes", true, 3 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.launches.clear();
+        for (int pass = 0; pass < c.passes; ++pass) {
+            if (c.held)
+                m_host.keys = { int(VK_F1) };
+            else
+                m_host.taps = { int(VK_F1) };
+            Pass();
+        }
+        m_host.keys.clear();
+        Pass();
+        ASSERT_EQ(m_host.launches.size(), 1u);
+        EXPECT_EQ(m_host.launches[0].file, "Mirrin");
+    }
+}
+
 TEST_F(MainTest, LowDiskIsToldToThePanelOnceAndOnlyAfterTheFirstLessonPage)
 {
     zoltMain& main = Main();
