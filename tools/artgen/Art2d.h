@@ -5,7 +5,9 @@
 
 #include "tools/artgen/Canvas.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace artgen::flat {
 
@@ -18,6 +20,8 @@ void MakeMascotArt(ArtOutput& out); // the porter's pointer and animation sheets
 void MakeCameraArt(ArtOutput& out); // clip camera and film strip
 void MakeOverlayArt(ArtOutput& out); // splash, signs, poster and sponsor cards, help boxes
 void MakeTutorialArt(ArtOutput& out); // tutorial background, pages and buttons
+// The words of a tutorial page (by its picture's name), nothing for a page there is not.
+std::optional<std::string_view> TutorialPageText(std::string_view pageName);
 void MakeResourceArt(ArtOutput& out); // program bitmaps and icons
 void MakeSounds(ArtOutput& out);
 // The icons the file-system library asks every program showing its trees for: 156 for the

@@ -44,7 +44,7 @@ struct Page {
 
 // Pages in table order; the first of a series carries its title, the rest "(n of m)".
 constexpr Page kPages[] = {
-    { "mouse_p1_plain.png", "Your pointer, the porter", "The little porter is your mouse pointer. Move the mouse and he follows you, leaning as he goes. Click a door to open it. The right mouse button changes what he does: point and select, give you tips, or walk you to what you click.", Picture::Mouse },
+    { "mouse_p1_plain.png", "Your pointer, the porter", "The little porter is your mouse pointer. Move the mouse and he follows you, leaning as he goes. Walk up to a door and it opens for you. The right mouse button changes what he does: point and select, give you tips, or walk you to what you click.", Picture::Mouse },
     { "dialog_p1_plain.png", "Answering Quib", "Sometimes Quib asks you a question in a box like this one. Click OK, Yes or No with the porter. When a box asks for a name, type it on your keyboard and then press OK.", Picture::Dialog },
     { "cpanl_p1_plain.png", "The control panel (1 of 5)", "The panel in the bottom left corner is Quib's command centre. It turns like a carousel with ten faces, and each face has its own buttons.", Picture::Panel },
     { "cpanl_p2_plain.png", "The control panel (2 of 5)", "Press SPIN to turn the panel to its next face. The picker that slides out above the panel lists every face: click one to go straight to it.", Picture::Panel },
@@ -62,7 +62,7 @@ constexpr Page kPages[] = {
     { "int_design_p2_plain.png", "Decorating (2 of 3)", "Press CARPETS or WALLS, then point at the styles in the list above the panel. A small sample shows each one; click it to choose.", Picture::Paint },
     { "int_design_p3_plain.png", "Decorating (3 of 3)", "Press POSTERS and click a poster on the wall, then choose a new picture for it from the list.", Picture::Paint },
     { "corridor_p1_plain.png", "Corridors (1 of 2)", "A corridor is a folder. Each door along it is a room, and each room is one of your files. The file's name is on its door.", Picture::Corridor },
-    { "corridor_p2_plain.png", "Corridors (2 of 2)", "Click a door and the room opens your file in its own program. Walk on down the corridor to find more doors.", Picture::Corridor },
+    { "corridor_p2_plain.png", "Corridors (2 of 2)", "Double-click a door and, once you say yes, Quib opens the file in its own program. Walk on down the corridor to find more doors.", Picture::Corridor },
     { "branch_p1_plain.png", "Branches (1 of 2)", "Where a corridor branches off, a folder lies inside this folder. The sign at the branch shows its name.", Picture::Branch },
     { "branch_p2_plain.png", "Branches (2 of 2)", "Walk into a branch to see its rooms. Turn round and walk back to return to the corridor you came from.", Picture::Branch },
     { "snapshot_p1_plain.png", "Snapshots (1 of 6)", "The clip camera copies and moves your files. Press COPY or CUT on the CLIPS face and the camera drops in from the top of the screen.", Picture::Camera },
@@ -332,6 +332,14 @@ Canvas TutorialSwatches()
 }
 
 } // namespace
+
+std::optional<std::string_view> TutorialPageText(std::string_view pageName)
+{
+    for (auto const& page : kPages)
+        if (pageName == page.name)
+            return page.text;
+    return std::nullopt;
+}
 
 void MakeTutorialArt(ArtOutput& out)
 {

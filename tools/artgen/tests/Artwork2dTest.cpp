@@ -1,5 +1,7 @@
 // The generated art against what the programs look up: every sheet, picture and sound by the
 // name, frame count, colour key, size and format the programs use.
+#include "tools/artgen/Art2d.h"
+
 #include "rtzy/ZyDataStore.h"
 
 #include <gtest/gtest.h>
@@ -758,6 +760,34 @@ TEST_F(ArtgenTest, EverySoundTheBrowserNamesIsLoadedFromTheStore)
     EXPECT_GE(asked.size(), 20u);
     for (auto const& [name, where] : asked)
         EXPECT_TRUE(loaded.contains(name)) << where << " asks for " << name << ", which is never loaded";
+}
+
+} // namespace
+
+namespace {
+
+// The pages say what the building does: the foyer's and lobby's doors open as the user walks up to
+// them (a click does nothing to them), and a file's room opens its file on a double click, after a
+// question.
+TEST(TutorialWords, ThePagesSayHowDoorsOpen)
+{
+    struct Case {
+        const char* page;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        { "mouse_p1_plain.png", "Walk up to a door and it opens for you.", "Click a door to open it." },
+        { "corridor_p2_plain.png", "Double-click a door and, once you say yes, Quib opens the file",
+            "Click a door and the room opens" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const auto text = artgen::flat::TutorialPageText(c.page);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_NE(text->find(c.says), std::string_view::npos) << *text;
+        EXPECT_EQ(text->find(c.never), std::string_view::npos) << *text;
+    }
 }
 
 } // namespace
