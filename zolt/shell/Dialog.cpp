@@ -240,5 +240,24 @@ bool zoltDialog::OnChar(unsigned int nChar, unsigned int nRepCnt, unsigned int n
         taken = child->OnChar(nChar, nRepCnt, nFlags);
         return taken;
     });
+    if (!taken && nChar == kEnter && m_textField != nullptr)
+        taken = PressOk();
     return taken;
+}
+
+// Enter in a box that asks for a name confirms it as its OK button does, lit and reporting as
+// after a click on it. A box without OK (the beginner or power user choice) waits for a click.
+bool zoltDialog::PressOk()
+{
+    bool pressed = false;
+    ForEachChild(m_children, [&](zoltControl* child) {
+        if (child->controlType != kControlSpriteButton)
+            return false;
+        auto* button = static_cast<zoltSpriteButton*>(child);
+        if (button->data != CMDDATA_OK || button->sprite == nullptr)
+            return false;
+        pressed = button->OnLButtonDown(0, m_x + button->x, m_y + button->y, m_x, m_y);
+        return true;
+    });
+    return pressed;
 }

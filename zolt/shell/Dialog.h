@@ -47,6 +47,7 @@ public:
     bool OnLButtonDown(int pointerMode, int x, int y, int originX, int originY) override;
     void OnLButtonUp(int pointerMode, int x, int y, int originX, int originY) override;
     bool OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
+    // Enter confirms a box with a name field through its OK button.
     bool OnChar(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
 
     int Kind() const { return m_kind; }
@@ -63,6 +64,9 @@ public:
     static constexpr const char* kButtonSheet = "DialogButtons.bmp";
 
 private:
+    static constexpr unsigned int kEnter = 13;
+    bool PressOk();
+
     zoltMessageTarget* m_owner = nullptr;
     int m_replyMessage = 0;
     int m_kind = -1;

@@ -236,8 +236,8 @@ TEST_F(DialogTest, TheTextFieldTakesNameCharactersUpToItsWidth)
 {
     zoltDialog dialog;
     ASSERT_EQ(dialog.Create(&m_owner, kReply, DIALOG_NEWFOLDER, 0, 0), 1);
-    // Refused characters are left to the main character handler.
-    for (unsigned int refused : { 8u, 13u, unsigned('*'), unsigned('/'), unsigned(':'), unsigned(';'), unsigned('?'),
+    // Refused characters are left to the main character handler (Enter confirms the box instead).
+    for (unsigned int refused : { 8u, unsigned('*'), unsigned('/'), unsigned(':'), unsigned(';'), unsigned('?'),
              unsigned('\\') })
         EXPECT_FALSE(dialog.OnChar(refused, 1, 0)) << refused;
     for (unsigned int taken : { unsigned('a'), unsigned(' '), unsigned('.'), unsigned('B'), 0xE9u })
@@ -257,6 +257,37 @@ TEST_F(DialogTest, TheTextFieldTakesNameCharactersUpToItsWidth)
         EXPECT_TRUE(dialog.OnChar('W', 1, 0));
     EXPECT_LT(zoltTextField::TextWidth(field->Text() + "|"), field->MaxTextWidth());
     EXPECT_GE(zoltTextField::TextWidth(field->Text() + "W|"), field->MaxTextWidth());
+}
+
+// Enter in a box that asks for a name answers OK as a click on OK does; the box that asks for the
+// user's name and level has no OK and waits for a click on one of its two choices.
+TEST_F(DialogTest, EnterConfirmsANameBoxThroughItsOkButton)
+{
+    struct Case {
+        int kind;
+        bool confirms;
+    };
+    const Case cases[] = { { DIALOG_TYPEIN, true }, { DIALOG_NEWFOLDER, true }, { DIALOG_NEWFILE, true },
+        { DIALOG_NEWBMP, true }, { DIALOG_NEWWRI, true }, { DIALOG_SKILLMODE, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_owner.received.clear();
+        zoltDialog dialog;
+        ASSERT_EQ(dialog.Create(&m_owner, kReply, c.kind, -1, -1), 1);
+        dialog.OnChar('a', 1, 0);
+        EXPECT_EQ(dialog.OnChar(13, 1, 0), c.confirms);
+        m_clock.Advance(250);
+        dialog.Tick();
+        if (c.confirms) {
+            ASSERT_EQ(m_owner.Count(kReply), 1);
+            EXPECT_EQ(m_owner.received.back(), (Received { kReply, CMDDATA_OK, &dialog }));
+        } else {
+            EXPECT_EQ(m_owner.Count(kReply), 0);
+        }
+        CString text;
+        dialog.GetText(text);
+        EXPECT_STREQ(text, "a");
+    }
 }
 
 TEST_F(DialogTest, AClickOnTheBackgroundTakesTheFocusButCharactersStillAppend)
