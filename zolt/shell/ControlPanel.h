@@ -228,6 +228,7 @@ private:
     void DeletePickedItem();
     void TellDeleteOutcome();
     int StartAnimation(zoltSpriteScript script, int atX, int atY, DWORD delay);
+    int StartBackdrop();
     bool AnimationRunning(int id) const;
     void SetAnimationScript(int id, zoltSpriteScript script);
     void StopAnimation(int& id);

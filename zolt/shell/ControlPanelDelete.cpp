@@ -90,6 +90,16 @@ int zoltControlPanel::StartAnimation(zoltSpriteScript script, int atX, int atY, 
     return hooks.spritePlayer->Add(new zoltAnimatedSprite(script, atX, atY, delay), this);
 }
 
+// The dust of the demolition over the whole picture, whatever its size.
+int zoltControlPanel::StartBackdrop()
+{
+    if (hooks.spritePlayer == nullptr)
+        return -1;
+    auto* backdrop = new zoltAnimatedSprite(zolt::deletion::Backdrop(), 0, 0, kDelBackdropDelay);
+    backdrop->fillsScreen = true;
+    return hooks.spritePlayer->Add(backdrop, this);
+}
+
 bool zoltControlPanel::AnimationRunning(int id) const
 {
     return hooks.spritePlayer != nullptr && id >= 0 && hooks.spritePlayer->IsRunning(id);
@@ -371,7 +381,7 @@ bool zoltControlPanel::StepDelete(bool escape)
         machine.SetPendingState(PanelState::Idle);
         break;
     case PanelState::DeleteShoot: {
-        deletion.backdropId = StartAnimation(zolt::deletion::Backdrop(), 0, 0, kDelBackdropDelay);
+        deletion.backdropId = StartBackdrop();
         ReadPointerPosition();
         deletion.blastId = StartAnimation(zolt::deletion::Blast(), deletion.pointerPosition.x - 32, deletion.pointerPosition.y - 32, 0);
         int walkerX = 8;

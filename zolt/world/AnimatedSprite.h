@@ -60,6 +60,9 @@ public:
     bool scaled = false;
     int scaleX = 1;
     int scaleY = 1;
+    // Stretched over the whole picture from its corner: a backdrop drawn for one picture size
+    // covers the screen at either.
+    bool fillsScreen = false;
     int id = -1;
     bool finished = false;
     int width = 0; // of the sheet last drawn; 0 before the first draw

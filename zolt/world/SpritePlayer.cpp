@@ -167,6 +167,12 @@ void zoltSpritePlayer::DrawAnimation(rtzyDirectDrawSurface4& surface, zoltAnimat
     sheet.m_currentFrame = ref->frame;
     sheet.SetPosition(animation.x, animation.y);
     animation.width = sheet.GetFrameWidth();
+    if (animation.fillsScreen) {
+        RECT whole { 0, 0, surface.GetWidth(), surface.GetHeight() };
+        RECT frame { 0, 0, sheet.GetFrameWidth(), sheet.GetFrameHeight() };
+        sheet.DrawPart(surface, &whole, &frame, animation.colourKeyed);
+        return;
+    }
     if (!animation.scaled) {
         sheet.Draw(surface, animation.colourKeyed);
         return;

@@ -20,6 +20,7 @@
 #include "rtzy/ZyDataStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace zolt::test {
@@ -149,6 +150,63 @@ TEST_F(DeletePicture, TheMascotAsTheUserSeesIt)
     ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::Idle; }));
     Keep("delete-5-done.png");
     EXPECT_EQ(BackdropShowing(), all);
+}
+
+// The dust's picture is drawn for the smaller picture size; at 800 x 600 it still reaches every
+// edge of the screen (it stood in the upper left 640 x 480 only).
+TEST_F(DeletePicture, TheDustReachesTheEdgesOfALargerPicture)
+{
+    if (!LoadMascot())
+        GTEST_SKIP() << "built without the artwork generator";
+    ASSERT_TRUE(MakePanel());
+    AddDialogArt();
+    TemporaryDrive drive(m_temp.Path());
+    drive.MakeFile("Work\\a.txt", 3);
+    drive.Root().GetFilter()->SetAcceptAll(1);
+    constexpr int kWidth = 800, kHeight = 600;
+    m_screen = MakeSurface(kWidth, kHeight);
+    m_player.SetScreenSize(kWidth, kHeight);
+    m_panel.hooks.spritePlayer = &m_player;
+    m_panel.cursor = &m_pointer;
+    m_panel.hooks.escapePressed = [] { return false; };
+    m_pointer.SetPosition(420, 220);
+
+    m_panel.MessagePump(CMDMSG_PANEL_COMMAND, zolt::panel::kCmdDelete, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteWaitForItem; }));
+    MascotDoor door;
+    door.key = drive.Find("C:\\Work\\a.txt")->GetKey();
+    zoltProp prop;
+    prop.kind = 6;
+    prop.owner = &door;
+    ASSERT_TRUE(m_panel.OnPickProp(&prop, 0));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteAnswer; }));
+    zoltDialog* question = nullptr;
+    for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+        if (auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos)); dialog && dialog->Kind() == 2)
+            question = dialog;
+    ASSERT_NE(question, nullptr);
+    m_panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(question));
+    ASSERT_TRUE(RunUntil([&] { return m_panel.machine.PendingState() == PanelState::DeleteBlastGoes; }));
+    for (int pass = 0; pass < 14; ++pass)
+        Step();
+    m_screen->FillRect(0x2A3A8C, 0, 0, kWidth, kHeight);
+    m_player.Draw(m_screen.get());
+    if (const char* folder = std::getenv("SHELL_PICTURES"))
+        SavePng(*m_screen, std::string(folder) + "/delete-dust-800.png");
+    // Dust in the bands beyond 640 x 480: along the right edge and the bottom.
+    struct Band {
+        const char* name;
+        int left, top, right, bottom;
+    };
+    const Band bands[] = { { "right edge", 720, 0, kWidth, kHeight }, { "bottom", 0, 540, kWidth, kHeight } };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.name);
+        int dust = 0;
+        for (int y = band.top; y < band.bottom; y += 4)
+            for (int x = band.left; x < band.right; x += 4)
+                dust += ColourAt(*m_screen, x, y) != 0x2A3A8Cu;
+        EXPECT_GT(dust, 20);
+    }
 }
 
 }
