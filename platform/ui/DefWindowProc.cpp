@@ -3,6 +3,7 @@
 #include "platform/ui/Look.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/Windows.h"
@@ -212,6 +213,24 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         POINT screen { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
         ClientToScreen(window, &screen);
         SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(screen.x, screen.y));
+        return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        // A window with a vertical bar of its own scrolls by it, three lines a notch (a panel
+        // that scrolls its contents); any other passes the wheel to its parent.
+        int low = 0;
+        int high = 0;
+        const bool scrolls = (w->style & WS_VSCROLL) && GetScrollRange(window, SB_VERT, &low, &high) && high > low;
+        if (scrolls) {
+            const int delta = static_cast<short>(HIWORD(wParam));
+            const int lines = 3 * std::max(1, std::abs(delta) / 120);
+            for (int i = 0; i < lines && delta != 0; ++i)
+                SendMessageA(window, WM_VSCROLL, MAKEWPARAM(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0), 0);
+            SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+            return 0;
+        }
+        if (w->IsChild())
+            return SendMessageA(w->parent, WM_MOUSEWHEEL, wParam, lParam);
         return 0;
     }
     case WM_CONTEXTMENU:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace ui {
 
@@ -19,6 +20,7 @@ struct EditState {
     std::size_t selEnd { 0 };
     std::size_t limit { 30000 };
     std::size_t topLine { 0 }; // multi-line: the first line shown
+    std::size_t followedCaret { SIZE_MAX }; // the caret the shown lines were last scrolled to
     bool focused { false };
 };
 
@@ -95,11 +97,15 @@ void PaintMultiLineEdit(HWND window, HDC hdc, EditState& s, const std::string& s
     const std::vector<EditLine> lines = WrapEditLines(hdc, shown, r.right - r.left - 4);
     const std::size_t shownLines = static_cast<std::size_t>(std::max(1, (r.bottom - r.top - 2) / height));
     const std::size_t caretLine = EditLineOf(lines, s.caret);
-    s.topLine = std::min(s.topLine, lines.size() - 1);
-    if (caretLine < s.topLine)
-        s.topLine = caretLine;
-    if (caretLine >= s.topLine + shownLines)
-        s.topLine = caretLine + 1 - shownLines;
+    // Scrolled to the caret when it moved; the wheel scrolls away from it meanwhile.
+    if (s.caret != s.followedCaret) {
+        if (caretLine < s.topLine)
+            s.topLine = caretLine;
+        if (caretLine >= s.topLine + shownLines)
+            s.topLine = caretLine + 1 - shownLines;
+        s.followedCaret = s.caret;
+    }
+    s.topLine = std::min(s.topLine, lines.size() > shownLines ? lines.size() - shownLines : 0);
     const std::size_t a = std::min(s.selStart, s.selEnd);
     const std::size_t b = std::max(s.selStart, s.selEnd);
     for (std::size_t i = s.topLine; i < lines.size() && i <= s.topLine + shownLines; ++i) {
@@ -213,6 +219,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         DefWindowProcA(window, message, wParam, lParam);
         s->caret = s->selStart = s->selEnd = 0;
+        s->topLine = 0;
         Changed(window);
         return TRUE;
     }
@@ -352,6 +359,18 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_GETLIMITTEXT:
         return static_cast<LRESULT>(s->limit);
+    case WM_MOUSEWHEEL:
+        if (!IsMultiLine(style))
+            return DefWindowProcA(window, message, wParam, lParam);
+        {
+            const int lines = 3 * (static_cast<short>(HIWORD(wParam)) / 120);
+            s->topLine = lines > 0 ? s->topLine - std::min<std::size_t>(s->topLine, static_cast<std::size_t>(lines))
+                                   : s->topLine + static_cast<std::size_t>(-lines);
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
+    case EM_GETFIRSTVISIBLELINE:
+        return static_cast<LRESULT>(s->topLine);
     case EM_SETREADONLY:
         SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
         InvalidateRect(window, nullptr, TRUE);
