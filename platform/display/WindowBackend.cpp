@@ -5,6 +5,7 @@
 #include "platform/display/Headless.h"
 #include "platform/display/HostKeyboard.h"
 #include "platform/display/HostWindowManager.h"
+#include "platform/display/PictureInWindow.h"
 #include "platform/display/RaiseHostWindow.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/core/TextEncoding.h"
@@ -224,7 +225,6 @@ public:
             ApplyFullScreen(fullScreen, mode);
         }
         m_fullScreen = fullScreen;
-        SDL_RenderSetLogicalSize(m_renderer, mode.width, mode.height);
         m_mode = mode;
         return true;
     }
@@ -253,15 +253,12 @@ public:
                 frame.height);
             m_textureWidth = frame.width;
             m_textureHeight = frame.height;
-            SDL_RenderSetLogicalSize(m_renderer, frame.width, frame.height);
         }
         if (m_texture == nullptr)
             return;
         // The display hands frames over as 32-bit 0x00RRGGBB.
         SDL_UpdateTexture(m_texture, nullptr, frame.bits, static_cast<int>(frame.pitch));
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_RenderPresent(m_renderer);
+        ShowPicture();
     }
 
     std::optional<Event> NextEvent() override
@@ -299,12 +296,9 @@ public:
     {
         if (m_window == nullptr)
             return;
-        // Window pixels differ from mode pixels when the frame is scaled.
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(m_window, &ww, &wh);
-        const int wx = m_mode.width ? x * ww / m_mode.width : x;
-        const int wy = m_mode.height ? y * wh / m_mode.height : y;
-        SDL_WarpMouseInWindow(m_window, wx, wy);
+        // To a window pixel that shows the picture's pixel, which reads back as that pixel.
+        const POINT at = Shown().ToWindow(x, y);
+        SDL_WarpMouseInWindow(m_window, at.x, at.y);
     }
 
     void ConfinePointer(const RECT* area) override
@@ -510,6 +504,7 @@ private:
             e.type = EventType::DropFiles;
             e.window = OwnId(sdl.drop.windowID);
             SDL_GetMouseState(&e.x, &e.y);
+            PlaceInPicture(e, sdl.drop.windowID);
             e.files = std::move(m_dropped);
             m_dropped.clear();
             break;
@@ -518,6 +513,7 @@ private:
             e.type = EventType::MouseMove;
             e.x = sdl.motion.x;
             e.y = sdl.motion.y;
+            PlaceInPicture(e, sdl.motion.windowID);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -528,12 +524,15 @@ private:
                                                             : Button::Middle;
             e.x = sdl.button.x;
             e.y = sdl.button.y;
+            PlaceInPicture(e, sdl.button.windowID);
             break;
         case SDL_MOUSEWHEEL:
             e.type = EventType::Wheel;
             e.wheelDelta = sdl.wheel.y * 120;
             e.window = OwnId(sdl.wheel.windowID);
-            SDL_GetMouseState(&e.x, &e.y);
+            e.x = sdl.wheel.mouseX;
+            e.y = sdl.wheel.mouseY;
+            PlaceInPicture(e, sdl.wheel.windowID);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -563,16 +562,44 @@ private:
         int height { 0 };
     };
 
+    // Where the picture stands in the mode's window: scaled to fit, with bars where the shapes
+    // differ. The same rule draws it, reads the pointer's events and moves the pointer.
+    PictureInWindow Shown() const
+    {
+        int ww = 0, wh = 0;
+        if (m_window != nullptr)
+            SDL_GetWindowSize(m_window, &ww, &wh);
+        const int pw = m_texture != nullptr ? m_textureWidth : m_mode.width;
+        const int ph = m_texture != nullptr ? m_textureHeight : m_mode.height;
+        return PictureInWindow::Fit(ww, wh, pw, ph);
+    }
+
+    void ShowPicture()
+    {
+        const PictureInWindow shown = Shown();
+        const SDL_Rect place { shown.x, shown.y, shown.width, shown.height };
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &place);
+        SDL_RenderPresent(m_renderer);
+    }
+
+    // A pointer event of the mode's window, from its window pixels into the picture's.
+    void PlaceInPicture(Event& e, Uint32 sdlWindow) const
+    {
+        if (m_window == nullptr || sdlWindow != SDL_GetWindowID(m_window))
+            return;
+        const POINT p = Shown().ToPicture(e.x, e.y);
+        e.x = p.x;
+        e.y = p.y;
+    }
+
     void ShowAgain(Uint32 sdlWindow)
     {
         // The mode's window too: uncovered by another program's full-screen window, it would show
         // what that left behind until this program next draws, with its dialogs inside the picture.
         if (m_window != nullptr && sdlWindow == SDL_GetWindowID(m_window)) {
-            if (m_texture != nullptr) {
-                SDL_RenderClear(m_renderer);
-                SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-                SDL_RenderPresent(m_renderer);
-            }
+            if (m_texture != nullptr)
+                ShowPicture();
             return;
         }
         auto id = m_sdlToOwn.find(sdlWindow);

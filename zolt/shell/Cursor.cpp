@@ -151,8 +151,7 @@ void zoltCursor::RunStateMachine()
         m_locked = false;
         m_scriptRunning = false;
         m_mode = kPointerPlain;
-        m_hotSpotX = kRestHotSpotX;
-        m_hotSpotY = kRestHotSpotY;
+        SetHotSpotOffset(kRestHotSpotX, kRestHotSpotY);
         Show(kRestFrame);
         m_state = 0;
         return;
@@ -230,8 +229,7 @@ void zoltCursor::StepScript()
     case kHotSpot:
         if (!Operands(operand, 2))
             return EndScript();
-        m_hotSpotX = operand[0];
-        m_hotSpotY = operand[1];
+        SetHotSpotOffset(operand[0], operand[1]);
         return;
     case kNop13:
     case kNop12:
@@ -248,7 +246,7 @@ void zoltCursor::StepScript()
                                            : kLoopLeftEdge;
         return;
     case kSyncCursor:
-        SetCursorPos(m_x, m_y);
+        MovePointerToHotSpot();
         m_locked = false;
         return;
     case kLock:
@@ -268,8 +266,12 @@ void zoltCursor::StepScript()
     case kMove:
         if (!Operands(operand, 3))
             return EndScript();
-        m_x += operand[0];
-        m_y += operand[1];
+        // While the mouse leads, the click point stays under the pointer: the pictures are
+        // drawn in place. A locked flight moves the pointer's picture by itself.
+        if (m_locked) {
+            m_x += operand[0];
+            m_y += operand[1];
+        }
         Show(operand[2]);
         return;
     default:
@@ -338,7 +340,25 @@ void zoltCursor::SetPosition(int x, int y)
 {
     m_x = x;
     m_y = y;
-    SetCursorPos(x, y);
+    MovePointerToHotSpot();
+}
+
+void zoltCursor::MovePointerToHotSpot()
+{
+    const POINT hotSpot = GetHotSpot();
+    SetCursorPos(hotSpot.x, hotSpot.y);
+}
+
+void zoltCursor::SetHotSpotOffset(int x, int y)
+{
+    // The picture moves so that its new click point lies where the old one did, under the
+    // system pointer; a locked pointer goes its own way until it is put back under the mouse.
+    if (!m_locked) {
+        m_x += m_hotSpotX - x;
+        m_y += m_hotSpotY - y;
+    }
+    m_hotSpotX = x;
+    m_hotSpotY = y;
 }
 
 POINT zoltCursor::GetPosition() const
@@ -357,7 +377,7 @@ void zoltCursor::CentreOnScreen()
         return;
     m_x = m_screenWidth / 2 - FrameWidth() / 2;
     m_y = m_screenHeight / 2 - FrameHeight() / 2;
-    SetCursorPos(m_x, m_y);
+    MovePointerToHotSpot();
 }
 
 bool zoltCursor::IntersectsRect(const RECT& rect) const
@@ -373,10 +393,14 @@ void zoltCursor::OnMouseMove(int x, int y)
 {
     if (!m_initialised || m_locked)
         return;
-    m_direction = x == m_x ? 0 : x < m_x ? 1
-                                         : 2;
-    m_x = x;
-    m_y = y;
+    // The mouse position is the click point: the picture is drawn with its hot spot there, so
+    // what the user points at with the porter's finger is where the system's pointer is.
+    const int cornerX = x - m_drawOffsetX - m_hotSpotX;
+    const int cornerY = y - m_drawOffsetY - m_hotSpotY;
+    m_direction = cornerX == m_x ? 0 : cornerX < m_x ? 1
+                                                     : 2;
+    m_x = cornerX;
+    m_y = cornerY;
     // The next pass leans the plain pointer into its resting pictures; a click that comes first
     // (a quick click right after the move) must already land at the hand drawn there.
     if (m_state == 0 && m_mode == kPointerPlain && m_direction != 0 && !ControlUnder(m_x, m_y))
@@ -387,15 +411,15 @@ void zoltCursor::TakeRestingHotSpot()
 {
     // A click's point leaves the pointing hand's hot spot; the lean goes back to the resting
     // pictures, so their click point comes back with them.
-    m_hotSpotX = kRestHotSpotX;
-    m_hotSpotY = kRestHotSpotY;
+    SetHotSpotOffset(kRestHotSpotX, kRestHotSpotY);
 }
 
 void zoltCursor::OnLButtonDown(int x, int y)
 {
     if (!m_initialised || m_locked || m_busy)
         return;
-    if (!ControlUnder(x + m_drawOffsetX, y + m_drawOffsetY) && m_mode == kPointerPlain) {
+    // The picture's drawn corner for a click at (x, y), its click point.
+    if (!ControlUnder(x - m_hotSpotX, y - m_hotSpotY) && m_mode == kPointerPlain) {
         Play(kPoint);
         m_state = 0;
     }
@@ -416,7 +440,7 @@ void zoltCursor::FollowWalk(bool walking)
     if (!m_initialised || m_locked)
         return;
     if (m_wasWalking && !walking)
-        SetCursorPos(m_x, m_y);
+        MovePointerToHotSpot();
     if (walking) {
         const int x = m_x + (m_screenWidth / 2 - FrameWidth() / 2 - m_x) / 5;
         const int y = m_y + (m_screenHeight - FrameHeight() - m_y) / 5;

@@ -47,7 +47,7 @@ public:
     void Draw(rtzyDirectDrawSurface4& surface);
     int SetState(int state);
 
-    // Moves the pointer and the system pointer there.
+    // Moves the pointer's corner there and the system pointer to its click point.
     void SetPosition(int x, int y);
     POINT GetPosition() const;
     // The click point of every mouse action.
@@ -56,6 +56,7 @@ public:
     // Whether the pointer's frame at its corner (without the draw offset) meets the rectangle.
     bool IntersectsRect(const RECT& rect) const;
 
+    // The mouse at (x, y): the pointer is drawn with its click point there.
     void OnMouseMove(int x, int y);
     void OnLButtonDown(int x, int y);
     // The right button: plain, select, tips, autopilot, plain again.
@@ -100,6 +101,9 @@ private:
     bool LeaveLoop();
     void Show(std::int32_t frame);
     void TakeRestingHotSpot();
+    // A new click point in the picture, kept under the system pointer while the mouse leads.
+    void SetHotSpotOffset(int x, int y);
+    void MovePointerToHotSpot();
     bool ControlUnder(int x, int y) const;
     int FrameWidth() const;
     int FrameHeight() const;

@@ -25,8 +25,9 @@ TEST_F(CursorTest, InitFindsTheSheetsLogsTheFrameCountAndRestsAtTheBottomCentre)
     EXPECT_EQ(m_cursor.GetFrame(), 0);
     EXPECT_EQ(m_cursor.GetPosition().x, kStartX);
     EXPECT_EQ(m_cursor.GetPosition().y, kStartY);
-    EXPECT_EQ(SystemPointer().x, kStartX);
-    EXPECT_EQ(SystemPointer().y, kStartY);
+    // The system pointer is on the click point.
+    EXPECT_EQ(SystemPointer().x, kStartX + 4);
+    EXPECT_EQ(SystemPointer().y, kStartY + 23);
     EXPECT_EQ(m_cursor.GetHotSpot().x, kStartX + 4);
     EXPECT_EQ(m_cursor.GetHotSpot().y, kStartY + 23);
     EXPECT_EQ(m_cursor.GetState(), 0);
@@ -98,10 +99,12 @@ TEST_F(CursorTest, CountedLoopsRunTheirBodyCountPlusOneTimes)
     for (int count : { 0, 1, 15 }) {
         SCOPED_TRACE(count);
         m_cursor.SetPosition(100, 100);
-        const std::int32_t words[] { kLoopCount, count, kMove, 1, 0, 7, kLoopEnd, kEnd };
+        // Locked, as the flights that move the picture are.
+        const std::int32_t words[] { kLock, kLoopCount, count, kMove, 1, 0, 7, kLoopEnd, kEnd };
         m_cursor.Play(words);
         ASSERT_TRUE(RunScript());
         EXPECT_EQ(m_cursor.GetPosition().x, 100 + count + 1);
+        m_cursor.SetLocked(false);
     }
 }
 
@@ -110,14 +113,14 @@ TEST_F(CursorTest, EdgeLoopsLeaveOnlyPastTheirEdge)
     ASSERT_TRUE(InitCursor());
     // Off the left edge: x must fall below minus the frame width (-40).
     m_cursor.SetPosition(100, 100);
-    const std::int32_t left[] { kLoopPastLeft, kMove, -10, 0, 5, kLoopEnd, kEnd };
+    const std::int32_t left[] { kLock, kLoopPastLeft, kMove, -10, 0, 5, kLoopEnd, kEnd };
     m_cursor.Play(left);
     ASSERT_TRUE(RunScript());
     EXPECT_EQ(m_cursor.GetPosition().x, -50);
 
     // Off the right edge: x must pass the screen width plus the frame width (680).
     m_cursor.SetPosition(600, 100);
-    const std::int32_t right[] { kLoopPastRight, kMove, 10, 0, 5, kLoopEnd, kEnd };
+    const std::int32_t right[] { kLock, kLoopPastRight, kMove, 10, 0, 5, kLoopEnd, kEnd };
     m_cursor.Play(right);
     ASSERT_TRUE(RunScript());
     EXPECT_EQ(m_cursor.GetPosition().x, 690);
@@ -125,11 +128,12 @@ TEST_F(CursorTest, EdgeLoopsLeaveOnlyPastTheirEdge)
     // The endless kinds never leave.
     for (std::int32_t start : { kLoopForever3, kLoopForever4 }) {
         m_cursor.SetPosition(100, 100);
-        const std::int32_t endless[] { start, kMove, 0, 1, 5, kLoopEnd, kEnd };
+        const std::int32_t endless[] { kLock, start, kMove, 0, 1, 5, kLoopEnd, kEnd };
         m_cursor.Play(endless);
         EXPECT_FALSE(RunScript(300));
-        EXPECT_EQ(m_cursor.GetPosition().y, 100 + 150);
+        EXPECT_EQ(m_cursor.GetPosition().y, 100 + 150 - 1);
     }
+    m_cursor.SetLocked(false);
 }
 
 TEST_F(CursorTest, OpcodeTable)
@@ -151,15 +155,17 @@ TEST_F(CursorTest, OpcodeTable)
         { "a positive word shows that frame", { 12, kEnd }, 1, 12, { 100, 200 }, { 104, 223 }, { 1, 2 }, false, true },
         { "-15 sets the draw offset and shows", { kShowAt, 3, -4, 7, kEnd }, 1, 7, { 103, 196 }, { 107, 219 },
             { 1, 2 }, false, true },
-        { "-14 sets the hot spot, same frame", { kHotSpot, 26, 26, kEnd }, 1, 0, { 100, 200 }, { 126, 226 },
-            { 1, 2 }, false, true },
+        { "-14 sets the hot spot, same frame; the picture moves so the click point stays", { kHotSpot, 26, 26, kEnd },
+            1, 0, { 78, 197 }, { 104, 223 }, { 1, 2 }, false, true },
         { "-13 to -11 do nothing but use a step", { kNop13, kNop12, kNop11, 9, kEnd }, 3, 0, { 100, 200 },
             { 104, 223 }, { 1, 2 }, false, true },
-        { "-2 moves without moving the system pointer", { kMove, 5, -6, 9, kEnd }, 1, 9, { 105, 194 },
-            { 109, 217 }, { 1, 2 }, false, true },
+        { "-2 unlocked shows its frame in place, the click point under the mouse", { kMove, 5, -6, 9, kEnd }, 1, 9,
+            { 100, 200 }, { 104, 223 }, { 1, 2 }, false, true },
+        { "-2 locked moves without moving the system pointer", { kLock, kMove, 5, -6, 9, kEnd }, 2, 9, { 105, 194 },
+            { 109, 217 }, { 1, 2 }, true, true },
         { "-6 locks", { kLock, kEnd }, 1, 0, { 100, 200 }, { 104, 223 }, { 1, 2 }, true, true },
-        { "-7 unlocks and moves the system pointer to the corner", { kLock, kMove, 5, 5, 9, kSyncCursor, kEnd },
-            3, 9, { 105, 205 }, { 109, 228 }, { 105, 205 }, false, true },
+        { "-7 unlocks and moves the system pointer to the click point", { kLock, kMove, 5, 5, 9, kSyncCursor, kEnd },
+            3, 9, { 105, 205 }, { 109, 228 }, { 109, 228 }, false, true },
         { "-1 ends", { kEnd, 9 }, 1, 0, { 100, 200 }, { 104, 223 }, { 1, 2 }, false, false },
         { "0 ends", { 0, 9 }, 1, 0, { 100, 200 }, { 104, 223 }, { 1, 2 }, false, false },
         { "-16 ends", { -16, 9 }, 1, 0, { 100, 200 }, { 104, 223 }, { 1, 2 }, false, false },
@@ -167,7 +173,7 @@ TEST_F(CursorTest, OpcodeTable)
         { "running out of words ends", { 9 }, 2, 9, { 100, 200 }, { 104, 223 }, { 1, 2 }, false, false },
         { "missing operands end", { kMove, 5, 5 }, 1, 0, { 100, 200 }, { 104, 223 }, { 1, 2 }, false, false },
         { "frames past the table keep the picture", { 9, 260, 100000, kMove, 1, 0, -3, kEnd }, 4, 9,
-            { 101, 200 }, { 105, 223 }, { 1, 2 }, false, true },
+            { 100, 200 }, { 104, 223 }, { 1, 2 }, false, true },
         { "a loop end without a start leaves at once", { kLoopEnd, 9, kEnd }, 2, 9, { 100, 200 }, { 104, 223 },
             { 1, 2 }, false, true },
     };
@@ -254,10 +260,10 @@ std::vector<int> Frames(const std::vector<Seen>& seen)
     return frames;
 }
 
-TEST_F(CursorTest, MovingLeftLeansDriftsWhileMovingThenStopsNinePixelsRight)
+TEST_F(CursorTest, MovingLeftLeansDriftsWhileMovingThenStopsAtRestUnderTheMouse)
 {
     ASSERT_TRUE(InitCursor());
-    int x = kStartX;
+    int x = kStartX + 4; // the click point's column
     m_cursor.OnMouseMove(x, 200);
     Tick();
     std::vector<Seen> seen;
@@ -282,15 +288,16 @@ TEST_F(CursorTest, MovingLeftLeansDriftsWhileMovingThenStopsNinePixelsRight)
     EXPECT_EQ(std::vector<int>(frames.end() - 15, frames.end()), stop);
     EXPECT_EQ(frames[frames.size() - 16], 13);
     EXPECT_EQ(m_cursor.GetState(), 0);
-    EXPECT_EQ(m_cursor.GetPosition().x, x + 9);
-    EXPECT_EQ(m_cursor.GetPosition().y, 200);
+    // The stop's step to the right is the picture's own: the click point stays with the mouse.
+    EXPECT_EQ(m_cursor.GetHotSpot().x, x);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 200);
     EXPECT_FALSE(m_cursor.IsScriptRunning());
 }
 
 TEST_F(CursorTest, AShortMoveRightLeansAndComesBackToRest)
 {
     ASSERT_TRUE(InitCursor());
-    m_cursor.OnMouseMove(kStartX + 2, kStartY);
+    m_cursor.OnMouseMove(kStartX + 4 + 2, kStartY + 23);
     EXPECT_EQ(m_cursor.GetDirection(), 2);
     std::vector<Seen> seen;
     for (int pass = 0; pass < 8; ++pass) {
@@ -310,10 +317,12 @@ TEST_F(CursorTest, ThePointerPointsOverAControlAndUnpointsOffIt)
     Tick();
     EXPECT_EQ(m_cursor.GetState(), 7);
     ASSERT_TRUE(RunScript());
-    // Point moves the picture 21 left and 1 down and ends on the hand with its hot spot.
+    // Point ends on the hand with its hot spot, drawn with that hot spot under the mouse.
     EXPECT_EQ(m_cursor.GetFrame(), 255);
-    EXPECT_EQ(m_cursor.GetPosition().x, 79);
-    EXPECT_EQ(m_cursor.GetPosition().y, 101);
+    EXPECT_EQ(m_cursor.GetPosition().x, 93);
+    EXPECT_EQ(m_cursor.GetPosition().y, 90);
+    EXPECT_EQ(m_cursor.GetHotSpot().x, 100);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 100);
     EXPECT_EQ(m_cursor.GetHotSpotOffset().x, 7);
     EXPECT_EQ(m_cursor.GetHotSpotOffset().y, 10);
     Tick(5);
@@ -388,7 +397,7 @@ TEST_F(CursorTest, APlainClickPointsAndOtherClicksPlayNothing)
     m_owner.controls.push_back(RECT { 0, 0, 50, 50 });
     m_cursor.SetPosition(300, 300);
 
-    m_cursor.OnLButtonDown(10, 10); // over a control
+    m_cursor.OnLButtonDown(20, 30); // the picture's corner over a control
     EXPECT_FALSE(m_cursor.IsScriptRunning());
 
     m_cursor.OnLButtonDown(300, 300);
@@ -426,21 +435,25 @@ TEST_F(CursorTest, AfterAClickThePointersLeanTakesTheRestingHotSpotBack)
     m_cursor.OnLButtonDown(300, 300);
     ASSERT_TRUE(RunScript());
     EXPECT_EQ(m_cursor.GetHotSpotOffset().y, 10); // the pointing hand's own
-    // Straight down the picture stays the pointing hand, and so does its click point.
-    m_cursor.OnMouseMove(279, 320);
-    EXPECT_EQ(m_cursor.GetHotSpot().x, 286);
-    EXPECT_EQ(m_cursor.GetHotSpot().y, 330);
+    // The hand took the click point where the resting hand had it.
+    EXPECT_EQ(m_cursor.GetHotSpot().x, 304);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 323);
+    // Straight down the picture stays the pointing hand, and its click point is the mouse's.
+    m_cursor.OnMouseMove(304, 343);
+    EXPECT_EQ(m_cursor.GetHotSpot().x, 304);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 343);
     Tick();
     EXPECT_EQ(m_cursor.GetFrame(), 255);
     // Sideways it leans back into the resting pictures: a click that comes before the next pass
-    // already lands at the resting hand, where the pointer is then drawn.
+    // lands under the mouse, where the resting hand is then drawn.
     m_cursor.OnMouseMove(250, 300);
-    EXPECT_EQ(m_cursor.GetHotSpot().x, 254);
-    EXPECT_EQ(m_cursor.GetHotSpot().y, 323);
+    EXPECT_EQ(m_cursor.GetHotSpotOffset().y, 23);
+    EXPECT_EQ(m_cursor.GetHotSpot().x, 250);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 300);
     Tick();
     EXPECT_EQ(m_cursor.GetFrame(), 34);
-    EXPECT_EQ(m_cursor.GetHotSpot().x, 254);
-    EXPECT_EQ(m_cursor.GetHotSpot().y, 323);
+    EXPECT_EQ(m_cursor.GetHotSpot().x, 250);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 300);
 }
 
 TEST_F(CursorTest, TargetAndDeletePicturesHoldUntilStateTwelve)
@@ -468,7 +481,8 @@ TEST_F(CursorTest, TargetAndDeletePicturesHoldUntilStateTwelve)
         m_cursor.OnMouseMove(100, 100); // follows the mouse, no lean
         Tick(3);
         EXPECT_EQ(m_cursor.GetFrame(), c.frame);
-        EXPECT_EQ(m_cursor.GetPosition().x, 100);
+        EXPECT_EQ(m_cursor.GetHotSpot().x, 100);
+        EXPECT_EQ(m_cursor.GetPosition().x, 100 - c.hotX);
 
         m_cursor.SetState(kCursorNormal);
         Tick();
@@ -499,7 +513,7 @@ TEST_F(CursorTest, FilmInRisesUnderTheControlsThenFilmOutFallsUntilStateTwelve)
     EXPECT_EQ(m_cursor.GetFrame(), 250);
     EXPECT_EQ(m_cursor.GetPosition().x, 300);
     EXPECT_EQ(m_cursor.GetPosition().y, 300 - 16 * 8);
-    EXPECT_EQ(SystemPointer().y, 300 - 16 * 8); // -7 put the system pointer there
+    EXPECT_EQ(SystemPointer().y, 300 - 16 * 8 + 23); // -7 put the system pointer on the click point
     EXPECT_FALSE(m_cursor.IsLocked());
     EXPECT_EQ(m_cursor.GetStepInterval(), 0u);
     m_cursor.Tick();
@@ -532,7 +546,7 @@ TEST_F(CursorTest, FilmInRisesUnderTheControlsThenFilmOutFallsUntilStateTwelve)
     EXPECT_FALSE(m_cursor.IsLocked());
     EXPECT_EQ(m_cursor.GetFrame(), kRestFrame);
     m_cursor.OnMouseMove(200, 200);
-    EXPECT_EQ(m_cursor.GetPosition().y, 200);
+    EXPECT_EQ(m_cursor.GetHotSpot().y, 200);
 }
 
 // ---- walking ----
@@ -551,13 +565,14 @@ TEST_F(CursorTest, WalkingGlidesAFifthOfTheWayToTheBottomCentre)
         SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y);
         m_cursor.FollowWalk(false);
         m_cursor.SetPosition(c.from.x, c.from.y);
-        m_cursor.OnMouseMove(c.from.x - 1, c.from.y);
-        m_cursor.OnMouseMove(c.from.x, c.from.y);
+        m_cursor.OnMouseMove(c.from.x + 4 - 1, c.from.y + 23);
+        m_cursor.OnMouseMove(c.from.x + 4, c.from.y + 23);
         m_cursor.FollowWalk(true);
         EXPECT_EQ(m_cursor.GetPosition().x, c.to.x);
         EXPECT_EQ(m_cursor.GetPosition().y, c.to.y);
-        EXPECT_EQ(SystemPointer().x, c.to.x);
-        EXPECT_EQ(SystemPointer().y, c.to.y);
+        // The system pointer goes along with the click point.
+        EXPECT_EQ(SystemPointer().x, c.to.x + 4);
+        EXPECT_EQ(SystemPointer().y, c.to.y + 23);
         EXPECT_EQ(m_cursor.GetDirection(), 0);
     }
 }
@@ -570,8 +585,8 @@ TEST_F(CursorTest, ReleasingTheWalkKeyPutsTheSystemPointerBackOnThePointer)
     const POINT glided = m_cursor.GetPosition();
     SetCursorPos(5, 5); // the system pointer elsewhere
     m_cursor.FollowWalk(false);
-    EXPECT_EQ(SystemPointer().x, glided.x);
-    EXPECT_EQ(SystemPointer().y, glided.y);
+    EXPECT_EQ(SystemPointer().x, glided.x + 4);
+    EXPECT_EQ(SystemPointer().y, glided.y + 23);
     SetCursorPos(5, 5);
     m_cursor.FollowWalk(false); // not walking before either: left alone
     EXPECT_EQ(SystemPointer().x, 5);
@@ -586,7 +601,7 @@ TEST_F(CursorTest, ReleasingTheWalkKeyPutsTheSystemPointerBackOnThePointer)
     m_cursor.SetLocked(false);
     SetCursorPos(5, 5);
     m_cursor.FollowWalk(false);
-    EXPECT_EQ(SystemPointer().x, before.x);
+    EXPECT_EQ(SystemPointer().x, before.x + 4);
 }
 
 // ---- geometry ----
@@ -597,8 +612,8 @@ TEST_F(CursorTest, CentreOnScreenAndIntersectsUseTheCurrentSheetsFrame)
     m_cursor.CentreOnScreen();
     EXPECT_EQ(m_cursor.GetPosition().x, 300);
     EXPECT_EQ(m_cursor.GetPosition().y, 217);
-    EXPECT_EQ(SystemPointer().x, 300);
-    EXPECT_EQ(SystemPointer().y, 217);
+    EXPECT_EQ(SystemPointer().x, 304);
+    EXPECT_EQ(SystemPointer().y, 240);
 
     m_cursor.SetState(kCursorTarget); // a 53 by 53 picture
     Tick(2);
