@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,13 +136,34 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     // pages of 500 x 340 in the middle of the picture, each answered by its Next or Done button;
     // in a small picture they cover part of the panel.
     const Spot next = onScreen({ layout.width / 2 - 250 + 422 + 35, layout.height / 2 - 170 + 309 + 11 });
+    // A new box slides in from an edge and takes clicks once it stands: the title's corner stays
+    // the same for a while then.
+    const Spot titleFrom = onScreen({ layout.width / 2 - 240, layout.height / 2 - 160 });
+    const Spot titleTo = onScreen({ layout.width / 2 - 40, layout.height / 2 - 130 });
+    const auto titleStands = [&] {
+        std::vector<std::uint32_t> last;
+        int same = 0;
+        for (int i = 0; i < 60 && same < 3; ++i) {
+            std::this_thread::sleep_for(100ms);
+            const auto screen = server.Screen();
+            if (!screen || screen->width != 1024)
+                continue;
+            std::vector<std::uint32_t> now;
+            for (int y = titleFrom.y; y < titleTo.y; y += 2)
+                for (int x = titleFrom.x; x < titleTo.x; x += 2)
+                    now.push_back(screen->At(x, y));
+            same = now == last ? same + 1 : 0;
+            last = std::move(now);
+        }
+    };
     for (int page = 0; page < 7; ++page) {
+        titleStands();
         input.MovePointer(next.x - 10, next.y - 10);
         std::this_thread::sleep_for(100ms);
         input.MovePointer(next.x, next.y);
         std::this_thread::sleep_for(300ms);
         input.Click();
-        std::this_thread::sleep_for(1200ms);
+        std::this_thread::sleep_for(400ms);
     }
 
     // The right button turns the pointer to select, then to tips.
