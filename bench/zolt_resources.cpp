@@ -71,6 +71,8 @@ struct World {
 
     World()
     {
+        // Made first, the database manager outlives this world, whose stage closes it at exit.
+        TheDatabaseManager();
         const std::filesystem::path& folder = stage.Folder();
         std::filesystem::create_directories(folder / "D");
         WriteJpeg((folder / "D" / "photo.jpg").string(), 4000, 3000);
