@@ -1,5 +1,7 @@
 #include "testkit/VirtualScreen.h"
 
+#include <X11/Xlib.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -101,6 +103,34 @@ VirtualServer::~VirtualServer()
     m_server.Stop(SIGTERM);
 }
 
+namespace {
+
+// Maps a small window of its own, again while it stays unmapped, until the window manager shows it
+// (at most 10 s).
+bool WindowManagerShowsAWindow(const std::string& name)
+{
+    ::Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr)
+        return false;
+    const ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    bool shown = false;
+    for (int tries = 0; tries < 20 && !shown; ++tries) {
+        XMapWindow(display, probe);
+        XSync(display, False);
+        for (int wait = 0; wait < 25 && !shown; ++wait) {
+            XWindowAttributes attributes {};
+            shown = XGetWindowAttributes(display, probe, &attributes) != 0 && attributes.map_state == IsViewable;
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return shown;
+}
+
+} // namespace
+
 bool VirtualServer::StartWindowManager()
 {
     if (m_display.empty() || !OnPath("openbox"))
@@ -113,14 +143,17 @@ bool VirtualServer::StartWindowManager()
         dup2(devNull, 2);
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     });
-    // The window manager is up once it has put its check window on the root window.
+    // Its check window on the root window comes early in its start: a window mapped then is never
+    // managed, nor shown. It is up once it shows a window of a client's.
     for (int tries = 0; tries < 250; ++tries) {
         std::string out;
         if (Run({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, &out, std::chrono::seconds(5)) == 0
             && out.find("window id") != std::string::npos)
-            return true;
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (WindowManagerShowsAWindow(m_display))
+        return true;
     m_windowManager.Stop(SIGTERM);
     return false;
 }
