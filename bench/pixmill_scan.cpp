@@ -205,7 +205,7 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
 
         home.ForgetEarlierScan();
         RoomyPorts ports;
-        TimedScanDialog dialog(ScanDialogSetup { nullptr, &ports, [] {}, "qmz-pixmill-scan-bench" });
+        TimedScanDialog dialog(ScanDialogSetup { nullptr, &ports, [] { return HANDLE(nullptr); }, "qmz-pixmill-scan-bench" });
         // The dialog runs on its own; a box would be answered by the scan's defaults (none comes).
         ui::SetModalResponder([](const ui::ModalRequest&) -> std::optional<int> { return std::nullopt; });
         bool started = false;

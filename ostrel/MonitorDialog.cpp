@@ -54,6 +54,11 @@ CMonitorDlg::~CMonitorDlg()
 BOOL CMonitorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (!m_watchdog.IsAttached()) {
+        // Another watchdog runs (or the block cannot be had): nothing for this one to watch.
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
     ShowWindow(SW_SHOWMINIMIZED);
     SetTimer(kTimerId, kTimerPeriod);
     SetIcon(m_icon, TRUE);

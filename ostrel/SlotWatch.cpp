@@ -29,11 +29,56 @@ SlotWatch::SlotWatch(suite::WatchdogBlock& block, int slot, WatchdogShared& shar
 SlotWatch::End SlotWatch::Run()
 {
     m_block.AddAttached(1);
+    TakeRegistration();
+    End const end = Watch();
+    if (end != End::Closed)
+        return end;
+    m_shared.questionPending = false;
+    m_slot.Store(SlotWord::Closed, 0);
+    if (m_block.AddAttached(-1) == 1 && !RegistrationPending()) {
+        m_block.SetAttachedCount(0);
+        m_shared.RequestStop();
+        return End::LastWatch;
+    }
+    // Other watches go on, or a program registered while this last one ended: the dialog starts
+    // its watch.
+    return End::Closed;
+}
+
+void SlotWatch::TakeRegistration()
+{
+    // The monitoring switch is the program's: it registers with it off, and one that registers
+    // again because its watchdog died may be in its preview pass.
+    m_slot.Store(SlotWord::Closed, 0);
     m_slot.Store(SlotWord::Heartbeat, 1);
-    m_slot.Store(SlotWord::Monitoring, 0);
+}
+
+bool SlotWatch::RegistrationPending() const
+{
+    for (int slot = 0; slot < suite::kWatchdogSlotCount; ++slot) {
+        if (m_block.Slot(slot).Load(SlotWord::NewRegistration) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool SlotWatch::RegisteredProgramRuns()
+{
+    return m_ports.ProgramRuns(DWORD(m_slot.Load(SlotWord::ProcessId)), m_slot.Program());
+}
+
+SlotWatch::End SlotWatch::Watch()
+{
     bool active = true;
     while (!Stopping()) {
-        if (m_slot.Load(SlotWord::Closed) == 1)
+        // The program registered again on this slot (it was started again): this watch is its.
+        if (m_slot.Replace(SlotWord::NewRegistration, 1, 0)) {
+            TakeRegistration();
+            active = true;
+        }
+        // A program that ended without closing its slot (killed) is not waited for: nothing
+        // would ever end the watch, and a new copy would find it attached to a dead program.
+        if (m_slot.Load(SlotWord::Closed) == 1 || !RegisteredProgramRuns())
             active = false;
         if (active) {
             while (!Stopping() && m_slot.Load(SlotWord::Monitoring) != 0) {
@@ -49,19 +94,10 @@ SlotWatch::End SlotWatch::Run()
         if (Stopping())
             break;
         m_ports.Sleep(kCountStep);
-        if (!active)
-            break;
+        if (!active && m_slot.Load(SlotWord::NewRegistration) == 0)
+            return End::Closed;
     }
-    if (Stopping())
-        return End::Stopped;
-    m_shared.questionPending = false;
-    m_slot.Store(SlotWord::Closed, 0);
-    if (m_block.AddAttached(-1) == 1) {
-        m_block.SetAttachedCount(0);
-        m_shared.RequestStop();
-        return End::LastWatch;
-    }
-    return End::Closed;
+    return End::Stopped;
 }
 
 SlotWatch::Silence SlotWatch::WatchBeats()

@@ -5,7 +5,9 @@
 // a time-out: the user is asked (restart, wait, file a bug report) unless the slot asks to restart
 // without asking, then the program is ended, the user told, and the program started again. A
 // heartbeat of -1 (the program is asking its user something) is never counted as silence. A watch
-// handles one time-out at most: it leaves the slot closed, and ends once monitoring is off.
+// handles one time-out at most: it leaves the slot closed, and ends once monitoring is off. It
+// also ends when its program is gone while not monitored (killed before or after its preview
+// pass). A new registration on its slot (the program started again) is taken over by the watch.
 
 #include "ostrel/WatchPorts.h"
 #include "ostrel/WatchdogShared.h"
@@ -50,6 +52,12 @@ private:
         Stopped };
 
     bool Stopping() const { return m_shared.stopping.load(); }
+    // Watches the slot's registrations until none is left to watch (Closed).
+    End Watch();
+    void TakeRegistration();
+    // Whether any slot holds a registration no watch has taken.
+    bool RegistrationPending() const;
+    bool RegisteredProgramRuns();
     // Watches while monitoring is on; how it stopped watching.
     Silence WatchBeats();
     Outcome TimeOut();

@@ -5,6 +5,7 @@
 #include "platform/shell/Execute.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/WinUser.h"
+#include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Time.h"
@@ -41,6 +42,17 @@ HWND SystemWatchPorts::FindWatchedWindow(std::string_view matchText, DWORD proce
 int SystemWatchPorts::KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force)
 {
     return ::KillWatchedProcess(processId, program, window, force);
+}
+
+bool SystemWatchPorts::ProgramRuns(DWORD processId, std::string_view registered)
+{
+    if (auto const known = SuiteProgramPath(registered))
+        return win32::ProcessRunsProgram(processId, *known);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (process == nullptr)
+        return false;
+    CloseHandle(process);
+    return true;
 }
 
 bool SystemWatchPorts::WaitUntilGone(DWORD processId, std::string_view program)

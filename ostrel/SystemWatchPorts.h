@@ -20,6 +20,7 @@ public:
     std::string WindowTitle(DWORD windowId) override;
     HWND FindWatchedWindow(std::string_view matchText, DWORD processId) override;
     int KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force) override;
+    bool ProgramRuns(DWORD processId, std::string_view registered) override;
     bool WaitUntilGone(DWORD processId, std::string_view program) override;
     void Beep() override;
     void ShowRestarting(const std::string& text, const std::string& caption) override;

@@ -23,6 +23,9 @@ public:
     virtual HWND FindWatchedWindow(std::string_view matchText, DWORD processId) = 0;
     // 1 when the process, still running `program`, was ended (force) or its window asked to close.
     virtual int KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force) = 0;
+    // Whether the process still runs the program registered as `registered` (a suite program by
+    // its path; any other while the process exists).
+    virtual bool ProgramRuns(DWORD processId, std::string_view registered) = 0;
     // Waits (bounded) until the process no longer runs `program`; true when it has gone.
     virtual bool WaitUntilGone(DWORD processId, std::string_view program) = 0;
 

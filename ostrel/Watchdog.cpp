@@ -2,6 +2,19 @@
 
 #include "ostrel/SystemWatchPorts.h"
 
+#include "platform/win32/Errors.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/SharedMemory.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
+
+namespace {
+
+constexpr DWORD kPresenceRetry = 100;
+constexpr DWORD kPresenceSize = 4096;
+
+} // namespace
+
 Watchdog::Watchdog(PortsFactory ports, const char* blockName)
     : m_portsFactory(std::move(ports))
     , m_blockName(blockName)
@@ -17,7 +30,28 @@ Watchdog::~Watchdog()
 
 bool Watchdog::Attach()
 {
-    return m_block.Attach(m_blockName);
+    if (m_presence == nullptr) {
+        std::string const name = suite::WatchdogPresenceName(m_blockName);
+        DWORD const start = timeGetTime();
+        while (true) {
+            HANDLE presence = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kPresenceSize, name.c_str());
+            if (presence == nullptr)
+                return false;
+            if (GetLastError() != ERROR_ALREADY_EXISTS) {
+                m_presence = presence;
+                break;
+            }
+            CloseHandle(presence);
+            if (DWORD(timeGetTime() - start) >= kPresenceWait)
+                return false;
+            ::Sleep(kPresenceRetry);
+        }
+    }
+    if (!m_block.Attach(m_blockName))
+        return false;
+    // Only this watchdog runs: whatever the count says was counted by one that is gone.
+    m_block.SetAttachedCount(0);
+    return true;
 }
 
 void Watchdog::CountDialog()
@@ -32,14 +66,17 @@ void Watchdog::StartNewWatches()
         return;
     for (int slot = 0; slot < suite::kWatchdogSlotCount; ++slot) {
         suite::WatchdogSlot entry = m_block.Slot(slot);
-        if (entry.Load(suite::SlotWord::NewRegistration) == 0)
+        if (m_watching[std::size_t(slot)] || entry.Load(suite::SlotWord::NewRegistration) == 0)
             continue;
         entry.Store(suite::SlotWord::NewRegistration, 0);
+        m_watching[std::size_t(slot)] = true;
         m_ports.push_back(m_portsFactory(m_shared));
         WatchPorts& ports = *m_ports.back();
         m_threads.emplace_back([this, slot, &ports] {
             SlotWatch watch(m_block, slot, m_shared, ports);
-            if (watch.Run() == SlotWatch::End::LastWatcherRestart) {
+            SlotWatch::End const end = watch.Run();
+            m_watching[std::size_t(slot)] = false;
+            if (end == SlotWatch::End::LastWatcherRestart) {
                 std::lock_guard lock(m_mutex);
                 m_programToStart = watch.ProgramToStart();
             }
@@ -55,6 +92,9 @@ std::string Watchdog::Stop()
     m_threads.clear();
     m_ports.clear();
     m_block.Release();
+    if (m_presence != nullptr)
+        CloseHandle(m_presence);
+    m_presence = nullptr;
     std::lock_guard lock(m_mutex);
     return std::exchange(m_programToStart, std::string());
 }

@@ -11,6 +11,8 @@
 
 #include "suite/watchdog/WatchdogBlock.h"
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,13 +29,18 @@ public:
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
-    // Creates or opens the block (zero-filled when new): false when it cannot be had, and then
-    // there is nothing to watch.
+    // Takes the presence of the one running watchdog (waiting a while for one that is ending to
+    // go), then creates or opens the block (zero-filled when new). The attached count of a
+    // watchdog that died is left in a block the registered program kept: it is set back to 0.
+    // False when the block cannot be had or another watchdog stays, and then there is nothing to
+    // watch.
     bool Attach();
+    static constexpr DWORD kPresenceWait = 10000;
     bool IsAttached() const { return m_block.IsAttached(); }
     // The dialog counts as one attached part.
     void CountDialog();
-    // Starts a watch for each slot whose new-registration word is set, clearing it.
+    // Starts a watch for each slot whose new-registration word is set and that has none, clearing
+    // the word; a slot's running watch takes a new registration over itself.
     void StartNewWatches();
 
     WatchdogShared& Shared() { return m_shared; }
@@ -47,7 +54,9 @@ public:
 private:
     PortsFactory m_portsFactory;
     const char* m_blockName;
+    HANDLE m_presence { nullptr };
     suite::WatchdogBlock m_block;
+    std::array<std::atomic<bool>, suite::kWatchdogSlotCount> m_watching {};
     WatchdogShared m_shared;
     std::vector<std::unique_ptr<WatchPorts>> m_ports;
     std::vector<std::thread> m_threads;

@@ -4,6 +4,7 @@
 
 #include "platform/shell/Execute.h"
 #include "platform/ui/WinUser.h"
+#include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/WindowRegistry.h"
 
@@ -17,11 +18,18 @@ WatchdogLink::~WatchdogLink()
 {
     m_slot.reset();
     m_block.Release();
+    ForgetStartedWatchdog();
 }
 
-void WatchdogLink::StartWatchdogProgram()
+HANDLE WatchdogLink::StartWatchdogProgram()
 {
-    ShellExecute(nullptr, "open", suite::kWatchdogProgram, nullptr, nullptr, SW_SHOWNA);
+    SHELLEXECUTEINFOA info {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = "open";
+    info.lpFile = suite::kWatchdogProgram;
+    info.nShow = SW_SHOWNA;
+    return ShellExecuteEx(&info) ? info.hProcess : nullptr;
 }
 
 bool WatchdogLink::Register(int slot, std::string_view title, std::string_view program, std::int32_t flags,
@@ -36,11 +44,54 @@ bool WatchdogLink::Register(int slot, std::string_view title, std::string_view p
     entry.Store(SlotWord::Flags, flags);
     entry.SetTitle(title);
     entry.SetProgram(program);
+    entry.Store(SlotWord::Monitoring, 0);
     entry.Store(SlotWord::NewRegistration, 1);
     m_slot = entry;
-    if (m_block.AttachedCount() == 0 && m_starter)
-        m_starter();
+    if (!WatchdogAttached())
+        StartWatchdog();
     return true;
+}
+
+bool WatchdogLink::WatchdogAttached() const
+{
+    return m_block.IsAttached() && m_block.AttachedCount() > 0 && suite::WatchdogPresent(m_blockName);
+}
+
+void WatchdogLink::StartWatchdog()
+{
+    ForgetStartedWatchdog();
+    if (m_starter)
+        m_startedProcess = m_starter();
+}
+
+bool WatchdogLink::StartedWatchdogComingUp()
+{
+    DWORD code = 0;
+    return m_startedProcess != nullptr && GetExitCodeProcess(m_startedProcess, &code) && code == STILL_ACTIVE;
+}
+
+void WatchdogLink::ForgetStartedWatchdog()
+{
+    if (m_startedProcess != nullptr)
+        CloseHandle(m_startedProcess);
+    m_startedProcess = nullptr;
+}
+
+void WatchdogLink::KeepWatched()
+{
+    if (!m_slot)
+        return;
+    if (WatchdogAttached()) {
+        ForgetStartedWatchdog();
+        return;
+    }
+    // Not while the one started last comes up. One that ends before it comes up is started again
+    // at the next look: the heartbeat timer's period bounds how often.
+    if (StartedWatchdogComingUp())
+        return;
+    // The watchdog that took the registration is gone: the next one takes it again.
+    m_slot->Store(suite::SlotWord::NewRegistration, 1);
+    StartWatchdog();
 }
 
 void WatchdogLink::Unregister()

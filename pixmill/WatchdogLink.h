@@ -3,6 +3,9 @@
 // The preview generator's side of the watchdog block: it registers in a slot, starts the watchdog
 // when none is attached, and then keeps its heartbeat, its window and the monitoring switch in
 // the slot. Without a block (it could not be made) every write is skipped and nothing is said.
+// The attached count alone does not prove a watchdog: one that died leaves it above 0 in the
+// block this program keeps, so the watchdog's presence is looked at too, and a watchdog is
+// started again whenever none is there.
 
 #include "suite/watchdog/WatchdogBlock.h"
 
@@ -14,8 +17,9 @@
 
 class WatchdogLink {
 public:
-    // Starts the watchdog program; the result is not looked at.
-    using Starter = std::function<void()>;
+    // Starts the watchdog program: its process when known (the link closes it), else null. The
+    // start itself is not checked: the block and the watchdog's presence tell.
+    using Starter = std::function<HANDLE()>;
 
     explicit WatchdogLink(Starter starter = StartWatchdogProgram, const char* blockName = kWatchdogBlockName);
     ~WatchdogLink();
@@ -26,6 +30,12 @@ public:
     // is started, and its new-registration word last, so a watchdog never starts watching a
     // half-written slot.
     bool Register(int slot, std::string_view title, std::string_view program, std::int32_t flags, std::int32_t spare);
+    // While registered and no watchdog is attached, registers the slot again and starts one,
+    // unless the one started last still comes up (the heartbeat timer calls it).
+    void KeepWatched();
+    // A live watchdog is attached to the block.
+    bool WatchdogAttached() const;
+
     // Marks the slot closed and releases the block; nothing when registration failed.
     void Unregister();
 
@@ -35,10 +45,16 @@ public:
     void SetMonitoring(bool on);
 
     // "open" on "..\Common Files\Ostrel.exe", no parameters or folder, shown without activation.
-    static void StartWatchdogProgram();
+    static HANDLE StartWatchdogProgram();
 
 private:
+    void StartWatchdog();
+    // The watchdog started last has not come up yet and still runs.
+    bool StartedWatchdogComingUp();
+    void ForgetStartedWatchdog();
+
     Starter m_starter;
+    HANDLE m_startedProcess = nullptr;
     const char* m_blockName;
     suite::WatchdogBlock m_block;
     std::optional<suite::WatchdogSlot> m_slot;

@@ -37,6 +37,7 @@ public:
             windowAlive = false;
         return killWorks ? 1 : 0;
     }
+    bool ProgramRuns(DWORD, std::string_view) override { return programRuns; }
     bool WaitUntilGone(DWORD, std::string_view) override { return !windowAlive; }
     void Beep() override { ++beeps; }
     void ShowRestarting(const std::string& text, const std::string& caption) override
@@ -50,6 +51,7 @@ public:
     std::function<void(DWORD)> script;
     std::string liveTitle = "Quib Pixmill";
     bool windowAlive = true;
+    bool programRuns = true;
     bool killWorks = true;
     std::vector<DWORD> titleReads;
     std::vector<std::string> finds;

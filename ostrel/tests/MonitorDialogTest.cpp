@@ -45,6 +45,7 @@ public:
         m_kills.push_back(std::string(program));
         return 1;
     }
+    bool ProgramRuns(DWORD, std::string_view) override { return true; } // the made-up process 4242
     bool WaitUntilGone(DWORD, std::string_view) override { return true; }
     void Beep() override { }
     void Launch(std::string_view) override { }

@@ -226,3 +226,67 @@ TEST_F(SlotWatchTest, AStoppingWatchdogLeavesTheBlockAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SlotWatchTest, AProgramKilledWhileNotMonitoredEndsItsWatchUnlessItRegisteredAgain)
+{
+    constexpr DWORD kKilledAt = 5000;
+    constexpr DWORD kNewPid = 4343;
+    struct Case {
+        const char* what;
+        bool registersAgain;
+        End end;
+    };
+    for (Case const c : { Case { "gone", false, End::LastWatch }, Case { "started again", true, End::Stopped } }) {
+        SCOPED_TRACE(c.what);
+        m_block.SetAttachedCount(1);
+        m_slot.Store(SlotWord::Closed, 0);
+        m_slot.Store(SlotWord::ProcessId, std::int32_t(kProgramPid));
+        m_ports = FakeWatchPorts {};
+        m_questionAt = 0;
+        m_shared.stopping = false;
+        m_ports.script = [&](DWORD now) {
+            // Killed while it counted folders: monitoring never came on, the slot stays open.
+            if (now >= kKilledAt && m_slot.Load(SlotWord::ProcessId) == std::int32_t(kProgramPid))
+                m_ports.programRuns = false;
+            if (c.registersAgain && now > kKilledAt && m_slot.Load(SlotWord::ProcessId) != std::int32_t(kNewPid)) {
+                // The user starts it again; it finds the watchdog attached and starts none.
+                m_slot.Store(SlotWord::ProcessId, std::int32_t(kNewPid));
+                m_slot.Store(SlotWord::NewRegistration, 1);
+                m_ports.programRuns = true;
+            }
+            // The new copy's preview pass from 20 s, where it hangs.
+            if (c.registersAgain && now >= 20000)
+                m_slot.Store(SlotWord::Monitoring, 1);
+            if (m_shared.questionPending && !m_questionAt) {
+                m_questionAt = now;
+                m_shared.RequestStop();
+            }
+            if (now >= 200000)
+                m_shared.RequestStop();
+        };
+        EXPECT_EQ(Run(), c.end);
+        if (c.registersAgain) {
+            // Taken over by this watch (no second watch on the slot), and its hang is asked about.
+            EXPECT_EQ(m_slot.Load(SlotWord::NewRegistration), 0);
+            EXPECT_GE(m_questionAt, 20000u + SlotWatch::kSilenceLimit);
+            EXPECT_LE(m_questionAt, 20000u + SlotWatch::kSilenceLimit + 2000);
+        } else {
+            EXPECT_LE(m_ports.now, kKilledAt + 2000);
+            EXPECT_EQ(m_block.AttachedCount(), 0);
+            EXPECT_TRUE(m_ports.kills.empty());
+        }
+    }
+}
+
+TEST_F(SlotWatchTest, TheLastWatchEndingLeavesTheWatchdogRunningForARegistrationNotYetTaken)
+{
+    m_block.Slot(2).Store(SlotWord::NewRegistration, 1);
+    Script([](DWORD) { return false; }, 1u << 30, 3000);
+    EXPECT_EQ(Run(), End::Closed);
+    EXPECT_FALSE(m_shared.stopping);
+    EXPECT_EQ(m_block.AttachedCount(), 1); // the dialog, which starts the new watch
+}
+
+} // namespace

@@ -154,20 +154,11 @@ TEST_F(WatchdogProcessTest, AProcessIdNowRunningAnotherProgramIsLeftAlone)
     slot.Store(suite::SlotWord::ProcessId, std::int32_t(pid));
     slot.Store(suite::SlotWord::Window, std::int32_t(window));
     slot.Store(suite::SlotWord::NewRegistration, 1);
-    m_watchdog.StartNewWatches();
-    // Monitoring on once the watch runs: it starts with a beat of its own and monitoring off, and
-    // consumes that beat once it sees monitoring on.
-    bool started = false;
-    for (int tick = 0; tick < 4000; ++tick) {
-        std::int32_t const beat = slot.Load(suite::SlotWord::Heartbeat);
-        started = started || beat != 0;
-        slot.Store(suite::SlotWord::Monitoring, 1);
-        if (started && beat == 0)
-            break;
-        ::Sleep(5);
-    }
+    // The registered program is gone: the watch ends without touching the process and, being the
+    // last, ends the watchdog with nothing to start.
     ASSERT_TRUE(RunUntilEnding());
-    EXPECT_EQ(m_watchdog.Stop(), "..\\Pixmill\\Pixmill.exe");
+    EXPECT_EQ(m_watchdog.Stop(), "");
+    EXPECT_TRUE(m_recorded.notices.empty());
     EXPECT_EQ(WaitForSingleObject(stranger, 200), WAIT_TIMEOUT);
     TerminateProcess(stranger, 1);
     WaitForSingleObject(stranger, 5000);

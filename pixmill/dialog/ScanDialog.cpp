@@ -359,6 +359,7 @@ void CFesk2Dlg::OnTimer(UINT_PTR id)
     if (id == kHeartbeatTimer) {
         m_link.SetHeartbeat(1);
         m_link.SetWindow(m_hWnd);
+        m_link.KeepWatched();
     } else if (id == kAutoScanTimer) {
         KillTimer(kAutoScanTimer);
         OnScan();
@@ -549,6 +550,7 @@ void CFesk2Dlg::OnScan()
 
     SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_link.SetMonitoring(true);
+    m_link.KeepWatched();
     int const rendered = Walk(walker);
     m_link.SetMonitoring(false);
     m_skippedFiles = walker.skippedFiles;

@@ -169,7 +169,11 @@ protected:
 
     ScanDialogSetup DialogSetup()
     {
-        return ScanDialogSetup { nullptr, &m_ports, [this] { ++m_watchdogStarts; }, m_blockName.c_str() };
+        return ScanDialogSetup { nullptr, &m_ports, [this] {
+                                    ++m_watchdogStarts;
+                                    return HANDLE(nullptr);
+                                },
+            m_blockName.c_str() };
     }
 
     // Runs the dialog; `scan` clicks Scan once it is up (else the scan is to start by itself). The
@@ -236,7 +240,8 @@ TEST_F(ScanDialogTest, AScanPreviewsTextDocumentsOnlyWithItsStatusesInOrder)
         EXPECT_FALSE(scanShownWhileGenerating);
         EXPECT_EQ(dialog.statuses,
             (std::vector<std::string> { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
-        EXPECT_EQ(m_watchdogStarts, 1);
+        // Started at the start; none ever attaches here, so started again for the preview pass.
+        EXPECT_EQ(m_watchdogStarts, 2);
         // The Quit button comes back 5 s after the scan.
         EXPECT_NE(std::find(m_ports.sleeps.begin(), m_ports.sleeps.end(), 5000u), m_ports.sleeps.end());
     }

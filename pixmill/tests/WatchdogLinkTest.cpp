@@ -10,7 +10,14 @@
 #include "platform/win32/WindowRegistry.h"
 #include "platform/win32/testing/TempDrive.h"
 
+#include "platform/win32/Threads.h"
+
+#include <atomic>
+#include <csignal>
+#include <string>
+#include <vector>
 #include <cstring>
+#include <optional>
 #include <gtest/gtest.h>
 
 using suite::SlotWord;
@@ -28,7 +35,10 @@ class WatchdogLinkTest : public ::testing::Test {
 protected:
     WatchdogLink::Starter Recorder()
     {
-        return [this] { ++m_started; };
+        return [this] {
+            ++m_started;
+            return HANDLE(nullptr);
+        };
     }
 
     win32::test::TempDrive m_drive; // the runtime folder the block lives in
@@ -67,8 +77,29 @@ TEST_F(WatchdogLinkTest, ANewBlockIsZeroedFilledInSlotZeroAndTheWatchdogStarted)
     EXPECT_FALSE(link.IsRegistered());
 }
 
+// What a running watchdog holds besides its count.
+class WatchdogPresence {
+public:
+    WatchdogPresence()
+        : m_handle(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
+            suite::WatchdogPresenceName(kWatchdogBlockName).c_str()))
+    {
+    }
+    ~WatchdogPresence() { Close(); }
+    void Close()
+    {
+        if (m_handle != nullptr)
+            CloseHandle(m_handle);
+        m_handle = nullptr;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
 TEST_F(WatchdogLinkTest, WithAWatchdogAttachedTheBlockIsKeptAndNoSecondWatchdogStarts)
 {
+    WatchdogPresence presence;
     suite::WatchdogBlock watchdog;
     ASSERT_TRUE(watchdog.Attach());
     ASSERT_TRUE(watchdog.WasCreated());
@@ -117,6 +148,68 @@ TEST_F(WatchdogLinkTest, ABlockNobodyHoldsAnyMoreStartsZeroedForTheNextRegistrat
     WatchdogLink link(Recorder());
     ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
     EXPECT_EQ(m_started, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WatchdogLinkTest, AWatchdogIsStartedUnlessOneIsAttachedAndAliveAndAgainWhenItDies)
+{
+    struct Case {
+        const char* what;
+        std::int32_t attached;
+        bool present;
+        int starts;
+    };
+    Case const cases[] {
+        { "counted and alive", 2, true, 0 },
+        { "counted by a watchdog that died", 1, false, 1 },
+        { "alive but ending (counted out)", 0, true, 1 },
+        { "none", 0, false, 1 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_started = 0;
+        std::optional<WatchdogPresence> presence;
+        if (c.present)
+            presence.emplace();
+        suite::WatchdogBlock watchdog;
+        ASSERT_TRUE(watchdog.Attach());
+        watchdog.SetAttachedCount(c.attached);
+        WatchdogLink link(Recorder());
+        ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+        EXPECT_EQ(m_started, c.starts);
+    }
+
+    // A watchdog attached at registration dies later: its count stays in the block this program
+    // keeps. The next look registers the slot again for a new watchdog and starts one; not again
+    // while that one comes up, at once when it ended before it came up.
+    m_started = 0;
+    std::optional<WatchdogPresence> presence(std::in_place);
+    suite::WatchdogBlock watchdog;
+    ASSERT_TRUE(watchdog.Attach());
+    watchdog.SetAttachedCount(2);
+    DWORD startedPid = 0;
+    WatchdogLink link([&] {
+        ++m_started;
+        return win32::StartProcess(std::vector<std::string> { "/bin/sleep", "30" }, {}, &startedPid);
+    });
+    ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    watchdog.Slot(0).Store(SlotWord::NewRegistration, 0); // taken by the watchdog
+    link.KeepWatched();
+    EXPECT_EQ(m_started, 0);
+    presence.reset(); // killed
+    link.KeepWatched();
+    EXPECT_EQ(m_started, 1);
+    EXPECT_EQ(watchdog.Slot(0).Load(SlotWord::NewRegistration), 1);
+    link.KeepWatched();
+    EXPECT_EQ(m_started, 1);
+    ASSERT_EQ(kill(pid_t(startedPid), SIGKILL), 0);
+    ::Sleep(200);
+    link.KeepWatched();
+    EXPECT_EQ(m_started, 2);
+    kill(pid_t(startedPid), SIGKILL);
 }
 
 } // namespace

@@ -25,19 +25,34 @@ std::atomic_ref<std::int32_t> WatchdogWord(std::uint8_t* at)
 
 } // namespace
 
+std::string WatchdogPresenceName(const char* blockName)
+{
+    return std::string(blockName) + " watchdog";
+}
+
+bool WatchdogPresent(const char* blockName)
+{
+    std::string const name = WatchdogPresenceName(blockName);
+    HANDLE mapping = OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str());
+    if (mapping == nullptr)
+        return false;
+    CloseHandle(mapping);
+    return true;
+}
+
 std::int32_t WatchdogSlot::Load(SlotWord word) const
 {
-    return WatchdogWord(m_at + std::size_t(word)).load(std::memory_order_acquire);
+    return WatchdogWord(m_at + std::size_t(word)).load();
 }
 
 void WatchdogSlot::Store(SlotWord word, std::int32_t value)
 {
-    WatchdogWord(m_at + std::size_t(word)).store(value, std::memory_order_release);
+    WatchdogWord(m_at + std::size_t(word)).store(value);
 }
 
 bool WatchdogSlot::Replace(SlotWord word, std::int32_t expected, std::int32_t value)
 {
-    return WatchdogWord(m_at + std::size_t(word)).compare_exchange_strong(expected, value, std::memory_order_acq_rel);
+    return WatchdogWord(m_at + std::size_t(word)).compare_exchange_strong(expected, value);
 }
 
 std::string WatchdogSlot::Text(std::size_t offset) const
@@ -95,17 +110,17 @@ void WatchdogBlock::Release()
 
 std::int32_t WatchdogBlock::AttachedCount() const
 {
-    return WatchdogWord(m_view).load(std::memory_order_acquire);
+    return WatchdogWord(m_view).load();
 }
 
 std::int32_t WatchdogBlock::AddAttached(std::int32_t delta)
 {
-    return WatchdogWord(m_view).fetch_add(delta, std::memory_order_acq_rel) + delta;
+    return WatchdogWord(m_view).fetch_add(delta) + delta;
 }
 
 void WatchdogBlock::SetAttachedCount(std::int32_t count)
 {
-    WatchdogWord(m_view).store(count, std::memory_order_release);
+    WatchdogWord(m_view).store(count);
 }
 
 WatchdogSlot WatchdogBlock::Slot(int index) const

@@ -23,7 +23,9 @@
 //   128  4   monitoring: 1 while the watchdog judges the heartbeat
 //
 // Two processes and several threads share the words without locks, so each is read and written
-// as one atomic 32-bit word. The block is private to the user and lives exactly as long as a
+// as one atomic 32-bit word, in one order all of them see: a program that registers and then reads
+// the attached count, and a last watch that counts itself out and then looks for registrations,
+// never both miss the other. The block is private to the user and lives exactly as long as a
 // holder maps it: the first holder after nobody held it gets a zero-filled block.
 
 #include "suite/instance/InstanceNames.h"
@@ -36,6 +38,13 @@
 #include <string_view>
 
 namespace suite {
+
+// The attached count outlives a watchdog that died: the registered program keeps the block. The
+// running watchdog therefore also holds a presence block of its own, named after the watchdog
+// block, which goes with its process; a count with no presence behind it is no watchdog.
+std::string WatchdogPresenceName(const char* blockName);
+// Whether a live watchdog holds the presence block of `blockName`. Only looks.
+bool WatchdogPresent(const char* blockName);
 
 inline constexpr std::size_t kWatchdogBlockSize = 4096;
 inline constexpr int kWatchdogSlotCount = 4;

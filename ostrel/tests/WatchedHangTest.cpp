@@ -1,0 +1,218 @@
+// The preview generator and the watchdog as the user runs them, both real programs: the
+// generator starts the watchdog itself, and a hang of its preview pass (the process stopped with
+// SIGSTOP) must bring the watchdog's question within 35 seconds, whatever happened to an earlier
+// watchdog or an earlier copy of the generator.
+#include "suite/layout/CommonFiles.h"
+#include "suite/watchdog/WatchdogBlock.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Environment.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/WindowRegistry.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include "testkit/VirtualScreen.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using win32::test::TempDrive;
+
+namespace {
+
+constexpr int kDocuments = 40;
+constexpr int kFolders = 4000;
+constexpr int kScanButton = 1005;
+constexpr int kQuestionLimit = 35000;
+constexpr const char* kWatchdogCaption = "QUIB OVMonitor";
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        ::Sleep(20);
+    }
+    return condition();
+}
+
+class WatchedHangTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string const c = win32::DataRoot() + "/C";
+        win32::SetDriveTable({ win32::DriveInfo { 'C', c, DRIVE_FIXED, "System", 0x1234ABCD } });
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(c));
+        std::string const suiteFolder = c + "/Program Files/Tarvik";
+        std::filesystem::copy(PIXMILL_ART, suiteFolder + "/Pixmill", std::filesystem::copy_options::recursive);
+        ASSERT_EQ(symlink(PIXMILL_PROGRAM, (suiteFolder + "/Pixmill/Pixmill").c_str()), 0);
+        std::filesystem::copy(OSTREL_ART, suiteFolder + "/Common Files",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(symlink(OSTREL_PROGRAM, (suiteFolder + "/Common Files/Ostrel").c_str()), 0);
+        // Enough folders that counting them takes a while.
+        for (int n = 0; n < kFolders; ++n)
+            std::filesystem::create_directories(c + "/Tree/f" + std::to_string(n % 40) + "/g" + std::to_string(n));
+        std::filesystem::create_directories(c + "/Docs");
+        for (int n = 0; n < kDocuments; ++n)
+            TempDrive::WriteHostFile(c + "/Docs/doc" + std::to_string(n) + ".txt", "Page " + std::to_string(n) + "\r\n");
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Common Files"));
+        // On an X server of its own: a modal loop on the headless display gives up without input.
+        m_server = std::make_unique<testkit::VirtualServer>(m_drive.Base() + "/screen", 1024, 768);
+        ASSERT_FALSE(m_server->Display().empty());
+        setenv("DISPLAY", m_server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("TARVIK_DISPLAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The test reads the block beside the programs.
+        ASSERT_TRUE(m_block.Attach());
+    }
+
+    void TearDown() override
+    {
+        for (pid_t pid : m_started)
+            kill(pid, SIGKILL);
+        if (HWND watchdog = win32::FindRegisteredWindow(nullptr, kWatchdogCaption))
+            kill(pid_t(win32::WindowOwnerProcess(watchdog)), SIGKILL);
+    }
+
+    // Started as the user starts it; its window once it is up.
+    HWND StartPixmill(DWORD& pid)
+    {
+        HANDLE process = win32::StartProcess(std::vector<std::string> { "..\\Pixmill\\Pixmill.exe" }, {}, &pid);
+        EXPECT_NE(process, nullptr);
+        if (process == nullptr)
+            return nullptr;
+        CloseHandle(process);
+        m_started.push_back(pid_t(pid));
+        HWND dialog = nullptr;
+        auto const ours = [&] {
+            for (win32::RegisteredWindow const& entry : win32::RegisteredWindows()) {
+                if (entry.processId == pid && entry.title == "Quib Pixmill")
+                    dialog = entry.window;
+            }
+            return dialog != nullptr;
+        };
+        EXPECT_TRUE(WaitFor(ours, 20000));
+        return dialog;
+    }
+
+    bool WatchdogUp()
+    {
+        return WaitFor(
+            [&] { return m_block.AttachedCount() >= 2 && win32::FindRegisteredWindow(nullptr, kWatchdogCaption); }, 20000);
+    }
+
+    // Presses Scan and waits until the preview pass of that copy runs.
+    bool ScanUntilPreviewPass(HWND dialog, DWORD pid)
+    {
+        if (!win32::PostWindowMessage(dialog, WM_COMMAND, kScanButton, 0))
+            return false;
+        suite::WatchdogSlot slot = m_block.Slot(0);
+        return WaitFor(
+            [&] {
+                return slot.Load(suite::SlotWord::ProcessId) == std::int32_t(pid)
+                    && slot.Load(suite::SlotWord::Monitoring) == 1;
+            },
+            30000);
+    }
+
+    // The watchdog has found the silence (its time-out closes the slot while the program is
+    // stopped) and its question is on the screen.
+    bool QuestionWithin(int milliseconds)
+    {
+        return WaitFor(
+            [&] {
+                if (m_block.Slot(0).Load(suite::SlotWord::Closed) != 1)
+                    return false;
+                std::string said;
+                m_server->Run({ "xwininfo", "-name", kWatchdogCaption }, &said);
+                return said.find("IsViewable") != std::string::npos;
+            },
+            milliseconds);
+    }
+
+    // What the block and the screen show, for a failure's message.
+    std::string State()
+    {
+        suite::WatchdogSlot slot = m_block.Slot(0);
+        std::string said;
+        m_server->Run({ "xwininfo", "-root", "-tree" }, &said);
+        return "attached " + std::to_string(m_block.AttachedCount()) + ", watchdog present "
+            + std::to_string(suite::WatchdogPresent(kWatchdogBlockName)) + ", slot 0: new registration "
+            + std::to_string(slot.Load(suite::SlotWord::NewRegistration)) + ", closed "
+            + std::to_string(slot.Load(suite::SlotWord::Closed)) + ", monitoring "
+            + std::to_string(slot.Load(suite::SlotWord::Monitoring)) + ", heartbeat "
+            + std::to_string(slot.Load(suite::SlotWord::Heartbeat)) + "\n" + said;
+    }
+
+    TempDrive m_drive;
+    std::unique_ptr<testkit::VirtualServer> m_server;
+    suite::WatchdogBlock m_block;
+    std::vector<pid_t> m_started;
+};
+
+TEST_F(WatchedHangTest, AWatchdogThatDiedIsNotCountedAndTheHangIsAskedAbout)
+{
+    DWORD pid = 0;
+    HWND dialog = StartPixmill(pid);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WatchdogUp());
+    // The watchdog dies; its count stays in the block the generator keeps.
+    HWND watchdog = win32::FindRegisteredWindow(nullptr, kWatchdogCaption);
+    ASSERT_NE(watchdog, nullptr);
+    pid_t const died = pid_t(win32::WindowOwnerProcess(watchdog));
+    ASSERT_EQ(kill(died, SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return !win32::IsRegisteredWindowAlive(watchdog); }, 10000));
+
+    ASSERT_TRUE(ScanUntilPreviewPass(dialog, pid));
+    ASSERT_EQ(kill(pid_t(pid), SIGSTOP), 0);
+    EXPECT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+}
+
+TEST_F(WatchedHangTest, AfterACopyKilledWhileCountingTheNextCopysHangIsAskedAbout)
+{
+    DWORD first = 0;
+    HWND dialog = StartPixmill(first);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WatchdogUp());
+    // Killed while it counts the folders: monitoring never came on.
+    ASSERT_TRUE(win32::PostWindowMessage(dialog, WM_COMMAND, kScanButton, 0));
+    ASSERT_TRUE(WaitFor([&] { return TempDrive::HostExists(win32::DataRoot() + "/C/Program Files/Tarvik/Pixmill/Progress"); }, 20000));
+    ASSERT_EQ(m_block.Slot(0).Load(suite::SlotWord::Monitoring), 0);
+    ASSERT_EQ(kill(pid_t(first), SIGKILL), 0);
+    // Some time passes before the user starts it again.
+    ::Sleep(2000);
+
+    DWORD second = 0;
+    dialog = StartPixmill(second);
+    ASSERT_NE(dialog, nullptr);
+    // It asks about the folder the first died in; the user leaves the choice for later.
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (win32::RegisteredWindow const& entry : win32::RegisteredWindows()) {
+            if (entry.processId == second && entry.className == "#32770" && entry.title == "Pixmill")
+                question = entry.window;
+        }
+        return question != nullptr;
+    },
+        20000));
+    ASSERT_TRUE(win32::PostWindowMessage(question, WM_COMMAND, IDCANCEL, 0));
+    ASSERT_TRUE(WatchdogUp());
+    ASSERT_TRUE(ScanUntilPreviewPass(dialog, second)) << State();
+    ASSERT_EQ(kill(pid_t(second), SIGSTOP), 0);
+    EXPECT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+}
+
+} // namespace
