@@ -12,11 +12,16 @@
 #include "platform/ui/Paint.h"
 #include "platform/win32/Files.h"
 
+#include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gdbm.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -81,6 +86,30 @@ std::vector<std::uint8_t> TakeDatum(datum value)
     return bytes;
 }
 
+bool IsSpaceError(int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+bool IsAccessError(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Compaction writes the store anew into "<store>.XXXXXX" (six letters or digits) beside it and
+// renames that over the store; a compaction that fails or is killed leaves it behind.
+bool IsCompactionFile(std::string_view name, std::string_view store)
+{
+    constexpr std::size_t kRandomPart = 6;
+    if (name.size() != store.size() + 1 + kRandomPart || !name.starts_with(store) || name[store.size()] != '.')
+        return false;
+    for (char const c : name.substr(store.size() + 1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ZyThumbnail::ZyThumbnail(std::string indexBase)
@@ -99,13 +128,25 @@ int ZyThumbnail::Open(const char* name)
     if (!name || *name == 0 || std::strlen(name) > kMaxPathLength)
         return 0;
     m_name = name;
+    m_trouble = StoreTrouble::None;
+    m_troubleError = 0;
     m_host = ZyHostPath(m_name, "", win32::PathAccess::WriteThrough);
-    if (m_host.empty() || !OpenHost())
+    if (m_host.empty())
         return 0;
+    RemoveCompactionLeftovers();
+    errno = 0;
+    if (!OpenHost()) {
+        int const error = gdbm_errno == GDBM_FILE_OPEN_ERROR ? errno : 0;
+        if (IsAccessError(error))
+            SetTrouble(StoreTrouble::NotWritable, error);
+        return 0;
+    }
     std::size_t cache = kThumbCacheSize;
     gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
     m_index.Load(m_indexBase);
-    m_journal.Open(m_indexBase);
+    // Without its journal no insertion would reach the index (the folder cannot be written).
+    if (!m_journal.Open(m_indexBase))
+        SetTrouble(IsSpaceError(errno) ? StoreTrouble::OutOfSpace : StoreTrouble::NotWritable, errno);
     m_indexNeedsRebuild = m_index.GetCount() == 0 && !RecordKeys().empty();
     return 1;
 }
@@ -133,10 +174,50 @@ bool ZyThumbnail::OpenHost()
     return m_database != nullptr;
 }
 
+void ZyThumbnail::SetTrouble(StoreTrouble trouble, int error)
+{
+    if (m_trouble != StoreTrouble::None)
+        return;
+    m_trouble = trouble;
+    m_troubleError = error;
+}
+
+void ZyThumbnail::RemoveCompactionLeftovers() const
+{
+    std::filesystem::path const store(m_host);
+    std::string const name = store.filename().string();
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator(store.parent_path(), error)) {
+        if (IsCompactionFile(entry.path().filename().string(), name) && entry.is_regular_file(error))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
+std::optional<std::uint64_t> ZyThumbnail::RoomLeft() const
+{
+    if (m_host.empty())
+        return std::nullopt;
+    std::optional<std::uint64_t> room;
+    struct statvfs disk { };
+    std::string const folder = std::filesystem::path(m_host).parent_path().string();
+    if (freeSpace)
+        room = freeSpace();
+    else if (statvfs(folder.c_str(), &disk) == 0)
+        room = std::uint64_t(disk.f_bavail) * std::uint64_t(disk.f_frsize);
+    rlimit limit {};
+    struct stat file { };
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && stat(m_host.c_str(), &file) == 0) {
+        std::uint64_t const left = limit.rlim_cur > rlim_t(file.st_size) ? limit.rlim_cur - rlim_t(file.st_size) : 0;
+        room = room ? std::min(*room, left) : left;
+    }
+    return room;
+}
+
 void ZyThumbnail::List(std::string_view path, std::uint32_t key)
 {
     m_index.Add(path, key);
-    m_journal.Append(path, key);
+    if (m_journal.Append(path, key) != 0 && IsSpaceError(errno))
+        SetTrouble(StoreTrouble::OutOfSpace, errno);
 }
 
 void ZyThumbnail::Close()
@@ -180,7 +261,7 @@ std::vector<std::uint32_t> ZyThumbnail::RecordKeys() const
 int ZyThumbnail::Store(HWND window, BITMAPHANDLE* source, CFileElement* element, HBITMAP bitmap, int lowColour,
     int callerFlag)
 {
-    if (!m_database || !element)
+    if (!m_database || !element || !HasRoomFor(0))
         return 1;
     std::uint32_t const key = std::uint32_t(element->GetKey());
     CString const path = element->GetPath(false);
@@ -198,7 +279,7 @@ int ZyThumbnail::Store(HWND window, BITMAPHANDLE* source, CFileElement* element,
 int ZyThumbnail::StoreDib(std::uint32_t key, std::string_view path, FILETIME writeTime,
     std::span<const std::uint8_t> dib, int callerFlag)
 {
-    if (!m_database)
+    if (!m_database || m_trouble != StoreTrouble::None)
         return 1;
     std::uint32_t listed = 0;
     if (m_index.Lookup(path, listed) != 0 || listed != key)
@@ -213,9 +294,18 @@ int ZyThumbnail::StoreDib(std::uint32_t key, std::string_view path, FILETIME wri
     std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, dib);
     if (record.empty())
         return 1;
+    if (!HasRoomFor(record.size()))
+        return 1;
     ZyRecordKey name = suite::ThumbKey(key);
     datum value { reinterpret_cast<char*>(record.data()), int(record.size()) };
-    return gdbm_store(m_database, ThumbKeyDatum(name), value, GDBM_REPLACE) == 0 ? 0 : 1;
+    errno = 0;
+    if (gdbm_store(m_database, ThumbKeyDatum(name), value, GDBM_REPLACE) == 0)
+        return 0;
+    if (IsSpaceError(errno))
+        SetTrouble(StoreTrouble::OutOfSpace, errno);
+    else if (IsAccessError(errno))
+        SetTrouble(StoreTrouble::NotWritable, errno);
+    return 1;
 }
 
 int ZyThumbnail::FetchWriteTime(CFileElement* element, FILETIME& time)
@@ -262,9 +352,37 @@ int ZyThumbnail::RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* 
     return 0;
 }
 
+bool ZyThumbnail::HasRoomFor(std::size_t recordBytes)
+{
+    if (m_trouble != StoreTrouble::None)
+        return false;
+    // The store is never written to the last byte: a write that fails part-way leaves it unreadable.
+    auto const room = RoomLeft();
+    if (room && *room < 2 * recordBytes + kSpaceReserve + StoreFileSize() / 8) {
+        SetTrouble(StoreTrouble::OutOfSpace, ENOSPC);
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t ZyThumbnail::StoreFileSize() const
+{
+    struct stat file { };
+    return !m_host.empty() && stat(m_host.c_str(), &file) == 0 ? std::uint64_t(file.st_size) : 0;
+}
+
 bool ZyThumbnail::Reorganise()
 {
-    return !m_database || gdbm_reorganize(m_database) != 0;
+    if (!m_database)
+        return true;
+    // The compacted copy is written beside the store before it replaces it.
+    auto const room = RoomLeft();
+    if (room && *room < StoreFileSize() + kSpaceReserve)
+        return true;
+    bool const failed = gdbm_reorganize(m_database) != 0;
+    if (failed)
+        RemoveCompactionLeftovers();
+    return failed;
 }
 
 void ZyThumbnail::Empty()

@@ -19,6 +19,7 @@
 #include "platform/imaging/Kit.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -38,8 +39,18 @@ public:
     virtual void ClearLowerCounter() = 0;
 };
 
+// Why the store cannot take previews.
+enum class StoreTrouble {
+    None,
+    OutOfSpace, // the disk (or the file-size limit) leaves no room for another preview
+    NotWritable, // the store's folder or file cannot be written
+};
+
 class ZyThumbnail {
 public:
+    // Room kept free beyond a record, so that the store and its index can always be closed and
+    // saved whole: a store whose writes fail for lack of space is left unreadable until repaired.
+    static constexpr std::uint64_t kSpaceReserve = 2 * 1024 * 1024;
     static constexpr int kInitialColours = 16;
     static constexpr int kSizeSetting = 256;
     static constexpr std::size_t kMaxPathLength = 259;
@@ -74,6 +85,15 @@ public:
     // Removes every record and index entry (the file-system database started its keys again).
     void Empty();
 
+    // What stopped the store taking previews since Open (None while it takes them), and the
+    // system's error number for it.
+    StoreTrouble Trouble() const { return m_trouble; }
+    int TroubleError() const { return m_troubleError; }
+    // Bytes the store file may still grow by: the free space of its disk, or less under a
+    // file-size limit; none when it cannot be told.
+    std::optional<std::uint64_t> RoomLeft() const;
+    std::uint64_t StoreFileSize() const;
+
     // After Open: the index was missing or damaged while the store holds records.
     bool IndexNeedsRebuild() const { return m_indexNeedsRebuild; }
     // Lists each stored record's element under its path again and saves the index.
@@ -86,12 +106,19 @@ public:
     zoltThumbIndex& Index() { return m_index; }
     const std::string& HostPath() const { return m_host; }
 
+    // Free bytes of the store's disk as the program sees them (none: asked of the system).
+    std::function<std::optional<std::uint64_t>()> freeSpace;
     int compression = 0;
     int colours = kInitialColours;
     int size = kSizeSetting;
 
 private:
     bool OpenHost();
+    void SetTrouble(StoreTrouble trouble, int error);
+    // False, with the trouble set, when a record of that size would leave less than the reserve.
+    bool HasRoomFor(std::size_t recordBytes);
+    // Removes the temporary files of compactions that failed or were killed.
+    void RemoveCompactionLeftovers() const;
     void List(std::string_view path, std::uint32_t key);
 
     std::string m_name;
@@ -101,4 +128,6 @@ private:
     zoltThumbIndex m_index;
     zoltThumbIndexJournal m_journal;
     bool m_indexNeedsRebuild = false;
+    StoreTrouble m_trouble = StoreTrouble::None;
+    int m_troubleError = 0;
 };

@@ -27,6 +27,8 @@
 #include "platform/win32/Registry.h"
 #include "platform/win32/Time.h"
 
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 // clang-format off
@@ -172,6 +174,7 @@ CFesk2Dlg::CFesk2Dlg(ScanDialogSetup setup)
 {
     m_link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000);
     m_store.colours = 65536;
+    m_store.freeSpace = [this] { return m_ports.CurrentDriveFreeBytes(); };
     m_store.Open(suite::kThumbStore.file);
     m_currentFile = kDefaultPreview;
     m_icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kIconId));
@@ -481,6 +484,23 @@ bool CFesk2Dlg::ContinueOnLowDisk()
         == IDOK;
 }
 
+void CFesk2Dlg::TellStoreTrouble()
+{
+    std::string const folder = std::filesystem::path(m_store.HostPath()).parent_path().string();
+    std::string text;
+    if (m_store.Trouble() == StoreTrouble::OutOfSpace) {
+        text = "Pixmill stopped making previews: the disk that holds them has no room left.\n\n" + folder
+            + "\n\nThe previews made so far are kept. Free some space on that disk and scan again.";
+    } else {
+        text = "Pixmill cannot keep any previews: the folder that holds them cannot be written ("
+            + std::string(std::strerror(m_store.TroubleError())) + ").\n\n" + folder
+            + "\n\nNo previews are made, and the list of your files is not saved, until it can be written.";
+    }
+    m_link.SetHeartbeat(-1);
+    MessageBox(text.c_str(), kProgramTitle, MB_ICONWARNING | MB_OK);
+    m_link.SetHeartbeat(1);
+}
+
 void CFesk2Dlg::PumpMessages()
 {
     MSG message {};
@@ -524,6 +544,16 @@ void CFesk2Dlg::OnScan()
     viewer.SetWindowOnce(m_viewerPane.m_hWnd);
     RedrawViewer();
     viewer.FindPageRect(walker.pageRect);
+
+    // A store that took no more previews is looked at again: space may have been freed since.
+    if (m_store.Trouble() != StoreTrouble::None)
+        m_store.Open(suite::kThumbStore.file);
+    if (m_store.Trouble() != StoreTrouble::None) {
+        TellStoreTrouble();
+        ShowStatus("Operation Aborted.");
+        EndScan();
+        return;
+    }
 
     m_phase = Phase::Counting;
     ShowStatus("Searching for folders...");

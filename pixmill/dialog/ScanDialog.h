@@ -127,6 +127,7 @@ private:
     void RedrawViewer() override;
     std::optional<std::uint64_t> StoreDriveFreeBytes() override;
     bool ContinueOnLowDisk() override;
+    void TellStoreTrouble() override;
 
     SingleInstanceGuard* m_guard;
     ScanPorts m_systemPorts;

@@ -181,8 +181,15 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     HBITMAP bitmap = nullptr;
     if (m_viewer.CaptureToBitmap(bitmap, &capture) != 0)
         return m_host.AbortRequested() ? kWalkStop : kWalkGoOn;
-    // A store that fails is not looked at: the file counts as added all the same.
-    m_store.Store(window, nullptr, element, bitmap, 0, element->IsWord8Document());
+    // A store that fails is not looked at: the file counts as added all the same. But when the
+    // store takes nothing more (no room left on its disk, its folder closed to writing), the pass
+    // ends and the user is told why.
+    if (m_store.Store(window, nullptr, element, bitmap, 0, element->IsWord8Document()) != 0
+        && m_store.Trouble() != StoreTrouble::None) {
+        QuickViewHost::FreeCapture(bitmap);
+        m_host.TellStoreTrouble();
+        return kWalkStop;
+    }
 
     if (!lowDiskAnswered) {
         auto const free = m_host.StoreDriveFreeBytes();

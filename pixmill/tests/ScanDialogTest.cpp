@@ -19,7 +19,10 @@
 #include "platform/win32/testing/TempDrive.h"
 
 #include <chrono>
+#include <algorithm>
 #include <deque>
+#include <gdbm.h>
+#include <optional>
 #include <mutex>
 #include <filesystem>
 #include <functional>
@@ -40,10 +43,11 @@ public:
         sleeps.push_back(milliseconds);
         ::Sleep(1);
     }
-    std::optional<std::uint64_t> CurrentDriveFreeBytes() override { return freeBytes; }
+    std::optional<std::uint64_t> CurrentDriveFreeBytes() override { return freeSource ? freeSource() : freeBytes; }
 
     std::vector<DWORD> sleeps;
     std::optional<std::uint64_t> freeBytes = std::uint64_t { 1 } << 40;
+    std::function<std::optional<std::uint64_t>()> freeSource;
 };
 
 // Takes the calling thread's power to read and enter any folder away while it lives, so that a
@@ -374,6 +378,70 @@ TEST_F(ScanDialogTest, TheLowDiskQuestionComesOnceAfterTheFirstPreviewAndCancelS
             stored += HasPreview(path) ? 1 : 0;
         // The preview stored before the question is kept.
         EXPECT_EQ(stored, answer == IDOK ? 3 : 1);
+    }
+}
+
+TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
+{
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    struct Case {
+        const char* what;
+        bool readOnlyFolder;
+        const char* told;
+        std::vector<std::string> statuses;
+        int stored;
+    };
+    Case const cases[] {
+        // The disk fills during the pass (after the low-disk question was answered OK).
+        { "no room left", false, "Pixmill stopped making previews: the disk that holds them has no room left.",
+            { kCounting, kGenerating, "Operation Aborted." }, 1 },
+        { "folder closed to writing", true,
+            "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
+            { "Operation Aborted." }, 0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : { "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            std::filesystem::remove(commonFiles + "/" + name);
+        {
+            ZyThumbnail existing; // the store of earlier runs
+            ASSERT_EQ(existing.Open(suite::kThumbStore.file), 1);
+        }
+        std::vector<std::string> asked;
+        {
+            BoxAnswers answers({ IDOK, IDOK });
+            std::optional<WithoutReadOverride> asUser;
+            if (c.readOnlyFolder) {
+                chmod(commonFiles.c_str(), 0555);
+                asUser.emplace();
+            }
+            RecordingDialog dialog(DialogSetup());
+            m_ports.freeSource = [&]() -> std::optional<std::uint64_t> {
+                if (dialog.Store().RecordKeys().empty())
+                    return std::uint64_t { 1 } << 40;
+                return 1'000'000; // less than a store keeps in reserve
+            };
+            Run(dialog, true);
+            m_ports.freeSource = nullptr;
+            asked = answers.Asked();
+            EXPECT_EQ(dialog.statuses, c.statuses);
+        }
+        chmod(commonFiles.c_str(), 0755);
+        // Told once, after the low-disk question where there was one.
+        ASSERT_FALSE(asked.empty());
+        EXPECT_TRUE(asked.back().starts_with(c.told)) << asked.back();
+        EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const std::string& text) { return text.starts_with(c.told); }), 1);
+        // After Quit a plain reader finds the store whole, every record listed by its path.
+        GDBM_FILE reader = gdbm_open((commonFiles + "/Thumbs.zydb").c_str(), 512, GDBM_READER, 0, nullptr);
+        ASSERT_NE(reader, nullptr);
+        gdbm_count_t count = 0;
+        EXPECT_EQ(gdbm_count(reader, &count), 0);
+        gdbm_close(reader);
+        EXPECT_EQ(count, gdbm_count_t(c.stored));
+        int listed = 0;
+        for (const char* path : { "c:\\docs\\letter.txt", "c:\\docs\\notes.txt", "c:\\docs\\deeper\\plan.txt" })
+            listed += HasPreview(path) ? 1 : 0;
+        EXPECT_EQ(listed, c.stored);
     }
 }
 

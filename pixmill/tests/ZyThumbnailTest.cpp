@@ -380,3 +380,50 @@ TEST_F(ZyThumbnailTest, EmptyingTheStoreLeavesNoRecordAndNoIndexEntryOnDisk)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZyThumbnailTest, CompactionLeavesNoCopyBehindAndOneLeftByAKilledCompactionGoesAtTheNextOpen)
+{
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    Case const cases[] {
+        { "Thumbs.zydb.6gUwNU", true }, // a compaction's copy
+        { "Thumbs.zydb.000000", true },
+        { "Thumbs.zydb.bad", false }, // a damaged store set aside
+        { "Thumbs.zydb.6gUwNUx", false },
+        { "Thumbs.zydb.6gU-NU", false },
+        { "Other.zydb.6gUwNU", false },
+    };
+    for (Case const& c : cases)
+        TempDrive::WriteHostFile(Common(c.name), "left behind");
+    {
+        ZyThumbnail store;
+        ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+    }
+    for (Case const& c : cases)
+        EXPECT_EQ(TempDrive::HostExists(Common(c.name)), !c.removed) << c.name;
+
+    // No room for the compacted copy: the store is left as it is and no copy is made.
+    ZyThumbnail store;
+    ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+    for (std::uint32_t key = 1; key <= 40; ++key) {
+        BITMAPHANDLE picture = pixmill_test::SeededPicture(key, 64, 64, false);
+        ASSERT_EQ(store.StoreDib(key, pixmill_test::KeyPath(key), pixmill_test::KeyTime(key),
+                      pixmill_test::PictureDib(picture), 0),
+            0);
+        L_FreeBitmap(&picture);
+    }
+    store.freeSpace = [&] { return std::optional<std::uint64_t>(store.StoreFileSize()); };
+    EXPECT_TRUE(store.Reorganise());
+    store.freeSpace = nullptr;
+    std::size_t files = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(m_drive.C() + "/Program Files/Tarvik/Common Files"))
+        files += entry.path().filename().string().starts_with("Thumbs.zydb.") ? 1 : 0;
+    EXPECT_EQ(files, 3u); // the three that are not a compaction's
+    EXPECT_EQ(store.RecordKeys().size(), 40u);
+}
+
+} // namespace
