@@ -216,6 +216,7 @@ bool CFesk2Dlg::StartUp()
         m_guard->StoreWindowClass(m_hWnd);
     m_root = std::make_unique<FileSystemRoot>(kListDrives, CString(suite::kFileSystemDatabase.base));
     m_root->SetProgressFlag(true);
+    RebuildLostIndex();
     // Only the listed extensions: the database's accept-all mode is not taken over.
     m_filter.RemoveAll();
     if (const CFileFilter* filter = m_root->GetFilter()) {
@@ -484,6 +485,14 @@ bool CFesk2Dlg::ContinueOnLowDisk()
         == IDOK;
 }
 
+void CFesk2Dlg::RebuildLostIndex()
+{
+    // Without its index the records could not be found by path: every file would be rendered
+    // again, and the browser would show none of them.
+    if (m_root && m_store.IndexNeedsRebuild())
+        m_store.RebuildIndex(*m_root);
+}
+
 void CFesk2Dlg::TellStoreTrouble()
 {
     std::string const folder = std::filesystem::path(m_store.HostPath()).parent_path().string();
@@ -546,8 +555,10 @@ void CFesk2Dlg::OnScan()
     viewer.FindPageRect(walker.pageRect);
 
     // A store that took no more previews is looked at again: space may have been freed since.
-    if (m_store.Trouble() != StoreTrouble::None)
+    if (m_store.Trouble() != StoreTrouble::None) {
         m_store.Open(suite::kThumbStore.file);
+        RebuildLostIndex();
+    }
     if (m_store.Trouble() != StoreTrouble::None) {
         TellStoreTrouble();
         ShowStatus("Operation Aborted.");

@@ -110,6 +110,7 @@ private:
     void ShowAgainAfterFontChange();
     void ShowViewerFile();
     void PumpMessages();
+    void RebuildLostIndex();
     int Walk(CDoItAction& walker);
     void EndScan();
     void Compact();

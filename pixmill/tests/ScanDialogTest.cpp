@@ -445,6 +445,29 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
     }
 }
 
+TEST_F(ScanDialogTest, ALostOrDamagedIndexIsRebuiltFromTheRecordsInsteadOfRenderingAgain)
+{
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    for (const char* damage : { "lost", "damaged" }) {
+        SCOPED_TRACE(damage);
+        {
+            RecordingDialog first(DialogSetup());
+            Run(first, true);
+        }
+        std::filesystem::remove(commonFiles + "/Thumbs.idx.journal");
+        if (std::string(damage) == "lost")
+            std::filesystem::remove(commonFiles + "/Thumbs.idx");
+        else
+            TempDrive::WriteHostFile(commonFiles + "/Thumbs.idx", "\xff\xff\xff\x7f garbage");
+        EXPECT_FALSE(HasPreview("c:\\docs\\letter.txt"));
+        RecordingDialog again(DialogSetup());
+        Run(again, true);
+        EXPECT_EQ(again.GetAddedPreviews(), 0); // none rendered again
+        for (const char* path : { "c:\\docs\\letter.txt", "c:\\docs\\notes.txt", "c:\\docs\\deeper\\plan.txt" })
+            EXPECT_TRUE(HasPreview(path)) << path;
+    }
+}
+
 TEST_F(ScanDialogTest, ABrowsersCloseRequestEndsTheProgramInEveryPhase)
 {
     struct Case {
