@@ -77,14 +77,18 @@ void CMonitorDlg::OnTimer(UINT_PTR id)
         return;
     }
     m_watchdog.StartNewWatches();
+    if (!shared.questionPending)
+        m_reportOpened = false;
     if (shared.questionPending) {
         ShowWindow(SW_SHOWNORMAL);
-        SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        // Once the bug report is open the question stays under it until it is answered.
+        if (!m_reportOpened)
+            SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         Invalidate();
     } else if (!m_showingNotice) {
         ShowWindow(SW_HIDE);
     }
-    if (shared.watchingPreviewGenerator)
+    if (shared.watchingPreviewGenerator && !m_reportOpened)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (shared.noticePending && !m_showingNotice)
         ShowRestartingNotice();
@@ -150,6 +154,10 @@ void CMonitorDlg::OnBugReport()
 {
     // The suite's Feedback program by its own path, not whatever the current folder holds.
     ShellExecute(GetSafeHwnd(), "open", suite::kFeedbackProgram, nullptr, nullptr, SW_SHOW);
+    // The question, topmost, would cover the report the user is to write.
+    m_reportOpened = true;
+    SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CMonitorDlg::OnDestroy()

@@ -46,6 +46,7 @@ private:
     Watchdog& m_watchdog;
     HICON m_icon { nullptr };
     bool m_showingNotice { false };
+    bool m_reportOpened { false }; // the bug report was opened over the question
 };
 
 // The dialog's template, its background picture ("<folder>/res/bitmap_129.bmp") and the program's

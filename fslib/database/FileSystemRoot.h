@@ -156,6 +156,8 @@ public:
     // old file kept and the host told, when it could not be written; false without writing
     // while an unreadable file is kept.
     bool SaveDatabase();
+    // The program ends without having done anything: the database file is left as it is.
+    void EndWithoutSaving() { m_bound = false; }
     // The user chose to replace an unreadable database with this tree.
     void StartAnew() { m_keepUnreadable = false; }
     // The database bytes as SaveDatabase writes them.
@@ -171,6 +173,10 @@ public:
     void SetUserLevel(int level) { m_userLevel = level; }
     bool GetProgressFlag() const { return m_progress; }
     void SetProgressFlag(bool on) { m_progress = on; }
+    // Whether a walk with the progress flag names each element it visits in "Progress" (the
+    // exclusions apply either way); off, the program names what it works on itself.
+    bool GetWalkNamesProgress() const { return m_walkNamesProgress; }
+    void SetWalkNamesProgress(bool on) { m_walkNamesProgress = on; }
 
     std::vector<ProgramFolderEntry>& GetProgramFolders() { return m_programFolders; }
     const std::vector<ProgramFolderEntry>& GetStoredProgramFolders() const { return m_storedProgramFolders; }
@@ -224,6 +230,7 @@ private:
     std::vector<std::unique_ptr<ExclusionEntry>> m_exclusions;
     int m_userLevel = 1;
     bool m_progress = false;
+    bool m_walkNamesProgress = true;
     fslib::ProgressMarker m_progressMarker;
     bool m_firstRoot = false;
     std::vector<ProgramFolderEntry> m_programFolders;

@@ -339,11 +339,13 @@ int FileElementList::LoadConfig(CFileConfigElement& block) const
 int FileElementList::Forward(DWORD code, INT_PTR first, INT_PTR second)
 {
     bool logged = m_root && m_root->GetProgressFlag();
+    bool const named = logged && m_root->GetWalkNamesProgress();
     for (CFileElement* child = m_head; child;) {
         // Taken before the visit, so a child that removes itself does not end the walk.
         CFileElement* next = child->m_next;
         if (logged) {
-            m_root->WriteProgress(child->GetPath());
+            if (named)
+                m_root->WriteProgress(child->GetPath());
             if (!m_root->PassesExclusion(child)) {
                 child = next;
                 continue;

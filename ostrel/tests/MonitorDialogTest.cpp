@@ -180,4 +180,38 @@ TEST_F(MonitorDialogTest, RestartEndsTheProgramTellsTheUserAndEndsTheWatchdog)
     EXPECT_EQ(m_watchdog.Stop(), "..\\Pixmill\\Pixmill.exe");
 }
 
+TEST_F(MonitorDialogTest, TheQuestionGoesBelowTheBugReportOnceItIsOpened)
+{
+    CMonitorDlg dialog(m_watchdog);
+    RegisterSilentProgram(m_watchdog.Block());
+    auto topmost = [](HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    std::vector<std::string> seen;
+    DWORD reportedAt = 0;
+    auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    ui::SetIdleHook([&] {
+        m_now += 50;
+        HWND window = dialog.GetSafeHwnd();
+        if (window == nullptr)
+            return;
+        suite::WatchdogSlot slot = m_watchdog.Block().Slot(0);
+        if (slot.Load(suite::SlotWord::NewRegistration) == 0)
+            slot.Store(suite::SlotWord::Monitoring, 1);
+        bool const shown = IsWindowVisible(window) && !IsIconic(window);
+        if (shown && reportedAt == 0) {
+            seen.push_back(topmost(window) ? "question on top" : "question below");
+            reportedAt = m_now;
+            PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMonitorDlg::kBugReportButton, BN_CLICKED), 0);
+        } else if (reportedAt != 0 && m_now - reportedAt >= 3000 && seen.size() == 1) {
+            // Several of its timer's rounds later, still asking.
+            seen.push_back(std::string(shown ? "shown" : "hidden") + (topmost(window) ? " on top" : " below"));
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        }
+        if (std::chrono::steady_clock::now() > giveUp)
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(seen, (std::vector<std::string> { "question on top", "shown below" }));
+    m_watchdog.Stop();
+}
+
 } // namespace

@@ -32,7 +32,7 @@ using win32::test::TempDrive;
 namespace {
 
 constexpr int kDocuments = 40;
-constexpr int kFolders = 4000;
+constexpr int kFolders = 30000;
 constexpr int kScanButton = 1005;
 constexpr int kQuestionLimit = 35000;
 constexpr const char* kWatchdogCaption = "QUIB OVMonitor";
@@ -61,9 +61,6 @@ protected:
         std::filesystem::copy(OSTREL_ART, suiteFolder + "/Common Files",
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         ASSERT_EQ(symlink(OSTREL_PROGRAM, (suiteFolder + "/Common Files/Ostrel").c_str()), 0);
-        // Enough folders that counting them takes a while.
-        for (int n = 0; n < kFolders; ++n)
-            std::filesystem::create_directories(c + "/Tree/f" + std::to_string(n % 40) + "/g" + std::to_string(n));
         std::filesystem::create_directories(c + "/Docs");
         for (int n = 0; n < kDocuments; ++n)
             TempDrive::WriteHostFile(c + "/Docs/doc" + std::to_string(n) + ".txt", "Page " + std::to_string(n) + "\r\n");
@@ -183,32 +180,24 @@ TEST_F(WatchedHangTest, AWatchdogThatDiedIsNotCountedAndTheHangIsAskedAbout)
 
 TEST_F(WatchedHangTest, AfterACopyKilledWhileCountingTheNextCopysHangIsAskedAbout)
 {
+    // Enough folders that counting them takes a while.
+    for (int n = 0; n < kFolders; ++n)
+        std::filesystem::create_directories(win32::DataRoot() + "/C/Tree/f" + std::to_string(n % 100) + "/g" + std::to_string(n));
     DWORD first = 0;
     HWND dialog = StartPixmill(first);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WatchdogUp());
     // Killed while it counts the folders: monitoring never came on.
     ASSERT_TRUE(win32::PostWindowMessage(dialog, WM_COMMAND, kScanButton, 0));
-    ASSERT_TRUE(WaitFor([&] { return TempDrive::HostExists(win32::DataRoot() + "/C/Program Files/Tarvik/Pixmill/Progress"); }, 20000));
-    ASSERT_EQ(m_block.Slot(0).Load(suite::SlotWord::Monitoring), 0);
+    ::Sleep(300);
     ASSERT_EQ(kill(pid_t(first), SIGKILL), 0);
+    ASSERT_EQ(m_block.Slot(0).Load(suite::SlotWord::Monitoring), 0);
     // Some time passes before the user starts it again.
     ::Sleep(2000);
 
     DWORD second = 0;
     dialog = StartPixmill(second);
     ASSERT_NE(dialog, nullptr);
-    // It asks about the folder the first died in; the user leaves the choice for later.
-    HWND question = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (win32::RegisteredWindow const& entry : win32::RegisteredWindows()) {
-            if (entry.processId == second && entry.className == "#32770" && entry.title == "Pixmill")
-                question = entry.window;
-        }
-        return question != nullptr;
-    },
-        20000));
-    ASSERT_TRUE(win32::PostWindowMessage(question, WM_COMMAND, IDCANCEL, 0));
     ASSERT_TRUE(WatchdogUp());
     ASSERT_TRUE(ScanUntilPreviewPass(dialog, second)) << State();
     ASSERT_EQ(kill(pid_t(second), SIGSTOP), 0);

@@ -91,7 +91,8 @@ constexpr int kShownPreviewSize = 283;
 // The viewer draws no frame of its own to be hidden: its page is shown from the window's corner.
 constexpr int kViewerLeft = 0;
 constexpr int kViewerTop = 0;
-constexpr int kViewerWidth = 291;
+// The viewer is as much wider than the page is high as its frame takes.
+constexpr int kViewerWidth = kShownPreviewSize + 7;
 constexpr char kDefaultPreview[] = "zy_tn.txt";
 
 // The status and counter lines and the progress bar.
@@ -190,6 +191,9 @@ CFesk2Dlg::~CFesk2Dlg()
 BOOL CFesk2Dlg::OnInitDialog()
 {
     if (!StartUp()) {
+        // Ended at once by the user's answer or a close request: nothing was done to be saved.
+        if (m_root)
+            m_root->EndWithoutSaving();
         CDialog::OnInitDialog();
         EndDialog(IDCANCEL);
         return TRUE;
@@ -216,6 +220,9 @@ bool CFesk2Dlg::StartUp()
         m_guard->StoreWindowClass(m_hWnd);
     m_root = std::make_unique<FileSystemRoot>(kListDrives, CString(suite::kFileSystemDatabase.base));
     m_root->SetProgressFlag(true);
+    // The crash marker names only the document being previewed (the walker writes it): a file
+    // the walk merely passed is never blamed, and never excluded for good.
+    m_root->SetWalkNamesProgress(false);
     RebuildLostIndex();
     // Only the listed extensions: the database's accept-all mode is not taken over.
     m_filter.RemoveAll();
@@ -493,6 +500,24 @@ void CFesk2Dlg::RebuildLostIndex()
         m_store.RebuildIndex(*m_root);
 }
 
+void CFesk2Dlg::SetRange(int high)
+{
+    m_progressLow = 0;
+    m_progressHigh = high;
+    m_cleaningStep = 0;
+}
+
+void CFesk2Dlg::Step()
+{
+    UpdateProgress(++m_cleaningStep);
+}
+
+void CFesk2Dlg::ClearLowerCounter()
+{
+    ForceCounterRedraw();
+    ShowCounter(CString(), CString(), 0);
+}
+
 void CFesk2Dlg::TellStoreTrouble()
 {
     std::string const folder = std::filesystem::path(m_store.HostPath()).parent_path().string();
@@ -533,6 +558,8 @@ void CFesk2Dlg::OnScan()
         return;
     UpdateData(TRUE);
     m_acceptedFiles = 0;
+    // The last scan's count is not this one's: a scan that adds nothing shows "Added: 0".
+    m_addedPreviews = 0;
     m_skippedFiles = 0;
     m_storeKilobytes = 0;
     if (GetDlgItem(kViewerControl) == nullptr)
@@ -610,7 +637,8 @@ void CFesk2Dlg::OnScan()
     UpdateProgress(0);
     ShowCounter(CString(), CString(), 0);
     m_link.SetHeartbeat(-1);
-    m_store.RemoveRedundant(*m_root);
+    // Each record visited moves the bar, which pumps the messages and beats again.
+    m_store.RemoveRedundant(*m_root, this);
 
     m_phase = Phase::Compacting;
     Compact();

@@ -42,7 +42,7 @@ struct ScanDialogSetup {
     const char* watchdogBlock = kWatchdogBlockName;
 };
 
-class CFesk2Dlg : public CDialog, private ScanHost {
+class CFesk2Dlg : public CDialog, private ScanHost, private ThumbnailProgress {
 public:
     static constexpr UINT kTemplateId = 102;
     static constexpr UINT kIconId = 128;
@@ -86,6 +86,8 @@ public:
 protected:
     // Each status of a scan, in order.
     virtual void ShowStatus(const CString& text);
+    // Each counter the walk shows (ScanHost).
+    void ShowCounter(const CString& name, const CString& text, int value) override;
     void OnTimer(UINT_PTR id);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
@@ -121,7 +123,6 @@ private:
     // ScanHost
     bool AbortRequested() const override { return m_abort; }
     bool ScansDriveType(UINT type) const override;
-    void ShowCounter(const CString& name, const CString& text, int value) override;
     void ForceCounterRedraw() override { m_throttleForced = true; }
     void UpdateProgress(int value) override;
     void SetCurrentFile(const CString& path) override { m_currentFile = path; }
@@ -129,6 +130,11 @@ private:
     std::optional<std::uint64_t> StoreDriveFreeBytes() override;
     bool ContinueOnLowDisk() override;
     void TellStoreTrouble() override;
+
+    // ThumbnailProgress: the cleaning's bar, which pumps the dialog's messages and beats.
+    void SetRange(int high) override;
+    void Step() override;
+    void ClearLowerCounter() override;
 
     SingleInstanceGuard* m_guard;
     ScanPorts m_systemPorts;
@@ -155,6 +161,7 @@ private:
     bool m_scanCdRom = false;
     int m_progressLow = 0;
     int m_progressHigh = 100;
+    int m_cleaningStep = 0;
     CString m_currentFile;
     DWORD m_lastRedrawTick = 0;
     bool m_throttleForced = false;

@@ -4,6 +4,7 @@
 #include "pixmill/ZyThumbnail.h"
 #include "pixmill/scan/ScanHost.h"
 
+#include "fslib/database/FileSystemRoot.h"
 #include "fslib/preview/QuickViewHost.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
@@ -28,7 +29,7 @@ constexpr int kWalkStop = 2;
 constexpr int kRenderLeft = 0;
 constexpr int kRenderTop = 0;
 // The viewer is this much wider than the preview is high.
-constexpr int kViewerExtraWidth = 8;
+constexpr int kViewerExtraWidth = 7;
 
 // The captured part of the page: in from its border on the left, top and right.
 constexpr int kCaptureInsetLeft = 9;
@@ -53,6 +54,27 @@ std::string GenerateThumbsParentPath(std::string_view path)
     std::size_t const slash = path.find_last_of('\\');
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
+
+// "Progress" names the document while it is rendered and stored, and is emptied after.
+class InProgressMarker {
+public:
+    InProgressMarker(FileSystemRoot* root, const CString& path)
+        : m_root(root && root->GetProgressFlag() ? root : nullptr)
+    {
+        if (m_root)
+            m_root->WriteProgress(path);
+    }
+    ~InProgressMarker()
+    {
+        if (m_root)
+            m_root->WriteProgress(CString());
+    }
+    InProgressMarker(const InProgressMarker&) = delete;
+    InProgressMarker& operator=(const InProgressMarker&) = delete;
+
+private:
+    FileSystemRoot* m_root;
+};
 
 } // namespace
 
@@ -102,6 +124,11 @@ int CGenerateThumbs::Action(CFileElement* element)
     bool const folder = kind == kKindDrive || element->IsDirectory();
     if (countingMode) {
         if (folder) {
+            // The database keeps the folders as they were read last: each is read again when its
+            // stamp says it may have changed (as the 3D browser's check does), before the walk goes
+            // into it, so that files and folders added since get previews too.
+            if (!IsFolderLink(element->GetAttributes()))
+                element->Refresh();
             m_host.ShowCounter(element->GetPath(true), CString(), passCounter);
             ++passCounter;
         }
@@ -150,6 +177,9 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     CString const path = element->GetPath();
     if (!m_filter.Accepts(path))
         return kWalkGoOn;
+    // A file changed since its folder was read has the time the disk gives now, so that its
+    // preview is made again.
+    element->ReadFindData(path);
     m_host.ForceCounterRedraw();
     ++acceptedFiles;
     m_host.ShowCounter(CString("Files"), CString(), acceptedFiles);
@@ -163,6 +193,8 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
         return kWalkSkip;
 
     m_host.SetCurrentFile(path);
+    // Named while the viewer and the store work on it: if the program dies now, this is the file.
+    InProgressMarker const marker(element->GetRoot(), path);
     HWND const window = m_viewer.GetHostWindow();
     if (m_viewer.View(path.c_str(), window, kRenderLeft, kRenderTop, kRenderLeft + previewSize + kViewerExtraWidth,
             kRenderTop + previewSize)

@@ -100,12 +100,20 @@ public:
             onStatus(*this, text.str());
     }
 
+    void ShowCounter(const CString& name, const CString& text, int value) override
+    {
+        if (onCounter)
+            onCounter(name.str());
+        CFesk2Dlg::ShowCounter(name, text, value);
+    }
+
     void PressAbort() { OnAbort(); }
 
     std::vector<std::string> statuses;
     std::function<void(RecordingDialog&)> beforeStart;
     std::function<void(RecordingDialog&)> afterStart;
     std::function<void(RecordingDialog&, const std::string&)> onStatus;
+    std::function<void(const std::string&)> onCounter;
     bool scanned = false;
 };
 
@@ -468,6 +476,52 @@ TEST_F(ScanDialogTest, ALostOrDamagedIndexIsRebuiltFromTheRecordsInsteadOfRender
     }
 }
 
+TEST_F(ScanDialogTest, ALaterScanPreviewsFilesAndFoldersAddedOrChangedSinceTheDatabaseWasSaved)
+{
+    {
+        RecordingDialog first(DialogSetup());
+        Run(first, true);
+        ASSERT_GT(first.GetAddedPreviews(), 0);
+    }
+    // Added and changed after the database was saved at Quit.
+    std::filesystem::create_directories(m_drive.C() + "/Docs/bulk/deeper");
+    for (const char* name : { "bulk/one.txt", "bulk/two.txt", "bulk/deeper/three.txt" })
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/" + name, std::string("Text of ") + name + "\r\n");
+    std::string const letter = m_drive.C() + "/Docs/letter.txt";
+    TempDrive::WriteHostFile(letter, "Another text\r\n");
+    std::filesystem::last_write_time(letter, std::filesystem::last_write_time(letter) + std::chrono::seconds(5));
+
+    RecordingDialog again(DialogSetup());
+    Run(again, true);
+    EXPECT_EQ(again.GetAddedPreviews(), 4);
+    for (const char* path : { "c:\\docs\\bulk\\one.txt", "c:\\docs\\bulk\\two.txt", "c:\\docs\\bulk\\deeper\\three.txt" })
+        EXPECT_TRUE(HasPreview(path)) << path;
+}
+
+TEST_F(ScanDialogTest, CleaningMovesTheBarAndBeats)
+{
+    {
+        RecordingDialog first(DialogSetup());
+        Run(first, true);
+    }
+    suite::WatchdogBlock block;
+    ASSERT_TRUE(block.Attach(m_blockName.c_str()));
+    RecordingDialog dialog(DialogSetup());
+    int barAfterCleaning = -1;
+    std::int32_t beatAfterCleaning = 0;
+    dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
+        if (status == kCompacting) {
+            barAfterCleaning = d.GetProgress();
+            // The cleaning starts with the heartbeat at -1; each step of its bar (which also pumps
+            // the dialog's messages) beats again.
+            beatAfterCleaning = block.Slot(0).Load(suite::SlotWord::Heartbeat);
+        }
+    };
+    Run(dialog, true);
+    EXPECT_EQ(barAfterCleaning, 100);
+    EXPECT_EQ(beatAfterCleaning, 1);
+}
+
 TEST_F(ScanDialogTest, ABrowsersCloseRequestEndsTheProgramInEveryPhase)
 {
     struct Case {
@@ -501,6 +555,33 @@ TEST_F(ScanDialogTest, ABrowsersCloseRequestEndsTheProgramInEveryPhase)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
     EXPECT_TRUE(dialog.statuses.empty());
+}
+
+TEST_F(ScanDialogTest, AnEndDuringTheStartUpQuestionsLeavesTheDatabaseAsItWas)
+{
+    std::string const database = m_drive.C() + "/Program Files/Tarvik/Common Files/FileSystem.zydb";
+    ASSERT_FALSE(TempDrive::HostExists(database));
+    TempDrive::WriteHostFile(Pixmill("Progress"), "C:\\Docs\\notes.txt");
+    BoxAnswers none;
+    {
+        RecordingDialog dialog(DialogSetup());
+        dialog.beforeStart = [](RecordingDialog& d) { ::PostMessage(d.m_hWnd, WM_CLOSE, 0, 0); };
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    EXPECT_FALSE(TempDrive::HostExists(database));
+}
+
+TEST_F(ScanDialogTest, TheViewerIsSevenPixelsWiderThanThePreviewIsHigh)
+{
+    RecordingDialog dialog(DialogSetup());
+    std::vector<int> widths;
+    dialog.afterStart = [&](RecordingDialog&) { widths.push_back(ViewerHost().Viewer().Rect().right - ViewerHost().Viewer().Rect().left); };
+    dialog.onStatus = [&](RecordingDialog&, const std::string& status) {
+        if (status == kRemoving) // after the pass's last document
+            widths.push_back(ViewerHost().Viewer().Rect().right - ViewerHost().Viewer().Rect().left);
+    };
+    Run(dialog, true);
+    EXPECT_EQ(widths, (std::vector<int> { 290, 290 }));
 }
 
 TEST_F(ScanDialogTest, QuitDoesNothingDuringAScan)
@@ -565,6 +646,60 @@ TEST_F(ScanDialogTest, FilesTheWalkCannotReadAreSkippedAndCountedAndTheScanGoesO
         std::filesystem::remove(docs + "bad\xff\xfe name.txt");
         TempDrive::WriteHostFile(docs + "notes.txt", "Text of notes.txt\r\n");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanDialogTest, ASecondScanThatAddsNothingCountsNoneAdded)
+{
+    RecordingDialog dialog(DialogSetup());
+    std::vector<int> added;
+    dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
+        if (status == kRemoving)
+            added.push_back(d.GetAddedPreviews());
+    };
+    int scans = 0;
+    ui::SetIdleHook([&] {
+        if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
+            return;
+        if (scans < 2 && int(added.size()) == scans) {
+            ++scans;
+            ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+        } else if (int(added.size()) == 2) {
+            ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    dialog.DoModal();
+    ui::SetIdleHook(nullptr);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_GT(added[0], 0);
+    EXPECT_EQ(added[1], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanDialogTest, TheCrashMarkerNamesOnlyADocumentBeingPreviewed)
+{
+    {
+        RecordingDialog first(DialogSetup());
+        Run(first, true);
+    }
+    // A second scan finds every document up to date: each is counted ("Files") and passed over,
+    // and a crash while the walk is at one of them would blame no file.
+    RecordingDialog dialog(DialogSetup());
+    std::vector<std::string> markers;
+    dialog.onCounter = [&](const std::string& name) {
+        if (name == "Files")
+            markers.push_back(TempDrive::ReadHostFile(Pixmill("Progress")));
+    };
+    Run(dialog, true);
+    ASSERT_FALSE(markers.empty());
+    for (const std::string& marker : markers)
+        EXPECT_EQ(marker, "");
 }
 
 } // namespace
