@@ -14,6 +14,8 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Windows.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Process.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CMonitorDlg, CDialog)
@@ -47,6 +49,7 @@ CMonitorDlg::CMonitorDlg(Watchdog& watchdog, CWnd* parent)
 
 CMonitorDlg::~CMonitorDlg()
 {
+    ForgetReport();
     if (m_icon != nullptr)
         DestroyIcon(m_icon);
 }
@@ -77,18 +80,19 @@ void CMonitorDlg::OnTimer(UINT_PTR id)
         return;
     }
     m_watchdog.StartNewWatches();
-    if (!shared.questionPending)
-        m_reportOpened = false;
-    if (shared.questionPending) {
+    if (!shared.questionPending || !ReportRunning())
+        ForgetReport();
+    bool const reporting = m_report != nullptr;
+    if (shared.questionPending && !reporting) {
         ShowWindow(SW_SHOWNORMAL);
-        // Once the bug report is open the question stays under it until it is answered.
-        if (!m_reportOpened)
-            SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         Invalidate();
     } else if (!m_showingNotice) {
+        // While the bug report the user opened runs, the question (topmost) would cover it: it
+        // comes back, still waiting for its answer, once the report is closed.
         ShowWindow(SW_HIDE);
     }
-    if (shared.watchingPreviewGenerator && !m_reportOpened)
+    if (shared.watchingPreviewGenerator && !reporting)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (shared.noticePending && !m_showingNotice)
         ShowRestartingNotice();
@@ -153,11 +157,31 @@ void CMonitorDlg::OnWait()
 void CMonitorDlg::OnBugReport()
 {
     // The suite's Feedback program by its own path, not whatever the current folder holds.
-    ShellExecute(GetSafeHwnd(), "open", suite::kFeedbackProgram, nullptr, nullptr, SW_SHOW);
-    // The question, topmost, would cover the report the user is to write.
-    m_reportOpened = true;
-    SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SHELLEXECUTEINFOA info {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.hwnd = GetSafeHwnd();
+    info.lpVerb = "open";
+    info.lpFile = suite::kFeedbackProgram;
+    info.nShow = SW_SHOW;
+    if (!ShellExecuteEx(&info) || info.hProcess == nullptr)
+        return;
+    ForgetReport();
+    m_report = info.hProcess;
+    ShowWindow(SW_HIDE);
+}
+
+bool CMonitorDlg::ReportRunning() const
+{
+    DWORD code = 0;
+    return m_report != nullptr && GetExitCodeProcess(m_report, &code) && code == STILL_ACTIVE;
+}
+
+void CMonitorDlg::ForgetReport()
+{
+    if (m_report != nullptr)
+        CloseHandle(m_report);
+    m_report = nullptr;
 }
 
 void CMonitorDlg::OnDestroy()

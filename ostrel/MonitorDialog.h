@@ -42,11 +42,13 @@ protected:
 
 private:
     void ShowRestartingNotice();
+    bool ReportRunning() const;
+    void ForgetReport();
 
     Watchdog& m_watchdog;
     HICON m_icon { nullptr };
     bool m_showingNotice { false };
-    bool m_reportOpened { false }; // the bug report was opened over the question
+    HANDLE m_report { nullptr }; // the bug report opened from the question, while it runs
 };
 
 // The dialog's template, its background picture ("<folder>/res/bitmap_129.bmp") and the program's

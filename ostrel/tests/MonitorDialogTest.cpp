@@ -10,6 +10,8 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/WindowRegistry.h"
@@ -17,8 +19,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
+
+using win32::test::TempDrive;
 
 namespace {
 
@@ -180,13 +187,21 @@ TEST_F(MonitorDialogTest, RestartEndsTheProgramTellsTheUserAndEndsTheWatchdog)
     EXPECT_EQ(m_watchdog.Stop(), "..\\Pixmill\\Pixmill.exe");
 }
 
-TEST_F(MonitorDialogTest, TheQuestionGoesBelowTheBugReportOnceItIsOpened)
+TEST_F(MonitorDialogTest, TheQuestionMakesWayForTheBugReportAndComesBackWhenItIsClosed)
 {
+    // A report program that runs until the test ends it, where the suite keeps Feedback.
+    ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+    std::string const feedback = m_drive.C() + "/Program Files/Tarvik/Feedback/Feedback";
+    std::filesystem::create_directories(m_drive.C() + "/Program Files/Tarvik/Feedback");
+    std::string const started = m_drive.Base() + "/report.pid";
+    TempDrive::WriteHostFile(feedback, "#!/bin/sh\necho $$ > '" + started + "'\nexec sleep 60\n");
+    chmod(feedback.c_str(), 0755);
+    ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Common Files"));
+
     CMonitorDlg dialog(m_watchdog);
     RegisterSilentProgram(m_watchdog.Block());
-    auto topmost = [](HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
     std::vector<std::string> seen;
-    DWORD reportedAt = 0;
+    pid_t report = 0;
     auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     ui::SetIdleHook([&] {
         m_now += 50;
@@ -196,21 +211,30 @@ TEST_F(MonitorDialogTest, TheQuestionGoesBelowTheBugReportOnceItIsOpened)
         suite::WatchdogSlot slot = m_watchdog.Block().Slot(0);
         if (slot.Load(suite::SlotWord::NewRegistration) == 0)
             slot.Store(suite::SlotWord::Monitoring, 1);
-        bool const shown = IsWindowVisible(window) && !IsIconic(window);
-        if (shown && reportedAt == 0) {
-            seen.push_back(topmost(window) ? "question on top" : "question below");
-            reportedAt = m_now;
-            PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMonitorDlg::kBugReportButton, BN_CLICKED), 0);
-        } else if (reportedAt != 0 && m_now - reportedAt >= 3000 && seen.size() == 1) {
-            // Several of its timer's rounds later, still asking.
-            seen.push_back(std::string(shown ? "shown" : "hidden") + (topmost(window) ? " on top" : " below"));
-            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        std::string const state = !IsWindowVisible(window) ? "hidden" : IsIconic(window) ? "minimised"
+                                                                                         : "shown";
+        if (seen.empty() || seen.back() != state)
+            seen.push_back(state);
+        if (state == "shown" && report == 0) {
+            if (seen.size() == 3) // minimised, hidden, shown: the question
+                PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMonitorDlg::kBugReportButton, BN_CLICKED), 0);
         }
+        if (report == 0 && TempDrive::HostExists(started)) {
+            std::string const pid = TempDrive::ReadHostFile(started);
+            if (!pid.empty() && seen.back() == "hidden") {
+                // The user writes the report, then closes it.
+                report = pid_t(std::stoi(pid));
+                kill(report, SIGTERM);
+            }
+        }
+        if (report != 0 && state == "shown")
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
         if (std::chrono::steady_clock::now() > giveUp)
             PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     });
     dialog.DoModal();
-    EXPECT_EQ(seen, (std::vector<std::string> { "question on top", "shown below" }));
+    EXPECT_NE(report, 0);
+    EXPECT_EQ(seen, (std::vector<std::string> { "minimised", "hidden", "shown", "hidden", "shown" }));
     m_watchdog.Stop();
 }
 
