@@ -1,7 +1,7 @@
-// The preview generator and the watchdog as the user runs them, both real programs: the
-// generator starts the watchdog itself, and a hang of its preview pass (the process stopped with
-// SIGSTOP) must bring the watchdog's question within 35 seconds, whatever happened to an earlier
-// watchdog or an earlier copy of the generator.
+// The preview generator and the watchdog as the user runs them, both real programs on a virtual X
+// server (one case under openbox): the generator starts the watchdog itself, and a hang of its
+// preview pass (the process stopped with SIGSTOP) must bring the watchdog's question within 35
+// seconds, whatever happened to an earlier watchdog or an earlier copy of the generator.
 #include "suite/layout/CommonFiles.h"
 #include "suite/watchdog/WatchdogBlock.h"
 
@@ -162,6 +162,8 @@ protected:
 
 TEST_F(WatchedHangTest, AWatchdogThatDiedIsNotCountedAndTheHangIsAskedAbout)
 {
+    // On a desktop with a window manager.
+    ASSERT_TRUE(m_server->StartWindowManager());
     DWORD pid = 0;
     HWND dialog = StartPixmill(pid);
     ASSERT_NE(dialog, nullptr);
