@@ -60,8 +60,11 @@ void ConfirmFileDialog::FillQuestion()
 {
     CString templateText;
     GetDlgItemText(kConfirmQuestion, templateText);
+    // A delete's second name is only where the item goes (the scrapyard): the question names the item.
+    const bool deleting = m_type == fslib::ConfirmFileDelete || m_type == fslib::ConfirmFolderDelete;
+    const bool namesFolder = m_hasSecondName && !deleting;
     const CString filled
-        = FillConfirmation(templateText.view(), m_firstName.c_str(), m_hasSecondName ? m_secondName.c_str() : nullptr);
+        = FillConfirmation(templateText.view(), m_firstName.c_str(), namesFolder ? m_secondName.c_str() : nullptr);
     SetDlgItemText(kConfirmQuestion, filled.c_str());
     UpdateData(FALSE);
 }

@@ -175,7 +175,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return HitTest(w, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
     case WM_MOUSEACTIVATE:
-        return 1; // MA_ACTIVATE
+        // A child leaves the answer to its parents first.
+        if (w->IsChild())
+            if (const LRESULT answer = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam); answer != 0)
+                return answer;
+        return MA_ACTIVATE;
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTCLOSE))
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);

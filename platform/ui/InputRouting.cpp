@@ -142,17 +142,28 @@ void RouteMouse(const display::Event& e)
         }
         return;
     }
-    if (press && !captured) {
-        if (GetActiveWindow() != top->handle)
-            SetActiveWindow(top->handle);
-        else
-            SurfaceRaised(*top);
-    }
-
     POINT local = screen;
     ScreenToClient(target->handle, &local);
     const LRESULT hit = captured ? HTCLIENT
                                  : SendMessageA(target->handle, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (press && !captured) {
+        // The window under the pointer is asked first (a child asks its parents, so a view can make
+        // itself the active pane), then its top-level window is activated and takes the focus, and
+        // only then comes the button message.
+        const UINT button = MouseMessage(e, (target->windowClass->style & CS_DBLCLKS) != 0);
+        const LRESULT answer = SendMessageA(target->handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+            MAKELPARAM(static_cast<int>(hit), static_cast<int>(button)));
+        if (!Find(target->handle))
+            return;
+        if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
+            if (GetActiveWindow() != top->handle)
+                SetActiveWindow(top->handle);
+            else
+                SurfaceRaised(*top);
+        }
+        if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
+            return;
+    }
     UINT message = 0;
     WPARAM wParam = e.keyFlags;
     LPARAM lParam = MAKELPARAM(local.x, local.y);

@@ -211,6 +211,21 @@ BOOL CView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handler
 
 LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A press on the view or on any control in it makes the view the frame's active view (its
+    // commands and keys are the ones that apply) and gives it the focus, unless the focus is in it.
+    if (message == WM_MOUSEACTIVATE) {
+        const LRESULT answer = CWnd::WindowProc(message, wParam, lParam);
+        if (answer == MA_NOACTIVATE || answer == MA_NOACTIVATEANDEAT)
+            return answer;
+        if (CFrameWnd* frame = GetParentFrame()) {
+            const HWND focus = ::GetFocus();
+            if (frame->GetActiveView() == this && focus != m_hWnd && !::IsChild(m_hWnd, focus))
+                OnActivateView(TRUE, this, this);
+            else
+                frame->SetActiveView(this);
+        }
+        return answer;
+    }
     // A click in a view makes it the frame's active view before the view sees the click.
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
         if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && frame->GetActiveView() != this)

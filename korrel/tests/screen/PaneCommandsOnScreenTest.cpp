@@ -1,0 +1,136 @@
+// The panes' commands as a user reaches them on a real X screen: the pane clicked, left or right,
+// is the one its menus and keys act on, and the delete question names what goes.
+#include "ScreenExplorer.h"
+
+#include "korrel/dialogs/ConfirmFileDialog.h"
+#include "korrel/panes/PaneCommands.h"
+#include "korrel/panes/folder/CorridorView.h"
+#include "korrel/panes/folder/FolderListBox.h"
+
+#include "fslib/host/HostServices.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Windows.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using korrel::test::ScreenExplorer;
+using korrel::test::ScreenSize;
+namespace fs = std::filesystem;
+
+class PaneCommandsOnScreen : public ScreenExplorer {
+protected:
+    void SetUp() override
+    {
+        ScreenExplorer::SetUp();
+        fs::create_directories(HostE("Documents"));
+        fs::create_directories(HostE("Pictures/Holiday"));
+        for (const char* name : { "note13.txt", "note14.txt", "note15.txt" })
+            win32::test::TempDrive::WriteHostFile(HostE("Documents/" + std::string(name)), name);
+        win32::test::TempDrive::WriteHostFile(HostE("Pictures/sea.bmp"), "sea");
+    }
+
+    // Opens Documents on E: and picks note14.txt in the file pane, as a user starts.
+    void PickAFileInDocuments()
+    {
+        ClickAt(DriveAt("E:\\"));
+        ASSERT_TRUE(PumpUntil([&] { return Folders().ListBox()->GetCount() > 1; }));
+        ClickAt(FolderRowAt("Documents"));
+        ClickAt(FileAt("note14.txt"));
+    }
+
+    // Every question the library asks, with the text it shows; answered Yes.
+    struct Question {
+        int templateId;
+        std::string text;
+    };
+    std::vector<Question> m_questions;
+    void AnswerYesRecording()
+    {
+        ui::SetModalResponder([this](const ui::ModalRequest& request) -> std::optional<int> {
+            char text[600] = {};
+            GetDlgItemTextA(request.window, korrel::kConfirmQuestion, text, sizeof text);
+            m_questions.push_back({ request.templateId, text });
+            return korrel::kConfirmYes;
+        });
+    }
+};
+
+TEST_P(PaneCommandsOnScreen, DeleteFromAFoldersContextMenuSendsThatFolderToTheScrapyardAndNamesIt)
+{
+    Start();
+    PickAFileInDocuments();
+    AnswerYesRecording();
+    ASSERT_TRUE(ChooseFromMenuOpenedBy([&] { ClickAt(FolderRowAt("Pictures"), 3); }, korrel::kCmdDelete));
+    PumpFor(std::chrono::milliseconds(300));
+
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions[0].templateId, 1012) << "the folder question";
+    EXPECT_EQ(m_questions[0].text, "Are you sure you want to send the folder 'Pictures' and all its subfolders to the scrapyard? ");
+    EXPECT_FALSE(fs::exists(HostE("Pictures"))) << "the folder right-clicked went";
+    EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt"))) << "the file picked before stays";
+    bool inScrapyard = false;
+    for (const auto& entry : fs::recursive_directory_iterator(HostE("Scrapyard")))
+        inScrapyard |= entry.path().filename() == "sea.bmp";
+    EXPECT_TRUE(inScrapyard) << "the folder's file is in the scrapyard";
+}
+
+TEST_P(PaneCommandsOnScreen, TheDeleteKeyAfterAFileWasPickedAsksAboutThatFile)
+{
+    Start();
+    PickAFileInDocuments();
+    AnswerYesRecording();
+    Press("Delete");
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions[0].templateId, 1011);
+    EXPECT_EQ(m_questions[0].text, "Are you sure you want to send 'Note14.Txt' to the Scrapyard ?");
+    EXPECT_FALSE(fs::exists(HostE("Documents/note14.txt")));
+    EXPECT_TRUE(fs::exists(HostE("Documents/note13.txt")));
+}
+
+TEST_P(PaneCommandsOnScreen, AFolderClickedOffersTheFolderCommands)
+{
+    Start();
+    PickAFileInDocuments();
+    ClickAt(FolderRowAt("Pictures"));
+    korrel::FolderListBox& box = *Folders().ListBox();
+    CFileElement* picked = box.GetItemElement(box.GetCurSel());
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetNameRef(), CString("Pictures"));
+    for (UINT command : { korrel::kCmdDelete, korrel::kCmdToolbarDelete, korrel::kCmdRename, korrel::kCmdToolbarRename,
+             korrel::kCmdProperties, korrel::kCmdCopy, korrel::kCmdMove, korrel::kCmdNewFolder })
+        EXPECT_EQ(Enabled(command), true) << command;
+}
+
+TEST_P(PaneCommandsOnScreen, ARightClickedDriveOffersItsCommandsInItsMenu)
+{
+    Start();
+    PickAFileInDocuments();
+    ASSERT_TRUE(ChooseFromMenuOpenedBy([&] { ClickAt(DriveAt("C:\\"), 3); }, 0));
+    for (UINT command : { korrel::kCmdProperties, korrel::kCmdCopy, korrel::kCmdNewFolder, korrel::kCmdNewVirtualDrive })
+        EXPECT_EQ(m_menuEnabled[command], true) << command;
+    EXPECT_EQ(m_menuEnabled[korrel::kCmdDeleteUserDrives], false) << "a disk is no virtual drive";
+}
+
+TEST_P(PaneCommandsOnScreen, ARightClickedFolderOffersItsCommandsInItsMenu)
+{
+    Start();
+    PickAFileInDocuments();
+    ASSERT_TRUE(ChooseFromMenuOpenedBy([&] { ClickAt(FolderRowAt("Pictures"), 3); }, 0));
+    for (UINT command : { korrel::kCmdOpen, korrel::kCmdNewFolder, korrel::kCmdDelete, korrel::kCmdRename, korrel::kCmdCopy,
+             korrel::kCmdMove, korrel::kCmdProperties })
+        EXPECT_EQ(m_menuEnabled[command], true) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PaneCommandsOnScreen,
+    ::testing::Values(ScreenSize { 1024, 768, false }, ScreenSize { 1024, 768, true }),
+    [](const ::testing::TestParamInfo<ScreenSize>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height)
+            + (info.param.windowManager ? "WithWindowManager" : "Bare");
+    });
+
+} // namespace
