@@ -74,7 +74,8 @@ void ScreenExplorer::SetUp()
     m_server = std::make_unique<testkit::VirtualServer>(m_drive.Base(), size.width, size.height);
     ASSERT_FALSE(m_server->Display().empty()) << "no virtual X server";
     if (size.windowManager) {
-        ASSERT_TRUE(m_server->StartWindowManager());
+        // On a busy machine openbox may take longer than one wait allows.
+        ASSERT_TRUE(m_server->StartWindowManager() || m_server->StartWindowManager());
     }
     if (const char* display = std::getenv("DISPLAY"))
         m_oldDisplay = display;
