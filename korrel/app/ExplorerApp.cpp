@@ -67,6 +67,7 @@ std::optional<int> ExplorerApp::Construct()
 
 BEGIN_MESSAGE_MAP(ExplorerApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 BOOL ExplorerApp::InitInstance()

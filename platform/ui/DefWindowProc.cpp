@@ -192,6 +192,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         // Alt pressed alone, then released, opens the menu bar; so does F10.
         g_altAlone = wParam == VK_MENU;
+        // Alt+F4 closes the top-level window the key reached, through its window menu's Close.
+        if (wParam == VK_F4 && (lParam & (1L << 29)) != 0) {
+            SendMessageA(GetAncestorTopLevel(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        }
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
             g_altAlone = false;
             SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(-1, -1));

@@ -804,6 +804,8 @@ public:
     void ParseCommandLine(CCommandLineInfo& info);
     BOOL ProcessShellCommand(CCommandLineInfo& info);
     void OnFileNew();
+    // ID_APP_EXIT's handler for a program's map: asks the main window to close.
+    void OnAppExit();
     // Reads the recent-file list ("Recent File List", File1..FileN) from the profile.
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
     const std::vector<CString>& RecentFiles() const { return m_recentFiles; }

@@ -60,6 +60,12 @@ int CWinApp::ExitInstance()
     return m_nExitCode;
 }
 
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
 BOOL CWinApp::OnIdle(LONG count)
 {
     // First the main frame's bars show the state of their commands, then temporary objects go.
