@@ -1,5 +1,6 @@
 #include "korrel/panes/PaneProfile.h"
 
+#include "platform/ui/afx/AfxExt.h"
 #include "platform/win32/Profile.h"
 
 #include <cctype>
@@ -42,6 +43,10 @@ void WritePaneSize(const char* section, CWnd& pane)
 {
     CRect rect;
     pane.GetWindowRect(&rect);
+    // A splitter draws its border inside a pane's cell, and takes the cell's size back at the
+    // next start: that size is written, so a pane comes back as large as it went.
+    if (dynamic_cast<CSplitterWnd*>(pane.GetParent()) != nullptr)
+        rect.InflateRect(CSplitterWnd::kPaneBorder, CSplitterWnd::kPaneBorder);
     WriteExplorerNumber(section, "x", rect.Width());
     WriteExplorerNumber(section, "y", rect.Height());
 }

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <string>
 
@@ -122,6 +124,24 @@ TEST_F(MainFrameTest, ThePanesSizesComeFromTheLastPaneMadeInEachRowAndColumn)
     EXPECT_EQ(Column(f.OuterSplitter(), 0), 150);
     EXPECT_EQ(Column(f.InnerSplitter(), 0), 250);
     EXPECT_EQ(Row(f.InnerSplitter(), 0), 200);
+}
+
+TEST_F(MainFrameTest, ThePanesComeBackAsLargeAsTheyWentStartAfterStart)
+{
+    const char* const sections[] = { "Drive", "Folder", "File", "Preview", "Clipboard" };
+    std::vector<std::vector<int>> written;
+    for (int run = 0; run < 3; ++run) {
+        Start();
+        Close();
+        std::vector<int> sizes;
+        for (const char* section : sections)
+            for (const char* key : { "x", "y" })
+                sizes.push_back(Get(section, key));
+        written.push_back(sizes);
+    }
+    EXPECT_EQ(written[0][0], 200) << "the drive pane's width as it started";
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[2], written[1]);
 }
 
 TEST_F(MainFrameTest, WhatIsNoPlaceForTheWindowKeepsTheDefaults)
