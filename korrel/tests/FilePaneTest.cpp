@@ -517,4 +517,23 @@ TEST_F(FilePaneTest, BothFacesAsAPersonSeesThem)
     EXPECT_EQ(Elements().size(), 5u);
 }
 
+TEST_F(FilePaneTest, TheListFaceCoversTheWholePaneAfterATallRoom)
+{
+    std::filesystem::create_directories(HostC("Many"));
+    for (int i = 0; i < 40; ++i)
+        win32::test::TempDrive::WriteHostFile(HostC("Many/file" + std::to_string(i) + ".txt"), "x");
+    ShowFolder("C:\\Many");
+    ASSERT_GT(m_pane->GetScrollPosition().y, 0) << "the room opens at its bottom";
+    m_pane->OnShowAsStandardView();
+    ASSERT_TRUE(m_pane->IsListShown());
+    CRect pane, list;
+    m_pane->GetClientRect(&pane);
+    m_pane->ClientToScreen(&pane);
+    m_pane->FileList().GetWindowRect(&list);
+    EXPECT_EQ(list.top, pane.top);
+    EXPECT_EQ(list.bottom, pane.bottom);
+    EXPECT_EQ(list.left, pane.left);
+    EXPECT_EQ(list.right, pane.right);
+}
+
 } // namespace

@@ -237,6 +237,10 @@ void CRoomView::ShowFolder(CFileElement* folder, LPARAM hint)
     if (IsListShown()) {
         SetScrollSizes(MM_TEXT, CSize(0, client.Height()));
         ScrollToPosition(CPoint(0, 0));
+        // Scrolling back from the bottom of a tall room moved the list down with the room's
+        // contents: it is put back over the whole pane, which has no scroll bar now.
+        GetClientRect(&client);
+        m_fileList->MoveWindow(0, 0, client.Width(), client.Height());
         m_fileList->Fill(folder);
         m_fileList->ShowWindow(SW_SHOW);
         return;
