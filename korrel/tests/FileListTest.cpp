@@ -168,12 +168,13 @@ TEST_F(FileListTest, SizeAndTimeTextsAndAFileGoneFromTheTreeIsSkipped)
     time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
     EXPECT_EQ(korrel::FileListCtrl::ModifiedText(time), "Fri, Jan 01, 1971 00:00:00");
 
-    // Names a Windows name cannot hold are listed escaped, and still lead to their files.
+    // A name that is no text is listed escaped, one a Windows name cannot hold as it is; both
+    // still lead to their files.
     TempDrive::WriteHostFile(m_drive.C() + "/Docs/bad\xFF.txt", "1");
     TempDrive::WriteHostFile(m_drive.C() + "/Docs/back\\slash.txt", "22");
     m_docs->Refresh();
     m_list.Fill(m_docs);
-    EXPECT_EQ(Names(), (std::vector<std::string> { "A.txt", "b.txt", "back\\x5Cslash.txt", "bad\\xFF.txt", "c.TXT", "d.txt" }));
+    EXPECT_EQ(Names(), (std::vector<std::string> { "A.txt", "b.txt", "back\\slash.txt", "bad\\xFF.txt", "c.TXT", "d.txt" }));
     for (int i = 2; i < 4; ++i) {
         CFileElement* odd = m_list.GetFile(i, &Tree());
         ASSERT_NE(odd, nullptr);

@@ -79,7 +79,9 @@ TEST(PrintableFileName, WhatCannotBePrintedIsEscapedAndNothingIsDropped)
         { "cut\xC3", "cut\\xC3" }, // a character's bytes cut short
         { "a\xEF\x81\x9C"
           "b",
-            "a\\x5Cb" }, // the drive table's stand-in for a host backslash
+            "a\\b" }, // the drive table's stand-in for a host backslash: text, shown as itself
+        { "say \xEF\x80\xA2hi\xEF\x80\xA2", "say \"hi\"" }, // a host double quote
+        { "bell\xEF\x80\x87", "bell\\x07" }, // a control character is no text
         { "x\xEF\x80\x80\xEF\x81\x9C", "x\xEF\x81\x9C" }, // behind the escape: the host's own character
     };
     for (const auto& c : cases)

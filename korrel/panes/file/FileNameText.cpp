@@ -117,9 +117,15 @@ std::string PrintableFileName(std::string_view name)
                 continue;
             }
         }
-        if (standIn > kNameStandInBase)
-            AppendByteEscape(shown, standIn - kNameStandInBase);
-        else
+        if (standIn > kNameStandInBase) {
+            // The host's character is text (a quote, a colon...) and shows as itself; only a
+            // control character is escaped.
+            const unsigned host = standIn - kNameStandInBase;
+            if (host >= 0x20 && host != 0x7F)
+                shown += static_cast<char>(host);
+            else
+                AppendByteEscape(shown, host);
+        } else
             shown.append(name.substr(at, length));
         at += length;
     }

@@ -12,9 +12,10 @@ namespace korrel {
 // The width in pixels of a text in the pane font.
 using TextWidthFn = std::function<int(std::string_view)>;
 
-// The name as it can be shown: bytes that are no UTF-8 and the stand-ins the drive table uses
-// for characters a Windows name cannot hold (a host name's backslash, colon...) become "\xNN"
-// escapes. Only the shown text changes; the element keeps its name.
+// The name as it can be shown: bytes that are no UTF-8 become "\xNN" escapes, and the stand-ins
+// the drive table uses for characters a Windows name cannot hold (a host name's backslash, colon,
+// quote...) show those characters, a control character escaped. Only the shown text changes; the
+// element keeps its name.
 std::string PrintableFileName(std::string_view name);
 
 // The name laid out for `available` pixels: the name itself when it fits, else two lines joined
