@@ -95,13 +95,13 @@ std::vector<Menu> Menus()
         // The panes' context menus: each one pop-up.
         { 104,
             { Popup("File",
-                { Item("&Open", 32796), Item("&Delete", 32797), Item("Rena&me", 32798), Separator(), Item("&Copy", 32837),
+                { Item("&Open", 32796), Item("&Delete", 32797), Item("Re&name", 32798), Separator(), Item("&Copy", 32837),
                     Item("&Move (cut)", 32844), Separator(), Item("New &File", 32864), Item("P&roperties", 32799), Separator(),
-                    Item("Re&fresh View", 32835), Item("Show as &Standard View", 32840) }) } },
+                    Item("R&efresh View", 32835), Item("Show as &Standard View", 32840) }) } },
         { 105,
             { Popup("Folder",
-                { Item("&Open", 32796), Item("New &Folder", 32822), Separator(), Item("&Delete", 32797), Item("Rena&me", 32798),
-                    Separator(), Item("&Copy", 32837), Item("&Move (cut)", 32844), Separator(), Item("P&roperties", 32799) }) } },
+                { Item("&Open", 32796), Separator(), Item("&New Folder", 32822), Item("Delete\tDel", 32797), Item("Rename", 32798),
+                    Item("&Copy", 32837), Item("&Move (cut)", 32844), Separator(), Item("Properties", 32799) }) } },
         { 113,
             { Popup("Clipboard",
                 { Item("&Open", 32796), Item("&Delete", 32797), Item("P&roperties", 32799), Separator(),
@@ -109,10 +109,10 @@ std::vector<Menu> Menus()
                     Item("Send to Mo&ve Clipboard", 32830) }) } },
         { 114,
             { Popup("Drive",
-                { Item("P&roperties", 32799), Item("&Copy", 32837), Separator(),
-                    Item("&Delete Virtual / Categorized Drive(s)", 32841), Item("Rena&me Virtual Drive", 32798), Separator(),
-                    Item("New &Folder", 32822), Item("New &Virtual Drive", 32816), Separator(), Item("Ca&tegorize...", 32812),
-                    Item("File &Inclusion...", 32815) }) } },
+                { Item("Categorize...", 32812), Item("File &Inclusion", 32815), Item("New &Virtual Drive", 32816),
+                    Item("&New Folder", 32822), Item("&Copy", 32837), Item("&Delete Virtual / Categorized Drive(s)", 32841),
+                    Item("R&ename Virtual Drive", 32798), Item("&Remove Categorization", 32854), Separator(),
+                    Item("&Properties", 32799) }) } },
     };
 }
 
