@@ -5,6 +5,7 @@
 
 #include "testkit/Png.h"
 #include "testkit/VirtualScreen.h"
+#include "testkit/XInput.h"
 
 #include "suite/layout/BrowserSettings.h"
 
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -288,6 +290,139 @@ TEST(EndToEnd, ADamagedSettingsFileStillShowsTheWholeFoyer)
         EXPECT_EQ(zolt.Wait(std::chrono::seconds(60)), 0);
         fs::remove_all(base);
     }
+}
+
+// The names of the windows on the server (xwininfo's tree), one text.
+std::string WindowNames(const testkit::VirtualServer& server)
+{
+    std::string tree;
+    server.Run({ "xwininfo", "-root", "-tree" }, &tree);
+    return tree;
+}
+
+// Waits until `seen` says yes about the window names; false after the limit.
+bool WaitForWindows(const testkit::VirtualServer& server, const std::function<bool(const std::string&)>& seen,
+    std::chrono::seconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (seen(WindowNames(server)))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return false;
+}
+
+// Ends the processes of the staged programs under `base` (the test started them, through the
+// browser and the settings program).
+void EndStagedPrograms(const fs::path& base)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code error;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe.string().starts_with(base.string()))
+            kill(pid_t(std::stoi(name)), SIGTERM);
+    }
+}
+
+// A first start as a new user meets it: the browser finds no settings and starts the settings
+// program, whose welcome is answered; its automatic benchmark runs (the dialog hidden meanwhile),
+// its two questions are answered with the keyboard, OK saves the choice and starts the browser,
+// which shows its first page over the foyer.
+TEST(EndToEnd, AFirstStartGoesThroughTheSettingsAndTheBenchmarkToTheFoyer)
+{
+    if (!testkit::OnPath("Xvfb") || !testkit::OnPath("xwininfo"))
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed (tools/setup-deps.sh installs them)";
+    char pattern[] = "/tmp/zolt-first-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path base = pattern;
+    for (const char* folder : { "data", "run", "home", "fb" })
+        fs::create_directories(base / folder);
+    fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    testkit::VirtualServer server(base / "fb", 1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
+    const std::string display = server.Display();
+    testkit::XInput input(display);
+    ASSERT_TRUE(input.Connected());
+    // Whatever the test got to, the programs it started go before their server.
+    struct Leftovers {
+        fs::path base;
+        ~Leftovers()
+        {
+            EndStagedPrograms(base);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            fs::remove_all(base);
+        }
+    } leftovers { base };
+
+    ChildProcess zolt;
+    zolt.Start([&] {
+        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
+        setenv("HOME", (base / "home").c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("TARVIK_DISPLAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
+        execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
+    });
+    const fs::path settings = base / "data/tarvik/C/Windows/zolt.ini";
+    const auto has = [](const char* name) {
+        return [name](const std::string& tree) { return tree.find(name) != std::string::npos; };
+    };
+
+    // The welcome of the settings program (the browser has ended, leaving it the screen).
+    ASSERT_TRUE(WaitForWindows(server, has("\"Quib 3D Pivmark\""), std::chrono::seconds(60))) << "no welcome";
+    input.Keys("Return");
+
+    // The benchmark holds the screen; the dialog stands aside until it ends with its question.
+    ASSERT_TRUE(WaitForWindows(
+        server, [](const std::string& tree) { return tree.find("\"Quib 3D Pivmark\"") == std::string::npos; },
+        std::chrono::seconds(20)));
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EXPECT_TRUE(fs::exists(settings)) << "the default settings are written";
+    if (auto screen = server.Screen()) {
+        WriteScreen(*screen, fs::current_path() / "first-start-benchmark.png");
+        // The test's picture fills the screen; no dialog stands over its middle.
+        EXPECT_GT(screen->Lit(0, 0, 1024, 768), 1024 * 768 * 8 / 10);
+    }
+    ASSERT_TRUE(WaitForWindows(server, has("\"Quib 3D Pivmark\""), std::chrono::seconds(300)))
+        << "the benchmark asked nothing";
+    input.Keys("Return"); // garbled pictures, so the smaller size
+    ASSERT_TRUE(WaitForWindows(server, has("\"Mode Information\""), std::chrono::seconds(20)));
+    input.Keys("Return"); // use the result
+    ASSERT_TRUE(WaitForWindows(
+        server, [](const std::string& tree) { return tree.find("\"Mode Information\"") == std::string::npos; },
+        std::chrono::seconds(20)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    input.Keys("Return"); // OK: save and start the browser
+
+    // The browser: the panel in the lower left corner and its first page in the middle.
+    std::optional<testkit::ScreenPixels> frame;
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    while (!frame && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        auto screen = server.Screen();
+        if (screen && screen->Lit(0, 640, 300, 768) > 10000 && screen->Lit(400, 300, 624, 468) > 30000)
+            frame = screen;
+    }
+    EXPECT_TRUE(frame.has_value()) << "the browser did not show the foyer";
+    // Once the splash has gone and the page has slid in: the ceiling above the page, the carpet
+    // beside the panel.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    frame = server.Screen();
+    ASSERT_TRUE(frame.has_value());
+    WriteScreen(*frame, fs::current_path() / "first-start-foyer.png");
+    EXPECT_GT(frame->Lit(0, 0, 1024, 100), 1024 * 100 * 9 / 10) << "the upper part is black";
+    EXPECT_GT(frame->Lit(320, 680, 700, 768), 380 * 88 * 9 / 10) << "the lower part is black";
+    std::ifstream in(settings);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("DisplayWidth=640"), std::string::npos) << saved;
 }
 
 } // namespace
