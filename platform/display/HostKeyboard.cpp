@@ -22,6 +22,12 @@ bool X11Of(SDL_Window* window, SDL_SysWMinfo& info)
     SDL_VERSION(&info.version);
     return window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
+
+bool Viewable(::Display* x, ::Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(x, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
 #endif
 
 } // namespace
@@ -53,7 +59,7 @@ void GiveKeyboardBack(SDL_Window* any, unsigned long holder)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    if (holder == 0 || !X11Of(any, info))
+    if (holder == 0 || !X11Of(any, info) || !Viewable(info.info.x11.display, holder))
         return;
     XSetInputFocus(info.info.x11.display, holder, RevertToParent, CurrentTime);
     XSync(info.info.x11.display, False);
@@ -61,6 +67,20 @@ void GiveKeyboardBack(SDL_Window* any, unsigned long holder)
     (void)any;
     (void)holder;
 #endif
+}
+
+bool AskForKeyboard(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (X11Of(window, info) && !Viewable(info.info.x11.display, info.info.x11.window))
+        return false;
+#endif
+    if (window == nullptr)
+        return false;
+    // Without X the request is SDL's to make or to drop.
+    SDL_SetWindowInputFocus(window);
+    return true;
 }
 
 } // namespace display

@@ -15,5 +15,9 @@ unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own);
 // Gives the keyboard back to a window `ForeignKeyboardHolder` named; `any` is a window of the
 // program, through which the server is reached.
 void GiveKeyboardBack(SDL_Window* any, unsigned long holder);
+// Asks the X server to give the keyboard to a window of the program; false, asking nothing, while
+// the window is not on the screen (the server refuses it for a window mapped inside a frame that a
+// window manager has not shown yet or has taken down).
+bool AskForKeyboard(SDL_Window* window);
 
 } // namespace display

@@ -5,6 +5,7 @@
 #include "platform/display/Headless.h"
 #include "platform/display/HostKeyboard.h"
 #include "platform/display/HostWindowManager.h"
+#include "platform/display/HostXErrors.h"
 #include "platform/display/PictureInWindow.h"
 #include "platform/display/RaiseHostWindow.h"
 #include "platform/display/VirtualKeys.h"
@@ -173,6 +174,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
+        // After SDL's start, which puts Xlib's handler (ending the process) behind its own.
+        KeepGoingOnXErrors();
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
             m_desktop = { desktop.w, desktop.h, 32 };
@@ -362,14 +365,18 @@ public:
     {
         m_keyboardWindow = id;
         SDL_Window* target = id == 0 ? m_window : nullptr;
-        if (auto it = m_own.find(id); id != 0 && it != m_own.end())
+        if (auto it = m_own.find(id); id != 0 && it != m_own.end()) {
+            // A window on its way to an icon takes no keyboard: the window manager may take it off the
+            // screen just before the request arrives.
+            if (it->second.minimised)
+                return;
             target = it->second.window;
+        }
         // Focusing a window that is not up fails on the X server. SDL's own idea of the focus is
         // not asked: it learns of a loss only as it reads the queue, and while the program waited
         // for another one, that program's window took the focus and may have left it nowhere.
-        if (target == nullptr || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
+        if (target == nullptr || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN) || !AskForKeyboard(target))
             return;
-        SDL_SetWindowInputFocus(target);
         m_focusAsked = true;
         m_focusAskedAt = SDL_GetTicks();
     }
@@ -395,8 +402,10 @@ public:
 
     void MinimiseWindow(int id) override
     {
-        if (auto it = m_own.find(id); it != m_own.end())
+        if (auto it = m_own.find(id); it != m_own.end()) {
+            it->second.minimised = true;
             SDL_MinimizeWindow(it->second.window);
+        }
     }
 
     void PresentWindow(int id, const gdi::PixelView& frame) override
@@ -475,6 +484,8 @@ private:
                 e.type = EventType::Minimise;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+                if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end())
+                    it->second.minimised = false;
                 e.type = EventType::Restore;
                 break;
             case SDL_WINDOWEVENT_CLOSE:
@@ -560,6 +571,7 @@ private:
         SDL_Texture* texture { nullptr };
         int width { 0 };
         int height { 0 };
+        bool minimised { false }; // asked to be an icon, until the window manager restores it
     };
 
     // Where the picture stands in the mode's window: scaled to fit, with bars where the shapes
