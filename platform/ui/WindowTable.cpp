@@ -35,6 +35,33 @@ bool SameName(std::string_view a, std::string_view b)
            });
 }
 
+// Topmost windows stand above all others, and so do the windows they own (and theirs): an owned
+// window always stands above its owner.
+bool InTopmostBand(const Table& t, const Window& window)
+{
+    const Window* w = &window;
+    for (int depth = 0; w != nullptr && depth < 64; ++depth) {
+        if (w->exStyle & WS_EX_TOPMOST)
+            return true;
+        auto owner = t.windows.find(reinterpret_cast<std::uintptr_t>(w->owner));
+        w = w->owner != nullptr && owner != t.windows.end() ? owner->second.get() : nullptr;
+    }
+    return false;
+}
+
+// Where a window of the ordinary band goes on top of it: below every window of the topmost band.
+std::vector<HWND>::iterator TopOfOrdinaryBand(Table& t)
+{
+    auto at = t.topLevel.begin();
+    while (at != t.topLevel.end()) {
+        auto it = t.windows.find(reinterpret_cast<std::uintptr_t>(*at));
+        if (it == t.windows.end() || !InTopmostBand(t, *it->second))
+            break;
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
 WindowPtr Find(HWND handle)
@@ -70,14 +97,7 @@ void AddWindow(const WindowPtr& window)
     t.windows[reinterpret_cast<std::uintptr_t>(window->handle)] = window;
     if (!window->IsChild()) {
         // New windows open on top of their band.
-        auto at = t.topLevel.begin();
-        if (!(window->exStyle & WS_EX_TOPMOST))
-            while (at != t.topLevel.end()) {
-                auto it = t.windows.find(reinterpret_cast<std::uintptr_t>(*at));
-                if (it == t.windows.end() || !(it->second->exStyle & WS_EX_TOPMOST))
-                    break;
-                ++at;
-            }
+        const auto at = InTopmostBand(t, *window) ? t.topLevel.begin() : TopOfOrdinaryBand(t);
         t.topLevel.insert(at, window->handle);
     }
 }
@@ -98,15 +118,7 @@ void RaiseTopLevel(HWND handle)
     if (self == t.windows.end())
         return;
     std::erase(t.topLevel, handle);
-    const bool topmost = (self->second->exStyle & WS_EX_TOPMOST) != 0;
-    auto at = t.topLevel.begin();
-    if (!topmost)
-        while (at != t.topLevel.end()) {
-            auto it = t.windows.find(reinterpret_cast<std::uintptr_t>(*at));
-            if (it == t.windows.end() || !(it->second->exStyle & WS_EX_TOPMOST))
-                break;
-            ++at;
-        }
+    auto at = InTopmostBand(t, *self->second) ? t.topLevel.begin() : TopOfOrdinaryBand(t);
     at = t.topLevel.insert(at, handle);
     // The windows it owns stay above it, in their order (and theirs above them).
     std::vector<HWND> owners { handle };
