@@ -46,6 +46,9 @@ public:
     virtual void PlaceWindow(int id, const RECT& rect) { }
     virtual void PresentWindow(int id, const gdi::PixelView& frame) { }
     virtual void MinimiseWindow(int id) { }
+    // How the desktop treats a shown window: kept above the window `owner` (0: none), and sized
+    // and maximised by the user or not.
+    virtual void DescribeWindow(int id, int owner, bool sizable) { }
     // Puts a shown window above the program's others: one of its own, or 0 for the mode's window.
     // Nothing restacks them otherwise; a window manager may have put another over it.
     virtual void RaiseWindow(int id) { }

@@ -143,6 +143,8 @@ void Display::RestoreMode()
 void Display::ShowOwn(int id, const WindowPicture& picture)
 {
     m_backend->OpenWindow(id, picture.rect, picture.title);
+    if (picture.owner != 0 || picture.sizable)
+        m_backend->DescribeWindow(id, picture.owner, picture.sizable);
     const int w = picture.rect.right - picture.rect.left;
     const int h = picture.rect.bottom - picture.rect.top;
     if (picture.pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) && w > 0) {
@@ -239,6 +241,17 @@ void Display::FocusWindow(int id)
         m_backend->FocusWindow(0);
     else
         m_backend->FocusWindow(id);
+}
+
+void Display::DescribeWindow(int id, int owner, bool sizable)
+{
+    auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
+    if (it == m_windows.end())
+        return;
+    it->second.owner = owner;
+    it->second.sizable = sizable;
+    if (!FullScreen() && !(InModeWindow() && IsOwner(it->second)))
+        m_backend->DescribeWindow(id, owner, sizable);
 }
 
 void Display::MinimiseWindow(int id)
@@ -440,6 +453,20 @@ POINT Display::Confined(POINT p) const
     return p;
 }
 
+// A window the desktop moved or sized: its events count from its new corner.
+void Display::Replaced(Event& e)
+{
+    if (InModeWindow()) {
+        const POINT origin = m_backend->ModeWindowOrigin();
+        e.x -= origin.x;
+        e.y -= origin.y;
+    }
+    for (auto& [id, picture] : m_windows)
+        if (id == e.window)
+            picture.rect = { e.x, e.y, e.x + picture.rect.right - picture.rect.left,
+                e.y + picture.rect.bottom - picture.rect.top };
+}
+
 POINT Display::ScreenPointOf(const Event& e) const
 {
     POINT p { e.x, e.y };
@@ -507,6 +534,8 @@ std::optional<Event> Display::NextEvent()
     if (!next)
         return next;
     Event& e = *next;
+    if (e.type == EventType::Placed)
+        Replaced(e);
     if (e.type == EventType::MouseMove || e.type == EventType::ButtonDown || e.type == EventType::ButtonUp
         || e.type == EventType::Wheel) {
         const POINT p = Confined({ e.x, e.y });

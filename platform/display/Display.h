@@ -60,6 +60,9 @@ public:
     void PlaceWindow(int id, const RECT& rect);
     void RaiseWindow(int id);
     void MinimiseWindow(int id);
+    // How the desktop treats a window of its own: kept above the window `owner` (0: none) by a
+    // window manager, and sized and maximised by the user through it or not.
+    void DescribeWindow(int id, int owner, bool sizable);
     // Gives a window the keyboard focus as it becomes active; the owner's face while the mode is
     // shown in a window is the mode's window, and the full-screen picture while it is up.
     void FocusWindow(int id);
@@ -70,6 +73,8 @@ public:
         DWORD key { 0 }; // the caller's own name for the window (the screen owner is not drawn over it)
         std::string title;
         std::vector<std::uint32_t> pixels;
+        int owner { 0 };
+        bool sizable { false };
     };
     const WindowPicture* WindowPictureOf(int id) const;
     bool ScreenshotWindow(int id, const std::string& path) const;
@@ -94,6 +99,7 @@ public:
 
 private:
     void Track(const Event& event);
+    void Replaced(Event& event);
     POINT ScreenPointOf(const Event& event) const;
     POINT Confined(POINT p) const;
 

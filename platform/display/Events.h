@@ -25,6 +25,7 @@ enum class EventType {
     Close,
     Quit, // the host asks the whole program to end (a logout, `kill`), not one window
     DropFiles, // files dropped from the desktop at (x, y): `files`
+    Placed, // a shown window moved or sized by the desktop (a window manager): now at (x, y), width x height
 };
 
 enum class Button { None,
@@ -40,6 +41,8 @@ struct Event {
     UINT virtualKey { 0 };
     UINT character { 0 };
     int wheelDelta { 0 }; // multiples of 120
+    int width { 0 }; // Placed: the window's new size
+    int height { 0 };
     bool repeat { false }; // a key held down
     UINT keyFlags { 0 }; // MK_ flags of the buttons and modifiers down, for mouse events
     DWORD time { 0 }; // milliseconds

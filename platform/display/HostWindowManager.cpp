@@ -42,4 +42,29 @@ bool HostHasWindowManager(SDL_Window* window)
 #endif
 }
 
+HostPlace HostWindowPlace(SDL_Window* window)
+{
+    HostPlace place;
+    if (window == nullptr)
+        return place;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Display* x = info.info.x11.display;
+        XWindowAttributes attributes;
+        ::Window child = 0;
+        if (XGetWindowAttributes(x, info.info.x11.window, &attributes) != 0
+            && XTranslateCoordinates(x, info.info.x11.window, DefaultRootWindow(x), 0, 0, &place.x, &place.y, &child)) {
+            place.width = attributes.width;
+            place.height = attributes.height;
+            return place;
+        }
+    }
+#endif
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    return place;
+}
+
 } // namespace display

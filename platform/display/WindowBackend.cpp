@@ -339,6 +339,8 @@ public:
         if (own.window == nullptr)
             return false;
         own.renderer = SDL_CreateRenderer(own.window, -1, 0);
+        own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
+            std::max<int>(1, rect.bottom - rect.top) };
         SDL_StartTextInput();
         m_sdlToOwn[SDL_GetWindowID(own.window)] = id;
         m_own[id] = own;
@@ -386,8 +388,28 @@ public:
         auto it = m_own.find(id);
         if (it == m_own.end())
             return;
-        SDL_SetWindowPosition(it->second.window, rect.left, rect.top);
-        SDL_SetWindowSize(it->second.window, std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top));
+        Own& own = it->second;
+        own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
+            std::max<int>(1, rect.bottom - rect.top) };
+        // SDL waits for a move or a resize to be seen done: one that changes nothing is not asked.
+        const HostPlace now = HostWindowPlace(own.window);
+        if (now.x != own.placed.x || now.y != own.placed.y)
+            SDL_SetWindowPosition(own.window, own.placed.x, own.placed.y);
+        if (now.width != own.placed.width || now.height != own.placed.height)
+            SDL_SetWindowSize(own.window, own.placed.width, own.placed.height);
+    }
+
+    void DescribeWindow(int id, int owner, bool sizable) override
+    {
+        auto it = m_own.find(id);
+        if (it == m_own.end())
+            return;
+        // A window manager lets the user size and maximise only a resizable window; SDL also raises
+        // a fixed one whenever it changes its size, above the windows it owns.
+        SDL_SetWindowResizable(it->second.window, sizable ? SDL_TRUE : SDL_FALSE);
+        // The window manager keeps a window above the one it is transient for.
+        if (auto above = m_own.find(owner); owner != 0 && above != m_own.end())
+            SDL_SetWindowModalFor(it->second.window, above->second.window);
     }
 
     void RaiseWindow(int id) override
@@ -425,8 +447,7 @@ public:
         if (own.texture == nullptr)
             return;
         SDL_UpdateTexture(own.texture, nullptr, frame.bits, static_cast<int>(frame.pitch));
-        SDL_RenderCopy(own.renderer, own.texture, nullptr, nullptr);
-        SDL_RenderPresent(own.renderer);
+        ShowOwnPicture(own);
     }
 
 private:
@@ -491,6 +512,10 @@ private:
             case SDL_WINDOWEVENT_CLOSE:
                 e.type = EventType::Close;
                 break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                ReportPlace(e);
+                return;
             case SDL_WINDOWEVENT_EXPOSED:
                 // Uncovered (a window above it went): the X server keeps no picture of it.
                 ShowAgain(sdl.window.windowID);
@@ -572,6 +597,7 @@ private:
         int width { 0 };
         int height { 0 };
         bool minimised { false }; // asked to be an icon, until the window manager restores it
+        HostPlace placed {}; // where the program put it, or the desktop as last reported
     };
 
     // Where the picture stands in the mode's window: scaled to fit, with bars where the shapes
@@ -605,6 +631,27 @@ private:
         e.y = p.y;
     }
 
+    // A window of its own moved or sized by someone else than the program (a window manager, the
+    // user through it): the window system follows. The program's own requests come back as the
+    // place it asked for, and older notices are read against where the window stands now.
+    void ReportPlace(Event& e)
+    {
+        auto it = m_own.find(e.window);
+        if (e.window == 0 || it == m_own.end())
+            return;
+        Own& own = it->second;
+        const HostPlace now = HostWindowPlace(own.window);
+        if (now == own.placed || now.width <= 0 || now.height <= 0)
+            return;
+        own.placed = now;
+        e.type = EventType::Placed;
+        e.x = now.x;
+        e.y = now.y;
+        e.width = now.width;
+        e.height = now.height;
+        m_pending.push_back(e);
+    }
+
     void ShowAgain(Uint32 sdlWindow)
     {
         // The mode's window too: uncovered by another program's full-screen window, it would show
@@ -620,8 +667,18 @@ private:
         auto it = m_own.find(id->second);
         if (it == m_own.end() || it->second.texture == nullptr)
             return;
-        SDL_RenderCopy(it->second.renderer, it->second.texture, nullptr, nullptr);
-        SDL_RenderPresent(it->second.renderer);
+        ShowOwnPicture(it->second);
+    }
+
+    // The picture at its own size, never stretched: a window sized by the desktop shows it so until
+    // the window system draws it at the new size.
+    static void ShowOwnPicture(Own& own)
+    {
+        const SDL_Rect at { 0, 0, own.width, own.height };
+        SDL_SetRenderDrawColor(own.renderer, 0xC0, 0xC0, 0xC0, 0xFF);
+        SDL_RenderClear(own.renderer);
+        SDL_RenderCopy(own.renderer, own.texture, nullptr, &at);
+        SDL_RenderPresent(own.renderer);
     }
 
     static void DestroyOwn(Own& own)

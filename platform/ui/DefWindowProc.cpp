@@ -40,7 +40,7 @@ LRESULT HitTest(const WindowPtr& w, POINT screen)
             return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
     }
     // A sizing frame's edges and corners (a corner reaches along its edges a caption's height).
-    if (!w->IsChild() && (w->style & WS_THICKFRAME)) {
+    if (!w->IsChild() && (w->style & WS_THICKFRAME) && !(w->style & WS_MAXIMIZE)) {
         const int width = windowRect.right - windowRect.left;
         const int height = windowRect.bottom - windowRect.top;
         const int reach = std::max(f.caption, 16);
@@ -70,8 +70,13 @@ LRESULT HitTest(const WindowPtr& w, POINT screen)
             return HTBOTTOM;
     }
     if (f.caption > 0 && local.y >= f.top - f.caption && local.y < f.top) {
+        const CaptionButtons buttons = CaptionButtonsOf(*w);
         if ((w->style & WS_SYSMENU) && local.x >= (windowRect.right - windowRect.left) - f.right - f.caption)
             return HTCLOSE;
+        if (PtInRect(&buttons.maximise, local))
+            return HTMAXBUTTON;
+        if (PtInRect(&buttons.minimise, local))
+            return HTMINBUTTON;
         return HTCAPTION;
     }
     return HTNOWHERE;
@@ -183,11 +188,20 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTCLOSE))
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == static_cast<WPARAM>(HTMAXBUTTON) && (w->style & WS_MAXIMIZEBOX))
+            PostMessageA(window, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        if (wParam == static_cast<WPARAM>(HTMINBUTTON) && (w->style & WS_MINIMIZEBOX))
+            PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         if (wParam == static_cast<WPARAM>(HTMENU))
             TrackMenuBarAt(window, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
         if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
             TrackScrollBar(window, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
                 POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        // A double click on the caption of a window that may be maximised maximises or restores it.
+        if (wParam == static_cast<WPARAM>(HTCAPTION) && !w->IsChild() && (w->style & WS_MAXIMIZEBOX))
+            PostMessageA(window, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
         return 0;
     case WM_SYSKEYDOWN:
         // Alt pressed alone, then released, opens the menu bar; so does F10.

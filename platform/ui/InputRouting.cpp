@@ -181,7 +181,9 @@ void RouteMouse(const display::Event& e)
         break;
     }
     if (hit != HTCLIENT && message != WM_MOUSEWHEEL) {
-        if (message == WM_LBUTTONDOWN && hit == HTCAPTION && !top->IsChild()) {
+        if (e.type == display::EventType::DoubleClick && e.button == display::Button::Left && hit == HTCAPTION) {
+            Post(target, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), e, screen);
+        } else if (message == WM_LBUTTONDOWN && hit == HTCAPTION && !top->IsChild() && !(top->style & WS_MAXIMIZE)) {
             g_moving = top->handle;
             g_grip = POINT { screen.x - top->rect.left, screen.y - top->rect.top };
         } else if (message == WM_LBUTTONDOWN && hit >= HTLEFT && hit <= HTBOTTOMRIGHT && !top->IsChild()) {
@@ -300,6 +302,11 @@ void Route(const display::Event& e)
             Post(w, WM_SYSCOMMAND, SC_CLOSE, 0, e, {});
         break;
     }
+    case display::EventType::Placed:
+        for (const auto& top : TopLevelWindows())
+            if (top->surface && top->surface->displayWindow == e.window && e.window != 0)
+                FollowDesktopPlace(top->handle, RECT { e.x, e.y, e.x + e.width, e.y + e.height });
+        break;
     case display::EventType::DropFiles:
         DeliverDroppedFiles(e.files, ScreenPoint(e));
         break;

@@ -80,6 +80,71 @@ void DrawTextIn(HDC hdc, std::string_view text, RECT rect, UINT format, COLORREF
     SelectObject(hdc, old);
 }
 
+CaptionButtons CaptionButtonsOf(const Window& w)
+{
+    CaptionButtons buttons;
+    const Frame f = FrameOf(w.style, w.exStyle, false);
+    if (f.caption == 0 || !(w.style & WS_SYSMENU))
+        return buttons;
+    const int width = w.rect.right - w.rect.left;
+    const RECT bar { f.left, f.top - f.caption, width - f.right, f.top - 1 };
+    const int size = f.caption - 5;
+    buttons.close = { bar.right - size - 4, bar.top + 2, bar.right - 2, bar.top + 2 + size };
+    if ((w.exStyle & WS_EX_TOOLWINDOW) || !(w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        return buttons;
+    const int boxWidth = buttons.close.right - buttons.close.left;
+    buttons.maximise = { buttons.close.left - 2 - boxWidth, buttons.close.top, buttons.close.left - 2, buttons.close.bottom };
+    buttons.minimise = { buttons.maximise.left - boxWidth, buttons.close.top, buttons.maximise.left, buttons.close.bottom };
+    return buttons;
+}
+
+namespace {
+
+// A caption button's glyph: the cross, the window, two windows, the bar of an icon.
+enum class Glyph { Close,
+    Maximise,
+    Restore,
+    Minimise };
+
+void DrawCaptionButton(HDC hdc, RECT box, Glyph glyph, bool enabled)
+{
+    RECT inner = box;
+    RaisedEdge(hdc, inner);
+    FillSolid(hdc, inner, kFace);
+    const COLORREF ink = enabled ? kText : kShadow;
+    const int cx = (box.left + box.right) / 2 - 1;
+    const int cy = (box.top + box.bottom) / 2 - 1;
+    switch (glyph) {
+    case Glyph::Close:
+        for (int d = -3; d <= 3; ++d) {
+            FillSolid(hdc, RECT { cx + d, cy + d, cx + d + 2, cy + d + 1 }, ink);
+            FillSolid(hdc, RECT { cx + d, cy - d, cx + d + 2, cy - d + 1 }, ink);
+        }
+        break;
+    case Glyph::Maximise: {
+        RECT frame { cx - 4, cy - 4, cx + 5, cy + 4 };
+        Edge(hdc, frame, ink, ink);
+        FillSolid(hdc, RECT { frame.left, frame.top, frame.right, frame.top + 1 }, ink);
+        break;
+    }
+    case Glyph::Restore: {
+        RECT back { cx - 2, cy - 5, cx + 5, cy + 1 };
+        Edge(hdc, back, ink, ink);
+        FillSolid(hdc, RECT { back.left, back.top, back.right, back.top + 1 }, ink);
+        RECT front { cx - 4, cy - 2, cx + 3, cy + 4 };
+        FillSolid(hdc, front, kFace);
+        Edge(hdc, front, ink, ink);
+        FillSolid(hdc, RECT { front.left, front.top, front.right, front.top + 1 }, ink);
+        break;
+    }
+    case Glyph::Minimise:
+        FillSolid(hdc, RECT { cx - 3, cy + 2, cx + 3, cy + 4 }, ink);
+        break;
+    }
+}
+
+} // namespace
+
 void DrawFrame(HDC hdc, const Window& w, bool active)
 {
     const Frame f = FrameOf(w.style, w.exStyle, false);
@@ -101,20 +166,16 @@ void DrawFrame(HDC hdc, const Window& w, bool active)
     FillSolid(hdc, bar, active ? kActiveCaption : kInactiveCaption);
     FillSolid(hdc, RECT { r.left, bar.bottom, r.right, bar.bottom + 1 }, kFace);
     int textRight = bar.right - 2;
-    if (w.style & WS_SYSMENU) {
-        // The close box: a small raised button with a cross.
-        const int size = f.caption - 5;
-        RECT box { bar.right - size - 4, bar.top + 2, bar.right - 2, bar.top + 2 + size };
-        RECT inner = box;
-        RaisedEdge(hdc, inner);
-        FillSolid(hdc, inner, kFace);
-        const int cx = (box.left + box.right) / 2 - 1;
-        const int cy = (box.top + box.bottom) / 2 - 1;
-        for (int d = -3; d <= 3; ++d) {
-            FillSolid(hdc, RECT { cx + d, cy + d, cx + d + 2, cy + d + 1 }, kText);
-            FillSolid(hdc, RECT { cx + d, cy - d, cx + d + 2, cy - d + 1 }, kText);
-        }
-        textRight = box.left - 2;
+    const CaptionButtons buttons = CaptionButtonsOf(w);
+    if (!IsRectEmpty(&buttons.close)) {
+        DrawCaptionButton(hdc, buttons.close, Glyph::Close, true);
+        textRight = buttons.close.left - 2;
+    }
+    if (!IsRectEmpty(&buttons.maximise)) {
+        DrawCaptionButton(hdc, buttons.maximise, (w.style & WS_MAXIMIZE) ? Glyph::Restore : Glyph::Maximise,
+            (w.style & WS_MAXIMIZEBOX) != 0);
+        DrawCaptionButton(hdc, buttons.minimise, Glyph::Minimise, (w.style & WS_MINIMIZEBOX) != 0);
+        textRight = buttons.minimise.left - 2;
     }
     RECT text { bar.left + 4, bar.top, textRight, bar.bottom };
     DrawTextIn(hdc, w.title, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX,

@@ -36,6 +36,15 @@ void DrawTextIn(HDC hdc, std::string_view text, RECT rect, UINT format, COLORREF
 // The size of one line of text in the dialog font (menus, bars and tips measure their items so).
 SIZE DialogTextSize(std::string_view text);
 
+// The caption's buttons in window pixels; an empty rect for a button the window has not (minimise
+// and maximise come with a system menu and their styles, never on a tool window).
+struct CaptionButtons {
+    RECT close {};
+    RECT maximise {};
+    RECT minimise {};
+};
+CaptionButtons CaptionButtonsOf(const struct Window& window);
+
 // A top-level window's frame and caption in its own picture.
 void DrawFrame(HDC windowDc, const struct Window& window, bool active);
 

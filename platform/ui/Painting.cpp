@@ -162,8 +162,16 @@ void InvalidateTree(const WindowPtr& w, bool erase)
 void SurfaceShown(Window& w)
 {
     Surface& s = *w.surface;
-    if (s.displayWindow == 0)
+    if (s.displayWindow == 0) {
         s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle));
+        // Under a window manager an owned window stays above its owner, and a sizing frame lets it
+        // be sized and maximised there too.
+        const WindowPtr owner = Find(w.owner);
+        const int ownerWindow = owner && owner->surface ? owner->surface->displayWindow : 0;
+        const bool sizable = (w.style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) != 0;
+        if (ownerWindow != 0 || sizable)
+            display::Get().DescribeWindow(s.displayWindow, ownerWindow, sizable);
+    }
     s.changed = true;
     SurfaceRaised(w);
     // Made active while hidden (a dialog focusing its first control before it shows): the screen's

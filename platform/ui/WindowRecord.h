@@ -114,6 +114,9 @@ void SurfaceShown(Window& window);
 void SurfaceRaised(const Window& window);
 void SurfaceHidden(Window& window);
 void SurfaceMoved(Window& window);
+// The desktop (a window manager) moved or sized a shown window: it takes that place and is laid out
+// again at its new size, without placing the screen's window again.
+void FollowDesktopPlace(HWND window, const RECT& rect);
 void ResizeSurface(Window& window);
 // Marks a window and its children for repainting (client area and, for top-level windows, frame).
 void InvalidateTree(const WindowPtr& window, bool erase);

@@ -91,6 +91,27 @@ void SendSizeAndMove(const WindowPtr& w)
     CallWindow(w, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
+} // namespace
+
+void FollowDesktopPlace(HWND window, const RECT& rect)
+{
+    WindowPtr w = Find(window);
+    if (!w || w->IsChild() || w->Iconic() || EqualRect(&w->rect, &rect))
+        return;
+    const bool sized = (rect.right - rect.left) != (w->rect.right - w->rect.left)
+        || (rect.bottom - rect.top) != (w->rect.bottom - w->rect.top);
+    w->rect = rect;
+    if (!(w->style & WS_MAXIMIZE))
+        w->restoreRect = rect;
+    if (sized) {
+        ResizeSurface(*w);
+        InvalidateTree(w, true);
+    }
+    SendSizeAndMove(w);
+}
+
+namespace {
+
 // Why the active window stops being it: it goes (hidden or destroyed), or it is minimised.
 enum class Leaving { Goes,
     Minimised };

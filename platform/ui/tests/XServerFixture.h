@@ -95,6 +95,10 @@ protected:
         Handle(std::chrono::milliseconds(300), dialog);
     }
 
+    // Starts openbox on the server; the windows shown from now on are managed by it.
+    bool StartWindowManager() { return m_server->StartWindowManager(); }
+    const std::string& ServerName() const { return m_server->Display(); }
+
     std::unique_ptr<testkit::XInput> input;
 
 private:
