@@ -26,19 +26,27 @@ protected:
 // generator's scan dialog asking about the low disk): a click on the box's button answers it.
 TEST_F(OwnedWindowXTest, ABoxOwnedByATopmostWindowTakesTheClickOnItsButton)
 {
+    bool windowManager = false;
     struct Case {
         const char* owner;
         DWORD exStyle; // the owner made topmost as it is made
         bool madeTopmost; // ... or afterwards
         bool topmostAgainWhileAsking; // its timer makes it topmost again while the box is up
+        bool managed; // under a window manager (it stays for the cases after)
     };
     const Case cases[] = {
-        { "made topmost after it is shown", 0, true, false },
-        { "made with the topmost style", WS_EX_TOPMOST, false, false },
-        { "made topmost again while the box asks", 0, true, true },
+        { "made topmost after it is shown", 0, true, false, false },
+        { "made with the topmost style", WS_EX_TOPMOST, false, false, false },
+        { "made topmost again while the box asks", 0, true, true, false },
+        { "made topmost after it is shown, under a window manager", 0, true, false, true },
+        { "made topmost again while the box asks, under a window manager", 0, true, true, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.owner);
+        if (c.managed && !windowManager) {
+            ASSERT_TRUE(StartWindowManager());
+            windowManager = true;
+        }
         HWND owner = CreateWindowExA(c.exStyle, "#32770", "Scan", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 150, 500,
             400, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
@@ -46,6 +54,9 @@ TEST_F(OwnedWindowXTest, ABoxOwnedByATopmostWindowTakesTheClickOnItsButton)
             SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(owner);
         Handle(std::chrono::milliseconds(300));
+        // openbox keeps a first press on a window it has not focused itself.
+        if (c.managed)
+            ClickAt({ 450, 200 });
 
         // The box's No button, found as its loop starts; the person clicks it, and presses
         // Escape later in case the click was lost.

@@ -134,7 +134,8 @@ protected:
         ShowWindow(tool, SW_SHOWNA);
         SetForegroundWindow(frame);
         Handle(std::chrono::milliseconds(600));
-        // openbox keeps the first press on a window it has not focused itself.
+        // A click inside first: openbox keeps a press on a window it has not focused itself (the
+        // corner drag below would go to it).
         ClickAt({ 450, 150 });
     }
 
