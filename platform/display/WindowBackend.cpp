@@ -163,6 +163,10 @@ public:
         // A window drawn in software is handed to the window system as it is; passed on through a
         // GL texture instead, the window is made again for GL and every frame costs a texture upload.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // A press that brings a window the focus is the user's click, as on the system this replaces
+        // (SDL drops a press within 200 ms of the focus, which a window manager gives on that press:
+        // the first drag of a frame's corner went nowhere).
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
         // Without a desktop session SDL falls back to drivers that show nothing: that is no screen,

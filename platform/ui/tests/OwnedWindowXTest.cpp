@@ -54,9 +54,6 @@ TEST_F(OwnedWindowXTest, ABoxOwnedByATopmostWindowTakesTheClickOnItsButton)
             SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(owner);
         Handle(std::chrono::milliseconds(300));
-        // openbox keeps a first press on a window it has not focused itself.
-        if (c.managed)
-            ClickAt({ 450, 200 });
 
         // The box's No button, found as its loop starts; the person clicks it, and presses
         // Escape later in case the click was lost.

@@ -134,9 +134,6 @@ protected:
         ShowWindow(tool, SW_SHOWNA);
         SetForegroundWindow(frame);
         Handle(std::chrono::milliseconds(600));
-        // A click inside first: openbox keeps a press on a window it has not focused itself (the
-        // corner drag below would go to it).
-        ClickAt({ 450, 150 });
     }
 
     // The point of a window's caption button, on the screen.
