@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/display/Png.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
