@@ -330,11 +330,23 @@ HRESULT RevokeDragDrop(HWND window)
     return DropRegistry().erase(window) != 0 ? kDropOk : DRAGDROP_E_NOTREGISTERED;
 }
 
+namespace {
+thread_local DROPEFFECT t_dragAllowed = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+} // namespace
+
+DROPEFFECT DragAllowedEffects()
+{
+    return t_dragAllowed;
+}
+
 HRESULT DoDragDrop(const DragData& data, DROPEFFECT allowed, DROPEFFECT* effect)
 {
     DROPEFFECT done = DROPEFFECT_NONE;
     DragLoop loop(data, allowed);
+    const DROPEFFECT outer = t_dragAllowed;
+    t_dragAllowed = allowed;
     const HRESULT result = loop.Run(done);
+    t_dragAllowed = outer;
     if (effect != nullptr)
         *effect = done;
     return result;

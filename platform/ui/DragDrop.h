@@ -87,6 +87,8 @@ HRESULT RevokeDragDrop(HWND window);
 // Runs the drag until a drop (DRAGDROP_S_DROP, *effect what the target did) or a cancel
 // (DRAGDROP_S_CANCEL, *effect none). The pointer shows the effect a drop would have.
 HRESULT DoDragDrop(const DragData& data, DROPEFFECT allowed, DROPEFFECT* effect);
+// The effects the source of the drag now running allows (copy, move and link outside a drag).
+DROPEFFECT DragAllowedEffects();
 
 // The pointer shapes of a drag: no drop, copy, move.
 HCURSOR DragCursor(DROPEFFECT effect);

@@ -2,7 +2,9 @@
 // is the one its menus and keys act on, and the delete question names what goes.
 #include "ScreenExplorer.h"
 
+#include "korrel/dialogs/ConfirmDragDialog.h"
 #include "korrel/dialogs/ConfirmFileDialog.h"
+#include "korrel/panes/clipboard/PinboardView.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/folder/CorridorView.h"
 #include "korrel/panes/folder/FolderListBox.h"
@@ -124,6 +126,22 @@ TEST_P(PaneCommandsOnScreen, ARightClickedFolderOffersItsCommandsInItsMenu)
     for (UINT command : { korrel::kCmdOpen, korrel::kCmdNewFolder, korrel::kCmdDelete, korrel::kCmdRename, korrel::kCmdCopy,
              korrel::kCmdMove, korrel::kCmdProperties })
         EXPECT_EQ(m_menuEnabled[command], true) << command;
+}
+
+TEST_P(PaneCommandsOnScreen, AnEntryOfTheCopyClipboardDraggedOntoAFolderIsCopiedThere)
+{
+    Start();
+    // The help window stands over the board's entries: the user closes it first.
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    PickAFileInDocuments();
+    m_frame->SendMessage(WM_COMMAND, korrel::kCmdCopy);
+    PumpFor(std::chrono::milliseconds(200));
+    ASSERT_FALSE(Clipboard().ShowsMoveClipboard());
+    const POINT entry = ClipboardEntryAt("note14.txt");
+    ui::SetModalResponder([](const ui::ModalRequest&) -> std::optional<int> { return korrel::kConfirmDragYes; });
+    DragWithLeftButton(entry, FolderRowAt("Pictures"));
+    EXPECT_TRUE(fs::exists(HostE("Pictures/note14.txt"))) << "copied without Ctrl held";
+    EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PaneCommandsOnScreen,

@@ -58,7 +58,11 @@ POINT ElementOnScreen(CDisplayPaneView& pane, const char* name)
     const CPoint scroll = pane.GetScrollPosition();
     for (CDisplayElement* element : pane.List().Elements()) {
         CFileElement* file = element->GetFileElement();
-        if (file != nullptr && file->GetNameRef() == CString(name))
+        // A clipboard entry is named by its whole path: its last part counts.
+        std::string_view shown = file != nullptr ? file->GetNameRef().view() : std::string_view();
+        if (const std::size_t slash = shown.rfind('\\'); slash != std::string_view::npos && slash + 1 < shown.size())
+            shown.remove_prefix(slash + 1);
+        if (file != nullptr && shown == name)
             return OnScreen(pane, element->GetLeft() + element->GetWidth() / 2 - scroll.x,
                 element->GetTop() + element->GetHeight() / 2 - scroll.y);
     }
@@ -175,6 +179,48 @@ POINT ScreenExplorer::DriveAt(const char* name)
 POINT ScreenExplorer::FileAt(const char* name)
 {
     return ElementOnScreen(Files(), name);
+}
+
+POINT ScreenExplorer::ClipboardEntryAt(const char* name)
+{
+    return ElementOnScreen(Clipboard(), name);
+}
+
+void ScreenExplorer::DragWithLeftButton(POINT from, POINT to)
+{
+    // The drag runs a loop of its own: the pointer moves on from there, a step at a time.
+    std::vector<POINT> steps;
+    for (int i = 1; i <= 8; ++i)
+        steps.push_back(POINT { from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8 });
+    std::size_t next = 0;
+    bool released = false;
+    auto lastStep = std::chrono::steady_clock::now();
+    const std::function<void()> step = [&] {
+        if (released || std::chrono::steady_clock::now() - lastStep < std::chrono::milliseconds(30))
+            return;
+        lastStep = std::chrono::steady_clock::now();
+        if (next < steps.size()) {
+            m_input->MovePointer(steps[next].x, steps[next].y);
+            ++next;
+            return;
+        }
+        released = true;
+        m_input->Button(1, false);
+    };
+    ui::SetIdleHook(step);
+    ASSERT_TRUE(m_input->MovePointer(from.x, from.y));
+    PumpFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(m_input->Button(1, true));
+    PumpUntil(
+        [&] {
+            step();
+            return released;
+        },
+        std::chrono::seconds(5));
+    PumpFor(std::chrono::milliseconds(300));
+    ui::SetIdleHook(nullptr);
+    if (!released)
+        m_input->Button(1, false);
 }
 
 POINT ScreenExplorer::FolderRowAt(const char* name)

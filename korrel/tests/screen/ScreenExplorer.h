@@ -70,6 +70,10 @@ protected:
     POINT DriveAt(const char* name);
     POINT FolderRowAt(const char* name);
     POINT FileAt(const char* name);
+    // An entry of the clipboard the pane shows, by the last part of its path.
+    POINT ClipboardEntryAt(const char* name);
+    // Presses the left button at one point, moves to the other in steps and lets go there.
+    void DragWithLeftButton(POINT from, POINT to);
 
     // Chooses the item of the open pop-up menu that sends this command by clicking it, from the
     // loop the menu runs; false when no menu opens or it has no such item.

@@ -10,6 +10,21 @@ CPoint ClientPoint(HWND window, POINT screen)
     return CPoint(screen.x, screen.y);
 }
 
+// What a drop target's answer becomes when its source does not allow it: a move the source only
+// lets copy is a copy, and the other way round; a link is never turned into anything else.
+DROPEFFECT FilterDropEffect(DROPEFFECT wanted, DROPEFFECT allowed)
+{
+    if ((wanted & allowed) == wanted)
+        return wanted;
+    if (wanted == DROPEFFECT_MOVE && (allowed & DROPEFFECT_COPY) != 0)
+        return DROPEFFECT_COPY;
+    if (wanted == DROPEFFECT_COPY && (allowed & DROPEFFECT_MOVE) != 0)
+        return DROPEFFECT_MOVE;
+    if ((wanted == DROPEFFECT_MOVE || wanted == DROPEFFECT_COPY) && (allowed & DROPEFFECT_LINK) != 0)
+        return DROPEFFECT_LINK;
+    return DROPEFFECT_NONE;
+}
+
 } // namespace
 
 void COleDataSource::CacheGlobalData(CLIPFORMAT format, HGLOBAL block)
@@ -65,13 +80,15 @@ BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint)
 DROPEFFECT COleDropTarget::DragEnter(HWND window, const ui::DragData& data, DWORD keys, POINT screen)
 {
     COleDataObject object(&data);
-    return OnDragEnter(CWnd::FromHandle(window), &object, keys, ClientPoint(window, screen));
+    return FilterDropEffect(OnDragEnter(CWnd::FromHandle(window), &object, keys, ClientPoint(window, screen)),
+        ui::DragAllowedEffects());
 }
 
 DROPEFFECT COleDropTarget::DragOver(HWND window, const ui::DragData& data, DWORD keys, POINT screen)
 {
     COleDataObject object(&data);
-    return OnDragOver(CWnd::FromHandle(window), &object, keys, ClientPoint(window, screen));
+    return FilterDropEffect(OnDragOver(CWnd::FromHandle(window), &object, keys, ClientPoint(window, screen)),
+        ui::DragAllowedEffects());
 }
 
 void COleDropTarget::DragLeave(HWND window)
