@@ -45,7 +45,7 @@ const CommentBox kGeneralCommentBoxes[kGeneralCommentCount] = {
     { 1024, "Multi-Clipboard / Camera Snapshot:", "\nMulti-Clipboard : ", 1405 },
     { 1025, "The Omvar Help System :", "\nThe Omvar Help System : ", 1477 },
     { 1026, "The Omvar Scoring System (Korrel only):", "\nThe Omvar Scoring System : ", 1548 },
-    { 1027, "Categorized Drives :", "\nCategorized Drives : ", 1622 },
+    { 1027, "Categorized Drives :", "\nCategorized Drives : ", 1621 },
     { 1028, "Virtual Drives :", "\nVirtual Drives : ", 1693 },
     { 1029, "Inclusion List :", "\nInclusion List : ", 1764 },
     { 1030, "Light-up buttons :", "\nLight-up Buttons : ", 1835 },

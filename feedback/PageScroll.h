@@ -9,7 +9,7 @@ namespace feedback {
 inline constexpr int kGeneralPageHeight = 2476;
 inline constexpr int kGeneralPageRange = 1976;
 inline constexpr int kBugPageHeight = 2000;
-inline constexpr int kBugPageRange = 1470;
+inline constexpr int kBugPageRange = 1490;
 
 // The position a scroll request leads to from `position` within 0 to `maximum`; the thumb goes
 // where it is dragged (and where it is let go); top, bottom and end of scroll stay where they are. The contents move by

@@ -42,46 +42,46 @@ constexpr feedback::PagePicture kBugPictures[] = { { 265, 6, 20 }, { 269, 25, 12
 
 const feedback::PageText kBugHeadTexts[] = {
     { "Please choose the nature of your feedback:", { 6, 100, 430, 120 }, 8, kPageBold },
-    { "General Feedback", { 105, 123, 430, 145 }, 8, kPagePlain },
-    { "Bug Report", { 140, 144, 430, 160 }, 8, kPagePlain },
+    { "General Feedback", { 92, 123, 430, 145 }, 8, kPagePlain },
+    { "Bug Report", { 133, 144, 430, 160 }, 8, kPagePlain },
 };
 
 const feedback::PageText kBugSectionTexts[] = {
     { "About the Bug", { 6, 570, 430, 590 }, 10, kPageBold },
     { "Please describe the problem in the box below :", { 6, 588, 430, 615 }, 9, kPageBold },
     { "About You", { 6, 751, 430, 775 }, 10, kPageBold },
-    { "About Your PC", { 6, 1025, 430, 1050 }, 10, kPageBold },
+    { "About Your PC", { 6, 1014, 430, 1050 }, 10, kPageBold },
 };
 
 const feedback::PageText kBugLowerTexts[] = {
-    { "Other programs running at the same time the bug occured (if known):", { 6, 1383, 430, 1900 }, 9, kPageBold },
+    { "Other programs running at the same time the bug occured (if known):", { 6, 1383, 448, 1900 }, 9, kPageBold },
     { "Windows Resources when the bug occured (if known):", { 6, 1530, 430, 1900 }, 9, kPageBold },
-    { "System (%)", { 93, 1550, 430, 1900 }, 8, kPageItalic },
-    { "User (%)", { 212, 1550, 430, 1900 }, 8, kPageItalic },
-    { "GDI (%)", { 319, 1550, 430, 1900 }, 8, kPageItalic },
+    { "System (%)", { 83, 1550, 430, 1900 }, 8, kPageItalic },
+    { "User (%)", { 208, 1550, 430, 1900 }, 8, kPageItalic },
+    { "GDI (%)", { 314, 1550, 430, 1900 }, 8, kPageItalic },
     { "Thank you for reporting this problem to us, it will receive prompt attention.", { 6, 1647, 430, 1900 }, 8,
         kPageBold },
 };
 
 const feedback::PageText kBugSendCaptions[] = {
-    { "Send Feedback by Land Mail - Slow but sure!", { 8, 1690, 170, 1900 }, 8, kPageItalic },
-    { "Send Feedback by Email - it's the best!", { 180, 1690, 280, 1900 }, 8, kPageItalic },
-    { "Send Feedback by Fax - if you don't have Email", { 300, 1690, 390, 1900 }, 8, kPageItalic },
+    { "Send Feedback by Land Mail - Slow but sure!", { 8, 1704, 170, 1900 }, 8, kPageItalic },
+    { "Send Feedback by Email - it's the best!", { 180, 1704, 280, 1900 }, 8, kPageItalic },
+    { "Send Feedback by Fax - if you don't have Email", { 300, 1704, 448, 1900 }, 8, kPageItalic },
 };
 
 const feedback::PageText kBugExplanations[] = {
     { kBugIntroduction, { 6, 165, 430, 450 }, 8, kPageItalic },
     { "All of the following questions are optional - it's not necessary to answer all of them to file your report, "
       "but the more information you can give us, the greater our chances of tracking down the problem. Thanks.",
-        { 6, 455, 430, 500 }, 8, kPageBold },
+        { 6, 455, 468, 500 }, 8, kPageBold },
 };
 
 const feedback::PageText kBugRedExplanations[] = {
     { kBugPrivacy, { 6, 509, 430, 570 }, 8, kPageItalic },
     { "(Where possible, please include clear instructions so that we have the best chance of repeating the "
       "problem).",
-        { 6, 630, 100, 730 }, 8, kPageItalic },
-    { "First Name                :", { 6, 796, 430, 809 }, 9, kPageBold },
+        { 6, 630, 124, 730 }, 8, kPageItalic },
+    { "First Name                :", { 6, 796, 430, 811 }, 9, kPageBold },
     { "Last Name                :", { 6, 829, 430, 844 }, 9, kPageBold },
     { "Street Address 1     :", { 6, 862, 430, 879 }, 9, kPageBold },
     { "Street Address 2     :", { 6, 895, 430, 914 }, 9, kPageBold },
@@ -93,13 +93,13 @@ const feedback::PageText kBugRedExplanations[] = {
     { "Email       :", { 250, 994, 430, 1014 }, 9, kPageBold },
     { "Please push the button below to test your hardware. If your PC is not stable enough to support certain tests, "
       "disable them by removing the check from the relevant boxes.",
-        { 6, 1045, 430, 1075 }, 8, kPageItalic },
+        { 6, 1034, 430, 1076 }, 8, kPageItalic },
 };
 
 const feedback::PageText kBugHints[] = {
     { "When the bug occurs, hold down the CTRL, ALT and DEL keys simultaneously to summon the Windows Task Manager, "
       "and make a note of any listed applications.",
-        { 6, 1405, 130, 1530 }, 8, kPageItalic },
+        { 6, 1405, 148, 1530 }, 8, kPageItalic },
     { "Resources can be determined by running the 'Resource Monitor' program, found on the Start Menu under "
       "Programs/ Accessories/ System Tools. When running, double-click on the icon which appears on the start-bar to "
       "get a detailed breakdown of these figures. If you do this prior or during the bug's appearance, it will give "
@@ -131,13 +131,6 @@ const BugEdit kBugEdits[] = {
     { 1154, &feedback::BugAnswers::userResources },
     { 1155, &feedback::BugAnswers::gdiResources },
 };
-
-template<std::size_t N>
-void DrawBugTexts(HWND window, HDC dc, const feedback::PageText (&texts)[N])
-{
-    for (const auto& text : texts)
-        feedback::DrawPageText(window, dc, text);
-}
 
 } // namespace
 
@@ -197,25 +190,29 @@ void CBugReportPage::OnPaint()
     SetBkMode(dc, TRANSPARENT);
     DrawPictures(dc);
 
-    SetTextColor(dc, feedback::kPageBlack);
-    DrawBugTexts(window, dc, kBugHeadTexts);
-    SetTextColor(dc, feedback::kPageDarkRed);
-    DrawBugTexts(window, dc, kBugSectionTexts);
+    feedback::DrawPainted(window, dc, PaintedTexts());
+}
+
+feedback::PaintedTexts CBugReportPage::PaintedTexts() const
+{
+    using feedback::AddPainted;
+    using feedback::kPageBlack;
+    using feedback::kPageDarkRed;
+    feedback::PaintedTexts texts;
+    AddPainted(texts, kBugHeadTexts, kPageBlack);
+    AddPainted(texts, kBugSectionTexts, kPageDarkRed);
     for (const auto& row : feedback::BugTestRows()) {
-        feedback::DrawPageText(window, dc, { row.caption, { 6, row.captionY, 430, kBugRowBottom }, 9, kPageBold });
-        feedback::DrawPageText(window, dc,
-            { m_results.Value(row.test).c_str(), { kBugValueLeft, row.valueY, 430, kBugRowBottom }, 9, kPageBold });
+        const feedback::PageText caption { row.caption, { 6, row.captionY, 430, kBugRowBottom }, 9, kPageBold };
+        const feedback::PageText value { "%s", { kBugValueLeft, row.valueY, 430, kBugRowBottom }, 9, kPageBold };
+        AddPainted(texts, { &caption, 1 }, kPageDarkRed);
+        AddPainted(texts, { &value, 1 }, kPageDarkRed, m_results.Value(row.test).c_str());
     }
-    SetTextColor(dc, feedback::kPageBlack);
-    DrawBugTexts(window, dc, kBugLowerTexts);
-    SetTextColor(dc, feedback::kPageDarkRed);
-    DrawBugTexts(window, dc, kBugSendCaptions);
-    SetTextColor(dc, feedback::kPageBlack);
-    DrawBugTexts(window, dc, kBugExplanations);
-    SetTextColor(dc, feedback::kPageDarkRed);
-    DrawBugTexts(window, dc, kBugRedExplanations);
-    SetTextColor(dc, feedback::kPageBlack);
-    DrawBugTexts(window, dc, kBugHints);
+    AddPainted(texts, kBugLowerTexts, kPageBlack);
+    AddPainted(texts, kBugSendCaptions, kPageDarkRed);
+    AddPainted(texts, kBugExplanations, kPageBlack);
+    AddPainted(texts, kBugRedExplanations, kPageDarkRed);
+    AddPainted(texts, kBugHints, kPageBlack);
+    return texts;
 }
 
 void CBugReportPage::OnGeneralFeedback()

@@ -5,6 +5,7 @@
 
 #include "feedback/BugReport.h"
 #include "feedback/app/FeedbackPage.h"
+#include "feedback/app/PageText.h"
 
 class CBugReportPage : public CFeedbackPage {
 public:
@@ -29,6 +30,8 @@ public:
 
     const feedback::BugAnswers& Answers() const { return m_answers; }
     const feedback::BugTestResults& Results() const { return m_results; }
+    // The texts the page paints, in order, with the tests' values as they stand.
+    feedback::PaintedTexts PaintedTexts() const;
     // "Push to test".
     void RunTests();
 

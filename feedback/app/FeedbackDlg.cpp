@@ -35,7 +35,7 @@ constexpr const char* kCloseQuestion = "Close Feedback? What you have typed on i
 const feedback::PageText kMarginTexts[] = {
     { "Tarvik Feedback - tell us what you think of our products", { 5, 0, 405, 14 }, 8, feedback::kPageBold },
     { " Welcome!", { 4, 16, 405, 30 }, 8, feedback::kPagePlain },
-    { "what you think", { 89, 392, 165, 415 }, 8, feedback::kPageItalic },
+    { "what you think", { 89, 392, 165, 420 }, 8, feedback::kPageItalic },
 };
 
 } // namespace
@@ -124,8 +124,14 @@ void CFeedbackDlg::OnPaint()
     if (paint.GetSafeHdc() == nullptr)
         return;
     SetBkMode(paint.GetSafeHdc(), TRANSPARENT);
-    for (const auto& text : kMarginTexts)
-        feedback::DrawPageText(GetSafeHwnd(), paint.GetSafeHdc(), text);
+    feedback::DrawPainted(GetSafeHwnd(), paint.GetSafeHdc(), PaintedTexts());
+}
+
+feedback::PaintedTexts CFeedbackDlg::PaintedTexts() const
+{
+    feedback::PaintedTexts texts;
+    feedback::AddPainted(texts, kMarginTexts, feedback::kPageBlack);
+    return texts;
 }
 
 BOOL CFeedbackDlg::OnEraseBkgnd(CDC* dc)

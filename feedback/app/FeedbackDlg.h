@@ -6,6 +6,7 @@
 
 #include "feedback/app/ButtonFaces.h"
 #include "feedback/app/PageContainerDlg.h"
+#include "feedback/app/PageText.h"
 #include "feedback/app/TopPanelDlg.h"
 
 class CFeedbackDlg : public CDialog {
@@ -26,6 +27,8 @@ public:
     void HideAllPages();
 
     CPageContainerDlg& Container() { return m_container; }
+    // The texts the margin paints.
+    feedback::PaintedTexts PaintedTexts() const;
     void SetSendServices(const feedback::SendServicesFactory& services);
 
 protected:

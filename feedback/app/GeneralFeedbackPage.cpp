@@ -42,8 +42,8 @@ constexpr feedback::PagePicture kGeneralPictures[] = { { 265, 6, 20 }, { 261, 6,
 // kGeneralBlackTexts and again before the thank-you line.
 const feedback::PageText kGeneralHeadTexts[] = {
     { "Please choose the nature of your feedback:", { 6, 100, 430, 120 }, 8, kPageBold },
-    { "General Feedback", { 105, 123, 430, 145 }, 8, kPagePlain },
-    { "Bug Report", { 140, 144, 430, 160 }, 8, kPagePlain },
+    { "General Feedback", { 92, 123, 430, 145 }, 8, kPagePlain },
+    { "Bug Report", { 133, 144, 430, 160 }, 8, kPagePlain },
     { kGeneralIntroduction, { 6, 200, 430, 1600 }, 8, kPageItalic },
 };
 
@@ -61,23 +61,23 @@ const feedback::PageText kGeneralRedTexts[] = {
     { "Your Home                 :", { 6, 778, 430, 894 }, 9, kPageBold },
     { "Your Lifestyle            :", { 6, 811, 430, 894 }, 9, kPageBold },
     { "Favorite Hobby        :", { 6, 843, 430, 994 }, 9, kPageBold },
-    { "How did you hear about us?", { 6, 869, 100, 994 }, 9, kPageBold },
+    { "How did you hear about us?", { 6, 869, 117, 994 }, 9, kPageBold },
     { "Your Email                  :", { 6, 906, 430, 994 }, 9, kPageBold },
     { ":", { 119, 876, 430, 994 }, 9, kPageBold },
     { "About your PC", { 6, 931, 430, 994 }, 10, kPageBold },
 };
 
 const feedback::PageText kGeneralPcTexts[] = {
-    { "Your PC Competence", { 6, 1007, 80, 1094 }, 9, kPageBold },
+    { "Your PC Competence", { 6, 1007, 117, 1094 }, 9, kPageBold },
     { ":", { 119, 1010, 430, 1194 }, 9, kPageBold },
     { "Access to PC             :", { 6, 1041, 430, 1094 }, 9, kPageBold },
     { "User(s) of PC             :", { 6, 1077, 430, 1094 }, 9, kPageBold },
-    { "My next 3D Card will be", { 6, 1099, 80, 1194 }, 9, kPageBold },
+    { "My next 3D Card will be", { 6, 1099, 117, 1194 }, 9, kPageBold },
     { ":", { 119, 1104, 430, 1194 }, 9, kPageBold },
     { "Your comments", { 6, 1143, 430, 2000 }, 10, kPageBold },
     { "Please click the appropriate button for each of the questions below, and feel free to provide any comments "
       "and suggestions that you feel appropriate.",
-        { 6, 1160, 430, 2000 }, 8, kPageItalic },
+        { 6, 1160, 448, 2000 }, 8, kPageItalic },
 };
 
 const feedback::PageText kGeneralThanks { "Thank you for taking part in shaping our future software creations, and for "
@@ -87,7 +87,7 @@ const feedback::PageText kGeneralThanks { "Thank you for taking part in shaping 
 
 const feedback::PageText kGeneralSendCaptions[] = {
     { "Send Feedback by Land Mail - Slow but sure!", { 20, 2199, 170, 3000 }, 8, kPageItalic },
-    { "Send Feedback by Email - it's the best!", { 180, 2199, 260, 3000 }, 8, kPageItalic },
+    { "Send Feedback by Email - it's the best!", { 180, 2199, 278, 3000 }, 8, kPageItalic },
     { "Send Feedback by Fax - if you don't have Email", { 280, 2199, 420, 3000 }, 8, kPageItalic },
 };
 
@@ -148,31 +148,32 @@ void CGeneralFeedbackPage::OnPaint()
     feedback::GetExplorerScore(m_probes.score);
     feedback::GetCpuType(m_probes.processor);
     feedback::GetRamSize(m_probes.memory);
+    feedback::DrawPainted(window, dc, PaintedTexts());
+}
 
-    SetTextColor(dc, feedback::kPageBlack);
-    for (const auto& text : kGeneralHeadTexts)
-        feedback::DrawPageText(window, dc, text);
-    SetTextColor(dc, feedback::kPageDarkRed);
-    feedback::DrawPageText(window, dc, kGeneralRedTexts[0]);
-    feedback::DrawPageText(window, dc, kGeneralRedTexts[1]);
-    feedback::DrawPageText(window, dc, kGeneralScore, m_probes.score.c_str());
-    for (std::size_t i = 2; i < std::size(kGeneralRedTexts); ++i)
-        feedback::DrawPageText(window, dc, kGeneralRedTexts[i]);
-    feedback::DrawPageText(window, dc, kGeneralProcessor, m_probes.processor.c_str());
-    feedback::DrawPageText(window, dc, kGeneralMemory, m_probes.memory.c_str());
-    for (const auto& text : kGeneralPcTexts)
-        feedback::DrawPageText(window, dc, text);
+feedback::PaintedTexts CGeneralFeedbackPage::PaintedTexts() const
+{
+    using feedback::AddPainted;
+    using feedback::kPageBlack;
+    using feedback::kPageDarkRed;
+    const std::span<const feedback::PageText> red(kGeneralRedTexts);
+    feedback::PaintedTexts texts;
+    AddPainted(texts, kGeneralHeadTexts, kPageBlack);
+    AddPainted(texts, red.first(2), kPageDarkRed);
+    AddPainted(texts, { &kGeneralScore, 1 }, kPageDarkRed, m_probes.score.c_str());
+    AddPainted(texts, red.subspan(2), kPageDarkRed);
+    AddPainted(texts, { &kGeneralProcessor, 1 }, kPageDarkRed, m_probes.processor.c_str());
+    AddPainted(texts, { &kGeneralMemory, 1 }, kPageDarkRed, m_probes.memory.c_str());
+    AddPainted(texts, kGeneralPcTexts, kPageDarkRed);
     const auto boxes = feedback::GeneralComments();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const int bottom = i + kGeneralLongCaptions >= boxes.size() ? 3000 : 2000;
-        feedback::DrawPageText(
-            window, dc, { boxes[i].caption, { 6, boxes[i].captionY, 430, bottom }, 8, feedback::kPageBold });
+        const feedback::PageText caption { boxes[i].caption, { 6, boxes[i].captionY, 430, bottom }, 8, kPageBold };
+        AddPainted(texts, { &caption, 1 }, kPageDarkRed);
     }
-    SetTextColor(dc, feedback::kPageBlack);
-    feedback::DrawPageText(window, dc, kGeneralThanks);
-    SetTextColor(dc, feedback::kPageDarkRed);
-    for (const auto& text : kGeneralSendCaptions)
-        feedback::DrawPageText(window, dc, text);
+    AddPainted(texts, { &kGeneralThanks, 1 }, kPageBlack);
+    AddPainted(texts, kGeneralSendCaptions, kPageDarkRed);
+    return texts;
 }
 
 void CGeneralFeedbackPage::OnBugReport()

@@ -5,6 +5,7 @@
 
 #include "feedback/GeneralFeedback.h"
 #include "feedback/app/FeedbackPage.h"
+#include "feedback/app/PageText.h"
 
 class CGeneralFeedbackPage : public CFeedbackPage {
 public:
@@ -25,6 +26,8 @@ public:
     bool HasAnswers() override;
 
     const feedback::GeneralAnswers& Answers() const { return m_answers; }
+    // The texts the page paints, in order, with the probe texts of its last painting.
+    feedback::PaintedTexts PaintedTexts() const;
 
 protected:
     std::optional<feedback::MissingAnswer> FirstMissingAnswer() const override;

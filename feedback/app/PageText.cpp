@@ -7,6 +7,26 @@
 
 namespace feedback {
 
+void AddPainted(PaintedTexts& texts, std::span<const PageText> add, COLORREF colour, const char* value)
+{
+    for (const auto& text : add) {
+        CString words;
+        if (value != nullptr)
+            words.Format(text.text, value);
+        else
+            words = text.text;
+        texts.push_back({ words, text.rect, text.size, text.style, colour });
+    }
+}
+
+void DrawPainted(HWND window, HDC dc, const PaintedTexts& texts)
+{
+    for (const auto& text : texts) {
+        SetTextColor(dc, text.colour);
+        DrawPageText(window, dc, { text.text.c_str(), text.rect, text.size, text.style });
+    }
+}
+
 void DrawPageText(HWND window, HDC dc, const PageText& text)
 {
     RECT rect = text.rect;

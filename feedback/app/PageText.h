@@ -2,8 +2,12 @@
 // The pages' painted texts: word-wrapped, transparent, in the suite's text painter, and the colour
 // changes between black and the headings' dark red.
 
+#include "platform/core/CString.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win32/Types.h"
+
+#include <span>
+#include <vector>
 
 namespace feedback {
 
@@ -22,6 +26,22 @@ struct PageText {
     int size;
     unsigned style; // PageFontStyle bits
 };
+
+// A text as a window paints it: its own copy of the words (formatted with a value where it has
+// one) and its colour.
+struct PaintedText {
+    CString text;
+    RECT rect;
+    int size;
+    unsigned style;
+    COLORREF colour;
+};
+using PaintedTexts = std::vector<PaintedText>;
+
+// Adds texts in one colour; a text with a "%s" takes `value`.
+void AddPainted(PaintedTexts& texts, std::span<const PageText> add, COLORREF colour, const char* value = nullptr);
+// Paints them in order, each in its colour.
+void DrawPainted(HWND window, HDC dc, const PaintedTexts& texts);
 
 void DrawPageText(HWND window, HDC dc, const PageText& text);
 // Draws a text formatted with one argument (as "Your Score (Korrel only) : %s").

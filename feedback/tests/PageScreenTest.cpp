@@ -28,7 +28,7 @@ TEST(PageScroll, TheScrollTable)
         { SB_LINEUP, 500, 0, feedback::kGeneralPageRange, 490 },
         { SB_PAGEDOWN, 1976, 0, feedback::kGeneralPageRange, 1976 }, // at the end: nothing moves
         { SB_PAGEDOWN, 100, 0, feedback::kBugPageRange, 340 },
-        { SB_PAGEDOWN, 1400, 0, feedback::kBugPageRange, 1470 },
+        { SB_PAGEDOWN, 1400, 0, feedback::kBugPageRange, feedback::kBugPageRange },
         { SB_PAGEUP, 100, 0, feedback::kBugPageRange, 0 },
         { SB_PAGEUP, 1000, 0, feedback::kBugPageRange, 760 },
         { SB_THUMBTRACK, 30, 1234, feedback::kGeneralPageRange, 1234 },

@@ -11,6 +11,7 @@
 #include "feedback/PageScroll.h"
 #include "feedback/app/MessageDialog.h"
 
+#include "suite/drawing/DrawTextInFont.h"
 #include "suite/resources/ResourceScript.h"
 
 #include "platform/display/Display.h"
@@ -69,6 +70,70 @@ int TopOf(CWnd& child, CWnd& parent)
 bool Visible(HWND window)
 {
     return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// What is wrong with the painted texts of a window as its fonts lay them out: a word wider than its
+// rectangle (broken inside), lines beyond the rectangle's bottom, past the window's right edge or
+// below `reach` (where scrolling ends), a text under one of the window's shown controls (not its
+// etched lines and frames; the outer pixel of a text's box holds no ink) or over another text. A
+// caption's colon set off by a run of blanks is left out: it stands where the font's blanks put it.
+std::vector<std::string> LayoutFaults(HWND window, const feedback::PaintedTexts& texts, int reach = 1 << 20)
+{
+    RECT client {};
+    ::GetClientRect(window, &client);
+    std::vector<std::string> faults;
+    const HDC dc = GetDC(window);
+    std::vector<std::pair<RECT, std::string>> laid;
+    for (const auto& painted : texts) {
+        const bool bold = (painted.style & feedback::kPageBold) != 0;
+        const bool italic = (painted.style & feedback::kPageItalic) != 0;
+        std::string text(painted.text.view());
+        const std::string name = "\"" + text.substr(0, 40) + "\"";
+        if (text.ends_with("  :"))
+            text.erase(text.find_last_not_of(" :") + 1);
+        RECT measured = painted.rect;
+        DrawTextInFont(window, dc, painted.size, bold, italic, text.c_str(), &measured, DT_CALCRECT | DT_WORDBREAK);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+            const std::string word = text.substr(start, end - start);
+            RECT w {};
+            if (!word.empty()
+                && (DrawTextInFont(window, dc, painted.size, bold, italic, word.c_str(), &w, DT_CALCRECT | DT_SINGLELINE),
+                    w.right - w.left > painted.rect.right - painted.rect.left))
+                faults.push_back(name + ": the word \"" + word + "\" is wider than its rectangle");
+            start = end + 1;
+        }
+        if (measured.bottom > painted.rect.bottom)
+            faults.push_back(name + ": cut at the bottom of its rectangle");
+        if (measured.right > client.right)
+            faults.push_back(name + ": past the window's right edge");
+        if (measured.bottom > reach)
+            faults.push_back(name + ": below where scrolling ends");
+        const RECT ink { measured.left + 1, measured.top, measured.right - 1, measured.bottom };
+        for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!Visible(child) || GetDlgCtrlID(child) == -1)
+                continue;
+            RECT control {};
+            ::GetWindowRect(child, &control);
+            POINT corners[2] { { control.left, control.top }, { control.right, control.bottom } };
+            ScreenToClient(window, &corners[0]);
+            ScreenToClient(window, &corners[1]);
+            if (Overlap(ink, { corners[0].x, corners[0].y, corners[1].x, corners[1].y }))
+                faults.push_back(name + ": under control " + std::to_string(GetDlgCtrlID(child)));
+        }
+        for (const auto& [other, otherName] : laid)
+            if (Overlap(measured, other))
+                faults.push_back(name + ": over " + otherName);
+        laid.emplace_back(measured, name);
+    }
+    ReleaseDC(window, dc);
+    return faults;
 }
 
 class FeedbackDialogTest : public ::testing::Test {
@@ -372,6 +437,26 @@ TEST_F(FeedbackDialogTest, TheBugReportTestsRunOnceAndASendWithoutThemRunsThem)
     const std::string document = TempDrive::ReadHostFile(m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf");
     EXPECT_NE(document.find("Test Disabled"), std::string::npos);
     EXPECT_NE(document.find("bugs@tarvik.example"), std::string::npos);
+}
+
+// Every painted text shows whole with this machine's fonts: no word broken, nothing cut, nothing
+// under a control or over another text; the margin, both pages, the Bug Report page with its tests run.
+TEST_F(FeedbackDialogTest, EveryPaintedTextShowsWhole)
+{
+    CBugReportPage& bug = Container().BugReport();
+    EXPECT_EQ(LayoutFaults(m_dialog.GetSafeHwnd(), m_dialog.PaintedTexts()), std::vector<std::string> {});
+    RECT view {};
+    Container().GetClientRect(&view);
+    Container().General().Invalidate(TRUE);
+    PumpMessages();
+    EXPECT_EQ(LayoutFaults(Container().General().GetSafeHwnd(), Container().General().PaintedTexts(),
+                  feedback::kGeneralPageRange + view.bottom),
+        std::vector<std::string> {});
+    Container().SwitchPage(false);
+    bug.RunTests();
+    PumpMessages();
+    EXPECT_EQ(LayoutFaults(bug.GetSafeHwnd(), bug.PaintedTexts(), feedback::kBugPageRange + view.bottom),
+        std::vector<std::string> {});
 }
 
 TEST_F(FeedbackDialogTest, BothPagesTopToBottom)

@@ -73,16 +73,20 @@ public:
 [[maybe_unused]] ::testing::Environment* const g_environment
     = ::testing::AddGlobalTestEnvironment(new VirtualServerEnvironment);
 
-// Answers the message boxes in order (the dialogs run on as they are) and keeps what they asked.
+// Answers the message boxes in order (the dialogs run on as they are) and keeps what they asked; a
+// box beyond the answers is answered No (or its own button), so an unexpected box fails the test
+// instead of waiting for ever.
 class BoxAnswers {
 public:
     explicit BoxAnswers(std::vector<int> answers)
         : m_answers(std::move(answers))
     {
         ui::SetModalResponder([this](const ui::ModalRequest& request) -> std::optional<int> {
-            if (request.kind != ui::ModalRequest::Kind::MessageBox || m_asked.size() >= m_answers.size())
+            if (request.kind != ui::ModalRequest::Kind::MessageBox)
                 return std::nullopt;
             m_asked.push_back(request);
+            if (m_asked.size() > m_answers.size())
+                return (request.type & MB_YESNO) == MB_YESNO ? IDNO : IDOK;
             return m_answers[m_asked.size() - 1];
         });
     }
@@ -208,9 +212,13 @@ TEST_F(FeedbackOnX, ClosingWithTypedAnswersAsksFirstAndWithNoneClosesAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.windowManager && !g_server->HasWindowManager() && !g_server->StartWindowManager()) {
-            ADD_FAILURE() << "openbox does not start (tools/setup-deps.sh installs it)";
-            continue;
+        if (c.windowManager && !g_server->HasWindowManager()) {
+            if (!g_server->StartWindowManager()) {
+                ADD_FAILURE() << "openbox does not start (tools/setup-deps.sh installs it)";
+                continue;
+            }
+            // Let it finish taking over the screen before the next window asks to be shown.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         }
         for (const bool typed : { true, false }) {
             SCOPED_TRACE(typed ? "with a typed name" : "with nothing typed");

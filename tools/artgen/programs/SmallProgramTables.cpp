@@ -80,9 +80,11 @@ DialogResource FeedbackBugPage()
     c.push_back({ "", 1153, "Edit", kFeedbackEdit, 101, 953, 38, 12 });
     c.push_back({ "", 1154, "Edit", kFeedbackEdit, 172, 953, 38, 13 });
     c.push_back({ "", 1155, "Edit", kFeedbackEdit, 241, 953, 38, 12 });
-    c.push_back({ "Post", 1003, "Button", kBitmapButton, 11, 1022, 100, 16 });
-    c.push_back({ "Email", 1150, "Button", kBitmapButton, 121, 1022, 47, 16 });
-    c.push_back({ "Fax", 1004, "Button", kBitmapButton, 179, 1022, 100, 16 });
+    // Lower than the layout's 1022 so that the thank-you line above them shows whole with this
+    // platform's fonts.
+    c.push_back({ "Post", 1003, "Button", kBitmapButton, 11, 1031, 100, 16 });
+    c.push_back({ "Email", 1150, "Button", kBitmapButton, 121, 1031, 47, 16 });
+    c.push_back({ "Fax", 1004, "Button", kBitmapButton, 179, 1031, 100, 16 });
     FeedbackRules(c, { 60, 101, 308, 349, 460, 628, 848, 1013 },
         { { 4, 70, 162 }, { 4, 361, 69 }, { 3, 472, 52 }, { 4, 640, 70 } });
     return { 143, kFeedbackPageWidth, 1066, "WS_CHILD", "", c, "WS_EX_CONTROLPARENT" };
