@@ -6,3 +6,15 @@ if(TARGET tarvik_feedback)
     DEPS tarvik_feedback tarvik_win32_testing
   )
 endif()
+
+# The program started as a user starts it, staged as `make run` stages it, on a virtual X server of
+# 1024 x 768: from the process's start to its dialog painted on the screen (target: under 1 s).
+if(TARGET Feedback AND TARGET artwork)
+  tarvik_benchmark(feedback_start
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/feedback_start.cpp
+    DEPS tarvik_testkit
+  )
+  add_dependencies(bench_feedback_start Feedback artwork)
+  target_compile_definitions(bench_feedback_start PRIVATE TARVIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    TARVIK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+endif()
