@@ -45,6 +45,10 @@ class VirtualServerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // The tests skip there too: SDL's video drivers keep allocations past their unloading.
+        return;
+#endif
         if (!testkit::OnPath("Xvfb"))
             return;
         g_folder = new testkit::TempFolder("feedback_x");

@@ -74,6 +74,9 @@ POINT ElementOnScreen(CDisplayPaneView& pane, const char* name)
 
 void ScreenExplorer::SetUp()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
+#endif
     const ScreenSize size = GetParam();
     m_server = std::make_unique<testkit::VirtualServer>(m_drive.Base(), size.width, size.height);
     ASSERT_FALSE(m_server->Display().empty()) << "no virtual X server";
