@@ -28,6 +28,11 @@ public:
     virtual void Present(const gdi::PixelView& frame) = 0;
     // The next raw event (mouse buttons as ButtonDown; the display makes double clicks).
     virtual std::optional<Event> NextEvent() = 0;
+    // Sleeps until an event may be there for NextEvent, the display's wake-up descriptor is
+    // readable (`wakeDescriptor`), or `milliseconds` pass (negative: no limit). Without `input` the
+    // host's events are not watched (they are not read now). The headless back end's script is
+    // filled by its caller, so it only sleeps.
+    virtual void WaitForEvents(int milliseconds, int wakeDescriptor, bool input);
     virtual std::vector<Mode> Modes() const = 0;
     virtual Mode DesktopMode() const = 0;
     virtual void ShowPointer(bool visible) = 0;

@@ -4,6 +4,7 @@
 #include "platform/display/HostQuit.h"
 #include "platform/display/Png.h"
 #include "platform/display/VirtualKeys.h"
+#include "platform/display/Wakeup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -515,6 +516,16 @@ void Display::Track(const Event& e)
     default:
         break;
     }
+}
+
+void Display::WaitForEvents(std::optional<DWORD> milliseconds, bool input)
+{
+    const int wake = DisplayWakeDescriptor();
+    if (HostQuitAsked() || (input && !m_synthetic.empty()))
+        return;
+    const int limit = milliseconds ? static_cast<int>(std::min<DWORD>(*milliseconds, 0x7FFFFFFF)) : -1;
+    m_backend->WaitForEvents(limit, wake, input);
+    TakeDisplayWakeups();
 }
 
 std::optional<Event> Display::NextEvent()

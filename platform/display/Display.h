@@ -40,6 +40,9 @@ public:
 
     // Takes the back end's events, keeps the key and button state, makes double clicks.
     std::optional<Event> NextEvent();
+    // Sleeps until NextEvent may have an event, WakeDisplayWait is called (Wakeup.h), or
+    // `milliseconds` pass (none: no limit). Without `input` only a wake-up or the time ends it.
+    void WaitForEvents(std::optional<DWORD> milliseconds, bool input);
 
     bool KeyDown(UINT virtualKey) const { return virtualKey < m_keys.size() && m_keys[virtualKey]; }
     // True when the key went down since the last call for it (the low bit of the key state).

@@ -1,6 +1,9 @@
 #include "platform/display/HostQuit.h"
 
+#include "platform/display/Wakeup.h"
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <mutex>
 
@@ -12,7 +15,10 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 
 void OnHostQuitSignal(int)
 {
+    const int savedErrno = errno;
     g_hostQuitAsked.store(true);
+    WakeDisplayWait();
+    errno = savedErrno;
 }
 
 } // namespace
@@ -21,6 +27,8 @@ void ListenForHostQuit()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Made before the handler can run: it only writes to it.
+        DisplayWakeDescriptor();
         struct sigaction action { };
         action.sa_handler = OnHostQuitSignal;
         sigemptyset(&action.sa_mask);
@@ -35,6 +43,11 @@ void ListenForHostQuit()
             sigaction(signal, &action, nullptr);
         }
     });
+}
+
+bool HostQuitAsked()
+{
+    return g_hostQuitAsked.load();
 }
 
 bool TakeHostQuit()

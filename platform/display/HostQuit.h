@@ -9,5 +9,7 @@ namespace display {
 void ListenForHostQuit();
 // True once for each request that came since the last call.
 bool TakeHostQuit();
+// True while a request waits to be taken.
+bool HostQuitAsked();
 
 } // namespace display

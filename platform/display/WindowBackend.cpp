@@ -3,6 +3,7 @@
 
 #include "platform/display/Backend.h"
 #include "platform/display/Headless.h"
+#include "platform/display/HostEventWait.h"
 #include "platform/display/HostKeyboard.h"
 #include "platform/display/HostWindowManager.h"
 #include "platform/display/HostXErrors.h"
@@ -271,8 +272,11 @@ public:
     std::optional<Event> NextEvent() override
     {
         SDL_Event sdl;
-        while (m_pending.empty() && SDL_PollEvent(&sdl))
-            Translate(sdl);
+        // SDL is asked only when the connection has something or SDL holds events already: its
+        // reading looks at the connection again and again, which costs a waiting program its sleep.
+        if (m_pending.empty() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || HostEventsWaiting(Connection())))
+            while (m_pending.empty() && SDL_PollEvent(&sdl))
+                Translate(sdl);
         // A loss read while the program's own request for the focus is unanswered is older than
         // the request (the program did not read its queue while it waited for another program):
         // the answer follows. Without one in time the loss stands, as the request failed.
@@ -293,6 +297,22 @@ public:
         Event e = m_pending.front();
         m_pending.pop_front();
         return e;
+    }
+
+    void WaitForEvents(int milliseconds, int wakeDescriptor, bool input) override
+    {
+        if (input && (!m_pending.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)))
+            return;
+        // A focus loss waiting for the answer to the program's own request stands once the
+        // answer is late: the wait ends by then.
+        if (input && m_focusLeaving && m_focusAsked) {
+            const Uint32 waited = SDL_GetTicks() - m_focusAskedAt;
+            const int left = waited < kFocusAnswerMilliseconds ? static_cast<int>(kFocusAnswerMilliseconds - waited) : 0;
+            milliseconds = milliseconds < 0 ? left : std::min(milliseconds, left);
+            if (milliseconds == 0)
+                return;
+        }
+        WaitForHostEvents(Connection(), wakeDescriptor, milliseconds, input);
     }
 
     std::vector<Mode> Modes() const override { return StandardModes(4096, 4096); }
@@ -694,6 +714,15 @@ private:
         if (own.window)
             SDL_DestroyWindow(own.window);
         own = Own {};
+    }
+
+    // A window on the connection to the X server that all of SDL's windows share; none while
+    // no window is open.
+    SDL_Window* Connection() const
+    {
+        if (m_window != nullptr)
+            return m_window;
+        return m_own.empty() ? nullptr : m_own.begin()->second.window;
     }
 
     // The display's id of a window of its own, 0 for the mode's window.

@@ -324,7 +324,11 @@ INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int f
                 PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(fallback, BN_CLICKED), 0);
                 continue;
             }
-            WaitMessageFor(50);
+            // Only the headless display's give-up needs the loop to look again in time.
+            if (headless)
+                WaitMessageFor(50);
+            else
+                WaitMessage();
             continue;
         }
         if (msg.message == WM_QUIT) {

@@ -111,7 +111,10 @@ public:
                     break;
                 }
                 ui::RunIdleHook();
-                ui::WaitMessageFor(50);
+                if (headless)
+                    ui::WaitMessageFor(50);
+                else
+                    WaitMessage();
                 continue;
             }
             if (msg.message == WM_QUIT) {

@@ -1,4 +1,5 @@
 #include "platform/display/Display.h"
+#include "platform/display/Wakeup.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -167,51 +168,129 @@ bool Fetch(LPMSG out, HWND filter, UINT first, UINT last, bool remove)
     return false;
 }
 
-void WaitForMore(ThreadQueue& queue)
+// What a loop takes: messages for a window and its children (all when null) within a range of
+// numbers (all when both are 0).
+struct Wanted {
+    HWND filter { nullptr };
+    UINT first { 0 };
+    UINT last { 0 };
+};
+
+// Milliseconds until the first timer the loop takes is due (0 when one is); none without one.
+// The caller holds the queue's lock.
+std::optional<DWORD> TimeToNextTimer(const ThreadQueue& queue, const Wanted& wanted)
 {
-    if (IsDisplayThread())
+    if (!((wanted.first == 0 && wanted.last == 0) || (WM_TIMER >= wanted.first && WM_TIMER <= wanted.last)))
+        return std::nullopt;
+    const DWORD now = timeGetTime();
+    std::optional<DWORD> next;
+    for (const Timer& timer : queue.timers) {
+        if (wanted.filter != nullptr && timer.window != wanted.filter && !IsChild(wanted.filter, timer.window))
+            continue;
+        const DWORD left = Due(now, timer.due) ? 0 : timer.due - now;
+        if (!next || left < *next)
+            next = left;
+    }
+    return next;
+}
+
+// A wait sleeps until the next timer or event only where the clock is the real one and nothing
+// outside the queue drives it: tests with their own clock, an idle hook or the headless display's
+// script look again every few milliseconds.
+bool SleepsUntilDue(bool displayThread)
+{
+    return win32::TimeSourceIsReal() && !HasIdleHook() && !(displayThread && IsHeadless());
+}
+
+std::uint64_t ChangesOf(ThreadQueue& queue)
+{
+    std::lock_guard lock(queue.mutex);
+    return queue.changes;
+}
+
+// Sleeps until something may be there for the loop: a post, a send, a wake or a quit since it
+// last looked (`seen`), input from the display (on the display thread), the next timer it takes,
+// or `until`. A program with nothing to do uses no processor time.
+void WaitForMore(ThreadQueue& queue, std::uint64_t seen, const Wanted& wanted,
+    std::optional<std::chrono::steady_clock::time_point> until = std::nullopt)
+{
+    const bool displayThread = IsDisplayThread();
+    if (displayThread) {
         PresentChangedSurfaces();
+        // Made before a poster can see this thread waiting on it.
+        display::DisplayWakeDescriptor();
+    }
     RunIdleHook();
     std::unique_lock lock(queue.mutex);
-    if (!queue.posted.empty() || !queue.sent.empty() || queue.quit)
+    if (queue.changes != seen)
         return;
-    // The display is polled and timers checked every few milliseconds; posts wake at once.
-    queue.wake.wait_for(lock, std::chrono::milliseconds(IsDisplayThread() || !queue.timers.empty() ? 2 : 50));
+    std::optional<DWORD> wait = TimeToNextTimer(queue, wanted);
+    if (until) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now()).count();
+        const DWORD bound = left > 0 ? static_cast<DWORD>(left) : 0;
+        wait = wait ? std::min(*wait, bound) : bound;
+    }
+    if (!SleepsUntilDue(displayThread)) {
+        const DWORD bound = displayThread || !queue.timers.empty() ? 2 : 50;
+        wait = wait ? std::min(*wait, bound) : bound;
+    }
+    if (wait && *wait == 0)
+        return;
+    if (!displayThread) {
+        if (wait)
+            queue.wake.wait_for(lock, std::chrono::milliseconds(*wait));
+        else
+            queue.wake.wait(lock);
+        return;
+    }
+    // Input waiting to be taken is read no further, so the display's own events do not end
+    // this wait then.
+    const bool input = queue.inputPending == 0;
+    queue.waitsOnDisplay = true;
+    lock.unlock();
+    display::Get().WaitForEvents(wait, input);
+    lock.lock();
+    queue.waitsOnDisplay = false;
 }
 
 } // namespace
 
+void ThreadQueue::Changed(std::unique_lock<std::mutex>& lock)
+{
+    ++changes;
+    const bool onDisplay = waitsOnDisplay;
+    lock.unlock();
+    wake.notify_one();
+    if (onDisplay)
+        display::WakeDisplayWait();
+}
+
 void ThreadQueue::Post(const MSG& msg)
 {
-    {
-        std::lock_guard lock(mutex);
-        posted.push_back(msg);
-    }
-    wake.notify_one();
+    std::unique_lock lock(mutex);
+    posted.push_back(msg);
+    Changed(lock);
 }
 
 void ThreadQueue::PostInput(const MSG& msg)
 {
-    {
-        std::lock_guard lock(mutex);
-        posted.push_back(msg);
-        ++inputPending;
-    }
-    wake.notify_one();
+    std::unique_lock lock(mutex);
+    posted.push_back(msg);
+    ++inputPending;
+    Changed(lock);
 }
 
 void ThreadQueue::Send(const std::shared_ptr<SentMessage>& message)
 {
-    {
-        std::lock_guard lock(mutex);
-        sent.push_back(message);
-    }
-    wake.notify_one();
+    std::unique_lock lock(mutex);
+    sent.push_back(message);
+    Changed(lock);
 }
 
 void ThreadQueue::Wake()
 {
-    wake.notify_one();
+    std::unique_lock lock(mutex);
+    Changed(lock);
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueue()
@@ -267,8 +346,12 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last)
     if (msg == nullptr)
         return -1;
     ThreadQueue& queue = *CurrentQueue();
-    while (!Fetch(msg, window, first, last, true))
-        WaitForMore(queue);
+    for (;;) {
+        const std::uint64_t seen = ChangesOf(queue);
+        if (Fetch(msg, window, first, last, true))
+            break;
+        WaitForMore(queue, seen, { window, first, last });
+    }
     t_current.msg.time = msg->time;
     t_current.msg.pt = msg->pt;
     return msg->message == WM_QUIT ? FALSE : TRUE;
@@ -289,9 +372,12 @@ BOOL WaitMessage()
 {
     ThreadQueue& queue = *CurrentQueue();
     MSG msg;
-    while (!Fetch(&msg, nullptr, 0, 0, false))
-        WaitForMore(queue);
-    return TRUE;
+    for (;;) {
+        const std::uint64_t seen = ChangesOf(queue);
+        if (Fetch(&msg, nullptr, 0, 0, false))
+            return TRUE;
+        WaitForMore(queue, seen, {});
+    }
 }
 
 LRESULT DispatchMessageA(const MSG* msg)
@@ -418,12 +504,14 @@ bool WaitMessageFor(DWORD milliseconds)
     ThreadQueue& queue = *CurrentQueue();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     MSG msg;
-    while (!Fetch(&msg, nullptr, 0, 0, false)) {
+    for (;;) {
+        const std::uint64_t seen = ChangesOf(queue);
+        if (Fetch(&msg, nullptr, 0, 0, false))
+            return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        WaitForMore(queue);
+        WaitForMore(queue, seen, {}, deadline);
     }
-    return true;
 }
 
 } // namespace ui

@@ -51,6 +51,12 @@ void RunIdleHook()
         hook();
 }
 
+bool HasIdleHook()
+{
+    std::lock_guard lock(g_mutex);
+    return static_cast<bool>(g_idleHook);
+}
+
 void SetUnansweredTimeout(DWORD milliseconds)
 {
     std::lock_guard lock(g_mutex);

@@ -5,6 +5,7 @@
 #include "platform/ui/WinUser.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -42,7 +43,7 @@ public:
     // state seen while handling it (TranslateMessage, GetKeyState) is that of its own moment.
     void PostInput(const MSG& msg);
     void Send(const std::shared_ptr<SentMessage>& sent);
-    // Wakes a waiting GetMessage (new input, a timer added).
+    // Wakes a waiting GetMessage (new input, a timer added, a window to paint).
     void Wake();
 
     const DWORD threadId;
@@ -57,6 +58,15 @@ public:
     bool paintMaybe { false };
     int inputPending { 0 };
     bool alive { true };
+    // Counts what may end a wait (posts, sends, wakes): a wait sleeps only while it is unchanged
+    // since its loop last looked.
+    std::uint64_t changes { 0 };
+    // The queue's thread sleeps in the display's wait rather than on `wake`.
+    bool waitsOnDisplay { false };
+
+private:
+    // Counts a change, then wakes the waiting thread (the caller holds `mutex`).
+    void Changed(std::unique_lock<std::mutex>& lock);
 };
 
 // Input from the display: keys, the pointer in a client area and on a frame (the display is read
@@ -81,6 +91,7 @@ void PresentChangedSurfaces();
 // Headless: true when a modal loop may give up for lack of input (see SetUnansweredTimeout).
 DWORD UnansweredTimeout();
 void RunIdleHook();
+bool HasIdleHook();
 // True on the headless display (tests), where loops without input give up in time.
 bool IsHeadless();
 std::optional<int> AskResponder(const struct ModalRequest& request);

@@ -90,6 +90,12 @@ void SetTimeSource(std::function<DWORD()> source)
     g_timeSource = std::move(source);
 }
 
+bool win32::TimeSourceIsReal()
+{
+    std::lock_guard lock(g_sourceMutex);
+    return !g_timeSource;
+}
+
 void SetSystemTimeSource(std::function<FILETIME()> source)
 {
     std::lock_guard lock(g_sourceMutex);

@@ -17,6 +17,11 @@ DWORD GetTickCount();
 // the real one.
 void SetTimeSource(std::function<DWORD()> source);
 
+namespace win32 {
+// True while the millisecond clock is the real one, so a wait for a time on it can sleep.
+bool TimeSourceIsReal();
+}
+
 // Replaces the wall clock that GetSystemTime, GetLocalTime and
 // GetSystemTimeAsFileTime read; nullptr restores the real one.
 void SetSystemTimeSource(std::function<FILETIME()> source);

@@ -186,7 +186,10 @@ public:
                     std::fprintf(stderr, "unanswered menu: closed\n");
                     break;
                 }
-                WaitMessageFor(50);
+                if (headless)
+                    WaitMessageFor(50);
+                else
+                    WaitMessage();
                 continue;
             }
             if (msg.message == WM_QUIT) {

@@ -1,0 +1,70 @@
+// Kept out of the unity batches: the X headers define macros (None, Bool, Status) that clash
+// with the display's own names.
+
+#include "platform/display/HostEventWait.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
+
+#include <poll.h>
+
+namespace display {
+
+namespace {
+
+// A driver whose connection cannot be watched is read again after this long.
+constexpr int kUnwatchedPollMilliseconds = 2;
+
+int Shorter(int a, int b)
+{
+    return a < 0 ? b : (a < b ? a : b);
+}
+
+} // namespace
+
+void WaitForWakeup(int wakeDescriptor, int milliseconds)
+{
+    // Interrupted by a signal, it returns early; the caller looks again and sleeps again.
+    pollfd descriptors[1] = { { wakeDescriptor, POLLIN, 0 } };
+    poll(descriptors, 1, milliseconds);
+}
+
+bool HostEventsWaiting(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return XPending(info.info.x11.display) > 0;
+#else
+    (void)window;
+#endif
+    return true;
+}
+
+void WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds, bool input)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (input && window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Display* x = info.info.x11.display;
+        // Sends what is still buffered and takes what the server has already sent: events read
+        // off the connection during another request's reply are no longer on the socket.
+        if (XPending(x) > 0)
+            return;
+        pollfd descriptors[2] = { { wakeDescriptor, POLLIN, 0 }, { ConnectionNumber(x), POLLIN, 0 } };
+        poll(descriptors, 2, milliseconds);
+        return;
+    }
+#else
+    (void)window;
+#endif
+    WaitForWakeup(wakeDescriptor, input && window != nullptr ? Shorter(milliseconds, kUnwatchedPollMilliseconds) : milliseconds);
+}
+
+} // namespace display

@@ -1,0 +1,128 @@
+// A program waiting for the user on a real X server sleeps: it uses next to no processor time, yet
+// a click, a post from another program or thread, its timer and the host's request to end reach
+// it at once.
+
+#include "platform/ui/testing/HelperWindow.h"
+#include "platform/win32/WindowRegistry.h"
+#include "testkit/TempFolder.h"
+#include "testkit/VirtualScreen.h"
+#include "testkit/XInput.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Processor time of all threads of a process so far, in nanoseconds (the scheduler's own count).
+long long ProcessorNanoseconds(pid_t pid)
+{
+    long long total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        long long ran = 0;
+        if (std::ifstream(task.path() / "schedstat") >> ran)
+            total += ran;
+    }
+    return total;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// Milliseconds until the file appears (at most `limit`), -1 when it never came.
+long long MillisecondsUntil(const fs::path& path, std::chrono::milliseconds limit)
+{
+    const auto start = Clock::now();
+    while (!fs::exists(path)) {
+        if (Clock::now() - start > limit)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+TEST(IdleWait, AWaitingProgramSleepsYetInputPostsTimersAndTheHostReachItAtOnce)
+{
+    if (!testkit::OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
+    static testkit::TempFolder runtime("ui-idle-runtime");
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    for (const bool windowManager : { false, true }) {
+        SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+        testkit::TempFolder folder("ui-idle");
+        testkit::VirtualServer server(folder / "screen", 640, 480);
+        ASSERT_FALSE(server.Display().empty());
+        if (windowManager && !server.StartWindowManager())
+            GTEST_SKIP() << "openbox is not installed";
+        testkit::ChildProcess program;
+        program.Start([&] {
+            setenv("DISPLAY", server.Display().c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("TARVIK_DISPLAY");
+            execl(UI_WAIT_HELPER, "tarvik_ui_wait_helper", folder.Path().c_str(), static_cast<char*>(nullptr));
+        });
+        ASSERT_TRUE(WaitForReadyFile((folder / "ready").string()));
+        const HWND window = win32::WindowFromId(static_cast<DWORD>(std::stoul(ReadText(folder / "ready"))));
+        // What start-up draws and the window manager's first answers are done by then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+        // Waiting, with a timer of 100 ms: 2 s of it cost well under a hundredth of a core
+        // (a loop that looks every few milliseconds costs several times that).
+        const long long before = ProcessorNanoseconds(program.Pid());
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const long long used = ProcessorNanoseconds(program.Pid()) - before;
+        EXPECT_LT(used, 10'000'000) << "ns of processor time in 2 s of waiting";
+
+        // A click through the X server, where the window stands on the screen.
+        std::string geometry;
+        ASSERT_EQ(server.Run({ "xdotool", "search", "--name", "Wait helper", "getwindowgeometry", "--shell" }, &geometry), 0);
+        int x = 0, y = 0;
+        for (std::istringstream lines(geometry); std::getline(lines, geometry);) {
+            if (geometry.starts_with("X="))
+                x = std::stoi(geometry.substr(2));
+            if (geometry.starts_with("Y="))
+                y = std::stoi(geometry.substr(2));
+        }
+        testkit::XInput input(server.Display());
+        ASSERT_TRUE(input.Connected());
+        ASSERT_TRUE(input.MovePointer(x + 120, y + 100));
+        ASSERT_TRUE(input.Click(1));
+        const long long clicked = MillisecondsUntil(folder / "clicked", std::chrono::seconds(5));
+        EXPECT_GE(clicked, 0) << "the click did not arrive";
+        EXPECT_LT(clicked, 1000);
+
+        // A post from another program, then one from another thread of the program.
+        ASSERT_TRUE(win32::PostWindowMessage(window, WM_APP + 1, 0, 0));
+        const long long posted = MillisecondsUntil(folder / "posted", std::chrono::seconds(5));
+        EXPECT_GE(posted, 0) << "the other program's post did not arrive";
+        EXPECT_LT(posted, 1000);
+        ASSERT_GE(MillisecondsUntil(folder / "thread", std::chrono::seconds(5)), 0);
+        EXPECT_LT(std::stoll(ReadText(folder / "thread")), 500) << "ms for the other thread's post";
+
+        // The host's request to end closes the window at once; the timer ran all along.
+        ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+        EXPECT_EQ(program.Wait(std::chrono::seconds(5)), 0);
+        long long ticks = 0, lived = 0;
+        std::istringstream(ReadText(folder / "closed")) >> ticks >> lived;
+        EXPECT_GE(ticks, lived / 100 / 2) << "timer messages in " << lived << " ms";
+    }
+}
+
+} // namespace
+} // namespace ui::test
