@@ -370,14 +370,14 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove)
 
 BOOL WaitMessage()
 {
+    // Returns after one wait, whatever ended it: a loop around it looks at its own state again (a
+    // dialog ended by a message another thread sent, which was handled during the wait).
     ThreadQueue& queue = *CurrentQueue();
     MSG msg;
-    for (;;) {
-        const std::uint64_t seen = ChangesOf(queue);
-        if (Fetch(&msg, nullptr, 0, 0, false))
-            return TRUE;
+    const std::uint64_t seen = ChangesOf(queue);
+    if (!Fetch(&msg, nullptr, 0, 0, false))
         WaitForMore(queue, seen, {});
-    }
+    return TRUE;
 }
 
 LRESULT DispatchMessageA(const MSG* msg)
