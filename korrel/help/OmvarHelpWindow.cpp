@@ -97,6 +97,7 @@ BOOL OmvarHelpWindow::OnInitDialog()
     m_previousRect = m_windowRect;
     Layout();
     SetTimer(kHelpHoverTimer, kHelpTimerMilliseconds, nullptr);
+    m_hoverTimerRuns = true;
     return TRUE;
 }
 
@@ -363,13 +364,28 @@ void OmvarHelpWindow::OnTimer(UINT_PTR id)
         CDialog::OnTimer(id);
         return;
     }
-    if (m_held || m_owner.IsHoverSuspended() || !IsVisible())
-        return;
     POINT pointer {};
-    if (!PointerOverWindow(m_hWnd, pointer))
+    if (!PointerOverWindow(m_hWnd, pointer)) {
+        // Nothing to report until the pointer moves over the window again: a waiting explorer
+        // is not woken ten times a second.
+        if (m_hoverTimerRuns)
+            KillTimer(kHelpHoverTimer);
+        m_hoverTimerRuns = false;
+        return;
+    }
+    if (m_held || m_owner.IsHoverSuspended() || !IsVisible())
         return;
     m_owner.SetControl(RegionAt(pointer));
     m_owner.Update();
+}
+
+BOOL OmvarHelpWindow::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_MOUSEMOVE && !m_hoverTimerRuns && GetSafeHwnd() != nullptr) {
+        SetTimer(kHelpHoverTimer, kHelpTimerMilliseconds, nullptr);
+        m_hoverTimerRuns = true;
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 BOOL OmvarHelpWindow::OnEraseBkgnd(CDC* dc)

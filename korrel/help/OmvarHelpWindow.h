@@ -67,6 +67,8 @@ public:
     std::pair<int, int> MeasureMainRange();
     // The image the known button shows: true for "known".
     bool KnownImageShown() const { return m_knownShown; }
+    // A move over the window starts the hover timer again (it stops while the pointer is away).
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -93,6 +95,7 @@ private:
     COVHelp& m_owner;
     LONG m_shownTopic { 0 };
     bool m_held { false };
+    bool m_hoverTimerRuns { false };
     int m_mainScroll { 0 };
     int m_contextScroll { 0 };
     bool m_mainRangePending { true };

@@ -357,4 +357,46 @@ TEST_F(MainFrameTest, TheHoverTimerReportsWithoutBeingAsked)
     EXPECT_EQ(help.m_lastControl, 0);
 }
 
+// The panes' and bars' fast timers run only while there is something to watch (a click whose
+// preview is to follow, the pointer over the toolbar or the help window): a waiting explorer is
+// woken about ten times a second, not some two hundred. Hovering still reports at once.
+TEST_F(MainFrameTest, AWaitingExplorerIsWokenByFewTimersAndHoverStillReports)
+{
+    korrel::CMainFrame& f = Start();
+    f.MoveWindow(0, 0, 1000, 600);
+    // As the application's loop takes messages: its windows see their children's input first.
+    const auto pump = [&] {
+        int timers = 0;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            timers += msg.message == WM_TIMER ? 1 : 0;
+            if (!app->PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
+        return timers;
+    };
+    const auto wait = [&](DWORD milliseconds) {
+        int timers = 0;
+        for (DWORD waited = 0; waited < milliseconds; waited += 5) {
+            now += 5;
+            headless->Advance(5);
+            timers += pump();
+        }
+        return timers;
+    };
+    headless->MoveMouse(1010, 700); // on the desktop, beside the explorer
+    wait(200);
+    EXPECT_LE(wait(1000), 15) << "timer messages in a second of waiting";
+
+    korrel::COVHelp& help = korrel::TheHelp();
+    help.SetControl(-1);
+    CPoint screen(5, 10);
+    f.ToolBar().ClientToScreen(&screen);
+    headless->MoveMouse(screen.x, screen.y);
+    wait(30);
+    EXPECT_EQ(help.m_lastControl, 0) << "the toolbar's first button, reported once the pointer came";
+}
+
 } // namespace

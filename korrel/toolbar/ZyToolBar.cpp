@@ -134,6 +134,7 @@ void ZyToolBar::Fill()
     m_imageStates[kImageCategorisedDriveExists] = false;
     m_imageStates[kImageBeginner] = true;
     SetTimer(kHoverTimer, kHoverPeriod, nullptr);
+    m_hoverTimerRuns = true;
 }
 
 void ZyToolBar::Relayout(int width)
@@ -203,16 +204,17 @@ void ZyToolBar::SetImageState(ToolImageState which, bool value)
 
 void ZyToolBar::ReportHover()
 {
-    if (m_hoverSuspended) {
-        TrackTool(-1);
-        return;
-    }
     CRect window;
     GetWindowRect(&window);
     POINT cursor {};
     ::GetCursorPos(&cursor);
-    if (!window.PtInRect(cursor)) {
+    if (m_hoverSuspended || !window.PtInRect(cursor)) {
         TrackTool(-1);
+        // Nothing to report until the pointer moves over the bar again: a waiting explorer is
+        // not woken every 10 ms.
+        if (m_hoverTimerRuns)
+            KillTimer(kHoverTimer);
+        m_hoverTimerRuns = false;
         return;
     }
     ScreenToClient(&cursor);
@@ -304,6 +306,16 @@ void ZyToolBar::OnTimer(UINT_PTR id)
     CToolBar::OnTimer(id);
 }
 
+BOOL ZyToolBar::PreTranslateMessage(MSG* msg)
+{
+    // The bar's own moves and its buttons' (their parent sees them first).
+    if (msg->message == WM_MOUSEMOVE && !m_hoverTimerRuns && GetSafeHwnd() != nullptr) {
+        SetTimer(kHoverTimer, kHoverPeriod, nullptr);
+        m_hoverTimerRuns = true;
+    }
+    return CToolBar::PreTranslateMessage(msg);
+}
+
 void ZyToolBar::OnRButtonDown(UINT, CPoint point)
 {
     const INT_PTR id = OnToolHitTest(point, nullptr);
@@ -316,6 +328,7 @@ void ZyToolBar::OnRButtonDown(UINT, CPoint point)
 void ZyToolBar::OnDestroy()
 {
     KillTimer(kHoverTimer);
+    m_hoverTimerRuns = false;
     if (m_tipShown)
         HideBarTip();
     m_tipShown = false;

@@ -60,8 +60,10 @@ public:
     ScorePanel& Panel() { return m_panel; }
     const std::vector<ToolRecord>& HitList() const { return m_hitList; }
 
-    // The help is told what the pointer is over (the timer's work, every 10 ms).
+    // The help is told what the pointer is over (the timer's work, every 10 ms while the pointer
+    // is over the bar; a move over the bar or its buttons starts the timer again).
     void ReportHover();
+    BOOL PreTranslateMessage(MSG* msg) override;
     // The command under a point of the bar's client area (a button, or the panel), or -1.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
@@ -98,6 +100,7 @@ private:
     int m_trackedIndex { -1 };
     DWORD m_trackedSince { 0 };
     bool m_tipShown { false };
+    bool m_hoverTimerRuns { false };
 };
 
 // The program's toolbar once the frame has made it, else none.

@@ -283,7 +283,6 @@ int CPinboardView::PinDropped(const std::vector<CString>& paths, CPoint client)
 void CPinboardView::OnInitialUpdate()
 {
     LoadBoard();
-    SetTimer(kBoardTimer, kBoardTimerMilliseconds, nullptr);
     SetScrollSizes(MM_TEXT, CSize(0, 0));
     if (!m_dropTarget.Register(this))
         MessageBoxA(m_hWnd, "Ole Register Drop Target Failed", "", MB_OK);
@@ -394,7 +393,7 @@ int CPinboardView::SelectedCount()
 
 void CPinboardView::OnLButtonDown(UINT flags, CPoint point)
 {
-    m_clickWatch.Press(timeGetTime());
+    WatchClick();
     const CPoint at = ClientToLogical(point);
     const SignHalf half = SignHalfAt(m_sign, POINT { at.x, at.y }, m_pieces[kMoveSign].GetWidth());
     if (half != SignHalf::kNone) {
@@ -485,6 +484,15 @@ void CPinboardView::OnTimer(UINT_PTR id)
         DisplayEvent show = DisplayEvent::DisplayEventCode(3);
         List().SendEvent(show);
     }
+    // Nothing to watch until the next click: a waiting explorer is not woken every 20 ms.
+    if (m_clickWatch.GetState() == ClickHoldWatch::State::Idle)
+        KillTimer(kBoardTimer);
+}
+
+void CPinboardView::WatchClick()
+{
+    m_clickWatch.Press(timeGetTime());
+    SetTimer(kBoardTimer, kBoardTimerMilliseconds, nullptr);
 }
 
 void CPinboardView::OnOpen()

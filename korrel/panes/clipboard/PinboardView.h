@@ -103,6 +103,9 @@ private:
     bool m_moveShown { false };
     PinboardDropTarget m_dropTarget;
     bool m_dragging { false };
+    // A click whose preview is to follow: the board's timer runs until it has.
+    void WatchClick();
+
     ClickHoldWatch m_clickWatch;
     bool m_boardLoaded { false };
 };

@@ -161,7 +161,6 @@ void CRoomView::OnInitialUpdate()
     CExplorerDoc* document = GetExplorerDoc();
     if (document != nullptr)
         document->m_filePane = this;
-    SetTimer(kPreviewTimer, kPreviewTimerMs, nullptr);
     CRect client;
     GetClientRect(&client);
     m_fileList->Create(this, client);
@@ -319,8 +318,18 @@ void CRoomView::OnSize(UINT type, int cx, int cy)
 
 void CRoomView::OnTimer(UINT_PTR id)
 {
-    if (id == kPreviewTimer)
-        CheckPreviewDue();
+    if (id != kPreviewTimer)
+        return;
+    CheckPreviewDue();
+    // Nothing to watch until the next click: a waiting explorer is not woken every 20 ms.
+    if (m_watch.GetState() == ClickHoldWatch::State::Idle)
+        KillTimer(kPreviewTimer);
+}
+
+void CRoomView::WatchClick()
+{
+    m_watch.Press(timeGetTime());
+    SetTimer(kPreviewTimer, kPreviewTimerMs, nullptr);
 }
 
 void CRoomView::CheckPreviewDue()
@@ -348,7 +357,7 @@ BOOL CRoomView::PreTranslateMessage(MSG* message)
 
 void CRoomView::OnLButtonDown(UINT flags, CPoint point)
 {
-    m_watch.Press(timeGetTime());
+    WatchClick();
     const CPoint at = Logical(point);
     List().OnLButtonDown(flags, at.x, at.y);
     if (List().CountAnswering() > 0)
@@ -441,7 +450,7 @@ void CRoomView::OnContextMenu(CWnd*, CPoint point)
 
 void CRoomView::OnFileListClick()
 {
-    m_watch.Press(timeGetTime());
+    WatchClick();
 }
 
 void CRoomView::OnFileListOpen()

@@ -72,7 +72,7 @@ public:
     // The timer's work: the delayed preview when it is due.
     void CheckPreviewDue();
 
-    // The pane's preview timer.
+    // The pane's preview timer, running from a click until its preview is shown.
     static constexpr UINT_PTR kPreviewTimer = 4;
     static constexpr UINT kPreviewTimerMs = 20;
 
@@ -134,6 +134,9 @@ private:
     FileSystemRoot* m_root { nullptr };
     std::unique_ptr<FileListCtrl> m_fileList;
     RoomDropTarget m_dropTarget;
+    // A click whose preview is to follow: the timer runs until it has.
+    void WatchClick();
+
     ClickHoldWatch m_watch;
     int m_sizesToIgnore { 2 };
     // Without a toolbar (a pane on its own) the pictures' states are kept here.
