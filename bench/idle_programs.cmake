@@ -1,0 +1,12 @@
+# Each 2D program of the suite started as a user starts it on a virtual X server and left waiting:
+# the explorer, the preview generator's dialog, the watchdog watching it, the feedback program and
+# the settings program, each one's processor time over 30 s (target: under 0.1 % of a core each).
+if(TARGET Korrel AND TARGET Pixmill AND TARGET Ostrel AND TARGET Feedback AND TARGET QuibSettings AND TARGET artwork)
+  tarvik_benchmark(idle_programs
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/idle_programs.cpp
+    DEPS tarvik_suite tarvik_testkit
+  )
+  add_dependencies(bench_idle_programs Korrel Pixmill Ostrel Feedback QuibSettings artwork)
+  target_compile_definitions(bench_idle_programs PRIVATE TARVIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    TARVIK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+endif()
