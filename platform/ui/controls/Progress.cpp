@@ -61,6 +61,8 @@ LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
         const LRESULT old = MAKELONG(s->low, s->high);
+        const int oldLow = s->low;
+        const int oldHigh = s->high;
         if (message == PBM_SETRANGE) {
             s->low = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
             s->high = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
@@ -71,7 +73,9 @@ LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (s->high <= s->low)
             s->high = s->low + 1;
         SetPosition(window, *s, s->position);
-        InvalidateRect(window, nullptr, FALSE);
+        // The same range again draws nothing new (programs set it on every update).
+        if (s->low != oldLow || s->high != oldHigh)
+            InvalidateRect(window, nullptr, FALSE);
         return old;
     }
     case PBM_GETRANGE:

@@ -98,5 +98,42 @@ TEST_F(SmallControlsTest, AnAnimationOpenedOnNothingDrawsNothingAndAProgressRang
     frame.DestroyWindow();
 }
 
+// A program that sets a progress bar's range and position on every update (the explorer does, ten
+// times a second) has it drawn again only when either changes.
+TEST_F(SmallControlsTest, AProgressBarSetToWhatItShowsIsNotDrawnAgain)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, "Recorder", "Progress", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr));
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_VISIBLE, RECT { 10, 10, 180, 25 }, &frame, 2));
+    progress.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 10));
+    progress.SendMessage(PBM_SETPOS, 4, 0);
+    UpdateWindow(frame.m_hWnd);
+    UpdateWindow(progress.m_hWnd);
+    RECT dirty {};
+    ASSERT_FALSE(GetUpdateRect(progress.m_hWnd, &dirty, FALSE));
+    struct Step {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool drawn;
+    };
+    const Step steps[] = {
+        { "the same range", PBM_SETRANGE, 0, MAKELPARAM(0, 10), false },
+        { "the same position", PBM_SETPOS, 4, 0, false },
+        { "the same range, 32 bits", PBM_SETRANGE32, 0, 10, false },
+        { "another range", PBM_SETRANGE, 0, MAKELPARAM(0, 20), true },
+        { "another position", PBM_SETPOS, 5, 0, true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        progress.SendMessage(step.message, step.wParam, step.lParam);
+        EXPECT_EQ(GetUpdateRect(progress.m_hWnd, &dirty, FALSE) != FALSE, step.drawn);
+        UpdateWindow(progress.m_hWnd);
+    }
+    frame.DestroyWindow();
+}
+
 } // namespace
 } // namespace ui::test
