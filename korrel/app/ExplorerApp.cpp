@@ -70,6 +70,15 @@ ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
+BOOL ExplorerApp::IsIdleMessage(MSG* msg)
+{
+    if (msg->message == WM_TIMER && msg->wParam == kTimerKnownKey && m_pMainWnd != nullptr
+        && msg->hwnd == m_pMainWnd->GetSafeHwnd())
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame != nullptr && !frame->TakeKnownKeyActed())
+            return FALSE;
+    return CWinApp::IsIdleMessage(msg);
+}
+
 BOOL ExplorerApp::InitInstance()
 {
     if (m_services.showSplash && m_splash.CreateAndShow(m_services.presentWarning))

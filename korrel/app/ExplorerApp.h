@@ -39,6 +39,9 @@ public:
     int ExitInstance() override;
     // The system help viewer is never started.
     void WinHelp(DWORD data, UINT command = HELP_CONTEXT) override { }
+    // A tick of the frame's F2 poll that marked nothing changes nothing the bars show: the bars
+    // are not brought up to date ten times a second while the explorer waits.
+    BOOL IsIdleMessage(MSG* msg) override;
 
     SingleInstanceGuard* Guard() const { return m_guard.get(); }
     SplashDialog& Splash() { return m_splash; }

@@ -271,8 +271,10 @@ void CMainFrame::OnExitMenuLoop(BOOL trackPopup)
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     // The low bit: pressed since the last query, so holding the key down counts once.
-    if (id == kTimerKnownKey && (GetAsyncKeyState(VK_F2) & 1) != 0 && m_helpWindow != nullptr && m_helpWindow->IsVisible())
+    if (id == kTimerKnownKey && (GetAsyncKeyState(VK_F2) & 1) != 0 && m_helpWindow != nullptr && m_helpWindow->IsVisible()) {
         m_helpWindow->MarkKnown();
+        m_knownKeyActed = true;
+    }
     CFrameWnd::OnTimer(id);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/shell/Execute.h"
 
 #include <memory>
+#include <utility>
 
 namespace korrel {
 
@@ -47,6 +48,8 @@ public:
 
     // Translates the in-place table's F1 after the frame's own keys.
     BOOL PreTranslateMessage(MSG* message) override;
+    // Whether the last tick of the F2 key's timer marked a topic (once; then false until the next).
+    bool TakeKnownKeyActed() { return std::exchange(m_knownKeyActed, false); }
 
     // How programs and documents are started (tests put their own in).
     suite::ExecuteFunction m_execute { ShellExecuteEx };
@@ -105,6 +108,7 @@ private:
     ZyToolBar m_toolBar;
     CStatusBar m_statusBar;
     std::unique_ptr<OmvarHelpWindow> m_helpWindow;
+    bool m_knownKeyActed { false };
     std::unique_ptr<ScrapyardMonitor> m_scrapyardMonitor;
     CDocument* m_document { nullptr };
     HACCEL m_helpKeys { nullptr };

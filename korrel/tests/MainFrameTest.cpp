@@ -397,6 +397,20 @@ TEST_F(MainFrameTest, AWaitingExplorerIsWokenByFewTimersAndHoverStillReports)
     headless->MoveMouse(screen.x, screen.y);
     wait(30);
     EXPECT_EQ(help.m_lastControl, 0) << "the toolbar's first button, reported once the pointer came";
+
+    // The F2 key's poll brings the bars up to date only after a tick that marked a topic.
+    MSG tick { f.m_hWnd, WM_TIMER, korrel::kTimerKnownKey, 0, 0, {} };
+    DispatchMessageA(&tick);
+    EXPECT_FALSE(app->IsIdleMessage(&tick)) << "a tick that found no press";
+    headless->Key(VK_F2);
+    Pump();
+    DispatchMessageA(&tick);
+    EXPECT_TRUE(app->IsIdleMessage(&tick)) << "the tick that marked the shown topic";
+    // Unmarked again, as the help keeps its score for the tests after this one.
+    headless->Key(VK_F2);
+    Pump();
+    DispatchMessageA(&tick);
+    EXPECT_TRUE(app->IsIdleMessage(&tick)) << "the tick that unmarked it";
 }
 
 } // namespace
