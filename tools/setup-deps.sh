@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config ccache mold clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libgdbm-dev
-  libsdl2-dev libx11-dev libxtst-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
+  libsdl2-dev libx11-dev libxtst-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-symbola
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libtiff-dev
   xdg-utils libvips-tools
   xvfb xdotool openbox xclip x11-utils

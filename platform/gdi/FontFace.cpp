@@ -8,6 +8,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -43,13 +44,26 @@ constexpr Family kFamilies[] = {
         { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf" } },
 };
 
+// Where the faces for characters the chosen face lacks come from, in this order: a face of the same
+// style with many scripts, then faces for Chinese, Japanese and Korean, then one with emoji and
+// symbols. Every other face installed follows them.
+constexpr const char* kFallbackFiles[][4] = {
+    { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf" },
+    { "DroidSansFallbackFull.ttf", nullptr, nullptr, nullptr },
+    { "Symbola_hint.ttf", nullptr, nullptr, nullptr },
+};
+
+// The folder holding every installed face, searched for characters the named ones lack.
+constexpr const char* kSystemFontRoot = "/usr/share/fonts";
+
 std::vector<std::filesystem::path> FontFolders()
 {
     std::vector<std::filesystem::path> folders;
     if (const char* own = std::getenv("TARVIK_FONT_DIR"))
         folders.emplace_back(own);
     for (const char* folder : { "/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation",
-             "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/liberation" })
+             "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/droid",
+             "/usr/share/fonts/truetype/ancient-scripts", "/usr/share/fonts/TTF", "/usr/share/fonts/liberation" })
         folders.emplace_back(folder);
     return folders;
 }
@@ -219,6 +233,7 @@ std::shared_ptr<FontFace> FontFace::For(const LogFont& font)
     made->m_family = face->family_name ? face->family_name : "";
     made->m_file = file;
     made->m_synthBold = bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+    made->m_style = (bold ? 1 : 0) + (italic ? 2 : 0);
     made->m_averageWidth = os2 && os2->xAvgCharWidth > 0
         ? static_cast<int>(std::lround(os2->xAvgCharWidth * made->m_em / units))
         : made->m_em / 2;
@@ -233,21 +248,67 @@ std::shared_ptr<FontFace> FontFace::For(const LogFont& font)
     return made;
 }
 
-Glyph FontFace::Render(char32_t codePoint)
+namespace {
+
+struct FallbackFace {
+    std::string file;
+    FT_Face face { nullptr };
+    bool opened { false }; // opened, or found unreadable
+};
+
+bool IsFaceFile(const std::filesystem::path& path)
 {
-    Glyph g;
-    std::lock_guard guard(FaceLock());
-    FT_Face face = m_impl->face;
-    FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    if (index == 0 && codePoint >= 0xF020 && codePoint <= 0xF0FF)
-        index = FT_Get_Char_Index(face, codePoint - 0xF000); // symbol fonts' private-use range
-    const FT_Int32 load = m_antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+    const std::string ext = Lower(path.extension().string());
+    return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
+// The faces that stand in for missing characters, per style (regular, bold, italic, bold italic):
+// listed once, each opened when first asked and kept for the process. Called under FaceLock.
+std::vector<FallbackFace>& FallbackFaces(int style)
+{
+    static std::array<std::vector<FallbackFace>, 4> faces;
+    static std::array<bool, 4> listed {};
+    std::vector<FallbackFace>& list = faces[static_cast<std::size_t>(style)];
+    if (listed[static_cast<std::size_t>(style)])
+        return list;
+    listed[static_cast<std::size_t>(style)] = true;
+    std::vector<std::string> files;
+    for (const auto& named : kFallbackFiles) {
+        const char* wanted = named[style] != nullptr ? named[style] : named[0];
+        if (std::string path = Find(wanted); !path.empty())
+            files.push_back(path);
+    }
+    std::vector<std::string> others;
+    std::vector<std::filesystem::path> roots { kSystemFontRoot };
+    if (const char* own = std::getenv("TARVIK_FONT_DIR"))
+        roots.emplace_back(own);
+    for (const auto& root : roots) {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec) && IsFaceFile(it->path()))
+                others.push_back(it->path().string());
+    }
+    std::sort(others.begin(), others.end());
+    for (std::string& path : others)
+        if (std::find(files.begin(), files.end(), path) == files.end())
+            files.push_back(std::move(path));
+    for (std::string& path : files)
+        list.push_back(FallbackFace { std::move(path) });
+    return list;
+}
+
+// Renders glyph `index` of a face set to its size; false when the face cannot (a face of fixed
+// bitmap sizes only, a broken outline).
+bool RenderGlyph(FT_Face face, FT_UInt index, bool antialiased, FT_Pos embolden, Glyph& g)
+{
+    const FT_Int32 load = antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | load) != 0)
-        return g;
-    if (m_synthBold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_Outline_Embolden(&face->glyph->outline, m_em * 2);
-    if (FT_Render_Glyph(face->glyph, m_antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
-        return g;
+        return false;
+    if (embolden != 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_Outline_Embolden(&face->glyph->outline, embolden);
+    if (FT_Render_Glyph(face->glyph, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return false;
     const FT_GlyphSlot slot = face->glyph;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     g.left = slot->bitmap_left;
@@ -264,6 +325,41 @@ Glyph FontFace::Render(char32_t codePoint)
             g.coverage[static_cast<std::size_t>(y) * g.width + x] = value;
         }
     }
+    return true;
+}
+
+} // namespace
+
+Glyph FontFace::Render(char32_t codePoint)
+{
+    Glyph g;
+    std::lock_guard guard(FaceLock());
+    FT_Face face = m_impl->face;
+    FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    if (index == 0 && codePoint >= 0xF020 && codePoint <= 0xF0FF)
+        index = FT_Get_Char_Index(face, codePoint - 0xF000); // symbol fonts' private-use range
+    if (index == 0 && codePoint >= 0x20) {
+        // A character the face lacks is drawn from the first installed face that has it, at the
+        // same size and on the same baseline; only where none has it does the face's box show.
+        for (FallbackFace& fallback : FallbackFaces(m_style)) {
+            if (!fallback.opened) {
+                fallback.opened = true;
+                if (FT_New_Face(Library(), fallback.file.c_str(), 0, &fallback.face) != 0)
+                    fallback.face = nullptr;
+            }
+            if (fallback.face == nullptr)
+                continue;
+            const FT_UInt found = FT_Get_Char_Index(fallback.face, codePoint);
+            if (found == 0 || FT_Set_Pixel_Sizes(fallback.face, 0, static_cast<FT_UInt>(m_em)) != 0)
+                continue;
+            const bool bold = (m_style & 1) != 0 && !(fallback.face->style_flags & FT_STYLE_FLAG_BOLD);
+            if (RenderGlyph(fallback.face, found, m_antialiased, bold ? m_em * 2 : 0, g))
+                return g;
+            g = Glyph {};
+        }
+    }
+    if (!RenderGlyph(face, index, m_antialiased, m_synthBold ? m_em * 2 : 0, g))
+        return Glyph {};
     return g;
 }
 

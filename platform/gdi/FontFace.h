@@ -1,5 +1,6 @@
 #pragma once
-// One TrueType face at one pixel size, with its glyphs rendered once and kept.
+// One TrueType face at one pixel size, with its glyphs rendered once and kept; characters the face
+// lacks come from other installed faces.
 
 #include "platform/gdi/Objects.h"
 
@@ -53,6 +54,7 @@ private:
     int m_maxWidth { 0 };
     bool m_antialiased { false };
     bool m_synthBold { false };
+    int m_style { 0 }; // 1 bold, 2 italic: the style fallback faces are chosen in
     std::string m_family;
     std::string m_file;
 };

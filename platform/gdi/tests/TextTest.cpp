@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -253,6 +254,46 @@ TEST_F(TextTest, EllipsesShortenToTheBoxAndModifyStringStaysInTheBuffer)
     DrawText(dc, tiny, 2, &narrow, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING);
     EXPECT_EQ(tiny[2], '#');
     EXPECT_EQ(tiny[3], '#');
+}
+
+// The ink of a text drawn at (10, 10), as rows of '#' and '.'.
+std::string InkOf(HDC dc, const char* text, int width, int height)
+{
+    RECT all { 0, 0, 400, 200 };
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOut(dc, 10, 10, text, static_cast<int>(std::strlen(text)));
+    std::string ink;
+    for (int y = 10; y < 10 + height; ++y, ink += '\n')
+        for (int x = 10; x < 10 + width; ++x)
+            ink += GetPixel(dc, x, y) != RGB(255, 255, 255) ? '#' : '.';
+    return ink;
+}
+
+// Characters Arial's stand-in lacks come from other installed faces: two different characters
+// draw two different glyphs, where the face alone would draw the same empty box for both.
+TEST_F(TextTest, CharactersTheFaceLacksAreDrawnFromAnotherInstalledFace)
+{
+    struct Case {
+        const char* script;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        { "Chinese", "\xE4\xB8\xAD", "\xE6\x96\x87" }, // U+4E2D, U+6587
+        { "Arabic", "\xD8\xB9", "\xD8\xB1" }, // U+0639, U+0631
+        { "emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x8E" }, // U+1F600, U+1F60E
+        { "symbols", "\xE2\x98\x80", "\xE2\x9C\x93" }, // U+2600, U+2713
+    };
+    for (const Case& c : cases) {
+        const int width = std::max(Width(c.first), Width(c.second));
+        EXPECT_GT(width, 3) << c.script;
+        const std::string first = InkOf(dc, c.first, width, LineHeight());
+        const std::string second = InkOf(dc, c.second, width, LineHeight());
+        EXPECT_NE(first.find('#'), std::string::npos) << c.script;
+        EXPECT_NE(first, second) << c.script << ": the same box for both\n"
+                                 << first;
+    }
 }
 
 } // namespace
