@@ -171,8 +171,13 @@ int VirtualServer::Run(const std::vector<std::string>& argv, std::string* output
         setenv("DISPLAY", display.c_str(), 1);
         close(pipeFds[0]);
         dup2(pipeFds[1], 1);
+        // Only its output holds the pipe: a program it leaves running in the background (xclip
+        // keeping the clipboard) must not keep Run waiting for the end of the output.
+        close(pipeFds[1]);
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 2);
+        if (devNull > 2)
+            close(devNull);
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

@@ -6,6 +6,7 @@
 #include "platform/gdi/PixelFormat.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     // Gives the keyboard focus to a shown window of the program: one of its own, or 0 for the
     // mode's window. Without a window manager nobody else passes it on when a focused window closes.
     virtual void FocusWindow(int id) { }
+
+    // The desktop's clipboard as UTF-8 text, shared with other programs: false when it takes
+    // nothing; empty when it holds no text.
+    virtual bool SetClipboardText(std::string_view text) { return false; }
+    virtual std::string ClipboardText() { return {}; }
 };
 
 } // namespace display

@@ -91,6 +91,10 @@ public:
     // Shows the last full-screen picture again with the windows over it.
     void Recompose();
 
+    // The desktop's clipboard as UTF-8 text (false: it took nothing; empty: it holds no text).
+    bool SetClipboardText(std::string_view text) { return m_backend->SetClipboardText(text); }
+    std::string ClipboardText() { return m_backend->ClipboardText(); }
+
     // Calls `watcher` with every event NextEvent hands out (DirectDraw loses its surfaces when
     // the window loses the screen). Returns an id for Unwatch.
     int Watch(std::function<void(const Event&)> watcher);

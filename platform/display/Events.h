@@ -17,7 +17,7 @@ enum class EventType {
     Wheel,
     KeyDown,
     KeyUp,
-    Char, // a typed character (Windows-1252 code, or 8, 9, 13, 27 for the control keys)
+    Char, // a typed character: its Unicode code point (8, 9, 13, 27 for the control keys)
     Activate,
     Deactivate,
     Minimise,

@@ -1,4 +1,5 @@
 #include "platform/display/Headless.h"
+#include "platform/gdi/FontFace.h"
 
 #include <algorithm>
 
@@ -167,10 +168,10 @@ void HeadlessBackend::Key(UINT virtualKey)
 
 void HeadlessBackend::Type(std::string_view text)
 {
-    for (char c : text) {
+    for (const char32_t code : gdi::DecodeText(text)) {
         Event e;
         e.type = EventType::Char;
-        e.character = static_cast<unsigned char>(c);
+        e.character = static_cast<UINT>(code);
         Push(e);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/display/Backend.h"
 
 #include <deque>
+#include <string>
 #include <string_view>
 
 namespace display {
@@ -30,6 +31,13 @@ public:
     void RaiseWindow(int id) override;
     void FocusWindow(int id) override;
     void HideModeWindow() override { m_modeWindowShown = false; }
+    // A clipboard of its own, as a desktop's would be.
+    bool SetClipboardText(std::string_view text) override
+    {
+        m_clipboard = text;
+        return true;
+    }
+    std::string ClipboardText() override { return m_clipboard; }
 
     // ---- the script ----
     void SetTime(DWORD milliseconds) { m_now = milliseconds; }
@@ -42,7 +50,7 @@ public:
     void Key(UINT virtualKey); // down and up
     void KeyDown(UINT virtualKey, bool repeat = false);
     void KeyUp(UINT virtualKey);
-    void Type(std::string_view text); // characters, as WM_CHAR would carry them
+    void Type(std::string_view text); // UTF-8: each character's code point, as WM_CHAR carries it
     void DropFiles(std::vector<std::string> files, int x, int y); // as the desktop drops them
     bool HasPendingEvents() const { return !m_script.empty(); }
 
@@ -77,6 +85,7 @@ private:
     std::optional<int> m_focused;
     std::vector<int> m_stacking;
     bool m_focusLeaving { false };
+    std::string m_clipboard;
 };
 
 // The screen modes both back ends offer: the usual sizes at 8, 16, 24 and 32 bits.

@@ -10,7 +10,8 @@
 #include "platform/display/PictureInWindow.h"
 #include "platform/display/RaiseHostWindow.h"
 #include "platform/display/VirtualKeys.h"
-#include "platform/core/TextEncoding.h"
+#include "platform/display/XClipboard.h"
+#include "platform/gdi/FontFace.h"
 
 #include <SDL.h>
 
@@ -118,37 +119,18 @@ UINT VirtualKeyOf(SDL_Keycode key)
     }
 }
 
-// Characters of a UTF-8 text as Windows-1252 codes beyond ASCII; others are dropped.
+// The characters of a typed UTF-8 text, each as its code point.
 void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        char32_t cp = 0;
-        int extra = 0;
-        if (*p < 0x80)
-            cp = *p;
-        else if ((*p & 0xE0) == 0xC0) {
-            cp = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            cp = *p & 0x0F;
-            extra = 2;
-        } else {
-            cp = *p & 0x07;
-            extra = 3;
-        }
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
-            cp = (cp << 6) | (*p & 0x3F);
-        const int code = tarvik::ToWindows1252(cp);
+    for (const char32_t code : gdi::DecodeText(text)) {
         // ASCII characters come from the keys themselves (the window system translates them).
-        if (code >= 0x80) {
-            Event e;
-            e.type = EventType::Char;
-            e.character = code;
-            e.time = time;
-            out.push_back(e);
-        }
+        if (code < 0x80)
+            continue;
+        Event e;
+        e.type = EventType::Char;
+        e.character = static_cast<UINT>(code);
+        e.time = time;
+        out.push_back(e);
     }
 }
 
@@ -474,6 +456,33 @@ public:
         ShowOwnPicture(own);
     }
 
+    // The desktop's clipboard. SDL takes it and answers other programs' requests as it reads the
+    // program's events; what another program holds is read here, large texts included.
+    bool SetClipboardText(std::string_view text) override
+    {
+        if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
+            return false;
+        m_copied = text;
+        m_copiedOwner = XClipboardOwner(AnyWindow());
+        return true;
+    }
+
+    std::string ClipboardText() override
+    {
+        SDL_Window* any = AnyWindow();
+        // The program cannot answer its own request while it waits for the answer.
+        if (const unsigned long owner = XClipboardOwner(any); owner != 0 && owner == m_copiedOwner)
+            return m_copied;
+        if (std::optional<std::string> text = ReadXClipboard(any))
+            return *text;
+        char* held = SDL_GetClipboardText();
+        if (held == nullptr)
+            return {};
+        std::string text(held);
+        SDL_free(held);
+        return text;
+    }
+
 private:
     // Without a window manager nobody answers SDL's request for full screen, and SDL waits for the
     // answer (100 ms a time): the borderless window over the whole desktop is full screen there.
@@ -732,6 +741,13 @@ private:
         return it == m_sdlToOwn.end() ? 0 : it->second;
     }
 
+    SDL_Window* AnyWindow() const
+    {
+        if (m_window != nullptr)
+            return m_window;
+        return m_own.empty() ? nullptr : m_own.begin()->second.window;
+    }
+
     std::vector<SDL_Window*> ShownWindows() const
     {
         std::vector<SDL_Window*> shown;
@@ -756,6 +772,8 @@ private:
     Uint32 m_focusAskedAt { 0 };
     // How long the window system may take to answer a request for the focus.
     static constexpr Uint32 kFocusAnswerMilliseconds = 500;
+    std::string m_copied; // what the program last put on the clipboard
+    unsigned long m_copiedOwner { 0 }; // the X window that owned the clipboard then
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes
     SDL_Window* m_window { nullptr };
     bool m_managed { true }; // a window manager runs on the mode window's screen

@@ -1,5 +1,6 @@
 #include "platform/ui/Clipboard.h"
 
+#include "platform/display/Display.h"
 #include "platform/win32/Environment.h"
 
 #include <algorithm>
@@ -147,6 +148,39 @@ void SetClipboardFormatTable(std::string hostPath)
     std::lock_guard hold(g_lock);
     g_tablePath = std::move(hostPath);
     g_names.clear();
+}
+
+bool PutTextOnClipboard(std::string_view text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            plain += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            plain += text[i];
+        }
+    }
+    return display::Get().SetClipboardText(plain);
+}
+
+std::string TextFromClipboard()
+{
+    const std::string plain = display::Get().ClipboardText();
+    std::string text;
+    text.reserve(plain.size() + plain.size() / 16);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == '\r' || plain[i] == '\n') {
+            text += "\r\n";
+            if (plain[i] == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n')
+                ++i;
+        } else if (plain[i] != '\0') {
+            text += plain[i];
+        }
+    }
+    return text;
 }
 
 } // namespace ui

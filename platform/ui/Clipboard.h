@@ -9,6 +9,7 @@
 #include "platform/core/Types.h"
 
 #include <string>
+#include <string_view>
 
 // The id of the named format (names match without regard to ASCII case), registering it when
 // it is new: from 0xC000 to 0xFFFF, or 0 for an empty or over-long name or when the table is
@@ -24,6 +25,12 @@ inline UINT RegisterClipboardFormat(LPCSTR name)
 int GetClipboardFormatNameA(UINT format, LPSTR buffer, int size);
 
 namespace ui {
+
+// The desktop's clipboard as text, shared with every program of the desktop. Text goes there with
+// the desktop's "\n" line ends and comes back with "\r\n", as edit controls hold it; false when the
+// clipboard took nothing, empty when it holds no text.
+bool PutTextOnClipboard(std::string_view text);
+std::string TextFromClipboard();
 
 // Tests: where the table is kept (empty: the runtime folder's "clipboard-formats"), and
 // forgetting what this process has already read.

@@ -7,6 +7,7 @@
 #include "rtzy/rtzyDirectDrawSurface4.h"
 #include "rtzy/rtzySprite.h"
 
+#include "platform/core/TextEncoding.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
 #include "platform/win32/Time.h"
@@ -135,20 +136,11 @@ bool zoltTextField::OnChar(unsigned int nChar, unsigned int, unsigned int)
 {
     if (m_picture == nullptr || IsRefused(nChar))
         return false;
-    std::string longer = m_text;
-    // Characters arrive as code points; the text is UTF-8.
-    if (nChar < 0x80) {
-        longer += char(nChar);
-    } else if (nChar < 0x800) {
-        longer += char(0xC0 | (nChar >> 6));
-        longer += char(0x80 | (nChar & 0x3F));
-    } else if (nChar < 0x10000) {
-        longer += char(0xE0 | (nChar >> 12));
-        longer += char(0x80 | ((nChar >> 6) & 0x3F));
-        longer += char(0x80 | (nChar & 0x3F));
-    } else {
+    // Characters arrive as code points; the text is UTF-8. Control characters are no name's.
+    if (nChar < 0x20 || (nChar >= 0x7F && nChar < 0xA0) || nChar > 0x10FFFF)
         return true;
-    }
+    std::string longer = m_text;
+    tarvik::AppendUtf8(longer, static_cast<char32_t>(nChar));
     if (TextWidth(longer + "|") < m_maxTextWidth)
         m_text = longer;
     return true;

@@ -4,9 +4,9 @@
 #include "platform/ui/controls/ListModel.h"
 
 #include "platform/display/VirtualKeys.h"
+#include "platform/gdi/FontFace.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace ui {
 
@@ -71,15 +71,27 @@ void Choose(HWND combo, ComboState& s, int index)
     Notify(combo, CBN_SELCHANGE);
 }
 
+// A letter in either case: the lower case of the Latin, Greek and Cyrillic capitals.
+char32_t FoldedLetter(char32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
+        || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    return c;
+}
+
 // A typed character chooses the next item (after the chosen one, round to the top) starting with it.
-void ChooseByLetter(HWND combo, ComboState& s, char letter)
+void ChooseByLetter(HWND combo, ComboState& s, char32_t letter)
 {
     const auto count = static_cast<int>(s.list.items.size());
-    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    const char32_t wanted = FoldedLetter(letter);
     for (int k = 1; k <= count; ++k) {
         const int i = (std::max(s.list.selected, -1) + k + count) % count;
         const std::string& text = s.list.items[static_cast<std::size_t>(i)].text;
-        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == wanted) {
+        const std::u32string first = gdi::DecodeText(std::string_view(text).substr(0, 4));
+        if (!first.empty() && FoldedLetter(first[0]) == wanted) {
             Choose(combo, s, i);
             return;
         }
@@ -256,7 +268,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR:
         if (wParam > ' ')
-            ChooseByLetter(window, *s, static_cast<char>(wParam));
+            ChooseByLetter(window, *s, static_cast<char32_t>(wParam));
         return 0;
     case CB_SHOWDROPDOWN:
         if (wParam)

@@ -1,10 +1,14 @@
-// Edit controls: typing, the caret, a selection made whole or empty, a length limit; a multi-line
-// control wraps its text, keeps the caret's line in view and, with ES_WANTRETURN, takes Enter.
+// Edit controls: typing any character (the text is UTF-8; WM_CHAR brings code points), the caret
+// moving by whole characters, a selection made whole, empty or extended with Shift, a length limit
+// in characters, cut, copy and paste through the desktop's clipboard; a multi-line control wraps
+// its text, keeps the caret's line in view and, with ES_WANTRETURN, takes Enter.
 
 #include "platform/ui/controls/ControlKit.h"
 #include "platform/ui/controls/EditLines.h"
 
+#include "platform/core/TextEncoding.h"
 #include "platform/display/VirtualKeys.h"
+#include "platform/ui/Clipboard.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,16 +50,22 @@ void Changed(HWND window)
     Notify(window, EN_CHANGE);
 }
 
-// Replaces the selection with `text`, within the limit.
+// Replaces the selection with `text`, within the limit (in characters; a text cut short ends
+// with a whole character).
 bool ReplaceSelection(HWND window, EditState& s, std::string text)
 {
     std::string& value = TextRef(window);
     const std::size_t a = std::min(s.selStart, s.selEnd);
     const std::size_t b = std::max(s.selStart, s.selEnd);
-    const std::size_t room = s.limit - std::min(s.limit, value.size() - (b - a));
+    const std::size_t kept = EditCharacterCount(value) - EditCharacterCount(std::string_view(value).substr(a, b - a));
+    const std::size_t room = s.limit - std::min(s.limit, kept);
     bool cut = false;
-    if (text.size() > room) {
-        text.resize(room);
+    if (EditCharacterCount(text) > room) {
+        std::size_t bytes = EditBytesOf(text, room);
+        // A line break goes whole or not at all.
+        if (bytes > 0 && text[bytes - 1] == '\r' && bytes < text.size() && text[bytes] == '\n')
+            --bytes;
+        text.resize(bytes);
         cut = true;
     }
     value.replace(a, b - a, text);
@@ -64,6 +74,27 @@ bool ReplaceSelection(HWND window, EditState& s, std::string text)
     if (cut)
         Notify(window, EN_MAXTEXT);
     return !text.empty() || a != b;
+}
+
+bool HasSelection(const EditState& s)
+{
+    return s.selStart != s.selEnd;
+}
+
+std::string SelectedText(HWND window, const EditState& s)
+{
+    const std::size_t a = std::min(s.selStart, s.selEnd);
+    const std::size_t b = std::max(s.selStart, s.selEnd);
+    return TextRef(window).substr(a, b - a);
+}
+
+// Text from the clipboard as the control takes it: a single-line control takes the first line.
+std::string PastedText(DWORD style)
+{
+    std::string text = TextFromClipboard();
+    if (!(style & ES_MULTILINE))
+        text.resize(std::min(text.size(), text.find("\r\n")));
+    return text;
 }
 
 // Draws a line of text with the selection's part from a to b (offsets into the line) highlighted.
@@ -158,8 +189,16 @@ void PaintEdit(HWND window)
     HBRUSH brush = ControlColours(window, hdc, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     FillRect(hdc, &r, brush);
     std::string shown = TextRef(window);
-    if (style & ES_PASSWORD)
-        shown.assign(shown.size(), '*');
+    // A password shows a star for each character; the caret and selection count characters then.
+    const bool password = (style & ES_PASSWORD) && !IsMultiLine(style);
+    auto shownAt = [&](std::size_t at) {
+        return password ? EditCharacterCount(std::string_view(shown).substr(0, std::min(at, shown.size()))) : at;
+    };
+    const std::size_t caret = shownAt(s->caret);
+    const std::size_t a = shownAt(std::min(s->selStart, s->selEnd));
+    const std::size_t b = shownAt(std::max(s->selStart, s->selEnd));
+    if (password)
+        shown.assign(EditCharacterCount(shown), '*');
     HGDIOBJ old = SelectObject(hdc, FontOf(window));
     if (IsMultiLine(style)) {
         PaintMultiLineEdit(window, hdc, *s, shown, r, IsWindowEnabled(window) ? GetTextColor(hdc) : kGrayText);
@@ -168,7 +207,7 @@ void PaintEdit(HWND window)
         return;
     }
     SIZE before {};
-    GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(std::min(s->caret, shown.size())), &before);
+    GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(std::min(caret, shown.size())), &before);
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
     // Scrolled so the caret stays in view.
@@ -176,8 +215,6 @@ void PaintEdit(HWND window)
     const int scroll = std::max(0, static_cast<int>(before.cx) - width);
     const int top = std::max<int>(1, (r.bottom - tm.tmHeight) / 2);
     RECT text { 2 - scroll, top, r.right + 4096, top + tm.tmHeight };
-    const std::size_t a = std::min(s->selStart, s->selEnd);
-    const std::size_t b = std::max(s->selStart, s->selEnd);
     DrawEditText(window, hdc, shown, s->focused ? a : 0, s->focused ? b : 0, text, top, tm.tmHeight,
         IsWindowEnabled(window) ? GetTextColor(hdc) : kGrayText);
     if (s->focused && a == b) {
@@ -242,60 +279,57 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_CHAR: {
+        const UINT ch = static_cast<UINT>(wParam);
+        // The keys' control characters: Ctrl+C, Ctrl+V and Ctrl+X.
+        if (ch == 3 || ch == 0x16 || ch == 0x18) {
+            SendMessageA(window, ch == 3 ? WM_COPY : ch == 0x16 ? WM_PASTE
+                                                                : WM_CUT,
+                0, 0);
+            return 0;
+        }
         if (style & ES_READONLY)
             return 0;
-        const UINT ch = static_cast<UINT>(wParam);
         if (ch == 13 && IsMultiLine(style) && (style & ES_WANTRETURN)) {
             if (ReplaceSelection(window, *s, "\r\n"))
                 Changed(window);
             return 0;
         }
         if (ch == 8) {
-            if (const std::size_t lineBreak = EditBreakBefore(value, s->caret); s->selStart == s->selEnd && lineBreak > 0) {
-                // A line break goes whole.
-                s->selStart = s->caret - lineBreak;
-                s->selEnd = s->caret;
-            } else if (s->selStart == s->selEnd && s->caret > 0) {
-                // One character back (a whole UTF-8 sequence).
-                std::size_t at = s->caret - 1;
-                while (at > 0 && (static_cast<unsigned char>(value[at]) & 0xC0) == 0x80)
-                    --at;
-                s->selStart = at;
+            // One character back: a whole UTF-8 sequence, a line break whole.
+            if (!HasSelection(*s)) {
+                s->selStart = s->caret - EditStepBefore(value, s->caret);
                 s->selEnd = s->caret;
             }
             if (ReplaceSelection(window, *s, ""))
                 Changed(window);
             return 0;
         }
-        if (ch < 32 || ch == 127)
+        if (ch < 32 || (ch >= 127 && ch < 0xA0) || ch > 0x10FFFF)
             return 0;
         if ((style & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
             MessageBeep(0);
             return 0;
         }
-        char c = static_cast<char>(ch);
-        if (style & ES_UPPERCASE)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (style & ES_LOWERCASE)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::string typed(1, c);
-        if (ch >= 0x80) {
-            // A Windows-1252 character is kept as UTF-8 text.
-            typed = std::string { static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F)) };
-        }
+        char32_t c = ch;
+        if ((style & ES_UPPERCASE) && c < 0x80)
+            c = static_cast<char32_t>(std::toupper(static_cast<int>(c)));
+        if ((style & ES_LOWERCASE) && c < 0x80)
+            c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
+        std::string typed;
+        tarvik::AppendUtf8(typed, c);
         if (ReplaceSelection(window, *s, typed))
             Changed(window);
         return 0;
     }
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        const bool control = GetKeyState(VK_CONTROL) < 0;
         switch (wParam) {
         case VK_LEFT:
-            if (s->caret > 0)
-                s->caret -= std::max<std::size_t>(1, EditBreakBefore(value, s->caret));
+            s->caret -= EditStepBefore(value, s->caret);
             break;
         case VK_RIGHT:
-            if (s->caret < value.size())
-                s->caret += std::max<std::size_t>(1, EditBreakAt(value, s->caret));
+            s->caret += EditStepAt(value, s->caret);
             break;
         case VK_UP:
         case VK_DOWN:
@@ -309,12 +343,21 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case VK_END:
             s->caret = value.size();
             break;
+        case VK_INSERT:
+            // Shift+Insert pastes, Ctrl+Insert copies.
+            if (shift || control)
+                SendMessageA(window, shift ? WM_PASTE : WM_COPY, 0, 0);
+            return 0;
         case VK_DELETE:
+            if (shift) {
+                SendMessageA(window, WM_CUT, 0, 0);
+                return 0;
+            }
             if (style & ES_READONLY)
                 return 0;
-            if (s->selStart == s->selEnd && s->caret < value.size()) {
+            if (!HasSelection(*s) && s->caret < value.size()) {
                 s->selStart = s->caret;
-                s->selEnd = s->caret + std::max<std::size_t>(1, EditBreakAt(value, s->caret));
+                s->selEnd = s->caret + EditStepAt(value, s->caret);
             }
             if (ReplaceSelection(window, *s, ""))
                 Changed(window);
@@ -322,8 +365,34 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             return 0;
         }
-        s->selStart = s->selEnd = s->caret;
+        // With Shift held the caret takes the selection's moving end along; the other end stays.
+        if (shift) {
+            s->selEnd = s->caret;
+        } else {
+            s->selStart = s->selEnd = s->caret;
+        }
         InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    case WM_COPY:
+        // A password is not handed out.
+        if (HasSelection(*s) && !(style & ES_PASSWORD))
+            PutTextOnClipboard(SelectedText(window, *s));
+        return 0;
+    case WM_CUT:
+    case WM_CLEAR:
+        if ((style & ES_READONLY) || !HasSelection(*s))
+            return 0;
+        if (message == WM_CUT && !(style & ES_PASSWORD))
+            PutTextOnClipboard(SelectedText(window, *s));
+        if (ReplaceSelection(window, *s, ""))
+            Changed(window);
+        return 0;
+    case WM_PASTE:
+        if (style & ES_READONLY)
+            return 0;
+        if (ReplaceSelection(window, *s, PastedText(style)))
+            Changed(window);
         return 0;
     case EM_GETSEL: {
         const auto a = static_cast<DWORD>(std::min(s->selStart, s->selEnd));
@@ -344,8 +413,9 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (b < 0 || b > size)
                 b = size;
             a = std::min(a, size);
-            s->selStart = static_cast<std::size_t>(a);
-            s->selEnd = s->caret = static_cast<std::size_t>(b);
+            // Offsets inside a character go to its start.
+            s->selStart = EditCharacterStart(value, static_cast<std::size_t>(a));
+            s->selEnd = s->caret = EditCharacterStart(value, static_cast<std::size_t>(b));
         }
         InvalidateRect(window, nullptr, FALSE);
         return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ui {
@@ -65,6 +66,58 @@ std::size_t EditBreakBefore(std::string_view text, std::size_t at)
     if (text[at - 1] == '\n')
         return at >= 2 && text[at - 2] == '\r' ? 2 : 1;
     return text[at - 1] == '\r' ? 1 : 0;
+}
+
+namespace {
+
+bool IsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+std::size_t EditStepAt(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return 0;
+    if (const std::size_t lineBreak = EditBreakAt(text, at); lineBreak > 0)
+        return lineBreak;
+    return EditCharacterLength(text, at);
+}
+
+std::size_t EditStepBefore(std::string_view text, std::size_t at)
+{
+    if (at == 0 || at > text.size())
+        return 0;
+    if (const std::size_t lineBreak = EditBreakBefore(text, at); lineBreak > 0)
+        return lineBreak;
+    return at - EditCharacterStart(text, at - 1);
+}
+
+std::size_t EditCharacterStart(std::string_view text, std::size_t at)
+{
+    at = std::min(at, text.size());
+    // A lead byte is at most three continuation bytes back; further back they are stray bytes.
+    for (std::size_t back = 0; back < 3 && at > 0 && at < text.size() && IsContinuation(text[at]); ++back)
+        --at;
+    return at;
+}
+
+std::size_t EditCharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (char c : text)
+        count += IsContinuation(c) ? 0 : 1;
+    return count;
+}
+
+std::size_t EditBytesOf(std::string_view text, std::size_t characters)
+{
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < characters && at < text.size(); ++n)
+        at += EditCharacterLength(text, at);
+    return at;
 }
 
 std::vector<EditLine> WrapEditLines(HDC hdc, std::string_view text, int width)

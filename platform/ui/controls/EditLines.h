@@ -25,4 +25,16 @@ std::size_t EditOffsetAt(HDC hdc, std::string_view text, const EditLine& line, i
 std::size_t EditBreakAt(std::string_view text, std::size_t at);
 std::size_t EditBreakBefore(std::string_view text, std::size_t at);
 
+// The text is UTF-8: the caret and the selection stand between whole characters.
+// The bytes of the character or line break that starts at `at` (0 at the end), and of the one
+// that ends just before it (0 at the start): the steps the caret takes.
+std::size_t EditStepAt(std::string_view text, std::size_t at);
+std::size_t EditStepBefore(std::string_view text, std::size_t at);
+// An offset moved back to the start of the character it falls in.
+std::size_t EditCharacterStart(std::string_view text, std::size_t at);
+// The characters of a text, as the length limit counts them (a "\r\n" line break is two).
+std::size_t EditCharacterCount(std::string_view text);
+// The bytes of the first `characters` characters of a text.
+std::size_t EditBytesOf(std::string_view text, std::size_t characters);
+
 } // namespace ui

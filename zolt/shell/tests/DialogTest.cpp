@@ -249,6 +249,15 @@ TEST_F(DialogTest, TheTextFieldTakesNameCharactersUpToItsWidth)
     EXPECT_TRUE(dialog.OnKeyDown(8, 1, 0));
     dialog.GetText(text);
     EXPECT_STREQ(text, "a .") << "backspace takes whole characters";
+    // Any character typed is taken as typed, those beyond U+FFFF too; control characters are not.
+    for (unsigned int taken : { 0x20ACu, 0x3B1u, 0x4E2Du, 0x1F600u, 0x80u, 0x9Fu })
+        EXPECT_TRUE(dialog.OnChar(taken, 1, 0)) << taken;
+    dialog.GetText(text);
+    EXPECT_STREQ(text, "a .\xE2\x82\xAC\xCE\xB1\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_TRUE(dialog.OnKeyDown(8, 1, 0));
+    dialog.GetText(text);
+    EXPECT_STREQ(text, "a .\xE2\x82\xAC\xCE\xB1\xE4\xB8\xAD");
+    dialog.SetText("a .");
     EXPECT_TRUE(dialog.OnKeyDown('Q', 1, 0)) << "a focused field takes every key";
 
     // Typing stops where text, character and caret reach the field's width.
