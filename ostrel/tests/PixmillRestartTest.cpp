@@ -20,6 +20,7 @@
 #include "platform/win32/testing/TempDrive.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -113,12 +114,19 @@ TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinish
         20000, tick));
     ASSERT_TRUE(win32::PostWindowMessage(dialog, WM_COMMAND, kRestartScanButton, 0));
 
-    // Killed while it makes the preview of a document.
+    // Killed while it makes the preview of a document: the marker names the document only while
+    // it is made, so the program is held still and the marker read again before the kill.
     std::string const marker = folder + "/Progress";
     ASSERT_TRUE(WaitFor(
         [&] {
-            return watchdog.Block().Slot(0).Load(suite::SlotWord::Monitoring) == 1
-                && TempDrive::ReadHostFile(marker).starts_with("C:\\Docs\\doc");
+            if (watchdog.Block().Slot(0).Load(suite::SlotWord::Monitoring) != 1
+                || !TempDrive::ReadHostFile(marker).starts_with("C:\\Docs\\doc"))
+                return false;
+            kill(pid_t(pid), SIGSTOP);
+            if (TempDrive::ReadHostFile(marker).starts_with("C:\\Docs\\doc"))
+                return true;
+            kill(pid_t(pid), SIGCONT);
+            return false;
         },
         30000, tick));
     ASSERT_TRUE(TerminateProcess(first, 9));
