@@ -418,11 +418,21 @@ TEST(EndToEnd, AFirstStartGoesThroughTheSettingsAndTheBenchmarkToTheFoyer)
     frame = server.Screen();
     ASSERT_TRUE(frame.has_value());
     WriteScreen(*frame, fs::current_path() / "first-start-foyer.png");
-    EXPECT_GT(frame->Lit(0, 0, 1024, 100), 1024 * 100 * 9 / 10) << "the upper part is black";
-    EXPECT_GT(frame->Lit(320, 680, 700, 768), 380 * 88 * 9 / 10) << "the lower part is black";
     std::ifstream in(settings);
     const std::string saved((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(saved.find("DisplayWidth=640"), std::string::npos) << saved;
+    // The benchmark picks the device that drew faster; on a loaded machine that can be the
+    // software rasteriser (device 0), whose reduced viewport leaves a black border around the
+    // middle of the picture by design. Through the accelerated device the scene fills the screen.
+    if (saved.find("Direct3DDevice=0") != std::string::npos) {
+        // 320x240 of 640x480, centred, is (256,192)-(768,576) on the screen: the border above it
+        // and below it stays black, and the panel is still drawn over the lower left corner.
+        EXPECT_LT(frame->Lit(0, 0, 1024, 100), 1024 * 100 / 5) << "the software viewport's border is drawn";
+        EXPECT_GT(frame->Lit(0, 680, 300, 768), 300 * 88 / 2) << "the panel is missing";
+    } else {
+        EXPECT_GT(frame->Lit(0, 0, 1024, 100), 1024 * 100 * 9 / 10) << "the upper part is black";
+        EXPECT_GT(frame->Lit(320, 680, 700, 768), 380 * 88 * 9 / 10) << "the lower part is black";
+    }
 }
 
 } // namespace
