@@ -1,12 +1,14 @@
 // Edit controls: typing any character (the text is UTF-8; WM_CHAR brings code points), the caret
-// moving by whole characters, a selection made whole, empty or extended with Shift, a length limit
-// in characters, cut, copy and paste through the desktop's clipboard; a multi-line control wraps
-// its text, keeps the caret's line in view and, with ES_WANTRETURN, takes Enter.
+// placed by a click and moving by whole characters, a selection made whole, empty, dragged or
+// extended with Shift, a length limit in characters, cut, copy and paste through the desktop's
+// clipboard; a multi-line control wraps its text, keeps the caret's line in view and, with
+// ES_WANTRETURN, takes Enter.
 
 #include "platform/ui/controls/ControlKit.h"
 #include "platform/ui/controls/EditLines.h"
 
 #include "platform/core/TextEncoding.h"
+#include "platform/display/Events.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/Clipboard.h"
 
@@ -26,6 +28,7 @@ struct EditState {
     std::size_t topLine { 0 }; // multi-line: the first line shown
     std::size_t followedCaret { SIZE_MAX }; // the caret the shown lines were last scrolled to
     bool focused { false };
+    bool dragging { false }; // the left button went down in the control and holds the capture
 };
 
 bool IsMultiLine(DWORD style)
@@ -176,6 +179,69 @@ std::size_t EditCaretOnNextLine(HWND window, const std::string& value, std::size
     return moved;
 }
 
+// What the control shows of its text: a password shows a star for each character.
+bool ShowsStars(DWORD style)
+{
+    return (style & ES_PASSWORD) && !IsMultiLine(style);
+}
+
+// How far a single-line control's text is scrolled left so that the caret (an offset into the
+// shown text) stays in view.
+int SingleLineScroll(HDC hdc, const std::string& shown, std::size_t caret, int width)
+{
+    SIZE before {};
+    GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(std::min(caret, shown.size())), &before);
+    return std::max(0, static_cast<int>(before.cx) - width);
+}
+
+// The text offset nearest to a point of the control's client area: the caret's place for a click.
+std::size_t EditOffsetAtPoint(HWND window, const EditState& s, const std::string& value, DWORD style, int x, int y)
+{
+    HDC hdc = GetDC(window);
+    if (hdc == nullptr)
+        return s.caret;
+    HGDIOBJ old = SelectObject(hdc, FontOf(window));
+    const RECT r = ClientOf(window);
+    const int width = r.right - r.left - 4;
+    std::size_t offset = s.caret;
+    if (IsMultiLine(style)) {
+        TEXTMETRICA tm {};
+        GetTextMetricsA(hdc, &tm);
+        const int height = std::max<int>(1, tm.tmHeight);
+        const std::vector<EditLine> lines = WrapEditLines(hdc, value, width);
+        const std::size_t below = y > 1 ? static_cast<std::size_t>((y - 1) / height) : 0;
+        const std::size_t line = std::min(s.topLine + below, lines.size() - 1);
+        offset = EditOffsetAt(hdc, value, lines[line], x - 2);
+    } else if (ShowsStars(style)) {
+        const std::size_t count = EditCharacterCount(value);
+        const std::string shown(count, '*');
+        const std::size_t caret = EditCharacterCount(std::string_view(value).substr(0, s.caret));
+        const int scroll = SingleLineScroll(hdc, shown, caret, width);
+        offset = EditBytesOf(value, EditOffsetAt(hdc, shown, EditLine { 0, shown.size() }, x - 2 + scroll));
+    } else {
+        const int scroll = SingleLineScroll(hdc, value, s.caret, width);
+        offset = EditOffsetAt(hdc, value, EditLine { 0, value.size() }, x - 2 + scroll);
+    }
+    SelectObject(hdc, old);
+    ReleaseDC(window, hdc);
+    return offset;
+}
+
+// The start or end of the line the caret is on, in a multi-line control (its whole text otherwise).
+std::size_t EditLineEdge(HWND window, const std::string& value, std::size_t caret, bool end)
+{
+    HDC hdc = GetDC(window);
+    if (hdc == nullptr)
+        return end ? value.size() : 0;
+    HGDIOBJ old = SelectObject(hdc, FontOf(window));
+    const RECT r = ClientOf(window);
+    const std::vector<EditLine> lines = WrapEditLines(hdc, value, r.right - r.left - 4);
+    const EditLine& line = lines[EditLineOf(lines, caret)];
+    SelectObject(hdc, old);
+    ReleaseDC(window, hdc);
+    return end ? line.end : line.start;
+}
+
 void PaintEdit(HWND window)
 {
     PAINTSTRUCT ps;
@@ -190,7 +256,7 @@ void PaintEdit(HWND window)
     FillRect(hdc, &r, brush);
     std::string shown = TextRef(window);
     // A password shows a star for each character; the caret and selection count characters then.
-    const bool password = (style & ES_PASSWORD) && !IsMultiLine(style);
+    const bool password = ShowsStars(style);
     auto shownAt = [&](std::size_t at) {
         return password ? EditCharacterCount(std::string_view(shown).substr(0, std::min(at, shown.size()))) : at;
     };
@@ -210,9 +276,7 @@ void PaintEdit(HWND window)
     GetTextExtentPoint32A(hdc, shown.c_str(), static_cast<int>(std::min(caret, shown.size())), &before);
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
-    // Scrolled so the caret stays in view.
-    const int width = r.right - r.left - 4;
-    const int scroll = std::max(0, static_cast<int>(before.cx) - width);
+    const int scroll = SingleLineScroll(hdc, shown, caret, r.right - r.left - 4);
     const int top = std::max<int>(1, (r.bottom - tm.tmHeight) / 2);
     RECT text { 2 - scroll, top, r.right + 4096, top + tm.tmHeight };
     DrawEditText(window, hdc, shown, s->focused ? a : 0, s->focused ? b : 0, text, top, tm.tmHeight,
@@ -273,10 +337,37 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(window, nullptr, FALSE);
         Notify(window, EN_KILLFOCUS);
         return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+        // The caret goes where the click is; with Shift the selection reaches there from where it
+        // began. Held down, the button drags the selection's end along.
+        const int x = static_cast<short>(LOWORD(lParam));
+        const int y = static_cast<short>(HIWORD(lParam));
+        const bool extend = (wParam & display::MK_SHIFT) != 0 && s->focused;
+        const std::size_t anchor = HasSelection(*s) ? s->selStart : s->caret;
         SetFocus(window);
-        s->caret = s->selStart = s->selEnd = value.size();
+        s->caret = EditOffsetAtPoint(window, *s, value, style, x, y);
+        s->selStart = extend ? anchor : s->caret;
+        s->selEnd = s->caret;
+        s->dragging = true;
+        SetCapture(window);
         InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (s->dragging && (wParam & display::MK_LBUTTON)) {
+            const std::size_t at = EditOffsetAtPoint(window, *s, value, style, static_cast<short>(LOWORD(lParam)),
+                static_cast<short>(HIWORD(lParam)));
+            if (at != s->caret) {
+                s->caret = s->selEnd = at;
+                InvalidateRect(window, nullptr, FALSE);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (s->dragging) {
+            s->dragging = false;
+            ReleaseCapture();
+        }
         return 0;
     case WM_CHAR: {
         const UINT ch = static_cast<UINT>(wParam);
@@ -338,10 +429,12 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             s->caret = EditCaretOnNextLine(window, value, s->caret, wParam == VK_DOWN);
             break;
         case VK_HOME:
-            s->caret = 0;
-            break;
         case VK_END:
-            s->caret = value.size();
+            // The caret's line in a multi-line control; with Ctrl, and in a single line, the text.
+            if (IsMultiLine(style) && !control)
+                s->caret = EditLineEdge(window, value, s->caret, wParam == VK_END);
+            else
+                s->caret = wParam == VK_END ? value.size() : 0;
             break;
         case VK_INSERT:
             // Shift+Insert pastes, Ctrl+Insert copies.

@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,9 @@ protected:
         while (!fs::exists(out + ".ready") && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(fs::exists(out + ".ready")) << "the edit program did not come up";
+        std::istringstream(ReadWhole(out + ".ready")) >> edit.left >> edit.top >> edit.right >> edit.bottom;
+        edit.right += edit.left;
+        edit.bottom += edit.top;
         input->MovePointer(220, 140); // over its window
     }
 
@@ -133,6 +138,9 @@ protected:
     std::unique_ptr<testkit::VirtualServer> server;
     std::unique_ptr<testkit::XInput> input;
     std::unique_ptr<testkit::ChildProcess> program;
+    struct {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } edit; // the edit's client area on the screen
 };
 
 // Every character typed arrives as that character, whatever its script and however many bytes its
@@ -202,7 +210,7 @@ TEST_F(EditOnX, CopyAndCutPutTheSelectionOnTheDesktopsClipboard)
         { "", "ctrl+Insert", "Kopie: αβγ € 中文\nZeile 2", "Kopie: αβγ € 中文\r\nZeile 2" },
         { "", "ctrl+x", "Kopie: αβγ € 中文\nZeile 2", "" },
         { "", "shift+Delete", "Kopie: αβγ € 中文\nZeile 2", "" },
-        { "Home Right Right Right Right Right Right Right shift+Right shift+Right shift+Right", "ctrl+x", "αβγ",
+        { "ctrl+Home Right Right Right Right Right Right Right shift+Right shift+Right shift+Right", "ctrl+x", "αβγ",
             "Kopie:  € 中文\r\nZeile 2" },
     };
     for (const Case& c : cases) {
@@ -248,6 +256,56 @@ TEST_F(EditOnX, AMegabytePasteKeepsEveryCharacterUpToTheLimit)
     // 30,000 characters, or one fewer where the last would have been half a line break.
     EXPECT_GE(CharactersOf(limited), 29999u);
     EXPECT_LE(CharactersOf(limited), 30000u);
+}
+
+// A click puts the caret where it is, Shift with a click selects from the caret to there, and Home
+// and End go to the ends of the caret's line (with Ctrl, of the whole text): what is typed next
+// lands there.
+TEST_F(EditOnX, AClickPlacesTheCaretAndHomeAndEndKeepToTheLine)
+{
+    // A point 5 px below a line's top, at 15 px a line, stays on that line for fonts of 13 to
+    // 17 px.
+    struct Case {
+        const char* kind;
+        const char* initial;
+        // "click L 0" or "click R 1" (the left or right end of line n), "shift-click ..." or a
+        // key chord
+        std::vector<std::string> steps;
+        const char* typed;
+        const char* left;
+    } cases[] = {
+        { "single", "middle", { "click L 0" }, "X", "Xmiddle" },
+        { "single", "middle", { "click L 0", "click R 0" }, "X", "middleX" },
+        { "multi", "one\r\ntwo", { "click R 0" }, "X", "oneX\r\ntwo" },
+        { "multi", "one\r\ntwo", { "click L 1" }, "X", "one\r\nXtwo" },
+        { "multi", "one\r\ntwo", { "click L 0", "shift-click R 0" }, "X", "X\r\ntwo" },
+        { "multi", "one\r\ntwo\r\nthree", { "click L 1", "End" }, "X", "one\r\ntwoX\r\nthree" },
+        { "multi", "one\r\ntwo\r\nthree", { "click R 2", "Home" }, "X", "one\r\ntwo\r\nXthree" },
+        { "multi", "one\r\ntwo\r\nthree", { "click L 1", "ctrl+End" }, "X", "one\r\ntwo\r\nthreeX" },
+    };
+    for (const Case& c : cases) {
+        StartEdit(c.kind, c.initial);
+        const int lineHeight = std::string_view(c.kind) == "single" ? 0 : 15;
+        for (const std::string& step : c.steps) {
+            if (step.find("click") == std::string::npos) {
+                EXPECT_TRUE(input->Keys(step));
+                continue;
+            }
+            const bool shift = step.rfind("shift-", 0) == 0;
+            const bool right = step.find(" R ") != std::string::npos;
+            const int line = step.back() - '0';
+            const int x = right ? edit.right - 6 : edit.left + 1;
+            const int y = lineHeight == 0 ? (edit.top + edit.bottom) / 2 : edit.top + 5 + line * lineHeight;
+            input->MovePointer(x, y);
+            if (shift)
+                input->Key("Shift_L", true);
+            EXPECT_TRUE(input->Click(1));
+            if (shift)
+                input->Key("Shift_L", false);
+        }
+        EXPECT_TRUE(input->Type(c.typed));
+        EXPECT_EQ(EditTextOnceIt(c.left), c.left) << c.kind << " " << c.initial;
+    }
 }
 
 } // namespace

@@ -82,7 +82,14 @@ int main(int argc, char** argv)
         DispatchMessageA(&msg);
     }
     WriteEditText(edit);
-    WriteWhole(g_out + ".ready", "ok");
+    // The edit's place on the screen, for tests that click into it.
+    RECT place {};
+    GetClientRect(edit, &place);
+    POINT corner { 0, 0 };
+    ClientToScreen(edit, &corner);
+    WriteWhole(g_out + ".ready",
+        std::to_string(corner.x) + " " + std::to_string(corner.y) + " " + std::to_string(place.right) + " "
+            + std::to_string(place.bottom));
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;) {
