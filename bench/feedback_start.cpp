@@ -1,6 +1,7 @@
 // The feedback program started as a user starts it, staged as `make run` stages it, on a virtual X
 // server of 1024 x 768: from the process's start to its dialog on the screen, painted (target: under
-// 1 s). Each iteration is a new start, ended by a request to quit.
+// 1 s). Each iteration is a new start, ended by a request to quit. The second case starts it in a
+// session without a bus, where starting one (dbus-launch) takes 5 s; the program starts none.
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualScreen.h"
 
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,6 +55,9 @@ struct Suite {
         server.emplace(base / "screen", 1024, 768);
         if (server->Display().empty())
             problem = "the virtual X server did not start";
+        fs::create_directories(base / "slow");
+        std::ofstream(base / "slow/dbus-launch") << "#!/bin/sh\nsleep 5\nexit 1\n";
+        fs::permissions(base / "slow/dbus-launch", fs::perms::owner_all);
     }
 
     void SetEnvironment() const
@@ -76,7 +81,7 @@ struct Suite {
 
     // Seconds from the program's start to its dialog on the screen; nothing when none was seen in
     // time. The program is asked to quit after it.
-    std::optional<double> Start() const
+    std::optional<double> Start(bool withoutSessionBus) const
     {
         const auto clear = StartClock::now() + std::chrono::seconds(10);
         for (auto screen = server->Screen(); !screen || !IsBlack(*screen); screen = server->Screen()) {
@@ -92,6 +97,12 @@ struct Suite {
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("TARVIK_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (withoutSessionBus) {
+                unsetenv("DBUS_SESSION_BUS_ADDRESS");
+                const char* searched = std::getenv("PATH");
+                const std::string path = (base / "slow").string() + ":" + (searched ? searched : "/usr/bin:/bin");
+                setenv("PATH", path.c_str(), 1);
+            }
             if (chdir(program.parent_path().c_str()) != 0)
                 _exit(127);
             execl(program.c_str(), "Feedback", static_cast<char*>(nullptr));
@@ -114,7 +125,7 @@ Suite& TheSuite()
     return suite;
 }
 
-void BM_StartToDialogShown(benchmark::State& state)
+void MeasureStart(benchmark::State& state, bool withoutSessionBus)
 {
     if (!testkit::OnPath("Xvfb")) {
         state.SkipWithError("Xvfb is not installed (tools/setup-deps.sh installs it)");
@@ -127,7 +138,7 @@ void BM_StartToDialogShown(benchmark::State& state)
     }
     std::vector<double> seconds;
     for (auto _ : state) {
-        const std::optional<double> start = suite.Start();
+        const std::optional<double> start = suite.Start(withoutSessionBus);
         if (!start) {
             state.SkipWithError("the dialog was not seen");
             return;
@@ -138,7 +149,17 @@ void BM_StartToDialogShown(benchmark::State& state)
     std::sort(seconds.begin(), seconds.end());
     state.counters["dialog_ms_median"] = seconds[seconds.size() / 2] * 1000;
 }
+
+void BM_StartToDialogShown(benchmark::State& state)
+{
+    MeasureStart(state, false);
+}
+void BM_StartToDialogShownWithoutSessionBus(benchmark::State& state)
+{
+    MeasureStart(state, true);
+}
 BENCHMARK(BM_StartToDialogShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartToDialogShownWithoutSessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

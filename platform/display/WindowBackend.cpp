@@ -5,6 +5,7 @@
 #include "platform/display/Headless.h"
 #include "platform/display/HostEventWait.h"
 #include "platform/display/HostKeyboard.h"
+#include "platform/display/HostSessionBus.h"
 #include "platform/display/HostWindowManager.h"
 #include "platform/display/HostXErrors.h"
 #include "platform/display/PictureInWindow.h"
@@ -150,7 +151,12 @@ public:
         // (SDL drops a press within 200 ms of the focus, which a window manager gives on that press:
         // the first drag of a frame's corner went nowhere).
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        bool started = false;
+        {
+            const NoSessionBusLaunch noLaunch;
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (!started)
             return false;
         // Without a desktop session SDL falls back to drivers that show nothing: that is no screen,
         // unless someone asked for such a driver by name.
