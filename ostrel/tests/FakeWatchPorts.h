@@ -38,13 +38,22 @@ public:
         return killWorks ? 1 : 0;
     }
     bool ProgramRuns(DWORD, std::string_view) override { return programRuns; }
-    bool WaitUntilGone(DWORD, std::string_view) override { return !windowAlive; }
+    // A killed program's process outlives its window until it has been waited for.
+    bool WaitUntilGone(DWORD, std::string_view) override
+    {
+        processRunning = windowAlive;
+        return !processRunning;
+    }
     void Beep() override { ++beeps; }
     void ShowRestarting(const std::string& text, const std::string& caption) override
     {
         notices.push_back(text + " | " + caption);
     }
-    void Launch(std::string_view program) override { launches.emplace_back(program); }
+    void Launch(std::string_view program) override
+    {
+        launches.emplace_back(program);
+        launchedBesideTheOld = launchedBesideTheOld || processRunning;
+    }
 
     DWORD now = 0;
     DWORD slept = 0;
@@ -53,6 +62,8 @@ public:
     bool windowAlive = true;
     bool programRuns = true;
     bool killWorks = true;
+    bool processRunning = true;
+    bool launchedBesideTheOld = false;
     std::vector<DWORD> titleReads;
     std::vector<std::string> finds;
     std::vector<std::string> kills;

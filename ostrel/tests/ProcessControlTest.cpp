@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+using win32::test::TempDrive;
+
 namespace {
 
 TEST(ProcessControlTest, OnlyTheSuitesWatchedProgramsHaveAPath)
@@ -59,6 +63,52 @@ TEST(ProcessControlTest, AProcessRunningAnotherProgramIsNeitherEndedNorAskedToCl
     EXPECT_EQ(KillWatchedProcess(pid, "/bin/sleep", nullptr, true), 1);
     EXPECT_EQ(WaitForSingleObject(stranger, 5000), WAIT_OBJECT_0);
     CloseHandle(stranger);
+}
+
+// Two copies of one program, each with its window: a close request goes only to the window of the
+// process it is meant for, and only while that process runs the program.
+TEST(ProcessControlTest, ACloseRequestReachesOnlyAWindowOfTheProcessItIsFor)
+{
+    TempDrive drive;
+    struct Copy {
+        HANDLE process = nullptr;
+        DWORD pid = 0;
+        HWND window = nullptr;
+    };
+    Copy copies[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string const ready = drive.Base() + "/window" + std::to_string(i) + ".ready";
+        std::vector<std::string> const arguments { OSTREL_TEST_HELPER, "window", ready };
+        copies[i].process = win32::StartProcess(arguments, {}, &copies[i].pid);
+        ASSERT_NE(copies[i].process, nullptr);
+        ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
+        copies[i].window = win32::WindowFromId(DWORD(std::stoul(TempDrive::ReadHostFile(ready))));
+    }
+    HWND const own = win32::NewWindowHandle();
+    ASSERT_TRUE(win32::RegisterTopLevelWindow(own, "Pixmill_class", "Quib Pixmill"));
+    struct Case {
+        const char* what;
+        DWORD pid;
+        const char* program;
+        HWND window;
+        int done;
+    };
+    Case const cases[] = {
+        { "its own window", copies[0].pid, OSTREL_TEST_HELPER, copies[0].window, 1 },
+        { "the other copy's window", copies[0].pid, OSTREL_TEST_HELPER, copies[1].window, 0 },
+        { "a window of this process", copies[0].pid, OSTREL_TEST_HELPER, own, 0 },
+        { "no window", copies[0].pid, OSTREL_TEST_HELPER, nullptr, 0 },
+        { "its window, but as another program", copies[0].pid, "/bin/sleep", copies[0].window, 0 },
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(KillWatchedProcess(c.pid, c.program, c.window, false), c.done) << c.what;
+    win32::UnregisterTopLevelWindow(own);
+    for (Copy const& copy : copies) {
+        EXPECT_EQ(WaitForSingleObject(copy.process, 0), WAIT_TIMEOUT); // asked, never ended
+        TerminateProcess(copy.process, 1);
+        WaitForSingleObject(copy.process, 5000);
+        CloseHandle(copy.process);
+    }
 }
 
 } // namespace

@@ -157,6 +157,8 @@ TEST_F(SlotWatchTest, RestartEndsTheProgramByItsSuitePathTellsTheUserAndLetsTheB
     // The last watcher starts nothing itself: the watchdog lets the block go, then starts it.
     EXPECT_TRUE(m_ports.launches.empty());
     EXPECT_EQ(m_programToStart, "..\\Pixmill\\Pixmill.exe");
+    // The watchdog starts it next: the old process has ended by then.
+    EXPECT_FALSE(m_ports.processRunning);
     EXPECT_EQ(m_block.AttachedCount(), 0);
     EXPECT_TRUE(m_shared.stopping);
     EXPECT_FALSE(m_shared.questionPending);
@@ -172,6 +174,8 @@ TEST_F(SlotWatchTest, WithAnotherWatchAttachedTheRestartStartsTheProgramAndTheWa
     EXPECT_EQ(m_ports.kills.size(), 1u);
     EXPECT_EQ(m_ports.notices.size(), 1u);
     EXPECT_EQ(m_ports.launches, std::vector<std::string> { "..\\Pixmill\\Pixmill.exe" });
+    // A copy started beside the old one would only hand over to it and end.
+    EXPECT_FALSE(m_ports.launchedBesideTheOld);
     EXPECT_EQ(m_slot.Load(SlotWord::Monitoring), 0);
     EXPECT_EQ(m_slot.Load(SlotWord::Heartbeat), 1);
     EXPECT_EQ(m_slot.Load(SlotWord::Closed), 0);

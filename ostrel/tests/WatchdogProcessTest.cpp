@@ -169,6 +169,27 @@ TEST_F(WatchdogProcessTest, AProcessIdNowRunningAnotherProgramIsLeftAlone)
 
 namespace {
 
+// The restart starts the program again only after the old process has ended, and a watchdog that
+// is stopping waits no longer.
+TEST(WatchdogRestartTest, WaitingForTheOldProcessReturnsOnlyOnceItHasEnded)
+{
+    TempDrive drive;
+    DWORD pid = 0;
+    std::vector<std::string> const arguments { "/bin/sleep", "1" };
+    HANDLE old = win32::StartProcess(arguments, {}, &pid);
+    ASSERT_NE(old, nullptr);
+    WatchdogShared shared;
+    SystemWatchPorts ports(shared);
+    ASSERT_TRUE(win32::ProcessRunsProgram(pid, "/bin/sleep"));
+    shared.stopping = true;
+    EXPECT_FALSE(ports.WaitUntilGone(pid, "/bin/sleep"));
+    shared.stopping = false;
+    EXPECT_TRUE(ports.WaitUntilGone(pid, "/bin/sleep"));
+    EXPECT_FALSE(win32::ProcessRunsProgram(pid, "/bin/sleep"));
+    EXPECT_EQ(WaitForSingleObject(old, 5000), WAIT_OBJECT_0);
+    CloseHandle(old);
+}
+
 TEST(WatchdogRestartTest, TheProgramStartsInItsOwnFolderWhereItKeepsItsCrashMarker)
 {
     TempDrive drive;

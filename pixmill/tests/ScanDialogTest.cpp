@@ -126,6 +126,8 @@ public:
         ui::SetModalResponder([this](const ui::ModalRequest& request) -> std::optional<int> {
             if (request.kind != ui::ModalRequest::Kind::MessageBox)
                 return std::nullopt;
+            if (onAsk)
+                onAsk(request.text);
             std::lock_guard lock(m_mutex);
             m_asked.push_back(request.text);
             if (m_answers.empty())
@@ -143,6 +145,8 @@ public:
         std::lock_guard lock(m_mutex);
         return m_asked;
     }
+    // Runs as each box is shown, before it is answered.
+    std::function<void(const std::string&)> onAsk;
 
 private:
     mutable std::mutex m_mutex;
@@ -375,7 +379,17 @@ TEST_F(ScanDialogTest, TheLowDiskQuestionComesOnceAfterTheFirstPreviewAndCancelS
         BoxAnswers answers({ answer });
         {
             RecordingDialog dialog(DialogSetup());
+            suite::WatchdogBlock block;
+            ASSERT_TRUE(block.Attach(m_blockName.c_str()));
+            // Monitored, the pass tells the watchdog it is asking: no silence is counted meanwhile.
+            std::vector<std::pair<std::int32_t, std::int32_t>> whileAsked;
+            answers.onAsk = [&](const std::string&) {
+                whileAsked.emplace_back(block.Slot(0).Load(suite::SlotWord::Monitoring),
+                    block.Slot(0).Load(suite::SlotWord::Heartbeat));
+            };
             Run(dialog, true);
+            answers.onAsk = nullptr;
+            EXPECT_EQ(whileAsked, (std::vector<std::pair<std::int32_t, std::int32_t>> { { 1, suite::kHeartbeatBusy } }));
             ASSERT_EQ(answers.Asked().size(), 1u);
             EXPECT_EQ(answers.Asked()[0],
                 "There is less than 30mb on the drive\nbeing used to store the thumbnails.\n\nContinue ?");
@@ -416,6 +430,9 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
             ASSERT_EQ(existing.Open(suite::kThumbStore.file), 1);
         }
         std::vector<std::string> asked;
+        // The watchdog's view while the user reads why: asking, not silent.
+        std::vector<std::int32_t> heartbeatWhileTold;
+        std::int32_t heartbeatAfter = 0;
         {
             BoxAnswers answers({ IDOK, IDOK });
             std::optional<WithoutReadOverride> asUser;
@@ -424,12 +441,24 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
                 asUser.emplace();
             }
             RecordingDialog dialog(DialogSetup());
+            suite::WatchdogBlock block;
+            ASSERT_TRUE(block.Attach(m_blockName.c_str()));
+            answers.onAsk = [&](const std::string& text) {
+                if (text.starts_with(c.told))
+                    heartbeatWhileTold.push_back(block.Slot(0).Load(suite::SlotWord::Heartbeat));
+            };
+            dialog.onStatus = [&](RecordingDialog&, const std::string& status) {
+                if (status == "Operation Aborted.")
+                    heartbeatAfter = block.Slot(0).Load(suite::SlotWord::Heartbeat);
+            };
             m_ports.freeSource = [&]() -> std::optional<std::uint64_t> {
                 if (dialog.Store().RecordKeys().empty())
                     return std::uint64_t { 1 } << 40;
                 return 1'000'000; // less than a store keeps in reserve
             };
             Run(dialog, true);
+            answers.onAsk = nullptr;
+            dialog.onStatus = nullptr;
             m_ports.freeSource = nullptr;
             asked = answers.Asked();
             EXPECT_EQ(dialog.statuses, c.statuses);
@@ -439,6 +468,8 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
         ASSERT_FALSE(asked.empty());
         EXPECT_TRUE(asked.back().starts_with(c.told)) << asked.back();
         EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const std::string& text) { return text.starts_with(c.told); }), 1);
+        EXPECT_EQ(heartbeatWhileTold, std::vector<std::int32_t> { suite::kHeartbeatBusy });
+        EXPECT_EQ(heartbeatAfter, 1);
         // After Quit a plain reader finds the store whole, every record listed by its path.
         GDBM_FILE reader = gdbm_open((commonFiles + "/Thumbs.zydb").c_str(), 512, GDBM_READER, 0, nullptr);
         ASSERT_NE(reader, nullptr);

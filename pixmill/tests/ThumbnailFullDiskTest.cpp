@@ -43,6 +43,70 @@ int WriteWithFileSizeLimit(const std::string& c, rlim_t limit, const std::string
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Stores one key with the writer's files held to `limit` bytes and ends the writer without closing
+// the store; its exit code.
+int StoreOnceWithFileSizeLimit(const std::string& c, rlim_t limit, std::uint32_t key)
+{
+    pid_t const child = fork();
+    if (child == 0) {
+        rlimit const held { limit, limit };
+        setrlimit(RLIMIT_FSIZE, &held);
+        signal(SIGXFSZ, SIG_IGN);
+        std::string const text = std::to_string(key);
+        execl(PIXMILL_TEST_HELPER, PIXMILL_TEST_HELPER, "once", c.c_str(), text.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The index's journal reaches the file-size limit in the middle of an entry: the writer stores
+// nothing more, and the journal keeps no torn entry for later entries to be read into.
+TEST(ThumbnailFullDiskTest, AJournalEntryCutShortStopsTheWriterAndLeavesNoTornEntry)
+{
+    TempDrive drive;
+    ASSERT_TRUE(win32::MakeSuiteDriveLayout(drive.C()));
+    std::string const folder = drive.C() + "/Program Files/Tarvik/Common Files";
+    // The store has room under the limit; its journal ends ten bytes short of it.
+    constexpr rlim_t kLimit = 3 * 1024 * 1024;
+    std::vector<std::uint8_t> journal;
+    for (std::uint32_t id = 1000; journal.size() + 300 < kLimit - 10; ++id) {
+        auto const entry = zoltThumbIndex::JournalEntry("c:\\old\\file " + std::to_string(id) + ".txt", id);
+        journal.insert(journal.end(), entry.begin(), entry.end());
+    }
+    auto const last = zoltThumbIndex::JournalEntry(std::string(kLimit - 10 - journal.size() - 8, 'x'), 999);
+    journal.insert(journal.end(), last.begin(), last.end());
+    ASSERT_EQ(journal.size(), kLimit - 10);
+    std::string const journalPath = folder + "/Thumbs.idx.journal";
+    TempDrive::WriteHostFile(journalPath, std::string(journal.begin(), journal.end()));
+
+    EXPECT_EQ(StoreOnceWithFileSizeLimit(drive.C(), kLimit, 1), 67);
+    // Right after: the journal as it was, and no record the index does not list.
+    EXPECT_TRUE(TempDrive::ReadHostFile(journalPath) == std::string(journal.begin(), journal.end()));
+    {
+        GDBM_FILE reader = gdbm_open((folder + "/Thumbs.zydb").c_str(), 512, GDBM_READER, 0, nullptr);
+        ASSERT_NE(reader, nullptr);
+        gdbm_count_t count = 0;
+        EXPECT_EQ(gdbm_count(reader, &count), 0);
+        EXPECT_EQ(count, 0u);
+        gdbm_close(reader);
+    }
+
+    // With room again, the next writer's entry is read back after the old ones.
+    EXPECT_EQ(StoreOnceWithFileSizeLimit(drive.C(), RLIM_INFINITY, 2), 0);
+    win32::SetDriveTable({ win32::DriveInfo { 'C', drive.C(), DRIVE_FIXED, "", 0 } });
+    ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"));
+    zoltThumbIndex index;
+    index.Load(suite::kThumbStore.base);
+    std::uint32_t listed = 0;
+    EXPECT_EQ(index.Lookup(pixmill_test::KeyPath(2), listed), 0);
+    EXPECT_EQ(listed, 2u);
+    EXPECT_EQ(index.Lookup("c:\\old\\file 1000.txt", listed), 0);
+    EXPECT_EQ(listed, 1000u);
+    EXPECT_NE(index.Lookup(pixmill_test::KeyPath(1), listed), 0);
+}
+
 TEST(ThumbnailFullDiskTest, WhatWasStoredBeforeTheDiskFilledIsReadBackWholeAfterClose)
 {
     for (rlim_t const limit : { rlim_t(2500 * 1024), rlim_t(4 * 1024 * 1024) }) {

@@ -27,6 +27,8 @@
 #include <fstream>
 #include <gdbm.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using win32::test::TempDrive;
 
@@ -312,11 +314,26 @@ TEST_F(ZyThumbnailTest, FetchWriteTimeGivesTheStoredTimeAndNothingForAStrangerOr
     ASSERT_EQ(store.FetchWriteTime(plan, time), 0);
     FILETIME const written = plan->GetWriteTime();
     EXPECT_EQ(CompareFileTime(&time, &written), 0);
-    // A record filed under the key that belongs to another element is nobody's preview.
-    auto const dib = pixmill_test::PictureDib(picture);
-    ASSERT_EQ(store.StoreDib(std::uint32_t(plan->GetKey()), "C:\\Docs\\Other.txt", FILETIME {}, dib, 0), 0);
+    // A whole record filed under a key that is not its own (copied there by hand) is nobody's
+    // preview: only its id, against the key it was found under, tells.
+    store.Close();
+    {
+        GDBM_FILE raw = gdbm_open(Common("Thumbs.zydb").c_str(), 512, GDBM_WRITER, 0, nullptr);
+        ASSERT_NE(raw, nullptr);
+        ZyRecordKey own = suite::ThumbKey(std::uint32_t(plan->GetKey()));
+        ZyRecordKey other = suite::ThumbKey(999);
+        datum const record = gdbm_fetch(raw, datum { own.data(), int(own.size()) });
+        ASSERT_NE(record.dptr, nullptr);
+        EXPECT_EQ(gdbm_store(raw, datum { other.data(), int(other.size()) }, record, GDBM_REPLACE), 0);
+        std::free(record.dptr);
+        gdbm_close(raw);
+    }
+    ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
     ASSERT_EQ(store.Index().Add("C:\\Docs\\Plan.txt", 999), 0);
+    ASSERT_TRUE(store.FetchRecord(999));
     EXPECT_EQ(store.FetchWriteTime(plan, time), 1);
+    ASSERT_EQ(store.Index().Add("C:\\Docs\\Plan.txt", std::uint32_t(plan->GetKey())), 0);
+    EXPECT_EQ(store.FetchWriteTime(plan, time), 0);
     L_FreeBitmap(&picture);
     // Nothing to store from.
     EXPECT_EQ(store.Store(nullptr, nullptr, plan, nullptr, 0, 0), 1);
@@ -424,6 +441,94 @@ TEST_F(ZyThumbnailTest, CompactionLeavesNoCopyBehindAndOneLeftByAKilledCompactio
         files += entry.path().filename().string().starts_with("Thumbs.zydb.") ? 1 : 0;
     EXPECT_EQ(files, 3u); // the three that are not a compaction's
     EXPECT_EQ(store.RecordKeys().size(), 40u);
+}
+
+} // namespace
+
+namespace {
+
+// A second process holding the store for writing (the browser, another generator): the store is
+// neither opened nor taken for damaged, so nothing of it is set aside.
+TEST_F(ZyThumbnailTest, AStoreHeldByAnotherWriterIsNeitherOpenedNorSetAside)
+{
+    {
+        ZyThumbnail store;
+        ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+        BITMAPHANDLE picture = pixmill_test::SeededPicture(5, 8, 8, false);
+        ASSERT_EQ(store.Store(nullptr, &picture, Element("C:\\Docs\\Letter.txt"), nullptr, 0, 0), 0);
+        L_FreeBitmap(&picture);
+    }
+    std::string const before = TempDrive::ReadHostFile(Common("Thumbs.zydb"));
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t const holder = fork();
+    if (holder == 0) {
+        close(ready[0]);
+        close(release[1]);
+        GDBM_FILE held = gdbm_open(Common("Thumbs.zydb").c_str(), 512, GDBM_WRITER, 0, nullptr);
+        char const signal = held ? 'y' : 'n';
+        if (write(ready[1], &signal, 1) != 1)
+            _exit(2);
+        char ignored = 0;
+        while (read(release[0], &ignored, 1) > 0) { }
+        if (held)
+            gdbm_close(held);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(signal, 'y');
+
+    ZyThumbnail store;
+    EXPECT_EQ(store.Open(suite::kThumbStore.file), 0);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.Trouble(), StoreTrouble::None);
+    zoltThumbDatabase browser;
+    EXPECT_EQ(browser.Open(zoltThumbDatabase::kStorePath), 0);
+    EXPECT_FALSE(browser.IsOpen());
+    // Right after: the store is where it was, as it was, and nothing was set aside.
+    EXPECT_FALSE(TempDrive::HostExists(Common("Thumbs.zydb.bad")));
+    EXPECT_EQ(TempDrive::ReadHostFile(Common("Thumbs.zydb")), before);
+
+    close(release[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+    std::uint32_t key = 0;
+    ASSERT_EQ(store.Index().Lookup("C:\\Docs\\Letter.txt", key), 0);
+    EXPECT_TRUE(store.FetchRecord(key));
+}
+
+// An index that cannot be written at Close (a folder stands where it goes): the journal stays, so
+// that the next reader still finds every path listed.
+TEST_F(ZyThumbnailTest, AnIndexThatCannotBeSavedAtCloseKeepsItsJournal)
+{
+    ZyThumbnail store;
+    ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+    BITMAPHANDLE picture = pixmill_test::SeededPicture(5, 8, 8, false);
+    auto const dib = pixmill_test::PictureDib(picture);
+    L_FreeBitmap(&picture);
+    for (std::uint32_t key = 1; key <= 2; ++key)
+        ASSERT_EQ(store.StoreDib(key, pixmill_test::KeyPath(key), pixmill_test::KeyTime(key), dib, 0), 0);
+    std::filesystem::create_directories(Common("Thumbs.idx") + "/in the way");
+    std::string const journal = TempDrive::ReadHostFile(Common("Thumbs.idx.journal"));
+    store.Close();
+    EXPECT_TRUE(std::filesystem::is_directory(Common("Thumbs.idx")));
+    EXPECT_EQ(TempDrive::ReadHostFile(Common("Thumbs.idx.journal")), journal);
+
+    std::filesystem::remove_all(Common("Thumbs.idx"));
+    zoltThumbIndex reread;
+    reread.Load(suite::kThumbStore.base);
+    for (std::uint32_t key = 1; key <= 2; ++key) {
+        std::uint32_t listed = 0;
+        EXPECT_EQ(reread.Lookup(pixmill_test::KeyPath(key), listed), 0) << key;
+        EXPECT_EQ(listed, key);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/win32/WholeFile.h"
 #include "rtzy/store/ZyHostPath.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,7 +103,18 @@ int zoltThumbIndexJournal::Append(std::string_view path, std::uint32_t id)
     if (m_fd < 0 || path.size() > kJournalMaxPath)
         return 1;
     std::vector<std::uint8_t> const entry = zoltThumbIndex::JournalEntry(path, id);
-    return ::write(m_fd, entry.data(), entry.size()) == ssize_t(entry.size()) ? 0 : 1;
+    off_t const end = ::lseek(m_fd, 0, SEEK_END);
+    ssize_t const written = ::write(m_fd, entry.data(), entry.size());
+    if (written == ssize_t(entry.size()))
+        return 0;
+    if (written >= 0) {
+        // Cut short by a full disk or a file-size limit: the torn part goes again, or the next
+        // entry appended would be read as its rest.
+        if (end >= 0)
+            static_cast<void>(::ftruncate(m_fd, end));
+        errno = ENOSPC;
+    }
+    return 1;
 }
 
 int zoltThumbIndex::Save(std::string_view basePath) const

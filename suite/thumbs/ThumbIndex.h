@@ -63,7 +63,8 @@ public:
     bool Open(std::string_view basePath);
     void Close();
     // Appends the entry in one write, so that a kill leaves it whole or torn at the end: 0, or 1
-    // when it could not be written.
+    // when it could not be written (errno tells why; a write cut short is taken back and counts as
+    // ENOSPC).
     int Append(std::string_view path, std::uint32_t id);
 
 private:
