@@ -3,6 +3,7 @@
 // rebuild keeps only when asked, the removable drive left unread, the folder pane following the
 // drive picked, and pictures of both styles under the build tree.
 #include "korrel/app/ExplorerApp.h"
+#include "korrel/app/CommandIds.h"
 #include "HeadlessExplorer.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
@@ -333,6 +334,63 @@ TEST_F(DrivePaneTest, AVirtualDriveWhoseDeletionIsCancelledInTheFolderPaneIsStil
     EXPECT_EQ(m_document->Drives().FindChildByName("Mine"), nullptr);
     EXPECT_EQ(box->GetCount(), 0) << "the outline of a drive that went is empty";
     EXPECT_EQ(ElementOf("Mine"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The drive is read again (Update Database) while the rename question for one of its folders is
+// up: right after, the folder pane shows the drive as it now is, and the name typed goes to the
+// folder only while it is still there.
+TEST_F(DrivePaneTest, AFolderRenamedWhileItsDriveIsReadAgainIsRenamedOnlyWhileItIsStillThere)
+{
+    struct Case {
+        const char* what;
+        bool goneMeanwhile;
+        std::vector<std::string> rowsWhileAsked;
+        std::vector<std::string> rowsAfter;
+    };
+    const Case cases[] = {
+        // Bottom-up, the drive last; the renamed folder keeps its row.
+        { "still there", false, { "Photos", "Music", "Letters", "E:\\" }, { "Photos", "Songs", "Letters", "E:\\" } },
+        { "removed by another program", true, { "Photos", "Letters", "E:\\" }, { "Photos", "Letters", "E:\\" } },
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_drive.E() + "/Songs");
+        std::filesystem::create_directories(m_drive.E() + "/Music");
+        m_frame->SendMessage(WM_COMMAND, korrel::kCommandUpdateDatabase);
+        ClickDrive("E:\\");
+        korrel::FolderListBox* box = m_folders->ListBox();
+        auto rows = [&] {
+            std::vector<std::string> names;
+            for (int row = 0; row < box->GetCount(); ++row)
+                names.push_back(box->GetItemElement(row)->GetNameRef().str());
+            return names;
+        };
+        const auto listed = rows();
+        const auto music = std::find(listed.begin(), listed.end(), "Music");
+        ASSERT_NE(music, listed.end());
+        box->SetCurSel(int(music - listed.begin()));
+
+        std::vector<std::string> rowsWhileAsked;
+        korrel::test::ScriptedSteps steps({ [&](const ui::ModalRequest& request) -> std::optional<int> {
+            if (c.goneMeanwhile)
+                std::filesystem::remove_all(m_drive.E() + "/Music");
+            m_frame->SendMessage(WM_COMMAND, korrel::kCommandUpdateDatabase);
+            rowsWhileAsked = rows();
+            return korrel::test::TypeAndPress(korrel::kNameEditControl, "Songs", IDOK)(request);
+        } });
+        m_folders->SendMessage(WM_COMMAND, korrel::kCmdRename);
+        EXPECT_EQ(steps.Taken(), 1u);
+        EXPECT_EQ(rowsWhileAsked, c.rowsWhileAsked);
+        EXPECT_EQ(std::filesystem::is_directory(m_drive.E() + "/Songs"), !c.goneMeanwhile);
+        EXPECT_FALSE(std::filesystem::exists(m_drive.E() + "/Music"));
+        m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation);
+        EXPECT_EQ(rows(), c.rowsAfter);
+    }
 }
 
 } // namespace

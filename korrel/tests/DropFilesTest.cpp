@@ -19,12 +19,14 @@
 #include "platform/ui/Script.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Registry.h"
 #include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,19 @@ public:
     {
         return fslib::AnswerYes;
     }
+    // The protected-folder question: each answer in turn (refused once they run out), and the
+    // folder each was about.
+    int ProtectedFolderDoModal(const CString& folder, int, int) override
+    {
+        protectedAsked.push_back(folder.str());
+        if (protectedAnswers.empty())
+            return fslib::AnswerNo;
+        const int answer = protectedAnswers.front();
+        protectedAnswers.erase(protectedAnswers.begin());
+        return answer;
+    }
+    std::vector<int> protectedAnswers;
+    std::vector<std::string> protectedAsked;
 };
 
 class DropFilesTest : public ::testing::Test {
@@ -203,6 +218,104 @@ TEST_F(DropFilesTest, TheQuestionComesOnceAndNoEndsTheDrop)
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].templateId, static_cast<int>(korrel::kConfirmDragTemplate));
     EXPECT_FALSE(OnDisk("Docs/Letters/a.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// Drops onto, out of, and of folders the explorer protects (the fixed system folders, the Windows
+// folder, a folder a program's registry entry names, and a folder holding one): each is asked
+// about, and goes ahead only on Yes.
+TEST_F(DropFilesTest, DropsTouchingAProtectedFolderGoAheadOnlyWhenTheQuestionIsAnsweredYes)
+{
+    for (const char* folder : { "Apps/Tool", "Multimedia Files", "Program Files/Tarvik/Korrel/Stuff" })
+        std::filesystem::create_directories(m_drive.C() + "/" + folder);
+    TempDrive::WriteHostFile(m_drive.C() + "/Apps/Tool/tool.exe", "tool");
+    TempDrive::WriteHostFile(m_drive.C() + "/Program Files/Tarvik/Korrel/Stuff/kept.txt", "kept");
+    std::ofstream(m_drive.C() + "/Windows/Registry.ini", std::ios::app)
+        << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\\Tool]\nPath=C:\\Apps\\Tool\\tool.exe\n";
+    win32::ReloadRegistry();
+    // The tables are read as the program's first tree is made.
+    // Each time read from the disk afresh, with the saved databases dropped.
+    auto remakeTrees = [&] {
+        m_clipboards.reset();
+        m_drives.reset();
+        FileSystemRoot::ForgetFirstRoot();
+        const std::string common = m_drive.C() + "/Program Files/Tarvik/Common Files";
+        for (const auto& entry : std::filesystem::directory_iterator(common)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("FileSystem") || name.starts_with("PinBoard"))
+                std::filesystem::remove(entry.path());
+        }
+        m_drives = std::make_unique<FileSystemRoot>(1, "..\\Common Files\\FileSystem");
+        m_clipboards = std::make_unique<FileSystemRoot>(3, "..\\Common Files\\PinBoard");
+        m_context.clipboards = m_clipboards.get();
+        m_drives->SetUserLevel(1);
+    };
+    remakeTrees();
+
+    enum class Onto { Folder,
+        Drive };
+    struct Case {
+        const char* what;
+        Onto onto;
+        const char* target;
+        const char* dropped;
+        bool move;
+        const char* asked; // the folder the question names
+        const char* arrives; // where the file lands when allowed
+        const char* source; // what leaves when a move is allowed (or nothing)
+    };
+    const Case cases[] = {
+        { "onto a fixed folder", Onto::Folder, "C:\\Program Files", "C:\\Docs\\a.txt", false, "Program Files",
+            "Program Files/a.txt", nullptr },
+        { "onto a folder inside a fixed folder", Onto::Folder, "C:\\Program Files\\Tarvik", "C:\\Docs\\a.txt", false,
+            "Program Files", "Program Files/Tarvik/a.txt", nullptr },
+        { "onto the other fixed folder", Onto::Folder, "C:\\Multimedia Files", "C:\\Docs\\a.txt", false,
+            "Multimedia Files", "Multimedia Files/a.txt", nullptr },
+        { "onto the Windows folder", Onto::Folder, "C:\\Windows", "C:\\Docs\\a.txt", false, "Windows", "Windows/a.txt",
+            nullptr },
+        { "onto a program's folder", Onto::Folder, "C:\\Apps\\Tool", "C:\\Docs\\a.txt", false, "Tool", "Apps/Tool/a.txt",
+            nullptr },
+        { "moved out of a fixed folder", Onto::Folder, "C:\\Archive",
+            "C:\\Program Files\\Tarvik\\Korrel\\Stuff\\kept.txt", true, "Program Files", "Archive/kept.txt",
+            "Program Files/Tarvik/Korrel/Stuff/kept.txt" },
+        { "a folder holding a program's folder, moved", Onto::Folder, "C:\\Archive", "C:\\Apps", true, "Apps",
+            "Archive/Apps/Tool/tool.exe", "Apps" },
+        { "moved out of a fixed folder onto a drive", Onto::Drive, "C:\\",
+            "C:\\Program Files\\Tarvik\\Korrel\\Stuff\\kept.txt", true, "Program Files", "kept.txt", nullptr },
+    };
+    for (const Case& c : cases) {
+        for (const bool allowed : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (allowed ? ", allowed" : ", refused"));
+            CFileElement* target = Find(c.target);
+            ASSERT_NE(target, nullptr);
+            m_host.protectedAsked.clear();
+            m_host.protectedAnswers = { allowed ? fslib::AnswerYes : fslib::AnswerNo };
+            ui::ScriptedAnswers answers {};
+            const CString dropped[] = { c.dropped };
+            const korrel::DropOutcome outcome = c.onto == Onto::Folder
+                ? korrel::DropOnFolder(*target, dropped, c.move, m_context)
+                : korrel::DropOnDrive(*target, dropped, c.move, m_context);
+            ASSERT_EQ(m_host.protectedAsked.size(), 1u);
+            EXPECT_EQ(m_host.protectedAsked[0], c.asked);
+            EXPECT_EQ(outcome.done, allowed ? 1 : 0);
+            EXPECT_EQ(OnDisk(c.arrives), allowed);
+            if (c.source != nullptr) {
+                EXPECT_EQ(OnDisk(c.source), !allowed);
+            }
+            if (allowed) {
+                // Put back for the next case.
+                const std::string landed = m_drive.C() + "/" + (c.source != nullptr && std::string(c.source) == "Apps" ? "Archive/Apps" : c.arrives);
+                if (c.source != nullptr)
+                    std::filesystem::rename(landed, m_drive.C() + "/" + c.source);
+                else
+                    std::filesystem::remove(landed);
+                remakeTrees();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -132,12 +132,22 @@ protected:
             DispatchMessageA(&msg);
         }
     }
-    void Drop(const std::vector<std::string>& paths, DROPEFFECT effect)
+    // What the pane tells the drag source: TRUE when the files have left their places.
+    BOOL Drop(const std::vector<std::string>& paths, DROPEFFECT effect)
     {
         ui::DragData data;
         data.Set(CF_HDROP, ui::MakeDropFiles(paths, POINT { 10, 10 }));
         COleDataObject object(&data);
-        m_pane->DropTarget().OnDrop(m_pane, &object, effect, CPoint(10, 10));
+        return m_pane->DropTarget().OnDrop(m_pane, &object, effect, CPoint(10, 10));
+    }
+    // The files of a folder on disk, by name.
+    std::vector<std::string> OnDisk(const std::string& relative) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(HostC(relative)))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     suite::ProgramLibraryHost m_host;
@@ -289,7 +299,7 @@ TEST_F(FilePaneTest, DroppedFilesAreMovedOrCopiedWithDiskAndTreeInStep)
     // Moved (no Ctrl): gone from its folder on disk and in the tree, there in the shown folder.
     {
         ScriptedSteps steps({ Press(korrel::kConfirmDragYes) });
-        Drop({ "C:\\Docs\\a.txt" }, DROPEFFECT_MOVE);
+        EXPECT_TRUE(Drop({ "C:\\Docs\\a.txt" }, DROPEFFECT_MOVE));
     }
     EXPECT_FALSE(std::filesystem::exists(HostC("Docs/a.txt")));
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Other/a.txt")), "a.txt");
@@ -328,11 +338,18 @@ TEST_F(FilePaneTest, DroppedFilesAreMovedOrCopiedWithDiskAndTreeInStep)
     // leaves the source where it was, on disk and in the tree.
     win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
     win32::InjectFileFault(win32::FileOperation::Copy, 1, ENOSPC);
+    std::vector<std::string> shownAfterFailure;
     {
         ScriptedSteps steps({ Press(korrel::kConfirmDragYes), Press(IDOK), Press(IDOK) });
-        Drop({ "C:\\Docs\\c.txt" }, DROPEFFECT_MOVE);
+        // Right after, the drag source is told nothing left its place, and the pane shows the
+        // folder as the disk has it.
+        EXPECT_FALSE(Drop({ "C:\\Docs\\c.txt" }, DROPEFFECT_MOVE));
+        shownAfterFailure = ShownNames();
     }
     win32::ClearFileFaults();
+    std::sort(shownAfterFailure.begin(), shownAfterFailure.end());
+    EXPECT_EQ(shownAfterFailure, OnDisk("Other"));
+    EXPECT_EQ(OnDisk("Docs"), (std::vector<std::string> { "Sub", "b.txt", "c.txt" }));
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/c.txt")), "c.txt");
     EXPECT_NE(Folder("C:\\Docs\\c.txt"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(HostC("Other/c.txt")) && std::filesystem::file_size(HostC("Other/c.txt")) != 5)
