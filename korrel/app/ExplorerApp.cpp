@@ -94,7 +94,7 @@ BOOL ExplorerApp::InitInstance()
     // The question blocks the start: owned by the splash, it stays above it when the splash is clicked.
     const HWND asker = m_splash.GetSafeHwnd();
     suite::RecoverFromCrash(
-        [asker] { return MessageBoxA(asker, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING) == IDYES; },
+        [asker] { return MessageBoxA(asker, kCrashText, "Crash Detection", suite::kCrashQuestionType) == IDYES; },
         databases);
     if (!suite::WriteCrashMarker())
         AfxMessageBox("Unable to initialise the crash detection system", MB_OK);

@@ -111,15 +111,26 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetAndEitherAnswerWritesTheMarkerAfre
         int answer;
         bool databasesKept;
     };
-    for (const Case c : { Case { IDYES, false }, Case { IDNO, true } }) {
+    // 0: Enter pressed on the box, as a stray key would: the default keeps the databases.
+    for (const Case c : { Case { IDYES, false }, Case { IDNO, true }, Case { 0, true } }) {
         SCOPED_TRACE(c.answer);
         Write(Own("Crash.txt"), "old");
         // Not databases at all: kept, they are set aside when the document reads them.
         Write(Common("FileSystem.zydb"), "damaged");
         Write(Common("PinBoard.zydb"), "damaged");
-        ui::ScriptedAnswers answers { c.answer };
+        ui::ScriptedAnswers answers {};
+        if (c.answer != 0)
+            answers.Add(c.answer);
+        bool pressed = false;
+        ui::SetIdleHook([&] {
+            if (c.answer == 0 && !pressed && GetFocus() != nullptr) {
+                pressed = true;
+                PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+            }
+        });
         korrel::ExplorerApp app;
         ASSERT_TRUE(app.InitInstance());
+        ui::SetIdleHook(nullptr);
         ASSERT_EQ(answers.Asked().size(), 1u);
         EXPECT_EQ(answers.Asked()[0].caption, "Crash Detection");
         EXPECT_EQ(answers.Asked()[0].type & MB_TYPEMASK, MB_YESNO);

@@ -3,6 +3,7 @@
 // The marker files every program of the suite that opens the shared databases keeps the same
 // way (names in CommonFiles.h). Paths are relative to the current folder, the program's own.
 
+#include "platform/ui/WinUser.h"
 #include "platform/win32/Types.h"
 
 #include <functional>
@@ -27,5 +28,8 @@ void RemoveCrashMarker();
 // start the databases afresh, and on yes each of `databases` is deleted. The marker goes either
 // way. True when there was a marker.
 bool RecoverFromCrash(const std::function<bool()>& askReset, std::span<const char* const> databases);
+// The buttons of the question `askReset` shows: No is the default, so that a stray Enter keeps the
+// user's databases (one that is damaged is set aside when it is read, whatever the answer).
+inline constexpr UINT kCrashQuestionType = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
 
 } // namespace suite

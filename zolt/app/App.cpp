@@ -204,7 +204,7 @@ void zoltApp::OfferCrashReset()
 {
     suite::RecoverFromCrash(
         [] {
-            if (MessageBoxA(nullptr, kCrashText, "Crash Detection", MB_YESNO | MB_ICONWARNING) != IDYES)
+            if (MessageBoxA(nullptr, kCrashText, "Crash Detection", suite::kCrashQuestionType) != IDYES)
                 return false;
             DebugLog("\r\n**--** Deleting databases **--**");
             return true;

@@ -201,16 +201,29 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetOfTheFourDatabases)
         app.ExitInstance();
     }
     const char* databases[] = { "FileSystem.zydb", "Thumbs.zydb", "Thumbs.idx", "FilmClips.zydb" };
-    for (const bool reset : { false, true }) {
-        SCOPED_TRACE(reset ? "Yes" : "No");
+    // 0: Enter pressed on the box, as a stray key would; it must not wipe the user's databases.
+    for (const int answer : { IDNO, 0, IDYES }) {
+        const bool reset = answer == IDYES;
+        SCOPED_TRACE(answer == 0 ? "Enter" : reset ? "Yes"
+                                                   : "No");
         for (const char* name : databases)
             if (std::string(name) != "FileSystem.zydb")
                 Write(Common() + "/" + name, "kept");
         ASSERT_TRUE(Exists(Common() + "/FileSystem.zydb"));
         Write(Zolt() + "/Crash.txt", "old");
-        ui::ScriptedAnswers answers { reset ? IDYES : IDNO };
+        ui::ScriptedAnswers answers {};
+        if (answer != 0)
+            answers.Add(answer);
+        bool pressed = false;
+        ui::SetIdleHook([&] {
+            if (answer == 0 && !pressed && GetFocus() != nullptr) {
+                pressed = true;
+                PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+            }
+        });
         zoltApp app(Recording());
         ASSERT_TRUE(app.InitInstance());
+        ui::SetIdleHook(nullptr);
         ASSERT_EQ(Boxes(answers).size(), 1u);
         EXPECT_EQ(Boxes(answers)[0].caption, "Crash Detection");
         EXPECT_EQ(Boxes(answers)[0].type & (MB_ICONMASK | 0xF), MB_ICONWARNING | MB_YESNO);
