@@ -111,8 +111,9 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetAndEitherAnswerWritesTheMarkerAfre
         int answer;
         bool databasesKept;
     };
-    // 0: Enter pressed on the box, as a stray key would: the default keeps the databases.
-    for (const Case c : { Case { IDYES, false }, Case { IDNO, true }, Case { 0, true } }) {
+    // 0: Enter pressed on the box, as a stray key would: the default keeps the databases. It goes
+    // first: the exit of a run leaves a quit request that would end the next box unanswered.
+    for (const Case c : { Case { 0, true }, Case { IDYES, false }, Case { IDNO, true } }) {
         SCOPED_TRACE(c.answer);
         Write(Own("Crash.txt"), "old");
         // Not databases at all: kept, they are set aside when the document reads them.
@@ -131,6 +132,7 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetAndEitherAnswerWritesTheMarkerAfre
         korrel::ExplorerApp app;
         ASSERT_TRUE(app.InitInstance());
         ui::SetIdleHook(nullptr);
+        EXPECT_EQ(pressed, c.answer == 0) << "answered by Enter";
         ASSERT_EQ(answers.Asked().size(), 1u);
         EXPECT_EQ(answers.Asked()[0].caption, "Crash Detection");
         EXPECT_EQ(answers.Asked()[0].type & MB_TYPEMASK, MB_YESNO);

@@ -224,6 +224,7 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetOfTheFourDatabases)
         zoltApp app(Recording());
         ASSERT_TRUE(app.InitInstance());
         ui::SetIdleHook(nullptr);
+        EXPECT_EQ(pressed, answer == 0) << "answered by Enter";
         ASSERT_EQ(Boxes(answers).size(), 1u);
         EXPECT_EQ(Boxes(answers)[0].caption, "Crash Detection");
         EXPECT_EQ(Boxes(answers)[0].type & (MB_ICONMASK | 0xF), MB_ICONWARNING | MB_YESNO);
