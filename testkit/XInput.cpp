@@ -6,12 +6,27 @@
 #include <X11/keysym.h>
 
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace testkit {
 
 struct XInput::State {
     ::Display* display { nullptr };
+    // Spare keys carrying a character no key makes, and that character. They keep it until the
+    // spare keys run out or the object goes: the program looks a key up when it reads its press,
+    // which may be long after the press was sent (a program that sends and reads on one thread
+    // reads it only once the sending is done).
+    std::vector<std::pair<KeySym, KeyCode>> lent;
+
+    void GiveBackLentKeys()
+    {
+        KeySym none[2] = { NoSymbol, NoSymbol };
+        for (const auto& [sym, code] : lent)
+            XChangeKeyboardMapping(display, code, 2, none, 1);
+        lent.clear();
+        XSync(display, False);
+    }
 };
 
 XInput::XInput(const std::string& display)
@@ -22,8 +37,10 @@ XInput::XInput(const std::string& display)
 
 XInput::~XInput()
 {
-    if (m_state->display != nullptr)
+    if (m_state->display != nullptr) {
+        m_state->GiveBackLentKeys();
         XCloseDisplay(m_state->display);
+    }
 }
 
 bool XInput::Connected() const
@@ -109,13 +126,33 @@ bool XInput::Keys(std::string_view chord)
     return ok;
 }
 
+unsigned char XInput::SpareKey()
+{
+    ::Display* d = m_state->display;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    // The highest key code with nothing on it.
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(d, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+    if (map == nullptr)
+        return 0;
+    KeyCode code = 0;
+    for (int c = maxCode; c >= minCode && code == 0; --c) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(c - minCode) * perCode + i] == NoSymbol;
+        if (empty)
+            code = KeyCode(c);
+    }
+    XFree(map);
+    return code;
+}
+
 bool XInput::Type(std::string_view text)
 {
     if (!Connected())
         return false;
     ::Display* d = m_state->display;
-    int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(d, &minCode, &maxCode);
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
@@ -131,31 +168,36 @@ bool XInput::Type(std::string_view text)
         KeySym sym = cp == '\n' ? XK_Return : cp == '\t' ? XK_Tab
             : cp < 0x100                                 ? KeySym(cp)
                                                          : KeySym(0x01000000 | cp);
-        KeyCode code = XKeysymToKeycode(d, sym);
+        KeyCode code = 0;
         bool shifted = false;
-        if (code != 0)
-            shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
-        bool remapped = false;
-        if (code == 0 || (!shifted && XkbKeycodeToKeysym(d, code, 0, 0) != sym)) {
-            // A spare key: the highest key code with nothing on it.
-            int perCode = 0;
-            KeySym* map = XGetKeyboardMapping(d, KeyCode(minCode), maxCode - minCode + 1, &perCode);
-            code = 0;
-            for (int c = maxCode; c >= minCode && code == 0; --c) {
-                bool empty = true;
-                for (int i = 0; i < perCode; ++i)
-                    empty = empty && map[(c - minCode) * perCode + i] == NoSymbol;
-                if (empty)
-                    code = KeyCode(c);
+        for (const auto& [lentSym, lentCode] : m_state->lent)
+            if (lentSym == sym)
+                code = lentCode;
+        if (code == 0) {
+            code = XKeysymToKeycode(d, sym);
+            if (code != 0)
+                shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+            if (code == 0 || (!shifted && XkbKeycodeToKeysym(d, code, 0, 0) != sym)) {
+                code = SpareKey();
+                if (code == 0) {
+                    // Every spare key is lent: they are given back once the program has had time
+                    // to read what was typed on them.
+                    XFlush(d);
+                    struct timespec wait {
+                        0, 200 * 1000 * 1000
+                    };
+                    nanosleep(&wait, nullptr);
+                    m_state->GiveBackLentKeys();
+                    code = SpareKey();
+                }
+                if (code == 0)
+                    return false;
+                KeySym both[2] = { sym, sym };
+                XChangeKeyboardMapping(d, code, 2, both, 1);
+                XSync(d, False);
+                m_state->lent.emplace_back(sym, code);
+                shifted = false;
             }
-            XFree(map);
-            if (code == 0)
-                return false;
-            KeySym both[2] = { sym, sym };
-            XChangeKeyboardMapping(d, code, 2, both, 1);
-            XSync(d, False);
-            remapped = true;
-            shifted = false;
         }
         const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
         if (shifted)
@@ -165,18 +207,6 @@ bool XInput::Type(std::string_view text)
         if (shifted)
             XTestFakeKeyEvent(d, shift, False, CurrentTime);
         XSync(d, False);
-        if (remapped) {
-            // Left on the key until the program has read its press: the program looks the key up
-            // when the event arrives.
-            XFlush(d);
-            struct timespec wait {
-                0, 50 * 1000 * 1000
-            };
-            nanosleep(&wait, nullptr);
-            KeySym none[2] = { NoSymbol, NoSymbol };
-            XChangeKeyboardMapping(d, code, 2, none, 1);
-            XSync(d, False);
-        }
     }
     return true;
 }

@@ -27,12 +27,16 @@ public:
     bool Keys(std::string_view chord);
     bool Key(std::string_view name, bool down);
     // Types UTF-8 text character by character; a character no key of the keyboard makes is put on a
-    // spare key for the moment (as a keyboard layout of that language would make it).
+    // spare key (as a keyboard layout of that language would make it), which keeps it while this
+    // object lives and spare keys last, so the program may read the presses whenever it comes to them.
     bool Type(std::string_view text);
     // The pointer's place on the screen.
     bool Pointer(int& x, int& y) const;
 
 private:
+    // A key code with nothing on it, 0 when there is none.
+    unsigned char SpareKey();
+
     struct State;
     std::unique_ptr<State> m_state;
 };
