@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libtiff-dev
   xdg-utils libvips-tools
   xvfb xdotool openbox xclip x11-utils
-  pandoc
+  pandoc unrtf
 )
 # Mesa's software renderer (OSMesa with llvmpipe), the renderer benchmark's reference
 if [[ "${1:-}" == "bench" ]]; then

@@ -94,13 +94,13 @@ TEST(RtfText, EscapesEveryCharacterThatCouldChangeTheStructure)
         { "tab", "a\tb", "a\\tab b" },
         { "Latin-1 letter", "caf\xC3\xA9", "caf\\'e9" },
         { "Windows-1252 only", "\xE2\x82\xAC", "\\'80" },
-        { "beyond the code page", "\xE6\x97\xA5", "\\u26085?" },
-        { "high half of the plane", "\xEF\xBC\xA1", "\\u-223?" },
-        { "beyond the first plane", "\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?" },
+        { "beyond the code page", "\xE6\x97\xA5", "\\u26085\\'3f" },
+        { "high half of the plane", "\xEF\xBC\xA1", "\\u-223\\'3f" },
+        { "beyond the first plane", "\xF0\x9F\x98\x80", "\\u-10179\\'3f\\u-8704\\'3f" },
         { "malformed UTF-8", "a\xFF"
                              "b",
-            "a\\u-3?b" },
-        { "truncated sequence", "a\xE6\x97", "a\\u-3?\\u-3?" },
+            "a\\u-3\\'3fb" },
+        { "truncated sequence", "a\xE6\x97", "a\\u-3\\'3f\\u-3\\'3f" },
         { "control character", std::string("a\x01"
                                            "b"),
             "a\\'01b" },

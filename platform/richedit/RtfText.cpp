@@ -22,10 +22,12 @@ void AppendRtfHexByte(std::string& out, unsigned byte)
 
 void AppendRtfUnicodeUnit(std::string& out, char16_t unit)
 {
-    // RTF takes the unit as a signed 16-bit number.
+    // RTF takes the unit as a signed 16-bit number. The reader's stand-in ("?") is written as a
+    // hex escape: readers take a plain "?" after the number as its end and skip the next character
+    // as the stand-in (pandoc loses one letter, unrtf the rest of the word).
     out += "\\u";
     out += std::to_string(static_cast<int>(static_cast<std::int16_t>(unit)));
-    out += '?';
+    out += "\\'3f";
 }
 
 // The code point starting at text[at] and its length in bytes; U+FFFD for one byte that does not

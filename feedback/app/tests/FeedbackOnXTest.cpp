@@ -2,8 +2,9 @@
 // the pointer sent through the X server as a person's devices send them: closing with typed answers
 // asks first (Escape, the close box, the desktop's Alt+F4 under a window manager), and closes at
 // once with nothing typed; Tab brings each field into sight, and a missing answer's warning leaves
-// the focus in the field it names.
+// the focus in the field it names; what is typed comes back from the report as typed.
 #include "feedback/app/FeedbackDlg.h"
+#include "feedback/tests/RtfReader.h"
 
 #include "suite/resources/ResourceScript.h"
 
@@ -19,6 +20,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -358,6 +362,133 @@ TEST_F(FeedbackOnX, TabBringsEachFieldIntoSightAndTheWarningLeavesTheFocusInTheF
     EXPECT_LT(tabs, 60) << "Tab never reached the Email button";
     EXPECT_TRUE(outOfSight.empty()) << "reached out of sight: " << ::testing::PrintToString(outOfSight);
     EXPECT_EQ(answers.Asked().size(), 1u);
+}
+
+// Types on a thread of its own through a connection of its own, as a person types while the program
+// runs: the program reads each press as it comes, not only once its own thread is done sending.
+class Typist {
+public:
+    explicit Typist(const std::string& display)
+        : m_input(display)
+    {
+    }
+    ~Typist() { Wait(); }
+    Typist(const Typist&) = delete;
+    Typist& operator=(const Typist&) = delete;
+
+    void Type(std::string text)
+    {
+        Wait();
+        m_thread = std::thread([this, text = std::move(text)] { m_input.Type(text); });
+    }
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    testkit::XInput m_input;
+    std::thread m_thread;
+};
+
+// Characters typed on the keyboard, through the X server, come back from the sent report as typed,
+// read by two independent RTF readers: the euro, curly quotes and accented letters in the name,
+// the address and a comment.
+TEST_F(FeedbackOnX, TypedCharactersComeBackFromTheReportAsTyped)
+{
+    const std::string pandoc = feedback::test::RtfReaderProgram();
+    const bool unrtf = !feedback::test::ProgramOnPath("unrtf").empty();
+    if (pandoc.empty() && !unrtf)
+        GTEST_SKIP() << "neither pandoc nor unrtf is installed (tools/setup-deps.sh installs both)";
+    const std::string opener = m_drive.Outside() + "/opener";
+    win32::test::TempDrive::WriteHostFile(opener, "#!/bin/sh\nexit 0\n");
+    ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
+    win32::SetDocumentOpener(opener);
+
+    CFeedbackDlg dialog;
+    CGeneralFeedbackPage& page = dialog.Container().General();
+    const auto item = [&](int id) { return ::GetDlgItem(page.GetSafeHwnd(), id); };
+    const auto textOf = [&](int id) {
+        const HWND field = item(id);
+        std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(field)) + 1, '\0');
+        text.resize(static_cast<std::size_t>(::GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
+        return text;
+    };
+    constexpr int kComment = 1031;
+    const struct {
+        int field;
+        const char* typed;
+    } typing[] = {
+        { CGeneralFeedbackPage::kNameEdit, "zoë ærøskøbing-łukasz Ø" },
+        { CGeneralFeedbackPage::kAddressEdit, "straße 5, café “bleu”" },
+        { kComment, "a lift costs 12 € – “naïve” ‘déjà vu’ łódź É" },
+    };
+    BoxAnswers answers({});
+    Typist typist(g_server->Display());
+    const std::string report = m_drive.C() + "/Program Files/Tarvik/Feedback/output.rtf";
+    std::vector<Step> steps {
+        { [&] { return ::IsWindowVisible(dialog.GetSafeHwnd()); },
+            [&] {
+                PointAt(dialog.GetSafeHwnd());
+                page.SetDlgItemText(CGeneralFeedbackPage::kEmailEdit, "zoe@example.org");
+                const std::pair<int, const char*> choices[] = { { 1142, "65 + yrs" }, { 1143, "Male" },
+                    { 1008, "Owner" }, { 1010, "Retired" }, { 1011, "Restaurants, Pubs & Bars" },
+                    { 1012, "Recommended" }, { 1144, "Total Beginner" }, { 1013, "Portable" },
+                    { 1015, "Me & My Colleagues" }, { 1016, "I don't need a 3D card" } };
+                for (const auto& [list, entry] : choices) {
+                    const LRESULT index = page.SendDlgItemMessage(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(entry));
+                    EXPECT_GE(index, 0) << entry;
+                    page.SendDlgItemMessage(list, CB_SETCURSEL, static_cast<WPARAM>(index));
+                }
+                ::SetFocus(item(typing[0].field));
+                typist.Type(typing[0].typed);
+            } },
+    };
+    // What each field held when last looked at.
+    std::vector<std::string> seen(std::size(typing));
+    for (std::size_t next = 1; next <= std::size(typing); ++next) {
+        steps.push_back({ [&, next] {
+                             seen[next - 1] = textOf(typing[next - 1].field);
+                             return seen[next - 1] == typing[next - 1].typed;
+                         },
+            [&, next] {
+                if (next < std::size(typing)) {
+                    ::SetFocus(item(typing[next].field));
+                    typist.Type(typing[next].typed);
+                } else {
+                    ::SetFocus(item(CGeneralFeedbackPage::kPostButton));
+                    m_input->Keys("space");
+                }
+            } });
+    }
+    steps.push_back({ [&] { return win32::test::TempDrive::HostExists(report); },
+        [&] { ::EndDialog(dialog.GetSafeHwnd(), IDOK); } });
+    INT_PTR result = 0;
+    const std::size_t stepCount = steps.size();
+    const std::size_t done = RunModal(dialog, std::move(steps), result);
+    typist.Wait();
+    win32::SetDocumentOpener("");
+    for (std::size_t field = 0; field < std::size(typing); ++field)
+        EXPECT_EQ(seen[field], typing[field].typed) << "in the field";
+    ASSERT_EQ(done, stepCount) << "steps done";
+    EXPECT_TRUE(answers.Asked().empty()) << answers.Asked()[0].text;
+
+    const std::string byPandoc = pandoc.empty() ? std::string() : feedback::test::ReadBack(pandoc, report, "plain");
+    const std::string byUnrtf = feedback::test::ReadBackWithUnrtf(report);
+    for (const auto& field : typing) {
+        if (!pandoc.empty()) {
+            EXPECT_NE(byPandoc.find(field.typed), std::string::npos) << "pandoc: " << field.typed << "\n"
+                                                                     << byPandoc;
+        }
+        if (unrtf) {
+            EXPECT_NE(byUnrtf.find(field.typed), std::string::npos) << "unrtf: " << field.typed << "\n"
+                                                                    << byUnrtf;
+        }
+    }
+    if (pandoc.empty() || !unrtf)
+        GTEST_SKIP() << (pandoc.empty() ? "pandoc" : "unrtf") << " is not installed (tools/setup-deps.sh installs it): read by one reader only";
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST(RichText, StreamOutIsReadBackToTheSameTextAndFormats)
     EXPECT_NE(rtf.find("{\\f1\\fnil\\fcharset0 Courier New;}"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("\\red200\\green0\\blue0;"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("{\\f1\\fs36\\cf1 Red big a"), std::string::npos) << rtf;
-    EXPECT_NE(rtf.find("caf\\'e9 \\u937?}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("caf\\'e9 \\u937\\'3f}"), std::string::npos) << rtf;
 }
 
 } // namespace
