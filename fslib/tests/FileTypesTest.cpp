@@ -168,6 +168,44 @@ TEST_F(FileTypes, AnItemOnADriveThatDoesNotAnswerGetsTheIconOfItsKind)
     EXPECT_EQ(extractor.live[cache.GetIcon("D:\\tool.lnk", false, true)], "D:\\tool.lnk small");
 }
 
+// An item the tree still names but the disk no longer holds (moved or deleted since it was listed)
+// shows the icon of its kind, as it did while its extension's icon was cached; an item that is
+// there keeps the icon the disk gives.
+TEST_F(FileTypes, AnItemGoneFromTheDiskGetsTheIconOfItsKind)
+{
+    // As the system's extraction does: nothing for a path that is not there.
+    class DiskExtractor : public CountingExtractor {
+    public:
+        IconHandle ExtractAssociated(const CString& path) override
+        {
+            return ::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES ? 0 : CountingExtractor::ExtractAssociated(path);
+        }
+        IconHandle ExtractSmall(const CString& path) override
+        {
+            return ::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES ? 0 : CountingExtractor::ExtractSmall(path);
+        }
+    } extractor;
+    MakeFile("Work\\kept.txt");
+    MakeFolder("Work\\Kept");
+    struct Case {
+        const char* path;
+        bool folder;
+        bool small;
+        const char* icon;
+    };
+    const Case cases[] = {
+        { "C:\\Work\\kept.txt", false, false, "C:\\Work\\kept.txt large" },
+        { "C:\\Work\\gone.doc", false, false, "C:\\Work\\gone.doc by kind" },
+        { "C:\\Work\\gone.exe", false, true, "C:\\Work\\gone.exe by kind" },
+        { "C:\\Work\\Kept", true, false, "C:\\Work\\Kept large" },
+        { "C:\\Work\\Gone", true, false, "C:\\Work\\Gone folder by kind" },
+    };
+    CFileAssociation cache;
+    cache.SetExtractor(&extractor);
+    for (const Case& c : cases)
+        EXPECT_EQ(extractor.live[cache.GetIcon(c.path, c.folder, c.small)], c.icon) << c.path;
+}
+
 TEST_F(FileTypes, DriveFoldersDestroyOnlyTheHostsOwnIcons)
 {
     class IconHost : public ScriptedHost {

@@ -28,7 +28,13 @@ fslib::IconHandle CFileAssociation::Extract(const CString& path, bool folder, bo
         return 0;
     if (!DriveRootAnswers(path))
         return m_extractor->ExtractByKind(path, folder, small);
-    return small ? m_extractor->ExtractSmall(path) : m_extractor->ExtractAssociated(path);
+    const fslib::IconHandle icon = small ? m_extractor->ExtractSmall(path) : m_extractor->ExtractAssociated(path);
+    if (icon != 0 || ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES)
+        return icon;
+    // Moved or deleted since the tree listed it: the disk gives nothing, so its kind decides, as
+    // the extension's cached icon would have (without it, what showed depended on whether another
+    // file of the extension had been drawn first in this run).
+    return m_extractor->ExtractByKind(path, folder, small);
 }
 
 fslib::IconHandle CFileAssociation::GetIcon(const CString& path, bool folder, bool small)

@@ -8,7 +8,8 @@
 //
 // Icons are opaque handles made by an IconExtractor, which the program supplies (the graphics
 // layer's icons); without one there are no icons. An item on a drive whose root does not answer
-// gets its icon by its kind, so drawing it never waits for the drive.
+// gets its icon by its kind, so drawing it never waits for the drive; so does an item the disk no
+// longer holds.
 
 #include "platform/core/CString.h"
 

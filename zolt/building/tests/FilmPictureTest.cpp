@@ -14,11 +14,14 @@
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/types/FileAssociation.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/imaging/Kit.h"
 
+#include <filesystem>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace zolt::test {
@@ -132,6 +135,67 @@ TEST_F(FilmPicture, TheStripShowsItsClipsOverTheViewWithRedLeftOut)
     }
     camera.children.DeleteAll();
     TheThumbDatabase().Close();
+}
+
+// A clip without a preview shows its file's icon on the strip; after a restart (the archive read
+// again, the icons' cache empty) it shows the same, even when the file or folder has since gone
+// from where it was photographed.
+TEST_F(FilmPicture, AClipShowsTheSameIconAfterARestartWhereverItsFileWent)
+{
+    struct Case {
+        const char* photographed;
+        const char* movedTo;
+    };
+    const Case cases[] = {
+        { "C:\\Work\\plan.txt", nullptr },
+        { "C:\\Work\\todo.txt", "C:\\Work\\Renamed\\todo.txt" },
+        { "C:\\Work\\Letters\\", "C:\\Work\\Post\\" },
+    };
+    // The colours of the first clip's picture, the strip open in paste mode over a plain view.
+    auto firstClipColours = [this](zoltFilmControl& film) {
+        film.Open(zoltFilmControl::kModePaste);
+        for (int tick = 0; tick < 100 && (film.slideVelocity != 0 || film.IsScrolling()); ++tick)
+            film.Tick();
+        film.Invalidate();
+        m_back->FillRect(kWall, 0, 0, 640, 480);
+        film.Draw(m_back.get(), 0, 0);
+        std::set<std::uint32_t> colours;
+        for (int y = zoltClip::kPictureY; y < zoltClip::kPictureY + zoltClip::kPictureHeight; y += 2)
+            for (int x = zoltClip::kPictureX; x < zoltClip::kPictureX + zoltClip::kPictureWidth; x += 2)
+                colours.insert(ColourAt(*m_back, film.x + x, film.y + y));
+        return colours;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photographed);
+        std::filesystem::remove(ArchiveFile());
+        FilmRecorder owner;
+        zoltCursor pointer;
+        std::set<std::uint32_t> atTheSnap;
+        {
+            zoltFilmControl film(zoltFilmControl::kArchiveName, m_tree.get());
+            ASSERT_TRUE(film.Create(&owner, &pointer, &m_sounds));
+            film.Open(zoltFilmControl::kModeCopy);
+            ASSERT_TRUE(film.AddToFilm(Make(c.photographed)));
+            atTheSnap = firstClipColours(film);
+            ASSERT_GE(atTheSnap.size(), 3u) << "the icon shows right after the snap";
+        }
+        if (c.movedTo != nullptr) {
+            std::string from = c.photographed;
+            std::string to = c.movedTo;
+            if (from.ends_with('\\')) {
+                from.pop_back();
+                to.pop_back();
+            }
+            std::filesystem::create_directories(Host(to).parent_path());
+            std::filesystem::rename(Host(from), Host(to));
+        }
+        // A new run starts with no icon cached.
+        TheFileAssociation().RemoveAll();
+        zoltFilmControl again(zoltFilmControl::kArchiveName, m_tree.get());
+        ASSERT_TRUE(again.Create(&owner, &pointer, &m_sounds));
+        ASSERT_EQ(again.CopyClips().size(), 1u);
+        EXPECT_EQ(firstClipColours(again), atTheSnap);
+    }
 }
 
 } // namespace
