@@ -364,6 +364,50 @@ TEST_F(FeedbackOnX, TabBringsEachFieldIntoSightAndTheWarningLeavesTheFocusInTheF
     EXPECT_EQ(answers.Asked().size(), 1u);
 }
 
+// Tab from the nature-of-feedback choice goes through the General Feedback page's fields in the
+// page's own order, each once, down to its send buttons; Shift+Tab goes back the same way.
+TEST_F(FeedbackOnX, TabGoesThroughThePageInItsControlOrder)
+{
+    const std::vector<int> forward { CGeneralFeedbackPage::kNameEdit, CGeneralFeedbackPage::kAddressEdit, 1142,
+        1143, 1008, 1010, 1011, 1012, CGeneralFeedbackPage::kEmailEdit, 1144, 1013, 1015, 1016, 1021, 1022, 1023,
+        1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, CGeneralFeedbackPage::kPostButton,
+        CGeneralFeedbackPage::kEmailButton, CGeneralFeedbackPage::kFaxButton };
+    const std::vector<int> back(forward.rbegin() + 1, forward.rend());
+    CFeedbackDlg dialog;
+    CGeneralFeedbackPage& page = dialog.Container().General();
+    std::vector<int> stops, backStops;
+    HWND last = nullptr;
+    // Records each new focus in `into` and presses the chord again until `count` stops are made.
+    const auto walk = [&](std::vector<int>& into, std::size_t count, const char* chord) {
+        const HWND focus = ::GetFocus();
+        if (focus == last)
+            return false;
+        last = focus;
+        into.push_back(::GetDlgCtrlID(focus));
+        if (into.size() >= count)
+            return true;
+        m_input->Keys(chord);
+        return false;
+    };
+    std::vector<Step> steps {
+        { [&] { return ::IsWindowVisible(dialog.GetSafeHwnd()); },
+            [&] {
+                PointAt(dialog.GetSafeHwnd());
+                ::SetFocus(::GetDlgItem(page.GetSafeHwnd(), CGeneralFeedbackPage::kGeneralRadio));
+                last = ::GetFocus();
+                m_input->Keys("Tab");
+            } },
+        { [&] { return walk(stops, forward.size(), "Tab"); }, [&] { m_input->Keys("shift+Tab"); } },
+        { [&] { return walk(backStops, back.size(), "shift+Tab"); },
+            [&] { ::EndDialog(dialog.GetSafeHwnd(), IDCANCEL); } },
+    };
+    INT_PTR result = 0;
+    const std::size_t stepCount = steps.size();
+    EXPECT_EQ(RunModal(dialog, std::move(steps), result), stepCount) << "steps done";
+    EXPECT_EQ(stops, forward);
+    EXPECT_EQ(backStops, back);
+}
+
 // Types on a thread of its own through a connection of its own, as a person types while the program
 // runs: the program reads each press as it comes, not only once its own thread is done sending.
 class Typist {
