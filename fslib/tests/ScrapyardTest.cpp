@@ -188,6 +188,32 @@ TEST_F(Scrapyard, AFileInThePlaceOfTheFolderIsKeptUnlessTheUserAgrees)
     EXPECT_EQ(text, "a file of the user's");
 }
 
+// A folder stands where the index goes, in a scrapyard that is otherwise whole: only the index's
+// own check refuses it. The user may retry; nothing is stored and the folder is left as it is.
+TEST_F(Scrapyard, AFolderInThePlaceOfTheIndexIsReportedAndLeftAlone)
+{
+    MakeFile("Scrapyard\\size", "0 0");
+    MakeFile("Scrapyard\\info2\\note.txt", "the user's");
+    CZyGashBucket bucket;
+    CString path = "C:\\Work\\a.txt";
+    m_host.calls.clear();
+    m_host.messageBoxAnswers = { 4, 2 }; // Retry, then Cancel
+    EXPECT_EQ(bucket.Store(path), 1);
+    EXPECT_EQ(path, "C:\\Work\\a.txt");
+    EXPECT_FALSE(bucket.IsOpen());
+    // Asked twice whether to try again, each time about the index.
+    int asked = 0;
+    for (const std::string& call : m_host.calls) {
+        if (call.starts_with("MessageBox ")) {
+            ++asked;
+            EXPECT_NE(call.find("Failed to create database [C:\\Scrapyard\\info2]"), std::string::npos) << call;
+        }
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::is_directory(HostPath("Scrapyard\\info2")));
+    EXPECT_TRUE(std::filesystem::exists(HostPath("Scrapyard\\info2\\note.txt")));
+}
+
 TEST_F(Scrapyard, EmptyingRemovesLinksAndNeverWhatTheyPointAt)
 {
     MakeFile("Keep\\precious.txt", "precious");
