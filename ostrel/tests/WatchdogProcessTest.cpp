@@ -175,7 +175,7 @@ TEST(WatchdogRestartTest, WaitingForTheOldProcessReturnsOnlyOnceItHasEnded)
 {
     TempDrive drive;
     DWORD pid = 0;
-    std::vector<std::string> const arguments { "/bin/sleep", "1" };
+    std::vector<std::string> const arguments { "/bin/sleep", "2" };
     HANDLE old = win32::StartProcess(arguments, {}, &pid);
     ASSERT_NE(old, nullptr);
     WatchdogShared shared;
