@@ -18,12 +18,14 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Script.h"
 #include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +162,33 @@ TEST_F(DropFilesTest, AMovedFolderTakesItsClipboardEntriesAlongAfterSayingSo)
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].text, "Completing this operation will remove \nC:\\Docs\\Letters from the clipboard");
     EXPECT_EQ(m_clipboards->GetCount(), 0);
+}
+
+// A move that fails (the disk cannot rename, and the copy standing in for it runs out of room):
+// right after, the file is where it was, nothing says it moved, and its clipboard entry stays.
+TEST_F(DropFilesTest, AFailedMoveLeavesTheFileAndItsClipboardEntryWhereTheyWere)
+{
+    CFileElement* letter = Find("C:\\Docs\\a.txt");
+    ASSERT_NE(letter, nullptr);
+    bool added = false;
+    ASSERT_EQ(korrel::CopyDriveToClipboard(*letter, *m_clipboards, added), 0);
+    ASSERT_EQ(m_clipboards->GetCount(), 1);
+    CFileElement* archive = Find("C:\\Archive");
+    ASSERT_NE(archive, nullptr);
+
+    ui::ScriptedAnswers answers { IDOK, IDOK, IDOK };
+    win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+    win32::InjectFileFault(win32::FileOperation::Copy, 1, ENOSPC);
+    const CString dropped[] = { "C:\\Docs\\a.txt" };
+    const korrel::DropOutcome outcome = korrel::DropOnFolder(*archive, dropped, true, m_context);
+    win32::ClearFileFaults();
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.moved);
+    EXPECT_EQ(outcome.done, 0);
+    EXPECT_TRUE(OnDisk("Docs/a.txt"));
+    EXPECT_FALSE(OnDisk("Archive/a.txt"));
+    EXPECT_NE(Find("C:\\Docs\\a.txt"), nullptr);
+    EXPECT_EQ(m_clipboards->GetCount(), 1) << "the entry goes only with a move that happened";
 }
 
 TEST_F(DropFilesTest, OnADriveEveryFileIsCopiedToItsRootAndOneRefusedLetsTheNextGoOn)

@@ -118,6 +118,17 @@ TEST_F(ScrapyardMonitorTest, OnePromptServesAllDrivesUntilSomeDriveIsSmallEnough
     // The removable drive was never asked about, however full.
     SetSize('G', "0 5");
     EXPECT_TRUE(Walk(watch, full).empty());
+
+    // A drive whose free space cannot be told says nothing about its share: after a prompt the
+    // flag stays, and the same full scrapyard is not asked about again once its space is known.
+    for (char letter : { 'C', 'F', 'G' })
+        SetSize(letter, "0 50");
+    EXPECT_EQ(Walk(watch, full), (std::vector<std::string> { "C:\\" }));
+    const std::map<char, ULONGLONG> unknown { { 'C', korrel::kUnknownFreeSpace }, { 'E', korrel::kUnknownFreeSpace },
+        { 'F', korrel::kUnknownFreeSpace }, { 'G', korrel::kUnknownFreeSpace } };
+    EXPECT_TRUE(Walk(watch, unknown).empty());
+    EXPECT_TRUE(watch.Prompted());
+    EXPECT_TRUE(Walk(watch, full).empty());
 }
 
 TEST_F(ScrapyardMonitorTest, EmptyingKeepsInfo2FilesAndTheFolderAndNeverFollowsALink)

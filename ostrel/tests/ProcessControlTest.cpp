@@ -45,6 +45,12 @@ TEST(ProcessControlTest, AWatchedWindowIsFoundByItsTitleAmongTheProcesssOwnWindo
     EXPECT_EQ(FindWatchedWindow("quib pixmill", self), nullptr); // case counts
     EXPECT_EQ(FindWatchedWindow("", self), nullptr); // would match every titled window
     EXPECT_EQ(FindWatchedWindow("Quib Pixmill", self + 1), nullptr);
+    // Only the first 255 characters of a title are read.
+    HWND const longTitled = win32::NewWindowHandle();
+    ASSERT_TRUE(win32::RegisterTopLevelWindow(longTitled, "Notes_class", std::string(250, 'x') + "Far Words"));
+    EXPECT_EQ(FindWatchedWindow("Far Words", self), nullptr);
+    EXPECT_EQ(FindWatchedWindow("xFar W", self), longTitled);
+    win32::UnregisterTopLevelWindow(longTitled);
     win32::UnregisterTopLevelWindow(dialog);
     win32::UnregisterTopLevelWindow(other);
     EXPECT_EQ(FindWatchedWindow("Quib Pixmill", self), nullptr);

@@ -8,6 +8,7 @@
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/preview/PreviewBindings.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -712,6 +713,35 @@ TEST_F(ScanDialogTest, ASecondScanThatAddsNothingCountsNoneAdded)
 } // namespace
 
 namespace {
+
+// A virtual drive lists files that live elsewhere: the walk leaves it to the drives that hold them,
+// so nothing is counted or previewed twice.
+TEST_F(ScanDialogTest, AVirtualDrivesEntriesAreNeitherCountedNorPreviewedAgain)
+{
+    {
+        FileSystemRoot drives(kListDrives, suite::kFileSystemDatabase.base);
+        CVirtualFileElement* mine = drives.AddVirtualDrive("Mine");
+        ASSERT_NE(mine, nullptr);
+        int answer = 0;
+        for (const char* path : { "C:\\Docs\\letter.txt", "C:\\Docs\\Deeper" })
+            ASSERT_NE(mine->CopyHere(&answer, path, 0, 0), nullptr) << path;
+    }
+    FileSystemRoot::ForgetFirstRoot();
+    RecordingDialog dialog(DialogSetup());
+    int accepted = -1;
+    int added = -1;
+    dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
+        if (status == kRemoving) {
+            accepted = d.GetAcceptedFiles();
+            added = d.GetAddedPreviews();
+        }
+    };
+    Run(dialog, true);
+    // As many as the drive gives without it: the text documents of Docs and of the suite's own
+    // folders, each once.
+    EXPECT_EQ(accepted, 7);
+    EXPECT_EQ(added, 5);
+}
 
 TEST_F(ScanDialogTest, TheCrashMarkerNamesOnlyADocumentBeingPreviewed)
 {
