@@ -102,6 +102,14 @@ TEST(BugTests, TheRealProbesFillEveryRow)
     EXPECT_STREQ(results.Value(BugTest::FreeDiskSpace).c_str(), "Not Available");
     EXPECT_FALSE(results.Value(BugTest::DirectX).IsEmpty());
     EXPECT_FALSE(results.Value(BugTest::ExeDates).IsEmpty());
+
+    // A folder on no drive letter (a share, a relative path) has no drive to ask about either.
+    for (const char* folder : { "\\\\server\\share\\Tarvik", "Tarvik\\Here", "" }) {
+        feedback::BugTestResults others;
+        feedback::SystemBugProbes elsewhere(folder);
+        others.RunTests(AllOn(), elsewhere);
+        EXPECT_STREQ(others.Value(BugTest::FreeDiskSpace).c_str(), "Not Available") << folder;
+    }
 }
 
 DocumentRuns BugBodyAfter(feedback::RunStyle separatorStyle, const std::array<const char*, 10>& rows)

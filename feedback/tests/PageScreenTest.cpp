@@ -42,6 +42,32 @@ TEST(PageScroll, TheScrollTable)
             << "code " << c.code << " at " << c.position;
 }
 
+// Focus moving to a control: the page stays when it is in sight (its edges exactly at the view's
+// included), and otherwise moves just far enough, with 8 pixels around it.
+TEST(PageScroll, AControlInSightKeepsThePageWhereItIs)
+{
+    constexpr int kClient = 260;
+    struct Case {
+        int position;
+        int top;
+        int bottom;
+        int expected;
+    };
+    const Case cases[] = {
+        { 500, 600, 640, 500 }, // in sight
+        { 500, 500, 540, 500 }, // its top at the view's top
+        { 500, 720, 760, 500 }, // its bottom at the view's bottom
+        { 500, 499, 540, 491 }, // one pixel above
+        { 500, 720, 761, 509 }, // one pixel below
+        { 500, 100, 900, 92 }, // taller than the view: its top
+        { 0, 4, 30, 0 }, // never above the page's start
+        { 1970, 2400, 2470, feedback::kGeneralPageRange }, // nor past its end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(feedback::PositionShowing(c.position, c.top, c.bottom, feedback::kGeneralPageRange, kClient), c.expected)
+            << c.top << " to " << c.bottom << " from " << c.position;
+}
+
 TEST(DisplayChecks, ColoursFirstThenLargeFonts)
 {
     struct Case {
