@@ -73,7 +73,14 @@ bool MoveFileAside(const CString& folder)
 
 bool MakeFolder(const CString& folder)
 {
-    ::CreateDirectory(folder, nullptr);
+    if (!::CreateDirectory(folder, nullptr)) {
+        // The look that follows would replace the reason the message box shows.
+        const DWORD reason = ::GetLastError();
+        if (!IsRealFolder(folder)) {
+            ::SetLastError(reason);
+            return false;
+        }
+    }
     if (!IsRealFolder(folder))
         return false;
     DWORD attributes = ::GetFileAttributes(folder);

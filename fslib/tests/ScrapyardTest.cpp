@@ -168,6 +168,29 @@ TEST_F(Scrapyard, AFailedIndexWriteGivesNoPlaceAndIsTold)
     EXPECT_EQ(path, "C:\\Scrapyard\\DC2.txt");
 }
 
+// The box that offers to retry names the reason the folder could not be made (a read-only disk,
+// a refused right), not the look for it that followed.
+TEST_F(Scrapyard, AFolderThatCannotBeMadeIsToldWithItsReason)
+{
+    struct Case {
+        int hostErrno;
+        const char* reason;
+    } cases[] = { { EROFS, "The media is write protected." }, { EACCES, "Access is denied." } };
+    for (const Case& c : cases) {
+        CString path = "C:\\Work\\a.txt";
+        CZyGashBucket bucket;
+        m_host.calls.clear();
+        m_host.messageBoxAnswers = { 2 }; // IDCANCEL
+        win32::InjectFileFault(win32::FileOperation::CreateFolder, 1, c.hostErrno);
+        EXPECT_EQ(bucket.Store(path), 1);
+        win32::ClearFileFaults();
+        EXPECT_EQ(path, "C:\\Work\\a.txt");
+        ASSERT_TRUE(m_host.Called("MessageBox "));
+        EXPECT_NE(m_host.calls.back().find(c.reason), std::string::npos) << m_host.calls.back();
+        EXPECT_NE(m_host.calls.back().find("Cannot create the directory used for storing deleted items"), std::string::npos);
+    }
+}
+
 TEST_F(Scrapyard, AFileInThePlaceOfTheFolderIsKeptUnlessTheUserAgrees)
 {
     MakeFile("Scrapyard", "a file of the user's");
