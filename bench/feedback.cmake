@@ -12,9 +12,7 @@ endif()
 if(TARGET Feedback AND TARGET artwork)
   tarvik_benchmark(feedback_start
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/feedback_start.cpp
-    DEPS tarvik_testkit
+    DEPS tarvik_bench_staged_suite
   )
   add_dependencies(bench_feedback_start Feedback artwork)
-  target_compile_definitions(bench_feedback_start PRIVATE TARVIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    TARVIK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 endif()

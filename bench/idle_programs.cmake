@@ -4,9 +4,7 @@
 if(TARGET Korrel AND TARGET Pixmill AND TARGET Ostrel AND TARGET Feedback AND TARGET QuibSettings AND TARGET artwork)
   tarvik_benchmark(idle_programs
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/idle_programs.cpp
-    DEPS tarvik_suite tarvik_testkit
+    DEPS tarvik_bench_staged_suite
   )
   add_dependencies(bench_idle_programs Korrel Pixmill Ostrel Feedback QuibSettings artwork)
-  target_compile_definitions(bench_idle_programs PRIVATE TARVIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    TARVIK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 endif()

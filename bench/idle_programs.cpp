@@ -4,10 +4,8 @@
 // answered). Each one's processor time is read from /proc over 30 s once it has settled (target:
 // under 0.1 % of a core each). The suite is staged as `make run` stages it. TARVIK_IDLE_SECONDS
 // sets another measuring time.
-#include "suite/layout/BrowserSettings.h"
+#include "bench/stage/StagedSuite.h"
 
-#include "testkit/TempFolder.h"
-#include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
 
 #include <benchmark/benchmark.h>
@@ -75,66 +73,21 @@ pid_t ProcessOf(const fs::path& program)
 }
 
 struct Suite {
-    testkit::TempFolder base { "idle_programs_bench" };
-    std::optional<testkit::VirtualServer> server;
-    fs::path programs;
+    bench::StagedSuite staged { "idle_programs_bench" };
     std::string problem;
 
     Suite()
     {
-        for (const char* folder : { "data/tarvik", "run", "user" })
-            fs::create_directories(base / folder);
-        fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
-        programs = base / "data/tarvik/C/Program Files/Tarvik";
         // The browser's settings in place: the settings program's first start would run the
         // display benchmark instead of waiting.
-        const fs::path windows = base / "data/tarvik/C/Windows";
-        fs::create_directories(windows);
-        std::ofstream(windows / "zolt.ini") << suite::BrowserSettingsTemplate();
-        testkit::ChildProcess stage;
-        stage.Start([&] {
-            SetEnvironment();
-            setenv("TARVIK_STAGE_ONLY", "1", 1);
-            const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
-            execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
-        });
-        if (stage.Wait(std::chrono::seconds(120)) != 0 || !fs::exists(programs / "Korrel/Korrel")) {
+        if (!staged.Stage("Korrel/Korrel", true)) {
             problem = "the suite could not be staged";
             return;
         }
-        server.emplace(base / "screen", 1024, 768);
-        if (server->Display().empty())
+        if (!staged.StartServer(1024, 768))
             problem = "the virtual X server did not start";
     }
-
-    void SetEnvironment() const
-    {
-        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
-        setenv("HOME", (base / "user").c_str(), 1);
-        unsetenv("XDG_CACHE_HOME");
-    }
-
-    void Start(testkit::ChildProcess& child, const fs::path& program) const
-    {
-        child.Start([&] {
-            SetEnvironment();
-            setenv("DISPLAY", server->Display().c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            unsetenv("TARVIK_DISPLAY");
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (chdir(program.parent_path().c_str()) != 0)
-                _exit(126);
-            execl(program.c_str(), program.filename().c_str(), static_cast<char*>(nullptr));
-        });
-    }
 };
-
-Suite& TheSuite()
-{
-    static Suite suite;
-    return suite;
-}
 
 std::chrono::seconds MeasuringTime()
 {
@@ -150,32 +103,27 @@ enum class Watched { Program,
 // the watchdog it started; `answerBox` presses Enter once to answer a box shown at start.
 void MeasureIdle(benchmark::State& state, const char* program, Watched watched, bool answerBox)
 {
-    if (!testkit::OnPath("Xvfb")) {
-        state.SkipWithError("Xvfb is not installed (tools/setup-deps.sh installs it)");
+    Suite* const ready = bench::ReadySuite<Suite>(state);
+    if (ready == nullptr)
         return;
-    }
-    Suite& suite = TheSuite();
-    if (!suite.problem.empty()) {
-        state.SkipWithError(suite.problem.c_str());
-        return;
-    }
+    Suite& suite = *ready;
     const fs::path folder = std::string(program) == "Ostrel" ? "Common Files"
         : std::string(program) == "QuibSettings"             ? "Zolt"
                                                              : program;
-    const fs::path file = suite.programs / folder / program;
+    const fs::path file = fs::path(folder) / program;
     for (auto _ : state) {
         testkit::ChildProcess child;
-        suite.Start(child, file);
+        suite.staged.Start(child, file, true);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         if (answerBox) {
-            testkit::XInput input(suite.server->Display());
+            testkit::XInput input(suite.staged.Server().Display());
             input.Keys("Return");
         }
         // Start-up done: its drawing, the window manager's answers, first timers.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         pid_t measured = child.Pid();
         if (watched == Watched::Watchdog)
-            measured = ProcessOf(suite.programs / "Common Files/Ostrel");
+            measured = ProcessOf(suite.staged.Programs() / "Common Files/Ostrel");
         Usage before, after;
         const bool read = measured > 0 && ReadUsage(measured, before);
         const auto started = Clock::now();
@@ -187,7 +135,7 @@ void MeasureIdle(benchmark::State& state, const char* program, Watched watched, 
         kill(child.Pid(), SIGTERM);
         if (child.Wait(std::chrono::seconds(15)) < 0)
             child.Stop(SIGKILL);
-        if (const pid_t watchdog = ProcessOf(suite.programs / "Common Files/Ostrel"); watchdog > 0)
+        if (const pid_t watchdog = ProcessOf(suite.staged.Programs() / "Common Files/Ostrel"); watchdog > 0)
             kill(watchdog, SIGKILL);
         if (!readAgain) {
             state.SkipWithError("the program was not running throughout");

@@ -21,3 +21,13 @@ if(TARGET tarvik_fslib)
   target_compile_options(tarvik_bench_folder_reads PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(tarvik_bench_folder_reads PUBLIC tarvik_fslib)
 endif()
+
+# The suite staged as `make run` stages it and its programs started on a virtual X server, for the
+# benchmarks that measure the programs themselves (the benchmarks' files read before this one name
+# it only by name).
+add_library(tarvik_bench_staged_suite STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stage/StagedSuite.cpp)
+target_include_directories(tarvik_bench_staged_suite PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(tarvik_bench_staged_suite PRIVATE ${TARVIK_WARNINGS})
+target_link_libraries(tarvik_bench_staged_suite PUBLIC tarvik_testkit benchmark::benchmark PRIVATE tarvik_suite)
+target_compile_definitions(tarvik_bench_staged_suite PRIVATE TARVIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
+  TARVIK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")

@@ -24,9 +24,7 @@ endif()
 if(TARGET zolt AND TARGET artwork)
   tarvik_benchmark(zolt_start
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zolt_start.cpp
-    DEPS tarvik_fslib tarvik_suite tarvik_testkit tarvik_bench_home tarvik_bench_folder_reads
+    DEPS tarvik_fslib tarvik_suite tarvik_bench_staged_suite tarvik_bench_home tarvik_bench_folder_reads
   )
   add_dependencies(bench_zolt_start zolt artwork)
-  target_compile_definitions(bench_zolt_start PRIVATE TARVIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    TARVIK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 endif()

@@ -10,8 +10,8 @@
 
 #include "bench/stage/FolderReads.h"
 #include "bench/stage/HomeTree.h"
+#include "bench/stage/StagedSuite.h"
 
-#include "suite/layout/BrowserSettings.h"
 #include "suite/layout/CommonFiles.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -22,12 +22,8 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 
-#include "testkit/TempFolder.h"
-#include "testkit/VirtualScreen.h"
-
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -36,7 +32,6 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -51,38 +46,29 @@ bool ShowsTheFirstFrame(const testkit::ScreenPixels& screen)
         && screen.Lit(520, 8, 640, 34) > 50;
 }
 
-bool IsBlack(const testkit::ScreenPixels& screen)
-{
-    return screen.Lit(0, 0, screen.width, screen.height) == 0;
-}
+const fs::path kZolt = "Zolt/zolt";
 
 struct Suite {
-    testkit::TempFolder base { "zolt_start_bench" };
-    std::optional<testkit::VirtualServer> server;
-    fs::path program;
+    bench::StagedSuite staged { "zolt_start_bench" };
     double firstStartSeconds = 0;
     std::size_t elements = 0;
     std::string problem;
 
     Suite()
     {
-        for (const char* folder : { "data/tarvik", "run", "user" })
-            fs::create_directories(base / folder);
+        const fs::path home = staged.Base() / "home";
         // The home as drive D: of its own; the user's own home folder is another, empty one (were
         // it the generated home, its ".cache" would be the cache folder the tree leaves out).
-        std::ofstream(base / "data/tarvik/drives.ini") << "[D]\nPath=" << (base / "home").string() << "\nLabel=HOME\n";
-        fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
-        program = base / "data/tarvik/C/Program Files/Tarvik/Zolt/zolt";
-        if (!bench::WriteHome(base / "home", bench::HomeEntries(bench::HomeShapeFromEnvironment()))) {
+        std::ofstream(staged.Base() / "data/tarvik/drives.ini") << "[D]\nPath=" << home.string() << "\nLabel=HOME\n";
+        if (!bench::WriteHome(home, bench::HomeEntries(bench::HomeShapeFromEnvironment()))) {
             problem = "the home could not be written";
             return;
         }
-        if (!Stage()) {
+        if (!staged.Stage(kZolt, true)) {
             problem = "the suite could not be staged";
             return;
         }
-        server.emplace(base / "screen");
-        if (server->Display().empty()) {
+        if (!staged.StartServer(640, 480)) {
             problem = "the virtual X server did not start";
             return;
         }
@@ -98,58 +84,17 @@ struct Suite {
             problem = "the home drive was not in the database";
     }
 
-    // The program's environment: the suite's drive and the drive table under the data folder.
-    void SetEnvironment() const
-    {
-        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
-        setenv("HOME", (base / "user").c_str(), 1);
-        unsetenv("XDG_CACHE_HOME");
-    }
-
-    bool Stage() const
-    {
-        const fs::path windows = base / "data/tarvik/C/Windows";
-        fs::create_directories(windows);
-        std::ofstream(windows / "zolt.ini") << suite::BrowserSettingsTemplate();
-        testkit::ChildProcess stage;
-        stage.Start([&] {
-            SetEnvironment();
-            setenv("TARVIK_STAGE_ONLY", "1", 1);
-            const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
-            execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
-        });
-        return stage.Wait(std::chrono::seconds(120)) == 0 && fs::exists(program);
-    }
-
     // Seconds from the program's start to its first frame; nothing when none was seen in time.
     // The program is asked to quit after it.
     std::optional<double> Start() const
     {
         // The last run's frame gone: what is seen next is this run's.
-        const auto clear = StartClock::now() + std::chrono::seconds(10);
-        for (auto screen = server->Screen(); !screen || !IsBlack(*screen); screen = server->Screen()) {
-            if (StartClock::now() > clear)
-                return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
+            return std::nullopt;
         const auto started = StartClock::now();
         testkit::ChildProcess zolt;
-        zolt.Start([&] {
-            SetEnvironment();
-            setenv("DISPLAY", server->Display().c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            unsetenv("TARVIK_DISPLAY");
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(program.c_str(), "zolt", static_cast<char*>(nullptr));
-        });
-        std::optional<double> seconds;
-        const auto end = started + std::chrono::seconds(60);
-        while (!seconds && StartClock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (auto screen = server->Screen(); screen && screen->width == 640 && ShowsTheFirstFrame(*screen))
-                seconds = std::chrono::duration<double>(StartClock::now() - started).count();
-        }
+        staged.Start(zolt, kZolt, false);
+        const std::optional<double> seconds = staged.SecondsUntilShown(started, std::chrono::seconds(60), 640, ShowsTheFirstFrame);
         kill(zolt.Pid(), SIGTERM);
         if (zolt.Wait(std::chrono::seconds(60)) != 0)
             return std::nullopt;
@@ -160,7 +105,7 @@ struct Suite {
     // elements the tree holds.
     std::size_t FillDatabase() const
     {
-        SetEnvironment();
+        staged.SetEnvironment();
         win32::ResetDriveTable();
         ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
         FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
@@ -177,37 +122,16 @@ struct Suite {
     }
 };
 
-Suite& TheSuite()
-{
-    static Suite suite;
-    return suite;
-}
-
 void BM_StartToFirstFrameWithHomeDatabase(benchmark::State& state)
 {
-    if (!testkit::OnPath("Xvfb")) {
-        state.SkipWithError("Xvfb is not installed (tools/setup-deps.sh installs it)");
+    Suite* const ready = bench::ReadySuite<Suite>(state);
+    if (ready == nullptr)
         return;
-    }
-    Suite& suite = TheSuite();
-    if (!suite.problem.empty()) {
-        state.SkipWithError(suite.problem.c_str());
+    if (!bench::TimeStarts(
+            state, [&] { return ready->Start(); }, "a later start showed no first frame", "first_frame_ms_median"))
         return;
-    }
-    std::vector<double> seconds;
-    for (auto _ : state) {
-        const std::optional<double> start = suite.Start();
-        if (!start) {
-            state.SkipWithError("a later start showed no first frame");
-            return;
-        }
-        seconds.push_back(*start);
-        state.SetIterationTime(*start);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["first_frame_ms_median"] = seconds[seconds.size() / 2] * 1000;
-    state.counters["first_start_ms"] = suite.firstStartSeconds * 1000;
-    state.counters["elements"] = double(suite.elements);
+    state.counters["first_start_ms"] = ready->firstStartSeconds * 1000;
+    state.counters["elements"] = double(ready->elements);
 }
 BENCHMARK(BM_StartToFirstFrameWithHomeDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
