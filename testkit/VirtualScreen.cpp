@@ -103,6 +103,12 @@ VirtualServer::~VirtualServer()
     m_server.Stop(SIGTERM);
 }
 
+void VirtualServer::Stop()
+{
+    m_server.Stop(SIGKILL);
+    m_windowManager.Stop(SIGTERM);
+}
+
 namespace {
 
 // Maps a small window of its own, again while it stays unmapped, until the window manager shows it

@@ -55,6 +55,9 @@ public:
 
     // ":<number>", empty when the server did not start.
     const std::string& Display() const { return m_display; }
+    // Ends the server at once, as a crash or a kill does, and the window manager with it: the
+    // programs on it lose their connection.
+    void Stop();
     // The screen as it is now; nothing while the file is not written whole.
     std::optional<ScreenPixels> Screen() const;
 

@@ -3,6 +3,8 @@
 
 #include "platform/display/HostEventWait.h"
 
+#include "platform/display/HostXErrors.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -46,6 +48,17 @@ bool HostEventsWaiting(SDL_Window* window)
     return true;
 }
 
+namespace {
+
+// The server went away: the connection would wake every wait at once from now on.
+void NoticeHangUp(const pollfd& connection)
+{
+    if ((connection.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        ReportXConnectionLost();
+}
+
+} // namespace
+
 void WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds, bool input)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -59,11 +72,20 @@ void WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds,
             return;
         pollfd descriptors[2] = { { wakeDescriptor, POLLIN, 0 }, { ConnectionNumber(x), POLLIN, 0 } };
         poll(descriptors, 2, milliseconds);
+        NoticeHangUp(descriptors[1]);
         return;
     }
 #else
     (void)window;
 #endif
+    // Not read now (no window to read for, or no input wanted), the connection is still watched for
+    // its end: a program without a window on the screen ends with the server too.
+    if (const int x = WatchedXDescriptor(); x >= 0 && !(input && window != nullptr)) {
+        pollfd descriptors[2] = { { wakeDescriptor, POLLIN, 0 }, { x, 0, 0 } };
+        poll(descriptors, 2, milliseconds);
+        NoticeHangUp(descriptors[1]);
+        return;
+    }
     WaitForWakeup(wakeDescriptor, input && window != nullptr ? Shorter(milliseconds, kUnwatchedPollMilliseconds) : milliseconds);
 }
 

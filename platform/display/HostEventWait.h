@@ -8,8 +8,9 @@ namespace display {
 
 // Sleeps until the connection of `window` has an event (one already read counts), the wake-up
 // descriptor is readable, or `milliseconds` pass (negative: no limit). Without a window only the
-// descriptor and the time are watched; `input` false leaves the connection out. Off X, where the
-// connection is not known, the wait for input is a short one.
+// descriptor and the time are watched; `input` false leaves the connection's events out. Either
+// way the connection's end (the server gone) ends the wait and is reported (HostXErrors.h). Off X,
+// where the connection is not known, the wait for input is a short one.
 void WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds, bool input);
 
 // True when the connection of `window` may have events for SDL to read (always off X and without

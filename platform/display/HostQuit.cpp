@@ -16,8 +16,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 void OnHostQuitSignal(int)
 {
     const int savedErrno = errno;
-    g_hostQuitAsked.store(true);
-    WakeDisplayWait();
+    AskHostQuit();
     errno = savedErrno;
 }
 
@@ -48,6 +47,12 @@ void ListenForHostQuit()
 bool HostQuitAsked()
 {
     return g_hostQuitAsked.load();
+}
+
+void AskHostQuit()
+{
+    g_hostQuitAsked.store(true);
+    WakeDisplayWait();
 }
 
 bool TakeHostQuit()

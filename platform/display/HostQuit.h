@@ -11,5 +11,8 @@ void ListenForHostQuit();
 bool TakeHostQuit();
 // True while a request waits to be taken.
 bool HostQuitAsked();
+// Asks the program to end as a request of the host does, from within the display (the X server
+// went away): one Quit event, and the wait for events ends. Safe in a signal handler.
+void AskHostQuit();
 
 } // namespace display

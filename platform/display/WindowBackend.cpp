@@ -169,6 +169,11 @@ public:
         }
         // After SDL's start, which puts Xlib's handler (ending the process) behind its own.
         KeepGoingOnXErrors();
+        // The connection is known by a window of it; one never shown makes no request SDL waits on.
+        if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS)) {
+            WatchXConnection(probe);
+            SDL_DestroyWindow(probe);
+        }
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
             m_desktop = { desktop.w, desktop.h, 32 };
@@ -177,6 +182,10 @@ public:
 
     ~WindowBackend() override
     {
+        // Closing SDL's windows on a dead connection waits for the server forever: what is left
+        // goes with the process.
+        if (Gone())
+            return;
         for (auto& [id, own] : m_own)
             DestroyOwn(own);
         if (m_texture)
@@ -185,11 +194,17 @@ public:
             SDL_DestroyRenderer(m_renderer);
         if (m_window)
             SDL_DestroyWindow(m_window);
+        ForgetXConnection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool SetMode(const Mode& mode, bool fullScreen) override
     {
+        if (Gone()) {
+            m_fullScreen = fullScreen;
+            m_mode = mode;
+            return true;
+        }
         if (m_window == nullptr) {
             // Full screen covers the desktop at its own size and shows the mode's frame scaled, with
             // bars where the shapes differ. Made hidden: whether a window manager is there to ask
@@ -200,6 +215,7 @@ public:
                                       mode.width, mode.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
             if (m_window == nullptr)
                 return false;
+            WatchXConnection(m_window);
             m_managed = HostHasWindowManager(m_window);
             if (fullScreen && m_managed)
                 SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -227,7 +243,7 @@ public:
 
     void RestoreMode() override
     {
-        if (m_window == nullptr)
+        if (m_window == nullptr || Gone())
             return;
         if (m_managed)
             SDL_SetWindowFullscreen(m_window, 0);
@@ -240,6 +256,8 @@ public:
 
     void Present(const gdi::PixelView& frame) override
     {
+        if (Gone())
+            return;
         if (m_renderer == nullptr && !SetMode({ frame.width, frame.height, 32 }, false))
             return;
         if (m_texture == nullptr || m_textureWidth != frame.width || m_textureHeight != frame.height) {
@@ -262,7 +280,7 @@ public:
         SDL_Event sdl;
         // SDL is asked only when the connection has something or SDL holds events already: its
         // reading looks at the connection again and again, which costs a waiting program its sleep.
-        if (m_pending.empty() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || HostEventsWaiting(Connection())))
+        if (m_pending.empty() && !Gone() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || HostEventsWaiting(Connection())))
             while (m_pending.empty() && SDL_PollEvent(&sdl))
                 Translate(sdl);
         // A loss read while the program's own request for the focus is unanswered is older than
@@ -289,6 +307,10 @@ public:
 
     void WaitForEvents(int milliseconds, int wakeDescriptor, bool input) override
     {
+        if (Gone()) {
+            WaitAfterXConnectionLost(wakeDescriptor, milliseconds);
+            return;
+        }
         if (input && (!m_pending.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)))
             return;
         // A focus loss waiting for the answer to the program's own request stands once the
@@ -305,11 +327,15 @@ public:
 
     std::vector<Mode> Modes() const override { return StandardModes(4096, 4096); }
     Mode DesktopMode() const override { return m_desktop; }
-    void ShowPointer(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    void ShowPointer(bool visible) override
+    {
+        if (!Gone())
+            SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
 
     void WarpPointer(int x, int y) override
     {
-        if (m_window == nullptr)
+        if (m_window == nullptr || Gone())
             return;
         // To a window pixel that shows the picture's pixel, which reads back as that pixel.
         const POINT at = Shown().ToWindow(x, y);
@@ -318,7 +344,7 @@ public:
 
     void ConfinePointer(const RECT* area) override
     {
-        if (m_window)
+        if (m_window && !Gone())
             SDL_SetWindowMouseGrab(m_window, area != nullptr ? SDL_TRUE : SDL_FALSE);
     }
 
@@ -326,7 +352,7 @@ public:
 
     void HideModeWindow() override
     {
-        if (m_window)
+        if (m_window && !Gone())
             SDL_HideWindow(m_window);
     }
 
@@ -341,6 +367,8 @@ public:
     // Windows of their own: borderless (the window system draws its own frames), at their place.
     bool OpenWindow(int id, const RECT& rect, std::string_view title) override
     {
+        if (Gone())
+            return true; // shows nothing, as the headless display
         const std::string name(title);
         // Shown by SDL with the keyboard where no window manager runs; another program that holds it
         // keeps it (activation asks for it where the program wants it).
@@ -350,6 +378,7 @@ public:
             std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
         if (own.window == nullptr)
             return false;
+        WatchXConnection(own.window);
         own.renderer = SDL_CreateRenderer(own.window, -1, 0);
         own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
             std::max<int>(1, rect.bottom - rect.top) };
@@ -363,7 +392,7 @@ public:
     void CloseWindow(int id) override
     {
         auto it = m_own.find(id);
-        if (it == m_own.end())
+        if (it == m_own.end() || Gone())
             return;
         // A window that is not activated still takes the keyboard where no window manager runs
         // (a dropped list, a menu); closed, it would leave the keyboard with nobody.
@@ -378,6 +407,8 @@ public:
     void FocusWindow(int id) override
     {
         m_keyboardWindow = id;
+        if (Gone())
+            return;
         SDL_Window* target = id == 0 ? m_window : nullptr;
         if (auto it = m_own.find(id); id != 0 && it != m_own.end()) {
             // A window on its way to an icon takes no keyboard: the window manager may take it off the
@@ -398,7 +429,7 @@ public:
     void PlaceWindow(int id, const RECT& rect) override
     {
         auto it = m_own.find(id);
-        if (it == m_own.end())
+        if (it == m_own.end() || Gone())
             return;
         Own& own = it->second;
         own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
@@ -414,7 +445,7 @@ public:
     void DescribeWindow(int id, int owner, bool sizable) override
     {
         auto it = m_own.find(id);
-        if (it == m_own.end())
+        if (it == m_own.end() || Gone())
             return;
         // A window manager lets the user size and maximise only a resizable window; SDL also raises
         // a fixed one whenever it changes its size, above the windows it owns.
@@ -426,6 +457,8 @@ public:
 
     void RaiseWindow(int id) override
     {
+        if (Gone())
+            return;
         if (id == 0) {
             RaiseHostWindow(m_window);
             return;
@@ -436,7 +469,7 @@ public:
 
     void MinimiseWindow(int id) override
     {
-        if (auto it = m_own.find(id); it != m_own.end()) {
+        if (auto it = m_own.find(id); it != m_own.end() && !Gone()) {
             it->second.minimised = true;
             SDL_MinimizeWindow(it->second.window);
         }
@@ -445,7 +478,7 @@ public:
     void PresentWindow(int id, const gdi::PixelView& frame) override
     {
         auto it = m_own.find(id);
-        if (it == m_own.end() || it->second.renderer == nullptr)
+        if (it == m_own.end() || it->second.renderer == nullptr || Gone())
             return;
         Own& own = it->second;
         if (own.texture == nullptr || own.width != frame.width || own.height != frame.height) {
@@ -466,6 +499,8 @@ public:
     // program's events; what another program holds is read here, large texts included.
     bool SetClipboardText(std::string_view text) override
     {
+        if (Gone())
+            return false;
         if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
             return false;
         m_copied = text;
@@ -475,6 +510,8 @@ public:
 
     std::string ClipboardText() override
     {
+        if (Gone())
+            return {};
         SDL_Window* any = AnyWindow();
         // The program cannot answer its own request while it waits for the answer.
         if (const unsigned long owner = XClipboardOwner(any); owner != 0 && owner == m_copiedOwner)
@@ -490,6 +527,10 @@ public:
     }
 
 private:
+    // The X server went away (HostXErrors.h): SDL is not called again, as it would wait forever
+    // for the server; the program ends as if the host had asked it to, its windows showing nothing.
+    static bool Gone() { return XConnectionLost(); }
+
     // Without a window manager nobody answers SDL's request for full screen, and SDL waits for the
     // answer (100 ms a time): the borderless window over the whole desktop is full screen there.
     void ApplyFullScreen(bool fullScreen, const Mode& mode)

@@ -3,6 +3,8 @@
 
 #include "platform/display/XClipboard.h"
 
+#include "platform/display/HostXErrors.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -154,6 +156,7 @@ std::optional<std::string> ReadXClipboard(SDL_Window* any)
     ::Display* d = XOpenDisplay(sdl != nullptr ? DisplayString(sdl) : nullptr);
     if (d == nullptr)
         return std::string();
+    WatchXConnection(d);
     std::string text = ReadOn(d);
     XCloseDisplay(d);
     return text;
