@@ -87,8 +87,11 @@ void CExplorerDoc::SetGraphicStyle(bool flag)
     if (flag == m_graphicStyle)
         return;
     m_graphicStyle = flag;
-    for (LPARAM hint : { kHintDriveList, kHintDriveSelected, kHintFolderSelected, kHintFullRefresh })
-        UpdateAllViews(nullptr, hint, nullptr);
+    // The panes are drawn again in the new style showing what the user had picked: the drive,
+    // the opened folders, the folder and its files.
+    ExplorerHint keep(ExplorerHint::kKeepSelection);
+    for (LPARAM hint : { kHintDriveList, kHintFullRefresh })
+        UpdateAllViews(nullptr, hint, &keep);
 }
 
 void CExplorerDoc::SetFloorGaps(bool flag)

@@ -98,7 +98,9 @@ TEST_F(DocumentTest, StyleAndGapsSendTheirHintsOnlyWhenTheyChange)
     document.SetGraphicStyle(true);
     EXPECT_TRUE(pane->hints.empty());
     document.SetGraphicStyle(false);
-    EXPECT_EQ(pane->hints, (std::vector<LPARAM> { korrel::kHintDriveList, korrel::kHintDriveSelected, korrel::kHintFolderSelected, korrel::kHintFullRefresh }));
+    // The panes are drawn again keeping what the user picked.
+    EXPECT_EQ(pane->hints, (std::vector<LPARAM> { korrel::kHintDriveList, korrel::kHintFullRefresh }));
+    EXPECT_EQ(pane->keepSelection, (std::vector<bool> { true, true }));
 
     pane->hints.clear();
     pane->keepSelection.clear();

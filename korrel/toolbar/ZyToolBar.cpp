@@ -316,6 +316,19 @@ BOOL ZyToolBar::PreTranslateMessage(MSG* msg)
     return CToolBar::PreTranslateMessage(msg);
 }
 
+BOOL ZyToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const HWND from = reinterpret_cast<HWND>(lParam);
+    if (HIWORD(wParam) == BN_CLICKED && from != nullptr && ::GetFocus() == from) {
+        CFrameWnd* frame = GetParentFrame();
+        if (CView* pane = frame != nullptr ? frame->GetActiveView() : nullptr)
+            pane->SetFocus();
+        else if (frame != nullptr)
+            frame->SetFocus();
+    }
+    return CToolBar::OnCommand(wParam, lParam);
+}
+
 void ZyToolBar::OnRButtonDown(UINT, CPoint point)
 {
     const INT_PTR id = OnToolHitTest(point, nullptr);

@@ -76,6 +76,9 @@ public:
     CTimeSpan m_savedUsage;
 
 protected:
+    // A click gives the button the keyboard: it goes back to the pane the user was in before the
+    // command runs, so the keys act on that pane and the button is drawn up again.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR id);
     // Over the bar itself (the buttons take their own clicks): the help topic of the command there.
     void OnRButtonDown(UINT flags, CPoint point);

@@ -26,6 +26,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/afx/AfxExt.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace korrel {
@@ -124,6 +125,8 @@ void CCorridorView::OnUpdate(CView*, LPARAM hint, CObject* object)
             m_box->Fill(nullptr);
         else if (hint == kHintRefreshAfterOperation)
             m_box->RefreshTree();
+        else if (named != nullptr && named->IsKeepSelection())
+            FillKeepingOpenRows(drive);
         else
             m_box->Fill(drive);
         Invalidate(TRUE);
@@ -200,6 +203,35 @@ BOOL CCorridorView::PreTranslateMessage(MSG* message)
         return TRUE;
     }
     return CView::PreTranslateMessage(message);
+}
+
+void CCorridorView::FillKeepingOpenRows(CFileElement* drive)
+{
+    struct OpenRow {
+        int depth;
+        LONG key;
+    };
+    std::vector<OpenRow> open;
+    for (int row = 0; row < m_box->GetCount(); ++row)
+        if (const FolderItem* item = m_box->Item(row); item != nullptr && item->expanded && !item->opened)
+            if (CFileElement* element = m_box->GetItemElement(row))
+                open.push_back({ element->GetDepth(), item->key });
+    const FolderItem* picked = m_box->Item(m_box->GetCurSel());
+    const LONG pickedKey = picked != nullptr ? picked->key : -1;
+    // Parents open before their children, so each row is there when its turn comes.
+    std::stable_sort(open.begin(), open.end(), [](const OpenRow& a, const OpenRow& b) { return a.depth < b.depth; });
+    m_box->Fill(drive);
+    const auto rowOf = [&](LONG key) {
+        for (int row = 0; row < m_box->GetCount(); ++row)
+            if (const FolderItem* item = m_box->Item(row); item != nullptr && item->key == key)
+                return row;
+        return -1;
+    };
+    for (const OpenRow& row : open)
+        if (const int at = rowOf(row.key); at >= 0 && !m_box->Item(at)->expanded)
+            m_box->ToggleExpand(at);
+    if (pickedKey != -1)
+        m_box->SetCurSel(rowOf(pickedKey));
 }
 
 CFileElement* CCorridorView::Selected() const

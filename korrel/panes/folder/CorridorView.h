@@ -66,6 +66,9 @@ private:
     // live item, or none when it is not to be changed.
     CFileElement* PrepareToChange(std::vector<LONG>& entries);
     void PinSelected(int kind);
+    // Shows the drive again as the outline's orientation now asks, with the rows the user had
+    // opened open again and the folder picked still picked.
+    void FillKeepingOpenRows(CFileElement* drive);
     void ShowContextMenu(CPoint screen);
 
     LONG m_driveKey { -1 };
