@@ -1,5 +1,7 @@
 #include "korrel/dialogs/ConfirmDragDialog.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/dialogs/TemplateText.h"
 
 namespace korrel {
@@ -39,7 +41,8 @@ BOOL ConfirmDragDialog::OnInitDialog()
     if (templateText.IsEmpty())
         templateText = kDragQuestionFallback;
     m_question = FillTemplate(templateText.view(),
-        { m_move ? "move" : "copy", m_several ? "the selected files" : m_objectName.view(), m_destinationName.view() });
+        { m_move ? "move" : "copy", m_several ? std::string("the selected files") : ShownName(m_objectName.view()),
+            ShownName(m_destinationName.view()) });
     SetDlgItemText(kConfirmDragText, m_question.c_str());
     if (CWnd* dontAsk = GetDlgItem(kConfirmDragDontAsk))
         dontAsk->ShowWindow(m_offerDontAsk ? SW_SHOW : SW_HIDE);

@@ -1,5 +1,7 @@
 #include "korrel/dialogs/ConfirmFileDialog.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/dialogs/ConfirmationText.h"
 
 #include "fslib/host/HostServices.h"
@@ -65,7 +67,7 @@ void ConfirmFileDialog::FillQuestion()
     const bool namesFolder = m_hasSecondName && !deleting;
     const CString filled
         = FillConfirmation(templateText.view(), m_firstName.c_str(), namesFolder ? m_secondName.c_str() : nullptr);
-    SetDlgItemText(kConfirmQuestion, filled.c_str());
+    SetDlgItemText(kConfirmQuestion, ShownName(filled).c_str());
     UpdateData(FALSE);
 }
 

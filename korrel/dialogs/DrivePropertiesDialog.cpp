@@ -1,5 +1,7 @@
 #include "korrel/dialogs/DrivePropertiesDialog.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/dialogs/PropertiesPainting.h"
 #include "korrel/panes/drive/DriveStatus.h"
 
@@ -22,8 +24,8 @@ DrivePropertiesDialog::DrivePropertiesDialog(CWnd* parent, CFileElement& drive)
     const bool realDrive = kind == kKindDrive;
     m_type = realDrive ? "Local Drive" : kind == kKindVirtual ? "Virtual Drive "
                                                               : "Categorised Drive ";
-    m_name = drive.GetDisplayName();
-    m_location = drive.GetPath();
+    m_name = ShownName(drive.GetDisplayName());
+    m_location = ShownName(drive.GetPath());
     // Only a real drive's path names a disk; a virtual or categorised drive's would be taken as a
     // folder of the current one.
     const std::optional<DriveSpace> space = realDrive ? QueryDriveSpace(m_location.c_str()) : std::nullopt;

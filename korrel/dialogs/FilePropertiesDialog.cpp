@@ -1,5 +1,7 @@
 #include "korrel/dialogs/FilePropertiesDialog.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
@@ -49,9 +51,9 @@ FilePropertiesDialog::FilePropertiesDialog(CWnd* parent, CFileElement& element, 
     m_created = element.GetCreationTimeText();
     m_hidden = element.IsHidden() ? 1 : 0;
     const int lastBackslash = path.ReverseFind('\\');
-    m_location = lastBackslash >= 0 ? path.Left(lastBackslash + 1) : CString();
+    m_location = ShownName(lastBackslash >= 0 ? path.Left(lastBackslash + 1) : CString());
     m_modified = element.GetWriteTimeText();
-    m_name = several ? CString("Multiple Files") : ShellDisplayName(element, path);
+    m_name = several ? CString("Multiple Files") : ShownName(ShellDisplayName(element, path));
     m_readOnly = element.IsReadOnly() ? 1 : 0;
     ULONGLONG shown = size;
     if (shown == 0) {

@@ -1,5 +1,7 @@
 #include "korrel/dialogs/GuardianDialog.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/dialogs/TemplateText.h"
 
 #include "suite/drawing/DrawTextInFont.h"
@@ -84,7 +86,7 @@ const char* GuardianDialog::CheckLabel() const
 
 CString GuardianDialog::Warning() const
 {
-    return FillTemplate(m_warningTemplate.view(), { m_folder.view() });
+    return FillTemplate(m_warningTemplate.view(), { ShownName(m_folder.view()) });
 }
 
 BOOL GuardianDialog::OnInitDialog()

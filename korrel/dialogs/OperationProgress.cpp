@@ -1,5 +1,7 @@
 #include "korrel/dialogs/OperationProgress.h"
 
+#include "korrel/display/ShownName.h"
+
 namespace korrel {
 
 BOOL AnimatedProgressDialog::OnInitDialog()
@@ -39,8 +41,8 @@ void OperationProgress::Increment(const CString& first, const CString& second)
     CDialog* window = Window();
     if (window == nullptr)
         return;
-    window->SetWindowText(first.c_str());
-    window->SetDlgItemText(kOperationProgressLine, (first + " " + second).c_str());
+    window->SetWindowText(ShownName(first).c_str());
+    window->SetDlgItemText(kOperationProgressLine, ShownName(first + " " + second).c_str());
     window->SendDlgItemMessage(kOperationProgressBar, PBM_STEPIT, 0, 0);
 }
 

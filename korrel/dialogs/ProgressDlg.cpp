@@ -1,5 +1,7 @@
 #include "korrel/dialogs/ProgressDlg.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Windows.h"
@@ -66,9 +68,9 @@ void CProgressDlg::SetStatus(const CString& status, const char* second)
 {
     if (!m_throttle.Allow(::GetTickCount()))
         return;
-    SetDlgItemText(kProgressStatus, status.c_str());
+    SetDlgItemText(kProgressStatus, ShownName(status).c_str());
     if (second != nullptr)
-        m_secondText = second;
+        m_secondText = ShownName(CString(second));
     UpdateData(FALSE);
 }
 

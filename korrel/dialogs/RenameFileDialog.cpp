@@ -1,5 +1,7 @@
 #include "korrel/dialogs/RenameFileDialog.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/dialogs/NameEntry.h"
 
 #include "fslib/tree/FileElement.h"
@@ -12,7 +14,9 @@ END_MESSAGE_MAP()
 
 RenameFileDialog::RenameFileDialog(CWnd* parent, const CFileElement& element)
     : CDialog(kRenameFileTemplate, parent)
-    , m_newName(element.GetDisplayName())
+    , m_newName(ShownName(element.GetDisplayName()))
+    , m_oldName(element.GetDisplayName())
+    , m_shownName(m_newName)
 {
     m_prompt.Format("Enter the new name for %s", m_newName.c_str());
 }
@@ -41,6 +45,11 @@ void RenameFileDialog::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
+    if (m_newName == m_shownName) {
+        m_newName = m_oldName;
+        EndDialog(IDOK);
+        return;
+    }
     if (!AcceptName(*this, m_newName, NameCheck::Whole))
         return;
     EndDialog(IDOK);

@@ -32,6 +32,9 @@ protected:
 
 private:
     CString m_newName;
+    // The name itself, and as the box shows it: a name left as shown keeps its own bytes.
+    CString m_oldName;
+    CString m_shownName;
     CString m_prompt;
 };
 

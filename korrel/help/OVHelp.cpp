@@ -1,5 +1,7 @@
 #include "korrel/help/OVHelp.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/app/ExplorerDoc.h"
 
 #include "suite/layout/CommonFiles.h"
@@ -228,7 +230,7 @@ void COVHelp::SetDrive(const CFileElement* drive)
             SetConditionValue(id, 0);
         return;
     }
-    SetPhrase(kPhraseDrive, drive->GetDisplayName());
+    SetPhrase(kPhraseDrive, ShownName(drive->GetDisplayName()));
     const int kind = drive->GetKind();
     SetConditionValue(kDriveVirtual, kind == kKindVirtual);
     SetConditionValue(kDriveReal, kind == kKindDrive);
@@ -243,7 +245,7 @@ void COVHelp::SetFolder(const CFileElement* folder, bool flag)
             SetConditionValue(id, 0);
         return;
     }
-    SetPhrase(kPhraseFolder, folder->GetDisplayName());
+    SetPhrase(kPhraseFolder, ShownName(folder->GetDisplayName()));
     const auto place = PlaceOfFolder(*folder);
     if (!place)
         return;
@@ -266,7 +268,7 @@ void COVHelp::SetFile(const CFileElement* file, bool several)
         SetConditionValue(kNoFile, 1);
         return;
     }
-    SetPhrase(kPhraseFile, file->GetDisplayName());
+    SetPhrase(kPhraseFile, ShownName(file->GetDisplayName()));
     SetFolder(file->GetParent() != nullptr ? file->GetParent() : file, false);
     SetConditionValue(kNoFile, 0);
     SetConditionValue(kFileSeveral, several);
@@ -279,7 +281,7 @@ void COVHelp::SetSelectedDrive(const CFileElement* drive)
         SetConditionValue(kSelectedDriveVirtual, 0);
         return;
     }
-    SetPhrase(kPhraseSelectedDrive, drive->GetDisplayName());
+    SetPhrase(kPhraseSelectedDrive, ShownName(drive->GetDisplayName()));
     SetConditionValue(kSelectedDriveReal, drive->GetKind() == kKindDrive);
     SetConditionValue(kSelectedDriveVirtual, drive->GetKind() == kKindVirtual);
 }
@@ -291,7 +293,7 @@ void COVHelp::SetSelectedFolder(const CFileElement* folder)
         SetConditionValue(kSelectedFolderNotRoot, 0);
         return;
     }
-    SetPhrase(kPhraseSelectedFolder, folder->GetDisplayName());
+    SetPhrase(kPhraseSelectedFolder, ShownName(folder->GetDisplayName()));
     const auto place = PlaceOfFolder(*folder);
     if (!place)
         return;
@@ -305,7 +307,7 @@ void COVHelp::SetSelectedFile(const CFileElement* file)
 {
     if (!Remember(m_currentFile, file))
         return;
-    SetPhrase(kPhraseSelectedFile, file->GetDisplayName());
+    SetPhrase(kPhraseSelectedFile, ShownName(file->GetDisplayName()));
     SetSelectedFolder(file->GetParent() != nullptr ? file->GetParent() : file);
 }
 
@@ -405,7 +407,7 @@ void COVHelp::DescribePicked(bool severalFiles)
 void COVHelp::SetClipboardEntry(const CFileElement* entry, bool flag)
 {
     if (entry != nullptr)
-        SetPhrase(kPhraseClipboardEntry, entry->GetDisplayName());
+        SetPhrase(kPhraseClipboardEntry, ShownName(entry->GetDisplayName()));
     SetConditionValue(kClipboardFlagSet, flag);
     SetConditionValue(kClipboardFlagClear, !flag);
 }

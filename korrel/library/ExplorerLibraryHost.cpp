@@ -1,5 +1,7 @@
 #include "korrel/library/ExplorerLibraryHost.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/dialogs/ConfirmFileDialog.h"
 #include "korrel/dialogs/GuardianDialog.h"
 #include "korrel/dialogs/OutOfDateDialog.h"
@@ -67,7 +69,8 @@ int ExplorerLibraryHost::ConfirmFileOperation(CConfirmAnswers& answers, int type
 int ExplorerLibraryHost::LibraryMessageBox(const CString& text, UINT style, UINT helpId)
 {
     ScrapyardInUse use;
-    return AfxMessageBox(text.c_str(), style, helpId);
+    // The library's messages name files: they read as the panes show them.
+    return AfxMessageBox(ShownName(text).c_str(), style, helpId);
 }
 
 int ExplorerLibraryHost::ProtectedFolderDoModal(const CString& folder, int kind, int beginner)

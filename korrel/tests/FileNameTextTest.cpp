@@ -1,4 +1,5 @@
 // How the file pane shows a name: escaped where it cannot be printed, and split over two lines.
+#include "korrel/display/ShownName.h"
 #include "korrel/panes/file/FileNameText.h"
 
 #include "platform/gdi/Cdc.h"
@@ -66,7 +67,7 @@ TEST(FileNameSplit, WithThePaneFontEachLineFitsItsRoom)
     DeleteDC(dc);
 }
 
-TEST(PrintableFileName, WhatCannotBePrintedIsEscapedAndNothingIsDropped)
+TEST(ShownName, WhatCannotBePrintedIsEscapedAndNothingIsDropped)
 {
     struct Case {
         const char* name;
@@ -85,7 +86,7 @@ TEST(PrintableFileName, WhatCannotBePrintedIsEscapedAndNothingIsDropped)
         { "x\xEF\x80\x80\xEF\x81\x9C", "x\xEF\x81\x9C" }, // behind the escape: the host's own character
     };
     for (const auto& c : cases)
-        EXPECT_EQ(korrel::PrintableFileName(c.name), c.shown) << c.name;
+        EXPECT_EQ(korrel::ShownName(c.name), c.shown) << c.name;
 }
 
 } // namespace

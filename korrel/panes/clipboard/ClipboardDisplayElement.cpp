@@ -1,5 +1,7 @@
 #include "korrel/panes/clipboard/ClipboardDisplayElement.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/dialogs/FilePropertiesDialog.h"
 #include "korrel/display/PaneFont.h"
@@ -45,7 +47,7 @@ ClipboardDisplayElement::ClipboardDisplayElement(CPinboardView* pane, int x, int
     if (pane != nullptr && pane->GetSafeHwnd() != nullptr) {
         CClientDC dc(pane);
         CFont* previous = SelectPaneFont(dc);
-        const CString name = entry.GetDisplayName();
+        const CString name = ShownName(entry.GetDisplayName());
         SIZE size {};
         GetTextExtentPoint32(dc.GetSafeHdc(), name, name.GetLength(), &size);
         width = size.cx;
@@ -59,11 +61,11 @@ ClipboardDisplayElement::ClipboardDisplayElement(CPinboardView* pane, int x, int
 CString ClipboardDisplayElement::ShownName(const CString& path)
 {
     if (path.GetLength() == 3 && path[1] == ':')
-        return path;
+        return korrel::ShownName(path);
     CString trimmed = path;
     if (!trimmed.IsEmpty() && trimmed[trimmed.GetLength() - 1] == '\\')
         trimmed = trimmed.Left(trimmed.GetLength() - 1);
-    return GetFileNameFromPath(trimmed);
+    return korrel::ShownName(GetFileNameFromPath(trimmed));
 }
 
 CFileElement* ClipboardDisplayElement::Live() const
@@ -207,7 +209,7 @@ int ClipboardDisplayElement::OnEvent(DisplayEvent& event)
         if (!m_selected)
             return 0;
         CString question;
-        question.Format(kEntryRemoveQuestion, entry->GetDisplayName().c_str());
+        question.Format(kEntryRemoveQuestion, korrel::ShownName(entry->GetDisplayName()).c_str());
         if (MessageBoxA(nullptr, question, "Omvar Guardian", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
         return TakeOff();

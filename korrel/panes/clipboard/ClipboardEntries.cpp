@@ -1,5 +1,7 @@
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/DoItAction.h"
@@ -48,7 +50,7 @@ std::vector<LONG> AnnounceClipboardEntriesWithin(FileSystemRoot& clipboards, con
             if (strcasecmp(candidate, path) == 0) {
                 CString text;
                 text.Format("Completing this operation will remove \n%s from the clipboard",
-                    entry->GetDisplayName().c_str());
+                    ShownName(entry->GetDisplayName()).c_str());
                 MessageBoxA(owner, text, "", MB_OK);
                 marked.push_back(entry->GetKey());
                 break;

@@ -1,5 +1,7 @@
 #include "korrel/panes/drive/DriveActions.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -27,7 +29,7 @@ CFileElement* FindClipboardEntry(FileSystemRoot& clipboards, const CString& path
 void AnnounceClipboardRemoval(HWND owner, const CFileElement& entry)
 {
     CString text;
-    text.Format("Completing this operation will remove \n%s from the clipboard", entry.GetDisplayName().c_str());
+    text.Format("Completing this operation will remove \n%s from the clipboard", ShownName(entry.GetDisplayName()).c_str());
     ::MessageBox(owner, text, "", MB_OK);
 }
 

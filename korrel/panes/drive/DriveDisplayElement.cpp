@@ -1,5 +1,7 @@
 #include "korrel/panes/drive/DriveDisplayElement.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/dialogs/DrivePropertiesDialog.h"
@@ -41,7 +43,7 @@ DriveDisplayElement::DriveDisplayElement(CScrollView& pane, CExplorerDoc& docume
     if (pane.GetSafeHwnd() != nullptr) {
         CClientDC dc(&pane);
         CFont* previous = SelectPaneFont(dc);
-        const CString name = drive.GetDisplayName();
+        const CString name = ShownName(drive.GetDisplayName());
         text = dc.GetTextExtent(name, name.GetLength());
         if (previous != nullptr)
             dc.SelectObject(previous);
@@ -108,7 +110,7 @@ void DriveDisplayElement::DrawItem(int, CDC* dc, const RECT* clip)
     }
     dc->SetBkMode(TRANSPARENT);
     CFont* previous = SelectPaneFont(*dc);
-    const CString name = drive->GetDisplayName();
+    const CString name = ShownName(drive->GetDisplayName());
     RECT box { textLeft, m_rect.top, clip != nullptr ? clip->right : m_rect.right, m_rect.bottom };
     RECT measured = box;
     const int textHeight = dc->DrawText(name, name.GetLength(), &measured, DT_CALCRECT);

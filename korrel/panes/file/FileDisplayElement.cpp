@@ -8,6 +8,7 @@
 #include "korrel/help/OVHelp.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/file/FileLinkTarget.h"
+#include "korrel/display/ShownName.h"
 #include "korrel/panes/file/FileNameText.h"
 #include "korrel/panes/file/RoomView.h"
 
@@ -33,7 +34,7 @@ CFileDisplayElement::CFileDisplayElement(CRoomView& pane, int top, CFileElement&
     : m_pane(pane)
     , m_root(element.GetRoot())
     , m_key(element.GetKey())
-    , m_name(PrintableFileName(element.GetDisplayName().view()))
+    , m_name(ShownName(element.GetDisplayName().view()))
     , m_right(columnOffset > 0)
 {
     int height = 0;

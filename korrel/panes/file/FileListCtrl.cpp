@@ -1,7 +1,7 @@
 #include "korrel/panes/file/FileListCtrl.h"
 
 #include "korrel/panes/file/FileLinkTarget.h"
-#include "korrel/panes/file/FileNameText.h"
+#include "korrel/display/ShownName.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
@@ -127,7 +127,7 @@ int FileListCtrl::Fill(CFileElement* folder)
         if (file == nullptr || file->IsDirectory())
             continue;
         FileListRow row;
-        row.name = PrintableFileName(file->GetDisplayName().view());
+        row.name = ShownName(file->GetDisplayName().view());
         const CString extension = file->GetExtension();
         auto known = descriptions.find(extension.c_str());
         if (known == descriptions.end())

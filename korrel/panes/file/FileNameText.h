@@ -1,7 +1,7 @@
 #pragma once
 
-// How a file's name is put on screen in the file pane: made printable, and split over the two
-// lines a room element has beside its icon.
+// How a file's name is put on screen in the file pane: split over the two lines a room element
+// has beside its icon (the name is made printable first, ShownName.h).
 
 #include <functional>
 #include <string>
@@ -11,12 +11,6 @@ namespace korrel {
 
 // The width in pixels of a text in the pane font.
 using TextWidthFn = std::function<int(std::string_view)>;
-
-// The name as it can be shown: bytes that are no UTF-8 become "\xNN" escapes, and the stand-ins
-// the drive table uses for characters a Windows name cannot hold (a host name's backslash, colon,
-// quote...) show those characters, a control character escaped. Only the shown text changes; the
-// element keeps its name.
-std::string PrintableFileName(std::string_view name);
 
 // The name laid out for `available` pixels: the name itself when it fits, else two lines joined
 // by "\n". The break goes before the name's last dot when that dot lies within the part that

@@ -1,5 +1,7 @@
 #include "korrel/panes/folder/FolderListBox.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/panes/DroppedPaths.h"
 
 #include "korrel/app/ExplorerDoc.h"
@@ -366,7 +368,7 @@ void FolderListBox::DrawItem(LPDRAWITEMSTRUCT draw)
     } else {
         picture.Draw(dc, layout.picture.x, layout.picture.y);
     }
-    const CString name = element->GetDisplayName();
+    const CString name = ShownName(element->GetDisplayName());
     dc->TextOut(layout.textLeft, row.top, name, name.GetLength());
     const CSize extent = dc->GetTextExtent(name, name.GetLength());
     item->text = RECT { layout.textLeft, row.top, layout.textLeft + extent.cx, row.top + extent.cy };

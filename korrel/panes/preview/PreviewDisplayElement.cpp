@@ -1,5 +1,7 @@
 #include "korrel/panes/preview/PreviewDisplayElement.h"
 
+#include "korrel/display/ShownName.h"
+
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/dialogs/DrivePropertiesDialog.h"
 #include "korrel/dialogs/FilePropertiesDialog.h"
@@ -86,7 +88,7 @@ CPreviewDisplayElement::CPreviewDisplayElement(CDetailView* pane, int margin, in
         CClientDC dc(pane);
         CFont* previous = SelectPaneFont(dc);
         SIZE size {};
-        const CString name = element.GetDisplayName();
+        const CString name = ShownName(element.GetDisplayName());
         GetTextExtentPoint32(dc.GetSafeHdc(), name, name.GetLength(), &size);
         m_textHeight = size.cy;
         if (previous != nullptr)
@@ -220,7 +222,7 @@ void CPreviewDisplayElement::DrawItem(int mode, CDC* dc, const RECT*)
         return;
     }
 
-    const CString name = file->GetDisplayName();
+    const CString name = ShownName(file->GetDisplayName());
     RECT client {};
     m_pane->GetClientRect(&client);
     m_previewRect.right = client.right;
