@@ -127,6 +127,8 @@ CMainFrame::~CMainFrame()
     if (TheToolBar() == &m_toolBar)
         PublishToolBar(nullptr);
     TheHelp().SetScoreDisplay(nullptr);
+    // The picked element's tree goes with the document.
+    TheHelp().SetPickedElement(nullptr);
     PaneFont().DeleteObject();
 }
 

@@ -13,6 +13,8 @@
 
 #include "platform/win32/Files.h"
 
+#include <cctype>
+#include <cstring>
 #include <string>
 
 namespace korrel {
@@ -83,6 +85,8 @@ void COVHelp::AttachDocument(CExplorerDoc* document)
 {
     m_document = document;
     m_scoreUpdates = true;
+    // An element picked before named its tree, which may have gone with an earlier document.
+    SetPickedElement(nullptr);
 }
 
 void COVHelp::SetDisplays(HelpDisplay* help, ScoreDisplay* score)
@@ -110,8 +114,7 @@ int COVHelp::SetControl(LONG id)
 void COVHelp::Update()
 {
     m_held = m_display != nullptr && m_display->IsHeld();
-    if (m_scoreUpdates && m_scoreDisplay != nullptr)
-        m_scoreDisplay->SetScore(KnownCount(), TopicCount(), m_display != nullptr && m_display->IsVisible());
+    ShowScore();
     SetConditionValue(kHeld, m_held ? 1 : 0);
     if ((m_currentControl == m_lastControl && !m_dirty) || m_held)
         return;
@@ -163,16 +166,32 @@ std::optional<CString> COVHelp::ComposeContextText() const
         }
         if (!applies)
             continue;
-        CString text;
+        std::string text;
         for (LONG phrase : rule.phrases) {
             if (phrase == kHelpRulePhraseEnd)
                 break;
-            if (const CString* words = Phrase(phrase))
-                text += *words + " ";
+            const CString* words = Phrase(phrase);
+            if (words == nullptr)
+                continue;
+            // A name said at run time ends its sentence when the next phrase starts a new one.
+            const bool startsSentence = m_knowledge.phrases.contains(phrase) && !words->IsEmpty()
+                && std::isupper(static_cast<unsigned char>(words->str().front())) != 0;
+            if (startsSentence)
+                EndSentence(text);
+            text += words->str() + " ";
         }
-        return FixLineBreaks(text);
+        EndSentence(text);
+        return FixLineBreaks(CString(text.c_str()));
     }
     return std::nullopt;
+}
+
+void COVHelp::EndSentence(std::string& text)
+{
+    std::size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos || std::strchr(".!?:", text[end]) != nullptr)
+        return;
+    text.insert(end + 1, ".");
 }
 
 CString COVHelp::FixLineBreaks(const CString& text)
@@ -470,6 +489,13 @@ void COVHelp::MarkKnown(LONG topic)
 {
     LONG& value = m_score[topic];
     value = value != 0 ? 0 : 1;
+    ShowScore();
+}
+
+void COVHelp::ShowScore()
+{
+    if (m_scoreUpdates && m_scoreDisplay != nullptr)
+        m_scoreDisplay->SetScore(KnownCount(), TopicCount(), m_display != nullptr && m_display->IsVisible());
 }
 
 LONG COVHelp::ScoreOf(LONG topic) const

@@ -19,6 +19,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 class CFileElement;
 
@@ -168,6 +169,7 @@ public:
     // Score.
     void ResetScore();
     // Toggles the shown topic between known and not known.
+    // Marks a topic known, or unknown again; the score display shows the new score at once.
     void MarkKnown(LONG topic);
     bool IsMostlyKnown() const;
     int KnownCount() const;
@@ -198,6 +200,10 @@ public:
     std::optional<CString> ComposeContextText() const;
     // Backslash and n as typed in the topics file become a blank and a line break.
     static CString FixLineBreaks(const CString& text);
+    // Puts a full stop after the text's last word unless it ends a sentence already.
+    static void EndSentence(std::string& text);
+    // The score to the score display, once the document is attached.
+    void ShowScore();
     bool IsInitialised() const { return m_initialised; }
     LONG ScoreOf(LONG topic) const;
 

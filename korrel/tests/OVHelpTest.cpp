@@ -98,7 +98,7 @@ TEST_F(OVHelpTest, TheFirstRuleWhoseConditionsHoldSaysItsPhrases)
     ASSERT_EQ(help.m_currentTopic, 301);
 
     // Nothing picked: the first rule stops at its condition, the second has none.
-    EXPECT_EQ(help.ComposeContextText(), CString("You are holding "));
+    EXPECT_EQ(help.ComposeContextText(), CString("You are holding. "));
     help.SetPicked(true);
     EXPECT_EQ(help.ComposeContextText(), CString("You are dragging nothing. "));
 
@@ -146,7 +146,7 @@ TEST_F(OVHelpTest, UpdateShowsAnUnknownTopicWholeAndAKnownOneByNameOnly)
     EXPECT_EQ(display.shown, 301);
     EXPECT_EQ(display.name, CString("Drives"));
     EXPECT_EQ(display.main, CString("All your drives. \nClick one."));
-    EXPECT_EQ(display.context, CString("You are holding "));
+    EXPECT_EQ(display.context, CString("You are holding. "));
     EXPECT_EQ(score.calls, 0) << "no score before the document is attached";
 
     // Same control, nothing changed: nothing is shown again.
@@ -294,6 +294,47 @@ TEST(Congratulation, OnceEachTimeTheScoreBecomesFullAndOnlyOnceThePanesAreReady)
     EXPECT_FALSE(congratulation.Due(4, 5, true)); // un-marked: the flag clears
     EXPECT_TRUE(congratulation.Due(5, 5, true));
     EXPECT_FALSE(congratulation.Due(5, 5, true));
+}
+
+TEST_F(OVHelpTest, ANameSaidAtRunTimeEndsItsSentenceBeforeTheNextOne)
+{
+    korrel::HelpKnowledge knowledge = m_knowledge;
+    knowledge.phrases = { { 2, "The folder" }, { 7, "Double-click it to open it." }, { 16, "Click Undo to take back:" },
+        { 20, "has folders inside it." } };
+    struct Case {
+        const char* name;
+        std::vector<LONG> phrases;
+        const char* said;
+    };
+    const Case cases[] = {
+        { "a name, then a new sentence", { 2, korrel::kPhraseUndo, 7 }, "The folder Documents. Double-click it to open it. " },
+        { "a name, then more of its sentence", { 2, korrel::kPhraseUndo, 20 }, "The folder Documents has folders inside it. " },
+        { "a name at the end", { 16, korrel::kPhraseUndo }, "Click Undo to take back: Documents. " },
+        { "sentences that end themselves", { 16, 7 }, "Click Undo to take back: Double-click it to open it. " },
+    };
+    for (const auto& c : cases) {
+        knowledge.rules[301] = { HelpRuleOf(c.phrases, {}) };
+        WriteTopics(knowledge);
+        korrel::COVHelp help;
+        help.Init(nullptr, nullptr);
+        help.SetUndoText("Documents");
+        help.SetControl(-301);
+        EXPECT_EQ(help.ComposeContextText(), CString(c.said)) << c.name;
+    }
+}
+
+TEST_F(OVHelpTest, MarkingATopicKnownShowsTheNewScoreAtOnce)
+{
+    korrel::COVHelp help;
+    RecordingHelpDisplay display;
+    RecordingScoreDisplay score;
+    help.SetDisplays(&display, &score);
+    help.Init(nullptr, nullptr);
+    help.AttachDocument(nullptr);
+    help.MarkKnown(301);
+    EXPECT_EQ(score.known, 1) << "without waiting for the pointer to move";
+    help.MarkKnown(301);
+    EXPECT_EQ(score.known, 0);
 }
 
 } // namespace
