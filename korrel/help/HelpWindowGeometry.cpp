@@ -50,17 +50,22 @@ RECT KeepHelpWindowLargeEnough(const RECT& previous, const RECT& current, SIZE f
     return result;
 }
 
-HelpLayout HelpLayoutFor(int w, int h)
+HelpLayout HelpLayoutFor(int w, int h, int holdNotesWidth)
 {
     HelpLayout layout {};
-    layout.header = { 5, 5, 90, 170 };
+    layout.notesTop = h - 36;
+    // A long topic name wraps within the header and stops above the buttons' lines.
+    layout.header = { 5, 5, 90, std::min(170, layout.notesTop - 2) };
     layout.headerHover = { 5, 5, 90, 50 };
     layout.mainPane = { 95, 5, w - 33, h - 80 };
     layout.contextPane = { 95, h - 70, w - 33, h - 40 };
     layout.mainBar = { w - 25, 5, w - 25 + 15, 5 + (h - 80) };
     layout.contextBar = { w - 25, h - 70, w - 25 + 15, h - 70 + 30 };
     layout.holdButton = { 4, h - 34, 4 + 23, h - 34 + 23 };
-    layout.knownButton = { 220, h - 34, 220 + 23, h - 34 + 23 };
+    layout.holdNotesLeft = 30;
+    const int knownLeft = std::max(220, layout.holdNotesLeft + holdNotesWidth + 8);
+    layout.knownButton = { knownLeft, h - 34, knownLeft + 23, h - 34 + 23 };
+    layout.knownNotesLeft = knownLeft + 27;
     return layout;
 }
 

@@ -36,8 +36,13 @@ struct HelpLayout {
     RECT contextBar;
     RECT holdButton;
     RECT knownButton;
+    int holdNotesLeft; // the hold button's two lines beside it
+    int knownNotesLeft; // the known button's two lines beside it
+    int notesTop; // where the buttons' lines begin: the header ends above them
 };
-HelpLayout HelpLayoutFor(int width, int height);
+// `holdNotesWidth` is the width of the hold button's wider line as drawn: the known button and
+// its lines stand clear of it.
+HelpLayout HelpLayoutFor(int width, int height, int holdNotesWidth = 0);
 
 // What the mouse is over, as the help's control ids.
 enum HelpWindowRegion : LONG {

@@ -29,6 +29,10 @@ constexpr UINT kHelpUnknownPicture = 188;
 constexpr COLORREF kHelpPaneGrey = RGB(234, 234, 234);
 constexpr int kHelpTextSize = 9;
 constexpr int kHelpNoteSize = 8;
+constexpr const char* kHoldNote = "Topic held when red light shows.";
+constexpr const char* kHoldKeyNote = "Push F1 to operate.";
+constexpr const char* kKnownNote = "I already know this.";
+constexpr const char* kKnownKeyNote = "Push F2 to raise your score.";
 // The whole header box, background and all: the name is drawn over the tiles, so the old one
 // must go with them.
 constexpr RECT kHelpHeaderRepaint { 0, 0, 95, 175 };
@@ -263,6 +267,23 @@ int OmvarHelpWindow::TextHeight(const CString& text, int width, bool bold, bool 
     return rect.bottom - rect.top;
 }
 
+int OmvarHelpWindow::HoldNotesWidth() const
+{
+    if (m_hWnd == nullptr)
+        return 0;
+    HDC dc = ::GetDC(m_hWnd);
+    if (dc == nullptr)
+        return 0;
+    int widest = 0;
+    for (const auto& [text, bold] : { std::pair { kHoldNote, 1 }, std::pair { kHoldKeyNote, 0 } }) {
+        RECT rect {};
+        DrawTextInFont(m_hWnd, dc, kHelpNoteSize, bold, 0, text, &rect, DT_CALCRECT | DT_SINGLELINE);
+        widest = std::max<int>(widest, rect.right - rect.left);
+    }
+    ::ReleaseDC(m_hWnd, dc);
+    return widest;
+}
+
 std::pair<int, int> OmvarHelpWindow::MeasureMainRange()
 {
     const RECT& pane = m_layout.mainPane;
@@ -334,7 +355,7 @@ void OmvarHelpWindow::Layout()
 {
     RECT client {};
     GetClientRect(&client);
-    m_layout = HelpLayoutFor(client.right, client.bottom);
+    m_layout = HelpLayoutFor(client.right, client.bottom, HoldNotesWidth());
     auto place = [this](UINT id, const RECT& rect) {
         if (CWnd* item = GetDlgItem(id))
             item->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -433,13 +454,13 @@ void OmvarHelpWindow::OnPaint()
         int x, y, bold;
         const char* text;
     };
-    static constexpr Note kNotes[] = {
-        { 30, 36, 1, "Topic held when red light shows." },
-        { 30, 23, 0, "Push F1 to operate." },
-        { 247, 36, 1, "I already know this." },
-        { 247, 23, 0, "Push F2 to raise your score." },
+    const Note notes[] = {
+        { m_layout.holdNotesLeft, 36, 1, kHoldNote },
+        { m_layout.holdNotesLeft, 23, 0, kHoldKeyNote },
+        { m_layout.knownNotesLeft, 36, 1, kKnownNote },
+        { m_layout.knownNotesLeft, 23, 0, kKnownKeyNote },
     };
-    for (const Note& note : kNotes) {
+    for (const Note& note : notes) {
         RECT rect { note.x, h - note.y, note.x + 200, h - note.y + 20 };
         DrawTextInFont(m_hWnd, hdc, kHelpNoteSize, note.bold, 0, note.text, &rect, DT_NOCLIP);
     }

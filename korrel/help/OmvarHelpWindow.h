@@ -34,6 +34,8 @@ public:
 
     // Creates the hidden window at its remembered place and tells the help object about it.
     BOOL CreateHidden(CWnd* parent);
+    // Where the parts of the client area went at the last painting.
+    const HelpLayout& CurrentLayout() const { return m_layout; }
 
     // F1 and the help command: shows the window, or, while it is shown, holds or lets go of the
     // topic.
@@ -64,6 +66,8 @@ public:
     // The region the pointer at a screen point is over (the hover timer's choice).
     LONG RegionAt(POINT screen) const;
     // The main pane's range as the next scroll measures it; an empty range is (0, -1).
+    // The hold button's wider line as the window draws it.
+    int HoldNotesWidth() const;
     std::pair<int, int> MeasureMainRange();
     // The image the known button shows: true for "known".
     bool KnownImageShown() const { return m_knownShown; }

@@ -3,6 +3,7 @@
 
 #include "KeepShot.h"
 
+#include "suite/drawing/DrawTextInFont.h"
 #include "suite/resources/ResourceScript.h"
 
 #include "platform/display/Display.h"
@@ -292,6 +293,30 @@ TEST_F(HelpWindowTest, ANewTopicNameLeavesNothingOfTheOldOne)
     }
     ASSERT_FALSE(pictures[0].empty());
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+TEST_F(HelpWindowTest, TheButtonsLinesShowWholeAndTheTopicNameStopsAboveThem)
+{
+    korrel::OmvarHelpWindow window(m_help);
+    ASSERT_TRUE(window.CreateHidden(nullptr));
+    window.ShowWindow(SW_SHOW);
+    // At its least size.
+    window.MoveWindow(100, 100, 100, 100);
+    window.Invalidate();
+    window.UpdateWindow();
+    const korrel::HelpLayout& layout = window.CurrentLayout();
+
+    HDC dc = ::GetDC(window.m_hWnd);
+    RECT label {};
+    DrawTextInFont(window.m_hWnd, dc, 8, 1, 0, "Topic held when red light shows.", &label, DT_CALCRECT | DT_SINGLELINE);
+    ::ReleaseDC(window.m_hWnd, dc);
+    RECT known {};
+    ::GetWindowRect(::GetDlgItem(window.m_hWnd, korrel::kHelpKnownButton), &known);
+    POINT knownLeft { known.left, known.top };
+    ::ScreenToClient(window.m_hWnd, &knownLeft);
+    EXPECT_GE(knownLeft.x, layout.holdNotesLeft + (label.right - label.left)) << "the hold line is not covered";
+    EXPECT_EQ(layout.knownNotesLeft, knownLeft.x + 27);
+    EXPECT_LE(layout.header.bottom, layout.notesTop) << "a long topic name does not run into the lines";
 }
 
 } // namespace
