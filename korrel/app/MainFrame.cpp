@@ -44,14 +44,16 @@ CRect DesktopClientRect()
 }
 
 // The frame's restored place from [Main]: the default for a missing key or one that is no number,
-// and the whole default when what is stored is no window (empty, or nowhere on the desktop).
+// and the whole default when what is stored is no window (empty) or not wholly on this desktop (a
+// place kept from a larger screen would leave the caption and its close box out of reach).
 CRect ReadFramePlace(const CRect& desktop)
 {
     const CRect fallback = DefaultFrameRect(desktop);
     const CRect stored(ReadExplorerNumber(kMainSection, "left", fallback.left), ReadExplorerNumber(kMainSection, "top", fallback.top),
         ReadExplorerNumber(kMainSection, "right", fallback.right), ReadExplorerNumber(kMainSection, "bottom", fallback.bottom));
-    CRect common;
-    if (stored.right <= stored.left || stored.bottom <= stored.top || !common.IntersectRect(&stored, &desktop))
+    const bool onDesktop = stored.left >= desktop.left && stored.top >= desktop.top && stored.right <= desktop.right
+        && stored.bottom <= desktop.bottom;
+    if (stored.right <= stored.left || stored.bottom <= stored.top || !onDesktop)
         return fallback;
     return stored;
 }

@@ -158,6 +158,10 @@ TEST_F(MainFrameTest, WhatIsNoPlaceForTheWindowKeepsTheDefaults)
         { "no number", "abc", "700", "1", CRect(102, 76, 700, 692) },
         { "right of left", "800", "700", "1", CRect(102, 76, 922, 692) },
         { "off the desktop", "5000", "6000", "1", CRect(102, 76, 922, 692) },
+        { "partly off the desktop", "600", "1100", "1", CRect(102, 76, 922, 692) },
+        { "left of the desktop", "-50", "700", "1", CRect(102, 76, 922, 692) },
+        { "wider than the desktop", "0", "1100", "1", CRect(102, 76, 922, 692) },
+        { "the desktop's width exactly", "0", "1024", "1", CRect(0, 76, 1024, 692) },
         { "hidden", "10", "700", "0", CRect(10, 76, 700, 692) },
     };
     for (const Case& c : cases) {
