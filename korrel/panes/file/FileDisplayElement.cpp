@@ -253,10 +253,13 @@ int CFileDisplayElement::Command(DisplayEvent& event)
         RenameFileDialog dialog(&m_pane, *file);
         if (dialog.DoModal() != IDOK)
             return 0;
-        RemoveFromClipboards(entries);
-        // The dialog may have run a while: the file again by key.
+        // The dialog may have run a while: the file again by key. The clipboard entries go only
+        // once the file has its new name.
         file = GetFileElement();
-        return file != nullptr ? file->Rename(dialog.NewName()) : 0;
+        const int renamed = file != nullptr ? file->Rename(dialog.NewName()) : 0;
+        if (renamed != 0)
+            RemoveFromClipboards(entries);
+        return renamed;
     }
     case kFileCommandShowInPreview:
         if (m_selected)

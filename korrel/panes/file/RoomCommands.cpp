@@ -256,8 +256,11 @@ void CRoomView::OnRename()
             return;
     }
     DisplayEvent rename = DisplayEvent::DisplayEventCode(kFileCommandRename);
-    if (SendEvent(rename) != 0)
+    if (SendEvent(rename) != 0) {
         Notify(kHintRefreshAfterOperation, nullptr);
+        // The other panes are told; this one shows the new name too.
+        OnUpdate(nullptr, kHintRefreshAfterOperation, nullptr);
+    }
 }
 
 void CRoomView::OnProperties()

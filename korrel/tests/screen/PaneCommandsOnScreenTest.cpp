@@ -4,6 +4,9 @@
 
 #include "korrel/dialogs/ConfirmDragDialog.h"
 #include "korrel/dialogs/ConfirmFileDialog.h"
+#include "korrel/dialogs/RenameFileDialog.h"
+#include "korrel/panes/clipboard/ClipboardEntries.h"
+#include "korrel/panes/file/RoomView.h"
 #include "korrel/panes/clipboard/PinboardView.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/folder/CorridorView.h"
@@ -142,6 +145,47 @@ TEST_P(PaneCommandsOnScreen, AnEntryOfTheCopyClipboardDraggedOntoAFolderIsCopied
     DragWithLeftButton(entry, FolderRowAt("Pictures"));
     EXPECT_TRUE(fs::exists(HostE("Pictures/note14.txt"))) << "copied without Ctrl held";
     EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
+}
+
+// Renames the picked file through the Rename box, typing the new name; any message is answered OK.
+struct RenameCase {
+    const char* what;
+    const char* newName;
+    bool renamed;
+};
+
+TEST_P(PaneCommandsOnScreen, ARenamedFileShowsItsNewNameAtOnceAndLeavesTheClipboardOnlyWhenRenamed)
+{
+    const RenameCase cases[] = {
+        { "the name of a file already there", "note13.txt", false },
+        { "a free name", "renamed.txt", true },
+    };
+    Start();
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    PickAFileInDocuments();
+    m_frame->SendMessage(WM_COMMAND, korrel::kCmdCopy);
+    PumpFor(std::chrono::milliseconds(200));
+    for (const RenameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip), 1);
+        ui::SetModalResponder([&c](const ui::ModalRequest& request) -> std::optional<int> {
+            if (request.kind == ui::ModalRequest::Kind::Dialog && request.templateId == int(korrel::kRenameFileTemplate)) {
+                SetDlgItemTextA(request.window, korrel::kNameEditControl, c.newName);
+                return IDOK;
+            }
+            return IDOK;
+        });
+        m_frame->SendMessage(WM_COMMAND, korrel::kCmdRename);
+        PumpFor(std::chrono::milliseconds(300));
+        ui::SetModalResponder(nullptr);
+        EXPECT_EQ(fs::exists(HostE(std::string("Documents/") + c.newName)) && !fs::exists(HostE("Documents/note14.txt")), c.renamed);
+        bool shown = false;
+        for (korrel::CDisplayElement* element : Files().List().Elements())
+            if (CFileElement* file = element->GetFileElement())
+                shown |= file->GetNameRef() == CString(c.renamed ? c.newName : "note14.txt");
+        EXPECT_TRUE(shown) << "the file pane shows the file's name now";
+        EXPECT_EQ(korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip), c.renamed ? 0 : 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PaneCommandsOnScreen,
