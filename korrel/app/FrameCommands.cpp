@@ -34,9 +34,9 @@ namespace korrel {
 namespace {
 
 // The toolbar buttons the frame's handlers show pictures on, by their index on the bar.
-constexpr int kButtonCategorize = 7;
-constexpr int kButtonNewVirtualDrive = 8;
-constexpr int kButtonInclusionList = 9;
+constexpr int kButtonCategorize = kCategorizeIndex;
+constexpr int kButtonNewVirtualDrive = kNewVirtualDriveIndex;
+constexpr int kButtonInclusionList = kInclusionListIndex;
 constexpr int kButtonViewStyle = 10;
 constexpr int kButtonFloorGaps = 11;
 constexpr int kButtonFeedback = 15;

@@ -11,6 +11,8 @@ inline constexpr UINT kCmdDelete = 32797;
 inline constexpr UINT kCmdRename = 32798;
 inline constexpr UINT kCmdProperties = 32799;
 inline constexpr UINT kCmdPruneEmpty = 32810;
+// Reads every drive but CD-ROMs whole, under a progress window; no menu or key sends it.
+inline constexpr UINT kCmdLoadAllDrives = 32800;
 inline constexpr UINT kCmdCategorize = 32812;
 inline constexpr UINT kCmdFileInclusion = 32815;
 inline constexpr UINT kCmdNewVirtualDrive = 32816;

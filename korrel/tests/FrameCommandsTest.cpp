@@ -5,6 +5,8 @@
 #include "ExplorerFrameFixture.h"
 
 #include "korrel/app/CommandIds.h"
+#include "korrel/toolbar/ToolbarLayout.h"
+#include "korrel/panes/drive/DriveView.h"
 #include "korrel/app/CommandState.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/FrameCommandRules.h"
@@ -374,6 +376,42 @@ TEST_F(FrameCommandsTest, CategorisingByTypeGroupsTheFilesAndRemovingItLeavesThe
     EXPECT_TRUE(CategorisedWork(Document().Drives()).empty());
     for (const char* name : { "a.txt", "b.txt", "c.png" })
         EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Work/" + name)) << name;
+}
+
+TEST_F(FrameCommandsTest, TheDrivePanesDialogsShowTheirButtonPressedWhileOpenAndTheInclusionListHoldsTheBarsHover)
+{
+    Start();
+    auto* drives = dynamic_cast<korrel::CDriveView*>(frame->OuterSplitter().GetPane(0, 0));
+    ASSERT_NE(drives, nullptr);
+    frame->SetActiveView(drives);
+    struct Case {
+        UINT command;
+        int button;
+        bool holdsHover;
+    };
+    const Case cases[] = {
+        { korrel::kCmdNewVirtualDrive, korrel::kNewVirtualDriveIndex, false },
+        { korrel::kCmdCategorize, korrel::kCategorizeIndex, false },
+        { korrel::kCmdFileInclusion, korrel::kInclusionListIndex, true },
+    };
+    for (const Case& c : cases) {
+        std::optional<bool> pressed;
+        std::optional<bool> hoverHeld;
+        ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
+            if (request.kind == ui::ModalRequest::Kind::Dialog && !pressed) {
+                pressed = frame->ToolBar().ShowsSecondImage(c.button);
+                hoverHeld = frame->ToolBar().m_hoverSuspended;
+            }
+            return IDCANCEL;
+        });
+        Command(c.command);
+        ui::SetModalResponder({});
+        ASSERT_TRUE(pressed.has_value()) << c.command << ": no dialog";
+        EXPECT_TRUE(*pressed) << c.command;
+        EXPECT_EQ(*hoverHeld, c.holdsHover) << c.command;
+        EXPECT_FALSE(frame->ToolBar().ShowsSecondImage(c.button)) << c.command << ": the normal picture afterwards";
+        EXPECT_FALSE(frame->ToolBar().m_hoverSuspended) << c.command;
+    }
 }
 
 } // namespace

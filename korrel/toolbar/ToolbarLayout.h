@@ -37,6 +37,10 @@ inline constexpr int kToolButtonCount = 17;
 inline constexpr int kToolRecordCount = 18;
 inline constexpr int kScorePanelIndex = 14;
 inline constexpr int kLaunchIndex = 17;
+// The buttons whose second picture shows while their dialogs are open.
+inline constexpr int kCategorizeIndex = 7;
+inline constexpr int kNewVirtualDriveIndex = 8;
+inline constexpr int kInclusionListIndex = 9;
 inline constexpr UINT kScorePanelId = 250;
 // What the help is told when the pointer is over the bar but no button.
 inline constexpr LONG kToolBarHelpControl = 128;

@@ -15,6 +15,8 @@
 #include "korrel/panes/drive/DriveActions.h"
 #include "korrel/panes/drive/DriveDisplayElement.h"
 #include "korrel/panes/drive/DriveStatus.h"
+#include "korrel/panes/file/RoomView.h"
+#include "korrel/toolbar/ZyToolBar.h"
 
 #include "suite/host/ShellIconExtractor.h"
 
@@ -114,6 +116,7 @@ ON_COMMAND(kCmdCategorize, OnCategorize)
 ON_COMMAND(kCmdCategorizeToo, OnCategorize)
 ON_COMMAND(kCmdFileInclusion, OnFileInclusion)
 ON_COMMAND(kCmdPruneEmpty, OnPruneEmpty)
+ON_COMMAND(kCmdLoadAllDrives, OnLoadAllDrives)
 END_MESSAGE_MAP()
 
 CDriveView::CDriveView()
@@ -350,11 +353,14 @@ void CDriveView::OnDelete()
     }
     CDialogConfirmProgressInt& progress = fslib::Host().ConfirmProgress();
     progress.ShowWindow(SW_SHOW);
+    // The file pane is not drawn while the drive and its elements go.
+    CRoomView::EnableDrawing(false);
     if (FanOut(kDriveDelete) != 0) {
         document->UpdateAllViews(nullptr, kHintDriveList);
         document->UpdateAllViews(nullptr, kHintRefreshAfterOperation);
         TheHelp().SetPicked(false);
     }
+    CRoomView::EnableDrawing(true);
     progress.ShowWindow(SW_HIDE);
 }
 
@@ -414,7 +420,10 @@ void CDriveView::OnNewVirtualDrive()
     if (document == nullptr)
         return;
     CString name;
-    if (!AskNewVirtualDriveName(*this, name))
+    ShowToolbarButtonPressed(kNewVirtualDriveIndex, true);
+    const bool asked = AskNewVirtualDriveName(*this, name);
+    ShowToolbarButtonPressed(kNewVirtualDriveIndex, false);
+    if (!asked)
         return;
     document->Drives().AddVirtualDrive(name);
     document->UpdateAllViews(nullptr, kHintDriveList);
@@ -427,14 +436,18 @@ void CDriveView::OnCategorize()
         return;
     COVHelp& help = TheHelp();
     help.SuspendHover(true);
+    ShowToolbarButtonPressed(kCategorizeIndex, true);
     std::unique_ptr<FileCategoriser> categoriser;
     if (AskForCategoriser(this, categoriser)) {
         help.SetPicked(false);
+        CRoomView::EnableDrawing(false);
         document->Drives().Attach(categoriser.release());
         for (const LPARAM hint : { kHintDriveSelected, kHintDriveList, kHintFolderSelected, kHintFullRefresh })
             document->UpdateAllViews(nullptr, hint);
+        CRoomView::EnableDrawing(true);
     }
     help.SuspendHover(false);
+    ShowToolbarButtonPressed(kCategorizeIndex, false);
 }
 
 void CDriveView::OnFileInclusion()
@@ -445,8 +458,16 @@ void CDriveView::OnFileInclusion()
         return;
     COVHelp& help = TheHelp();
     help.SuspendHover(true);
+    ShowToolbarButtonPressed(kInclusionListIndex, true);
+    ZyToolBar* bar = TheToolBar();
+    if (bar != nullptr)
+        bar->m_hoverSuspended = true;
     OmvarFilterDialog dialog(*filter, this);
-    if (dialog.DoModal() == IDOK) {
+    const INT_PTR answer = dialog.DoModal();
+    if (bar != nullptr && TheToolBar() == bar)
+        bar->m_hoverSuspended = false;
+    ShowToolbarButtonPressed(kInclusionListIndex, false);
+    if (answer == IDOK) {
         document->UpdateAllViews(nullptr, kHintRefreshAfterOperation);
         FileSystemRoot& drives = document->Drives();
         drives.Attach(drives.GetAttachment());
@@ -454,6 +475,64 @@ void CDriveView::OnFileInclusion()
         document->UpdateAllViews(nullptr, kHintDriveList);
     }
     help.SuspendHover(false);
+}
+
+void CDriveView::ShowToolbarButtonPressed(int index, bool pressed)
+{
+    if (ZyToolBar* bar = TheToolBar())
+        bar->ShowImage(index, pressed);
+}
+
+void CDriveView::OnLoadAllDrives()
+{
+    CExplorerDoc* document = GetExplorerDoc();
+    if (document == nullptr)
+        return;
+    CDialogProgressInt progress;
+    progress.Create(this);
+    progress.SetStatus("Loading Drives", nullptr);
+    FileSystemRoot& drives = document->Drives();
+    for (POSITION at = drives.GetHeadPosition(); at != nullptr && !progress.IsCancelled();) {
+        CFileElement* drive = drives.GetNext(at);
+        if (drive == nullptr || drive->GetDriveType() == DRIVE_CDROM)
+            continue;
+        progress.SetStatus(CString("Loading: ") + drive->GetDisplayName(), nullptr);
+        drive->ExpandChildren();
+        std::vector<LONG> tops;
+        if (FileElementList* children = drive->GetChildren())
+            for (POSITION child = children->GetHeadPosition(); child != nullptr;)
+                if (CFileElement* folder = children->GetNext(child); folder != nullptr && folder->IsDirectory())
+                    tops.push_back(folder->GetKey());
+        progress.SetRange(0, static_cast<int>(tops.size()));
+        for (std::size_t i = 0; i < tops.size() && !progress.IsCancelled(); ++i) {
+            CFileElement* folder = nullptr;
+            if (!drives.Lookup(tops[i], folder))
+                continue;
+            progress.SetPos(static_cast<int>(i));
+            progress.SetStatus(CString("Loading: ") + folder->GetPath(), nullptr);
+            ExpandWholeTree(*folder, progress);
+        }
+    }
+}
+
+void CDriveView::ExpandWholeTree(CFileElement& folder, CDialogProgressInt& progress)
+{
+    // Each level is read, then each of its folders in turn, by key: a level read may replace
+    // elements below it.
+    folder.ExpandChildren();
+    std::vector<LONG> below;
+    if (FileElementList* children = folder.GetChildren())
+        for (POSITION at = children->GetHeadPosition(); at != nullptr;)
+            if (CFileElement* child = children->GetNext(at); child != nullptr && child->IsDirectory())
+                below.push_back(child->GetKey());
+    FileSystemRoot* root = folder.GetRoot();
+    for (LONG key : below) {
+        if (progress.IsCancelled())
+            return;
+        CFileElement* child = nullptr;
+        if (root != nullptr && root->Lookup(key, child))
+            ExpandWholeTree(*child, progress);
+    }
 }
 
 void CDriveView::OnPruneEmpty()

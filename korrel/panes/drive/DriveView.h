@@ -73,6 +73,11 @@ protected:
     void OnFileInclusion();
     // Takes the folders without files out of the tree (nothing on disk changes).
     void OnPruneEmpty();
+    void OnLoadAllDrives();
+    // Reads a folder and every folder below it, until the user cancels.
+    static void ExpandWholeTree(CFileElement& folder, CDialogProgressInt& progress);
+    // A toolbar button's second picture while its dialog is open.
+    static void ShowToolbarButtonPressed(int index, bool pressed);
     void OnUpdateStatus(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
