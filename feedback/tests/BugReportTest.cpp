@@ -104,7 +104,7 @@ TEST(BugTests, TheRealProbesFillEveryRow)
     EXPECT_FALSE(results.Value(BugTest::ExeDates).IsEmpty());
 
     // A folder on no drive letter (a share, a relative path) has no drive to ask about either.
-    for (const char* folder : { "\\\\server\\share\\Tarvik", "Tarvik\\Here", "" }) {
+    for (const char* folder : { "\\\\server\\share\\Tarvik", "Tarvik\\Here", "..\\Tarvik", "" }) {
         feedback::BugTestResults others;
         feedback::SystemBugProbes elsewhere(folder);
         others.RunTests(AllOn(), elsewhere);

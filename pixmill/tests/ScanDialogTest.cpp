@@ -410,15 +410,20 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
     struct Case {
         const char* what;
         bool readOnlyFolder;
+        bool readOnlyStore;
         const char* told;
         std::vector<std::string> statuses;
         int stored;
     };
     Case const cases[] {
         // The disk fills during the pass (after the low-disk question was answered OK).
-        { "no room left", false, "Pixmill stopped making previews: the disk that holds them has no room left.",
+        { "no room left", false, false, "Pixmill stopped making previews: the disk that holds them has no room left.",
             { kCounting, kGenerating, "Operation Aborted." }, 1 },
-        { "folder closed to writing", true,
+        { "folder closed to writing", true, false,
+            "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
+            { "Operation Aborted." }, 0 },
+        // The store itself cannot be opened for writing: found as it is opened.
+        { "store closed to writing", false, true,
             "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
             { "Operation Aborted." }, 0 },
     };
@@ -437,10 +442,12 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
         {
             BoxAnswers answers({ IDOK, IDOK });
             std::optional<WithoutReadOverride> asUser;
-            if (c.readOnlyFolder) {
+            if (c.readOnlyFolder)
                 chmod(commonFiles.c_str(), 0555);
+            if (c.readOnlyStore)
+                chmod((commonFiles + "/Thumbs.zydb").c_str(), 0444);
+            if (c.readOnlyFolder || c.readOnlyStore)
                 asUser.emplace();
-            }
             RecordingDialog dialog(DialogSetup());
             suite::WatchdogBlock block;
             ASSERT_TRUE(block.Attach(m_blockName.c_str()));
@@ -465,6 +472,7 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
             EXPECT_EQ(dialog.statuses, c.statuses);
         }
         chmod(commonFiles.c_str(), 0755);
+        chmod((commonFiles + "/Thumbs.zydb").c_str(), 0644);
         // Told once, after the low-disk question where there was one.
         ASSERT_FALSE(asked.empty());
         EXPECT_TRUE(asked.back().starts_with(c.told)) << asked.back();

@@ -435,6 +435,9 @@ TEST_F(ZyThumbnailTest, CompactionLeavesNoCopyBehindAndOneLeftByAKilledCompactio
     }
     store.freeSpace = [&] { return std::optional<std::uint64_t>(store.StoreFileSize()); };
     EXPECT_TRUE(store.Reorganise());
+    // Room for the reserve, but not for the copy beside it as well.
+    store.freeSpace = [&] { return std::optional<std::uint64_t>(store.StoreFileSize() + ZyThumbnail::kSpaceReserve - 1); };
+    EXPECT_TRUE(store.Reorganise());
     store.freeSpace = nullptr;
     std::size_t files = 0;
     for (auto const& entry : std::filesystem::directory_iterator(m_drive.C() + "/Program Files/Tarvik/Common Files"))
