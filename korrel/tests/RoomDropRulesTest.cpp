@@ -64,4 +64,25 @@ TEST(RoomDropRules, EachDroppedFileIsRefusedCopiedOrMoved)
         EXPECT_EQ(korrel::ClassifyDroppedFile(c.folder, c.dropped, c.facts), c.action) << c.folder << " <- " << c.dropped;
 }
 
+TEST(RoomDropRules, APathLiesWithinItselfAndItsFoldersOnly)
+{
+    struct Case {
+        const char* path;
+        const char* ancestor;
+        bool within;
+    };
+    const Case cases[] = {
+        { "C:\\Docs\\a.txt", "C:\\Docs", true },
+        { "c:\\docs\\", "C:\\Docs", true },
+        { "C:\\Docs2", "C:\\Docs", false },
+        { "C:\\Do", "C:\\Docs", false },
+        // Nothing lies within no path, a share's path included.
+        { "\\\\server\\share", "", false },
+        { "\\\\server\\share", "\\", false },
+        { "", "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(korrel::PathIsWithin(c.path, c.ancestor), c.within) << c.path << " in " << c.ancestor;
+}
+
 } // namespace
