@@ -105,6 +105,9 @@ BOOL SplashDialog::CreateAndShow(WarningPresenter present)
         return FALSE;
     ShowWindow(SW_SHOW);
     SetForegroundWindow();
+    // The start-up holds the user-interface thread until the main window stands: the splash is
+    // painted now, or the screen stays black meanwhile.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return TRUE;
 }
 

@@ -401,8 +401,13 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags)
         if (WindowPtr w = Find(window); w && w->surface)
             w->surface->frameDirty = true;
     if (flags & RDW_UPDATENOW)
-        if (WindowPtr w = Find(window))
+        if (WindowPtr w = Find(window)) {
             UpdateTree(w);
+            // Painted now is on the screen now, also while the program handles no messages (a
+            // splash over a long start-up).
+            if (IsDisplayThread())
+                PresentChangedSurfaces();
+        }
     return TRUE;
 }
 
