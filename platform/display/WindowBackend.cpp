@@ -5,6 +5,7 @@
 #include "platform/display/Headless.h"
 #include "platform/display/HostEventWait.h"
 #include "platform/display/HostKeyboard.h"
+#include "platform/display/HostShowWindow.h"
 #include "platform/display/HostSessionBus.h"
 #include "platform/display/HostWindowManager.h"
 #include "platform/display/HostXErrors.h"
@@ -230,10 +231,10 @@ public:
             m_renderer = SDL_CreateRenderer(m_window, -1, 0);
             if (m_renderer == nullptr)
                 return false;
-            SDL_ShowWindow(m_window);
+            ShowHostWindow(m_window);
             SDL_StartTextInput();
         } else {
-            SDL_ShowWindow(m_window);
+            ShowHostWindow(m_window);
             ApplyFullScreen(fullScreen, mode);
         }
         m_fullScreen = fullScreen;
@@ -374,12 +375,15 @@ public:
         // keeps it (activation asks for it where the program wants it).
         const unsigned long holder = ForeignKeyboardHolder(ShownWindows());
         Own own;
+        // Made hidden and shown once its renderer is made: a renderer that makes the window again
+        // would show it again too, each time waiting for the window manager.
         own.window = SDL_CreateWindow(name.c_str(), rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
-            std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+            std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (own.window == nullptr)
             return false;
-        WatchXConnection(own.window);
         own.renderer = SDL_CreateRenderer(own.window, -1, 0);
+        ShowHostWindow(own.window);
+        WatchXConnection(own.window);
         own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
             std::max<int>(1, rect.bottom - rect.top) };
         SDL_StartTextInput();

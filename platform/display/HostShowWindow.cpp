@@ -1,0 +1,117 @@
+// Kept out of the unity batches: the X headers define macros (None, Bool, Status) that clash
+// with the display's own names.
+
+#include "platform/display/HostShowWindow.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace display {
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A window manager maps a window within milliseconds; on a loaded machine within a second.
+constexpr std::chrono::milliseconds kAskAgainAfter { 1000 };
+constexpr std::chrono::milliseconds kGiveUpAfter { 2000 };
+
+// Watches SDL's wait for the window's mapping from a thread and a connection of its own: SDL's
+// thread is inside the wait.
+class MapWatch {
+public:
+    MapWatch(std::string server, ::Window window)
+        : m_server(std::move(server))
+        , m_window(window)
+    {
+        try {
+            m_thread = std::thread([this] { Watch(); });
+        } catch (const std::system_error&) {
+            // Without a watch SDL waits as it always did.
+        }
+    }
+
+    ~MapWatch()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_shown = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    bool WaitShown(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [this] { return m_shown; });
+    }
+
+    void Watch()
+    {
+        if (WaitShown(kAskAgainAfter))
+            return;
+        ::Display* x = XOpenDisplay(m_server.c_str());
+        if (x == nullptr)
+            return;
+        // A window manager that lost the request answers this one.
+        XMapRaised(x, m_window);
+        XFlush(x);
+        if (!WaitShown(kGiveUpAfter)) {
+            // The notice SDL waits for, from the window itself: the window stays off the screen
+            // until a window manager maps it.
+            XEvent notice {};
+            notice.xmap.type = MapNotify;
+            notice.xmap.display = x;
+            notice.xmap.event = m_window;
+            notice.xmap.window = m_window;
+            XSendEvent(x, m_window, False, StructureNotifyMask, &notice);
+            XFlush(x);
+            std::fprintf(stderr, "The window manager did not show window 0x%lx: the program goes on without it.\n",
+                m_window);
+        }
+        XCloseDisplay(x);
+    }
+
+    std::string m_server;
+    ::Window m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_shown { false };
+    std::thread m_thread;
+};
+#endif
+
+} // namespace
+
+void ShowHostWindow(SDL_Window* window)
+{
+    if (window == nullptr)
+        return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0 && SDL_GetWindowWMInfo(window, &info)
+        && info.subsystem == SDL_SYSWM_X11) {
+        const MapWatch watch(DisplayString(info.info.x11.display), info.info.x11.window);
+        SDL_ShowWindow(window);
+        return;
+    }
+#endif
+    SDL_ShowWindow(window);
+}
+
+} // namespace display

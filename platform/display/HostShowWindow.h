@@ -1,0 +1,16 @@
+#pragma once
+// Putting an SDL window on the screen without waiting forever for a window manager. SDL waits for
+// the server to tell it the window is mapped, and a window manager may never map it: one starting
+// up loses the requests that came before it was ready, a hung one answers none.
+
+struct SDL_Window;
+
+namespace display {
+
+// Shows the window as SDL_ShowWindow does. Not mapped after a while, the window is asked for again
+// (a window manager that lost the first request maps it now); still not mapped, SDL is told it is,
+// and the program goes on with the window off the screen until a window manager maps it. Off X it
+// is SDL_ShowWindow.
+void ShowHostWindow(SDL_Window* window);
+
+} // namespace display
