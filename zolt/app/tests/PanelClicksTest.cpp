@@ -3,7 +3,8 @@
 // X server at the drawn centre of each button of the control panel hits that button (and at the
 // drawn centre of the opening tutorials' buttons, which answer them). The panel's buttons are
 // clicked in the pointer's tips mode, where a click asks for the button's tip (logged with its
-// number) and does nothing else.
+// number) and does nothing else. The face picker beside the panel turns only when its arrow is
+// clicked, not under a resting pointer, and a click on a title turns the panel to that face.
 
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
@@ -51,6 +52,12 @@ struct PanelButton {
 constexpr PanelButton kButtons[] { { "EXIT", 0, 0, 25 }, { "START", 1, 0, 31 }, { "FPS", 0, 2, 26 },
     { "pictures", 0, 3, 82 }, { "files", 1, 3, 79 }, { "mail", 2, 3, 80 }, { "FLIP UP", 3, 0, 4 }, { "HELP", 3, 1, 27 },
     { "MAP", 3, 2, 28 }, { "SPIN", 3, 3, 5 } };
+
+// The face picker slides out from behind the panel's body, 236 wide; its window of titles starts 36
+// pixels below its top, a title every 14 pixels.
+constexpr int kPanelBodyWidth = 236;
+constexpr int kPickerWindowTop = 36;
+constexpr int kPickerPitch = 14;
 
 // The centre of a button in the picture: the panel stands 10 pixels from the picture's lower left
 // corner, 88 high; its 32 x 12 buttons start 17 and 7 pixels into it, 36 and 19 apart.
@@ -194,6 +201,91 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
         }
         EXPECT_NE(said.find(wanted), std::string::npos) << "at " << at.x << ", " << at.y << " the program said: " << said;
     }
+
+    // The face picker, out beside the panel while the pointer is over it: the pointer resting on
+    // its arrows and titles turns nothing, a click on the forward arrow turns it one title on, and a
+    // click on a title turns the panel to that face, not a neighbour's.
+    for (int i = 0; i < 2; ++i) {
+        input.MovePointer(aside.x, aside.y);
+        std::this_thread::sleep_for(800ms);
+        input.Click(3); // tips, then walking, then selecting again
+    }
+    // Over the panel's body, the pointer keeps the picker out and stands clear of its titles.
+    const Spot body = onScreen({ 60, layout.height - 98 + 44 });
+    input.MovePointer(body.x, body.y);
+    std::this_thread::sleep_for(1500ms);
+    const int pickerX = 10 + kPanelBodyWidth;
+    const int windowTop = layout.height - 98 + kPickerWindowTop;
+    const auto drum = [&] {
+        input.MovePointer(body.x, body.y);
+        std::this_thread::sleep_for(300ms);
+        std::vector<std::uint32_t> pixels;
+        const Spot from = onScreen({ pickerX + 6, windowTop + 1 });
+        const Spot to = onScreen({ pickerX + 70, windowTop + 44 });
+        if (const auto screen = server.Screen())
+            for (int y = from.y; y < to.y; ++y)
+                for (int x = from.x; x < to.x; ++x)
+                    pixels.push_back(screen->At(x, y));
+        return pixels;
+    };
+    const Spot back = onScreen({ pickerX + 57, layout.height - 98 + 15 });
+    const Spot forward = onScreen({ pickerX + 57, layout.height - 98 + 27 });
+    const auto title = [&](int row) { return onScreen({ pickerX + 20, windowTop + kPickerPitch * row + 5 }); };
+    const std::vector<std::uint32_t> resting = drum();
+    ASSERT_FALSE(resting.empty());
+    for (const Spot& rest : { back, forward, title(0), title(1), title(2) }) {
+        input.MovePointer(rest.x, rest.y);
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_EQ(drum(), resting) << "the drum turned under a resting pointer";
+    input.MovePointer(forward.x, forward.y);
+    std::this_thread::sleep_for(300ms);
+    input.Click();
+    // The hand stays on the arrow a moment after the click. A turn takes a few passes; the drum is
+    // read until it shows the next title at the top and again once it has come to rest.
+    std::this_thread::sleep_for(300ms);
+    std::vector<std::uint32_t> turned = drum();
+    for (int i = 0; i < 50 && turned == resting; ++i)
+        turned = drum();
+    ASSERT_NE(turned, resting) << "the forward arrow did not turn the drum";
+    std::this_thread::sleep_for(500ms);
+    turned = drum();
+    for (const Spot& rest : { forward, back, title(1), title(0) }) {
+        input.MovePointer(rest.x, rest.y);
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_EQ(drum(), turned) << "the drum turned on under a resting pointer";
+    // The drum opened on OPTIONS; one title on, NEW stands at the top.
+    const Spot newFace = title(0);
+    input.MovePointer(newFace.x, newFace.y);
+    std::this_thread::sleep_for(300ms);
+    input.Click();
+    // Once the panel shows the face, the picker lights its title.
+    std::this_thread::sleep_for(300ms);
+    std::vector<std::uint32_t> lit = drum();
+    for (int i = 0; i < 50 && lit == turned; ++i)
+        lit = drum();
+    EXPECT_NE(lit, turned) << "the panel did not turn to a face";
+    std::this_thread::sleep_for(500ms);
+    for (int i = 0; i < 2; ++i) {
+        input.MovePointer(aside.x, aside.y);
+        std::this_thread::sleep_for(800ms);
+        input.Click(3);
+    }
+    std::this_thread::sleep_for(800ms);
+    const Spot floor = onScreen(ButtonCentre({ "FLOOR", 0, 1, 35 }, layout.height));
+    input.MovePointer(floor.x - 30, floor.y - 20);
+    std::this_thread::sleep_for(100ms);
+    input.MovePointer(floor.x, floor.y);
+    std::this_thread::sleep_for(300ms);
+    const std::size_t before = ReadFile(log).size();
+    input.Click();
+    std::string said;
+    for (int i = 0; i < 40 && said.find("GOT TIP") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(50ms);
+        said = ReadFile(log).substr(before);
+    }
+    EXPECT_NE(said.find("GOT TIP: 35 "), std::string::npos) << "the panel is not on its NEW face: " << said;
 
     kill(zolt.Pid(), SIGTERM);
     EXPECT_EQ(zolt.Wait(60s), 0);
