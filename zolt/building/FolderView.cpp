@@ -42,6 +42,11 @@ zoltFolderView::~zoltFolderView()
 
 void zoltFolderView::Clear()
 {
+    if (!nodes.empty()) {
+        shownKeys.clear();
+        for (const auto& node : nodes)
+            shownKeys.push_back(node->folderKey);
+    }
     nodes.clear();
 }
 
@@ -77,6 +82,14 @@ int zoltFolderView::Create(CFileElement* root, CFileElement* branch, bool reset,
          folder = folder->GetParent())
         opened.insert(folder->GetKey());
     const int oldBottom = bottomIndex;
+    // Where the branch stood in the list shown before (the caller may have cleared it already).
+    int oldBranchIndex = -1;
+    for (int i = 0; i < GetCount() && oldBranchIndex < 0; ++i)
+        if (nodes[std::size_t(i)]->folderKey == branchKey)
+            oldBranchIndex = i;
+    for (int i = 0; nodes.empty() && i < int(shownKeys.size()) && oldBranchIndex < 0; ++i)
+        if (shownKeys[std::size_t(i)] == branchKey)
+            oldBranchIndex = i;
     if (FileElementList* children = root->GetChildList()) {
         bool first = true;
         for (POSITION pos = children->GetTailPosition(); pos != nullptr;) {
@@ -98,8 +111,18 @@ int zoltFolderView::Create(CFileElement* root, CFileElement* branch, bool reset,
     rootNode->root = true;
     rootNode->lastSibling = true;
     Append(std::move(rootNode), branchKey);
-    if (!reset)
+    int branchIndex = -1;
+    for (int i = 0; i < GetCount() && branchIndex < 0; ++i)
+        if (nodes[std::size_t(i)]->folderKey == branchKey)
+            branchIndex = i;
+    if (!reset && branchKey != -1 && oldBranchIndex >= 0 && branchIndex >= 0) {
+        // The folder picked on a row stays on that row: its sub-folders open above it and another
+        // folder's close, so the same bottom index would put a neighbour under the pointer (a
+        // second click on the row chose a sub-folder, and the file list showed that one's files).
+        bottomIndex = std::clamp(branchIndex + (oldBottom - oldBranchIndex), 0, GetCount() - 1);
+    } else if (!reset) {
         bottomIndex = oldBottom > 0 && oldBottom < GetCount() ? oldBottom : GetCount() - 1;
+    }
     DebugLog("\r\nzoltFolderView::Create passed");
     return 1;
 }

@@ -86,6 +86,8 @@ private:
     void DrawNode(int action, const RECT& rect, FolderNode& node, HDC dc, bool fill, bool selected);
 
     std::vector<std::unique_ptr<FolderNode>> nodes;
+    // The folders of the list last shown, in its order (kept by Clear for the next Create).
+    std::vector<LONG> shownKeys;
     MaskedBitmap closedFolder, openFolder, closedSelected, openSelected, plusBox, minusBox;
     HICON categorisedIcon = nullptr;
     HICON virtualIcon = nullptr;

@@ -129,6 +129,26 @@ TEST_F(FolderViewTest, RowsMapToNodesAboveTheBottomIndex)
     }
 }
 
+// A folder picked on its row stays on that row as its sub-folders open above it and the folders
+// opened before close, so a second click there picks it again, not a sub-folder that took its row.
+TEST_F(FolderViewTest, APickedFolderStaysOnItsRow)
+{
+    ASSERT_EQ(m_view.Create(m_drive, m_drive, true, false), 1);
+    for (const char* picked : { "D:\\a", "D:\\a\\c", "D:\\a\\c\\d", "D:\\a\\b" }) {
+        SCOPED_TRACE(picked);
+        int row = -1;
+        for (int r = 0; r < 14 && row < 0; ++r)
+            if (m_view.GetNodeElement(r) == Element(picked))
+                row = r;
+        ASSERT_GE(row, 0) << "not shown";
+        // As the maps pick a folder: the view cleared and made again on it, not reset.
+        m_view.Clear();
+        ASSERT_EQ(m_view.Create(nullptr, Element(picked), false, false), 1);
+        EXPECT_EQ(m_view.GetNodeElement(row), Element(picked)) << Order();
+        EXPECT_EQ(m_view.selectedIndex, m_view.bottomIndex + row - 13);
+    }
+}
+
 TEST_F(FolderViewTest, ARootWithoutSubfoldersIsOneRowAtTheBottom)
 {
     CFileElement* leaf = Element("D:\\e");
