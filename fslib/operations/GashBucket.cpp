@@ -140,6 +140,9 @@ int CZyGashBucket::Open(const CString& path)
             break;
         if (!BucketPathExists(index) && ::ReplaceFileContents(index, fslib::kScrapyardHeader.data(), fslib::kScrapyardHeader.size()))
             break;
+        // A folder in the index's place: the reason is that, not whatever failed last before.
+        if (BucketPathExists(index) && IsFolder(index))
+            ::SetLastError(ERROR_ACCESS_DENIED);
         if (ShowSystemErrorBox("Failed to create database [" + index + "] for storing deleted items.\nShall I try again ?",
                 kRetryCancel | kIconError)
             != kBucketIdRetry)

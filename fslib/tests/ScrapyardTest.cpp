@@ -229,7 +229,8 @@ TEST_F(Scrapyard, AFolderInThePlaceOfTheIndexIsReportedAndLeftAlone)
     for (const std::string& call : m_host.calls) {
         if (call.starts_with("MessageBox ")) {
             ++asked;
-            EXPECT_NE(call.find("Failed to create database [C:\\Scrapyard\\info2]"), std::string::npos) << call;
+            EXPECT_TRUE(call.starts_with("MessageBox 21 Access is denied.\nFailed to create database [C:\\Scrapyard\\info2]"))
+                << call;
         }
     }
     EXPECT_EQ(asked, 2);
