@@ -444,9 +444,12 @@ BOOL TranslateMessage(const MSG* msg)
         return FALSE;
     const UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     if (ui::WindowPtr w = ui::Find(msg->hwnd)) {
-        // The character comes next, before anything posted later.
+        // The character comes next, before anything posted later. It is input waiting like its key:
+        // the display is read no further until it is taken, so the next key's character takes the
+        // Shift state of its own moment (uncounted, its taking let the display read a key ahead).
         std::lock_guard lock(w->queue->mutex);
         w->queue->posted.push_front(MSG { msg->hwnd, message, ch, msg->lParam, msg->time, msg->pt });
+        ++w->queue->inputPending;
     }
     return TRUE;
 }

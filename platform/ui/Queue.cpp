@@ -269,6 +269,9 @@ void ThreadQueue::Post(const MSG& msg)
 {
     std::unique_lock lock(mutex);
     posted.push_back(msg);
+    // Every message of input's numbers waiting is counted, as its taking uncounts it.
+    if (IsQueuedInput(msg.message))
+        ++inputPending;
     Changed(lock);
 }
 

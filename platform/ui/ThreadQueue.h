@@ -56,6 +56,8 @@ public:
     bool quit { false };
     int quitCode { 0 };
     bool paintMaybe { false };
+    // Messages of input's numbers waiting in `posted` (from the display, posted, or a key's
+    // character): the display is read no further while there are any.
     int inputPending { 0 };
     bool alive { true };
     // Counts what may end a wait (posts, sends, wakes): a wait sleeps only while it is unchanged

@@ -3,6 +3,8 @@
 #include "platform/display/VirtualKeys.h"
 
 #include <atomic>
+#include <cctype>
+#include <string>
 #include <thread>
 
 namespace ui::test {
@@ -208,6 +210,31 @@ TEST_F(QueueTest, TranslateMessageMakesCharactersFromKeys)
             EXPECT_EQ(chars[0].window, w);
         }
     }
+}
+
+// Keys typed faster than the program reads them (all waiting at once): each character takes the
+// Shift state of its own key's moment, with Shift let go before the letter as quick typists and
+// typing tools do.
+TEST_F(QueueTest, KeysTypedAheadOfTheProgramKeepTheirShift)
+{
+    MakeWindow();
+    Pump();
+    Log().clear();
+    for (const char key : std::string("aBcDe FgH")) {
+        const bool shifted = key >= 'A' && key <= 'Z';
+        const UINT virtualKey = key == ' ' ? VK_SPACE : static_cast<UINT>(std::toupper(key));
+        if (shifted)
+            headless->KeyDown(VK_SHIFT);
+        headless->KeyDown(virtualKey);
+        if (shifted)
+            headless->KeyUp(VK_SHIFT);
+        headless->KeyUp(virtualKey);
+    }
+    Pump();
+    std::string typed;
+    for (const auto& character : Only(WM_CHAR))
+        typed += static_cast<char>(character.wParam);
+    EXPECT_EQ(typed, "aBcDe FgH");
 }
 
 TEST_F(QueueTest, KeyMessagesGoToTheFocusWithTheirVirtualKey)
