@@ -199,13 +199,18 @@ bool XInput::Type(std::string_view text)
                 shifted = false;
             }
         }
+        // Each key event a few milliseconds of the server's clock after the one before, as the
+        // fastest hands type: a release followed within 2 ms by a press of the same key (Shift for
+        // two capitals, a doubled letter) is taken for the keyboard's repeat by SDL, which then
+        // drops the release, and a program reading late would see Shift held on.
+        constexpr unsigned long kKeyGap = 3;
         const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
         if (shifted)
-            XTestFakeKeyEvent(d, shift, True, CurrentTime);
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
+            XTestFakeKeyEvent(d, shift, True, kKeyGap);
+        XTestFakeKeyEvent(d, code, True, kKeyGap);
+        XTestFakeKeyEvent(d, code, False, kKeyGap);
         if (shifted)
-            XTestFakeKeyEvent(d, shift, False, CurrentTime);
+            XTestFakeKeyEvent(d, shift, False, kKeyGap);
         XSync(d, False);
     }
     return true;

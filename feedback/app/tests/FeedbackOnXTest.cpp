@@ -464,9 +464,9 @@ TEST_F(FeedbackOnX, TypedCharactersComeBackFromTheReportAsTyped)
         int field;
         const char* typed;
     } typing[] = {
-        { CGeneralFeedbackPage::kNameEdit, "zoë ærøskøbing-łukasz Ø" },
-        { CGeneralFeedbackPage::kAddressEdit, "straße 5, café “bleu”" },
-        { kComment, "a lift costs 12 € – “naïve” ‘déjà vu’ łódź É" },
+        { CGeneralFeedbackPage::kNameEdit, "Zoë Ærøskøbing-Łukasz ØLLE" },
+        { CGeneralFeedbackPage::kAddressEdit, "Straße 5, Café “Bleu”" },
+        { kComment, "A lift costs 12 € – “Naïve” ‘Déjà vu’ Łódź É" },
     };
     BoxAnswers answers({});
     Typist typist(g_server->Display());
