@@ -14,6 +14,7 @@
 #endif
 
 #include <algorithm>
+#include <csetjmp>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -64,9 +65,18 @@ int TakeXError(::Display* x, XErrorEvent* error)
     return 0;
 }
 
+// Where a guarded call into SDL on this thread goes back to when the connection ends inside it.
+thread_local std::jmp_buf* t_lossReturn = nullptr;
+
 int TakeXConnectionLoss(::Display*)
 {
     ReportXConnectionLost();
+    // Back out of SDL (and Xlib under it), C code without anything to unwind, to the guard; SDL
+    // is not called again, so what it held when it was left does not matter.
+    if (std::jmp_buf* back = t_lossReturn) {
+        t_lossReturn = nullptr;
+        std::longjmp(*back, 1);
+    }
     return 0;
 }
 
@@ -80,6 +90,26 @@ void KeepTheProcess(::Display*, void*) { }
 #endif
 
 } // namespace
+
+bool CallOnXConnection(void (*call)(void*), void* context)
+{
+    if (XConnectionLost())
+        return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    std::jmp_buf back;
+    std::jmp_buf* const outer = t_lossReturn;
+    if (setjmp(back) != 0) {
+        t_lossReturn = outer;
+        return false;
+    }
+    t_lossReturn = &back;
+    call(context);
+    t_lossReturn = outer;
+#else
+    call(context);
+#endif
+    return !XConnectionLost();
+}
 
 void WatchXConnection(SDL_Window* window)
 {

@@ -33,6 +33,11 @@ void ForgetXConnection();
 void ReportXConnectionLost();
 // True once the connection to the X server has ended.
 bool XConnectionLost();
+// Runs `call(context)`, a call into SDL that reads or writes the connection. Should the connection
+// end inside it, the call is left right there and false comes back: SDL goes on with what Xlib
+// returns on a dead connection (a null atom name, say) and crashes. Keep `call` free of anything
+// that must be undone on the way out (it is left without unwinding).
+bool CallOnXConnection(void (*call)(void*), void* context);
 // The wait for events once the connection has ended: on the wake-up descriptor alone, as
 // WaitForWakeup; a program still waiting a second after it was asked to end is asked again.
 void WaitAfterXConnectionLost(int wakeDescriptor, int milliseconds);

@@ -281,9 +281,15 @@ public:
         SDL_Event sdl;
         // SDL is asked only when the connection has something or SDL holds events already: its
         // reading looks at the connection again and again, which costs a waiting program its sleep.
-        if (m_pending.empty() && !Gone() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || HostEventsWaiting(Connection())))
-            while (m_pending.empty() && SDL_PollEvent(&sdl))
-                Translate(sdl);
+        // The connection is read first, outside SDL, also when SDL holds events: a server that went
+        // away is noticed there, and SDL, which does not survive meeting the loss in its own reading,
+        // is not called again.
+        if (m_pending.empty() && !Gone()) {
+            const bool hostEvents = HostEventsWaiting(Connection());
+            if (!Gone() && (hostEvents || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)))
+                while (m_pending.empty() && PollSdl(sdl))
+                    Translate(sdl);
+        }
         // A loss read while the program's own request for the focus is unanswered is older than
         // the request (the program did not read its queue while it waited for another program):
         // the answer follows. Without one in time the loss stands, as the request failed.
@@ -699,10 +705,34 @@ private:
     void ShowPicture()
     {
         const PictureInWindow shown = Shown();
-        const SDL_Rect place { shown.x, shown.y, shown.width, shown.height };
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &place);
-        SDL_RenderPresent(m_renderer);
+        struct Drawing {
+            SDL_Renderer* renderer;
+            SDL_Texture* texture;
+            SDL_Rect place;
+        } drawing { m_renderer, m_texture, { shown.x, shown.y, shown.width, shown.height } };
+        CallOnXConnection(
+            [](void* context) {
+                const auto* d = static_cast<const Drawing*>(context);
+                SDL_RenderClear(d->renderer);
+                SDL_RenderCopy(d->renderer, d->texture, nullptr, &d->place);
+                SDL_RenderPresent(d->renderer);
+            },
+            &drawing);
+    }
+
+    // SDL_PollEvent, left as the connection ends inside it (see CallOnXConnection): false then.
+    static bool PollSdl(SDL_Event& sdl)
+    {
+        struct Poll {
+            SDL_Event* event;
+            bool taken;
+        } poll { &sdl, false };
+        return CallOnXConnection([](void* context) {
+            auto* p = static_cast<Poll*>(context);
+            p->taken = SDL_PollEvent(p->event) != 0;
+        },
+                   &poll)
+            && poll.taken;
     }
 
     // A pointer event of the mode's window, from its window pixels into the picture's.
