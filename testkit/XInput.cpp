@@ -5,7 +5,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,10 @@ struct XInput::State {
 XInput::XInput(const std::string& display)
     : m_state(std::make_unique<State>())
 {
-    m_state->display = XOpenDisplay(display.c_str());
+    // A loaded machine's server can refuse a connection for a moment after it took another.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((m_state->display = XOpenDisplay(display.c_str())) == nullptr && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 XInput::~XInput()
