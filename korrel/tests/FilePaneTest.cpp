@@ -206,6 +206,21 @@ TEST_F(FilePaneTest, ATallRoomOpensAtTheBottomAndARefreshAfterAnOperationKeepsTh
     EXPECT_EQ(Elements().size(), 39u);
 }
 
+TEST_F(FilePaneTest, ATallRoomEmptiedLeavesNoScrollBar)
+{
+    for (int i = 0; i < 40; ++i)
+        win32::test::TempDrive::WriteHostFile(HostC("Other/f" + std::to_string(i) + ".txt"), "x");
+    ShowFolder("C:\\Other");
+    ASSERT_GT(m_pane->GetTotalSize().cy, 0);
+    // What the panes are told when the drives are made again without a selection (Remove
+    // Categorization, Categorize).
+    m_document->UpdateAllViews(nullptr, korrel::kHintFolderSelected, nullptr);
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(m_pane->GetTotalSize().cy, 0);
+    EXPECT_EQ(m_pane->GetScrollPosition().y, 0);
+    EXPECT_EQ(::GetWindowLongA(m_pane->m_hWnd, GWL_STYLE) & WS_VSCROLL, 0) << "no scroll bar shows";
+}
+
 TEST_F(FilePaneTest, AFileGoneFromTheTreeBeforeThePaneHearsOfItIsLeftAlone)
 {
     ShowFolder("C:\\Docs");

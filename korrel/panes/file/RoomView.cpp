@@ -193,10 +193,7 @@ void CRoomView::OnUpdate(CView*, LPARAM hint, CObject* object)
         if (m_root != nullptr && m_folderKey != -1) {
             CFileElement* found = GetCurrentFolder();
             if (found == nullptr) {
-                List().RemoveAll();
-                m_fileList->Fill(nullptr);
-                m_folderKey = -1;
-                Invalidate();
+                ShowNothing();
                 return;
             }
             folder = found;
@@ -213,15 +210,21 @@ void CRoomView::OnUpdate(CView*, LPARAM hint, CObject* object)
         }
     }
     if (folder == nullptr) {
-        if (hint == kHintFolderSelected) {
-            m_folderKey = -1;
-            List().RemoveAll();
-            m_fileList->Fill(nullptr);
-            Invalidate();
-        }
+        if (hint == kHintFolderSelected)
+            ShowNothing();
         return;
     }
     ShowFolder(folder, hint);
+}
+
+void CRoomView::ShowNothing()
+{
+    m_folderKey = -1;
+    List().RemoveAll();
+    m_fileList->Fill(nullptr);
+    // An empty pane has nothing to scroll to: the room's scroll bar goes with it.
+    SetScrollSizes(MM_TEXT, CSize(0, 0));
+    Invalidate();
 }
 
 void CRoomView::ShowFolder(CFileElement* folder, LPARAM hint)

@@ -108,6 +108,8 @@ protected:
     void OnFileListMouseMove(int item, bool buttonHeld) override;
 
 private:
+    // No folder: an empty pane without a scroll bar.
+    void ShowNothing();
     void ShowFolder(CFileElement* folder, LPARAM hint);
     void BuildRoom(CFileElement& folder, int half);
     void SetRoomExtent(int height);
