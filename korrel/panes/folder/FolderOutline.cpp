@@ -210,7 +210,10 @@ void FolderOutline::ToggleExpand(int index)
 
 void FolderOutline::ScrollAfterToggle(int index, int top, int delta)
 {
-    // The rows below the top row that the view shows.
+    // The rows below the top row that the view shows: rows top .. top + fit are in view. A top
+    // row of `index + delta - fit` therefore puts row index + delta (the opened row in the
+    // building style, the last new row in the list style) on the view's last line; one row
+    // higher (`index + delta - fit - 1`) would leave that row just below the view.
     const int fit = m_rows.ViewHeight() / kRowHeight - 1;
     int newTop = top;
     if (m_graphic) {

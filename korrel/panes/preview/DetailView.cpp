@@ -161,6 +161,9 @@ void CDetailView::OnUpdate(CView*, LPARAM hint, CObject* object)
 void CDetailView::OnInitialUpdate()
 {
     CDisplayPaneView::OnInitialUpdate();
+    // The file viewer needs no start of its own here: it runs inside the program and is ready
+    // once its host is made (the document says so when it is not). Showing some file now to
+    // start it would only put that file on show in the pane before anything was picked.
     if (CExplorerDoc* document = GetExplorerDoc())
         document->m_panesReady = true;
     SetScrollSizes(MM_TEXT, CSize(0, 0));
