@@ -58,8 +58,17 @@ void OperationProgress::SetProgress(int range, int position)
 
 void OperationProgress::ShowWindow(int showCommand)
 {
-    if (CDialog* window = Window())
-        window->ShowWindow(showCommand);
+    CDialog* window = Window();
+    if (window == nullptr)
+        return;
+    // Shown, the window begins a new operation: until its first item it says what it is, rather
+    // than standing as an empty box (or with the last operation's words) behind the questions
+    // asked before the work starts.
+    if (showCommand != SW_HIDE && !window->IsWindowVisible()) {
+        window->SetWindowText(kOperationProgressCaption);
+        window->SetDlgItemText(kOperationProgressLine, kOperationProgressWaiting);
+    }
+    window->ShowWindow(showCommand);
 }
 
 } // namespace korrel

@@ -13,6 +13,8 @@ namespace korrel {
 inline constexpr UINT kOperationProgressTemplate = 1020;
 inline constexpr int kOperationProgressLine = 1096;
 inline constexpr int kOperationProgressBar = 1095;
+inline constexpr const char* kOperationProgressCaption = "Korrel";
+inline constexpr const char* kOperationProgressWaiting = "Getting ready...";
 
 class AnimatedProgressDialog : public CDialog {
 public:
@@ -37,6 +39,7 @@ public:
     void Increment(const CString& first, const CString& second) override;
     // The bar runs from 0 to `range`, stands at `position` and steps by 1.
     void SetProgress(int range, int position) override;
+    // Showing a hidden window starts it afresh with the program's caption and "Getting ready...".
     void ShowWindow(int showCommand) override;
 
 private:

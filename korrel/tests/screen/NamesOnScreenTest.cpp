@@ -6,6 +6,8 @@
 #include "korrel/dialogs/ConfirmDragDialog.h"
 #include "korrel/dialogs/DrivePropertiesDialog.h"
 #include "korrel/dialogs/FilePropertiesDialog.h"
+#include "korrel/dialogs/OperationProgress.h"
+#include "korrel/library/ExplorerLibraryHost.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/file/RoomView.h"
 #include "korrel/panes/folder/FolderListBox.h"
@@ -47,6 +49,7 @@ protected:
 
     // The text of every dialog of this template that opens, by its control; the dialog answered.
     std::vector<std::string> m_texts;
+    std::vector<std::string> m_progressBehind;
     void RecordText(int templateId, int control, int answer)
     {
         ui::SetModalResponder([this, templateId, control, answer](const ui::ModalRequest& request) -> std::optional<int> {
@@ -55,6 +58,16 @@ protected:
             char text[600] = {};
             GetDlgItemTextA(request.window, control, text, sizeof text);
             m_texts.push_back(text);
+            // The file operations' window standing behind the question.
+            if (korrel::ExplorerLibraryHost* host = korrel::InstalledExplorerLibraryHost()) {
+                CWnd& progress = host->Progress().Dialog();
+                if (progress.m_hWnd != nullptr && progress.IsWindowVisible()) {
+                    char caption[100] = {}, line[200] = {};
+                    GetWindowTextA(progress.m_hWnd, caption, sizeof caption);
+                    GetDlgItemTextA(progress.m_hWnd, korrel::kOperationProgressLine, line, sizeof line);
+                    m_progressBehind.push_back(std::string(caption) + "|" + line);
+                }
+            }
             return answer;
         });
     }
@@ -72,6 +85,8 @@ TEST_P(NamesOnScreen, ANameThatIsNoTextReadsAlikeInThePaneTheDragQuestionAndTheP
     EXPECT_NE(m_texts[0].find("bad\\xFF\\xFE.txt"), std::string::npos) << m_texts[0];
     EXPECT_EQ(m_texts[0].find("\xFF"), std::string::npos) << "no byte that is no text reaches the screen";
     EXPECT_FALSE(fs::exists(HostE(std::string("Documents/") + kBadHostName)));
+    ASSERT_EQ(m_progressBehind.size(), 1u) << "the operations' window stands behind the question";
+    EXPECT_EQ(m_progressBehind[0], "Korrel|Getting ready...") << "and says what it is";
 
     m_texts.clear();
     ClickAt(FileAt(kBadHostName));
