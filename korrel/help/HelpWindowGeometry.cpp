@@ -50,6 +50,13 @@ RECT KeepHelpWindowLargeEnough(const RECT& previous, const RECT& current, SIZE f
     return result;
 }
 
+HelpPlacement HelpPlacementOnDesktop(const HelpPlacement& saved, int desktopWidth, int desktopHeight)
+{
+    const bool onDesktop = saved.width > 0 && saved.height > 0 && saved.x >= 0 && saved.y >= 0
+        && saved.x + saved.width <= desktopWidth && saved.y + saved.height <= desktopHeight;
+    return onDesktop ? saved : DefaultHelpPlacement(desktopWidth, desktopHeight);
+}
+
 HelpLayout HelpLayoutFor(int w, int h, int holdNotesWidth)
 {
     HelpLayout layout {};

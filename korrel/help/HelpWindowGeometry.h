@@ -17,6 +17,9 @@ struct HelpPlacement {
 
 // A fresh profile puts the window near the bottom right: at 90 % of the desktop less its size.
 HelpPlacement DefaultHelpPlacement(int desktopWidth, int desktopHeight);
+// The saved place, kept only when the whole window is on the desktop (a place saved on a larger
+// screen would leave the window out of reach); else the fresh place.
+HelpPlacement HelpPlacementOnDesktop(const HelpPlacement& saved, int desktopWidth, int desktopHeight);
 
 inline constexpr int kHelpLeastClientWidth = 430;
 inline constexpr int kHelpLeastClientHeight = 145;

@@ -81,12 +81,14 @@ BOOL OmvarHelpWindow::OnInitDialog()
     RECT desktop {};
     ::GetClientRect(::GetDesktopWindow(), &desktop);
     const HelpPlacement fresh = DefaultHelpPlacement(desktop.right - desktop.left, desktop.bottom - desktop.top);
-    const int x = static_cast<int>(GetPrivateProfileInt(kHelpSection, "x", fresh.x, kExplorerProfile));
-    const int y = static_cast<int>(GetPrivateProfileInt(kHelpSection, "y", fresh.y, kExplorerProfile));
-    const int width = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Width", fresh.width, kExplorerProfile));
-    const int height = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Height", fresh.height, kExplorerProfile));
+    HelpPlacement saved;
+    saved.x = static_cast<int>(GetPrivateProfileInt(kHelpSection, "x", fresh.x, kExplorerProfile));
+    saved.y = static_cast<int>(GetPrivateProfileInt(kHelpSection, "y", fresh.y, kExplorerProfile));
+    saved.width = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Width", fresh.width, kExplorerProfile));
+    saved.height = static_cast<int>(GetPrivateProfileInt(kHelpSection, "Height", fresh.height, kExplorerProfile));
+    const HelpPlacement place = HelpPlacementOnDesktop(saved, desktop.right - desktop.left, desktop.bottom - desktop.top);
     m_adjusting = true;
-    MoveWindow(x, y, width, height);
+    MoveWindow(place.x, place.y, place.width, place.height);
     m_adjusting = false;
 
     m_held = false;

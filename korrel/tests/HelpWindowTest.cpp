@@ -75,6 +75,32 @@ TEST(HelpWindowGeometry, AnEdgeDraggedPastTheLeastSizeIsPushedBackAndTheOpposite
     }
 }
 
+TEST(HelpWindowGeometry, ASavedPlaceIsKeptOnlyWhenTheWholeWindowIsOnTheDesktop)
+{
+    struct Case {
+        const char* what;
+        korrel::HelpPlacement saved;
+        int desktopWidth, desktopHeight;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "on the desktop", { 20, 30, 600, 200 }, 1024, 768, true },
+        { "the default of a larger screen on a 640 x 480 one", { 341, 501, 580, 187 }, 640, 480, false },
+        { "off the right edge", { 500, 30, 600, 200 }, 1024, 768, false },
+        { "above the top", { 20, -10, 600, 200 }, 1024, 768, false },
+        { "no size", { 20, 30, 0, 200 }, 1024, 768, false },
+    };
+    for (const Case& c : cases) {
+        const korrel::HelpPlacement got = korrel::HelpPlacementOnDesktop(c.saved, c.desktopWidth, c.desktopHeight);
+        const korrel::HelpPlacement expected
+            = c.kept ? c.saved : korrel::DefaultHelpPlacement(c.desktopWidth, c.desktopHeight);
+        EXPECT_EQ(got.x, expected.x) << c.what;
+        EXPECT_EQ(got.y, expected.y) << c.what;
+        EXPECT_EQ(got.width, expected.width) << c.what;
+        EXPECT_EQ(got.height, expected.height) << c.what;
+    }
+}
+
 TEST(HelpWindowGeometry, TheRegionUnderThePointerInTheOrderTheHoverTestsThem)
 {
     const korrel::HelpLayout layout = korrel::HelpLayoutFor(572, 160);
@@ -317,6 +343,17 @@ TEST_F(HelpWindowTest, TheButtonsLinesShowWholeAndTheTopicNameStopsAboveThem)
     EXPECT_GE(knownLeft.x, layout.holdNotesLeft + (label.right - label.left)) << "the hold line is not covered";
     EXPECT_EQ(layout.knownNotesLeft, knownLeft.x + 27);
     EXPECT_LE(layout.header.bottom, layout.notesTop) << "a long topic name does not run into the lines";
+}
+
+TEST_F(HelpWindowTest, APlaceSavedOnALargerScreenGivesWayToTheDefault)
+{
+    for (const auto& [key, value] : { std::pair { "x", "900" }, { "y", "700" }, { "Width", "580" }, { "Height", "187" } })
+        WritePrivateProfileString("Help", key, value, "Explorer.ini");
+    korrel::OmvarHelpWindow window(m_help);
+    ASSERT_TRUE(window.CreateHidden(nullptr));
+    const RECT rect = WindowRect(window);
+    EXPECT_EQ(rect.left, 341);
+    EXPECT_EQ(rect.top, 501);
 }
 
 } // namespace
