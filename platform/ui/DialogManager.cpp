@@ -15,6 +15,8 @@
 #include "platform/ui/Windows.h"
 #include "platform/win32/Errors.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +75,73 @@ void CollectTabStops(const Window& parent, std::vector<HWND>& stops)
         else if (c->style & WS_TABSTOP)
             stops.push_back(child);
     }
+}
+
+// The character a control's text marks with '&' as its access key ("&Yes": 'y'), lower case; 0
+// when none ("&&" is a plain ampersand).
+char AccessKeyOf(const std::string& text)
+{
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '&')
+            continue;
+        if (text[at + 1] == '&') {
+            ++at;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[at + 1]);
+        return c < 0x80 ? static_cast<char>(std::tolower(c)) : 0;
+    }
+    return 0;
+}
+
+// The control of a dialog whose access key is `key`, searched in tab order from the dialog's
+// first control, pages within the dialog included.
+HWND ControlWithAccessKey(const Window& parent, char key)
+{
+    for (HWND child : parent.children) {
+        WindowPtr c = Find(child);
+        if (!c || !c->Visible() || !c->Enabled())
+            continue;
+        if (c->exStyle & WS_EX_CONTROLPARENT) {
+            if (HWND found = ControlWithAccessKey(*c, key))
+                return found;
+        } else if (AccessKeyOf(c->title) == key) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// A typed letter that is a control's access key: a button is pressed, a label gives the focus to
+// the control after it. Alt with the letter always; the letter alone unless the focused control
+// takes typed characters (an edit).
+bool TakeAccessKey(HWND dialog, const MSG& msg)
+{
+    if (msg.message == WM_CHAR && (SendMessageA(msg.hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
+        return false;
+    if (msg.wParam >= 0x80)
+        return false;
+    WindowPtr d = Find(dialog);
+    if (!d)
+        return false;
+    HWND control = ControlWithAccessKey(*d, static_cast<char>(std::tolower(static_cast<int>(msg.wParam))));
+    if (control == nullptr)
+        return false;
+    WindowPtr c = Find(control);
+    if (c && c->windowClass && c->windowClass->name == "Button") {
+        SendMessageA(control, BM_CLICK, 0, 0);
+        return true;
+    }
+    // A label: the first control after it that takes the focus.
+    if (WindowPtr parent = Find(GetParent(control))) {
+        const auto it = std::find(parent->children.begin(), parent->children.end(), control);
+        for (auto next = it; next != parent->children.end(); ++next)
+            if (WindowPtr n = Find(*next); n && *next != control && (n->style & WS_TABSTOP) && n->Visible() && n->Enabled()) {
+                SetFocus(*next);
+                break;
+            }
+    }
+    return true;
 }
 
 } // namespace
@@ -438,6 +507,8 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
             }
         }
     }
+    if ((msg->message == WM_CHAR || msg->message == WM_SYSCHAR) && TakeAccessKey(dialog, *msg))
+        return TRUE;
     TranslateMessage(msg);
     DispatchMessageA(msg);
     return TRUE;

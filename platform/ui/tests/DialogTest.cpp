@@ -267,6 +267,45 @@ TEST_F(DialogTest, MessageBoxButtonSetsAnswerEnterAndEscape)
     }
 }
 
+// A button's access key ("&No") presses it, with Alt or without; a letter that is no button's does
+// nothing.
+TEST_F(DialogTest, AMessageBoxButtonIsPressedByItsAccessKey)
+{
+    struct Row {
+        UINT type;
+        UINT key;
+        bool alt;
+        int answer; // 0: nothing happens (Enter then answers with the default)
+    };
+    const Row rows[] = {
+        { MB_YESNO, 'N', false, IDNO },
+        { MB_YESNO, 'Y', false, IDYES },
+        { MB_YESNO | MB_DEFBUTTON2, 'Y', true, IDYES },
+        { MB_ABORTRETRYIGNORE, 'I', false, IDIGNORE },
+        { MB_YESNO | MB_DEFBUTTON2, 'X', false, 0 },
+    };
+    for (const Row& row : rows) {
+        int step = 0;
+        SetModalResponder([&](const ModalRequest&) -> std::optional<int> { return std::nullopt; });
+        SetIdleHook([&] {
+            if (step == 0) {
+                if (row.alt)
+                    headless->KeyDown(VK_MENU);
+                headless->Key(row.key);
+                if (row.alt)
+                    headless->KeyUp(VK_MENU);
+            } else if (step == 1) {
+                headless->Key(VK_RETURN); // the box is still up when the letter did nothing
+            }
+            ++step;
+        });
+        const int expected = row.answer != 0 ? row.answer : (row.type & MB_DEFBUTTON2) ? IDNO
+                                                                                       : IDYES;
+        EXPECT_EQ(MessageBoxA(nullptr, "Text", "Caption", row.type), expected) << row.type << " key " << char(row.key);
+        SetIdleHook(nullptr);
+    }
+}
+
 TEST_F(DialogTest, AnUnansweredMessageBoxOnTheHeadlessDisplayEndsAsCancelled)
 {
     SetUnansweredTimeout(50);
