@@ -2,6 +2,8 @@
 // Real RTF readers for the tests: the distribution's pandoc and unrtf, which read the document back
 // the way a user's word processor would. Tests skip where they are not installed.
 
+#include "platform/core/TextEncoding.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -67,21 +69,7 @@ inline std::string ReadBack(const std::string& reader, const std::string& hostFi
 inline std::string Utf8Of(unsigned long code)
 {
     std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    tarvik::AppendUtf8(out, static_cast<char32_t>(code));
     return out;
 }
 
