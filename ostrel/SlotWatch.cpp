@@ -76,9 +76,12 @@ SlotWatch::End SlotWatch::Watch()
             TakeRegistration();
             active = true;
         }
-        // A program that ended without closing its slot (killed) is not waited for: nothing
-        // would ever end the watch, and a new copy would find it attached to a dead program.
-        if (m_slot.Load(SlotWord::Closed) == 1 || !RegisteredProgramRuns())
+        // A program that ended without closing its slot (killed) outside a watched stretch is not
+        // waited for: nothing would ever end the watch, and a new copy would find it attached to a
+        // dead program. One that died while it was watched falls silent, and its silence is what
+        // restarts it, whether this watch began before its end or after.
+        if (m_slot.Load(SlotWord::Closed) == 1
+            || (m_slot.Load(SlotWord::Monitoring) == 0 && !RegisteredProgramRuns()))
             active = false;
         if (active) {
             while (!Stopping() && m_slot.Load(SlotWord::Monitoring) != 0) {

@@ -284,6 +284,20 @@ TEST_F(SlotWatchTest, AProgramKilledWhileNotMonitoredEndsItsWatchUnlessItRegiste
     }
 }
 
+// Killed in its preview pass, before its watch even began (a watch starts on the dialog's next
+// look): it falls silent like a hung program, and its silence brings the restart question.
+TEST_F(SlotWatchTest, AProgramKilledWhileMonitoredIsAskedAboutEvenIfItsWatchBeganAfter)
+{
+    m_ports.programRuns = false;
+    m_slot.Store(SlotWord::Monitoring, 1);
+    Script([](DWORD) { return false; }, 0, 1u << 30, [&](DWORD now) {
+        if (m_questionAt || now >= 200000)
+            m_shared.RequestStop(); });
+    Run();
+    EXPECT_GE(m_questionAt, SlotWatch::kSilenceLimit);
+    EXPECT_LE(m_questionAt, SlotWatch::kSilenceLimit + 2000);
+}
+
 TEST_F(SlotWatchTest, TheLastWatchEndingLeavesTheWatchdogRunningForARegistrationNotYetTaken)
 {
     m_block.Slot(2).Store(SlotWord::NewRegistration, 1);
