@@ -31,11 +31,11 @@ LRESULT HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void WriteReadyFile(const std::string& path)
+void WriteReadyFile(const std::string& path, const std::string& text)
 {
     const std::string part = path + ".part";
-    if (std::FILE* f = std::fopen(part.c_str(), "w")) {
-        std::fputs("ok", f);
+    if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
         std::rename(part.c_str(), path.c_str());
     }

@@ -11,7 +11,7 @@
 namespace ui::test {
 
 // Writes "ok" into a ".part" file renamed over `path`, so that a waiting test never reads half of it.
-void WriteReadyFile(const std::string& path);
+void WriteReadyFile(const std::string& path, const std::string& text = "ok");
 // Waits until the file exists, at most 15 s; false when it never came.
 bool WaitForReadyFile(const std::string& path);
 

@@ -12,6 +12,7 @@
 //     hidden      its window never shown
 //     asks-twice  a shown window that stays the first time it is told to close
 
+#include "platform/ui/testing/HelperWindow.h"
 #include "platform/display/Display.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -31,12 +32,7 @@ bool g_refused = false;
 
 void Tell(const char* name)
 {
-    const std::string path = g_folder + "/" + name;
-    if (std::FILE* f = std::fopen((path + ".part").c_str(), "w")) {
-        std::fputs("ok", f);
-        std::fclose(f);
-        std::rename((path + ".part").c_str(), path.c_str());
-    }
+    ui::test::WriteReadyFile(g_folder + "/" + name);
 }
 
 LRESULT LostHelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

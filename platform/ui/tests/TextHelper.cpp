@@ -4,6 +4,7 @@
 // over, so a reader never sees half of it). Ends with 0 once its window is closed (3 after 60 s).
 //   tarvik_ui_text_helper single|multi|multi-unlimited <out> [initial text]
 
+#include "platform/ui/testing/HelperWindow.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
@@ -19,12 +20,7 @@ std::string g_out;
 
 void WriteWhole(const std::string& path, const std::string& text)
 {
-    const std::string part = path + ".part";
-    if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-        std::rename(part.c_str(), path.c_str());
-    }
+    ui::test::WriteReadyFile(path, text);
 }
 
 void WriteEditText(HWND edit)

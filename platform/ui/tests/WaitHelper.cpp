@@ -9,6 +9,7 @@
 // It ends with 0 once its window is gone, 3 when a minute passes first.
 //   tarvik_ui_wait_helper <folder>
 
+#include "platform/ui/testing/HelperWindow.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Windows.h"
@@ -39,12 +40,7 @@ long long Milliseconds()
 
 void Tell(const char* name, const std::string& text)
 {
-    const std::string path = g_folder + "/" + name;
-    if (std::FILE* f = std::fopen((path + ".part").c_str(), "w")) {
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-        std::rename((path + ".part").c_str(), path.c_str());
-    }
+    ui::test::WriteReadyFile(g_folder + "/" + name, text);
 }
 
 LRESULT WaitHelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
