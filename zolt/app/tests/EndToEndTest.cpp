@@ -3,6 +3,7 @@
 // read from the file it keeps it in, and both pictures are written as PNG files beside the test
 // (TARVIK_KEEP_PICTURES=<folder> puts them there instead).
 
+#include "zolt/app/tests/StagedSuiteChild.h"
 #include "testkit/Png.h"
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
@@ -28,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zolt::apptest::ExecStagedSuite;
 
 void WriteBrowserSettings(const fs::path& base)
 {
@@ -67,24 +69,11 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
     ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
     const std::string display = server.Display();
 
-    const fs::path source = TARVIK_SOURCE_ROOT;
     // The settings a first start would have had the settings program write.
     WriteBrowserSettings(base);
     ChildProcess zolt;
     zolt.Start([&] {
-        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
-        setenv("HOME", (base / "home").c_str(), 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("TARVIK_DISPLAY");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // In the sanitizer build: the desktop libraries SDL loads at run time keep blocks at exit
-        // that the leak check cannot even name; the program's own code is leak-checked by the
-        // tests that run it in process.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        const std::string script = (source / "tools/run-suite.sh").string();
-        execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
+        ExecStagedSuite(base, display);
     });
 
     // The splash: a picture in the middle of a black screen. The first frame: the control panel in
@@ -249,16 +238,7 @@ TEST(EndToEnd, ADamagedSettingsFileStillShowsTheWholeFoyer)
 
         ChildProcess zolt;
         zolt.Start([&] {
-            setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
-            setenv("HOME", (base / "home").c_str(), 1);
-            setenv("DISPLAY", display.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            unsetenv("TARVIK_DISPLAY");
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
-            execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
+            ExecStagedSuite(base, display);
         });
 
         // The first frame: the panel in the lower left corner and the clock in the lower right;
@@ -360,16 +340,7 @@ TEST(EndToEnd, AFirstStartGoesThroughTheSettingsAndTheBenchmarkToTheFoyer)
 
     ChildProcess zolt;
     zolt.Start([&] {
-        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
-        setenv("HOME", (base / "home").c_str(), 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("TARVIK_DISPLAY");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
-        execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
+        ExecStagedSuite(base, display);
     });
     const fs::path settings = base / "data/tarvik/C/Windows/zolt.ini";
     const auto has = [](const char* name) {

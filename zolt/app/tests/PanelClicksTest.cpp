@@ -6,6 +6,7 @@
 // number) and does nothing else. The face picker beside the panel turns only when its arrow is
 // clicked, not under a resting pointer, and a click on a title turns the panel to that face.
 
+#include "zolt/app/tests/StagedSuiteChild.h"
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
 
@@ -28,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zolt::apptest::ExecStagedSuite;
 using namespace std::chrono_literals;
 
 struct Spot {
@@ -105,17 +107,7 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     const std::string display = server.Display();
     testkit::ChildProcess zolt;
     zolt.Start([&] {
-        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
-        setenv("HOME", (base / "home").c_str(), 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("TARVIK_DISPLAY");
-        unsetenv("TARVIK_WINDOWED");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        const std::string script = (fs::path(TARVIK_SOURCE_ROOT) / "tools/run-suite.sh").string();
-        execl("/bin/bash", "bash", script.c_str(), TARVIK_BUILD_DIR, static_cast<char*>(nullptr));
+        ExecStagedSuite(base, display);
     });
 
     // Where the picture is on the screen: scaled to fit full screen, at its own size centred in
