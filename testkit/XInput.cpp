@@ -232,4 +232,34 @@ bool XInput::Pointer(int& x, int& y) const
     return XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask) != 0;
 }
 
+std::string XInput::FocusedWindowName() const
+{
+    if (!Connected())
+        return {};
+    ::Display* d = m_state->display;
+    Window window = 0;
+    int revert = 0;
+    XGetInputFocus(d, &window, &revert);
+    // None and PointerRoot are 0 and 1; a window manager may give the keyboard to its frame's
+    // child or to the client itself, so the name is looked for upwards.
+    while (window > PointerRoot) {
+        char* name = nullptr;
+        if (XFetchName(d, window, &name) != 0 && name != nullptr) {
+            std::string found = name;
+            XFree(name);
+            return found;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(d, window, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root)
+            break;
+        window = parent;
+    }
+    return {};
+}
+
 } // namespace testkit

@@ -293,6 +293,19 @@ bool WaitForWindows(const testkit::VirtualServer& server, const std::function<bo
     return false;
 }
 
+// Presses `keys` once the window named `name` has the keyboard: a key sent while a new window is
+// still being mapped goes to whatever had the keyboard before. False when it never gets it.
+bool PressIn(testkit::XInput& input, std::string_view name, std::string_view keys, std::chrono::seconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (input.FocusedWindowName() != name) {
+        if (Clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return input.Keys(keys);
+}
+
 // Ends the processes of the staged programs under `base` (the test started them, through the
 // browser and the settings program).
 void EndStagedPrograms(const fs::path& base)
@@ -343,13 +356,10 @@ TEST(EndToEnd, AFirstStartGoesThroughTheSettingsAndTheBenchmarkToTheFoyer)
         ExecStagedSuite(base, display);
     });
     const fs::path settings = base / "data/tarvik/C/Windows/zolt.ini";
-    const auto has = [](const char* name) {
-        return [name](const std::string& tree) { return tree.find(name) != std::string::npos; };
-    };
 
     // The welcome of the settings program (the browser has ended, leaving it the screen).
-    ASSERT_TRUE(WaitForWindows(server, has("\"Quib 3D Pivmark\""), std::chrono::seconds(60))) << "no welcome";
-    input.Keys("Return");
+    ASSERT_TRUE(PressIn(input, "Quib 3D Pivmark", "Return", std::chrono::seconds(60)))
+        << "no welcome: " << WindowNames(server);
 
     // The benchmark holds the screen; the dialog stands aside until it ends with its question.
     ASSERT_TRUE(WaitForWindows(
@@ -362,16 +372,12 @@ TEST(EndToEnd, AFirstStartGoesThroughTheSettingsAndTheBenchmarkToTheFoyer)
         // The test's picture fills the screen; no dialog stands over its middle.
         EXPECT_GT(screen->Lit(0, 0, 1024, 768), 1024 * 768 * 8 / 10);
     }
-    ASSERT_TRUE(WaitForWindows(server, has("\"Quib 3D Pivmark\""), std::chrono::seconds(300)))
-        << "the benchmark asked nothing";
-    input.Keys("Return"); // garbled pictures, so the smaller size
-    ASSERT_TRUE(WaitForWindows(server, has("\"Mode Information\""), std::chrono::seconds(20)));
-    input.Keys("Return"); // use the result
-    ASSERT_TRUE(WaitForWindows(
-        server, [](const std::string& tree) { return tree.find("\"Mode Information\"") == std::string::npos; },
-        std::chrono::seconds(20)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    input.Keys("Return"); // OK: save and start the browser
+    // Garbled pictures, so the smaller size; then use the result.
+    ASSERT_TRUE(PressIn(input, "Quib 3D Pivmark", "Return", std::chrono::seconds(300)))
+        << "the benchmark asked nothing: " << WindowNames(server);
+    ASSERT_TRUE(PressIn(input, "Mode Information", "Return", std::chrono::seconds(20))) << WindowNames(server);
+    // OK of the settings dialog, back in front: save and start the browser.
+    ASSERT_TRUE(PressIn(input, "QUIB 3D Pivmark", "Return", std::chrono::seconds(20))) << WindowNames(server);
 
     // The browser: the panel in the lower left corner and its first page in the middle.
     std::optional<testkit::ScreenPixels> frame;
