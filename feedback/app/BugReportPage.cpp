@@ -205,7 +205,7 @@ feedback::PaintedTexts CBugReportPage::PaintedTexts() const
         const feedback::PageText caption { row.caption, { 6, row.captionY, 430, kBugRowBottom }, 9, kPageBold };
         const feedback::PageText value { "%s", { kBugValueLeft, row.valueY, 430, kBugRowBottom }, 9, kPageBold };
         AddPainted(texts, { &caption, 1 }, kPageDarkRed);
-        AddPainted(texts, { &value, 1 }, kPageDarkRed, m_results.Value(row.test).c_str());
+        feedback::AddValueLine(texts, value, kPageDarkRed, m_results.Value(row.test).c_str(), GetSafeHwnd());
     }
     AddPainted(texts, kBugLowerTexts, kPageBlack);
     AddPainted(texts, kBugSendCaptions, kPageDarkRed);

@@ -162,8 +162,8 @@ feedback::PaintedTexts CGeneralFeedbackPage::PaintedTexts() const
     AddPainted(texts, red.first(2), kPageDarkRed);
     AddPainted(texts, { &kGeneralScore, 1 }, kPageDarkRed, m_probes.score.c_str());
     AddPainted(texts, red.subspan(2), kPageDarkRed);
-    AddPainted(texts, { &kGeneralProcessor, 1 }, kPageDarkRed, m_probes.processor.c_str());
-    AddPainted(texts, { &kGeneralMemory, 1 }, kPageDarkRed, m_probes.memory.c_str());
+    feedback::AddValueLine(texts, kGeneralProcessor, kPageDarkRed, m_probes.processor.c_str(), GetSafeHwnd());
+    feedback::AddValueLine(texts, kGeneralMemory, kPageDarkRed, m_probes.memory.c_str(), GetSafeHwnd());
     AddPainted(texts, kGeneralPcTexts, kPageDarkRed);
     const auto boxes = feedback::GeneralComments();
     for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -5,7 +5,16 @@
 #include "platform/core/CString.h"
 #include "platform/gdi/Text.h"
 
+#include <algorithm>
+
 namespace feedback {
+
+namespace {
+
+// The pages' texts start 6 pixels in from the left; a value line keeps as much from the right.
+constexpr LONG kPageMargin = 6;
+
+} // namespace
 
 void AddPainted(PaintedTexts& texts, std::span<const PageText> add, COLORREF colour, const char* value)
 {
@@ -17,6 +26,15 @@ void AddPainted(PaintedTexts& texts, std::span<const PageText> add, COLORREF col
             words = text.text;
         texts.push_back({ words, text.rect, text.size, text.style, colour });
     }
+}
+
+void AddValueLine(PaintedTexts& texts, const PageText& line, COLORREF colour, const char* value, HWND page)
+{
+    PageText wider = line;
+    RECT client {};
+    if (page != nullptr && GetClientRect(page, &client))
+        wider.rect.right = std::max(line.rect.right, client.right - kPageMargin);
+    AddPainted(texts, { &wider, 1 }, colour, value);
 }
 
 void DrawPainted(HWND window, HDC dc, const PaintedTexts& texts)

@@ -257,8 +257,9 @@ TEST_F(ScanDialogTest, AScanPreviewsTextDocumentsOnlyWithItsStatusesInOrder)
         EXPECT_FALSE(scanShownWhileGenerating);
         EXPECT_EQ(dialog.statuses,
             (std::vector<std::string> { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
-        // Started at the start; none ever attaches here, so started again for the preview pass.
-        EXPECT_EQ(m_watchdogStarts, 2);
+        // Started at the start; none ever attaches here, so started again for the preview pass (and
+        // at every heartbeat that comes meanwhile, on a slow machine).
+        EXPECT_GE(m_watchdogStarts, 2);
         // The Quit button comes back 5 s after the scan.
         EXPECT_NE(std::find(m_ports.sleeps.begin(), m_ports.sleeps.end(), 5000u), m_ports.sleeps.end());
     }

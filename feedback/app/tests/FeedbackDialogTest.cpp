@@ -13,6 +13,7 @@
 
 #include "suite/drawing/DrawTextInFont.h"
 #include "suite/resources/ResourceScript.h"
+#include "suite/system/SystemTexts.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -136,6 +137,18 @@ std::vector<std::string> LayoutFaults(HWND window, const feedback::PaintedTexts&
     return faults;
 }
 
+// The longest processor description there is: another maker's processor after the PentiumPro line,
+// with MMX and a four-digit clock.
+std::optional<cpuinfo::Library> LoadLongestProcessor()
+{
+    cpuinfo::Library library {};
+    library.wincpuid = [] { return WORD { 7 | cpuinfo::kCloneFlag }; };
+    library.wincpuidsupport = [] { return WORD { 1 }; };
+    library.wincpufeatures = [] { return cpuinfo::kMmxFeature; };
+    library.cpuspeed = [](int) { return cpuinfo::FREQ_INFO { 0, 0, 4700, 4700 }; };
+    return library;
+}
+
 class FeedbackDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("TARVIK_DISPLAY", "headless", 1); }
@@ -147,6 +160,7 @@ protected:
         ASSERT_TRUE(suite::AddProgramResources(std::string(FEEDBACK_ART) + "/res", &error)) << error;
         ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
         ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Feedback"));
+        suite::ResetCPUDescription(LoadLongestProcessor);
         m_dialog.SetSendServices([this](HWND owner) {
             feedback::SendServices services;
             services.owner = owner;
@@ -170,6 +184,7 @@ protected:
         if (m_dialog.GetSafeHwnd() != nullptr)
             m_dialog.DestroyWindow();
         ui::ClearResources();
+        suite::ResetCPUDescription(nullptr);
     }
 
     CPageContainerDlg& Container() { return m_dialog.Container(); }

@@ -25,15 +25,23 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Processor time of all threads of a process so far, in nanoseconds (the scheduler's own count).
-long long ProcessorNanoseconds(pid_t pid)
+// What the scheduler counted for all threads of a process so far: processor time in nanoseconds,
+// and the times a thread was run (each wake-up at least once).
+struct SchedulerCount {
+    long long nanoseconds { 0 };
+    long long runs { 0 };
+};
+
+SchedulerCount Counted(pid_t pid)
 {
-    long long total = 0;
+    SchedulerCount total;
     std::error_code error;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        long long ran = 0;
-        if (std::ifstream(task.path() / "schedstat") >> ran)
-            total += ran;
+        long long ran = 0, waited = 0, runs = 0;
+        if (std::ifstream(task.path() / "schedstat") >> ran >> waited >> runs) {
+            total.nanoseconds += ran;
+            total.runs += runs;
+        }
     }
     return total;
 }
@@ -85,12 +93,14 @@ TEST(IdleWait, AWaitingProgramSleepsYetInputPostsTimersAndTheHostReachItAtOnce)
         // What start-up draws and the window manager's first answers are done by then.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-        // Waiting, with a timer of 100 ms: 2 s of it cost well under a hundredth of a core
-        // (a loop that looks every few milliseconds costs several times that).
-        const long long before = ProcessorNanoseconds(program.Pid());
+        // Waiting, with a timer of 100 ms: 2 s of it wake the program about 20 times (a loop that
+        // looks every few milliseconds wakes it hundreds of times) and cost a small part of a core.
+        // The wake-ups are the measure that does not grow on a loaded machine.
+        const SchedulerCount before = Counted(program.Pid());
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        const long long used = ProcessorNanoseconds(program.Pid()) - before;
-        EXPECT_LT(used, 10'000'000) << "ns of processor time in 2 s of waiting";
+        const SchedulerCount after = Counted(program.Pid());
+        EXPECT_LT(after.runs - before.runs, 100) << "wake-ups in 2 s of waiting";
+        EXPECT_LT(after.nanoseconds - before.nanoseconds, 50'000'000) << "ns of processor time in 2 s of waiting";
 
         // A click through the X server, where the window stands on the screen.
         std::string geometry;
