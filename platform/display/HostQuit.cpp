@@ -1,8 +1,10 @@
 #include "platform/display/HostQuit.h"
 
+#include "platform/display/HostXErrors.h"
 #include "platform/display/Wakeup.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <mutex>
@@ -12,6 +14,11 @@ namespace {
 
 std::atomic<bool> g_hostQuitAsked { false };
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+using QuitClock = std::chrono::steady_clock;
+// When the host first asked; the minimum while it has not.
+std::atomic<QuitClock::rep> g_firstAskedAt { QuitClock::duration::min().count() };
+static_assert(std::atomic<QuitClock::rep>::is_always_lock_free, "set from a signal handler");
 
 void OnHostQuitSignal(int)
 {
@@ -51,6 +58,8 @@ bool HostQuitAsked()
 
 void AskHostQuit()
 {
+    auto never = QuitClock::duration::min().count();
+    g_firstAskedAt.compare_exchange_strong(never, QuitClock::now().time_since_epoch().count());
     g_hostQuitAsked.store(true);
     WakeDisplayWait();
 }
@@ -58,6 +67,18 @@ void AskHostQuit()
 bool TakeHostQuit()
 {
     return g_hostQuitAsked.exchange(false);
+}
+
+std::optional<std::chrono::milliseconds> TimeLeftToAnswer()
+{
+    const auto askedAt = g_firstAskedAt.load();
+    if (askedAt == QuitClock::duration::min().count())
+        return std::nullopt;
+    if (XConnectionLost())
+        return std::chrono::milliseconds::zero();
+    const auto since = QuitClock::now() - QuitClock::time_point(QuitClock::duration(askedAt));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(kAnswerGraceAfterQuit - since);
+    return std::max(left, std::chrono::milliseconds::zero());
 }
 
 } // namespace display

@@ -36,6 +36,7 @@ std::atomic<bool> g_lost { false };
 // keeps, which takes well under a second; one that still runs then waits for a user it can no
 // longer reach (a question on the way out) or is stuck in SDL (see KeepTheProcess).
 constexpr std::chrono::seconds kEndAfterLoss { 10 };
+static_assert(2 * kAnswerGraceAfterQuit <= kEndAfterLoss, "questions end well before the program is ended");
 // A program that goes on waiting after it was asked to end is asked again this often: closing its
 // main window may only have closed what stood in front (a full-screen test before its dialog).
 constexpr std::chrono::milliseconds kAskAgainAfter { 1000 };

@@ -4,6 +4,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
+#include "platform/display/HostQuit.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Messages.h"
@@ -380,22 +381,33 @@ INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int f
     const bool headless = IsHeadless();
     auto lastInput = std::chrono::steady_clock::now();
     bool gaveUp = false;
+    // Answered as the user would not: Cancel where the box has it, else its default button.
+    auto giveUp = [&] {
+        gaveUp = true;
+        std::fprintf(stderr, "unanswered %s \"%s\": answered %d\n",
+            request.kind == ModalRequest::Kind::MessageBox ? "message box" : "dialog",
+            request.kind == ModalRequest::Kind::MessageBox ? request.text.c_str() : request.caption.c_str(), fallback);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(fallback, BN_CLICKED), 0);
+    };
     while (!d->modalEnded && !d->dead) {
+        // The host asked the program to end: a question does not keep it past a short grace (at
+        // once where no one is left to answer).
+        const std::optional<std::chrono::milliseconds> left = display::TimeLeftToAnswer();
+        if (!gaveUp && left && left->count() == 0)
+            giveUp();
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             const DWORD timeout = UnansweredTimeout();
             if (headless && timeout != 0 && !gaveUp
                 && std::chrono::steady_clock::now() - lastInput > std::chrono::milliseconds(timeout)) {
-                gaveUp = true;
-                std::fprintf(stderr, "unanswered %s \"%s\": answered %d\n",
-                    request.kind == ModalRequest::Kind::MessageBox ? "message box" : "dialog",
-                    request.kind == ModalRequest::Kind::MessageBox ? request.text.c_str() : request.caption.c_str(), fallback);
-                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(fallback, BN_CLICKED), 0);
+                giveUp();
                 continue;
             }
-            // Only the headless display's give-up needs the loop to look again in time.
+            // Only the headless display's give-up and the host's grace need the loop to look again in time.
             if (headless)
                 WaitMessageFor(50);
+            else if (left && !gaveUp)
+                WaitMessageFor(static_cast<DWORD>(left->count()));
             else
                 WaitMessage();
             continue;
@@ -417,6 +429,11 @@ INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int f
         }
     }
     const INT_PTR result = d->modalResult;
+    // The host's request to end went to this box or to the window waiting behind it, neither of
+    // which could act on it (a box its owner's close took away was acted on): the program, going on
+    // once the box is answered, is asked again.
+    if (TakeHostQuitHeldUpBy(dialog, owner) && !d->dead)
+        display::AskHostQuit();
     // The owner comes back before the dialog goes, so activation returns to it.
     if (disabledOwner)
         EnableWindow(owner, TRUE);

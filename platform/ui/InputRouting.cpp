@@ -233,6 +233,11 @@ void RouteKey(const display::Event& e)
     Post(target, message, e.virtualKey, lParam, e, screen);
 }
 
+// The window the host's last request to end went to, and whether it was disabled then (behind a
+// modal box).
+HWND g_hostQuitTarget = nullptr;
+bool g_hostQuitTargetDisabled = false;
+
 // The window that stands for the program: the one that holds the screen, else its topmost window
 // of its own (no owner), shown ones before hidden ones.
 WindowPtr MainWindowForQuit()
@@ -313,8 +318,11 @@ void Route(const display::Event& e)
     case display::EventType::Quit:
         // Closed as the window system ends a program: its main window is told to close, whether
         // or not it is shown or active, and a window menu that refuses to close is not asked.
-        if (WindowPtr w = MainWindowForQuit())
+        if (WindowPtr w = MainWindowForQuit()) {
+            g_hostQuitTarget = w->handle;
+            g_hostQuitTargetDisabled = !w->Enabled();
             PostMessageA(w->handle, WM_CLOSE, 0, 0);
+        }
         break;
     }
 }
@@ -339,6 +347,15 @@ void FollowScreenOwner(display::Display& d)
 }
 
 } // namespace
+
+bool TakeHostQuitHeldUpBy(HWND box, HWND owner)
+{
+    if (g_hostQuitTarget == nullptr
+        || (g_hostQuitTarget != box && (g_hostQuitTarget != owner || !g_hostQuitTargetDisabled)))
+        return false;
+    g_hostQuitTarget = nullptr;
+    return true;
+}
 
 bool IsDisplayThread()
 {

@@ -97,5 +97,8 @@ bool HasIdleHook();
 // True on the headless display (tests), where loops without input give up in time.
 bool IsHeadless();
 std::optional<int> AskResponder(const struct ModalRequest& request);
+// Whether the host's last request to end was handed to `box` or, while it waited behind the box,
+// to `owner`; forgotten once asked.
+bool TakeHostQuitHeldUpBy(HWND box, HWND owner);
 
 } // namespace ui
