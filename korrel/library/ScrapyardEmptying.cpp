@@ -67,7 +67,8 @@ void EmptyScrapyardOf(const CString& root)
 
 bool EmptyAllScrapyards(HWND owner)
 {
-    if (::MessageBox(owner, kEmptyScrapyardText, "Empty Scrapyard", MB_YESNO | MB_ICONQUESTION) == IDNO)
+    // No is the default: a question nobody answers (the program ended with it up) empties nothing.
+    if (::MessageBox(owner, kEmptyScrapyardText, "Empty Scrapyard", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     ForEachScrapyardDrive([](const CString& root) { EmptyScrapyardOf(root); });
     return true;

@@ -60,7 +60,8 @@ ScrapyardAnswer ScrapyardMonitor::AskAndEmpty(const CString& root)
         return ScrapyardAnswer::NotNow;
     CWnd* main = AfxGetMainWnd();
     const HWND owner = main != nullptr ? main->GetSafeHwnd() : nullptr;
-    if (::MessageBox(owner, kScrapyardPromptText, "Scrapyard", MB_YESNO | MB_ICONWARNING) != IDYES)
+    // No is the default: a question nobody answers (the program ended with it up) empties nothing.
+    if (::MessageBox(owner, kScrapyardPromptText, "Scrapyard", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return ScrapyardAnswer::Kept;
     EmptyScrapyardOf(root);
     return ScrapyardAnswer::Emptied;

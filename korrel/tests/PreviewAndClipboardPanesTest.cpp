@@ -313,6 +313,15 @@ TEST_F(PanesTest, AnEntryLeavesTheBoardOnlyOnYesAndGoesToTheOtherClipboardWhenSe
         EXPECT_EQ(answers.Asked()[0].caption, "Omvar Guardian");
     }
     EXPECT_EQ(BoardNames(), (std::vector<std::string> { "picture.bmp", "notes.txt" })) << "No keeps the entry";
+    {
+        // Nobody answers (the program's host ended it with the question up): its default keeps it too.
+        ui::SetUnansweredTimeout(50);
+        ui::ScriptedAnswers nobody {};
+        m_board->SendMessage(WM_COMMAND, 32797);
+        EXPECT_EQ(nobody.Asked().size(), 1u);
+        ui::SetUnansweredTimeout(5000);
+    }
+    EXPECT_EQ(BoardNames(), (std::vector<std::string> { "picture.bmp", "notes.txt" }));
 
     // Sent to the move clipboard: it leaves the copy clipboard and waits on the other one.
     m_board->SendMessage(WM_COMMAND, 32830);

@@ -12,6 +12,7 @@
 #include "platform/win32/Drives.h"
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -183,7 +184,7 @@ TEST_F(ScrapyardMonitorTest, EmptyScrapyardAsksAndEmptiesEveryDriveButTheRemovab
         EXPECT_FALSE(korrel::EmptyAllScrapyards(nullptr));
         ASSERT_EQ(answers.Asked().size(), 1u);
         EXPECT_EQ(answers.Asked()[0].caption, "Empty Scrapyard");
-        EXPECT_EQ(answers.Asked()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(answers.Asked()[0].type, UINT(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     }
     EXPECT_TRUE(fs::exists(Scrapyard('C') + "/D0.txt"));
 
@@ -194,6 +195,26 @@ TEST_F(ScrapyardMonitorTest, EmptyScrapyardAsksAndEmptiesEveryDriveButTheRemovab
         EXPECT_TRUE(fs::is_directory(Scrapyard(letter))) << letter;
     }
     EXPECT_TRUE(fs::exists(Scrapyard('E') + "/D0.txt")) << "removable drives are left alone";
+}
+
+// A question about emptying that nobody answers (the program's host ended it with the question
+// up, say) is answered with its default, which empties nothing.
+TEST_F(ScrapyardMonitorTest, AnEmptyingQuestionNobodyAnswersEmptiesNothing)
+{
+    SetSize('C', "0 4");
+    TempDrive::WriteHostFile(Scrapyard('C') + "/D0.txt", "item");
+    const std::pair<const char*, std::function<void()>> questions[] = {
+        { "Empty Scrapyard", [] { korrel::EmptyAllScrapyards(nullptr); } },
+        { "Scrapyard", [] { korrel::ScrapyardMonitor::AskAndEmpty("C:\\"); } },
+    };
+    ui::SetUnansweredTimeout(50);
+    for (const auto& [caption, ask] : questions) {
+        ui::ScriptedAnswers nobody {};
+        ask();
+        EXPECT_EQ(nobody.Asked().size(), 1u) << caption;
+        EXPECT_TRUE(fs::exists(Scrapyard('C') + "/D0.txt")) << caption;
+    }
+    ui::SetUnansweredTimeout(5000);
 }
 
 // Handles the main thread's messages until `done` or five seconds.

@@ -210,7 +210,8 @@ int ClipboardDisplayElement::OnEvent(DisplayEvent& event)
             return 0;
         CString question;
         question.Format(kEntryRemoveQuestion, korrel::ShownName(entry->GetDisplayName()).c_str());
-        if (MessageBoxA(nullptr, question, "Omvar Guardian", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        // No is the default: a question nobody answers (the program ended with it up) keeps the entry.
+        if (MessageBoxA(nullptr, question, "Omvar Guardian", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return 0;
         return TakeOff();
     }
