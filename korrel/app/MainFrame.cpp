@@ -35,6 +35,8 @@ constexpr UINT kInterfacePeriod = 1000;
 constexpr int kPaneFontSize = 100;
 constexpr int kShowDefault = SW_SHOW;
 constexpr int kLargestShowCommand = 11;
+// The least width or height a pane keeps when the panes are fitted into a small window.
+constexpr int kLeastPaneLength = 64;
 
 CRect DesktopClientRect()
 {
@@ -46,16 +48,24 @@ CRect DesktopClientRect()
 // The frame's restored place from [Main]: the default for a missing key or one that is no number,
 // and the whole default when what is stored is no window (empty) or not wholly on this desktop (a
 // place kept from a larger screen would leave the caption and its close box out of reach).
-CRect ReadFramePlace(const CRect& desktop)
+struct FramePlace {
+    CRect rect;
+    // [Main] held a window's place that is not on this desktop.
+    bool storedSetAside { false };
+};
+
+FramePlace ReadFramePlace(const CRect& desktop)
 {
     const CRect fallback = DefaultFrameRect(desktop);
     const CRect stored(ReadExplorerNumber(kMainSection, "left", fallback.left), ReadExplorerNumber(kMainSection, "top", fallback.top),
         ReadExplorerNumber(kMainSection, "right", fallback.right), ReadExplorerNumber(kMainSection, "bottom", fallback.bottom));
+    if (stored.right <= stored.left || stored.bottom <= stored.top)
+        return { fallback };
     const bool onDesktop = stored.left >= desktop.left && stored.top >= desktop.top && stored.right <= desktop.right
         && stored.bottom <= desktop.bottom;
-    if (stored.right <= stored.left || stored.bottom <= stored.top || !onDesktop)
-        return fallback;
-    return stored;
+    if (!onDesktop)
+        return { fallback, true };
+    return { stored };
 }
 
 // The show command of the first showing; hidden or unknown commands show the frame normally.
@@ -177,8 +187,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     PaneFont().DeleteObject();
     PaneFont().CreatePointFont(kPaneFontSize, "Arial");
 
-    const CRect place = ReadFramePlace(DesktopClientRect());
-    MoveWindow(place.left, place.top, place.Width(), place.Height(), TRUE);
+    const FramePlace place = ReadFramePlace(DesktopClientRect());
+    m_placedAt = place.rect;
+    m_storedPlaceSetAside = place.storedSetAside;
+    MoveWindow(m_placedAt.left, m_placedAt.top, m_placedAt.Width(), m_placedAt.Height(), TRUE);
     RecalcLayout();
 
     m_helpKeys = ::LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(kHelpKeyAccelerators)));
@@ -189,6 +201,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == nullptr)
         app->m_nCmdShow = show;
     ShowWindow(show);
+    // At its size now, maximised too: sizes stored in a larger window may not all fit.
+    m_panesFitted = FitPanesToWindow();
     // Shown once the frame is, so that it stands above it also where windows keep the order in
     // which they were first shown.
     if (m_helpWindow) {
@@ -206,7 +220,9 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
 
     if (!m_outer.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
         return FALSE;
-    if (!m_outer.CreateView(0, 0, RUNTIME_CLASS(CDriveView), ReadPaneSize(kDriveSection, drive), context))
+    const CSize driveSize = ReadPaneSize(kDriveSection, drive);
+    m_driveWidth = driveSize.cx;
+    if (!m_outer.CreateView(0, 0, RUNTIME_CLASS(CDriveView), driveSize, context))
         return FALSE;
     if (!m_inner.CreateStatic(&m_outer, 2, 2, WS_CHILD | WS_VISIBLE | WS_BORDER, static_cast<UINT>(m_outer.IdFromRowCol(0, 1))))
         return FALSE;
@@ -223,13 +239,40 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
         { 1, 1, RUNTIME_CLASS(CPinboardView), kClipboardSection },
     };
     // A splitter takes each row's and column's ideal size from the last pane made in it.
-    for (const GridPane& pane : panes)
-        if (!m_inner.CreateView(pane.row, pane.column, pane.viewClass, ReadPaneSize(pane.section, grid), context))
+    for (const GridPane& pane : panes) {
+        const CSize size = ReadPaneSize(pane.section, grid);
+        m_gridColumns[static_cast<std::size_t>(pane.column)] = size.cx;
+        m_gridRows[static_cast<std::size_t>(pane.row)] = size.cy;
+        if (!m_inner.CreateView(pane.row, pane.column, pane.viewClass, size, context))
             return FALSE;
+    }
     m_outer.RecalcLayout();
     if (ExplorerApp* app = TheExplorerApp())
         app->CloseSplash();
     return TRUE;
+}
+
+bool CMainFrame::FitPanesToWindow()
+{
+    if (m_outer.GetSafeHwnd() == nullptr || m_inner.GetSafeHwnd() == nullptr)
+        return false;
+    // The grid's splitter stands in the outer one's second column, inside the pane border and
+    // its own frame.
+    CRect gridFrame(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&gridFrame, m_inner.GetStyle(), FALSE, m_inner.GetExStyle());
+    const int gridEdges = gridFrame.Width() + 2 * CSplitterWnd::kPaneBorder;
+    const PaneLength outerColumns[] = {
+        { m_driveWidth, kLeastPaneLength },
+        { m_gridColumns[0] + CSplitterWnd::kBarWidth + m_gridColumns[1] + gridEdges,
+            2 * kLeastPaneLength + CSplitterWnd::kBarWidth + gridEdges },
+    };
+    const PaneLength gridColumns[] = { { m_gridColumns[0], kLeastPaneLength }, { m_gridColumns[1], kLeastPaneLength } };
+    const PaneLength gridRows[] = { { m_gridRows[0], kLeastPaneLength }, { m_gridRows[1], kLeastPaneLength } };
+    // The outer columns first: they give the grid its room.
+    const bool outer = m_outer.FitColumns(outerColumns);
+    const bool columns = m_inner.FitColumns(gridColumns);
+    const bool rows = m_inner.FitRows(gridRows);
+    return outer || columns || rows;
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy)
@@ -288,15 +331,22 @@ void CMainFrame::OnDestroy()
     if (ExplorerLibraryHost* host = InstalledExplorerLibraryHost())
         host->Progress().DestroyWindow();
     CFrameWnd::OnDestroy();
+    // A run in a window too small for what a larger one stored leaves the stored sizes for the
+    // next run there, unless the user moved a bar here. The panes go after the frame.
+    if (m_panesFitted && !m_outer.BarDragged() && !m_inner.BarDragged())
+        m_storedPaneSizesKept.emplace();
     WINDOWPLACEMENT placement {};
     placement.length = sizeof placement;
     if (!::GetWindowPlacement(m_hWnd, &placement))
         return;
-    const RECT& normal = placement.rcNormalPosition;
-    WriteExplorerNumber(kMainSection, "left", normal.left);
-    WriteExplorerNumber(kMainSection, "top", normal.top);
-    WriteExplorerNumber(kMainSection, "right", normal.right);
-    WriteExplorerNumber(kMainSection, "bottom", normal.bottom);
+    const CRect normal(placement.rcNormalPosition);
+    // Likewise the place of a larger screen, unless the user moved or sized the frame here.
+    if (!m_storedPlaceSetAside || normal != m_placedAt) {
+        WriteExplorerNumber(kMainSection, "left", normal.left);
+        WriteExplorerNumber(kMainSection, "top", normal.top);
+        WriteExplorerNumber(kMainSection, "right", normal.right);
+        WriteExplorerNumber(kMainSection, "bottom", normal.bottom);
+    }
     WriteExplorerNumber(kMainSection, "state", static_cast<int>(placement.showCmd));
 }
 

@@ -6,8 +6,10 @@
 // sizes there), and its timers keep the interface updates and the help's F2 key going.
 
 #include "korrel/Forward.h"
+#include "korrel/app/PaneSplitter.h"
 #include "korrel/help/OmvarHelpWindow.h"
 #include "korrel/library/ScrapyardMonitor.h"
+#include "korrel/panes/PaneProfile.h"
 #include "korrel/toolbar/ZyToolBar.h"
 
 #include "platform/ui/afx/AfxDocView.h"
@@ -18,7 +20,9 @@
 
 #include "platform/shell/Execute.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace korrel {
@@ -42,8 +46,8 @@ public:
 
     ZyToolBar& ToolBar() { return m_toolBar; }
     CStatusBar& StatusBar() { return m_statusBar; }
-    CSplitterWnd& OuterSplitter() { return m_outer; }
-    CSplitterWnd& InnerSplitter() { return m_inner; }
+    PaneSplitter& OuterSplitter() { return m_outer; }
+    PaneSplitter& InnerSplitter() { return m_inner; }
     OmvarHelpWindow* HelpWindow() { return m_helpWindow.get(); }
 
     // Translates the in-place table's F1 after the frame's own keys.
@@ -103,8 +107,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CSplitterWnd m_outer;
-    CSplitterWnd m_inner;
+    PaneSplitter m_outer;
+    PaneSplitter m_inner;
     ZyToolBar m_toolBar;
     CStatusBar m_statusBar;
     std::unique_ptr<OmvarHelpWindow> m_helpWindow;
@@ -112,8 +116,24 @@ private:
     std::unique_ptr<ScrapyardMonitor> m_scrapyardMonitor;
     CDocument* m_document { nullptr };
     HACCEL m_helpKeys { nullptr };
+    // The lengths the panes were made with: the drive pane's width, the grid's column widths and
+    // row heights (each from the last pane made in it).
+    int m_driveWidth { 0 };
+    std::array<int, 2> m_gridColumns {};
+    std::array<int, 2> m_gridRows {};
+    // The panes were fitted into a window too small for those lengths.
+    bool m_panesFitted { false };
+    // The place the frame was put at, and whether [Main] held another that is no place on this
+    // desktop (kept in the file while the frame stays where it was put).
+    CRect m_placedAt;
+    bool m_storedPlaceSetAside { false };
+    // Engaged as the frame goes when the panes must not overwrite the sizes stored.
+    std::optional<StoredPaneSizesKept> m_storedPaneSizesKept;
 
     CExplorerDoc* ExplorerDoc();
+    // Fits the panes into the frame's client area when the lengths they were made with do not
+    // leave each of them in view; answers whether it did.
+    bool FitPanesToWindow();
     // Starts a program or opens a document through the suite's launcher, not waiting for it.
     suite::LaunchOutcome StartProgram(const char* file, const char* folder);
 };

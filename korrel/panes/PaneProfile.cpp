@@ -8,6 +8,12 @@
 
 namespace korrel {
 
+namespace {
+
+int g_storedSizesKept = 0;
+
+} // namespace
+
 std::optional<int> ReadExplorerNumber(const char* section, const char* key)
 {
     char text[64] = {};
@@ -41,6 +47,8 @@ CSize ReadPaneSize(const char* section, CSize defaults)
 
 void WritePaneSize(const char* section, CWnd& pane)
 {
+    if (g_storedSizesKept > 0)
+        return;
     CRect rect;
     pane.GetWindowRect(&rect);
     // A splitter draws its border inside a pane's cell, and takes the cell's size back at the
@@ -49,6 +57,16 @@ void WritePaneSize(const char* section, CWnd& pane)
         rect.InflateRect(CSplitterWnd::kPaneBorder, CSplitterWnd::kPaneBorder);
     WriteExplorerNumber(section, "x", rect.Width());
     WriteExplorerNumber(section, "y", rect.Height());
+}
+
+StoredPaneSizesKept::StoredPaneSizesKept()
+{
+    ++g_storedSizesKept;
+}
+
+StoredPaneSizesKept::~StoredPaneSizesKept()
+{
+    --g_storedSizesKept;
 }
 
 } // namespace korrel

@@ -25,7 +25,18 @@ void WriteExplorerNumber(const char* section, const char* key, int value);
 
 // A pane's "x" and "y"; a missing or negative value keeps its default.
 CSize ReadPaneSize(const char* section, CSize defaults);
-// Writes the pane window's width and height as its "x" and "y" (the panes do this when they go).
+// Writes the pane window's width and height as its "x" and "y" (the panes do this when they go),
+// unless the stored sizes are kept.
 void WritePaneSize(const char* section, CWnd& pane);
+
+// While one of these lives, WritePaneSize writes nothing: the frame keeps the sizes a larger
+// window stored when it had to fit them into its own and the user moved no bar.
+class StoredPaneSizesKept {
+public:
+    StoredPaneSizesKept();
+    ~StoredPaneSizesKept();
+    StoredPaneSizesKept(const StoredPaneSizesKept&) = delete;
+    StoredPaneSizesKept& operator=(const StoredPaneSizesKept&) = delete;
+};
 
 } // namespace korrel

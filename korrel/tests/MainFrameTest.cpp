@@ -197,6 +197,110 @@ TEST_F(MainFrameTest, ClosingWritesTheRestoredPlaceTheShowStateAndThePaneSizes)
     EXPECT_TRUE(again.IsZoomed());
 }
 
+// What a 1600 x 1200 screen stores by default, [Main] and the five panes, with the drive pane's
+// width given.
+void StoreALargerScreensLayout(int driveWidth)
+{
+    const CRect desktop(0, 0, 1600, 1200);
+    const CRect frame = korrel::DefaultFrameRect(desktop);
+    const CSize drive = korrel::DefaultDrivePaneSize(desktop);
+    const CSize grid = korrel::DefaultGridPaneSize(desktop);
+    const auto store = [](const char* section, const char* key, int value) {
+        WritePrivateProfileString(section, key, std::to_string(value).c_str(), "Explorer.ini");
+    };
+    store("Main", "left", frame.left);
+    store("Main", "top", frame.top);
+    store("Main", "right", frame.right);
+    store("Main", "bottom", frame.bottom);
+    store("Drive", "x", driveWidth);
+    store("Drive", "y", drive.cy);
+    for (const char* section : { "Folder", "File", "Preview", "Clipboard" }) {
+        store(section, "x", grid.cx);
+        store(section, "y", grid.cy);
+    }
+}
+
+// [Main]'s place and the five panes' sizes as stored now.
+std::vector<int> StoredLayout()
+{
+    std::vector<int> values;
+    for (const char* key : { "left", "top", "right", "bottom" })
+        values.push_back(static_cast<int>(GetPrivateProfileInt("Main", key, -1, "Explorer.ini")));
+    for (const char* section : { "Drive", "Folder", "File", "Preview", "Clipboard" })
+        for (const char* key : { "x", "y" })
+            values.push_back(static_cast<int>(GetPrivateProfileInt(section, key, -1, "Explorer.ini")));
+    return values;
+}
+
+TEST_F(MainFrameTest, ALargerScreensLayoutLeavesEveryPaneInViewAndStaysStored)
+{
+    struct Case {
+        const char* what;
+        int driveWidth;
+        bool driveWidthKept; // it leaves the grid room enough
+    };
+    // With a drive pane of 700 the grid gets too little room, not only its panes.
+    for (const Case& c : { Case { "its defaults", 200, true }, Case { "a widened drive pane", 700, false } }) {
+        SCOPED_TRACE(c.what);
+        StoreALargerScreensLayout(c.driveWidth);
+        const std::vector<int> stored = StoredLayout();
+        korrel::CMainFrame& f = Start();
+        const CRect frame = WindowRect(f);
+        EXPECT_EQ(frame, CRect(102, 76, 922, 692));
+        CWnd* const panes[] = { f.OuterSplitter().GetPane(0, 0), f.InnerSplitter().GetPane(0, 0), f.InnerSplitter().GetPane(0, 1),
+            f.InnerSplitter().GetPane(1, 0), f.InnerSplitter().GetPane(1, 1) };
+        for (CWnd* pane : panes) {
+            ASSERT_NE(pane, nullptr);
+            const CRect rect = WindowRect(*pane);
+            CRect inside;
+            EXPECT_TRUE(inside.IntersectRect(&rect, &frame) && inside == rect) << pane->GetRuntimeClass()->m_lpszClassName;
+            EXPECT_GE(rect.Width(), 60) << pane->GetRuntimeClass()->m_lpszClassName;
+            EXPECT_GE(rect.Height(), 60) << pane->GetRuntimeClass()->m_lpszClassName;
+        }
+        EXPECT_EQ(Column(f.OuterSplitter(), 0) == c.driveWidth, c.driveWidthKept);
+        Close();
+        EXPECT_EQ(StoredLayout(), stored);
+    }
+}
+
+TEST_F(MainFrameTest, WhatTheUserChangesInASmallerWindowIsWritten)
+{
+    // The grid's bar dragged: the panes' sizes go, the place stays. The frame moved: the other way.
+    for (const bool dragBar : { true, false }) {
+        SCOPED_TRACE(dragBar ? "bar dragged" : "frame moved");
+        StoreALargerScreensLayout(200);
+        const std::vector<int> stored = StoredLayout();
+        korrel::CMainFrame& f = Start();
+        CWnd& folder = *f.InnerSplitter().GetPane(0, 0);
+        const CRect before = WindowRect(folder);
+        if (dragBar) {
+            const int barX = before.right + CSplitterWnd::kPaneBorder + CSplitterWnd::kBarWidth / 2;
+            headless->Press(display::Button::Left, barX, before.top + 20);
+            Pump();
+            headless->MoveMouse(barX - 30, before.top + 20);
+            Pump();
+            headless->ReleaseButton(display::Button::Left, barX - 30, before.top + 20);
+            Pump();
+            ASSERT_EQ(WindowRect(folder).Width(), before.Width() - 30);
+        } else {
+            f.MoveWindow(50, 40, 800, 600);
+            Pump();
+        }
+        Close();
+        const std::vector<int> written = StoredLayout();
+        const std::vector<int> place(written.begin(), written.begin() + 4);
+        const std::vector<int> panes(written.begin() + 4, written.end());
+        if (dragBar) {
+            EXPECT_EQ(place, std::vector<int>(stored.begin(), stored.begin() + 4));
+            EXPECT_EQ(GetPrivateProfileInt("Folder", "x", -1, "Explorer.ini"),
+                static_cast<UINT>(before.Width() - 30 + 2 * CSplitterWnd::kPaneBorder));
+        } else {
+            EXPECT_EQ(place, (std::vector<int> { 50, 40, 850, 640 }));
+            EXPECT_EQ(panes, std::vector<int>(stored.begin() + 4, stored.end()));
+        }
+    }
+}
+
 TEST_F(MainFrameTest, TheToolbarSpreadsItsButtonsAsTheFrameWidens)
 {
     korrel::CMainFrame& f = Start();

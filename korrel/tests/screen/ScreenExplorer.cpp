@@ -140,7 +140,15 @@ bool ScreenExplorer::Close()
     if (!m_app)
         return true;
     HWND main = m_frame != nullptr ? m_frame->m_hWnd : nullptr;
-    return PumpUntil([&] { return main == nullptr || !::IsWindow(main); }, std::chrono::seconds(3));
+    if (main != nullptr && ::IsWindow(main))
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+    const bool gone = PumpUntil([&] { return main == nullptr || !::IsWindow(main); }, std::chrono::seconds(3));
+    if (m_app->m_pMainWnd != nullptr)
+        m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+    m_app->ExitInstance();
+    m_app.reset();
+    m_frame = nullptr;
+    return gone;
 }
 
 bool ScreenExplorer::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)

@@ -52,7 +52,8 @@ protected:
 
     // Starts the explorer as the program does and waits until its main window is shown.
     void Start();
-    // Ends it as a user's Exit does; true when the main window went.
+    // Ends it as a user's Exit does, and the program's exit after it, so that it can be started
+    // again; true when the main window went.
     bool Close();
 
     // Runs the explorer's loop until `done` holds, at most `limit`; false on time out.
