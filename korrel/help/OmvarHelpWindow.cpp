@@ -101,6 +101,9 @@ BOOL OmvarHelpWindow::OnInitDialog()
 
     GetWindowRect(&m_windowRect);
     m_previousRect = m_windowRect;
+    m_placedAt = m_windowRect;
+    m_storedPlaceSetAside
+        = place.x != saved.x || place.y != saved.y || place.width != saved.width || place.height != saved.height;
     Layout();
     SetTimer(kHelpHoverTimer, kHelpTimerMilliseconds, nullptr);
     m_hoverTimerRuns = true;
@@ -143,6 +146,8 @@ void OmvarHelpWindow::SavePlacement() const
         return;
     RECT rect {};
     ::GetWindowRect(m_hWnd, &rect);
+    if (m_storedPlaceSetAside && ::EqualRect(&rect, &m_placedAt))
+        return;
     WriteHelpValue("x", rect.left);
     WriteHelpValue("y", rect.top);
     WriteHelpValue("Width", rect.right - rect.left);

@@ -43,7 +43,8 @@ public:
     void ToggleHold();
     // F2: toggles the known state of the topic on show, which ends not held.
     void MarkKnown();
-    // Writes the window's rectangle to "Explorer.ini" (when it exists).
+    // Writes the window's rectangle to "Explorer.ini" (when it exists), unless the place stored
+    // there was a larger screen's, set aside for the default, and the window has stayed there.
     void SavePlacement() const;
 
     void SetMainText(const CString& text);
@@ -115,6 +116,9 @@ private:
     RECT m_windowRect {};
     RECT m_previousRect {};
     bool m_adjusting { false };
+    // The place stored was set aside; where the window was put instead.
+    bool m_storedPlaceSetAside { false };
+    RECT m_placedAt {};
 };
 
 } // namespace korrel

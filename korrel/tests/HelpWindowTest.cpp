@@ -356,4 +356,22 @@ TEST_F(HelpWindowTest, APlaceSavedOnALargerScreenGivesWayToTheDefault)
     EXPECT_EQ(rect.top, 501);
 }
 
+TEST_F(HelpWindowTest, ALargerScreensPlaceStaysStoredUnlessTheWindowIsMovedHere)
+{
+    for (const bool moved : { false, true }) {
+        SCOPED_TRACE(moved ? "moved" : "left where it was put");
+        for (const auto& [key, value] : { std::pair { "x", "900" }, { "y", "700" }, { "Width", "580" }, { "Height", "187" } })
+            WritePrivateProfileString("Help", key, value, "Explorer.ini");
+        {
+            korrel::OmvarHelpWindow window(m_help);
+            ASSERT_TRUE(window.CreateHidden(nullptr));
+            if (moved)
+                window.MoveWindow(300, 400, 580, 187);
+            window.DestroyWindow();
+        }
+        EXPECT_EQ(GetPrivateProfileInt("Help", "x", -1, "Explorer.ini"), moved ? 300u : 900u);
+        EXPECT_EQ(GetPrivateProfileInt("Help", "y", -1, "Explorer.ini"), moved ? 400u : 700u);
+    }
+}
+
 } // namespace
