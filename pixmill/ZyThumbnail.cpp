@@ -96,6 +96,19 @@ bool IsAccessError(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// Why gdbm could not open the store for writing.
+StoreTrouble OpenTrouble(gdbm_error failure, int error)
+{
+    // gdbm's lock is taken by whoever writes the store: the browser while it is active, or a tool.
+    if (failure == GDBM_CANT_BE_WRITER || failure == GDBM_CANT_BE_READER)
+        return StoreTrouble::Held;
+    if (IsAccessError(error))
+        return StoreTrouble::NotWritable;
+    if (IsSpaceError(error))
+        return StoreTrouble::OutOfSpace;
+    return StoreTrouble::Unopened;
+}
+
 // Compaction writes the store anew into "<store>.XXXXXX" (six letters or digits) beside it and
 // renames that over the store; a compaction that fails or is killed leaves it behind.
 bool IsCompactionFile(std::string_view name, std::string_view store)
@@ -131,14 +144,14 @@ int ZyThumbnail::Open(const char* name)
     m_trouble = StoreTrouble::None;
     m_troubleError = 0;
     m_host = ZyHostPath(m_name, "", win32::PathAccess::WriteThrough);
-    if (m_host.empty())
+    if (m_host.empty()) {
+        SetTrouble(StoreTrouble::NotWritable, EACCES); // it would be written outside its drive
         return 0;
+    }
     RemoveCompactionLeftovers();
     errno = 0;
     if (!OpenHost()) {
-        int const error = gdbm_errno == GDBM_FILE_OPEN_ERROR ? errno : 0;
-        if (IsAccessError(error))
-            SetTrouble(StoreTrouble::NotWritable, error);
+        SetTrouble(OpenTrouble(gdbm_errno, errno), errno);
         return 0;
     }
     std::size_t cache = kThumbCacheSize;

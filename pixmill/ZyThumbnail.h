@@ -44,6 +44,8 @@ enum class StoreTrouble {
     None,
     OutOfSpace, // the disk (or the file-size limit) leaves no room for another preview
     NotWritable, // the store's folder or file cannot be written
+    Held, // another program has the store open for writing
+    Unopened, // the store file could not be opened for another reason
 };
 
 class ZyThumbnail {
@@ -62,7 +64,7 @@ public:
     ZyThumbnail& operator=(const ZyThumbnail&) = delete;
 
     // 1 when open, 0 for an empty or over-long name or a file that cannot be opened (the browser
-    // holds it, or it is not writable).
+    // holds it, or it is not writable); the trouble then says why.
     int Open(const char* name);
     // Closes the file and saves and empties the index.
     void Close();

@@ -520,15 +520,30 @@ void CFesk2Dlg::ClearLowerCounter()
 
 void CFesk2Dlg::TellStoreTrouble()
 {
-    std::string const folder = std::filesystem::path(m_store.HostPath()).parent_path().string();
+    std::string const file = m_store.HostPath();
+    std::string const folder = std::filesystem::path(file).parent_path().string();
+    int const error = m_store.TroubleError();
+    std::string const reason = error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string();
     std::string text;
-    if (m_store.Trouble() == StoreTrouble::OutOfSpace) {
+    switch (m_store.Trouble()) {
+    case StoreTrouble::OutOfSpace:
         text = "Pixmill stopped making previews: the disk that holds them has no room left.\n\n" + folder
             + "\n\nThe previews made so far are kept. Free some space on that disk and scan again.";
-    } else {
-        text = "Pixmill cannot keep any previews: the folder that holds them cannot be written ("
-            + std::string(std::strerror(m_store.TroubleError())) + ").\n\n" + folder
-            + "\n\nNo previews are made, and the list of your files is not saved, until it can be written.";
+        break;
+    case StoreTrouble::Held:
+        text = "Pixmill cannot keep any previews now: another program is writing to the file that holds them.\n\n"
+            + file
+            + "\n\nNo previews were made, and the ones made before are kept. Scan again once that program has "
+              "let go of the file.";
+        break;
+    case StoreTrouble::Unopened:
+        text = "Pixmill cannot keep any previews: the file that holds them cannot be opened" + reason + ".\n\n" + file
+            + "\n\nNo previews are made until it can be opened.";
+        break;
+    default:
+        text = "Pixmill cannot keep any previews: the folder that holds them cannot be written" + reason + ".\n\n"
+            + folder + "\n\nNo previews are made, and the list of your files is not saved, until it can be written.";
+        break;
     }
     m_link.SetHeartbeat(-1);
     MessageBox(text.c_str(), kProgramTitle, MB_ICONWARNING | MB_OK);
@@ -581,7 +596,8 @@ void CFesk2Dlg::OnScan()
     RedrawViewer();
     viewer.FindPageRect(walker.pageRect);
 
-    // A store that took no more previews is looked at again: space may have been freed since.
+    // A store that took no more previews, or could not be opened, is looked at again: space may
+    // have been freed since, or the program that held the store let go of it.
     if (m_store.Trouble() != StoreTrouble::None) {
         m_store.Open(suite::kThumbStore.file);
         RebuildLostIndex();

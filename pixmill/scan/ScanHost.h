@@ -26,6 +26,7 @@ public:
     virtual std::optional<std::uint64_t> StoreDriveFreeBytes() = 0;
     // True when the user goes on although the disk is nearly full.
     virtual bool ContinueOnLowDisk() = 0;
-    // Tells the user why the store takes no more previews (no room left, cannot be written).
+    // Tells the user why the store takes no previews (no room left, cannot be written, held by another
+    // program).
     virtual void TellStoreTrouble() = 0;
 };

@@ -494,6 +494,91 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
     }
 }
 
+// Another program writing the store (the browser not yet in the background, a tool): a scan
+// stores nothing, so it does not run; the user is told once why, nothing stored is touched, and a
+// later scan of the same run works once the other writer let go.
+TEST_F(ScanDialogTest, AStoreHeldByAnotherWriterIsToldOnceAndALaterScanWorksOnceItIsLetGo)
+{
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    {
+        RecordingDialog first(DialogSetup());
+        Run(first, true);
+    }
+    auto const letterRecord = [] {
+        ZyThumbnail store;
+        std::uint32_t key = 0;
+        if (store.Open(suite::kThumbStore.file) != 1 || store.Index().Lookup("c:\\docs\\letter.txt", key) != 0)
+            return std::vector<std::uint8_t> {};
+        return store.FetchRecord(key).value_or(std::vector<std::uint8_t> {});
+    };
+    std::vector<std::uint8_t> const letterBefore = letterRecord();
+    ASSERT_FALSE(letterBefore.empty());
+    // Changed since: the scan that runs makes its preview again.
+    std::string const letter = m_drive.C() + "/Docs/letter.txt";
+    TempDrive::WriteHostFile(letter, "Another text\r\n");
+    std::filesystem::last_write_time(letter, std::filesystem::last_write_time(letter) + std::chrono::seconds(5));
+
+    auto const storeFiles = [&] {
+        std::vector<std::string> files;
+        for (const char* name : { "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            files.push_back(TempDrive::HostExists(commonFiles + "/" + name) ? TempDrive::ReadHostFile(commonFiles + "/" + name) : "");
+        return files;
+    };
+    std::vector<std::string> const filesBefore = storeFiles();
+    GDBM_FILE held = gdbm_open((commonFiles + "/Thumbs.zydb").c_str(), 512, GDBM_WRITER, 0, nullptr);
+    ASSERT_NE(held, nullptr);
+
+    BoxAnswers answers({ IDOK });
+    std::vector<std::string> filesWhileHeld;
+    std::vector<std::string> statusesWhileHeld;
+    std::vector<std::string> statuses;
+    int added = -1;
+    {
+        RecordingDialog dialog(DialogSetup());
+        int scans = 0;
+        ui::SetIdleHook([&] {
+            if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
+                return;
+            if (scans == 0) {
+                ++scans;
+                ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+            } else if (scans == 1 && !dialog.statuses.empty()) {
+                filesWhileHeld = storeFiles();
+                statusesWhileHeld = dialog.statuses;
+                gdbm_close(held);
+                held = nullptr;
+                ++scans;
+                ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+            } else if (scans == 2 && dialog.statuses.size() > statusesWhileHeld.size()) {
+                ++scans;
+                ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        dialog.DoModal();
+        ui::SetIdleHook(nullptr);
+        statuses = dialog.statuses;
+        added = dialog.GetAddedPreviews();
+    }
+    if (held)
+        gdbm_close(held);
+
+    EXPECT_EQ(statusesWhileHeld, std::vector<std::string> { "Operation Aborted." });
+    EXPECT_EQ(filesWhileHeld, filesBefore);
+    std::vector<std::string> const asked = answers.Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("Pixmill cannot keep any previews now: another program is writing to the file "
+                                     "that holds them."))
+        << asked[0];
+    EXPECT_EQ(statuses,
+        (std::vector<std::string> { "Operation Aborted.", kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
+    EXPECT_EQ(added, 1);
+    std::vector<std::uint8_t> const letterAfter = letterRecord();
+    EXPECT_FALSE(letterAfter.empty());
+    EXPECT_NE(letterAfter, letterBefore);
+    for (const char* path : { "c:\\docs\\notes.txt", "c:\\docs\\deeper\\plan.txt" })
+        EXPECT_TRUE(HasPreview(path)) << path;
+}
+
 TEST_F(ScanDialogTest, ALostOrDamagedIndexIsRebuiltFromTheRecordsInsteadOfRenderingAgain)
 {
     std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";

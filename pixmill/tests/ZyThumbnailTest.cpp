@@ -451,7 +451,7 @@ TEST_F(ZyThumbnailTest, CompactionLeavesNoCopyBehindAndOneLeftByAKilledCompactio
 namespace {
 
 // A second process holding the store for writing (the browser, another generator): the store is
-// neither opened nor taken for damaged, so nothing of it is set aside.
+// neither opened nor taken for damaged, so nothing of it is set aside, and it says it is held.
 TEST_F(ZyThumbnailTest, AStoreHeldByAnotherWriterIsNeitherOpenedNorSetAside)
 {
     {
@@ -490,7 +490,7 @@ TEST_F(ZyThumbnailTest, AStoreHeldByAnotherWriterIsNeitherOpenedNorSetAside)
     ZyThumbnail store;
     EXPECT_EQ(store.Open(suite::kThumbStore.file), 0);
     EXPECT_FALSE(store.IsOpen());
-    EXPECT_EQ(store.Trouble(), StoreTrouble::None);
+    EXPECT_EQ(store.Trouble(), StoreTrouble::Held);
     zoltThumbDatabase browser;
     EXPECT_EQ(browser.Open(zoltThumbDatabase::kStorePath), 0);
     EXPECT_FALSE(browser.IsOpen());
@@ -502,6 +502,7 @@ TEST_F(ZyThumbnailTest, AStoreHeldByAnotherWriterIsNeitherOpenedNorSetAside)
     int status = 0;
     ASSERT_EQ(waitpid(holder, &status, 0), holder);
     ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+    EXPECT_EQ(store.Trouble(), StoreTrouble::None);
     std::uint32_t key = 0;
     ASSERT_EQ(store.Index().Lookup("C:\\Docs\\Letter.txt", key), 0);
     EXPECT_TRUE(store.FetchRecord(key));
