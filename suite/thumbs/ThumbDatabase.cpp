@@ -72,13 +72,14 @@ int zoltThumbDatabase::Open(const char* storePath)
 
 int zoltThumbDatabase::Close()
 {
+    int result = 0;
     if (m_database) {
-        m_index.Save(m_indexBase);
+        result = m_index.Save(m_indexBase);
         m_index.RemoveAll();
         gdbm_close(m_database);
         m_database = nullptr;
     }
-    return 0;
+    return result;
 }
 
 void zoltThumbDatabase::Empty()

@@ -38,7 +38,9 @@ public:
     // closed first, so there is only ever one handle and one loaded index. 1 when open; 0 for an
     // empty or over-long path or a file gdbm cannot open.
     int Open(const char* storePath);
-    // Saves and empties the index and closes the file. 0.
+    // Saves and empties the index and closes the file. 0, or 1 when the index could not be saved:
+    // the file on disk then stays as it was (and the writer's journal with it), without the paths
+    // listed since Open.
     int Close();
     bool IsOpen() const { return m_database != nullptr; }
 

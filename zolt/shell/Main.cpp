@@ -51,6 +51,14 @@ void LogTime()
     DebugLog("\r\nTime is now: %s\r\n", CTime::GetCurrentTime().Format("%#c").c_str());
 }
 
+// A failed save leaves the index on disk as it was, without the thumbnails listed since it was
+// opened (they are made again when next needed); the log says so.
+void CloseThumbnailStore()
+{
+    if (TheThumbDatabase().Close() != 0)
+        DebugLog("\r\nCould not write %s.idx", zoltThumbDatabase::kIndexBase);
+}
+
 HFONT MainFont(const char* face, int height, int weight)
 {
     return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -658,7 +666,7 @@ void zoltMain::OnActivateApp()
 void zoltMain::OnDeactivateApp()
 {
     frames.rendering = 0;
-    TheThumbDatabase().Close();
+    CloseThumbnailStore();
 }
 
 void zoltMain::Restore()
@@ -694,4 +702,6 @@ void zoltMain::Close()
     // Logs its own closing lines as it frees each list.
     TheResourcer().Close();
     TheSoundManager().Close();
+    // Closed here, while the log is still written, rather than as the program's statics go.
+    CloseThumbnailStore();
 }

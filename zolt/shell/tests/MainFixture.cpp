@@ -5,6 +5,8 @@
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/EventSlot.h"
 
+#include "suite/thumbs/ThumbDatabase.h"
+
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 
@@ -52,6 +54,9 @@ MainTest::~MainTest()
 {
     RemoveBoxes();
     m_main.reset();
+    // Activation opened the program's store: it is closed while this test's drive is current,
+    // so that its index is saved there and not over the next test's.
+    TheThumbDatabase().Close();
     TheDatabaseManager().Close();
     FileSystemRoot::ForgetFirstRoot();
     m_installed.reset();

@@ -12,6 +12,8 @@
 #include "zolt/world/PropElement.h"
 #include "zolt/world/User.h"
 
+#include "suite/thumbs/ThumbDatabase.h"
+
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/virtual/VirtualFileElement.h"
@@ -26,7 +28,9 @@
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
 #include "platform/display/VirtualKeys.h"
+#include "platform/win32/Files.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -640,6 +644,50 @@ TEST_F(MainTest, ActivationRescansUnlessACorridorIsOpen)
     EXPECT_EQ(main.deferred.State(), zoltMain::kStateNone);
     EXPECT_EQ(CountDialogs(main, DIALOG_DBUPDATE), 0);
     EXPECT_TRUE(m_places.journal.Has("browser.OnActivateApp"));
+}
+
+// The thumbnail index is saved whenever the store closes: as the program goes to the background
+// and at its end. A save that fails keeps the index on disk whole and is logged.
+TEST_F(MainTest, AThumbnailIndexThatCannotBeSavedAtCloseStaysWholeOnDiskAndIsLogged)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    const std::filesystem::path index = m_machine / "C" / "Program Files" / "Tarvik" / "Common Files" / "Thumbs.idx";
+    zoltThumbIndex earlier;
+    earlier.Add("C:\\Pics\\Earlier.bmp", 7);
+    ASSERT_EQ(earlier.Save(zoltThumbDatabase::kIndexBase), 0);
+    const auto indexBytes = [&] {
+        std::ifstream in(index, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = indexBytes();
+    const std::string logged = "\r\nCould not write ..\\Common Files\\Thumbs.idx";
+    struct Case {
+        const char* when;
+        std::function<void(zoltMain&)> close;
+    };
+    const Case cases[] {
+        { "deactivation", [](zoltMain& m) { m.OnDeactivateApp(); } },
+        { "program end", [](zoltMain& m) { m.Close(); } }, // last: the main object is done with
+    };
+    std::size_t linesExpected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        main.OnActivateApp();
+        ASSERT_TRUE(TheThumbDatabase().IsOpen());
+        TheThumbDatabase().Index().Add("C:\\Pics\\Listed now.bmp", 8);
+        win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+        c.close(main);
+        EXPECT_EQ(win32::PendingFileFaults(win32::FileOperation::Write), 0u); // the save met it
+        win32::ClearFileFaults();
+        EXPECT_FALSE(TheThumbDatabase().IsOpen());
+        EXPECT_EQ(indexBytes(), before);
+        const std::string log = LogText();
+        std::size_t count = 0;
+        for (std::size_t at = log.find(logged); at != std::string::npos; at = log.find(logged, at + 1))
+            ++count;
+        EXPECT_EQ(count, ++linesExpected);
+    }
 }
 
 TEST_F(MainTest, AResetBuildsTheWorldAnewAndAsksForTheNameAgain)
