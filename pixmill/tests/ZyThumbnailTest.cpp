@@ -21,6 +21,7 @@
 #include "testkit/SeededRandom.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -506,6 +507,20 @@ TEST_F(ZyThumbnailTest, AStoreHeldByAnotherWriterIsNeitherOpenedNorSetAside)
     std::uint32_t key = 0;
     ASSERT_EQ(store.Index().Lookup("C:\\Docs\\Letter.txt", key), 0);
     EXPECT_TRUE(store.FetchRecord(key));
+}
+
+// A store that cannot be opened for a reason of its own (a folder stands where it goes) says so,
+// with the system's reason, instead of seeming merely closed; nothing there is set aside.
+TEST_F(ZyThumbnailTest, AStoreThatCannotBeOpenedSaysWhy)
+{
+    std::filesystem::create_directories(Common("Thumbs.zydb") + "/in the way");
+    ZyThumbnail store;
+    EXPECT_EQ(store.Open(suite::kThumbStore.file), 0);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.Trouble(), StoreTrouble::Unopened);
+    EXPECT_EQ(store.TroubleError(), EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(Common("Thumbs.zydb") + "/in the way"));
+    EXPECT_FALSE(TempDrive::HostExists(Common("Thumbs.zydb.bad")));
 }
 
 // An index that cannot be written at Close (a folder stands where it goes): the journal stays, so
