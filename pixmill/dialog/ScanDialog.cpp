@@ -520,8 +520,11 @@ void CFesk2Dlg::ClearLowerCounter()
 
 void CFesk2Dlg::TellStoreTrouble()
 {
-    std::string const file = m_store.HostPath();
-    std::string const folder = std::filesystem::path(file).parent_path().string();
+    // Where the user can find it: the store's host path is relative to the program's folder.
+    std::error_code ignored;
+    std::filesystem::path const path = std::filesystem::absolute(m_store.HostPath(), ignored).lexically_normal();
+    std::string const file = path.string();
+    std::string const folder = path.parent_path().string();
     int const error = m_store.TroubleError();
     std::string const reason = error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string();
     std::string text;

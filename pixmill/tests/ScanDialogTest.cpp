@@ -569,6 +569,7 @@ TEST_F(ScanDialogTest, AStoreHeldByAnotherWriterIsToldOnceAndALaterScanWorksOnce
     EXPECT_TRUE(asked[0].starts_with("Pixmill cannot keep any previews now: another program is writing to the file "
                                      "that holds them."))
         << asked[0];
+    EXPECT_NE(asked[0].find("\n\n" + commonFiles + "/Thumbs.zydb\n\n"), std::string::npos) << asked[0]; // where it is
     EXPECT_EQ(statuses,
         (std::vector<std::string> { "Operation Aborted.", kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
     EXPECT_EQ(added, 1);
