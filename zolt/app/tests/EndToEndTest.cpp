@@ -116,6 +116,60 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
     fs::remove_all(base);
 }
 
+// The host ends the browser while the question after a crash is up: with its X server gone, or with
+// a request to end (a logout) that nobody at the screen answers. The question is answered with its
+// default (No: the databases are kept) and the program goes on to its normal shutdown, which removes
+// the crash marker, instead of waiting until it is ended from outside.
+TEST(EndToEnd, TheStagedBrowserEndedAtItsCrashQuestionGoesThroughItsShutdown)
+{
+    if (!testkit::OnPath("Xvfb") || !testkit::OnPath("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (tools/setup-deps.sh installs them)";
+    for (const bool serverGone : { true, false }) {
+        SCOPED_TRACE(serverGone ? "the X server gone" : "a request to end");
+        char pattern[] = "/tmp/zolt-crashquit-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const fs::path base = pattern;
+        for (const char* folder : { "data", "run", "home", "fb" })
+            fs::create_directories(base / folder);
+        fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+        testkit::VirtualServer server(base / "fb");
+        ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
+        const std::string display = server.Display();
+        WriteBrowserSettings(base);
+        // The marker an earlier run that did not end left.
+        const fs::path program = base / "data/tarvik/C/Program Files/Tarvik/Zolt";
+        fs::create_directories(program);
+        std::ofstream(program / "Crash.txt").flush();
+
+        ChildProcess zolt;
+        zolt.Start([&] { ExecStagedSuite(base, display); });
+        bool asked = false;
+        const auto end = Clock::now() + std::chrono::seconds(120);
+        while (!asked && Clock::now() < end) {
+            std::string found;
+            // On the screen: its window is no longer being mapped, a wait the server's going would
+            // leave unanswered inside SDL.
+            server.Run({ "xdotool", "search", "--onlyvisible", "--name", "^Crash Detection$" }, &found);
+            asked = !found.empty();
+            if (!asked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(asked) << "the crash question did not come";
+
+        if (serverGone)
+            server.Stop();
+        else
+            kill(zolt.Pid(), SIGTERM);
+        EXPECT_EQ(zolt.Wait(std::chrono::seconds(120)), 0) << "it did not end through its own shutdown";
+        EXPECT_FALSE(fs::exists(program / "Crash.txt"));
+        std::ifstream log(program / "zolt.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), {});
+        EXPECT_EQ(text.find("Deleting databases"), std::string::npos) << "the question was answered Yes";
+        EXPECT_NE(text.find("----> Quib exited okay!"), std::string::npos) << text;
+        fs::remove_all(base);
+    }
+}
+
 TEST(EndToEnd, AMissingArtworkStoreEndsWithItsNumberedBoxAndACleanExit)
 {
     char pattern[] = "/tmp/zolt-nostore-XXXXXX";
