@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class rtzyDirect3D3;
 class rtzyDirect3DDevice3;
@@ -183,6 +184,9 @@ public:
     void OnMouseMove(UINT flags, int x, int y);
     void OnLButtonDown(UINT flags, int x, int y);
     void OnLButtonDblClk(UINT flags, int x, int y);
+    // Keeps a left press's click point for the next pass's held buttons.
+    void NotePress(POINT at);
+    static constexpr std::size_t kPressesKeptPerPass = 8;
     void OnLButtonUp(UINT flags, int x, int y);
     void OnRButtonDown(UINT flags, int x, int y);
     void OnKeyDown(UINT character, UINT repeatCount, UINT flags);
@@ -270,6 +274,9 @@ private:
     bool m_demoKeyHeld = false;
     bool m_exitKeysHeld = false;
     bool m_shiftLastPass = false;
+    // The pointer's click point at each left press since the last pass, so that the held
+    // buttons judge a quick click where it was made, not where the pointer has gone since.
+    std::vector<POINT> m_pressesSincePass;
     // Escape as this pass read it; the panel asks for it here, as the keyboard keeps a quick press
     // only for its first reader.
     bool m_escapePressed = false;

@@ -49,6 +49,13 @@ bool zoltMain::HitTestControls(int x, int y)
     return OfferToControls(controls, [&](zoltControl& control) { return control.HitTest(x, y, 0, 0); });
 }
 
+void zoltMain::NotePress(POINT at)
+{
+    // Presses come far faster than passes only from a runaway source; a pass needs few.
+    if (m_pressesSincePass.size() < kPressesKeptPerPass)
+        m_pressesSincePass.push_back(at);
+}
+
 void zoltMain::OnMouseMove(UINT, int x, int y)
 {
     if (deferred.State() == kStateClosing || !pointer)
@@ -64,6 +71,7 @@ void zoltMain::OnLButtonDown(UINT, int x, int y)
         return;
     pointer->OnLButtonDown(x, y);
     const POINT hotSpot = pointer->GetHotSpot();
+    NotePress(hotSpot);
     const int mode = pointer->GetMode();
     if (!OfferToControls(
             controls, [&](zoltControl& control) { return control.OnLButtonDown(mode, hotSpot.x, hotSpot.y, 0, 0); }))
@@ -75,6 +83,8 @@ void zoltMain::OnLButtonDblClk(UINT, int, int)
     if (!pointer)
         return;
     const POINT hotSpot = pointer->GetHotSpot();
+    // The second press of a double click is a press for the held buttons too.
+    NotePress(hotSpot);
     const int mode = pointer->GetMode();
     if (!OfferToControls(controls,
             [&](zoltControl& control) { return control.OnLButtonDblClk(mode, hotSpot.x, hotSpot.y, 0, 0); }))

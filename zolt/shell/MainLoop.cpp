@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -215,9 +217,18 @@ void zoltMain::HandleInput()
 
     // A click shorter than a pass (a touchpad's tap) is offered as a press held over one pass, so
     // it reaches the controls as a held press does. Read on every pass, so it counts only once.
+    // A press made since the last pass is offered where it was made: the pointer may have moved
+    // on at once, and each of two quick clicks counts. Later passes follow the pointer while the
+    // button stays down.
+    const std::vector<POINT> presses = std::exchange(m_pressesSincePass, {});
     if (host.KeyPressed(VK_LBUTTON) && pointer) {
-        const POINT hotSpot = pointer->GetHotSpot();
-        OfferToControls(controls, [&](zoltControl& control) { return control.LButtonDown(hotSpot.x, hotSpot.y, 0, 0); });
+        const auto offer = [&](POINT at) {
+            OfferToControls(controls, [&](zoltControl& control) { return control.LButtonDown(at.x, at.y, 0, 0); });
+        };
+        if (presses.empty())
+            offer(pointer->GetHotSpot());
+        for (const POINT& at : presses)
+            offer(at);
     }
 }
 

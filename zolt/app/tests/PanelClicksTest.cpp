@@ -4,7 +4,8 @@
 // drawn centre of the opening tutorials' buttons, which answer them). The panel's buttons are
 // clicked in the pointer's tips mode, where a click asks for the button's tip (logged with its
 // number) and does nothing else. The face picker beside the panel turns only when its arrow is
-// clicked, not under a resting pointer, and a click on a title turns the panel to that face.
+// clicked, not under a resting pointer, and a click on a title turns the panel to that face; both
+// clicks count where they were made though the pointer moves away at once.
 
 #include "zolt/app/tests/StagedSuiteChild.h"
 #include "testkit/VirtualScreen.h"
@@ -232,10 +233,11 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     EXPECT_EQ(drum(), resting) << "the drum turned under a resting pointer";
     input.MovePointer(forward.x, forward.y);
     std::this_thread::sleep_for(300ms);
+    // The hand moves on at once, as a quick click does, most likely before the program's next
+    // pass: the click still counts where it was made. A turn takes a few passes; the drum is read
+    // until it shows the next title at the top and again once it has come to rest.
     input.Click();
-    // The hand stays on the arrow a moment after the click. A turn takes a few passes; the drum is
-    // read until it shows the next title at the top and again once it has come to rest.
-    std::this_thread::sleep_for(300ms);
+    input.MovePointer(body.x, body.y);
     std::vector<std::uint32_t> turned = drum();
     for (int i = 0; i < 50 && turned == resting; ++i)
         turned = drum();
@@ -252,8 +254,8 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     input.MovePointer(newFace.x, newFace.y);
     std::this_thread::sleep_for(300ms);
     input.Click();
+    input.MovePointer(body.x, body.y);
     // Once the panel shows the face, the picker lights its title.
-    std::this_thread::sleep_for(300ms);
     std::vector<std::uint32_t> lit = drum();
     for (int i = 0; i < 50 && lit == turned; ++i)
         lit = drum();

@@ -72,9 +72,10 @@ public:
         ++clicks;
         return takesClicks;
     }
-    bool LButtonDown(int, int, int, int) override
+    bool LButtonDown(int x, int y, int, int) override
     {
         ++held;
+        heldAt.push_back({ x, y });
         return takesClicks;
     }
     bool OnLButtonDblClk(int, int, int, int, int) override
@@ -88,6 +89,7 @@ public:
     int draws = 0;
     int clicks = 0;
     int held = 0;
+    std::vector<POINT> heldAt;
     int doubleClicks = 0;
     bool takesClicks = false;
     std::function<void(CountingControl&)> onTick;

@@ -297,6 +297,80 @@ TEST_F(MainTest, ALeftClickBetweenTwoPassesIsOfferedToTheControlsForOnePassAHeld
     EXPECT_EQ(control->held, 3);
 }
 
+TEST_F(MainTest, APressReachesTheHeldButtonsWhereItWasMadeWhereverThePointerIsByThePass)
+{
+    constexpr POINT kArrow { 100, 100 };
+    constexpr POINT kAway { 300, 40 };
+    constexpr POINT kOther { 120, 60 };
+    enum class Act { Down,
+        DoubleDown,
+        Up,
+        MoveTo };
+    struct Step {
+        Act what;
+        POINT at;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        bool stillHeld;
+        std::vector<POINT> firstPass;
+    } cases[] = {
+        { "a click, the pointer moved on before the pass",
+            { { Act::Down, kArrow }, { Act::Up, kArrow }, { Act::MoveTo, kAway } }, false, { kArrow } },
+        { "a press dragged away before the pass", { { Act::Down, kArrow }, { Act::MoveTo, kAway } }, true, { kArrow } },
+        { "two clicks in one pass, each where it was made",
+            { { Act::Down, kArrow }, { Act::Up, kArrow }, { Act::MoveTo, kOther }, { Act::DoubleDown, kOther },
+                { Act::Up, kOther }, { Act::MoveTo, kAway } },
+            false, { kArrow, kOther } },
+    };
+    zoltMain& main = Main();
+    PlacePointer(0, 0);
+    // The pointer put with its click point there, as the mouse puts it.
+    const auto pointAt = [&](POINT at) {
+        const POINT offset = main.pointer->GetHotSpotOffset();
+        PlacePointer(at.x - offset.x, at.y - offset.y);
+        ASSERT_EQ(main.pointer->GetHotSpot().x, at.x);
+        ASSERT_EQ(main.pointer->GetHotSpot().y, at.y);
+    };
+    auto* control = new CountingControl;
+    main.AddControl(control);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        control->heldAt.clear();
+        for (const Step& step : c.steps) {
+            pointAt(step.at);
+            if (step.what == Act::Down)
+                main.OnLButtonDown(display::MK_LBUTTON, step.at.x, step.at.y);
+            else if (step.what == Act::DoubleDown)
+                main.OnLButtonDblClk(display::MK_LBUTTON, step.at.x, step.at.y);
+            else if (step.what == Act::Up)
+                main.OnLButtonUp(0, step.at.x, step.at.y);
+        }
+        m_host.taps = { int(VK_LBUTTON) };
+        if (c.stillHeld)
+            m_host.keys = { int(VK_LBUTTON) };
+        Pass();
+        ASSERT_EQ(control->heldAt.size(), c.firstPass.size());
+        for (std::size_t i = 0; i < c.firstPass.size(); ++i) {
+            EXPECT_EQ(control->heldAt[i].x, c.firstPass[i].x) << i;
+            EXPECT_EQ(control->heldAt[i].y, c.firstPass[i].y) << i;
+        }
+        // The next pass: a held button goes on where the pointer is now; a let-go one is done.
+        control->heldAt.clear();
+        Pass();
+        if (c.stillHeld) {
+            ASSERT_EQ(control->heldAt.size(), 1u);
+            EXPECT_EQ(control->heldAt[0].x, kAway.x);
+            EXPECT_EQ(control->heldAt[0].y, kAway.y);
+        } else {
+            EXPECT_TRUE(control->heldAt.empty());
+        }
+        m_host.keys.clear();
+        Pass();
+    }
+}
+
 TEST_F(MainTest, TheProgramsHostSeesATapThatEndedBeforeItAsked)
 {
     auto& script = static_cast<display::HeadlessBackend&>(display::Get().backend());
