@@ -18,14 +18,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace display {
 namespace {
+
+// A busy X server can refuse a connection for a moment right after it took others (a session
+// starting several programs at once): the start asks again for this long before it gives up.
+constexpr auto kConnectionRetryTime = std::chrono::seconds(3);
+constexpr auto kConnectionRetryPause = std::chrono::milliseconds(100);
 
 UINT VirtualKeyOf(SDL_Keycode key)
 {
@@ -138,6 +145,22 @@ void AppendCharacters(const char* text, std::deque<Event>& out, DWORD time)
 
 class WindowBackend final : public Backend {
 public:
+    // SDL's video on a screen the user sees. Without a desktop session SDL falls back to drivers
+    // that show nothing: that is no screen, unless someone asked for such a driver by name.
+    static bool StartVideo()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        return true;
+    }
+
     bool Start()
     {
         // The display hands out the host's requests to end itself, whatever the back end.
@@ -155,19 +178,13 @@ public:
         bool started = false;
         {
             const NoSessionBusLaunch noLaunch;
-            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            const auto giveUp = std::chrono::steady_clock::now() + kConnectionRetryTime;
+            while (!(started = StartVideo()) && SDL_getenv("DISPLAY") != nullptr
+                && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(kConnectionRetryPause);
         }
         if (!started)
             return false;
-        // Without a desktop session SDL falls back to drivers that show nothing: that is no screen,
-        // unless someone asked for such a driver by name.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
-            && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return false;
-        }
         // After SDL's start, which puts Xlib's handler (ending the process) behind its own.
         KeepGoingOnXErrors();
         // The connection is known by a window of it; one never shown makes no request SDL waits on.

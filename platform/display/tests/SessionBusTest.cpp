@@ -1,7 +1,7 @@
 // The window back end's start on a virtual X server and the desktop's session bus: a session
 // without one starts none (the bus library would run dbus-launch, and the first window would wait
-// for it), and a session's own bus is still the one asked. Kept out of the unity batches for the X
-// headers' macros.
+// for it), and a session's own bus is still the one asked. A server that refuses the first
+// connection for a moment is asked again. Kept out of the unity batches for the X headers' macros.
 
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualScreen.h"
@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -185,6 +188,66 @@ TEST_F(SessionBus, ASessionsOwnBusIsStillAsked)
         EXPECT_FALSE(fs::exists(launched)) << Launches();
         EXPECT_FALSE(XServerHasALaunchedBus(server->Display()));
         fs::remove(socketPath);
+    }
+}
+
+// A display number far above those the test servers take for themselves, and free now.
+int UnusedDisplayNumber()
+{
+    for (int n = 700 + int(getpid() % 200); n < 1000; ++n)
+        if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+            return n;
+    return -1;
+}
+
+// The server the program is told of refuses the first connections (it is not there yet) and comes
+// up a moment later: the program asks again and starts; one that never comes ends it with its
+// message after a few seconds.
+TEST(ServerConnection, AServerThatComesUpAMomentLaterIsAskedAgain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "SDL's X drivers under AddressSanitizer";
+#endif
+    if (!testkit::OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
+    testkit::TempFolder folder("display_connection");
+    const fs::path runtime = folder / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const int number = UnusedDisplayNumber();
+    ASSERT_GT(number, 0);
+    const std::string name = ":" + std::to_string(number);
+    const auto start = [&](testkit::ChildProcess& helper) {
+        helper.Start([&] {
+            setenv("DISPLAY", name.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            execl(DISPLAY_START_HELPER, "tarvik_display_start_helper", static_cast<char*>(nullptr));
+        });
+    };
+
+    {
+        testkit::ChildProcess helper;
+        start(helper);
+        // The program has been refused by then, or is about to be.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        testkit::ChildProcess server;
+        server.Start([&] {
+            std::freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                static_cast<char*>(nullptr));
+        });
+        EXPECT_EQ(helper.Wait(std::chrono::seconds(60)), 0) << "the program gave up on the server";
+        server.Stop(SIGTERM);
+    }
+    {
+        testkit::ChildProcess helper;
+        const auto began = std::chrono::steady_clock::now();
+        start(helper);
+        EXPECT_EQ(helper.Wait(std::chrono::seconds(60)), 2) << "no server, yet the display started";
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
     }
 }
 
