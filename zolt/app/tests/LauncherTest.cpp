@@ -78,6 +78,7 @@ struct Started {
     std::string directory;
     std::string currentFolder;
     bool minimised { false };
+    std::vector<std::string> callsBefore; // what the main object had been told by then
     ULONG mask { 0 };
     DWORD size { 0 };
 };
@@ -102,6 +103,7 @@ protected:
             s.directory = info->lpDirectory != nullptr ? info->lpDirectory : "";
             s.currentFolder = win32::CurrentWindowsFolder();
             s.minimised = m_app->MainWindow() != nullptr && IsIconic(m_app->MainWindow()->GetSafeHwnd());
+            s.callsBefore = calls;
             s.mask = info->fMask;
             s.size = info->cbSize;
             started.push_back(s);
@@ -180,6 +182,9 @@ TEST_F(LauncherTest, AProgramGivenWithItsPathStartsInItsFolderAndTheBrowserComes
     EXPECT_EQ(started[0].file, "C:\\Docs\\letter.txt");
     EXPECT_EQ(started[0].currentFolder, "C:\\Docs");
     EXPECT_TRUE(started[0].minimised);
+    // Deactivated by then, so the browser has closed the thumbnail store the started program (the
+    // previewer) may write, instead of holding it until the messages are next handled.
+    EXPECT_EQ(started[0].callsBefore, std::vector<std::string> { "OnDeactivateApp" });
     EXPECT_EQ(started[0].mask, 0x440u);
     EXPECT_EQ(started[0].size, 60u);
     // Back in the program's folder right after the start; waited, then the back dialog.
