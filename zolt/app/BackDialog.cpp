@@ -73,7 +73,10 @@ BOOL zoltBackDialog::OnEraseBkgnd(CDC* dc)
 void zoltBackDialog::OnBack()
 {
     SendDlgItemMessage(kButtonId, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_pressed));
-    m_countdown = 1;
+    // Counted from the first click: another click, or a held Enter key's repeats, would otherwise
+    // start it again and keep the browser from coming back.
+    if (m_countdown == 0)
+        m_countdown = 1;
 }
 
 void zoltBackDialog::OnTimer(UINT_PTR id)

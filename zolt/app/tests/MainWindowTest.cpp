@@ -125,8 +125,15 @@ TEST_F(MainWindowTest, AFailedStartUpClosesTheWindowAndActivationIsIgnoredBefore
 TEST_F(MainWindowTest, TheBackDialogEndsOnceAboutASecondAfterTheFirstClick)
 {
     zoltAddAppResources(Zolt().c_str());
-    for (const int clicks : { 1, 2 }) {
-        SCOPED_TRACE(clicks);
+    // The idle pass of a second click (0: none); a pass is 10 ms. A later click (or a held Enter
+    // key's repeats) does not put the end off.
+    struct Case {
+        const char* name;
+        int secondClick;
+    };
+    const Case cases[] { { "one click", 0 }, { "a second click at once", 6 }, { "a second click half a second later", 53 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto window = Make(0);
         std::atomic<DWORD> now { 10000 };
         SetTimeSource([&] { return now.load(); });
@@ -138,7 +145,7 @@ TEST_F(MainWindowTest, TheBackDialogEndsOnceAboutASecondAfterTheFirstClick)
             HWND box = dialog.GetSafeHwnd();
             if (box == nullptr)
                 return;
-            if (idles == 3 || (clicks == 2 && idles == 6)) {
+            if (idles == 3 || idles == c.secondClick) {
                 if (clickedAt == 0)
                     clickedAt = now;
                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(zoltBackDialog::kButtonId, BN_CLICKED),
