@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +42,20 @@ void WriteBrowserSettings(const fs::path& base)
 using Clock = std::chrono::steady_clock;
 using testkit::ChildProcess;
 
+// A fresh folder for one staged run: "data" (the suite's drive), "run" (the runtime folder, the
+// owner's alone), "home" and "fb" (the virtual screen's pictures). Empty when it cannot be made.
+fs::path MakeRunFolder(std::string_view name)
+{
+    std::string pattern = "/tmp/zolt-" + std::string(name) + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    const fs::path base = pattern;
+    for (const char* folder : { "data", "run", "home", "fb" })
+        fs::create_directories(base / folder);
+    fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    return base;
+}
+
 void WriteScreen(const testkit::ScreenPixels& s, const fs::path& path)
 {
     std::vector<std::uint8_t> rgba;
@@ -58,12 +73,8 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
 {
     if (!testkit::OnPath("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
-    char pattern[] = "/tmp/zolt-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path base = pattern;
-    for (const char* folder : { "data", "run", "home", "fb" })
-        fs::create_directories(base / folder);
-    fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path base = MakeRunFolder("e2e");
+    ASSERT_FALSE(base.empty());
 
     testkit::VirtualServer server(base / "fb");
     ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
@@ -126,12 +137,8 @@ TEST(EndToEnd, TheStagedBrowserEndedAtItsCrashQuestionGoesThroughItsShutdown)
         GTEST_SKIP() << "Xvfb or xdotool is not installed (tools/setup-deps.sh installs them)";
     for (const bool serverGone : { true, false }) {
         SCOPED_TRACE(serverGone ? "the X server gone" : "a request to end");
-        char pattern[] = "/tmp/zolt-crashquit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const fs::path base = pattern;
-        for (const char* folder : { "data", "run", "home", "fb" })
-            fs::create_directories(base / folder);
-        fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+        const fs::path base = MakeRunFolder("crashquit");
+        ASSERT_FALSE(base.empty());
         testkit::VirtualServer server(base / "fb");
         ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
         const std::string display = server.Display();
@@ -172,12 +179,8 @@ TEST(EndToEnd, TheStagedBrowserEndedAtItsCrashQuestionGoesThroughItsShutdown)
 
 TEST(EndToEnd, AMissingArtworkStoreEndsWithItsNumberedBoxAndACleanExit)
 {
-    char pattern[] = "/tmp/zolt-nostore-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path base = pattern;
-    for (const char* folder : { "data", "run", "home" })
-        fs::create_directories(base / folder);
-    fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path base = MakeRunFolder("nostore");
+    ASSERT_FALSE(base.empty());
     auto environment = [&] {
         setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (base / "run").c_str(), 1);
@@ -270,12 +273,8 @@ TEST(EndToEnd, ADamagedSettingsFileStillShowsTheWholeFoyer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        char pattern[] = "/tmp/zolt-damaged-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const fs::path base = pattern;
-        for (const char* folder : { "data", "run", "home", "fb" })
-            fs::create_directories(base / folder);
-        fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+        const fs::path base = MakeRunFolder("damaged");
+        ASSERT_FALSE(base.empty());
         testkit::VirtualServer server(base / "fb", 800, 600);
         ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
         const std::string display = server.Display();
@@ -383,12 +382,8 @@ TEST(EndToEnd, AFirstStartGoesThroughTheSettingsAndTheBenchmarkToTheFoyer)
 {
     if (!testkit::OnPath("Xvfb") || !testkit::OnPath("xwininfo"))
         GTEST_SKIP() << "Xvfb or xwininfo is not installed (tools/setup-deps.sh installs them)";
-    char pattern[] = "/tmp/zolt-first-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path base = pattern;
-    for (const char* folder : { "data", "run", "home", "fb" })
-        fs::create_directories(base / folder);
-    fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path base = MakeRunFolder("first");
+    ASSERT_FALSE(base.empty());
     testkit::VirtualServer server(base / "fb", 1024, 768);
     ASSERT_FALSE(server.Display().empty()) << "the virtual X server did not start";
     const std::string display = server.Display();
