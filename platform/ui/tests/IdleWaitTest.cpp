@@ -3,6 +3,7 @@
 // it at once.
 
 #include "platform/ui/testing/HelperWindow.h"
+#include "platform/ui/tests/VirtualServerTests.h"
 #include "platform/win32/WindowRegistry.h"
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualScreen.h"
@@ -67,13 +68,9 @@ long long MillisecondsUntil(const fs::path& path, std::chrono::milliseconds limi
 
 TEST(IdleWait, AWaitingProgramSleepsYetInputPostsTimersAndTheHostReachItAtOnce)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
-    if (!testkit::OnPath("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
     static testkit::TempFolder runtime("ui-idle-runtime");
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    if (const std::string why = VirtualServerUnavailable(runtime); !why.empty())
+        GTEST_SKIP() << why;
     for (const bool windowManager : { false, true }) {
         SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
         testkit::TempFolder folder("ui-idle");

@@ -3,6 +3,7 @@
 // few seconds and without spinning on the dead connection.
 
 #include "platform/ui/testing/HelperWindow.h"
+#include "platform/ui/tests/VirtualServerTests.h"
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualScreen.h"
 
@@ -52,13 +53,9 @@ struct LostCase {
 
 TEST(LostServer, AProgramWhoseServerGoesAwayClosesItsMainWindowAndEndsWithoutSpinning)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
-    if (!testkit::OnPath("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
     static testkit::TempFolder runtime("ui-lost-runtime");
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    if (const std::string why = VirtualServerUnavailable(runtime); !why.empty())
+        GTEST_SKIP() << why;
     const LostCase cases[] = {
         { "waiting", false },
         { "waiting", true },

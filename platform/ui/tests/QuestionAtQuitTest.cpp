@@ -5,6 +5,7 @@
 
 #include "platform/display/HostQuit.h"
 #include "platform/ui/testing/HelperWindow.h"
+#include "platform/ui/tests/VirtualServerTests.h"
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
@@ -47,13 +48,9 @@ struct QuestionCase {
 
 TEST(QuestionAtQuit, AProgramToldToEndWithAQuestionUpGoesOnToItsShutdown)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
-    if (!testkit::OnPath("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
     static testkit::TempFolder runtime("ui-question-runtime");
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    if (const std::string why = VirtualServerUnavailable(runtime); !why.empty())
+        GTEST_SKIP() << why;
     const QuestionCase cases[] = {
         // The close path's "save?" and a start-up question (default No) standing for the program
         // before its main window exists: the program behind it is then asked to end again.

@@ -4,6 +4,7 @@
 // batches for the X headers' macros.
 
 #include "platform/ui/testing/HelperWindow.h"
+#include "platform/ui/tests/VirtualServerTests.h"
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualScreen.h"
 
@@ -102,13 +103,9 @@ int MapStateOf(const std::string& server, const char* name)
 
 TEST(UnmappedWindow, AProgramComesUpWhenTheWindowManagerDoesNotMapItsWindow)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
-    if (!testkit::OnPath("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
     static testkit::TempFolder runtime("ui-unmapped-runtime");
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    if (const std::string why = VirtualServerUnavailable(runtime); !why.empty())
+        GTEST_SKIP() << why;
     struct Case {
         const char* what;
         int dropped; // map requests the window manager loses
