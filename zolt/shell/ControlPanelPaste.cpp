@@ -17,6 +17,8 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
 
+#include "platform/win32/Files.h"
+
 namespace {
 
 constexpr int kFilmClosed = 169;
@@ -44,6 +46,11 @@ CString PastedItemName(const CString& clipPath)
     path.TrimRight('\\');
     const int slash = path.ReverseFind('\\');
     return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+bool NameTakenOnDisk(const CString& path)
+{
+    return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }
@@ -113,7 +120,10 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
         return;
     }
     const CString itemName = PastedItemName(clipPath);
-    if (FileElementList* children = target->GetChildList(); children && children->FindChildByName(itemName)) {
+    // The list only knows what the tree has read: a name taken on disk since (or hidden from the
+    // building) is in use too, and a paste never replaces anything unasked.
+    FileElementList* children = target->GetChildList();
+    if ((children && children->FindChildByName(itemName)) || NameTakenOnDisk(target->GetPath(true) + itemName)) {
         Notice("", "A file of that name already", "exists in this folder", "");
         DebugLog("\r\nFILE ALREADY EXISTS!!!");
         return;

@@ -12,6 +12,8 @@
 #include "fslib/types/FileFilter.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace zolt::test {
 namespace {
@@ -100,6 +102,32 @@ TEST_F(PanelPasteTest, RefusalsChangeNothing)
     EXPECT_TRUE(std::filesystem::exists(OnDisk("Work/a.txt")));
     EXPECT_TRUE(std::filesystem::exists(OnDisk("Docs/Foo/Sub/x.txt")));
     EXPECT_FALSE(std::filesystem::exists(OnDisk("Docs/Foo/Sub/Foo")));
+}
+
+TEST_F(PanelPasteTest, ANameTakenOnlyOnDiskIsRefusedAndTheFileKept)
+{
+    // The corridor's list was read before the file appeared on disk.
+    CFileElement* other = m_drive.Find("C:\\Other");
+    ASSERT_NE(other, nullptr);
+    other->ExpandChildren();
+    ASSERT_EQ(other->GetChildList()->FindChildByName("a.txt"), nullptr);
+    {
+        std::ofstream made(OnDisk("Other/a.txt"), std::ios::binary);
+        made << "kept as it was";
+    }
+    for (int data : { CMDDATA_FILM_DO_PASTECOPY, CMDDATA_FILM_DO_PASTEMOVE }) {
+        for (zoltDialog* old : Notices())
+            m_panel.controls.Delete(old);
+        Paste(data, "C:\\Work\\a.txt", "C:\\Other");
+        const auto notices = Notices();
+        ASSERT_EQ(notices.size(), 1U) << data;
+        EXPECT_EQ(notices[0]->Line(1).value_or(""), "A file of that name already") << data;
+        EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty()) << data;
+    }
+    std::ifstream kept(OnDisk("Other/a.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept as it was");
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Work/a.txt")));
+    EXPECT_FALSE(std::filesystem::exists(OnDisk("Scrapyard")));
 }
 
 TEST_F(PanelPasteTest, OutsideEveryCorridorOnlyTheNoticeShows)
