@@ -108,6 +108,19 @@ double ReadDecimal(const char* section, const char* key)
     return LeadingDecimal(TemplateValue(section, key)).value_or(0.0);
 }
 
+// A value outside the range in which the browser still works (a picker that never opens, a
+// panel that slides away for good, a view below the floor) is brought to the nearest end of it,
+// and the log says so.
+template<typename T>
+T Within(const char* key, T value, T lowest, T highest)
+{
+    const T kept = std::clamp(value, lowest, highest);
+    if (kept != value)
+        DebugLog("\r\nzolt.ini: %s=%g is out of range (%g to %g); %g is used", key, double(value), double(lowest),
+            double(highest), double(kept));
+    return kept;
+}
+
 HFONT MakeFont(int height, int weight)
 {
     return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -150,13 +163,13 @@ bool zoltResourcer::ReadSettings()
     brightness = ReadInt("Debug", "Brightness", 255);
     if (brightness > kBrightnessLimit)
         brightness = kBrightnessLimit;
-    filmControlScrollSpeed = ReadInt("Debug", "FilmControlScrollSpeed", 20);
-    clipCameraScrollSpeed = ReadInt("Debug", "ClipCameraScrollSpeed", 10);
-    clipCameraOffset = ReadInt("Debug", "ClipCameraOffset", 100);
-    travellingPreviewRes = ReadInt("Debug", "TravellingPreviewRes", 64);
-    pickerScrollRate = ReadInt("Debug", "PickerScrollRate", 4);
-    userAltitude = float(ReadDecimal("Debug", "UserAltitude"));
-    cameraAltitude = float(ReadDecimal("Debug", "CameraAltitude"));
+    filmControlScrollSpeed = Within("FilmControlScrollSpeed", ReadInt("Debug", "FilmControlScrollSpeed", 20), 1, 200);
+    clipCameraScrollSpeed = Within("ClipCameraScrollSpeed", ReadInt("Debug", "ClipCameraScrollSpeed", 10), 1, 200);
+    clipCameraOffset = Within("ClipCameraOffset", ReadInt("Debug", "ClipCameraOffset", 100), -400, 400);
+    travellingPreviewRes = Within("TravellingPreviewRes", ReadInt("Debug", "TravellingPreviewRes", 64), 16, 256);
+    pickerScrollRate = Within("PickerScrollRate", ReadInt("Debug", "PickerScrollRate", 4), 1, 100);
+    userAltitude = float(Within("UserAltitude", ReadDecimal("Debug", "UserAltitude"), -1.0, 1.5));
+    cameraAltitude = float(Within("CameraAltitude", ReadDecimal("Debug", "CameraAltitude"), 0.2, 2.5));
 
     directDrawDevice = ReadInt("Render", "DirectDrawDevice", 1);
     direct3DDevice = ReadInt("Render", "Direct3DDevice", 2);
@@ -167,15 +180,17 @@ bool zoltResourcer::ReadSettings()
     bilinearFiltering = ReadInt("Render", "BilinearFiltering", 1);
     dithering = ReadInt("Render", "Dithering", 1);
     sound = ReadInt("Render", "Sound", 1);
-    backClip = float(ReadDecimal("Render", "BackClip"));
+    backClip = float(Within("BackClip", ReadDecimal("Render", "BackClip"), 5.0, 1000.0));
 
     for (int mode = 0; mode < 5; ++mode) {
         const std::string number = std::to_string(mode + 1);
-        speed[mode] = std::min(ReadDecimal("Browser", ("Speed" + number).c_str()), kSpeedLimit);
-        accel[mode] = std::min(ReadDecimal("Browser", ("Accel" + number).c_str()), kAccelLimit);
+        const std::string speedKey = "Speed" + number;
+        const std::string accelKey = "Accel" + number;
+        speed[mode] = Within(speedKey.c_str(), ReadDecimal("Browser", speedKey.c_str()), kSlowestSpeed, kSpeedLimit);
+        accel[mode] = Within(accelKey.c_str(), ReadDecimal("Browser", accelKey.c_str()), kGentlestAccel, kAccelLimit);
     }
-    moveTo = ReadDecimal("Browser", "MoveTo");
-    friction = ReadDecimal("Browser", "Friction");
+    moveTo = Within("MoveTo", ReadDecimal("Browser", "MoveTo"), kSlowestSpeed, kSpeedLimit);
+    friction = Within("Friction", ReadDecimal("Browser", "Friction"), 0.0, 1.0);
 
     DeleteFonts();
     fontSmall = MakeFont(12, FW_NORMAL);

@@ -32,6 +32,9 @@ public:
     static constexpr int kBrightnessLimit = 255;
     static constexpr double kSpeedLimit = 12.0;
     static constexpr double kAccelLimit = 70.0;
+    // Below these the user can hardly move.
+    static constexpr double kSlowestSpeed = 0.1;
+    static constexpr double kGentlestAccel = 1.0;
     // Steps a successful Load gives the splash.
     static constexpr int kLoadSteps = 207;
     // Steps spread over the two sprite lists.

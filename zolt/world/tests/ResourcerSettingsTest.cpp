@@ -91,16 +91,34 @@ TEST_F(ResourcerSettingsTest, ProfileTable)
                 EXPECT_EQ(r.displayBitDepth, 16);
                 EXPECT_EQ(r.displayWidth, 640);
             } },
-        // Speeds and accelerations clamp above; below is kept.
+        // Speeds and accelerations are kept where the user can still walk: at most 12 and 70, at
+        // least 0.1 and 1.
         { "[Browser]\nSpeed1=1.5\nSpeed3=20\nAccel3=100\nAccel4=70\nSpeed5=-2\nMoveTo=0.25\nFriction= 3e-1\n",
             [](const zoltResourcer& r) {
                 EXPECT_EQ(r.speed[0], 1.5);
                 EXPECT_EQ(r.speed[2], 12.0);
                 EXPECT_EQ(r.accel[2], 70.0);
                 EXPECT_EQ(r.accel[3], 70.0);
-                EXPECT_EQ(r.speed[4], -2.0);
+                EXPECT_EQ(r.speed[4], 0.1);
                 EXPECT_EQ(r.moveTo, 0.25);
                 EXPECT_DOUBLE_EQ(r.friction, 0.3);
+            } },
+        // Values that would leave the user stuck come back into their working range: no view from
+        // far below the floor, a picker, film and camera that still slide, a friction of at most 1.
+        { "[Debug]\nUserAltitude=-1e9\nCameraAltitude=40\nPickerScrollRate=0\nFilmControlScrollSpeed=0\n"
+          "ClipCameraScrollSpeed=-3\nTravellingPreviewRes=100000\n[Render]\nBackClip=0\n[Browser]\nMoveTo=0\n"
+          "Friction=7\nAccel1=-5\n",
+            [](const zoltResourcer& r) {
+                EXPECT_FLOAT_EQ(r.userAltitude, -1.0f);
+                EXPECT_FLOAT_EQ(r.cameraAltitude, 2.5f);
+                EXPECT_EQ(r.pickerScrollRate, 1);
+                EXPECT_EQ(r.filmControlScrollSpeed, 1);
+                EXPECT_EQ(r.clipCameraScrollSpeed, 1);
+                EXPECT_EQ(r.travellingPreviewRes, 256);
+                EXPECT_EQ(r.backClip, 5.0f);
+                EXPECT_EQ(r.moveTo, 0.1);
+                EXPECT_EQ(r.friction, 1.0);
+                EXPECT_EQ(r.accel[0], 1.0);
             } },
         // Decimals: the leading number; unreadable or non-finite text reads as a fresh file has it.
         { "[Debug]\nUserAltitude=0.5m\nCameraAltitude=high\n[Render]\nBackClip=nan\n[Browser]\nSpeed2=inf\nAccel2=0\n",
@@ -109,7 +127,7 @@ TEST_F(ResourcerSettingsTest, ProfileTable)
                 EXPECT_FLOAT_EQ(r.cameraAltitude, 1.2f);
                 EXPECT_EQ(r.backClip, 60.0f);
                 EXPECT_EQ(r.speed[1], 4.470389);
-                EXPECT_EQ(r.accel[1], 0.0);
+                EXPECT_EQ(r.accel[1], 1.0);
             } },
         // No [Browser] section: every speed and acceleration, MoveTo and Friction as a fresh file.
         { "[Debug]\nBrightness=128\n[Render]\nBackClip=150.5\n",
