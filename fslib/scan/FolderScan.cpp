@@ -39,6 +39,7 @@ EntryRules EntryRules::For(const FileElementList& list)
     rules.programs = ToUpperAscii((GetWindowsFolder() + "\\Start Menu\\Programs").view());
     if (const std::string cache = win32::CacheFolder(); !cache.empty())
         rules.cache = CString(win32::WindowsPathOfHost(cache).value_or(std::string()));
+    rules.suiteFolders = SuiteOwnFolders();
     return rules;
 }
 
@@ -67,6 +68,12 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
     }
     if (directory && !cache.IsEmpty() && path == cache)
         return false;
+    if (directory && userLevel != 0) {
+        for (const CString& folder : suiteFolders) {
+            if (EqualsNoCase(path.view(), folder.view()))
+                return false;
+        }
+    }
     if (directory) {
         std::string upper = ToUpperAscii(path.view());
         if (upper.starts_with(startMenu) && !upper.starts_with(programs))
@@ -110,6 +117,8 @@ std::uint64_t EntryRules::Signature(const CString& folderPath) const
     hash.Add(startMenu);
     hash.Add(programs);
     hash.Add(cache.view());
+    for (const CString& folder : suiteFolders)
+        hash.Add(folder.view());
     hash.Add(filter != nullptr ? 1 : 0);
     if (filter != nullptr) {
         hash.Add(filter->GetAcceptAll());

@@ -7,8 +7,10 @@
 #include "fslib/util/TextCase.h"
 
 #include "platform/win32/Drives.h"
+#include "platform/win32/Environment.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Text.h"
 
@@ -30,6 +32,28 @@ CString GetWindowsFolder()
 int CompareNamesNoCase(const CString& a, const CString& b)
 {
     return ::lstrcmpi(a.c_str(), b.c_str());
+}
+
+std::vector<CString> SuiteOwnFolders()
+{
+    std::vector<std::string> hostFolders;
+    if (std::string dataRoot = win32::DataRoot(); !dataRoot.empty())
+        hostFolders.push_back(std::move(dataRoot));
+    for (const auto& drive : win32::DriveTable())
+        hostFolders.push_back(drive.hostRoot);
+    std::vector<CString> folders;
+    for (const std::string& host : hostFolders) {
+        for (const std::string& path : win32::WindowsPathsOfHost(host)) {
+            // "X:\" is a drive's own root, which is no folder of another drive.
+            if (path.size() <= 3)
+                continue;
+            const bool known = std::any_of(
+                folders.begin(), folders.end(), [&](const CString& folder) { return folder.view() == path; });
+            if (!known)
+                folders.emplace_back(path);
+        }
+    }
+    return folders;
 }
 
 namespace {
@@ -231,7 +255,9 @@ int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int insid
     CString path = givenPath;
     if (path.GetLength() > 0 && path.GetAt(path.GetLength() - 1) == '\\')
         path = path.Left(path.GetLength() - 1);
-    const auto& fixed = tables->GetFixedFolders();
+    std::vector<ProgramFolderEntry> fixed = tables->GetFixedFolders();
+    for (const CString& folder : SuiteOwnFolders())
+        fixed.push_back({ folder, 0, 0 });
     auto& programs = tables->GetProgramFolders();
 
     // The path and each folder above it, the bare drive left out.

@@ -7,12 +7,20 @@
 
 #include "platform/core/CString.h"
 
+#include <vector>
+
 #include "fslib/Forward.h"
 
 // 0 go on, 1 refused. Asks through the host's protected-folder dialog when the path is, or lies
 // in, a protected folder; with `inside`, also when a protected folder lies inside the path. The
 // tables are the program's (its first root's), whichever root is given.
 int CheckProtectedPath(const CString& path, FileSystemRoot* root, int inside);
+
+// The suite's own folders as the drives show them: its data root (which holds drive C:'s folder,
+// the databases and the drive table) and every drive's folder that lies inside another drive.
+// Guarded as the Windows folder is, and not listed below the expert level. Without a trailing
+// backslash; the bare drives are left out.
+std::vector<CString> SuiteOwnFolders();
 
 // The Windows folder, read once per program, without a trailing backslash.
 CString GetWindowsFolder();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fslib/Forward.h"
 
@@ -36,6 +37,8 @@ struct EntryRules {
     std::string programs;
     // The host's cache folder as a path of the drives, exact; empty when no drive holds it.
     CString cache;
+    // The suite's own folders, shown to experts only.
+    std::vector<CString> suiteFolders;
 };
 
 } // namespace fslib

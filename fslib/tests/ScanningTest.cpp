@@ -391,6 +391,60 @@ TEST_F(Scanning, ProtectedFoldersAskBeforeTheyChange)
     EXPECT_TRUE(m_host.Called("Protected Program Files"));
 }
 
+// The home drive D: holds the suite's data root and drive C:'s folder: both are guarded at every
+// level, and only an expert sees them listed.
+TEST_F(Scanning, TheSuitesOwnFoldersAreGuardedAndHiddenFromBeginners)
+{
+    std::filesystem::create_directories(m_temp / "data" / "tarvik");
+    std::ofstream(m_temp / "data" / "tarvik" / "drives.ini") << "[C]\n";
+    std::filesystem::create_directories(m_temp / "Docs");
+    win32::SetDriveTable({ win32::DriveInfo { 'C', (m_temp / "C").string(), DRIVE_FIXED, "HARD DISK", 0x1234 },
+        win32::DriveInfo { 'D', m_temp.Path().string(), DRIVE_FIXED, "HOME", 0x5678 } });
+    MakeRoot();
+    struct Case {
+        const char* path;
+        int inside;
+        const char* asked; // the question without the level, or "" for none
+    };
+    const Case cases[] = {
+        { "D:\\data\\tarvik\\drives.ini", 0, "Protected tarvik 1" },
+        { "D:\\data\\tarvik", 0, "Protected tarvik 1" },
+        { "D:\\C\\Windows\\zolt.ini", 0, "Protected C 1" },
+        { "D:\\data", 1, "Protected data 1" },
+        { "D:\\data", 0, "" },
+        { "D:\\Docs", 1, "" },
+        { "C:\\Work", 1, "" },
+    };
+    for (int level : { 1, 0 }) {
+        m_root->SetUserLevel(level);
+        for (const Case& c : cases) {
+            m_host.calls.clear();
+            m_host.protectedAnswers = { 6 };
+            const bool asks = c.asked[0] != 0;
+            EXPECT_EQ(CheckProtectedPath(c.path, m_root.get(), c.inside), asks ? 1 : 0) << c.path << " " << level;
+            const std::string asked = m_host.calls.empty() ? "" : m_host.calls.front();
+            EXPECT_EQ(asked, asks ? std::string(c.asked) + " " + std::to_string(level) : "") << c.path << " " << level;
+        }
+    }
+
+    auto names = [&](const char* folder) {
+        std::vector<std::string> listed;
+        CFileElement* element = Element(folder);
+        if (element == nullptr)
+            return listed;
+        element->Command(Cmd::Update, 0, 0);
+        for (POSITION pos = element->GetChildren()->GetHeadPosition(); pos;)
+            listed.push_back(element->GetChildList()->GetNext(pos)->GetNameRef().str());
+        return listed;
+    };
+    m_root->SetUserLevel(1);
+    EXPECT_EQ(names("D:\\"), (std::vector<std::string> { "data", "Docs" }));
+    EXPECT_TRUE(names("D:\\data").empty());
+    m_root->SetUserLevel(0);
+    EXPECT_EQ(names("D:\\"), (std::vector<std::string> { "C", "data", "Docs" }));
+    EXPECT_EQ(names("D:\\data"), (std::vector<std::string> { "tarvik" }));
+}
+
 TEST_F(Scanning, ExpertMarksLastAcrossARestart)
 {
     MakeFile("Apps\\Tool\\tool.exe", "x");

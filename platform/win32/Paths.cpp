@@ -505,6 +505,31 @@ std::optional<std::string> HostPathForOpen(std::string_view windowsPath, bool fo
     return HostPathOf(windowsPath, forWriting ? PathAccess::WriteThrough : PathAccess::Read);
 }
 
+namespace {
+
+std::string WindowsPathInDrive(const DriveInfo& drive, std::string_view hostPath)
+{
+    std::string_view rest = hostPath.substr(drive.hostRoot == "/" ? 0 : drive.hostRoot.size());
+    std::vector<std::string> names;
+    for (auto& name : SplitNames(rest))
+        names.push_back(HostNameToWindows(name));
+    std::vector<std::string> normalised;
+    AppendNormalised(normalised, names);
+    return JoinWindows(drive.letter, normalised);
+}
+
+}
+
+std::vector<std::string> WindowsPathsOfHost(std::string_view hostPath)
+{
+    std::vector<std::string> paths;
+    for (const auto& drive : DriveTable()) {
+        if (HostPathIsInside(hostPath, drive.hostRoot))
+            paths.push_back(WindowsPathInDrive(drive, hostPath));
+    }
+    return paths;
+}
+
 std::optional<std::string> WindowsPathOfHost(std::string_view hostPath)
 {
     const DriveInfo* best = nullptr;
@@ -515,13 +540,7 @@ std::optional<std::string> WindowsPathOfHost(std::string_view hostPath)
     }
     if (!best)
         return std::nullopt;
-    std::string_view rest = hostPath.substr(best->hostRoot == "/" ? 0 : best->hostRoot.size());
-    std::vector<std::string> names;
-    for (auto& name : SplitNames(rest))
-        names.push_back(HostNameToWindows(name));
-    std::vector<std::string> normalised;
-    AppendNormalised(normalised, names);
-    return JoinWindows(best->letter, normalised);
+    return WindowsPathInDrive(*best, hostPath);
 }
 
 std::optional<std::string> FullWindowsPath(std::string_view windowsPath)

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win32 {
 
@@ -52,6 +53,10 @@ std::optional<std::string> HostPathForOpen(std::string_view windowsPath, bool fo
 
 // The Windows path of a host path inside one of the drives, or nothing.
 std::optional<std::string> WindowsPathOfHost(std::string_view hostPath);
+
+// Every Windows path of a host path: one for each drive whose folder holds it (a drive's
+// folder inside another drive's is reached through both), in letter order.
+std::vector<std::string> WindowsPathsOfHost(std::string_view hostPath);
 
 // "C:\a\b" for any absolute or relative Windows path, without touching the disk.
 std::optional<std::string> FullWindowsPath(std::string_view windowsPath);
