@@ -57,6 +57,7 @@ constexpr ErrorText kErrorTexts[] = {
     { ERROR_NO_UNICODE_TRANSLATION, "No mapping for the Unicode character exists in the target multi-byte code page." },
     { ERROR_NOT_FOUND, "Element not found." },
     { ERROR_NO_ASSOCIATION, "No application is associated with the specified file for this operation." },
+    { ERROR_REQUEST_ABORTED, "The request was aborted." },
     { ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle." },
     { ERROR_TIMEOUT, "This operation returned because the timeout period expired." },
     { ERROR_CANT_RESOLVE_FILENAME, "The name of the file cannot be resolved by the system." },
@@ -124,6 +125,8 @@ DWORD ErrorFromErrno(int hostErrno)
         return ERROR_BROKEN_PIPE;
     case ETIMEDOUT:
         return ERROR_TIMEOUT;
+    case ECANCELED:
+        return ERROR_REQUEST_ABORTED;
     case ENOTSUP:
         return ERROR_NOT_SUPPORTED;
     case ENXIO:

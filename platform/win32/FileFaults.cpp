@@ -1,6 +1,8 @@
 #include "platform/win32/FileFaults.h"
 
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace win32 {
@@ -15,6 +17,7 @@ struct Fault {
 
 std::mutex g_faultMutex;
 std::vector<Fault> g_faults;
+std::vector<std::pair<std::string, int>> g_listingFaults;
 
 }
 
@@ -24,10 +27,29 @@ void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno)
     g_faults.push_back(Fault { operation, nthCall == 0 ? 0 : nthCall - 1, hostErrno });
 }
 
+void InjectListingFault(const std::string& hostFolder, int hostErrno)
+{
+    std::lock_guard lock(g_faultMutex);
+    g_listingFaults.emplace_back(hostFolder, hostErrno);
+}
+
 void ClearFileFaults()
 {
     std::lock_guard lock(g_faultMutex);
     g_faults.clear();
+    g_listingFaults.clear();
+}
+
+bool ListingFault(const std::string& hostFolder, int& hostErrno)
+{
+    std::lock_guard lock(g_faultMutex);
+    for (const auto& [folder, error] : g_listingFaults) {
+        if (folder == hostFolder) {
+            hostErrno = error;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t PendingFileFaults(FileOperation operation)

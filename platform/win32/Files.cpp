@@ -10,6 +10,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/TextUtil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <climits>
@@ -113,13 +114,51 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// Copies the bytes, in the kernel where it can.
-int CopyContents(int from, int to, off_t size)
+// Tells a copy's progress routine how far the copy is, and asks whether it goes on.
+class CopyProgress {
+public:
+    CopyProgress(LPPROGRESS_ROUTINE routine, LPVOID data, BOOL* cancel)
+        : m_routine(routine)
+        , m_data(data)
+        , m_cancel(cancel)
+    {
+    }
+
+    // False when the copy is to end.
+    bool Report(ULONGLONG total, ULONGLONG copied, DWORD reason)
+    {
+        if (m_cancel != nullptr && *m_cancel)
+            return false;
+        if (m_routine == nullptr)
+            return true;
+        LARGE_INTEGER size {};
+        LARGE_INTEGER done {};
+        size.QuadPart = static_cast<LONGLONG>(total);
+        done.QuadPart = static_cast<LONGLONG>(copied);
+        const DWORD answer = m_routine(size, done, size, done, 1, reason, nullptr, nullptr, m_data);
+        if (answer == PROGRESS_QUIET)
+            m_routine = nullptr;
+        return answer != PROGRESS_CANCEL && answer != PROGRESS_STOP;
+    }
+
+private:
+    LPPROGRESS_ROUTINE m_routine;
+    LPVOID m_data;
+    BOOL* m_cancel;
+};
+
+// Copies the bytes, in the kernel where it can, a chunk at a time so the progress routine can
+// follow and end the copy (ECANCELED).
+int CopyContents(int from, int to, off_t size, CopyProgress& progress)
 {
+    const ULONGLONG total = static_cast<ULONGLONG>(size);
+    if (!progress.Report(total, 0, CALLBACK_STREAM_SWITCH))
+        return ECANCELED;
     bool kernelCopy = true;
     off_t copied = 0;
     while (kernelCopy && copied < size) {
-        ssize_t moved = copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(size - copied), 0);
+        const auto chunk = static_cast<size_t>(std::min<off_t>(size - copied, static_cast<off_t>(kCopyChunkBytes)));
+        ssize_t moved = copy_file_range(from, nullptr, to, nullptr, chunk, 0);
         if (moved < 0) {
             if (errno == EINTR)
                 continue;
@@ -132,9 +171,12 @@ int CopyContents(int from, int to, off_t size)
         if (moved == 0)
             break;
         copied += moved;
+        if (!progress.Report(total, static_cast<ULONGLONG>(copied), CALLBACK_CHUNK_FINISHED))
+            return ECANCELED;
     }
     // Whatever is left (the kernel copy was refused, or the file grew) is copied by hand.
     char buffer[65536];
+    ULONGLONG sinceReport = 0;
     for (;;) {
         ssize_t got = read(from, buffer, sizeof buffer);
         if (got < 0) {
@@ -146,6 +188,14 @@ int CopyContents(int from, int to, off_t size)
             return 0;
         if (!WriteAll(to, buffer, static_cast<size_t>(got)))
             return errno;
+        copied += got;
+        sinceReport += static_cast<ULONGLONG>(got);
+        if (sinceReport >= kCopyChunkBytes) {
+            sinceReport = 0;
+            if (!progress.Report(std::max(total, static_cast<ULONGLONG>(copied)), static_cast<ULONGLONG>(copied),
+                    CALLBACK_CHUNK_FINISHED))
+                return ECANCELED;
+        }
     }
 }
 
@@ -308,6 +358,11 @@ BOOL MoveFile(LPCSTR existing, LPCSTR target)
 
 BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
 {
+    return MoveFileWithProgress(existing, target, nullptr, nullptr, flags);
+}
+
+BOOL MoveFileWithProgress(LPCSTR existing, LPCSTR target, LPPROGRESS_ROUTINE progress, LPVOID data, DWORD flags)
+{
     if (existing == nullptr || target == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
     auto from = ResolvePath(existing, PathAccess::Write);
@@ -335,7 +390,7 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags)
         if (lstat(from->hostPath.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
             return FailWith(ERROR_NOT_SAME_DEVICE);
         DWORD copyFlags = COPY_FILE_COPY_SYMLINK | ((flags & MOVEFILE_REPLACE_EXISTING) ? 0 : COPY_FILE_FAIL_IF_EXISTS);
-        if (!CopyFileEx(existing, target, nullptr, nullptr, nullptr, copyFlags))
+        if (!CopyFileEx(existing, target, progress, data, nullptr, copyFlags))
             return FALSE;
         if (DeleteFile(existing))
             return TRUE;
@@ -399,10 +454,17 @@ BOOL CopyLink(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExist
 
 }
 
-BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPVOID progress, LPVOID data, BOOL* cancel, DWORD flags)
+namespace {
+
+BOOL CopyPlainFile(LPCSTR existing, LPCSTR target, BOOL failIfExists, CopyProgress& progress);
+
+}
+
+BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPPROGRESS_ROUTINE progressRoutine, LPVOID data, BOOL* cancel, DWORD flags)
 {
-    if (existing == nullptr || target == nullptr || progress != nullptr || data != nullptr || cancel != nullptr)
+    if (existing == nullptr || target == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
+    CopyProgress progress(progressRoutine, data, cancel);
     BOOL failIfExists = (flags & COPY_FILE_FAIL_IF_EXISTS) ? TRUE : FALSE;
     if (flags & COPY_FILE_COPY_SYMLINK) {
         auto from = ResolvePath(existing);
@@ -416,13 +478,21 @@ BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPVOID progress, LPVOID data, BO
             return CopyLink(*from, *to, failIfExists);
         }
     }
-    return CopyFile(existing, target, failIfExists);
+    return CopyPlainFile(existing, target, failIfExists, progress);
 }
 
 BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)
 {
     if (existing == nullptr || target == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
+    CopyProgress none(nullptr, nullptr, nullptr);
+    return CopyPlainFile(existing, target, failIfExists, none);
+}
+
+namespace {
+
+BOOL CopyPlainFile(LPCSTR existing, LPCSTR target, BOOL failIfExists, CopyProgress& progress)
+{
     auto from = ResolvePath(existing);
     if (!from)
         return FALSE;
@@ -461,7 +531,7 @@ BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)
         close(source);
         return error == ENOENT ? FailWith(ERROR_PATH_NOT_FOUND) : Fail(error, to->hostPath);
     }
-    int failure = CopyContents(source, copy, sourceInfo.st_size);
+    int failure = CopyContents(source, copy, sourceInfo.st_size, progress);
     int injected = 0;
     if (failure == 0 && InjectedFault(FileOperation::Copy, injected))
         failure = injected;
@@ -488,6 +558,8 @@ BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)
         return Fail(failure, to->hostPath);
     }
     return TRUE;
+}
+
 }
 
 BOOL GetFileSizeOf(LPCSTR path, ULONGLONG* size)

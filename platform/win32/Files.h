@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
 inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
@@ -120,11 +121,27 @@ BOOL MoveFile(LPCSTR existing, LPCSTR target);
 BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags);
 BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 // CopyFile with flags. COPY_FILE_COPY_SYMLINK copies a link as a link to the same
-// place (as it is written) instead of copying what it names. There are no
-// progress routines here: `progress`, `data` and `cancel` must be null.
+// place (as it is written) instead of copying what it names. The progress routine
+// (none: no reports) is told when the copy starts (CALLBACK_STREAM_SWITCH) and after
+// each chunk of at most kCopyChunkBytes (CALLBACK_CHUNK_FINISHED), with `data`; it
+// answers PROGRESS_CONTINUE, PROGRESS_QUIET (no more reports), or PROGRESS_CANCEL or
+// PROGRESS_STOP, which end the copy as a set `*cancel` does: it fails with
+// ERROR_REQUEST_ABORTED and the target is as it was. No file handles are given.
 inline constexpr DWORD COPY_FILE_FAIL_IF_EXISTS = 0x00000001;
 inline constexpr DWORD COPY_FILE_COPY_SYMLINK = 0x00000800;
-BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPVOID progress, LPVOID data, BOOL* cancel, DWORD flags);
+inline constexpr DWORD PROGRESS_CONTINUE = 0;
+inline constexpr DWORD PROGRESS_CANCEL = 1;
+inline constexpr DWORD PROGRESS_STOP = 2;
+inline constexpr DWORD PROGRESS_QUIET = 3;
+inline constexpr DWORD CALLBACK_CHUNK_FINISHED = 0;
+inline constexpr DWORD CALLBACK_STREAM_SWITCH = 1;
+inline constexpr ULONGLONG kCopyChunkBytes = 1 << 20;
+using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER totalSize, LARGE_INTEGER totalCopied, LARGE_INTEGER streamSize,
+    LARGE_INTEGER streamCopied, DWORD stream, DWORD reason, HANDLE source, HANDLE target, LPVOID data);
+BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPPROGRESS_ROUTINE progress, LPVOID data, BOOL* cancel, DWORD flags);
+// MoveFileEx whose copy across devices reports to a progress routine as CopyFileEx does;
+// a copy ended by it leaves the source where it was and fails with ERROR_REQUEST_ABORTED.
+BOOL MoveFileWithProgress(LPCSTR existing, LPCSTR target, LPPROGRESS_ROUTINE progress, LPVOID data, DWORD flags);
 BOOL DeleteFile(LPCSTR path);
 
 // The 64-bit size of a file, or false.
@@ -177,6 +194,10 @@ enum class FileOperation { Any,
     SetAttributes,
     Write };
 void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno);
+// Every listing of the folder (a host path) fails with the given host errno until the faults are
+// cleared, as those of a folder its user may not read do: the root user, who runs the tests,
+// reads every folder. The folder's own attributes still read.
+void InjectListingFault(const std::string& hostFolder, int hostErrno);
 void ClearFileFaults();
 // Injected faults of the operation (Any: those injected for any operation) not yet
 // due; a fault that fired is gone.

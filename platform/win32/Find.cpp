@@ -2,10 +2,12 @@
 
 #include "platform/win32/EntryDetails.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/FileFaults.h"
 #include "platform/win32/FileInfo.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/StaleTemporaries.h"
 #include "platform/win32/TextUtil.h"
 #include "platform/win32/Time.h"
 
@@ -139,6 +141,10 @@ public:
 
     bool Open(const std::string& hostFolder, std::string pattern, bool driveRoot, FolderStamp* stamp)
     {
+        if (int injected = 0; ListingFault(hostFolder, injected)) {
+            errno = injected;
+            return false;
+        }
         int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return false;
@@ -235,6 +241,9 @@ private:
                 break;
             }
             const char* hostName = entry->d_name;
+            // A copy or save whose process was killed left its temporary file here: it goes.
+            if (hostName[0] == '.' && hostName[1] == '~' && RemoveIfStaleTemporary(dirfd(m_folder), hostName))
+                continue;
             bool dots = std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0;
             // A drive root has no "." and ".." entries, as on Windows.
             if (dots && m_driveRoot)

@@ -2,6 +2,7 @@
 
 #include "platform/win32/Errors.h"
 #include "platform/win32/FileFaults.h"
+#include "platform/win32/StaleTemporaries.h"
 
 #include <atomic>
 #include <cerrno>
@@ -38,6 +39,9 @@ std::string TemporaryNameBeside(const std::string& hostPath)
 {
     auto slash = hostPath.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+    // Should this process end half-way, its next start knows where to look.
+    if (slash != std::string::npos)
+        NoteTemporaryFolder(slash == 0 ? "/" : folder);
     return folder + "/.~tarvik-" + std::to_string(getpid()) + "-" + std::to_string(++g_tempCounter);
 }
 

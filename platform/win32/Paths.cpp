@@ -396,6 +396,11 @@ bool IsValidWindowsName(std::string_view name)
     }
 }
 
+bool IsValidNewWindowsName(std::string_view name)
+{
+    return IsValidWindowsName(name) && name.find_first_not_of(' ') != std::string_view::npos;
+}
+
 bool HostPathIsInside(std::string_view inner, std::string_view outer)
 {
     if (outer == "/")

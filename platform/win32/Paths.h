@@ -80,6 +80,9 @@ std::string WindowsNameToHost(std::string_view windowsName);
 // True for a name that can be a Windows file name: not empty, not "." or "..",
 // none of \ / : * ? " < > | or control characters, and U+F000 only as an escape.
 bool IsValidWindowsName(std::string_view name);
+// True for a name a new or renamed item may take: a valid Windows name that is more than blanks
+// (Windows drops a name's trailing blanks, which leaves nothing of such a name).
+bool IsValidNewWindowsName(std::string_view name);
 
 // True when `inner` is `outer` or lies below it (host paths, already resolved).
 bool HostPathIsInside(std::string_view inner, std::string_view outer);

@@ -3,6 +3,7 @@
 #include "suite/layout/CommonFiles.h"
 
 #include "platform/win32/Files.h"
+#include "platform/win32/StaleTemporaries.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Time.h"
 
@@ -66,6 +67,9 @@ void RemoveCrashMarker()
 
 bool RecoverFromCrash(const std::function<bool()>& askReset, std::span<const char* const> databases)
 {
+    // Copies and saves of runs that were killed (of any program of the suite) left their
+    // temporary files behind: they go before anything else.
+    win32::RemoveTemporariesOfEndedRuns();
     if (!CrashMarkerFound())
         return false;
     if (askReset()) {

@@ -24,7 +24,8 @@ bool CrashMarkerFound();
 bool WriteCrashMarker();
 void RemoveCrashMarker();
 
-// After a run that did not end: when the crash marker is there, `askReset` is asked whether to
+// At a program's start: the temporary files that killed runs of the suite left are removed
+// (win32::RemoveTemporariesOfEndedRuns). After a run that did not end: when the crash marker is there, `askReset` is asked whether to
 // start the databases afresh, and on yes each of `databases` is deleted. The marker goes either
 // way. True when there was a marker.
 bool RecoverFromCrash(const std::function<bool()>& askReset, std::span<const char* const> databases);

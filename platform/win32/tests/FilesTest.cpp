@@ -5,6 +5,7 @@
 #include "platform/win32/Time.h"
 #include "platform/win32/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 #include <string>
@@ -385,6 +386,64 @@ TEST_F(Files, LinksAreCopiedAndMovedAcrossDevicesAsLinks)
     EXPECT_EQ(linkText(drive.E() + "/moved-link"), "folder");
     EXPECT_EQ(linkText(c + "/folder-link"), "<no link>");
     EXPECT_EQ(TempDrive::ReadHostFile(c + "/folder/inside.txt"), "inside");
+}
+
+// A long copy tells its progress routine how far it is, chunk by chunk, and ends when the routine
+// or the cancel flag says so: the target is then as it was, and nothing of the copy is left.
+TEST_F(Files, ACopyReportsItsProgressAndACancelledOneLeavesTheTargetAsItWas)
+{
+    struct Seen {
+        std::vector<ULONGLONG> copied;
+        ULONGLONG total = 0;
+        std::size_t cancelAfter = SIZE_MAX;
+        BOOL* cancelFlag = nullptr;
+    };
+    auto routine = [](LARGE_INTEGER total, LARGE_INTEGER copied, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE,
+                       HANDLE, LPVOID data) -> DWORD {
+        auto* seen = static_cast<Seen*>(data);
+        seen->total = ULONGLONG(total.QuadPart);
+        seen->copied.push_back(ULONGLONG(copied.QuadPart));
+        if (seen->copied.size() < seen->cancelAfter)
+            return PROGRESS_CONTINUE;
+        if (seen->cancelFlag == nullptr)
+            return PROGRESS_CANCEL;
+        *seen->cancelFlag = TRUE;
+        return PROGRESS_CONTINUE;
+    };
+    const ULONGLONG size = 5 * kCopyChunkBytes + 123;
+    {
+        std::ofstream(drive.C() + "/big.bin");
+    }
+    ASSERT_EQ(truncate((drive.C() + "/big.bin").c_str(), off_t(size)), 0);
+
+    Seen whole;
+    ASSERT_TRUE(CopyFileEx("C:\\big.bin", "E:\\big.bin", routine, &whole, nullptr, COPY_FILE_FAIL_IF_EXISTS));
+    EXPECT_EQ(whole.total, size);
+    ASSERT_GE(whole.copied.size(), 7u); // the start, then each chunk
+    EXPECT_EQ(whole.copied.front(), 0u);
+    EXPECT_EQ(whole.copied.back(), size);
+    EXPECT_TRUE(std::is_sorted(whole.copied.begin(), whole.copied.end()));
+
+    TempDrive::WriteHostFile(drive.E() + "/old.bin", "old");
+    BOOL cancel = FALSE;
+    Seen byFlag;
+    byFlag.cancelAfter = 3;
+    byFlag.cancelFlag = &cancel;
+    Seen byAnswer;
+    byAnswer.cancelAfter = 2;
+    for (auto [seen, flag] : { std::pair { &byAnswer, (BOOL*)nullptr }, std::pair { &byFlag, &cancel } }) {
+        EXPECT_FALSE(CopyFileEx("C:\\big.bin", "E:\\old.bin", routine, seen, flag, 0));
+        EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+        EXPECT_EQ(TempDrive::ReadHostFile(drive.E() + "/old.bin"), "old");
+    }
+    // A move across drives that is ended keeps its source, and makes nothing.
+    Seen moved;
+    moved.cancelAfter = 2;
+    InjectFileFault(FileOperation::Move, 1, EXDEV);
+    EXPECT_FALSE(MoveFileWithProgress("C:\\big.bin", "E:\\moved.bin", routine, &moved, MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    EXPECT_TRUE(TempDrive::HostExists(drive.C() + "/big.bin"));
+    EXPECT_EQ(HostNames(drive.E()), (std::set<std::string> { "big.bin", "old.bin" }));
 }
 
 TEST_F(Files, AMoveAcrossDevicesWhoseSourceCannotGoLeavesNoCopy)

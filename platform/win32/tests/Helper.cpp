@@ -11,11 +11,14 @@
 //                                       returns from main (or calls ExitProcess)
 //   post <class>                        posts WM_CLOSE to the window of that class
 //   profile-writer <C:> <file> <id> <n> writes keys w<id>k0..k<n-1> of [Keys] in C:\<file>
+//   copy-killed <C:> <from> <to>        copies C:\<from> to C:\<to> and is killed (SIGKILL)
+//                                       half-way through
 // Anything else (an opened document) is appended to $WIN32_TEST_OPENED.
 // Every wait is bounded; the ready file appears once the process is set up.
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/SharedMemory.h"
@@ -23,6 +26,7 @@
 #include "platform/win32/WindowRegistry.h"
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +75,19 @@ int main(int argc, char** argv)
     std::string mode = argv[1];
     if (mode == "exit" && argc == 3)
         return std::atoi(argv[2]);
+    if (mode == "copy-killed" && argc == 5) {
+        win32::SetDriveTable({ win32::DriveInfo { 'C', argv[2], DRIVE_FIXED, "", 0 } });
+        auto dieHalfWay = [](LARGE_INTEGER total, LARGE_INTEGER copied, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
+                              HANDLE, HANDLE, LPVOID) -> DWORD {
+            if (copied.QuadPart * 2 >= total.QuadPart && copied.QuadPart > 0)
+                std::raise(SIGKILL);
+            return PROGRESS_CONTINUE;
+        };
+        const std::string from = std::string("C:\\") + argv[3];
+        const std::string to = std::string("C:\\") + argv[4];
+        CopyFileEx(from.c_str(), to.c_str(), dieHalfWay, nullptr, nullptr, 0);
+        return 5; // the copy should not have ended
+    }
     if (mode == "sleep" && argc == 3) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
         return 0;
