@@ -21,6 +21,7 @@ class FileTypeRegistry;
 class LeadToolsLib;
 class MaskedBitmap;
 class QuickViewHost;
+class TransferProgress;
 class ZyArchive;
 
 namespace fslib {

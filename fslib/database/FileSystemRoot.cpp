@@ -422,7 +422,7 @@ int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
 CVirtualFileElement* FileSystemRoot::AddVirtualDrive(const CString& name)
 {
     // The name becomes a folder of the user's own files; only a plain name can.
-    if (!win32::IsValidWindowsName(name.view()))
+    if (!win32::IsValidNewWindowsName(name.view()))
         return nullptr;
     CVirtualFileElement* drive = CVirtualFileElement::CVirtualFileElementNamed(name, nullptr, this);
     for (POSITION pos = GetHeadPosition(); pos;) {

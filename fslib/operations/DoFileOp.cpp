@@ -39,6 +39,26 @@ CString Join(const CString& folder, const CString& rest)
     return folder + "\\" + rest;
 }
 
+// The paths of a folder's entries. False, with the last error set, when the folder cannot be read
+// to its end: what it holds is then unknown.
+bool ReadFolderEntries(const CString& path, std::vector<CString>& entries)
+{
+    entries.clear();
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(path + "\\*.*", &find);
+    if (search == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        std::string_view name = find.cFileName;
+        if (name != "." && name != "..")
+            entries.push_back(path + "\\" + find.cFileName);
+    } while (::FindNextFile(search, &find));
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    ::SetLastError(error);
+    return error == ERROR_NO_MORE_FILES;
+}
+
 } // namespace
 
 int CDoFileOpConfirm::Ask(int requestType, bool folder, const CString& path, const CString& target)
@@ -118,6 +138,17 @@ void CDoFileOp::Unrecord()
         m_step->operations.pop_back();
 }
 
+std::size_t CDoFileOp::RecordCount() const
+{
+    return m_step ? m_step->operations.size() : 0;
+}
+
+void CDoFileOp::Unrecord(std::size_t index)
+{
+    if (m_step && index < m_step->operations.size())
+        m_step->operations.erase(m_step->operations.begin() + std::ptrdiff_t(index));
+}
+
 int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CString* itemPath)
 {
     CString path = itemPath ? *itemPath : m_source;
@@ -161,7 +192,6 @@ int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CStr
 int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, const CString& path,
     const CString& target)
 {
-    (void)nested; // top-level folder operations leave every scrapyard as it is
     bool confirmedDelete = false;
     const int stateBefore = *answerState;
     if (*answerState == kAnswerStateAsk) {
@@ -174,6 +204,21 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
             // Nothing below this folder is asked; the items after it are again.
             *answerState = kAnswerStateInFolderDelete;
             confirmedDelete = true;
+        }
+    }
+
+    // What the folder holds is read before anything is made for it: a folder that cannot be read
+    // is an error of the request, never an empty folder at the target that looks like its copy.
+    std::vector<CString> entries;
+    while (!ReadFolderEntries(path, entries)) {
+        const int button = ShowSystemErrorRetry("Reading directory " + path);
+        if (confirmedDelete && button != kIdRetry)
+            *answerState = stateBefore;
+        if (button == kIdCancel)
+            return kOpCancelled;
+        if (button != kIdRetry) {
+            ++m_failures;
+            return nested == 0 ? kOpFailed : kOpSkipped;
         }
     }
 
@@ -199,28 +244,27 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
             }
         }
     }
+    const std::size_t folderRecord = RecordCount();
     Record(kOpFolder, target, path, made);
+    const std::size_t folderToRemove = m_foldersToRemove.size();
     if (m_type == kOpMove || m_type == kOpDelete)
         m_foldersToRemove.push_back(path);
 
-    // The names first: entries leave the folder while it is walked.
-    std::vector<CString> entries;
-    WIN32_FIND_DATA find {};
-    HANDLE search = ::FindFirstFile(path + "\\*.*", &find);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string_view name = find.cFileName;
-            if (name != "." && name != "..")
-                entries.push_back(path + "\\" + find.cFileName);
-        } while (::FindNextFile(search, &find));
-        ::FindClose(search);
-    }
+    // The names were read first: entries leave the folder while it is walked.
+    const int failuresBefore = m_failures;
     for (const CString& entry : entries) {
         if (Action(answerState, total, 1, &entry) == kOpCancelled)
             return kOpCancelled;
     }
     if (confirmedDelete && *answerState == kAnswerStateInFolderDelete)
         *answerState = stateBefore;
+    // A folder made here that received nothing, each of its items given up, is no copy of it: it
+    // goes, and nothing of it is recorded.
+    if (made && m_failures > failuresBefore && ::RemoveDirectory(target)) {
+        Unrecord(folderRecord);
+        if (folderToRemove < m_foldersToRemove.size())
+            m_foldersToRemove.erase(m_foldersToRemove.begin() + std::ptrdiff_t(folderToRemove));
+    }
     return kOpDone;
 }
 
@@ -264,15 +308,24 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
     const char* verb = m_type == kOpMove ? "Moving" : (m_type == kOpDelete ? "Deleting" : "Copying");
     for (;;) {
         fslib::Host().ConfirmProgress().Increment(verb, path);
+        m_progress.BeginFile(verb, path);
         BOOL done = FALSE;
         if (m_type == kOpCopy)
-            done = ::CopyFileEx(path, target, nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK);
+            done = ::CopyFileEx(path, target, &TransferProgress::Routine, &m_progress, nullptr,
+                COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK);
         else
-            done = MoveFileCopyAllowed(path, target, kMoveCopyAllowed);
+            done = MoveFileCopyAllowed(path, target, kMoveCopyAllowed, &m_progress);
         if (done) {
             if (m_type == kOpCopy)
                 TraceStream() << "\nCDoFileOp::Action - Copied OK" << std::flush;
             break;
+        }
+        if (m_progress.Cancelled()) {
+            // The user stopped it: the target is as it was (a file displaced for it goes back),
+            // and the request ends without a question.
+            if (!displaced.IsEmpty() && MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
+                Unrecord();
+            return kOpCancelled;
         }
         DWORD error = ::GetLastError();
         TraceStream() << "\nCDoFileOp::Action - File Operation has Failed" << std::flush;

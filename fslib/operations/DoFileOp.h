@@ -6,6 +6,7 @@
 // and deleted items into the scrapyard, and records every disk step in the open step.
 
 #include "fslib/operations/GashBucket.h"
+#include "fslib/operations/TransferProgress.h"
 #include "fslib/host/HostServices.h"
 
 #include "platform/core/CString.h"
@@ -47,6 +48,10 @@ private:
     int GiveUpTooLong(const CString& path, bool topItem);
     // Takes back the last record (a displaced file that went back where it was).
     void Unrecord();
+    // Takes back the record at that place (a folder made for nothing); RecordCount gives the place
+    // of the next record.
+    void Unrecord(std::size_t index);
+    std::size_t RecordCount() const;
 
     CZyGashBucket m_scrapyard;
     CZyDoneStream* m_step;
@@ -57,4 +62,5 @@ private:
     CString m_source;
     std::vector<CString> m_foldersToRemove;
     int m_failures = 0; // items given up after an error
+    TransferProgress m_progress;
 };

@@ -3,16 +3,18 @@
 #include "fslib/operations/FileMove.h"
 
 #include "fslib/host/HostServices.h"
+#include "fslib/operations/TransferProgress.h"
 
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 
-BOOL MoveFileCopyAllowed(const char* existing, const char* newName, DWORD flags)
+BOOL MoveFileCopyAllowed(const char* existing, const char* newName, DWORD flags, TransferProgress* progress)
 {
     // Across drives the kernel copies (a link as a link, never replacing a file at the target,
     // as the plain move would not) and deletes the source only after a whole copy; when the
     // source cannot go, the copy goes again.
-    return ::MoveFileEx(existing, newName, (flags & kMoveCopyAllowed) ? MOVEFILE_COPY_ALLOWED : 0);
+    return ::MoveFileWithProgress(existing, newName, progress ? &TransferProgress::Routine : nullptr, progress,
+        (flags & kMoveCopyAllowed) ? MOVEFILE_COPY_ALLOWED : 0);
 }
 
 int ShowSystemErrorRetry(const CString& text)

@@ -198,7 +198,7 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
 
 int CZyFileOperation::PerformRename(CFileElement* element, const CString& newName)
 {
-    if (!win32::IsValidWindowsName(newName.view())) {
+    if (!win32::IsValidNewWindowsName(newName.view())) {
         RefuseOperation("\"" + newName + "\" is not a valid name.");
         return kOpFailed;
     }

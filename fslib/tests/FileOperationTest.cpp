@@ -7,6 +7,7 @@
 #include "fslib/operations/FileOperation.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/operations/GashBucket.h"
+#include "fslib/operations/TransferProgress.h"
 #include "fslib/util/PathText.h"
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/virtual/VirtualFileElement.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace fslib::test {
 namespace {
@@ -514,7 +516,7 @@ TEST_F(FileOperations, RenameIsValidatedAndRecordedOnlyWhenItHappened)
 {
     CFileElement* a = Element("C:\\Src\\a.txt");
     ASSERT_NE(a, nullptr);
-    for (const char* bad : { "", ".", "..", "x\\y", "x/y", "a:b", "q?" }) {
+    for (const char* bad : { "", " ", "   ", ".", "..", "x\\y", "x/y", "a:b", "q?" }) {
         EXPECT_EQ(a->Rename(bad), 0) << bad;
         EXPECT_FALSE(CanUndoFileOperation()) << bad;
     }
@@ -586,6 +588,146 @@ TEST_F(FileOperations, YesToAllIsRememberedForTheRestOfTheGroup)
     UndoFileOperation(nullptr);
     EXPECT_EQ(Read("Dest\\b.txt"), "older b");
     EXPECT_EQ(Read("Dest\\a.txt"), "old");
+}
+
+// A file large enough to keep the user waiting shows the long job's window with its percentage;
+// the window's updates let the program paint and the user cancel. Cancel leaves the target as it
+// was: no half file under its name or a hidden one, the replaced file back, nothing to undo.
+TEST_F(FileOperations, ALongTransferShowsItsProgressAndCancelLeavesTheTargetAsItWas)
+{
+    const ULONGLONG size = TransferProgress::kLargeTransferBytes + 3 * kCopyChunkBytes;
+    {
+        std::ofstream(HostPath("Src\\big.txt"));
+    }
+    ASSERT_EQ(::truncate(HostPath("Src\\big.txt").c_str(), off_t(size)), 0);
+    MakeFile("Dest\\big.txt", "old");
+    m_root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
+    const Snapshot before = Disk();
+    auto progressCalls = [&] {
+        std::vector<std::string> seen;
+        for (const std::string& call : m_host.calls) {
+            if (call.starts_with("Progress"))
+                seen.push_back(call);
+        }
+        return seen;
+    };
+
+    struct Case {
+        const char* name;
+        int type;
+        bool acrossDrives;
+    };
+    for (const Case& c : { Case { "copy", kOpCopy, false }, Case { "move across drives", kOpMove, true } }) {
+        SCOPED_TRACE(c.name);
+        m_host.calls.clear();
+        m_host.cancelAnswers = { false, false, true };
+        // The first move takes the replaced file into the scrapyard; the second is the transfer.
+        if (c.acrossDrives)
+            win32::InjectFileFault(win32::FileOperation::Move, 2, EXDEV);
+        int state = kAnswerStateAsk;
+        BeginFileOperationGroup(1);
+        EXPECT_EQ(PerformFileOperation(&state, c.type, Element("C:\\Src\\big.txt"), Element("C:\\Dest")), kOpCancelled);
+        EndFileOperationGroup();
+        win32::ClearFileFaults();
+        const std::string verb = c.type == kOpCopy ? "Copying" : "Moving";
+        const std::vector<std::string> expected { "Progress 0", "Progress Create", "Progress SetRange 0 100",
+            "Progress Caption " + verb, "Progress SetStatus " + verb + " C:\\Src\\big.txt|", "Progress SetPos 0",
+            "Progress SetPos 5", "Progress SetPos 10", "Progress closed" };
+        EXPECT_EQ(progressCalls(), expected);
+        EXPECT_FALSE(m_host.Called("MessageBox")) << "a cancel asks nothing more";
+        EXPECT_EQ(Disk(), before);
+        EXPECT_EQ(ScrapyardItems(), 0) << "the replaced file went back";
+        EXPECT_FALSE(CanUndoFileOperation());
+    }
+
+    // Not cancelled, it runs to 100 and the copy is whole.
+    m_host.calls.clear();
+    int state = kAnswerStateAsk;
+    BeginFileOperationGroup(1);
+    EXPECT_EQ(PerformFileOperation(&state, kOpCopy, Element("C:\\Src\\big.txt"), Element("C:\\Dest")), kOpDone);
+    EndFileOperationGroup();
+    const std::vector<std::string> seen = progressCalls();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[seen.size() - 2], "Progress SetPos 100");
+    EXPECT_EQ(std::filesystem::file_size(HostPath("Dest\\big.txt")), size);
+    // Small files show no window.
+    m_host.calls.clear();
+    BeginFileOperationGroup(1);
+    EXPECT_EQ(PerformFileOperation(&state, kOpCopy, Element("C:\\Src\\b.txt"), Element("C:\\Dest")), kOpDone);
+    EndFileOperationGroup();
+    EXPECT_TRUE(progressCalls().empty());
+}
+
+// A folder whose entries cannot be listed (as one its user may not read) is an error of the
+// request: the user is told which folder, nothing empty is made that looks like its copy, and Undo
+// holds only what was done. At the top the request does nothing; below, the rest goes on.
+TEST_F(FileOperations, AFolderThatCannotBeReadIsAnErrorAndLeavesNoEmptyCopy)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* unreadable;
+        std::vector<int> boxes; // 7 passes the folder over, 4 tries again, 2 cancels
+        int result;
+        std::vector<std::pair<const char*, const char*>> after; // as in the table of requests
+    };
+    const Case cases[] = {
+        { "copy", kOpCopy, "Src\\F", { 7 }, kOpFailed, { { "Dest\\F\\", "<none>" } } },
+        { "move", kOpMove, "Src\\F", { 4, 7 }, kOpFailed, { { "Dest\\F\\", "<none>" }, { "Src\\F\\x.txt", "x" } } },
+        { "move cancelled", kOpMove, "Src\\F", { 2 }, kOpCancelled, { { "Dest\\F\\", "<none>" } } },
+        { "delete", kOpDelete, "Src\\F", { 7 }, kOpFailed, { { "Src\\F\\x.txt", "x" } } },
+        { "copy of a folder holding one", kOpCopy, "Src\\F\\sub", { 7 }, kOpSkipped,
+            { { "Dest\\F\\x.txt", "x" }, { "Dest\\F\\sub\\", "<none>" } } },
+        { "move of a folder holding one", kOpMove, "Src\\F\\sub", { 7 }, kOpSkipped,
+            { { "Dest\\F\\x.txt", "x" }, { "Dest\\F\\sub\\", "<none>" }, { "Src\\F\\x.txt", "<none>" }, { "Src\\F\\sub\\y.txt", "y" } } },
+        { "delete of a folder holding one", kOpDelete, "Src\\F\\sub", { 7 }, kOpSkipped,
+            { { "Src\\F\\x.txt", "<none>" }, { "Src\\F\\sub\\y.txt", "y" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        for (const char* top : { "Src", "Dest", "Scrapyard" })
+            std::filesystem::remove_all(HostPath(top));
+        SetUp();
+        const Snapshot before = Disk();
+        const std::string unreadable = std::string("C:\\") + c.unreadable;
+        win32::InjectListingFault(win32::HostPathOf(unreadable).value(), EACCES);
+        m_host.messageBoxAnswers.assign(c.boxes.begin(), c.boxes.end());
+        m_host.calls.clear();
+        int state = kAnswerStateAsk;
+        BeginFileOperationGroup(1);
+        const int result = PerformFileOperation(&state, c.type, Element("C:\\Src\\F"), c.type == kOpDelete ? nullptr : Element("C:\\Dest"));
+        EndFileOperationGroup();
+        win32::ClearFileFaults();
+
+        EXPECT_EQ(result, c.result);
+        std::vector<std::string> boxes;
+        for (const std::string& call : m_host.calls) {
+            if (call.starts_with("MessageBox"))
+                boxes.push_back(call);
+        }
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (const std::string& box : boxes) {
+            EXPECT_TRUE(box.starts_with("MessageBox 21 ")) << box; // retry and cancel, error icon
+            EXPECT_TRUE(box.ends_with("Reading directory " + unreadable)) << box;
+        }
+        for (const auto& [file, text] : c.after) {
+            const std::string name(file);
+            if (name.ends_with("\\"))
+                EXPECT_EQ(std::filesystem::is_directory(HostPath(name)) ? "<folder>" : "<none>", std::string(text)) << file;
+            else
+                EXPECT_EQ(Read(file), text) << file;
+        }
+        if (std::string_view(c.unreadable) == "Src\\F") {
+            EXPECT_EQ(Disk(), before);
+            EXPECT_EQ(ScrapyardItems(), 0);
+            EXPECT_FALSE(CanUndoFileOperation());
+            continue;
+        }
+        ASSERT_TRUE(CanUndoFileOperation());
+        UndoFileOperation(nullptr);
+        EXPECT_EQ(Disk(), before);
+    }
 }
 
 } // namespace

@@ -476,7 +476,7 @@ TEST_F(Tree, NewFoldersNeedPlainNames)
     EXPECT_EQ(docs->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>("New"), 0), 0);
     EXPECT_TRUE(std::filesystem::is_directory(HostPath("Docs\\New")));
     EXPECT_TRUE(docs->HasSubfolders());
-    for (const char* bad : { "..", "a\\..\\..\\x", "a/b", "", "c:d", "what?" })
+    for (const char* bad : { "..", "a\\..\\..\\x", "a/b", "", "   ", "c:d", "what?" })
         EXPECT_EQ(docs->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>(bad), 0), 1) << bad;
     // "C:\Docs\" and the name: 260 characters are refused, 259 make the folder.
     const std::string name260(260 - 8, 'n');

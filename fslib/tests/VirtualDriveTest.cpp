@@ -366,9 +366,11 @@ TEST_F(VirtualDrives, NamesThatCouldLeaveTheUserFolderAreRefused)
     ASSERT_NE(OwnFile(work, "mine.txt", "mine"), nullptr);
     Snapshot before = Disk();
     LONG count = m_root->GetCount();
-    for (const char* bad : { "..", ".", "a\\..\\..\\x", "a/b", "", "c:d", "what?", "..\\Windows" }) {
+    for (const char* bad : { "..", ".", "a\\..\\..\\x", "a/b", "", " ", "   ", "c:d", "what?", "..\\Windows" }) {
         EXPECT_EQ(m_root->AddVirtualDrive(bad), nullptr) << bad;
         EXPECT_EQ(work->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>(bad), 0), 1) << bad;
+        EXPECT_EQ(work->CreateUserFolder(bad), -1) << bad;
+        EXPECT_EQ(work->CreateUserFile(bad), -1) << bad;
         EXPECT_EQ(letters->Rename(bad), 0) << bad;
         EXPECT_EQ(Entry("Work\\mine.txt")->Rename(bad), 0) << bad;
     }
@@ -452,6 +454,32 @@ TEST_F(VirtualDrives, ARestartRefillsTheDrivesAndTheirCountsFromTheUserFolder)
     EXPECT_EQ(At("Travel\\Maps\\south.bmp"), nullptr);
     EXPECT_NE(At("Travel\\Maps\\north.bmp"), nullptr);
     EXPECT_EQ(travel->GetHasRealFile(), 2);
+}
+
+// A virtual drive's entries are told apart without case, as its drives are: a new folder, the
+// user's own folder or file, or an entry brought in, whose name differs from one there by case
+// alone makes no twin.
+TEST_F(VirtualDrives, NamesThatDifferInCaseAloneNameOneEntry)
+{
+    CVirtualFileElement* work = Drive("Work");
+    ASSERT_NE(Folder(work, "Plans"), nullptr);
+    const Snapshot before = Disk();
+    EXPECT_EQ(work->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>("plans"), 0), 1);
+    EXPECT_EQ(work->CreateUserFolder("PLANS"), -1);
+    EXPECT_EQ(work->CreateUserFile("plans"), -1);
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(work->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>("Plans"), 0), 0) << "the folder itself stands";
+    EXPECT_EQ(work->GetChildList()->GetCount(), 1);
+
+    // A reference replaces one whose name differs by case alone.
+    MakeFile("Other\\A.TXT", "other");
+    m_root->Command(Cmd::Update, 0, 0);
+    ASSERT_NE(work->AddChild(At("C:\\Docs\\a.txt")), nullptr);
+    CFileElement* other = work->AddChild(At("C:\\Other\\A.TXT"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(work->GetChildList()->GetCount(), 2);
+    EXPECT_EQ(work->EntryNamedNoCase("a.txt"), other);
+    EXPECT_EQ(Disk().at("Docs/a.txt"), "alpha");
 }
 
 TEST_F(VirtualDrives, CommandsAnswerByTheSortOfEntry)

@@ -420,7 +420,7 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
             return 1;
         CString name = reinterpret_cast<const char*>(first);
         // A name that is no plain folder name could land the folder elsewhere: refused.
-        if (!win32::IsValidWindowsName(name.view()))
+        if (!win32::IsValidNewWindowsName(name.view()))
             return 1;
         // No operation makes a path that does not fit the MAX_PATH fields the others keep.
         if ((GetPath(true) + name).GetLength() >= int(MAX_PATH))

@@ -21,7 +21,7 @@ namespace {
 
 bool IsPlainUserItemName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty() || name == "." || name == ".." || name.find_first_not_of(' ') == std::string_view::npos)
         return false;
     return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
 }
@@ -54,7 +54,8 @@ LONG CVirtualFileElement::CreateUserFolder(const CString& name)
 LONG CVirtualFileElement::CreateUserItem(const CString& name, bool directory)
 {
     FileSystemRoot* root = GetRoot();
-    if (!root || !IsPlainUserItemName(name.view()))
+    // Nothing is made beside an entry whose name differs in case alone.
+    if (!root || !IsPlainUserItemName(name.view()) || EntryNamedNoCase(name))
         return -1;
     if (MakeUserFolders() != 0)
         return -1;

@@ -249,8 +249,7 @@ VirtualTransfer TransferInto(CVirtualFileElement* self, bool move, int* answerSt
         return VirtualTransfer::Stop();
     CString name = LastName(sourcePath);
     CString destination = self->GetPath(true) + name;
-    FileElementList* children = self->GetChildList();
-    CFileElement* existing = children ? children->FindChildByName(name) : nullptr;
+    CFileElement* existing = self->EntryNamedNoCase(name);
     if (IsSelfOrInside(self, source) || existing == source) {
         RefuseVirtual("\"" + source->GetPath() + "\" cannot be " + (move ? "moved" : "copied")
             + " onto itself or into a folder inside it.");
@@ -406,13 +405,21 @@ CFileElement* CVirtualFileElement::AddEntry(CVirtualFileElement* entry)
     entry->m_parentKey = m_key;
     // An entry with its own file that the new one replaces leaves that file in the scrapyard
     // (unless the new entry owns the same file); when it cannot, nothing is replaced.
-    CFileElement* existing = m_children ? m_children->FindChildByName(entry->GetDisplayNameRef()) : nullptr;
+    CFileElement* existing = EntryNamedNoCase(entry->GetDisplayNameRef());
     auto* replaced = dynamic_cast<CVirtualFileElement*>(existing);
     if (replaced && replaced != entry && !replaced->IsDirectory() && replaced->HoldsRealFile()
         && replaced->GetTargetKey() != entry->GetTargetKey() && !RetireOwnFile(replaced)) {
         RefuseVirtual("\"" + replaced->GetPath() + "\" was not replaced: its file could not be kept in the scrapyard.");
         delete entry;
         return nullptr;
+    }
+    // The element rules compare exact names: one differing in case alone is met here.
+    if (existing && existing != entry && existing->GetNameRef() != entry->GetNameRef()) {
+        if (existing->IsDirectory()) {
+            delete entry;
+            return existing;
+        }
+        existing->RemoveAndDelete();
     }
     CFileElement* added = CFileElement::AddChild(entry);
     if (added == entry && entry->HoldsRealFile()) {
@@ -508,7 +515,7 @@ int CVirtualFileElement::Delete(int* answerState, INT_PTR extra1, INT_PTR extra2
 
 int CVirtualFileElement::Rename(const CString& newName)
 {
-    if (!win32::IsValidWindowsName(newName.view())) {
+    if (!win32::IsValidNewWindowsName(newName.view())) {
         RefuseVirtual("\"" + newName + "\" is not a valid name.");
         return 0;
     }

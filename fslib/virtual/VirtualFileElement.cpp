@@ -9,6 +9,7 @@
 #include "fslib/host/HostServices.h"
 #include "fslib/database/ZyArchive.h"
 #include "fslib/tree/ElementBuilder.h"
+#include "fslib/util/TextCase.h"
 
 #include "platform/core/CArchive.h"
 #include "platform/win32/Paths.h"
@@ -147,8 +148,12 @@ int CVirtualFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
             return 1;
         CString name = reinterpret_cast<const char*>(first);
         // The name becomes a folder below the user folder once a file is kept in it.
-        if (!win32::IsValidWindowsName(name.view()))
+        if (!win32::IsValidNewWindowsName(name.view()))
             return 1;
+        // Entries are told apart without case, as the drives are: the folder of that very name
+        // stands, and no "plans" is made beside "Plans".
+        if (const CFileElement* same = EntryNamedNoCase(name))
+            return same->IsDirectory() && same->GetNameRef() == name ? 0 : 1;
         CFileElement::AddChild(CVirtualFileElementNamed(name, this, m_root));
         return 0;
     }
@@ -165,6 +170,19 @@ int CVirtualFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
     default:
         return CFileElement::Command(code, first, second);
     }
+}
+
+CFileElement* CVirtualFileElement::EntryNamedNoCase(const CString& name) const
+{
+    FileElementList* children = GetChildList();
+    if (!children)
+        return nullptr;
+    for (POSITION pos = children->GetHeadPosition(); pos;) {
+        CFileElement* child = children->GetNext(pos);
+        if (fslib::EqualsNoCase(child->GetNameRef().view(), name.view()))
+            return child;
+    }
+    return nullptr;
 }
 
 HGLOBAL CVirtualFileElement::AddToDropFiles(HGLOBAL list)

@@ -132,10 +132,13 @@ public:
 
     // The user's own new file or folder in this entry (a drive or a folder of a personal drive):
     // made under the user folder and owned by a new entry. The new entry's key; -1 for a name
-    // that is no plain name, one that is there already on disk, or when the user folder cannot
-    // be made.
+    // that is no plain name (blanks only included), one an entry has already (whatever its
+    // case), one that is there already on disk, or when the user folder cannot be made.
     LONG CreateUserFile(const CString& name);
     LONG CreateUserFolder(const CString& name);
+    // The entry of this folder with that name, compared without case as the names of drives
+    // are; none when there is none.
+    CFileElement* EntryNamedNoCase(const CString& name) const;
 
 protected:
     LONG CreateUserItem(const CString& name, bool directory);
