@@ -20,7 +20,7 @@ void EnableOkForName(CDialog& dialog)
     CString name;
     dialog.GetDlgItemText(kNameEditControl, name);
     if (CWnd* ok = dialog.GetDlgItem(IDOK))
-        ok->EnableWindow(!name.IsEmpty());
+        ok->EnableWindow(name.view().find_first_not_of(' ') != std::string_view::npos);
 }
 
 bool AcceptName(CDialog& dialog, const CString& name, NameCheck check)

@@ -11,7 +11,8 @@ constexpr std::string_view kRefusedByCallers = ":\\/*?;";
 
 const char* PlainNameProblem(std::string_view name)
 {
-    if (name.empty())
+    // Blanks alone make no name (the system drops a name's trailing blanks).
+    if (name.find_first_not_of(' ') == std::string_view::npos)
         return "Please type a name.";
     if (name == "." || name == "..")
         return "A name cannot be \".\" or \"..\".";

@@ -160,7 +160,7 @@ void zoltControlPanel::NewCorridor(const CString& name)
         return;
     }
     // A typed name is one name in this folder, never a path leading out of it.
-    const bool plain = win32::IsValidWindowsName(name.view());
+    const bool plain = win32::IsValidNewWindowsName(name.view());
     if (folder->GetKind() == kKindVirtual) {
         const LONG key = plain ? TheDatabaseManager().CreateUserFolder(static_cast<CVirtualFileElement*>(folder), name) : -1;
         if (key == -1) {
@@ -211,7 +211,7 @@ void zoltControlPanel::NewRoom(const CString& name)
         Notice("", "You cannot create new rooms", "in categorized drives.", "");
         return;
     }
-    const bool plain = win32::IsValidWindowsName(name.view());
+    const bool plain = win32::IsValidNewWindowsName(name.view());
     if (folder->GetKind() == kKindVirtual) {
         const LONG key = plain ? TheDatabaseManager().CreateUserFile(static_cast<CVirtualFileElement*>(folder), name) : -1;
         if (key == -1) {

@@ -149,7 +149,7 @@ bool zoltControlPanel::StepRename(bool escape)
             // A room keeps its type; a corridor gets exactly the typed name, dot or not. The typed
             // part must be a name by itself: an empty one would leave a room called ".txt".
             CString name(m_typedName.c_str());
-            const bool plain = win32::IsValidWindowsName(name.view());
+            const bool plain = win32::IsValidNewWindowsName(name.view());
             if (!element->IsDirectory())
                 name += ExtensionOf(element->GetNameRef());
             DebugLog("\r\nRENAMING: %s", name.c_str());
