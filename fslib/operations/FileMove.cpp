@@ -21,6 +21,11 @@ int ShowSystemErrorRetry(const CString& text)
 {
     constexpr UINT kRetryCancel = 0x5;
     constexpr UINT kIconError = 0x10;
-    CString message = CString(SystemErrorText(::GetLastError())) + text;
+    // The system's sentence and the operation's text are two lines, as the system's own
+    // message text ends in a line break.
+    CString message = CString(SystemErrorText(::GetLastError()));
+    if (!message.IsEmpty() && !text.IsEmpty())
+        message += "\n";
+    message += text;
     return LibraryMessageBox(message, kRetryCancel | kIconError, 0);
 }

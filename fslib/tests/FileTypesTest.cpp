@@ -276,8 +276,14 @@ TEST_F(FileTypes, RetryPromptShowsTheSystemTextThroughTheHost)
     EXPECT_EQ(ShowSystemErrorRetry("Copying C:\\a.txt"), 4);
     ASSERT_EQ(m_host.calls.size(), 1u);
     EXPECT_TRUE(m_host.calls[0].starts_with("MessageBox 21 ")) << m_host.calls[0];
-    EXPECT_TRUE(m_host.calls[0].ends_with("Copying C:\\a.txt"));
+    // The system's sentence and the operation's text never run together.
+    EXPECT_TRUE(m_host.calls[0].ends_with("Access is denied.\nCopying C:\\a.txt")) << m_host.calls[0];
     EXPECT_EQ(ShowSystemErrorRetry("again"), 7); // the default: passed over
+    // An empty operation text leaves the system's sentence alone.
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    ShowSystemErrorRetry("");
+    ASSERT_EQ(m_host.calls.size(), 3u);
+    EXPECT_TRUE(m_host.calls[2].ends_with("Access is denied.")) << m_host.calls[2];
 }
 
 } // namespace
