@@ -3,6 +3,7 @@
 // events, and move or hide the pointer. Two back ends exist: a real window and a headless one.
 
 #include "platform/display/Events.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/PixelFormat.h"
 
 #include <optional>
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace display {
+
+// How a window of its own comes onto the screen. An active one is the program's answer to the user
+// and takes the keyboard; another leaves it with whoever holds it; a minimised one shows as an icon.
+enum class Opening { Active,
+    Inactive,
+    Minimised };
+
+// An icon where no window manager keeps icons: the window's caption, at most this wide, parked with
+// the others side by side along the bottom of the screen, as a desktop without a task bar keeps them.
+inline constexpr int kIconWidth = 160;
+inline constexpr int kIconHeight = 22; // for a window without a caption
 
 struct Mode {
     int width { 640 };
@@ -40,6 +52,9 @@ public:
     virtual void WarpPointer(int x, int y) = 0;
     virtual void ConfinePointer(const RECT* area) = 0; // null frees it
     virtual DWORD Milliseconds() const = 0;
+    // Where the pointer is on the desktop now, as the server has it; none where unknown (the
+    // headless back end: its script's events say it).
+    virtual std::optional<POINT> PointerOnDesktop() const { return std::nullopt; }
     // Where the mode's window stands on the desktop while it is a window (not full screen).
     virtual POINT ModeWindowOrigin() const { return { 0, 0 }; }
     // Takes the mode's window off the desktop after the mode is restored; the next mode shows it.
@@ -47,11 +62,16 @@ public:
 
     // Windows of their own (the window system's top-level windows), each showing a picture.
     // The headless back end keeps nothing: the Display keeps the pictures.
-    virtual bool OpenWindow(int id, const RECT& rect, std::string_view title) { return true; }
+    virtual bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how) { return true; }
     virtual void CloseWindow(int id) { }
     virtual void PlaceWindow(int id, const RECT& rect) { }
     virtual void PresentWindow(int id, const gdi::PixelView& frame) { }
-    virtual void MinimiseWindow(int id) { }
+    // Makes a window an icon of `icon` pixels: the top left corner of its picture, its caption.
+    // Where no window manager keeps icons the back end parks it at the bottom of the screen, and a
+    // click on it asks for it back (a Restore event).
+    virtual void MinimiseWindow(int id, SIZE icon) { }
+    // Brings a minimised window back to where it was placed.
+    virtual void RestoreWindow(int id) { }
     // How the desktop treats a shown window: kept above the window `owner` (0: none), and sized
     // and maximised by the user or not.
     virtual void DescribeWindow(int id, int owner, bool sizable) { }

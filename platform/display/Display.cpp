@@ -143,7 +143,7 @@ void Display::RestoreMode()
 
 void Display::ShowOwn(int id, const WindowPicture& picture)
 {
-    m_backend->OpenWindow(id, picture.rect, picture.title);
+    m_backend->OpenWindow(id, picture.rect, picture.title, Opening::Inactive);
     if (picture.owner != 0 || picture.sizable)
         m_backend->DescribeWindow(id, picture.owner, picture.sizable);
     const int w = picture.rect.right - picture.rect.left;
@@ -178,12 +178,12 @@ RECT Display::OnDesktop(const RECT& rect) const
     return { rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y };
 }
 
-int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key)
+int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key, Opening how)
 {
     const int id = m_nextWindow++;
     m_windows.push_back({ id, WindowPicture { rect, key, std::string(title), {} } });
     if (!FullScreen() && !(InModeWindow() && IsOwner(m_windows.back().second)))
-        m_backend->OpenWindow(id, OnDesktop(rect), title);
+        m_backend->OpenWindow(id, OnDesktop(rect), title, how);
     return id;
 }
 
@@ -255,10 +255,27 @@ void Display::DescribeWindow(int id, int owner, bool sizable)
         m_backend->DescribeWindow(id, owner, sizable);
 }
 
-void Display::MinimiseWindow(int id)
+void Display::MinimiseWindow(int id, SIZE icon)
 {
     if (!FullScreen())
-        m_backend->MinimiseWindow(id);
+        m_backend->MinimiseWindow(id, icon);
+}
+
+void Display::RestoreWindow(int id)
+{
+    if (!FullScreen())
+        m_backend->RestoreWindow(id);
+}
+
+std::optional<POINT> Display::PointerOnScreen() const
+{
+    std::optional<POINT> p = m_backend->PointerOnDesktop();
+    if (p && InModeWindow()) {
+        const POINT origin = m_backend->ModeWindowOrigin();
+        p->x -= origin.x;
+        p->y -= origin.y;
+    }
+    return p;
 }
 
 void Display::PresentWindow(int id, const gdi::PixelView& frame)

@@ -48,6 +48,9 @@ public:
     // True when the key went down since the last call for it (the low bit of the key state).
     bool KeyPressedSince(UINT virtualKey);
     POINT PointerPosition() const { return m_pointer; }
+    // Where the pointer is now as the screen has it, which may be ahead of the events read so far
+    // (a window moved meanwhile shifts what they say); none where only the events tell.
+    std::optional<POINT> PointerOnScreen() const;
     void SetPointerPosition(int x, int y);
     int ShowPointer(bool show); // the show count, as ShowCursor keeps it
     void ConfinePointer(const RECT* area);
@@ -58,11 +61,13 @@ public:
     // A top-level window of the window system shown at a place on the screen (screen pixels).
     // While a full-screen picture is up (SetMode full screen), shown windows other than its owner
     // are drawn over it instead, topmost last, so dialogs appear within the picture.
-    int OpenWindow(const RECT& rect, std::string_view title, DWORD key = 0);
+    int OpenWindow(const RECT& rect, std::string_view title, DWORD key = 0, Opening how = Opening::Inactive);
     void CloseWindow(int id);
     void PlaceWindow(int id, const RECT& rect);
     void RaiseWindow(int id);
-    void MinimiseWindow(int id);
+    // An icon of `icon` pixels, the top left corner of its picture (see Backend::MinimiseWindow).
+    void MinimiseWindow(int id, SIZE icon);
+    void RestoreWindow(int id);
     // How the desktop treats a window of its own: kept above the window `owner` (0: none) by a
     // window manager, and sized and maximised by the user through it or not.
     void DescribeWindow(int id, int owner, bool sizable);

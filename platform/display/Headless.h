@@ -26,7 +26,7 @@ public:
     DWORD Milliseconds() const override { return m_now; }
     // Focus as a desktop without a window manager keeps it: a closed window that held it leaves
     // it nowhere (the program deactivates) unless it is handed on.
-    bool OpenWindow(int id, const RECT& rect, std::string_view title) override;
+    bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how) override;
     void CloseWindow(int id) override;
     void RaiseWindow(int id) override;
     void FocusWindow(int id) override;

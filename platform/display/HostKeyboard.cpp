@@ -41,7 +41,7 @@ unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own)
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(info.info.x11.display, &focus, &revert);
-    if (focus == None || focus == PointerRoot)
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(info.info.x11.display))
         return 0;
     for (SDL_Window* window : own) {
         SDL_SysWMinfo mine;
@@ -81,6 +81,21 @@ bool AskForKeyboard(SDL_Window* window)
     // Without X the request is SDL's to make or to drop.
     SDL_SetWindowInputFocus(window);
     return true;
+}
+
+bool HoldsKeyboard(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11Of(window, info))
+        return false;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(info.info.x11.display, &focus, &revert);
+    return focus == info.info.x11.window;
+#else
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+#endif
 }
 
 } // namespace display

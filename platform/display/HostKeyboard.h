@@ -9,7 +9,7 @@ struct SDL_Window;
 
 namespace display {
 
-// The window of another program that holds the keyboard, or 0: the keyboard nowhere, with the
+// The window of another program that holds the keyboard, or 0: the keyboard nowhere (or on the root), with the
 // pointer, on one of `own`, or no X server behind SDL. `own` holds the program's shown windows.
 unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own);
 // Gives the keyboard back to a window `ForeignKeyboardHolder` named; `any` is a window of the
@@ -19,5 +19,7 @@ void GiveKeyboardBack(SDL_Window* any, unsigned long holder);
 // the window is not on the screen (the server refuses it for a window mapped inside a frame that a
 // window manager has not shown yet or has taken down).
 bool AskForKeyboard(SDL_Window* window);
+// Whether the X server has the keyboard on the window now (SDL learns it only as it reads its queue).
+bool HoldsKeyboard(SDL_Window* window);
 
 } // namespace display

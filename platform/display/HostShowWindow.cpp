@@ -114,4 +114,24 @@ void ShowHostWindow(SDL_Window* window)
     SDL_ShowWindow(window);
 }
 
+void RestoreHostWindow(SDL_Window* window)
+{
+    if (window == nullptr)
+        return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0
+            && attributes.map_state != IsViewable) {
+            const MapWatch watch(DisplayString(info.info.x11.display), info.info.x11.window);
+            SDL_RestoreWindow(window);
+            return;
+        }
+    }
+#endif
+    SDL_RestoreWindow(window);
+}
+
 } // namespace display

@@ -13,4 +13,8 @@ namespace display {
 // is SDL_ShowWindow.
 void ShowHostWindow(SDL_Window* window);
 
+// Brings a minimised window back as SDL_RestoreWindow does, with the same bounded wait for a window
+// manager to map it again.
+void RestoreHostWindow(SDL_Window* window);
+
 } // namespace display

@@ -13,6 +13,47 @@
 
 namespace display {
 
+namespace {
+#if defined(SDL_VIDEO_DRIVER_X11)
+Atom g_wmCheck = 0; // _NET_SUPPORTING_WM_CHECK, once watched
+#endif
+}
+
+void WatchWindowManager(SDL_Window* any)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (any == nullptr || !SDL_GetWindowWMInfo(any, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* x = info.info.x11.display;
+    XInternAtom(x, "_MOTIF_WM_HINTS", False);
+    g_wmCheck = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const ::Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x, root, &attributes) != 0)
+        XSelectInput(x, root, attributes.your_event_mask | PropertyChangeMask);
+    XFlush(x);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+    (void)any;
+#endif
+}
+
+bool IsWindowManagerNotice(const SDL_SysWMmsg* message)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || g_wmCheck == 0)
+        return false;
+    const XEvent& e = message->msg.x11.event;
+    return e.type == PropertyNotify && e.xproperty.atom == g_wmCheck
+        && e.xproperty.window == DefaultRootWindow(e.xproperty.display);
+#else
+    (void)message;
+    return false;
+#endif
+}
+
 bool HostHasWindowManager(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)

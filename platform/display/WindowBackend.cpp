@@ -188,8 +188,10 @@ public:
         // After SDL's start, which puts Xlib's handler (ending the process) behind its own.
         KeepGoingOnXErrors();
         // The connection is known by a window of it; one never shown makes no request SDL waits on.
-        if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS)) {
+        if (SDL_Window* probe = MakeProbe()) {
             WatchXConnection(probe);
+            WatchWindowManager(probe);
+            m_managed = HostHasWindowManager(probe);
             SDL_DestroyWindow(probe);
         }
         SDL_DisplayMode desktop;
@@ -204,6 +206,9 @@ public:
         // goes with the process.
         if (Gone())
             return;
+        // A program that ends with the keyboard gives it back to the window it came from.
+        m_handBackPending = !m_managed && m_handBackTo != 0;
+        HandKeyboardBack();
         for (auto& [id, own] : m_own)
             DestroyOwn(own);
         if (m_texture)
@@ -234,7 +239,6 @@ public:
             if (m_window == nullptr)
                 return false;
             WatchXConnection(m_window);
-            m_managed = HostHasWindowManager(m_window);
             if (fullScreen && m_managed)
                 SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
             // A frame shown at its own size is one copy into the window, which the software renderer
@@ -295,6 +299,8 @@ public:
 
     std::optional<Event> NextEvent() override
     {
+        if (!Gone())
+            HandKeyboardBack();
         SDL_Event sdl;
         // SDL is asked only when the connection has something or SDL holds events already: its
         // reading looks at the connection again and again, which costs a waiting program its sleep.
@@ -374,6 +380,15 @@ public:
 
     DWORD Milliseconds() const override { return SDL_GetTicks(); }
 
+    std::optional<POINT> PointerOnDesktop() const override
+    {
+        if (Gone())
+            return std::nullopt;
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        return POINT { x, y };
+    }
+
     void HideModeWindow() override
     {
         if (m_window && !Gone())
@@ -389,14 +404,14 @@ public:
     }
 
     // Windows of their own: borderless (the window system draws its own frames), at their place.
-    bool OpenWindow(int id, const RECT& rect, std::string_view title) override
+    bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how) override
     {
         if (Gone())
             return true; // shows nothing, as the headless display
         const std::string name(title);
         // Shown by SDL with the keyboard where no window manager runs; another program that holds it
-        // keeps it (activation asks for it where the program wants it).
-        const unsigned long holder = ForeignKeyboardHolder(ShownWindows());
+        // keeps it unless the window is the program's answer to the user, which activation gives the
+        // keyboard: handed back first, the other program would come forward over it.
         Own own;
         // Made hidden and shown once its renderer is made: a renderer that makes the window again
         // would show it again too, each time waiting for the window manager.
@@ -404,15 +419,25 @@ public:
             std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (own.window == nullptr)
             return false;
+        std::vector<SDL_Window*> mine = ShownWindows();
+        mine.push_back(own.window);
+        const unsigned long holder = ForeignKeyboardHolder(mine);
+        if (holder != 0)
+            m_handBackTo = holder;
         own.renderer = SDL_CreateRenderer(own.window, -1, 0);
-        ShowHostWindow(own.window);
-        WatchXConnection(own.window);
         own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
             std::max<int>(1, rect.bottom - rect.top) };
+        // An icon where nobody keeps icons is parked before it shows, so that it never stands at its
+        // place for a moment, nor takes the keyboard.
+        if (how == Opening::Minimised && !m_managed)
+            Park(own, { kIconWidth, kIconHeight });
+        ShowHostWindow(own.window);
+        WatchXConnection(own.window);
         SDL_StartTextInput();
         m_sdlToOwn[SDL_GetWindowID(own.window)] = id;
         m_own[id] = own;
-        GiveKeyboardBack(own.window, holder);
+        if (how != Opening::Active)
+            GiveKeyboardBack(own.window, holder);
         return true;
     }
 
@@ -422,18 +447,25 @@ public:
         if (it == m_own.end() || Gone())
             return;
         // A window that is not activated still takes the keyboard where no window manager runs
-        // (a dropped list, a menu); closed, it would leave the keyboard with nobody.
-        const bool heldKeyboard = (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        // (a dropped list, a menu); closed, it would leave the keyboard with nobody. Where the
+        // program has no other window for it, it goes back to the other program's window that had
+        // it, unless the program activates another window meanwhile.
+        const bool heldKeyboard = HoldsKeyboard(it->second.window);
         m_sdlToOwn.erase(SDL_GetWindowID(it->second.window));
         DestroyOwn(it->second);
         m_own.erase(it);
-        if (heldKeyboard && m_keyboardWindow != id)
+        if (!heldKeyboard)
+            return;
+        if (m_keyboardWindow != id && (m_keyboardWindow == 0 ? m_window != nullptr : m_own.contains(m_keyboardWindow)))
             FocusWindow(m_keyboardWindow);
+        else
+            m_handBackPending = !m_managed && m_handBackTo != 0;
     }
 
     void FocusWindow(int id) override
     {
         m_keyboardWindow = id;
+        m_handBackPending = false;
         if (Gone())
             return;
         SDL_Window* target = id == 0 ? m_window : nullptr;
@@ -447,7 +479,11 @@ public:
         // Focusing a window that is not up fails on the X server. SDL's own idea of the focus is
         // not asked: it learns of a loss only as it reads the queue, and while the program waited
         // for another one, that program's window took the focus and may have left it nowhere.
-        if (target == nullptr || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN) || !AskForKeyboard(target))
+        if (target == nullptr || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
+            return;
+        if (const unsigned long holder = ForeignKeyboardHolder(ShownWindows()); holder != 0)
+            m_handBackTo = holder;
+        if (!AskForKeyboard(target))
             return;
         m_focusAsked = true;
         m_focusAskedAt = SDL_GetTicks();
@@ -459,8 +495,13 @@ public:
         if (it == m_own.end() || Gone())
             return;
         Own& own = it->second;
-        own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
-            std::max<int>(1, rect.bottom - rect.top) };
+        const HostPlace asked { static_cast<int>(rect.left), static_cast<int>(rect.top),
+            std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top) };
+        if (own.parked) {
+            own.normal = asked; // where it goes once restored
+            return;
+        }
+        own.placed = asked;
         // SDL waits for a move or a resize to be seen done: one that changes nothing is not asked.
         const HostPlace now = HostWindowPlace(own.window);
         if (now.x != own.placed.x || now.y != own.placed.y)
@@ -494,12 +535,37 @@ public:
             RaiseHostWindow(it->second.window);
     }
 
-    void MinimiseWindow(int id) override
+    void MinimiseWindow(int id, SIZE icon) override
     {
-        if (auto it = m_own.find(id); it != m_own.end() && !Gone()) {
-            it->second.minimised = true;
-            SDL_MinimizeWindow(it->second.window);
+        auto it = m_own.find(id);
+        if (it == m_own.end() || Gone())
+            return;
+        Own& own = it->second;
+        own.minimised = true;
+        if (m_managed) {
+            SDL_MinimizeWindow(own.window);
+            return;
         }
+        const bool heldKeyboard = !own.parked && HoldsKeyboard(own.window);
+        Park(own, { std::max<int>(1, icon.cx), std::max<int>(1, icon.cy) });
+        if (own.texture != nullptr)
+            ShowOwnPicture(own);
+        if (heldKeyboard)
+            m_handBackPending = m_handBackTo != 0;
+    }
+
+    void RestoreWindow(int id) override
+    {
+        auto it = m_own.find(id);
+        if (it == m_own.end() || Gone() || !it->second.minimised)
+            return;
+        Own& own = it->second;
+        own.minimised = false;
+        if (own.parked) {
+            Unpark(own);
+            return;
+        }
+        RestoreHostWindow(own.window);
     }
 
     void PresentWindow(int id, const gdi::PixelView& frame) override
@@ -591,6 +657,10 @@ private:
         case SDL_QUIT:
             e.type = EventType::Close;
             break;
+        case SDL_SYSWMEVENT:
+            if (IsWindowManagerNotice(sdl.syswm.msg))
+                FollowWindowManager();
+            return;
         case SDL_WINDOWEVENT:
             e.window = OwnId(sdl.window.windowID);
             switch (sdl.window.event) {
@@ -662,6 +732,13 @@ private:
         case SDL_MOUSEBUTTONUP:
             e.type = sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
             e.window = OwnId(sdl.button.windowID);
+            // A parked icon is the window's way back: its click, once let go, restores it.
+            if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end() && it->second.parked) {
+                if (sdl.type == SDL_MOUSEBUTTONDOWN)
+                    return;
+                e.type = EventType::Restore;
+                break;
+            }
             e.button = sdl.button.button == SDL_BUTTON_LEFT ? Button::Left
                 : sdl.button.button == SDL_BUTTON_RIGHT     ? Button::Right
                                                             : Button::Middle;
@@ -705,7 +782,91 @@ private:
         int height { 0 };
         bool minimised { false }; // asked to be an icon, until the window manager restores it
         HostPlace placed {}; // where the program put it, or the desktop as last reported
+        // Parked as an icon at the bottom of a screen without a window manager: where it goes back.
+        bool parked { false };
+        HostPlace normal {};
+        SIZE icon {};
     };
+
+    void Park(Own& own, SIZE icon)
+    {
+        int slot = 0;
+        if (own.parked) {
+            slot = own.placed.x / kIconWidth;
+        } else {
+            const auto taken = [&](int at) {
+                return std::any_of(m_own.begin(), m_own.end(), [&](const auto& other) {
+                    return &other.second != &own && other.second.parked && other.second.placed.x == at * kIconWidth;
+                });
+            };
+            while (taken(slot))
+                ++slot;
+            own.normal = own.placed;
+        }
+        own.parked = true;
+        own.icon = icon;
+        own.placed = { slot * kIconWidth, m_desktop.height - static_cast<int>(icon.cy),
+            std::min<int>(kIconWidth, static_cast<int>(icon.cx)), static_cast<int>(icon.cy) };
+        MoveHostWindow(own);
+    }
+
+    void Unpark(Own& own)
+    {
+        own.parked = false;
+        own.placed = own.normal;
+        MoveHostWindow(own);
+        if (own.texture != nullptr)
+            ShowOwnPicture(own);
+    }
+
+    // Puts the X window where `placed` says; SDL waits for a move or a resize to be seen done, so
+    // one that changes nothing is not asked.
+    static void MoveHostWindow(Own& own)
+    {
+        const HostPlace now = HostWindowPlace(own.window);
+        if (now.width != own.placed.width || now.height != own.placed.height)
+            SDL_SetWindowSize(own.window, own.placed.width, own.placed.height);
+        if (now.x != own.placed.x || now.y != own.placed.y)
+            SDL_SetWindowPosition(own.window, own.placed.x, own.placed.y);
+    }
+
+    // A window manager came or went (it names its check window on the root, or no longer): icons
+    // are its to keep from now on, or the back end's again.
+    void FollowWindowManager()
+    {
+        SDL_Window* probe = Connection() == nullptr ? MakeProbe() : nullptr;
+        const bool managed = HostHasWindowManager(probe != nullptr ? probe : Connection());
+        if (probe != nullptr)
+            SDL_DestroyWindow(probe);
+        if (managed == m_managed)
+            return;
+        m_managed = managed;
+        for (auto& [id, own] : m_own) {
+            if (managed && own.parked) {
+                Unpark(own);
+                SDL_MinimizeWindow(own.window);
+            } else if (!managed && own.minimised && !own.parked) {
+                Park(own, own.icon.cx > 0 ? own.icon : SIZE { kIconWidth, kIconHeight });
+            }
+        }
+    }
+
+    // The keyboard a closed or parked window held goes back to the other program's window it came
+    // from, unless the program gave it to a window of its own meanwhile.
+    void HandKeyboardBack()
+    {
+        if (!m_handBackPending)
+            return;
+        m_handBackPending = false;
+        SDL_Window* probe = Connection() == nullptr ? MakeProbe() : nullptr;
+        std::vector<SDL_Window*> mine = ShownWindows();
+        if (probe != nullptr)
+            mine.push_back(probe);
+        if (!mine.empty() && ForeignKeyboardHolder(mine) == 0)
+            GiveKeyboardBack(mine.front(), m_handBackTo);
+        if (probe != nullptr)
+            SDL_DestroyWindow(probe);
+    }
 
     // Where the picture stands in the mode's window: scaled to fit, with bars where the shapes
     // differ. The same rule draws it, reads the pointer's events and moves the pointer.
@@ -823,6 +984,10 @@ private:
         own = Own {};
     }
 
+    // A window never shown, to reach the server while the program has none: it makes no request
+    // SDL waits on. The caller destroys it.
+    static SDL_Window* MakeProbe() { return SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS); }
+
     // A window on the connection to the X server that all of SDL's windows share; none while
     // no window is open.
     SDL_Window* Connection() const
@@ -874,7 +1039,9 @@ private:
     unsigned long m_copiedOwner { 0 }; // the X window that owned the clipboard then
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes
     SDL_Window* m_window { nullptr };
-    bool m_managed { true }; // a window manager runs on the mode window's screen
+    bool m_managed { true }; // a window manager runs on the screen
+    unsigned long m_handBackTo { 0 }; // the other program's window the keyboard came from
+    bool m_handBackPending { false };
     bool m_fullScreen { false };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };

@@ -11,6 +11,7 @@
 #include "platform/win32/Threads.h"
 #include "platform/win32/WindowRegistry.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace ui {
@@ -93,13 +94,25 @@ UINT MouseMessage(const display::Event& e, bool doubleClicks)
     }
 }
 
+// Where the pointer is while it drags a window: its own place on the screen, kept on the desktop.
+// An event's place counts from its window's corner where the server stood it then, and the window
+// has moved since (a quick drag's events queue up): added to its new corner it would overshoot.
+POINT DraggingPointer(POINT fromEvent)
+{
+    const POINT p = display::Get().PointerOnScreen().value_or(fromEvent);
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    return { std::clamp<LONG>(p.x, desktop.left, desktop.right - 1), std::clamp<LONG>(p.y, desktop.top, desktop.bottom - 1) };
+}
+
 void RouteMouse(const display::Event& e)
 {
     const POINT screen = ScreenPoint(e);
     if (g_moving != nullptr) {
         if (e.type == display::EventType::MouseMove) {
+            const POINT pointer = DraggingPointer(screen);
             if (WindowPtr m = Find(g_moving))
-                SetWindowPos(g_moving, nullptr, screen.x - g_grip.x, screen.y - g_grip.y, 0, 0,
+                SetWindowPos(g_moving, nullptr, pointer.x - g_grip.x, pointer.y - g_grip.y, 0, 0,
                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return;
         }
@@ -110,7 +123,7 @@ void RouteMouse(const display::Event& e)
     }
     if (g_sizing != nullptr) {
         if (e.type == display::EventType::MouseMove || e.type == display::EventType::ButtonUp) {
-            const RECT r = SizedRect(screen);
+            const RECT r = SizedRect(DraggingPointer(screen));
             if (Find(g_sizing))
                 SetWindowPos(g_sizing, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
             if (e.type == display::EventType::ButtonUp)
@@ -364,6 +377,29 @@ bool IsDisplayThread()
     if (g_displayThread.load() == 0)
         g_displayThread.compare_exchange_strong(expected, self);
     return g_displayThread.load() == self;
+}
+
+void RoutePressAgain(const MSG& press)
+{
+    display::Event e;
+    e.type = display::EventType::ButtonDown;
+    switch (press.message) {
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        e.type = display::EventType::DoubleClick;
+        break;
+    default:
+        break;
+    }
+    e.button = press.message == WM_LBUTTONDOWN || press.message == WM_LBUTTONDBLCLK ? display::Button::Left
+        : press.message == WM_RBUTTONDOWN || press.message == WM_RBUTTONDBLCLK      ? display::Button::Right
+                                                                                    : display::Button::Middle;
+    e.x = press.pt.x;
+    e.y = press.pt.y;
+    e.keyFlags = static_cast<UINT>(press.wParam);
+    e.time = press.time;
+    RouteMouse(e);
 }
 
 void PumpDisplay()

@@ -159,11 +159,11 @@ void InvalidateTree(const WindowPtr& w, bool erase)
     w->queue->Wake();
 }
 
-void SurfaceShown(Window& w)
+void SurfaceShown(Window& w, display::Opening how)
 {
     Surface& s = *w.surface;
     if (s.displayWindow == 0) {
-        s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle));
+        s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle), how);
         // Under a window manager an owned window stays above its owner, and a sizing frame lets it
         // be sized and maximised there too.
         const WindowPtr owner = Find(w.owner);
@@ -208,11 +208,18 @@ void SurfaceHidden(Window& w)
 
 void SurfaceMoved(Window& w)
 {
-    if (w.surface && w.surface->displayWindow != 0) {
-        display::Get().PlaceWindow(w.surface->displayWindow, w.rect);
-        if (w.Iconic())
-            display::Get().MinimiseWindow(w.surface->displayWindow);
+    if (!w.surface || w.surface->displayWindow == 0)
+        return;
+    display::Get().PlaceWindow(w.surface->displayWindow, w.rect);
+    if (!w.Iconic()) {
+        display::Get().RestoreWindow(w.surface->displayWindow);
+        return;
     }
+    // Its icon is its caption: the frame's top edge and the caption bar, as wide as an icon is.
+    const Frame f = FrameOf(w.style, w.exStyle, false);
+    const LONG width = std::min<LONG>(display::kIconWidth, w.rect.right - w.rect.left);
+    const LONG height = f.caption > 0 ? f.top : display::kIconHeight;
+    display::Get().MinimiseWindow(w.surface->displayWindow, SIZE { width, height });
 }
 
 void PresentChangedSurfaces()

@@ -87,6 +87,9 @@ LRESULT CallWindow(const std::shared_ptr<struct Window>& window, UINT message, W
 // The thread that reads the display; input reaches other threads' windows through their queues.
 bool IsDisplayThread();
 void PumpDisplay();
+// A button press a closed menu held, routed again as the pointer's own press where it was made:
+// the window under it is asked, activated and given the focus as for any click.
+void RoutePressAgain(const MSG& press);
 // Waits up to `milliseconds` for a message (true when one is there).
 bool WaitMessageFor(DWORD milliseconds);
 void PresentChangedSurfaces();

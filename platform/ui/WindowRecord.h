@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace display {
+enum class Opening;
+}
+
 namespace ui {
 
 class ThreadQueue;
@@ -107,8 +111,9 @@ void EnsureBuiltinClasses();
 // Activation of this program (WM_ACTIVATEAPP) when the display gains or loses the user.
 void ApplicationActivated(bool active);
 bool ApplicationActive();
-// The window system reads program state from here for the display: shown, moved, closed.
-void SurfaceShown(Window& window);
+// The window system reads program state from here for the display: shown (to be activated, shown
+// behind the active window, or as an icon), moved, closed.
+void SurfaceShown(Window& window, display::Opening how);
 // Puts a shown window's surface above the others on the screen, the shown windows it owns (and
 // theirs) above it in the table's order, as RaiseTopLevel left the table.
 void SurfaceRaised(const Window& window);

@@ -551,7 +551,8 @@ BOOL ShowWindow(HWND window, int command)
             InvalidateTree(w, true);
         } else {
             InvalidateTree(w, true);
-            SurfaceShown(*w);
+            SurfaceShown(*w, minimise ? display::Opening::Minimised : activate && w->Enabled() ? display::Opening::Active
+                                                                                               : display::Opening::Inactive);
         }
     }
     bool resized = false;

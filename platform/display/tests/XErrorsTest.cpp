@@ -85,7 +85,7 @@ struct Case {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
     ::Display* other = XOpenDisplay(screen.c_str());
-    if (backend == nullptr || other == nullptr || !backend->OpenWindow(1, { 20, 20, 120, 100 }, "box"))
+    if (backend == nullptr || other == nullptr || !backend->OpenWindow(1, { 20, 20, 120, 100 }, "box", display::Opening::Inactive))
         _exit(kNotSetUp);
     XOfSdl ours;
     for (Uint32 id = 1; id < 64 && ours.window == 0; ++id)
@@ -132,7 +132,7 @@ TEST(XErrors, NoXErrorEndsTheProgramAndTheFocusIsAskedOnlyForAWindowOnTheScreen)
             false },
         { "focus asked for a window as it is minimised (the watchdog's start)",
             [](display::Backend& backend, const XOfSdl&, ::Display*) {
-                backend.MinimiseWindow(1);
+                backend.MinimiseWindow(1, { 160, 22 });
                 backend.FocusWindow(1);
                 return true;
             },

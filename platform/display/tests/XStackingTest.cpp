@@ -132,8 +132,8 @@ TEST_F(XStacking, ARaisedWindowGoesAboveTheProgramsOthersOnTheServer)
     {
         std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
         ASSERT_NE(backend, nullptr);
-        ASSERT_TRUE(backend->OpenWindow(1, { 10, 10, 110, 110 }, "frame"));
-        ASSERT_TRUE(backend->OpenWindow(2, { 40, 40, 90, 90 }, "box"));
+        ASSERT_TRUE(backend->OpenWindow(1, { 10, 10, 110, 110 }, "frame", display::Opening::Inactive));
+        ASSERT_TRUE(backend->OpenWindow(2, { 40, 40, 90, 90 }, "box", display::Opening::Inactive));
         std::vector<::Window> mine;
         for (Uint32 id = 1; id < 64; ++id)
             if (::Window w = XWindowOfSdl(id))
@@ -167,7 +167,7 @@ TEST_F(XStacking, AnOpenedWindowTakesTheKeyboardOnlyFromTheProgramItself)
 {
     std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
     ASSERT_NE(backend, nullptr);
-    ASSERT_TRUE(backend->OpenWindow(1, { 10, 10, 110, 110 }, "frame"));
+    ASSERT_TRUE(backend->OpenWindow(1, { 10, 10, 110, 110 }, "frame", display::Opening::Inactive));
     ::Display* x = XOpenDisplay(screen().Name().c_str());
     ASSERT_NE(x, nullptr);
     auto focused = [&] {
@@ -185,7 +185,7 @@ TEST_F(XStacking, AnOpenedWindowTakesTheKeyboardOnlyFromTheProgramItself)
         return last;
     };
     EXPECT_EQ(focused(), lastOfMine());
-    ASSERT_TRUE(backend->OpenWindow(2, { 40, 40, 90, 90 }, "box of its own"));
+    ASSERT_TRUE(backend->OpenWindow(2, { 40, 40, 90, 90 }, "box of its own", display::Opening::Inactive));
     EXPECT_EQ(focused(), lastOfMine());
 
     // Another program's window takes the keyboard.
@@ -194,10 +194,15 @@ TEST_F(XStacking, AnOpenedWindowTakesTheKeyboardOnlyFromTheProgramItself)
     XSync(x, False);
     XSetInputFocus(x, other, RevertToParent, CurrentTime);
     ASSERT_EQ(focused(), other);
-    ASSERT_TRUE(backend->OpenWindow(3, { 60, 60, 120, 120 }, "box behind the other program"));
+    ASSERT_TRUE(backend->OpenWindow(3, { 60, 60, 120, 120 }, "box behind the other program", display::Opening::Inactive));
     EXPECT_EQ(focused(), other);
     // Asked for by the program (activation), the keyboard comes.
     backend->FocusWindow(3);
+    EXPECT_EQ(focused(), lastOfMine());
+    // A window the program activates as it opens (its answer to the user) keeps it from the start.
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    ASSERT_EQ(focused(), other);
+    ASSERT_TRUE(backend->OpenWindow(4, { 70, 70, 130, 130 }, "the program's answer", display::Opening::Active));
     EXPECT_EQ(focused(), lastOfMine());
     XDestroyWindow(x, other);
     XCloseDisplay(x);

@@ -11,9 +11,7 @@
 #include "platform/ui/WindowRecord.h"
 
 // After the test framework, whose own names the X headers' macros would replace.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "XWindowQueries.h"
 
 #include <algorithm>
 #include <string>
@@ -39,53 +37,6 @@ LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_SIZE)
         SizesSeen().push_back({ window, wParam, LOWORD(lParam), HIWORD(lParam) });
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The X window that shows a window of the program (its title tells it).
-::Window XWindowTitled(const char* title, ::Display** display)
-{
-    for (Uint32 id = 1; id < 256; ++id) {
-        SDL_Window* window = SDL_GetWindowFromID(id);
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (window == nullptr || std::string(SDL_GetWindowTitle(window)) != title || !SDL_GetWindowWMInfo(window, &info)
-            || info.subsystem != SDL_SYSWM_X11)
-            continue;
-        *display = info.info.x11.display;
-        return info.info.x11.window;
-    }
-    return 0;
-}
-
-// The window's place on the screen as the X server has it.
-RECT XPlaceOf(const char* title)
-{
-    ::Display* x = nullptr;
-    const ::Window window = XWindowTitled(title, &x);
-    XWindowAttributes attributes;
-    ::Window child = 0;
-    int left = 0, top = 0;
-    if (window == 0 || XGetWindowAttributes(x, window, &attributes) == 0
-        || !XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child))
-        return {};
-    return { left, top, left + attributes.width, top + attributes.height };
-}
-
-// The window directly under the root that holds `window` (a window manager's frame, or itself).
-::Window OnRoot(::Display* x, ::Window window)
-{
-    for (;;) {
-        ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(x, window, &root, &parent, &children, &count) == 0)
-            return 0;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == root)
-            return window;
-        window = parent;
-    }
 }
 
 // Whether the screen shows the window titled `upper` above the one titled `lower`.

@@ -1,0 +1,144 @@
+#pragma once
+// What the X server shows of the program's windows and of other programs': places, stacking, the
+// window manager's frames. For the tests on a virtual X server; include after the test framework
+// (the X headers' macros would replace its names) and keep the file out of the unity batches.
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include "platform/win32/Types.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ui::test {
+
+// The X window that shows a window of this program (its title tells it).
+inline ::Window XWindowTitled(const char* title, ::Display** display)
+{
+    for (Uint32 id = 1; id < 256; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window == nullptr || std::string(SDL_GetWindowTitle(window)) != title || !SDL_GetWindowWMInfo(window, &info)
+            || info.subsystem != SDL_SYSWM_X11)
+            continue;
+        *display = info.info.x11.display;
+        return info.info.x11.window;
+    }
+    return 0;
+}
+
+// The window's place on the screen as the X server has it.
+inline RECT XPlaceOf(const char* title)
+{
+    ::Display* x = nullptr;
+    const ::Window window = XWindowTitled(title, &x);
+    XWindowAttributes attributes;
+    ::Window child = 0;
+    int left = 0, top = 0;
+    if (window == 0 || XGetWindowAttributes(x, window, &attributes) == 0
+        || !XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child))
+        return {};
+    return { left, top, left + attributes.width, top + attributes.height };
+}
+
+// Whether the window of this program titled so is on the screen (mapped, its frame too).
+inline bool XViewable(const char* title)
+{
+    ::Display* x = nullptr;
+    const ::Window window = XWindowTitled(title, &x);
+    XWindowAttributes attributes;
+    return window != 0 && XGetWindowAttributes(x, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// The window directly under the root that holds `window` (a window manager's frame, or itself).
+inline ::Window OnRoot(::Display* x, ::Window window)
+{
+    for (;;) {
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+}
+
+// The place of what stands on the root for the window titled so: a window manager's frame with
+// its title bar, or the window itself.
+inline RECT XOuterPlaceOf(const char* title)
+{
+    ::Display* x = nullptr;
+    const ::Window window = XWindowTitled(title, &x);
+    if (window == 0)
+        return {};
+    XSync(x, False);
+    const ::Window outer = OnRoot(x, window);
+    XWindowAttributes attributes;
+    if (outer == 0 || XGetWindowAttributes(x, outer, &attributes) == 0)
+        return {};
+    return { attributes.x, attributes.y, attributes.x + attributes.width + 2 * attributes.border_width,
+        attributes.y + attributes.height + 2 * attributes.border_width };
+}
+
+// The names of the shown windows on the root, bottom first, of every program on the server: each
+// the name of the window itself or of the first named window inside it (a window manager's frame).
+inline std::vector<std::string> XStackedNames(::Display* x)
+{
+    const auto nameIn = [x](auto& self, ::Window window, int depth) -> std::string {
+        char* name = nullptr;
+        if (XFetchName(x, window, &name) != 0 && name != nullptr) {
+            std::string text(name);
+            XFree(name);
+            if (!text.empty())
+                return text;
+        }
+        if (depth == 0)
+            return {};
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        std::string found;
+        if (XQueryTree(x, window, &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && found.empty(); ++i)
+                found = self(self, children[i], depth - 1);
+            if (children != nullptr)
+                XFree(children);
+        }
+        return found;
+    };
+    std::vector<std::string> names;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0)
+        return names;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(x, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        if (std::string name = nameIn(nameIn, children[i], 3); !name.empty())
+            names.push_back(name);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return names;
+}
+
+// Whether the screen shows the window named `upper` above the one named `lower` (any program's).
+inline bool XStandsAbove(::Display* x, const std::string& upper, const std::string& lower)
+{
+    const std::vector<std::string> stack = XStackedNames(x);
+    const auto upAt = std::find(stack.begin(), stack.end(), upper);
+    const auto downAt = std::find(stack.begin(), stack.end(), lower);
+    return upAt != stack.end() && downAt != stack.end() && upAt > downAt;
+}
+
+} // namespace ui::test
