@@ -218,6 +218,10 @@ public:
             ReleaseCapture();
         if (IsWindow(m_owner))
             SendMessageA(m_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        // Handed back to the window under it as any click: the pane there becomes the active one
+        // and takes the focus before it hears the button.
+        if (m_passedOn)
+            RoutePressAgain(*m_passedOn);
         return m_chosen;
     }
 
@@ -332,9 +336,9 @@ private:
             } else if (spot.level == -2) {
                 m_done = true;
                 // Only the bar was highlighted (its popup closed with Escape): nothing the user
-                // sees is open, so the click is meant for the window under it.
+                // sees is open, so the click is meant for the window under it, once the menu is gone.
                 if (m_boxes.empty())
-                    PassOn(msg);
+                    m_passedOn = msg;
             }
             break;
         case WM_LBUTTONUP:
@@ -347,24 +351,6 @@ private:
         default:
             break;
         }
-    }
-
-    // Hands a click back to the window under it, to be handled once the loop has ended.
-    static void PassOn(const MSG& msg)
-    {
-        WindowPtr target = Find(WindowFromPoint(msg.pt));
-        if (!target)
-            return;
-        if (SendMessageA(target->handle, WM_NCHITTEST, 0, MAKELPARAM(msg.pt.x, msg.pt.y)) != HTCLIENT)
-            return;
-        POINT local = msg.pt;
-        ScreenToClient(target->handle, &local);
-        MSG again = msg;
-        again.hwnd = target->handle;
-        again.lParam = MAKELPARAM(local.x, local.y);
-        std::lock_guard lock(target->queue->mutex);
-        target->queue->posted.push_front(again);
-        ++target->queue->inputPending;
     }
 
     // Moves the deepest box's highlight to the next item that is not a separator.
@@ -486,6 +472,7 @@ private:
     std::vector<OpenMenuBox> m_boxes;
     bool m_done { false };
     UINT m_chosen { 0 };
+    std::optional<MSG> m_passedOn; // the click that closed a menu with nothing open but the bar
 };
 
 thread_local MenuLoop* t_menuLoop = nullptr;

@@ -135,5 +135,135 @@ TEST_F(MenuXTest, AClickAfterAMenuIsClosedWithEscapeReachesTheWindowUnderIt)
     }
 }
 
+// Two panes in a frame, as the explorer's: a pane takes the focus when a click activates it, and
+// its context menu's command goes to the frame, which hands it to the pane with the focus.
+struct PaneSeen {
+    HWND panes[2] {};
+    HMENU context { nullptr };
+    std::atomic<int> commands { 0 };
+    std::atomic<HWND> commandFocus { nullptr };
+    std::atomic<HWND> deleteKeyAt { nullptr };
+};
+PaneSeen g_panes;
+
+LRESULT PaneFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == 301) {
+        g_panes.commandFocus = GetFocus();
+        ++g_panes.commands;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        SetFocus(window);
+        return MA_ACTIVATE;
+    case WM_RBUTTONUP: {
+        POINT at { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+        ClientToScreen(window, &at);
+        TrackPopupMenu(g_panes.context, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, GetParent(window), nullptr);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_DELETE)
+            g_panes.deleteKeyAt = window;
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+TEST_F(MenuXTest, TheClickAfterAMenuClosedWithEscapeActivatesThePaneItLandsOn)
+{
+    static const bool registered = [] {
+        WNDCLASSA wc {};
+        wc.lpfnWndProc = PaneFrameProc;
+        wc.lpszClassName = "PaneFrame";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        WNDCLASSA pane {};
+        pane.lpfnWndProc = PaneProc;
+        pane.lpszClassName = "Pane";
+        pane.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        return RegisterClassA(&wc) != 0 && RegisterClassA(&pane) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    DestroyWindow(window);
+    for (const bool managed : { false, true }) {
+        SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
+        if (managed) {
+            ASSERT_TRUE(StartWindowManager());
+        }
+        HMENU bar = CreateMenu();
+        HMENU file = CreatePopupMenu();
+        AppendMenuA(file, MF_STRING, 101, "&Open");
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        g_panes.context = CreatePopupMenu();
+        AppendMenuA(g_panes.context, MF_STRING, 301, "&Delete");
+        HWND frame = CreateWindowExA(0, "PaneFrame", "Panes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
+            nullptr, bar, nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+        for (int i = 0; i < 2; ++i)
+            g_panes.panes[i] = CreateWindowExA(0, "Pane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10 + 190 * i, 10, 180, 200,
+                frame, nullptr, nullptr, nullptr);
+        SetForegroundWindow(frame);
+        SetFocus(g_panes.panes[0]);
+        Handle(std::chrono::milliseconds(600));
+        window = frame;
+
+        const POINT open = OnBar();
+        const POINT inSecond = InClient(290, 100);
+        struct Case {
+            const char* click;
+            int button;
+        };
+        for (const Case& c : { Case { "a right click and its menu's command", 3 }, Case { "a left click and Delete", 1 } }) {
+            SCOPED_TRACE(c.click);
+            SetFocus(g_panes.panes[0]);
+            g_panes.commands = 0;
+            g_panes.commandFocus = nullptr;
+            g_panes.deleteKeyAt = nullptr;
+            std::thread person([&] {
+                input->MovePointer(open.x, open.y);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                input->Click();
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                input->Keys("Escape");
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                input->MovePointer(inSecond.x, inSecond.y);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                input->Click(c.button);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                if (c.button == 3) {
+                    // The context menu's first item, just below and right of where it opened.
+                    input->MovePointer(inSecond.x + 20, inSecond.y + 10);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    input->Click();
+                } else {
+                    input->Keys("Delete");
+                }
+            });
+            const bool done = HandleUntil(
+                [&] { return g_panes.commands > 0 || g_panes.deleteKeyAt != nullptr; }, std::chrono::seconds(5));
+            person.join();
+            Handle(std::chrono::milliseconds(200));
+            ASSERT_TRUE(done) << "neither the command nor the key arrived";
+            EXPECT_EQ(GetFocus(), g_panes.panes[1]) << "the clicked pane did not take the focus";
+            if (c.button == 3)
+                EXPECT_EQ(g_panes.commandFocus, g_panes.panes[1]) << "the command went to the other pane";
+            else
+                EXPECT_EQ(g_panes.deleteKeyAt, g_panes.panes[1]) << "Delete went to the other pane";
+        }
+        DestroyWindow(frame);
+        DestroyMenu(g_panes.context);
+        g_panes.context = nullptr;
+        window = nullptr;
+        Handle(std::chrono::milliseconds(200));
+    }
+}
+
 } // namespace
 } // namespace ui::test
