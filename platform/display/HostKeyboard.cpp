@@ -69,6 +69,44 @@ void GiveKeyboardBack(SDL_Window* any, unsigned long holder)
 #endif
 }
 
+unsigned long KeyboardReturnTarget(const std::vector<SDL_Window*>& own, unsigned long preferred)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (own.empty() || !X11Of(own.front(), info))
+        return 0;
+    ::Display* x = info.info.x11.display;
+    if (preferred != 0 && Viewable(x, preferred))
+        return preferred;
+    std::vector<::Window> mine;
+    for (SDL_Window* window : own) {
+        SDL_SysWMinfo each;
+        if (X11Of(window, each))
+            mine.push_back(each.info.x11.window);
+    }
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0)
+        return 0;
+    unsigned long found = 0;
+    for (unsigned i = count; i-- > 0 && found == 0;) {
+        XWindowAttributes attributes;
+        if (std::find(mine.begin(), mine.end(), children[i]) != mine.end()
+            || XGetWindowAttributes(x, children[i], &attributes) == 0 || attributes.map_state != IsViewable
+            || attributes.override_redirect || attributes.c_class != InputOutput)
+            continue;
+        found = children[i];
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+#else
+    (void)own;
+    return preferred;
+#endif
+}
+
 bool AskForKeyboard(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)

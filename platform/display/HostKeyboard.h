@@ -15,6 +15,10 @@ unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own);
 // Gives the keyboard back to a window `ForeignKeyboardHolder` named; `any` is a window of the
 // program, through which the server is reached.
 void GiveKeyboardBack(SDL_Window* any, unsigned long holder);
+// Where the keyboard goes when a window of the program gives it up: `preferred` (the window it came
+// from) while that is on the screen, else the topmost window of another program on the screen (as
+// the desktop activates the window beneath one that goes), else 0. `own` as for ForeignKeyboardHolder.
+unsigned long KeyboardReturnTarget(const std::vector<SDL_Window*>& own, unsigned long preferred);
 // Asks the X server to give the keyboard to a window of the program; false, asking nothing, while
 // the window is not on the screen (the server refuses it for a window mapped inside a frame that a
 // window manager has not shown yet or has taken down).

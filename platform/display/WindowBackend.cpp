@@ -207,7 +207,7 @@ public:
         if (Gone())
             return;
         // A program that ends with the keyboard gives it back to the window it came from.
-        m_handBackPending = !m_managed && m_handBackTo != 0;
+        m_handBackPending = !m_managed;
         HandKeyboardBack();
         for (auto& [id, own] : m_own)
             DestroyOwn(own);
@@ -459,13 +459,12 @@ public:
         if (m_keyboardWindow != id && (m_keyboardWindow == 0 ? m_window != nullptr : m_own.contains(m_keyboardWindow)))
             FocusWindow(m_keyboardWindow);
         else
-            m_handBackPending = !m_managed && m_handBackTo != 0;
+            m_handBackPending = !m_managed;
     }
 
     void FocusWindow(int id) override
     {
         m_keyboardWindow = id;
-        m_handBackPending = false;
         if (Gone())
             return;
         SDL_Window* target = id == 0 ? m_window : nullptr;
@@ -485,6 +484,7 @@ public:
             m_handBackTo = holder;
         if (!AskForKeyboard(target))
             return;
+        m_handBackPending = false; // the program keeps it
         m_focusAsked = true;
         m_focusAskedAt = SDL_GetTicks();
     }
@@ -551,7 +551,7 @@ public:
         if (own.texture != nullptr)
             ShowOwnPicture(own);
         if (heldKeyboard)
-            m_handBackPending = m_handBackTo != 0;
+            m_handBackPending = true;
     }
 
     void RestoreWindow(int id) override
@@ -863,7 +863,7 @@ private:
         if (probe != nullptr)
             mine.push_back(probe);
         if (!mine.empty() && ForeignKeyboardHolder(mine) == 0)
-            GiveKeyboardBack(mine.front(), m_handBackTo);
+            GiveKeyboardBack(mine.front(), KeyboardReturnTarget(mine, m_handBackTo));
         if (probe != nullptr)
             SDL_DestroyWindow(probe);
     }

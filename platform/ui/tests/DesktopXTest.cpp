@@ -231,11 +231,23 @@ TEST_F(DesktopXTest, AProgramStartedFromAnotherComesToTheFront)
 
 TEST_F(DesktopXTest, AWindowOfAnotherProgramThatHidesHandsTheKeyboardBack)
 {
-    for (const char* mode : { "flash", "flash-minimised" }) {
-        SCOPED_TRACE(mode);
+    struct Case {
+        const char* mode;
+        bool questionHadTheKeyboard; // else nobody had it (the question still on its way to it)
+    };
+    for (const Case& c : { Case { "flash", true }, Case { "flash-minimised", true }, Case { "flash", false } }) {
+        const char* mode = c.mode;
+        SCOPED_TRACE(std::string(mode) + (c.questionHadTheKeyboard ? "" : ", the keyboard nowhere before"));
         HWND question = Open("Question");
         HandleUntil([&] { return input->FocusedWindowName() == "Question"; });
         ASSERT_EQ(input->FocusedWindowName(), "Question");
+        if (!c.questionHadTheKeyboard) {
+            ::Display* x = XOpenDisplay(ServerName().c_str());
+            ASSERT_NE(x, nullptr);
+            XSetInputFocus(x, None, RevertToNone, CurrentTime);
+            XCloseDisplay(x);
+            ASSERT_EQ(input->FocusedWindowName(), "");
+        }
         testkit::TempFolder folder("ui-flash");
         testkit::ChildProcess program;
         StartHelper(program, mode, folder.Path());
