@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int kThumbBlockSize = 512;
-constexpr int kThumbOpenFlags = GDBM_WRCREAT | GDBM_FAST; // 18
+// Close-on-exec: a program started while the store is open must not keep its lock.
+constexpr int kThumbOpenFlags = GDBM_WRCREAT | GDBM_FAST | GDBM_CLOEXEC;
 constexpr int kThumbCreateMode = 0664;
 constexpr std::size_t kThumbCacheSize = 1000;
 

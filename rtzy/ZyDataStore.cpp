@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kBlockSize = 512;
 constexpr int kCreateMode = 0664;
-constexpr int kWriteFlags = GDBM_WRCREAT | GDBM_FAST; // 18
+constexpr int kWriteFlags = GDBM_WRCREAT | GDBM_FAST | GDBM_CLOEXEC;
 constexpr std::size_t kCacheBuckets = 1000;
 
 }
@@ -30,7 +30,7 @@ int ZyDataStore::Open(std::string_view name, bool readOnly)
     m_name.assign(name);
 
     const auto path = ZyHostPath(m_name, ".zybf", readOnly ? win32::PathAccess::Read : win32::PathAccess::WriteThrough);
-    m_database = gdbm_open(path.c_str(), kBlockSize, readOnly ? GDBM_READER : kWriteFlags, kCreateMode, nullptr);
+    m_database = gdbm_open(path.c_str(), kBlockSize, readOnly ? GDBM_READER | GDBM_CLOEXEC : kWriteFlags, kCreateMode, nullptr);
     if (!m_database)
         return 0;
 

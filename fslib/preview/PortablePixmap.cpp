@@ -45,7 +45,7 @@ int LoadPortablePixmap(LeadToolsLib& kit, const char* path, BITMAPHANDLE* pictur
     auto host = win32::HostPathOf(path);
     if (!host)
         return 1;
-    File file(std::fopen(host->c_str(), "rb"));
+    File file(std::fopen(host->c_str(), "rbe"));
     if (!file)
         return 1;
     int width = 0, height = 0;

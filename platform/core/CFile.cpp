@@ -115,7 +115,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
         hostPath = std::move(*mapped);
     }
 
-    int fd = ::open(hostPath.c_str(), flags, 0666);
+    int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
         int e = errno;
         return fail(CFileException::CauseFromErrno(e), e);

@@ -19,7 +19,7 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
 {
     if (pixels == nullptr || width <= 0 || height <= 0)
         return false;
-    File file(std::fopen(path.c_str(), "wb"));
+    File file(std::fopen(path.c_str(), "wbe"));
     if (!file)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -51,7 +51,7 @@ bool DecodePngFromFile(const char* file, Picture& picture, int fitWidth, int fit
         host = win32::HostPathOf(file, win32::PathAccess::Read);
     if (!host)
         return false;
-    FileHandle stream(std::fopen(host->c_str(), "rb"));
+    FileHandle stream(std::fopen(host->c_str(), "rbe"));
     struct stat status { };
     char head[8];
     if (!stream || fstat(fileno(stream.get()), &status) != 0 || !S_ISREG(status.st_mode)

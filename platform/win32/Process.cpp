@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -149,7 +150,7 @@ void WatchChild(std::shared_ptr<ProcessObject> process)
 void WatchOther(const std::shared_ptr<ProcessObject>& process, int pidfd)
 {
     std::weak_ptr<ProcessObject> weak = process;
-    int watchFd = dup(pidfd);
+    int watchFd = fcntl(pidfd, F_DUPFD_CLOEXEC, 0);
     std::thread([weak, watchFd] {
         for (;;) {
             pollfd entry { watchFd, POLLIN, 0 };
@@ -215,6 +216,9 @@ HANDLE Spawn(const std::string& executable, std::span<const std::string> argumen
     posix_spawn_file_actions_init(&actions);
     if (!hostFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, hostFolder.c_str());
+    // A started program gets the standard streams and nothing else: a descriptor it kept (a store's
+    // lock, a socket) would outlive this process in it and in everything it starts in turn.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;

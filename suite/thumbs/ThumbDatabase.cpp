@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int kBlockSize = 512;
-constexpr int kOpenFlags = GDBM_WRCREAT | GDBM_FAST; // 18
+// Close-on-exec: a program started while the store is open must not keep its lock.
+constexpr int kOpenFlags = GDBM_WRCREAT | GDBM_FAST | GDBM_CLOEXEC;
 constexpr int kCreateMode = 0664;
 constexpr int kCacheSize = 1000;
 
@@ -93,7 +94,7 @@ void zoltThumbDatabase::Empty()
     m_index.Save(m_indexBase);
     if (!m_path.empty()) {
         std::string const host = ZyHostPath(m_path, "", win32::PathAccess::WriteThrough);
-        if (GDBM_FILE fresh = host.empty() ? nullptr : gdbm_open(host.c_str(), kBlockSize, GDBM_NEWDB, kCreateMode, nullptr))
+        if (GDBM_FILE fresh = host.empty() ? nullptr : gdbm_open(host.c_str(), kBlockSize, GDBM_NEWDB | GDBM_CLOEXEC, kCreateMode, nullptr))
             gdbm_close(fresh);
     }
     if (wasOpen)

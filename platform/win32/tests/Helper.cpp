@@ -14,6 +14,8 @@
 //   copy-killed <C:> <from> <to>        copies C:\<from> to C:\<to> and is killed (SIGKILL)
 //                                       half-way through
 // Anything else (an opened document) is appended to $WIN32_TEST_OPENED.
+// With $WIN32_TEST_DESCRIPTORS set, every mode first appends the descriptors it was started with,
+// as one line of numbers.
 // Every wait is bounded; the ready file appears once the process is set up.
 
 #include "platform/win32/Drives.h"
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +55,21 @@ void WriteFile(const std::string& path, const std::string& text, const char* mod
         std::exit(91);
 }
 
+// The descriptors this process holds, but for the one that lists them.
+std::string DescriptorsHeld()
+{
+    std::string held;
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return "?";
+    while (dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(folder))
+            held += std::string(held.empty() ? "" : " ") + entry->d_name;
+    }
+    closedir(folder);
+    return held;
+}
+
 std::string g_stalledReady;
 
 void StallCreation(const char*)
@@ -70,6 +88,8 @@ std::int32_t& Field(void* block, std::size_t offset)
 
 int main(int argc, char** argv)
 {
+    if (const char* descriptors = std::getenv("WIN32_TEST_DESCRIPTORS"))
+        WriteFile(descriptors, DescriptorsHeld() + "\n", "a");
     if (argc < 2)
         return 64;
     std::string mode = argv[1];

@@ -5,7 +5,10 @@
 #include "platform/win32/Process.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +131,38 @@ TEST(Process, DocumentsAndKnownProgramsOpenThroughTheirTables)
     EXPECT_EQ(KnownProgram("wordpad"), std::optional<std::string>(WIN32_TEST_HELPER));
     SetDocumentOpener("");
     unsetenv("WIN32_TEST_OPENED");
+}
+
+// Files and sockets this process holds without close-on-exec (as a library might open them), one
+// of them locked as a store's writer locks it: no way of starting a program hands them on.
+TEST(Process, AStartedProgramHoldsOnlyTheStandardStreams)
+{
+    TempDrive drive;
+    std::string const store = drive.Base() + "/store.db";
+    int const file = ::open(store.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(flock(file, LOCK_EX | LOCK_NB), 0);
+    int const socket = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_GE(socket, 0);
+    std::string const descriptors = drive.Base() + "/descriptors.txt";
+    setenv("WIN32_TEST_DESCRIPTORS", descriptors.c_str(), 1);
+    setenv("WIN32_TEST_OPENED", (drive.Base() + "/opened.txt").c_str(), 1);
+    SetDocumentOpener(WIN32_TEST_HELPER);
+    SetKnownProgram("calc", WIN32_TEST_HELPER);
+    TempDrive::WriteHostFile(drive.C() + "/letter.txt", "");
+
+    std::vector<std::string> const program { WIN32_TEST_HELPER, "exit", "0" };
+    EXPECT_EQ(RunToEnd(StartProcess(program)), 0u);
+    EXPECT_EQ(RunToEnd(OpenDocument("C:\\letter.txt")), 0u);
+    EXPECT_EQ(RunToEnd(StartKnownProgram("calc", "C:\\letter.txt")), 0u);
+    EXPECT_EQ(TempDrive::ReadHostFile(descriptors), "0 1 2\n0 1 2\n0 1 2\n");
+
+    ::close(socket);
+    ::close(file);
+    SetKnownProgram("calc", "");
+    SetDocumentOpener("");
+    unsetenv("WIN32_TEST_OPENED");
+    unsetenv("WIN32_TEST_DESCRIPTORS");
 }
 
 }
