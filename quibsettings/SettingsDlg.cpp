@@ -421,6 +421,14 @@ bool CSettingsDlg::OnIdleBenchmark()
     }
     if (m_idle || !m_services.benchmark->Idle())
         return !m_idle;
+    if (m_services.hostAskedToEnd && m_services.hostAskedToEnd()) {
+        // The host's request to end went to the test, which stopped: the program ends, as at any
+        // other time, without a result nobody is there to read.
+        m_services.benchmark->CleanUp();
+        m_idle = true;
+        DestroyWindow();
+        return false;
+    }
     ComeBackAfterTest();
     BenchmarkAnswer answer;
     if (!m_services.benchmark->GetConfiguration(answer)) {

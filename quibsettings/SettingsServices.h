@@ -5,6 +5,7 @@
 
 #include "pivmark/DeviceFacts.h"
 
+#include "platform/display/HostQuit.h"
 #include "platform/shell/Execute.h"
 
 #include <functional>
@@ -48,4 +49,7 @@ struct SettingsServices {
     SettingsDevices* devices { nullptr };
     SettingsBenchmark* benchmark { nullptr };
     std::function<BOOL(SHELLEXECUTEINFOA*)> execute = [](SHELLEXECUTEINFOA* info) { return ShellExecuteEx(info); };
+    // Whether the host asked the program to end (a logout, `kill`): its request stops a running test
+    // first, as it goes to the window that holds the screen.
+    std::function<bool()> hostAskedToEnd = [] { return display::TimeLeftToAnswer().has_value(); };
 };

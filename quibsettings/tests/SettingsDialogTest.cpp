@@ -115,6 +115,7 @@ protected:
             m_launched.push_back(std::string(info->lpFile) + " | " + info->lpParameters);
             return TRUE;
         };
+        services.hostAskedToEnd = [this] { return m_hostAskedToEnd; };
         m_dialog = std::make_unique<CSettingsDlg>(std::move(services));
         EXPECT_TRUE(m_dialog->Create(CSettingsDlg::kTemplateId));
         return *m_dialog;
@@ -134,6 +135,7 @@ protected:
     FakeSettingsDevices m_devices;
     FakeSettingsBenchmark m_benchmark;
     std::vector<std::string> m_launched;
+    bool m_hostAskedToEnd = false;
     std::unique_ptr<CSettingsDlg> m_dialog;
 };
 
@@ -480,6 +482,38 @@ TEST_F(SettingsDialogTest, TheDialogIsHiddenWhileATestRunsAndBackForItsResult)
         EXPECT_EQ(GetActiveWindow(), dialog.GetSafeHwnd());
         EXPECT_EQ(answers.Remaining(), 0u);
     }
+}
+
+// The host's request to end (a logout, `kill`) goes to the test holding the screen, which stops: the
+// program then ends on that one request, asking nothing.
+TEST_F(SettingsDialogTest, AHostsRequestToEndDuringATestEndsTheProgramOnceTheTestStops)
+{
+    win32::test::TempDrive::WriteHostFile(SettingsPath(), "[Render]\r\n");
+    struct Case {
+        const char* name;
+        void (CSettingsDlg::*start)();
+    };
+    for (const Case& c : { Case { "Look", &CSettingsDlg::OnLook }, Case { "Auto", &CSettingsDlg::OnAuto } }) {
+        SCOPED_TRACE(c.name);
+        m_hostAskedToEnd = false;
+        m_benchmark.calls.clear();
+        CSettingsDlg& dialog = Open();
+        dialog.ShowWindow(SW_SHOW);
+        ui::ScriptedAnswers answers {};
+        m_benchmark.running = true;
+        m_benchmark.answered = true;
+        (dialog.*c.start)();
+        EXPECT_TRUE(dialog.OnIdleBenchmark());
+        // Stopped by the host's request: the rate of what ran is there to be shown.
+        m_hostAskedToEnd = true;
+        m_benchmark.running = false;
+        EXPECT_FALSE(dialog.OnIdleBenchmark());
+        EXPECT_TRUE(answers.Asked().empty());
+        EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << "the program runs on";
+        ASSERT_FALSE(m_benchmark.calls.empty());
+        EXPECT_EQ(m_benchmark.calls.back(), "CleanUp");
+    }
+    m_hostAskedToEnd = false;
 }
 
 TEST_F(SettingsDialogTest, ModesAreTheSixteenBitOnesTheHardwareBudgetHolds)
