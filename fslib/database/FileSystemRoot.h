@@ -72,7 +72,9 @@
 #include "platform/core/CString.h"
 #include "platform/win32/Registry.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -82,11 +84,18 @@
 // One path of the exclusion list ("Exclusion.txt"); a cleared entry keeps an empty text.
 class ExclusionEntry : public CObject {
 public:
-    explicit ExclusionEntry(const CString& path)
+    enum class Lasting { Stored,
+        ThisRunOnly };
+    explicit ExclusionEntry(const CString& path, Lasting lasting = Lasting::Stored)
         : m_path(path)
+        , m_lasting(lasting)
     {
     }
     CString m_path;
+    Lasting m_lasting;
+    // The file's last write (Unix seconds) when it was excluded; the entry lapses once the file's
+    // differs. Unknown for entries written without one: the element's stored time stands in.
+    std::optional<std::int64_t> m_excludedWriteTime;
 };
 
 // One folder that the protected-folder check guards.
@@ -193,6 +202,8 @@ public:
     // The exclusion list ("Exclusion.txt" in the current folder at every call site).
     void ReadExclusions(const char* fileName);
     void WriteExclusions(const char* fileName);
+    // Adds a stored entry for a file to be passed over until it changes from what is on disk now.
+    void ExcludeUntilChanged(const CString& path);
 
     // The protected-folder tables: program folders named by the registry (with the markers
     // the database remembered) and the fixed system folders.

@@ -1,6 +1,7 @@
 #include "fslib/PlatformTypes.h"
 // The exclusion list of the walks that may crash ("Exclusion.txt"): paths a walk passes over
-// until the file at the path changes.
+// until the file at the path changes. A line is the path, followed by a tab and the file's last
+// write in Unix seconds when the entry knows it (a line without keeps to the element's stored time).
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
@@ -8,9 +9,43 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Time.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+namespace {
+
+// The last write of the file at a path, in whole seconds; nothing when there is no such file.
+std::optional<std::int64_t> ExcludedFileWriteTime(const CString& path)
+{
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(path, &find);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    ::FindClose(search);
+    return UnixFromFileTime(find.ftLastWriteTime).tv_sec;
+}
+
+// Splits "path<TAB>seconds" into its parts; a line without a readable time is all path.
+std::unique_ptr<ExclusionEntry> ExclusionFromLine(std::string_view line)
+{
+    std::size_t const tab = line.rfind('\t');
+    std::int64_t seconds = 0;
+    if (tab != std::string_view::npos && tab > 0 && tab + 1 < line.size()) {
+        std::string_view const digits = line.substr(tab + 1);
+        auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+        if (error == std::errc() && end == digits.data() + digits.size()) {
+            auto entry = std::make_unique<ExclusionEntry>(CString(std::string(line.substr(0, tab))));
+            entry->m_excludedWriteTime = seconds;
+            return entry;
+        }
+    }
+    return std::make_unique<ExclusionEntry>(CString(std::string(line)));
+}
+
+} // namespace
 
 void FileSystemRoot::ReadExclusions(const char* fileName)
 {
@@ -25,7 +60,7 @@ void FileSystemRoot::ReadExclusions(const char* fileName)
         // The line end is no part of the path: an entry keeping it would never match.
         while (counted > 0 && (line[counted - 1] == '\n' || line[counted - 1] == '\r'))
             line[--counted] = 0;
-        m_exclusions.push_back(std::make_unique<ExclusionEntry>(CString(line)));
+        m_exclusions.push_back(ExclusionFromLine(std::string_view(line, counted)));
     }
     std::fclose(file);
 }
@@ -34,8 +69,12 @@ void FileSystemRoot::WriteExclusions(const char* fileName)
 {
     std::string text;
     for (const auto& entry : m_exclusions) {
-        if (!entry->m_path.IsEmpty())
-            text += entry->m_path.str() + "\n";
+        if (entry->m_path.IsEmpty() || entry->m_lasting != ExclusionEntry::Lasting::Stored)
+            continue;
+        text += entry->m_path.str();
+        if (entry->m_excludedWriteTime)
+            text += "\t" + std::to_string(*entry->m_excludedWriteTime);
+        text += "\n";
     }
     // A file that cannot be written stays as it was; the cleared entry stays cleared in memory.
     ::ReplaceFileContents(fileName, text.data(), text.size());
@@ -55,17 +94,24 @@ int FileSystemRoot::PassesExclusion(CFileElement* element)
     }
     if (!match)
         return 1;
-    WIN32_FIND_DATA find {};
-    HANDLE search = ::FindFirstFile(path, &find);
-    if (search == INVALID_HANDLE_VALUE)
+    std::optional<std::int64_t> const onDisk = ExcludedFileWriteTime(path);
+    if (!onDisk)
         return 0; // a path whose file is not found stays excluded
-    ::FindClose(search);
-    // Whole seconds, as the calendar time compares them.
-    auto seconds = [](FILETIME time) { return UnixFromFileTime(time).tv_sec; };
-    if (seconds(find.ftLastWriteTime) == seconds(element->GetWriteTime()))
+    // Whole seconds, as the calendar time compares them. The time the file had when it was excluded,
+    // where known: the element's may be older than the file, from a database saved before it changed.
+    std::int64_t const excluded
+        = match->m_excludedWriteTime.value_or(UnixFromFileTime(element->GetWriteTime()).tv_sec);
+    if (*onDisk == excluded)
         return 0;
     // The excluded file has changed since: it is tried again.
     match->m_path.Empty();
     WriteExclusions("Exclusion.txt");
     return 1;
+}
+
+void FileSystemRoot::ExcludeUntilChanged(const CString& path)
+{
+    auto entry = std::make_unique<ExclusionEntry>(path);
+    entry->m_excludedWriteTime = ExcludedFileWriteTime(path);
+    m_exclusions.push_back(std::move(entry));
 }

@@ -281,6 +281,39 @@ TEST_F(Scanning, ExclusionsAreReadWithoutLineEndsAndLapseWhenTheFileChanges)
     EXPECT_EQ(m_root->PassesExclusion(crash), 1);
 }
 
+// An entry made from the file on disk holds while the file stays as it is, whatever time the
+// element has from an older database, and lapses once the file changes; entries for this run only
+// never reach the file.
+TEST_F(Scanning, AnExclusionKeepsTheFilesOwnTimeAndOnlyLastingEntriesAreWritten)
+{
+    MakeFile("Docs\\crash.txt", "bad");
+    MakeRoot();
+    CFileElement* crash = Element("C:\\Docs\\crash.txt");
+    ASSERT_NE(crash, nullptr);
+    // Changed after the element's time was taken.
+    std::filesystem::last_write_time(HostPath("Docs\\crash.txt"),
+        std::filesystem::last_write_time(HostPath("Docs\\crash.txt")) + std::chrono::seconds(5));
+    m_root->ExcludeUntilChanged(crash->GetPath());
+    m_root->GetExclusions().push_back(
+        std::make_unique<ExclusionEntry>(CString("recycled"), ExclusionEntry::Lasting::ThisRunOnly));
+    m_root->WriteExclusions("Exclusion.txt");
+    std::string const written = Read("Work\\Exclusion.txt");
+    EXPECT_TRUE(written.starts_with("C:\\Docs\\crash.txt\t")) << written;
+    EXPECT_EQ(written.find("recycled"), std::string::npos);
+    EXPECT_EQ(m_root->PassesExclusion(crash), 0);
+
+    // Read back by the next run, it holds as well, and lapses once the file changes again.
+    m_root->GetExclusions().clear();
+    m_root->ReadExclusions("Exclusion.txt");
+    ASSERT_EQ(m_root->GetExclusions().size(), 1u);
+    EXPECT_EQ(m_root->GetExclusions()[0]->m_path, "C:\\Docs\\crash.txt");
+    EXPECT_EQ(m_root->PassesExclusion(crash), 0);
+    std::filesystem::last_write_time(HostPath("Docs\\crash.txt"),
+        std::filesystem::last_write_time(HostPath("Docs\\crash.txt")) + std::chrono::seconds(5));
+    EXPECT_EQ(m_root->PassesExclusion(crash), 1);
+    EXPECT_EQ(Read("Work\\Exclusion.txt"), "");
+}
+
 // What "Progress" holds at each element of a walk with the progress flag.
 class MarkerAtEachElement : public CDoItAction {
 public:

@@ -161,7 +161,8 @@ TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinish
     };
     // Every document but the one it died on; that one may keep a preview from the first run.
     EXPECT_TRUE(WaitFor([&] { return previews() >= kRestartDocuments - 1; }, 60000)) << previews();
-    EXPECT_EQ(TempDrive::ReadHostFile(folder + "/Exclusion.txt"), diedOn + "\n");
+    // The path, and the file's time as it was skipped.
+    EXPECT_TRUE(TempDrive::ReadHostFile(folder + "/Exclusion.txt").starts_with(diedOn + "\t"));
     EXPECT_TRUE(WaitFor([&] { return TempDrive::ReadHostFile(marker).empty(); }, 30000));
 
     HWND again = win32::FindRegisteredWindow(nullptr, "Quib Pixmill");

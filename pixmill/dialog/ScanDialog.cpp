@@ -61,10 +61,10 @@ constexpr UINT kHeartbeatPeriod = 500;
 constexpr UINT_PTR kAutoScanTimer = 1;
 constexpr UINT kAutoScanDelay = 1000;
 constexpr DWORD kCompactionPoll = 250;
-// The counter lines are drawn at most once in this many milliseconds (unless a redraw is forced):
-// the tick of the system the dialog was made for moved in steps of about this size, so "not in
-// the same tick" meant as much, where a millisecond tick let the lines take most of a walk's time.
-constexpr DWORD kCounterRedrawInterval = 16;
+// The counter lines are drawn at most a few times a second (unless a redraw is forced): each draw
+// presents the window, which costs far more than a file that needs no preview, and a person reads
+// no faster. The counters themselves follow every call.
+constexpr DWORD kCounterRedrawInterval = 250;
 constexpr DWORD kQuitButtonDelay = 5000;
 
 constexpr UINT kTileBitmap = 138;
@@ -250,12 +250,14 @@ bool CFesk2Dlg::StartUp()
         DWORD size = sizeof folder;
         DWORD type = 0;
         if (RegQueryValueEx(key, "Directory", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS)
-            m_root->GetExclusions().push_back(std::make_unique<ExclusionEntry>(CString(folder)));
+            m_root->GetExclusions().push_back(
+                std::make_unique<ExclusionEntry>(CString(folder), ExclusionEntry::Lasting::ThisRunOnly));
         RegCloseKey(key);
     }
     // For this run only: they are not written to the exclusion file here.
     for (const char* entry : kRunExclusions)
-        m_root->GetExclusions().push_back(std::make_unique<ExclusionEntry>(CString(entry)));
+        m_root->GetExclusions().push_back(
+            std::make_unique<ExclusionEntry>(CString(entry), ExclusionEntry::Lasting::ThisRunOnly));
 
     SetTimer(kHeartbeatTimer, kHeartbeatPeriod);
     HDC screen = ::GetDC(nullptr);
@@ -283,11 +285,12 @@ void CFesk2Dlg::AskAboutCrash()
     switch (MessageBox(question.c_str(), kProgramTitle, MB_TASKMODAL | MB_ICONWARNING | MB_YESNOCANCEL)) {
     case IDYES: {
         m_autoScan = 1;
+        // Skipped as the file is now, whatever the database knew of it: a file of a folder added
+        // since it was saved is not in it, and one changed since has an older time there.
         CFileElement* element = nullptr;
-        if (m_root->FindPath(CString(line), element) == 0 && element) {
-            m_root->GetExclusions().push_back(std::make_unique<ExclusionEntry>(element->GetPath()));
-            m_root->WriteExclusions(kExclusionFile);
-        }
+        bool const known = m_root->FindPath(CString(line), element) == 0 && element;
+        m_root->ExcludeUntilChanged(known ? element->GetPath() : CString(line));
+        m_root->WriteExclusions(kExclusionFile);
         break;
     }
     case IDNO:
@@ -641,6 +644,9 @@ void CFesk2Dlg::OnScan()
     int const rendered = Walk(walker);
     m_link.SetMonitoring(false);
     m_skippedFiles = walker.skippedFiles;
+    // The counts as they ended, which the last drawing before may not have shown.
+    ForceCounterRedraw();
+    ShowCounter(CString("Files"), CString(), m_acceptedFiles);
     if (rendered == fslib::WalkStop) {
         ShowStatus("Operation Aborted.");
         ForceCounterRedraw();
@@ -727,27 +733,34 @@ void CFesk2Dlg::ShowStatus(const CString& text)
     DrawLine(kStatusBackdropY, kStatusRect, text);
 }
 
+bool CFesk2Dlg::CounterRedrawDue() const
+{
+    return m_throttleForced || GetTickCount() - m_lastRedrawTick >= kCounterRedrawInterval;
+}
+
 void CFesk2Dlg::ShowCounter(const CString& name, const CString& text, int value)
 {
-    DWORD const now = GetTickCount();
-    if (!m_throttleForced && now - m_lastRedrawTick < kCounterRedrawInterval)
+    if (value >= 0 && text.IsEmpty() && !name.IsEmpty()) {
+        if (name.CompareNoCase("Files") == 0)
+            m_acceptedFiles = value;
+        else if (name.CompareNoCase("done") == 0)
+            m_addedPreviews = value;
+        else if (name.CompareNoCase("Danglers") == 0)
+            m_storeKilobytes = value;
+    }
+    if (!CounterRedrawDue())
         return;
     m_throttleForced = false;
-    m_lastRedrawTick = now;
+    m_lastRedrawTick = GetTickCount();
+    ++m_counterRedraws;
     PumpMessages();
     m_link.SetHeartbeat(1);
 
     CString shown = text;
     bool upper = false;
     if (value >= 0 && text.IsEmpty() && !name.IsEmpty()) {
-        if (name.CompareNoCase("Files") == 0) {
-            m_acceptedFiles = value;
-            upper = true;
-        } else if (name.CompareNoCase("done") == 0) {
-            m_addedPreviews = value;
-            upper = true;
-        } else if (name.CompareNoCase("Danglers") == 0) {
-            m_storeKilobytes = value;
+        if (name.CompareNoCase("Files") == 0 || name.CompareNoCase("done") == 0
+            || name.CompareNoCase("Danglers") == 0) {
             upper = true;
         } else {
             shown.Format("%d Folders", value);

@@ -78,6 +78,8 @@ public:
     int GetProgress() const { return m_percent; }
     int GetAcceptedFiles() const { return m_acceptedFiles; }
     int GetAddedPreviews() const { return m_addedPreviews; }
+    // How often the counter lines were drawn since the dialog was made.
+    int CounterRedraws() const { return m_counterRedraws; }
     // Files and folders the last scan could not read (gone, closed to it, a name it cannot use).
     int SkippedFiles() const { return m_skippedFiles; }
     FileSystemRoot* GetRoot() const { return m_root.get(); }
@@ -124,6 +126,7 @@ private:
     bool AbortRequested() const override { return m_abort; }
     bool ScansDriveType(UINT type) const override;
     void ForceCounterRedraw() override { m_throttleForced = true; }
+    bool CounterRedrawDue() const override;
     void UpdateProgress(int value) override;
     void SetCurrentFile(const CString& path) override { m_currentFile = path; }
     void RedrawViewer() override;
@@ -165,6 +168,7 @@ private:
     CString m_currentFile;
     DWORD m_lastRedrawTick = 0;
     bool m_throttleForced = false;
+    int m_counterRedraws = 0;
     int m_previewSize = ZyThumbnail::kSizeSetting;
     HICON m_icon = nullptr;
     std::unique_ptr<FileSystemRoot> m_root;

@@ -180,13 +180,15 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     // A file changed since its folder was read has the time the disk gives now, so that its
     // preview is made again.
     element->ReadFindData(path);
-    m_host.ForceCounterRedraw();
     ++acceptedFiles;
-    m_host.ShowCounter(CString("Files"), CString(), acceptedFiles);
-    if (auto const bytes = StoreFileBytes()) {
+    // The store's size is looked up only for a line that is drawn: a file that needs no preview
+    // costs its own look at the disk and no more.
+    if (m_host.CounterRedrawDue()) {
+        if (auto const bytes = StoreFileBytes())
+            m_host.ShowCounter(CString("Danglers"), CString(), int(*bytes / 1024));
         m_host.ForceCounterRedraw();
-        m_host.ShowCounter(CString("Danglers"), CString(), int(*bytes / 1024));
     }
+    m_host.ShowCounter(CString("Files"), CString(), acceptedFiles);
     if (IsUpToDate(element))
         return kWalkGoOn;
     if (GetsNoPreview(path))
@@ -237,7 +239,6 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     }
     QuickViewHost::FreeCapture(bitmap);
     ++addedPreviews;
-    m_host.ForceCounterRedraw();
     m_host.ShowCounter(CString("done"), CString(), addedPreviews);
     return kWalkGoOn;
 }

@@ -18,6 +18,8 @@ public:
     virtual bool ScansDriveType(UINT type) const = 0;
     virtual void ShowCounter(const CString& name, const CString& text, int value) = 0;
     virtual void ForceCounterRedraw() = 0;
+    // Whether the next counter call is drawn (else only its value is kept).
+    virtual bool CounterRedrawDue() const = 0;
     virtual void UpdateProgress(int value) = 0;
     virtual void SetCurrentFile(const CString& path) = 0;
     // Repaints the viewer's window so that its page is on show before it is captured.

@@ -342,7 +342,8 @@ TEST_F(ScanDialogTest, APlantedCrashMarkerAnsweredYesIsExcludedAndScannedAutomat
         ASSERT_FALSE(dialog.statuses.empty());
         EXPECT_EQ(dialog.statuses.back(), "Finished.");
     }
-    EXPECT_EQ(TempDrive::ReadHostFile(Pixmill("Exclusion.txt")), "C:\\Docs\\notes.txt\n");
+    // With the file's time as it was skipped.
+    EXPECT_TRUE(TempDrive::ReadHostFile(Pixmill("Exclusion.txt")).starts_with("C:\\Docs\\notes.txt\t"));
     EXPECT_FALSE(HasPreview("c:\\docs\\notes.txt"));
     EXPECT_TRUE(HasPreview("c:\\docs\\letter.txt"));
 }
@@ -366,7 +367,60 @@ TEST_F(ScanDialogTest, CrashMarkerAnswers)
         dialog.DoModal();
         EXPECT_EQ(dialog.GetAutoScanChoice(), c.autoScan);
         EXPECT_EQ(answers.Asked().size(), c.answer ? 1u : 0u);
-        EXPECT_FALSE(TempDrive::HostExists(Pixmill("Exclusion.txt"))); // no element: nothing excluded
+        // Skipped also where the database does not know the file.
+        EXPECT_EQ(TempDrive::ReadHostFile(Pixmill("Exclusion.txt")).starts_with("C:\\Gone\\away.txt"), c.autoScan == 1);
+    }
+}
+
+// The file the program died on, answered Yes to skip, is not previewed again by the scan that
+// follows nor by later ones, whatever the database saved before knew of it; the exclusion file
+// keeps only what is to last (an entry that lapses rewrites it during the walk).
+TEST_F(ScanDialogTest, AFileSkippedAfterACrashStaysSkippedWhateverTheDatabaseKnew)
+{
+    struct Case {
+        const char* name;
+        const char* marker;
+        std::string host;
+        bool previewedBefore;
+    };
+    const Case cases[] = {
+        { "in a folder added since the database was saved", "C:\\Docs\\Mail\\mail-26.txt",
+            m_drive.C() + "/Docs/Mail/mail-26.txt", false },
+        { "changed in place since the database was saved", "C:\\Docs\\letter.txt", m_drive.C() + "/Docs/letter.txt",
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystemRoot::ForgetFirstRoot();
+        for (const char* name : { "FileSystem.zydb", "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            std::filesystem::remove(m_drive.C() + "/Program Files/Tarvik/Common Files/" + name);
+        std::filesystem::remove_all(m_drive.C() + "/Docs/Mail");
+        {
+            RecordingDialog first(DialogSetup());
+            Run(first, true);
+        }
+        // After the save: the file comes or changes, and an older exclusion's file changes too.
+        std::filesystem::create_directories(m_drive.C() + "/Docs/Mail");
+        TempDrive::WriteHostFile(c.host, "Hangs the viewer\r\n");
+        std::filesystem::last_write_time(c.host, std::filesystem::last_write_time(c.host) + std::chrono::seconds(5));
+        TempDrive::WriteHostFile(Pixmill("Exclusion.txt"), "C:\\Docs\\notes.txt\t1\n");
+        TempDrive::WriteHostFile(Pixmill("Progress"), c.marker);
+
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "the automatic scan after Yes" : "a later scan");
+            FileSystemRoot::ForgetFirstRoot();
+            BoxAnswers answers({ IDYES });
+            RecordingDialog dialog(DialogSetup());
+            Run(dialog, run == 1);
+            EXPECT_EQ(answers.Asked().size(), run == 0 ? 1u : 0u);
+            // Only the exclusion file itself, a text document rewritten since the last scan.
+            EXPECT_EQ(dialog.GetAddedPreviews(), run == 0 ? 1 : 0);
+            EXPECT_EQ(HasPreview(c.previewedBefore ? "c:\\docs\\letter.txt" : "c:\\docs\\mail\\mail-26.txt"),
+                c.previewedBefore);
+            std::string const excluded = TempDrive::ReadHostFile(Pixmill("Exclusion.txt"));
+            EXPECT_TRUE(excluded.starts_with(std::string(c.marker) + "\t")) << excluded;
+            EXPECT_EQ(std::count(excluded.begin(), excluded.end(), '\n'), 1) << excluded;
+        }
     }
 }
 
@@ -623,6 +677,39 @@ TEST_F(ScanDialogTest, ALaterScanPreviewsFilesAndFoldersAddedOrChangedSinceTheDa
     EXPECT_EQ(again.GetAddedPreviews(), 4);
     for (const char* path : { "c:\\docs\\bulk\\one.txt", "c:\\docs\\bulk\\two.txt", "c:\\docs\\bulk\\deeper\\three.txt" })
         EXPECT_TRUE(HasPreview(path)) << path;
+}
+
+// A scan over documents that all have their previews draws its counters a few times a second, not
+// for every document (each drawing presents the window).
+TEST_F(ScanDialogTest, CountersAreDrawnAFewTimesASecondHoweverManyDocumentsPass)
+{
+    constexpr int kManyDocuments = 300;
+    std::filesystem::create_directories(m_drive.C() + "/Docs/Many");
+    for (int n = 0; n < kManyDocuments; ++n)
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/Many/minutes" + std::to_string(n) + ".txt", "Minutes\r\n");
+    {
+        RecordingDialog first(DialogSetup());
+        Run(first, true);
+        ASSERT_GE(first.GetAddedPreviews(), kManyDocuments);
+    }
+    RecordingDialog again(DialogSetup());
+    int redrawsBefore = 0;
+    int redraws = 0;
+    std::chrono::steady_clock::time_point began;
+    std::chrono::milliseconds took {};
+    again.onStatus = [&](RecordingDialog& d, const std::string& status) {
+        if (status == kGenerating) {
+            redrawsBefore = d.CounterRedraws();
+            began = std::chrono::steady_clock::now();
+        } else if (status == kRemoving) {
+            redraws = d.CounterRedraws() - redrawsBefore;
+            took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        }
+    };
+    Run(again, true);
+    EXPECT_EQ(again.GetAddedPreviews(), 0);
+    // Four a second, and the few each phase forces.
+    EXPECT_LE(redraws, 8 + int(took.count()) / 250 * 2) << redraws << " drawings in " << took.count() << " ms";
 }
 
 TEST_F(ScanDialogTest, CleaningMovesTheBarAndBeats)
