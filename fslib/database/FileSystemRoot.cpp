@@ -20,10 +20,14 @@
 #include "platform/win32/WholeFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// More keys than a run can use: no host makes anywhere near this many elements.
+constexpr LONG kKeysLeftAtLoad = LONG(1) << 24;
 
 bool g_firstRootMade = false;
 FileSystemRoot* g_protectionRoot = nullptr;
@@ -49,17 +53,20 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
         m_loadState = LoadState::Loaded;
         m_kind = kind;
     } else {
-        if (m_loadState == LoadState::Damaged && !KeepAside(path)) {
-            m_loadState = LoadState::Unreadable;
-            m_problem += ", and it could not be kept aside";
-        }
-        if (m_loadState == LoadState::Damaged) {
-            fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read ("
-                + m_problem + "). It was kept as \"" + path + ".bad\" and a new one was started.");
-        } else if (m_loadState == LoadState::Unreadable) {
-            m_keepUnreadable = true;
-            fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read ("
-                + m_problem + "). It was left as it is and nothing will be saved over it.");
+        // Whatever stands where the database belongs and cannot be read (damaged bytes, a file
+        // without permission, a folder) goes aside, so that the new tree can be saved there.
+        if (m_loadState != LoadState::NoFile) {
+            if (KeepAside(path)) {
+                m_loadState = LoadState::Damaged;
+                fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read (" + m_problem
+                    + "). It was kept as \"" + path + ".bad\" and a new one was started.");
+            } else {
+                m_loadState = LoadState::Unreadable;
+                m_keepUnreadable = true;
+                m_problem += ", and it could not be kept aside";
+                fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read (" + m_problem
+                    + "). It was left as it is, and what is changed until the program ends will not be saved.");
+            }
         }
         Init(kind, this, nullptr);
     }
@@ -159,6 +166,12 @@ void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind)
         zar.Fail("the next free key is negative");
         return;
     }
+    // A counter this close to its end would run out within a run, and every element after it
+    // would have no key: the tree is of no use, as if it were damaged.
+    if (m_nextFreeKey > std::numeric_limits<LONG>::max() - kKeysLeftAtLoad) {
+        zar.Fail("the key counter cannot give out more keys");
+        return;
+    }
     Load(zar);
     if (zar.Failed())
         return;
@@ -225,6 +238,43 @@ private:
     fslib::LargeBytes m_bytes;
 };
 
+// Takes what an archive writes and compares it with an open file's bytes, from its start on,
+// without keeping any of it.
+class SameBytesCheck : public CFile {
+public:
+    explicit SameBytesCheck(std::FILE* file)
+        : m_file(file)
+    {
+        std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
+    }
+    bool IsOpen() const override { return true; }
+    BOOL Write(const void* buffer, UINT count) override
+    {
+        auto* bytes = static_cast<const BYTE*>(buffer);
+        m_position += count;
+        while (m_same && count > 0) {
+            const std::size_t piece = std::min<std::size_t>(count, sizeof m_scratch);
+            m_same = std::fread(m_scratch, 1, piece, m_file) == piece && std::memcmp(m_scratch, bytes, piece) == 0;
+            bytes += piece;
+            count -= UINT(piece);
+        }
+        return TRUE;
+    }
+    BOOL Flush() override { return TRUE; }
+    void Close() override { }
+    void Abort() override { }
+    ULONGLONG GetPosition() const override { return m_position; }
+    ULONGLONG GetLength() const override { return m_position; }
+    // True when every byte written equals the file's and the file has no more.
+    bool Same() { return m_same && std::fgetc(m_file) == EOF && !std::ferror(m_file); }
+
+private:
+    std::FILE* m_file;
+    bool m_same = true;
+    ULONGLONG m_position = 0;
+    BYTE m_scratch[65536];
+};
+
 } // namespace
 
 // The database written into memory: about a hundred bytes an element, so the block rarely
@@ -244,19 +294,48 @@ std::vector<BYTE> FileSystemRoot::DatabaseBytes()
     return std::vector<BYTE>(sink.Bytes().begin(), sink.Bytes().end());
 }
 
+bool FileSystemRoot::FileHoldsThisTree(const CString& path)
+{
+    // Whatever changed in the tree, by the user or by a scan, changes the bytes it writes: a
+    // file that holds exactly those bytes needs no writing.
+    std::FILE* file = ::OpenFile(path, "rb");
+    if (!file)
+        return false;
+    const auto size = win32::RegularFileSize(file);
+    bool same = false;
+    if (size) {
+        auto check = std::make_unique<SameBytesCheck>(file);
+        CArchive archive(check.get(), CArchive::store);
+        WriteDatabase(archive);
+        same = archive.Close() && check->GetPosition() == *size && check->Same();
+    }
+    std::fclose(file);
+    return same;
+}
+
 bool FileSystemRoot::SaveDatabase()
 {
+    // The user was told at the start that this run's tree cannot be saved.
     if (m_keepUnreadable)
         return false;
     CString path = GetDatabasePath();
+    if (FileHoldsThisTree(path)) {
+        m_toldSaveFailed = false;
+        return true;
+    }
     ByteSink sink(m_keys.GetCount() * 110 + 4096);
     bool written = WriteToSink(*this, sink);
     if (!written || !::ReplaceFileContents(path, sink.Bytes().data(), sink.Bytes().size())) {
         m_problem = "it could not be written";
-        fslib::Host().DatabaseProblem("The file-system database \"" + path
-            + "\" could not be saved; the previous copy was kept.");
+        // A save that fails again and again (a host saves before each hand-over and at the end)
+        // is told once, until a save succeeds.
+        if (!m_toldSaveFailed)
+            fslib::Host().DatabaseProblem("The file-system database \"" + path
+                + "\" could not be saved; the previous copy was kept and the changes are lost.");
+        m_toldSaveFailed = true;
         return false;
     }
+    m_toldSaveFailed = false;
     return true;
 }
 

@@ -111,9 +111,10 @@ public:
     enum class LoadState {
         Loaded, // read from the file
         NoFile, // no file: a new tree
-        Damaged, // the file could not be read: kept aside as "<name>.zydb.bad", a new tree
-        Unreadable, // the file is there but could not be read (or kept aside): a new tree
-        // that is never saved over it unless the user starts anew
+        Damaged, // the file (or whatever stands in its place) could not be read: kept aside
+        // as "<name>.zydb.bad", a new tree that is saved in its place
+        Unreadable, // it could not be read nor kept aside: a new tree that is never saved over
+        // it unless the user starts anew (the host was told so at the start)
     };
 
     // Kind 1 (drives) or 3 (clipboard); the name is the database path without ".zydb".
@@ -161,9 +162,10 @@ public:
     // Writes the whole database (next free key, tree, filter, user level, program folders)
     // when the archive is storing; does nothing when it is loading.
     void WriteDatabase(CArchive& ar);
-    // Writes "<name>.zydb" now (a temporary file renamed over the old one). False, with the
-    // old file kept and the host told, when it could not be written; false without writing
-    // while an unreadable file is kept.
+    // Writes "<name>.zydb" now (a temporary file renamed over the old one), unless it holds
+    // exactly what would be written (then true without writing). False, with the
+    // old file kept and the host told (once, until a save succeeds), when it could not be
+    // written; false without writing while an unreadable file is kept.
     bool SaveDatabase();
     // The program ends without having done anything: the database file is left as it is.
     void EndWithoutSaving() { m_bound = false; }
@@ -233,6 +235,8 @@ private:
     void ReadDatabase(ZyArchive& ar, int kind);
     void StartOver();
     bool KeepAside(const CString& path);
+    // True when the file holds exactly the bytes the tree would write now.
+    bool FileHoldsThisTree(const CString& path);
 
     fslib::KeyMap m_keys;
     LONG m_nextFreeKey = 0;
@@ -252,6 +256,7 @@ private:
     int m_givenKind;
     bool m_bound = true; // saved to "<name>.zydb" when destroyed
     bool m_keepUnreadable = false; // the file on disk could not be read: never save over it
+    bool m_toldSaveFailed = false;
     std::vector<fslib::TreeListener*> m_treeListeners;
     fslib::TreeNoticeQueue m_treeNotices;
 };

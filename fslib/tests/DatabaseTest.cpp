@@ -14,6 +14,7 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/database/ZyArchive.h"
 #include "fslib/categorised/LinkFileElement.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
@@ -388,31 +389,6 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
     ExpectDamaged(emptyTree(-1), "an empty tree with a negative next free key", "the next free key is negative");
 }
 
-// The counter gives out its last key once, and after it none: an element then goes without.
-TEST_F(Database, TheLastKeyIsGivenOnce)
-{
-    GoldenMarks m;
-    std::vector<std::uint8_t> bytes = GoldenDatabase(&m);
-    const std::uint32_t lastKey = 0x7FFFFFFE;
-    for (int i = 0; i < 4; ++i)
-        bytes[m.nextFreeKey + i] = std::uint8_t(lastKey >> (8 * i));
-    WriteDatabase(bytes);
-    FileSystemRoot::ForgetFirstRoot();
-    FileSystemRoot root(kListDrives, "FileSystem");
-    ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded) << root.GetProblem();
-    CFileElement* drive = root.GetAt(root.GetHeadPosition());
-    auto* last = new CFileElement(FindData("Last", FILE_ATTRIBUTE_DIRECTORY, 0, kDocsTime), drive, &root);
-    drive->MakeChildList()->Append(last);
-    EXPECT_EQ(last->GetKey(), LONG(lastKey));
-    auto* none = new CFileElement(FindData("None", FILE_ATTRIBUTE_DIRECTORY, 0, kDocsTime), drive, &root);
-    drive->MakeChildList()->Append(none);
-    EXPECT_EQ(none->GetKey(), -1);
-    EXPECT_EQ(root.GetNextFreeKey(), LONG(lastKey) + 1);
-    CFileElement* found = nullptr;
-    EXPECT_TRUE(root.Lookup(LONG(lastKey), found));
-    EXPECT_EQ(found, last);
-}
-
 TEST_F(Database, NestingBeyondAnyRealTreeFailsWithoutExhaustingTheStack)
 {
     const int levels = 5000;
@@ -563,12 +539,19 @@ TEST(ZyArchiveContext, FoundWhileItLivesAndOnlyAsItself)
     archive.Close();
 }
 
-// A database that is there but cannot be read is kept as it is: never moved aside, never
-// saved over at exit, until the user chooses to start anew.
-TEST_F(Database, UnreadableFileIsNeverOverwritten)
+std::size_t CountProblems(const ScriptedHost& host)
+{
+    return std::size_t(std::count_if(host.calls.begin(), host.calls.end(),
+        [](const std::string& call) { return call.starts_with("DatabaseProblem"); }));
+}
+
+// Whatever stands where a database belongs and cannot be read is set aside, and the new tree
+// with what the user did in the run is saved in its place.
+TEST_F(Database, UnreadableFileIsKeptAsideAndTheNewTreeSaved)
 {
     namespace fs = std::filesystem;
     const fs::path path = HostPath("Work\\FileSystem.zydb");
+    const fs::path aside = HostPath("Work\\FileSystem.zydb.bad");
     const std::vector<std::uint8_t> golden = GoldenDatabase();
     struct Case {
         const char* what;
@@ -576,22 +559,19 @@ TEST_F(Database, UnreadableFileIsNeverOverwritten)
     };
     const Case cases[] = {
         { "a pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; } },
-        { "a folder", [](const fs::path& p) { return fs::create_directory(p); } },
+        { "a folder", [](const fs::path& p) { return fs::create_directory(p) && std::ofstream(p / "x").good(); } },
         { "a file without read permission", [](const fs::path& p) {
+             std::ofstream(p) << "private";
              fs::permissions(p, fs::perms::none);
              // Whoever may read it anyway cannot show the fault.
-             std::ifstream probe(p);
-             return !probe.is_open();
+             return !std::ifstream(p).is_open();
          } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::error_code error;
         fs::remove_all(path, error);
-        WriteDatabase(golden);
-        const bool plainFile = std::string_view(c.what).starts_with("a file");
-        if (!plainFile)
-            fs::remove(path);
+        fs::remove_all(aside, error);
         if (!c.make(path)) {
             fs::permissions(path, fs::perms::owner_all, error);
             continue;
@@ -601,33 +581,191 @@ TEST_F(Database, UnreadableFileIsNeverOverwritten)
         FileSystemRoot::ForgetFirstRoot();
         {
             FileSystemRoot root(kListDrives, "FileSystem");
-            EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
+            EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
             EXPECT_EQ(root.GetCount(), 1); // a new tree of the system's drives
-            EXPECT_TRUE(m_host.Called("DatabaseProblem"));
-            EXPECT_FALSE(root.SaveDatabase());
+            root.StoreConfig(CFileConfigElement("Made in this run", 1, 0));
         }
-        EXPECT_EQ(m_host.calls.size(), 1u) << "only the failed read is reported";
-        EXPECT_EQ(fs::symlink_status(path).type(), kind);
-        EXPECT_FALSE(fs::exists(HostPath("Work\\FileSystem.zydb.bad")));
-        fs::permissions(path, fs::perms::owner_all, error);
-        if (plainFile)
-            EXPECT_BYTES_EQ(golden, ReadBack("Work\\FileSystem.zydb"));
-    }
+        EXPECT_EQ(CountProblems(m_host), 1u);
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind);
+        fs::permissions(aside, fs::perms::owner_all, error);
 
-    // Starting anew replaces an unreadable file with the tree.
-    std::error_code error;
-    fs::remove_all(path, error);
-    ASSERT_TRUE(fs::create_directory(path));
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot reread(kListDrives, "FileSystem");
+        ASSERT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded) << reread.GetProblem().str();
+        CFileConfigElement made("Made in this run", 0, 0);
+        EXPECT_EQ(reread.LoadConfig(made), 0);
+    }
+}
+
+// When what cannot be read cannot be set aside either, it is never saved over, and the user is
+// told once that the run's changes will not be kept; a save that keeps failing is told once too.
+TEST_F(Database, WhatCannotBeKeptAsideIsNeverOverwrittenAndToldOnce)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = HostPath("Work\\FileSystem.zydb");
+    const fs::path aside = HostPath("Work\\FileSystem.zydb.bad");
+    const std::vector<std::uint8_t> damaged(40, 0xEE);
+    WriteDatabase(damaged);
+    ASSERT_TRUE(fs::create_directory(aside));
+    std::ofstream(aside / "earlier") << "kept";
+    m_host.calls.clear();
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
+        EXPECT_EQ(root.GetCount(), 1);
+        EXPECT_FALSE(root.SaveDatabase());
+        EXPECT_FALSE(root.SaveDatabase());
+    }
+    EXPECT_EQ(CountProblems(m_host), 1u) << "told at the start, not at every save";
+    EXPECT_BYTES_EQ(damaged, ReadBack("Work\\FileSystem.zydb"));
+    EXPECT_TRUE(fs::exists(aside / "earlier"));
+
+    // Starting anew replaces it with the tree.
     FileSystemRoot::ForgetFirstRoot();
     {
         FileSystemRoot root(kListDrives, "FileSystem");
         ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
-        fs::remove(path); // the user cleared the way, then chose to start anew
         root.StartAnew();
     }
     FileSystemRoot::ForgetFirstRoot();
-    FileSystemRoot reread(kListDrives, "FileSystem");
-    EXPECT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+    {
+        FileSystemRoot reread(kListDrives, "FileSystem");
+        EXPECT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+
+        // A save that fails again and again is told once, and again after one succeeded.
+        reread.SetUserLevel(0);
+        m_host.calls.clear();
+        win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+        win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+        EXPECT_FALSE(reread.SaveDatabase());
+        EXPECT_FALSE(reread.SaveDatabase());
+        win32::ClearFileFaults();
+        EXPECT_EQ(CountProblems(m_host), 1u);
+        EXPECT_TRUE(reread.SaveDatabase());
+        reread.SetUserLevel(1);
+        win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+        EXPECT_FALSE(reread.SaveDatabase());
+        win32::ClearFileFaults();
+        EXPECT_EQ(CountProblems(m_host), 2u);
+    }
+}
+
+// The end of a run that changed nothing leaves the file as it was; any change, by the user or
+// by a scan that found something new, is written.
+TEST_F(Database, ASaveWritesTheFileOnlyWhenTheTreeChanged)
+{
+    namespace fs = std::filesystem;
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        BuildGoldenTree(root);
+    }
+    const std::vector<std::uint8_t> golden = ReadBack("Work\\FileSystem.zydb");
+    const fs::path path = HostPath("Work\\FileSystem.zydb");
+    auto inode = [&] {
+        struct stat info { };
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    {
+        const ino_t before = inode();
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot root(kListDrives, "FileSystem");
+        ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        EXPECT_TRUE(root.SaveDatabase());
+        EXPECT_EQ(inode(), before) << "nothing changed: nothing written";
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void(FileSystemRoot&)> change;
+    };
+    auto drive = [](FileSystemRoot& root) { return root.GetAt(root.GetHeadPosition()); };
+    MakeFile("Fresh\\found.txt");
+    const Case cases[] = {
+        { "the user level", [](FileSystemRoot& root) { root.SetUserLevel(1); } },
+        { "a configuration block", [](FileSystemRoot& root) { root.StoreConfig(CFileConfigElement("Empty", 3, 0)); } },
+        { "an element's configuration", [&](FileSystemRoot& root) { drive(root)->GetConfig().SetSlot2(4); } },
+        { "a virtual drive", [](FileSystemRoot& root) { ASSERT_NE(root.AddVirtualDrive("Holiday"), nullptr); } },
+        { "a folder taken out",
+            [&](FileSystemRoot& root) {
+                CFileElement* docs = nullptr;
+                ASSERT_TRUE(root.Lookup(1, docs));
+                EXPECT_EQ(drive(root)->GetChildList()->RemoveChild(1), 1);
+                delete docs;
+            } },
+        { "a program folder's marker", [](FileSystemRoot& root) { root.GetProgramFolders().at(0).lastingMarker = 0; } },
+        { "a scan that found a folder", [&](FileSystemRoot& root) { drive(root)->Refresh(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDatabase(golden);
+        FileSystemRoot::ForgetFirstRoot();
+        {
+            FileSystemRoot root(kListDrives, "FileSystem");
+            ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+            if (root.GetProgramFolders().empty())
+                root.GetProgramFolders() = root.GetStoredProgramFolders();
+            c.change(root);
+        }
+        EXPECT_NE(ReadBack("Work\\FileSystem.zydb"), golden);
+    }
+}
+
+// A key counter at its end is damage: the file goes aside and the new tree's elements get keys
+// that find them, now and after the next start. The same for a clipboard tree.
+TEST_F(Database, AKeyCounterAtItsEndGivesUsableKeysAgain)
+{
+    struct Case {
+        int kind;
+        const char* name;
+        std::function<CFileElement*(FileSystemRoot&)> add;
+    };
+    const Case cases[] = {
+        { kListDrives, "FileSystem",
+            [](FileSystemRoot& root) -> CFileElement* { return root.AddVirtualDrive("Holiday"); } },
+        { kListClipboard, "PinBoard",
+            [](FileSystemRoot& root) -> CFileElement* {
+                auto* entry = new CFileElement(kKindCopyClip, "C:\\Work", nullptr, &root);
+                return root.InsertChild(-1, entry) == 0 ? entry : nullptr;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("Work\\") + c.name + ".zydb";
+        FileSystemRoot::ForgetFirstRoot();
+        {
+            FileSystemRoot root(c.kind, c.name);
+            ASSERT_NE(c.add(root), nullptr);
+        }
+        std::vector<std::uint8_t> bytes = ReadBack(file);
+        ASSERT_GE(bytes.size(), 4u);
+        for (std::uint32_t limit : { 0x7FFFFFFFu, 0x7FFFFFFEu, 0x7FFFFFF0u }) {
+            SCOPED_TRACE(limit);
+            for (int i = 0; i < 4; ++i)
+                bytes[std::size_t(i)] = std::uint8_t(limit >> (8 * i));
+            std::ofstream(HostPath(file), std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            LONG key = -1;
+            FileSystemRoot::ForgetFirstRoot();
+            {
+                FileSystemRoot root(c.kind, c.name);
+                EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
+                CFileElement* added = c.add(root);
+                ASSERT_NE(added, nullptr);
+                key = added->GetKey();
+                EXPECT_GE(key, 0);
+                CFileElement* found = nullptr;
+                EXPECT_TRUE(root.Lookup(key, found));
+                EXPECT_EQ(found, added);
+            }
+            EXPECT_BYTES_EQ(bytes, ReadBack(file + ".bad"));
+            FileSystemRoot::ForgetFirstRoot();
+            FileSystemRoot reread(c.kind, c.name);
+            ASSERT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded) << reread.GetProblem().str();
+            CFileElement* found = nullptr;
+            EXPECT_TRUE(reread.Lookup(key, found));
+            EXPECT_GT(reread.GetNextFreeKey(), key);
+        }
+    }
 }
 
 } // namespace
