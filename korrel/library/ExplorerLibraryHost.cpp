@@ -73,6 +73,11 @@ int ExplorerLibraryHost::LibraryMessageBox(const CString& text, UINT style, UINT
     return AfxMessageBox(ShownName(text).c_str(), style, helpId);
 }
 
+void ExplorerLibraryHost::DatabaseProblem(const CString& text)
+{
+    LibraryMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0);
+}
+
 int ExplorerLibraryHost::ProtectedFolderDoModal(const CString& folder, int kind, int beginner)
 {
     ScrapyardInUse use;

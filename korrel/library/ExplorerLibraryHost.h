@@ -33,6 +33,9 @@ public:
     int ConfirmFileOperation(CConfirmAnswers& answers, int type, const char* first, const char* second,
         INT_PTR value1, INT_PTR value2) override;
     int LibraryMessageBox(const CString& text, UINT style, UINT helpId) override;
+    // A database that could not be read (set aside, or kept and not to be saved over) or could
+    // not be saved: the user is told in a message box, as the library tells it (once each).
+    void DatabaseProblem(const CString& text) override;
     int ProtectedFolderDoModal(const CString& folder, int kind, int beginner) override;
     std::unique_ptr<CDialogOutOfDateInt> NewOutOfDateNotice() override;
     std::unique_ptr<CDialogProgressInt::Impl> NewProgressDialog(UINT captionId) override;

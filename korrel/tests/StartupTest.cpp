@@ -120,22 +120,34 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetAndEitherAnswerWritesTheMarkerAfre
         Write(Common("FileSystem.zydb"), "damaged");
         Write(Common("PinBoard.zydb"), "damaged");
         ui::ScriptedAnswers answers {};
-        if (c.answer != 0)
+        // Kept, each damaged database is set aside with a notice, which is answered too.
+        auto answerNotices = [&] {
+            if (c.databasesKept) {
+                answers.Add(IDOK);
+                answers.Add(IDOK);
+            }
+        };
+        if (c.answer != 0) {
             answers.Add(c.answer);
+            answerNotices();
+        }
         bool pressed = false;
         ui::SetIdleHook([&] {
             if (c.answer == 0 && !pressed && GetFocus() != nullptr) {
                 pressed = true;
                 PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+                answerNotices();
             }
         });
         korrel::ExplorerApp app;
         ASSERT_TRUE(app.InitInstance());
         ui::SetIdleHook(nullptr);
         EXPECT_EQ(pressed, c.answer == 0) << "answered by Enter";
-        ASSERT_EQ(answers.Asked().size(), 1u);
+        ASSERT_EQ(answers.Asked().size(), c.databasesKept ? 3u : 1u);
         EXPECT_EQ(answers.Asked()[0].caption, "Crash Detection");
         EXPECT_EQ(answers.Asked()[0].type & MB_TYPEMASK, MB_YESNO);
+        for (std::size_t notice = 1; notice < answers.Asked().size(); ++notice)
+            EXPECT_NE(answers.Asked()[notice].text.find(".zydb.bad"), std::string::npos) << answers.Asked()[notice].text;
         EXPECT_EQ(TempDrive::ReadHostFile(Own("Crash.txt")), "") << "written afresh";
         EXPECT_EQ(Exists(Common("FileSystem.zydb.bad")), c.databasesKept);
         EXPECT_EQ(Exists(Common("PinBoard.zydb.bad")), c.databasesKept);
