@@ -119,10 +119,50 @@ FileSystemRoot::~FileSystemRoot()
     m_attachment.reset();
 }
 
+namespace {
+
+// An open regular file read from its start through an archive's buffer: a load holds a buffer's
+// worth of the file, never the whole of it.
+class DatabaseReader : public CFile {
+public:
+    DatabaseReader(std::FILE* file, ULONGLONG length)
+        : m_file(file)
+        , m_length(length)
+    {
+    }
+    bool IsOpen() const override { return true; }
+    UINT Read(void* buffer, UINT count) override
+    {
+        const std::size_t got = std::fread(buffer, 1, count, m_file);
+        m_position += got;
+        return UINT(got);
+    }
+    BOOL Write(const void*, UINT) override { return FALSE; }
+    BOOL Flush() override { return TRUE; }
+    void Close() override { }
+    void Abort() override { }
+    ULONGLONG GetPosition() const override { return m_position; }
+    ULONGLONG GetLength() const override { return m_length; }
+    bool ReadFailed() const { return std::ferror(m_file) != 0; }
+
+private:
+    std::FILE* m_file;
+    ULONGLONG m_length;
+    ULONGLONG m_position = 0;
+};
+
+// Large enough that reading the file costs a few hundred calls for a million elements.
+constexpr int kLoadBufferBytes = 1 << 20;
+
+} // namespace
+
 bool FileSystemRoot::LoadDatabase(const CString& path)
 {
-    auto bytes = win32::ReadWholeFile<fslib::LargeBytes>(path);
-    if (!bytes) {
+    std::FILE* file = ::OpenFile(path, "rb");
+    const auto size = file ? win32::RegularFileSize(file) : std::nullopt;
+    if (!size) {
+        if (file)
+            std::fclose(file);
         // Only a file that is surely not there means a new tree; any other failure (no
         // permission, no handles left, an I/O error, no regular file) leaves it to be kept.
         if (::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES
@@ -132,15 +172,32 @@ bool FileSystemRoot::LoadDatabase(const CString& path)
         m_problem = "it could not be opened or read";
         return false;
     }
-    return LoadBytes(*bytes);
+    std::setvbuf(file, nullptr, _IONBF, 0); // the archive's buffer is the only one
+    DatabaseReader reader(file, *size);
+    const bool loaded = LoadFrom(reader, *size, kLoadBufferBytes);
+    const bool readFailed = reader.ReadFailed();
+    std::fclose(file);
+    if (readFailed) {
+        if (loaded)
+            StartOver();
+        m_loadState = LoadState::Unreadable;
+        m_problem = "it could not be read";
+        return false;
+    }
+    return loaded;
 }
 
 bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
 {
-    // Every element record takes well over fifty bytes.
-    m_keys.Reserve(bytes.size() / 64);
     CMemFile file { bytes };
-    CArchive archive(&file, CArchive::load);
+    return LoadFrom(file, bytes.size(), 4096);
+}
+
+bool FileSystemRoot::LoadFrom(CFile& file, ULONGLONG size, int bufferBytes)
+{
+    // Every element record takes well over fifty bytes.
+    m_keys.Reserve(std::size_t(size / 64));
+    CArchive archive(&file, CArchive::load, bufferBytes);
     ZyArchive zar(archive, this);
     ReadDatabase(zar, m_givenKind);
     if (!zar.Failed() && archive.Remaining() != 0)

@@ -232,6 +232,7 @@ private:
     FileSystemRoot(int kind, std::span<const BYTE> bytes, Detached);
     bool LoadDatabase(const CString& path);
     bool LoadBytes(std::span<const BYTE> bytes);
+    bool LoadFrom(CFile& file, ULONGLONG size, int bufferBytes);
     void ReadDatabase(ZyArchive& ar, int kind);
     void StartOver();
     bool KeepAside(const CString& path);
