@@ -113,6 +113,8 @@ void BM_Save(benchmark::State& state)
     auto root = NewRoot("SaveTree");
     FillTree(*root, fanout);
     for (auto _ : state) {
+        // A change each time: a tree that writes what the file holds already writes nothing.
+        root->SetUserLevel(1 - root->GetUserLevel());
         if (!root->SaveDatabase())
             state.SkipWithError("save failed");
     }
@@ -120,6 +122,26 @@ void BM_Save(benchmark::State& state)
         = benchmark::Counter(double(root->GetRegisteredCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["file_bytes_per_element"]
         = double(std::filesystem::file_size("SaveTree.zydb")) / double(root->GetRegisteredCount());
+}
+
+// The save of a tree that has not changed since the file was written: it is compared with the
+// file and nothing is written.
+void BM_SaveUnchanged(benchmark::State& state)
+{
+    int fanout = int(state.range(0));
+    auto root = NewRoot("SaveTree");
+    FillTree(*root, fanout);
+    if (!root->SaveDatabase())
+        state.SkipWithError("save failed");
+    const auto written = std::filesystem::last_write_time("SaveTree.zydb");
+    for (auto _ : state) {
+        if (!root->SaveDatabase())
+            state.SkipWithError("save failed");
+    }
+    if (std::filesystem::last_write_time("SaveTree.zydb") != written)
+        state.SkipWithError("an unchanged tree was written");
+    state.counters["elements_per_s"]
+        = benchmark::Counter(double(root->GetRegisteredCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Load(benchmark::State& state)
@@ -173,6 +195,7 @@ void BM_Insert100k(benchmark::State& state)
 
 BENCHMARK(BM_Build)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Save)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SaveUnchanged)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Load)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Insert100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

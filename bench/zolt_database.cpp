@@ -1,0 +1,313 @@
+// The 3D browser over a home of a million entries: the generated home (bench/stage/HomeTree) five
+// times over, 1,000,000 files in 100,000 folders, each file of a type on the inclusion list, every
+// folder of it read into the database (about 1,100,000 elements, a database of about 100 MB). Each iteration is a later
+// start of the staged program on a virtual X server, as a user starts it:
+//  - from the process's start to its first frame of the foyer (target: under 1.5 s), with the
+//    program's peak resident memory up to then (target: under 300 MB),
+//  - its end after a request to quit (target: nothing written when nothing changed),
+// and, in the benchmark's own process, the tree loaded as the program loads it, changed by one
+// setting and saved (target: under 1 s).
+// TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
+#include "fslib/PlatformTypes.h"
+
+#include "bench/stage/FolderReads.h"
+#include "bench/stage/HomeTree.h"
+#include "bench/stage/StagedSuite.h"
+
+#include "suite/layout/CommonFiles.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/types/FileFilter.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <vector>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using DatabaseClock = std::chrono::steady_clock;
+
+const fs::path kZoltProgram = "Zolt/zolt";
+
+double SecondsFrom(DatabaseClock::time_point started)
+{
+    return std::chrono::duration<double>(DatabaseClock::now() - started).count();
+}
+
+// The control panel, the clock and the program's name drawn over the foyer.
+bool ShowsTheFoyer(const testkit::ScreenPixels& screen)
+{
+    return screen.Lit(0, 400, 200, 480) > 2000 && screen.Lit(480, 440, 640, 480) > 500
+        && screen.Lit(520, 8, 640, 34) > 50;
+}
+
+// The largest resident size the process has had, in bytes; 0 when it cannot be read.
+double PeakResidentBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:"))
+            return std::atof(line.c_str() + 6) * 1024;
+    }
+    return 0;
+}
+
+// The processor time the process has spent in the system so far, in seconds, and the page faults
+// it took (those that found no page): from /proc/<pid>/stat.
+struct SystemCost {
+    double systemSeconds = 0;
+    double pageFaults = 0;
+};
+
+SystemCost SystemCostOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which is in parentheses and may hold blanks.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return {};
+    std::istringstream fields(text.substr(close + 2));
+    std::vector<std::string> values;
+    for (std::string value; fields >> value;)
+        values.push_back(value);
+    // minflt is field 10 and stime field 15 of the line, counted from 1 with pid and comm.
+    if (values.size() < 13)
+        return {};
+    return { std::atof(values[12].c_str()) / double(::sysconf(_SC_CLK_TCK)), std::atof(values[7].c_str()) };
+}
+
+// The database file as it stands: its inode and change time, which a write (a new file renamed
+// over it) changes.
+struct FileStamp {
+    ino_t inode = 0;
+    timespec changed {};
+    bool operator==(const FileStamp& other) const
+    {
+        return inode == other.inode && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const fs::path& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return { info.st_ino, info.st_ctim };
+}
+
+// The home's files renamed to types on the inclusion list a new database starts with, and its
+// dot-folders shown, so the tree the program keeps holds every entry of the home.
+std::vector<bench::HomeEntry> EveryFileListed(std::vector<bench::HomeEntry> entries)
+{
+    constexpr const char* kListed[] = { ".txt", ".jpg", ".doc", ".gif", ".bmp" };
+    std::size_t serial = 0;
+    for (bench::HomeEntry& entry : entries) {
+        // No hidden folders either: the program's user level leaves them out.
+        if (entry.path.starts_with('.'))
+            entry.path.erase(0, 1);
+        for (std::size_t at; (at = entry.path.find("/.")) != std::string::npos;)
+            entry.path.erase(at + 1, 1);
+        if (entry.folder)
+            continue;
+        const std::size_t slash = entry.path.rfind('/');
+        const std::size_t dot = entry.path.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            entry.path.erase(dot);
+        entry.path += kListed[serial++ % std::size(kListed)];
+    }
+    return entries;
+}
+
+struct MillionHome {
+    bench::StagedSuite staged { "zolt_database_bench" };
+    std::size_t elements = 0;
+    double databaseBytes = 0;
+    std::string problem;
+
+    MillionHome()
+    {
+        const fs::path home = staged.Base() / "home";
+        std::ofstream(staged.Base() / "data/tarvik/drives.ini") << "[D]\nPath=" << home.string() << "\nLabel=HOME\n";
+        bench::HomeShape shape = bench::HomeShapeFromEnvironment();
+        shape.files *= 5;
+        shape.folders *= 5;
+        if (!bench::WriteHome(home, EveryFileListed(bench::HomeEntries(shape)))) {
+            problem = "the home could not be written";
+            return;
+        }
+        if (!staged.Stage(kZoltProgram, true)) {
+            problem = "the suite could not be staged";
+            return;
+        }
+        if (!staged.StartServer(640, 480)) {
+            problem = "the virtual X server did not start";
+            return;
+        }
+        // The first start makes the database; then every folder of the home goes into it.
+        if (!Start()) {
+            problem = "the first start showed no first frame";
+            return;
+        }
+        elements = FillDatabase();
+        if (elements == 0) {
+            problem = "the home drive was not in the database";
+            return;
+        }
+        // One start takes the tree as the program keeps it (its settings, its user level); the
+        // starts measured after it change nothing.
+        if (!Start())
+            problem = "the start after the database was filled showed no first frame";
+        std::error_code error;
+        databaseBytes = double(fs::file_size(DatabasePath(), error));
+    }
+
+    fs::path DatabasePath() const { return staged.Programs() / "Common Files" / "FileSystem.zydb"; }
+
+    struct Run {
+        double firstFrameSeconds = 0;
+        double peakBytes = 0;
+        double systemSeconds = 0;
+        double pageFaults = 0;
+        double exitSeconds = 0;
+        bool databaseWritten = false;
+    };
+
+    // One start to the first frame and its end after a request to quit; nothing when no frame
+    // was seen or the program did not end.
+    std::optional<Run> Start() const
+    {
+        if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
+            return std::nullopt;
+        const FileStamp before = StampOf(DatabasePath());
+        Run run;
+        const auto started = DatabaseClock::now();
+        testkit::ChildProcess zolt;
+        staged.Start(zolt, kZoltProgram, false);
+        const std::optional<double> seconds = staged.SecondsUntilShown(started, std::chrono::seconds(60), 640, ShowsTheFoyer);
+        run.peakBytes = PeakResidentBytes(zolt.Pid());
+        const SystemCost cost = SystemCostOf(zolt.Pid());
+        run.systemSeconds = cost.systemSeconds;
+        run.pageFaults = cost.pageFaults;
+        const auto ending = DatabaseClock::now();
+        kill(zolt.Pid(), SIGTERM);
+        if (zolt.Wait(std::chrono::seconds(60)) != 0 || !seconds)
+            return std::nullopt;
+        run.exitSeconds = SecondsFrom(ending);
+        run.firstFrameSeconds = *seconds;
+        run.databaseWritten = !(StampOf(DatabasePath()) == before);
+        return run;
+    }
+
+    // Every folder of the home read into the database with every file type, and saved.
+    std::size_t FillDatabase() const
+    {
+        staged.SetEnvironment();
+        win32::ResetDriveTable();
+        ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
+        FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+        if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
+            return 0;
+        root.SetUserLevel(0);
+        for (POSITION pos = root.GetHeadPosition(); pos;) {
+            CFileElement* drive = root.GetNext(pos);
+            if (drive->GetNameRef() == "D:\\")
+                bench::ReadEveryFolder(drive, bench::ReadAgain::Yes);
+        }
+        return root.GetRegisteredCount();
+    }
+};
+
+void BM_LaterStartAndEndOverAMillionEntries(benchmark::State& state)
+{
+    MillionHome* const home = bench::ReadySuite<MillionHome>(state);
+    if (home == nullptr)
+        return;
+    std::vector<MillionHome::Run> runs;
+    for (auto _ : state) {
+        const std::optional<MillionHome::Run> run = home->Start();
+        if (!run) {
+            state.SkipWithError("a later start showed no first frame or did not end");
+            return;
+        }
+        state.SetIterationTime(run->firstFrameSeconds);
+        runs.push_back(*run);
+    }
+    auto median = [&](double MillionHome::Run::*field) {
+        std::vector<double> values;
+        for (const auto& run : runs)
+            values.push_back(run.*field);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    int written = 0;
+    for (const auto& run : runs)
+        written += run.databaseWritten ? 1 : 0;
+    state.counters["first_frame_ms_median"] = median(&MillionHome::Run::firstFrameSeconds) * 1000;
+    state.counters["peak_MB_median"] = median(&MillionHome::Run::peakBytes) / 1e6;
+    state.counters["start_system_ms_median"] = median(&MillionHome::Run::systemSeconds) * 1000;
+    state.counters["start_page_faults_median"] = median(&MillionHome::Run::pageFaults);
+    state.counters["exit_ms_median"] = median(&MillionHome::Run::exitSeconds) * 1000;
+    state.counters["exits_that_wrote"] = written;
+    state.counters["elements"] = double(home->elements);
+    state.counters["database_MB"] = home->databaseBytes / 1e6;
+}
+BENCHMARK(BM_LaterStartAndEndOverAMillionEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The database loaded as a start loads it, one setting changed, and saved as the program's end
+// saves it: the time of that save.
+void BM_SaveAfterAChange(benchmark::State& state)
+{
+    MillionHome* const home = bench::ReadySuite<MillionHome>(state);
+    if (home == nullptr)
+        return;
+    home->staged.SetEnvironment();
+    win32::ResetDriveTable();
+    ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
+    int level = 0;
+    for (auto _ : state) {
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+        if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded) {
+            state.SkipWithError("the database did not load");
+            return;
+        }
+        state.counters["elements"] = double(root.GetRegisteredCount());
+        level = 1 - root.GetUserLevel();
+        root.SetUserLevel(level);
+        const auto started = DatabaseClock::now();
+        const bool saved = root.SaveDatabase();
+        state.SetIterationTime(SecondsFrom(started));
+        if (!saved) {
+            state.SkipWithError("the database could not be saved");
+            return;
+        }
+        root.EndWithoutSaving();
+    }
+    // The setting back as the program's runs found it.
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+    root.SetUserLevel(0);
+}
+BENCHMARK(BM_SaveAfterAChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
