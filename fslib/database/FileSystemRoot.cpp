@@ -151,6 +151,11 @@ private:
     ULONGLONG m_position = 0;
 };
 
+// Class tag, kind, key, attributes, three times and the size (48), a name of one character in
+// its text (2), sub-folder state and parent key (8), an empty element configuration (24) and the
+// children flag (4).
+constexpr ULONGLONG kSmallestElementRecord = 86;
+
 // Large enough that reading the file costs a few hundred calls for a million elements.
 constexpr int kLoadBufferBytes = 1 << 20;
 
@@ -195,8 +200,10 @@ bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
 
 bool FileSystemRoot::LoadFrom(CFile& file, ULONGLONG size, int bufferBytes)
 {
-    // Every element record takes well over fifty bytes.
-    m_keys.Reserve(std::size_t(size / 64));
+    // An element record takes at least kSmallestElementRecord bytes, so the file cannot hold
+    // more elements than this: the key table is made once, no larger than it must be (a table
+    // for twice the elements cost a million-element start 32 MB).
+    m_keys.Reserve(std::size_t(size / kSmallestElementRecord));
     CArchive archive(&file, CArchive::load, bufferBytes);
     ZyArchive zar(archive, this);
     ReadDatabase(zar, m_givenKind);
