@@ -414,6 +414,15 @@ bool Display::KeyPressedSince(UINT virtualKey)
     return pressed;
 }
 
+bool Display::KeyDownForPoll(UINT virtualKey)
+{
+    if (virtualKey >= m_keys.size())
+        return false;
+    const bool unpolled = m_pressUnpolled[virtualKey] > 0;
+    m_pressUnpolled[virtualKey] = 0;
+    return m_keys[virtualKey] || unpolled;
+}
+
 void Display::SetPointerPosition(int x, int y)
 {
     m_pointer = Confined({ x, y });
@@ -504,6 +513,7 @@ void Display::Track(const Event& e)
         if (e.virtualKey < m_keys.size()) {
             m_keys[e.virtualKey] = true;
             m_pressedSince[e.virtualKey] = true;
+            m_pressUnpolled[e.virtualKey] = kUnpolledPressWaits;
         }
         break;
     case EventType::KeyUp:
@@ -516,8 +526,10 @@ void Display::Track(const Event& e)
         const UINT vk = e.button == Button::Left ? VK_LBUTTON : e.button == Button::Right ? VK_RBUTTON
                                                                                           : VK_MBUTTON;
         m_keys[vk] = e.type != EventType::ButtonUp;
-        if (e.type != EventType::ButtonUp)
+        if (e.type != EventType::ButtonUp) {
             m_pressedSince[vk] = true;
+            m_pressUnpolled[vk] = kUnpolledPressWaits;
+        }
         m_pointer = ScreenPointOf(e);
         break;
     }
@@ -541,6 +553,11 @@ void Display::WaitForEvents(std::optional<DWORD> milliseconds, bool input)
     if (HostQuitAsked() || (input && !m_synthetic.empty()))
         return;
     const int limit = milliseconds ? static_cast<int>(std::min<DWORD>(*milliseconds, 0x7FFFFFFF)) : -1;
+    // A program that went to sleep again and again without polling has let its short presses go:
+    // one that polls later (for Escape during a long task) must not see a press from before. The
+    // first wait may come right after the press was read, before any idle pass could poll.
+    for (std::uint8_t& waits : m_pressUnpolled)
+        waits -= waits > 0 ? 1 : 0;
     m_backend->WaitForEvents(limit, wake, input);
     TakeDisplayWakeups();
 }

@@ -47,6 +47,10 @@ public:
     bool KeyDown(UINT virtualKey) const { return virtualKey < m_keys.size() && m_keys[virtualKey]; }
     // True when the key went down since the last call for it (the low bit of the key state).
     bool KeyPressedSince(UINT virtualKey);
+    // Whether a program that polls the keys sees the key down now: held, or pressed and released
+    // again before anyone looked (a tap of a touchpad, keys sent in one go). Such a press counts
+    // once, and only until the program has waited for events twice since.
+    bool KeyDownForPoll(UINT virtualKey);
     POINT PointerPosition() const { return m_pointer; }
     // Where the pointer is now as the screen has it, which may be ahead of the events read so far
     // (a window moved meanwhile shifts what they say); none where only the events tell.
@@ -139,6 +143,9 @@ private:
     int m_presents { 0 };
     std::array<bool, 256> m_keys {};
     std::array<bool, 256> m_pressedSince {};
+    // A key went down and no poll has seen it yet: the program's waits left before it is let go.
+    static constexpr std::uint8_t kUnpolledPressWaits = 2;
+    std::array<std::uint8_t, 256> m_pressUnpolled {};
     POINT m_pointer { 0, 0 };
     int m_showCount { 0 };
     std::optional<RECT> m_confine;

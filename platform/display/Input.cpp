@@ -9,7 +9,7 @@ SHORT GetAsyncKeyState(int virtualKey)
     display::Display& d = display::Get();
     const UINT vk = static_cast<UINT>(virtualKey);
     const bool pressed = d.KeyPressedSince(vk);
-    return static_cast<SHORT>((d.KeyDown(vk) ? 0x8000 : 0) | (pressed ? 1 : 0));
+    return static_cast<SHORT>((d.KeyDownForPoll(vk) ? 0x8000 : 0) | (pressed ? 1 : 0));
 }
 
 SHORT GetKeyState(int virtualKey)

@@ -5,6 +5,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Windows.h"

@@ -1,0 +1,63 @@
+// A program that polls the keys and buttons (GetAsyncKeyState) instead of reading its messages sees
+// every press on a real X server, also one released in the same instant: a touchpad's tap, or keys
+// a tool sends in one go.
+
+#include "XServerFixture.h"
+
+#include "platform/display/Input.h"
+#include "platform/display/VirtualKeys.h"
+
+namespace ui::test {
+namespace {
+
+class PolledInputXTest : public XServerTest {
+protected:
+    void SetUp() override
+    {
+        XServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        window = CreateWindowExA(0, "Static", "Polled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+            nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        SetForegroundWindow(window);
+        Handle();
+        RECT r {};
+        GetWindowRect(window, &r);
+        PointAt({ (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+    }
+
+    // Handles the messages, then polls as a program's idle pass does, until `virtualKey` is seen down.
+    bool PolledDown(int virtualKey)
+    {
+        return HandleUntil([&] { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; });
+    }
+
+    HWND window { nullptr };
+};
+
+TEST_F(PolledInputXTest, APressReleasedInTheSameInstantIsSeenDownOnceByThePoll)
+{
+    struct Case {
+        const char* what;
+        int virtualKey;
+        std::function<bool(testkit::XInput&)> press; // down and up at once
+    } cases[] = {
+        { "left button", VK_LBUTTON, [](testkit::XInput& x) { return x.Click(1); } },
+        { "right button", VK_RBUTTON, [](testkit::XInput& x) { return x.Click(3); } },
+        { "a key", 'G', [](testkit::XInput& x) { return x.Keys("g"); } },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.press(*input));
+        EXPECT_TRUE(PolledDown(c.virtualKey)) << c.what;
+        // Once: the next poll finds it up, as it is.
+        EXPECT_EQ(GetAsyncKeyState(c.virtualKey) & 0x8000, 0) << c.what;
+    }
+    // A press the program did not poll for before it went to sleep is not seen after.
+    ASSERT_TRUE(input->Click(1));
+    Handle();
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+}
+
+} // namespace
+} // namespace ui::test
