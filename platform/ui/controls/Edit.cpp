@@ -1,6 +1,6 @@
 // Edit controls: typing any character (the text is UTF-8; WM_CHAR brings code points), the caret
-// placed by a click and moving by whole characters, a selection made whole, empty, dragged or
-// extended with Shift, a length limit in characters, cut, copy and paste through the desktop's
+// placed by a click and moving by whole characters or (with Ctrl) words, a selection made whole
+// (also by Ctrl+A), empty, dragged or extended with Shift, a length limit in characters, cut, copy and paste through the desktop's
 // clipboard; a multi-line control wraps its text, keeps the caret's line in view and, with
 // ES_WANTRETURN, takes Enter.
 
@@ -371,6 +371,13 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR: {
         const UINT ch = static_cast<UINT>(wParam);
+        // Ctrl+A selects the whole text, the caret at its end.
+        if (ch == 1) {
+            s->selStart = 0;
+            s->selEnd = s->caret = value.size();
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        }
         // The keys' control characters: Ctrl+C, Ctrl+V and Ctrl+X.
         if (ch == 3 || ch == 0x16 || ch == 0x18) {
             SendMessageA(window, ch == 3 ? WM_COPY : ch == 0x16 ? WM_PASTE
@@ -417,10 +424,17 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         const bool control = GetKeyState(VK_CONTROL) < 0;
         switch (wParam) {
         case VK_LEFT:
-            s->caret -= EditStepBefore(value, s->caret);
+            // With Ctrl by words; a password's words are not shown, so it goes to its start.
+            if (control)
+                s->caret = ShowsStars(style) ? 0 : EditWordStartBefore(value, s->caret);
+            else
+                s->caret -= EditStepBefore(value, s->caret);
             break;
         case VK_RIGHT:
-            s->caret += EditStepAt(value, s->caret);
+            if (control)
+                s->caret = ShowsStars(style) ? value.size() : EditNextWordStart(value, s->caret);
+            else
+                s->caret += EditStepAt(value, s->caret);
             break;
         case VK_UP:
         case VK_DOWN:

@@ -188,4 +188,33 @@ std::size_t EditOffsetAt(HDC hdc, std::string_view text, const EditLine& line, i
     return best;
 }
 
+namespace {
+
+bool IsEditBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+std::size_t EditNextWordStart(std::string_view text, std::size_t at)
+{
+    at = std::min(at, text.size());
+    while (at < text.size() && !IsEditBlank(text[at]))
+        ++at;
+    while (at < text.size() && IsEditBlank(text[at]))
+        ++at;
+    return at;
+}
+
+std::size_t EditWordStartBefore(std::string_view text, std::size_t at)
+{
+    at = std::min(at, text.size());
+    while (at > 0 && IsEditBlank(text[at - 1]))
+        --at;
+    while (at > 0 && !IsEditBlank(text[at - 1]))
+        --at;
+    return at;
+}
+
 } // namespace ui

@@ -36,5 +36,9 @@ std::size_t EditCharacterStart(std::string_view text, std::size_t at);
 std::size_t EditCharacterCount(std::string_view text);
 // The bytes of the first `characters` characters of a text.
 std::size_t EditBytesOf(std::string_view text, std::size_t characters);
+// Where Ctrl+Right and Ctrl+Left take the caret: the start of the next word, or of the word the
+// caret is in or after. Words are what stands between blanks and line breaks.
+std::size_t EditNextWordStart(std::string_view text, std::size_t at);
+std::size_t EditWordStartBefore(std::string_view text, std::size_t at);
 
 } // namespace ui

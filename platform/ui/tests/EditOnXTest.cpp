@@ -308,4 +308,39 @@ TEST_F(EditOnX, AClickPlacesTheCaretAndHomeAndEndKeepToTheLine)
     }
 }
 
+// Ctrl with the arrows moves by words (with Shift it selects them), Ctrl+A selects the whole
+// text, and Shift with Home or End selects to the text's ends: what is typed next replaces the
+// selection.
+TEST_F(EditOnX, CtrlMovesAndSelectsByWordsAndCtrlASelectsAll)
+{
+    struct Case {
+        const char* kind;
+        const char* keys; // chords pressed one after another
+        const char* left;
+    } cases[] = {
+        { "single", "End ctrl+Left", "Ταξίδια στο Xνησί" },
+        { "single", "End ctrl+Left ctrl+Left", "Ταξίδια Xστο νησί" },
+        { "single", "Home ctrl+Right", "Ταξίδια Xστο νησί" },
+        { "single", "Home ctrl+Right ctrl+Right ctrl+Right", "Ταξίδια στο νησίX" },
+        { "single", "Home ctrl+Right ctrl+shift+Right", "Ταξίδια Xνησί" },
+        { "single", "End ctrl+shift+Left ctrl+shift+Left", "Ταξίδια X" },
+        { "single", "Home ctrl+a", "X" },
+        { "single", "Home Right Right shift+End", "ΤαX" },
+        { "single", "End Left Left shift+Home", "Xσί" },
+        // A line break is a gap between words.
+        { "multi", "ctrl+Home ctrl+Right ctrl+Right", "Ταξίδια στο\r\nXνησί" },
+    };
+    for (const Case& c : cases) {
+        StartEdit(c.kind, std::string_view(c.kind) == "single" ? "Ταξίδια στο νησί" : "Ταξίδια στο\r\nνησί");
+        std::string keys = c.keys;
+        for (std::size_t at = 0; at < keys.size();) {
+            const std::size_t end = std::min(keys.find(' ', at), keys.size());
+            EXPECT_TRUE(input->Keys(keys.substr(at, end - at)));
+            at = end + 1;
+        }
+        EXPECT_TRUE(input->Type("X"));
+        EXPECT_EQ(EditTextOnceIt(c.left), c.left) << c.keys;
+    }
+}
+
 } // namespace
