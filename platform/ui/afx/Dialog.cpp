@@ -1,6 +1,7 @@
 #include "platform/ui/afx/AfxDialog.h"
 
 #include "platform/ui/Script.h"
+#include "platform/ui/controls/EditLines.h"
 #include "platform/win32/Errors.h"
 
 #include <cstdio>
@@ -226,7 +227,8 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int count)
 {
-    if (dx->m_bSaveAndValidate && value.GetLength() > count) {
+    // The user counts the characters shown, whatever bytes their UTF-8 takes.
+    if (dx->m_bSaveAndValidate && ui::EditCharacterCount(std::string_view(value.c_str(), static_cast<std::size_t>(value.GetLength()))) > static_cast<std::size_t>(count)) {
         char text[96];
         std::snprintf(text, sizeof text, "Enter no more than %d characters.", count);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

@@ -368,6 +368,69 @@ TEST_F(DialogTest, DataExchangeFillsTheControlsAndReadsThemBack)
     EXPECT_EQ(form.pick, 2);
 }
 
+// A name of at most 255 characters: the limit counts the characters the user sees, not the bytes
+// of their UTF-8 (a Greek letter takes two, a CJK one three).
+class LimitedNameDialog : public CDialog {
+public:
+    LimitedNameDialog()
+        : CDialog(kFormDialog)
+    {
+    }
+    CString name;
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Text(dx, kName, name);
+        DDV_MaxChars(dx, name, 255);
+    }
+};
+
+std::string RepeatedText(std::string_view unit, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+TEST_F(DialogTest, ALengthLimitCountsCharactersNotBytes)
+{
+    struct Case {
+        std::string typed;
+        bool accepted;
+    } cases[] = {
+        { RepeatedText("\u03b1", 200), true }, // 400 bytes
+        { RepeatedText("\u4e2d", 255), true }, // 765 bytes
+        { RepeatedText("\u03b1", 256), false },
+        { RepeatedText("a", 255), true },
+        { RepeatedText("a", 256), false },
+    };
+    for (const Case& c : cases) {
+        LimitedNameDialog dialog;
+        std::vector<std::string> boxes;
+        HWND shown = nullptr;
+        // The name typed, then OK; a refused name's box answered, then the dialog cancelled.
+        SetModalResponder([&](const ModalRequest& request) -> std::optional<int> {
+            if (request.kind == ModalRequest::Kind::MessageBox) {
+                boxes.push_back(request.text);
+                PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+                return IDOK;
+            }
+            shown = request.window;
+            SetDlgItemTextA(request.window, kName, c.typed.c_str());
+            return IDOK;
+        });
+        const INT_PTR result = dialog.DoModal();
+        SetModalResponder(nullptr);
+        EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << c.typed.size() << " bytes";
+        if (c.accepted) {
+            EXPECT_EQ(dialog.name, c.typed.c_str());
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string> { "Enter no more than 255 characters." });
+        }
+    }
+}
+
 TEST_F(DialogTest, ControlsAnswerClicksAndTypingFromTheDisplay)
 {
     HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kFormDialog), nullptr, nullptr, 0);
