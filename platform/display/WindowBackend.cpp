@@ -4,12 +4,14 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Headless.h"
 #include "platform/display/HostEventWait.h"
+#include "platform/display/HostGraphicsCard.h"
 #include "platform/display/HostKeyboard.h"
 #include "platform/display/HostShowWindow.h"
 #include "platform/display/HostSessionBus.h"
 #include "platform/display/HostWindowManager.h"
 #include "platform/display/HostXErrors.h"
 #include "platform/display/PictureInWindow.h"
+#include "platform/display/PresentingChoice.h"
 #include "platform/display/RaiseHostWindow.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/display/XClipboard.h"
@@ -192,8 +194,11 @@ public:
             WatchXConnection(probe);
             WatchWindowManager(probe);
             m_managed = HostHasWindowManager(probe);
+            m_presenting.graphicsCard = HostHasGraphicsCard(probe);
             SDL_DestroyWindow(probe);
         }
+        if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER"))
+            m_presenting.userDriver = driver;
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
             m_desktop = { desktop.w, desktop.h, 32 };
@@ -241,14 +246,8 @@ public:
             WatchXConnection(m_window);
             if (fullScreen && m_managed)
                 SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-            // A frame shown at its own size is one copy into the window, which the software renderer
-            // makes with nothing to set up; a scaled one is left to SDL's choice (a GPU where there
-            // is one). The user's own choice of renderer stands either way.
             const bool scaled = fullScreen && (m_desktop.width != mode.width || m_desktop.height != mode.height);
-            if (scaled)
-                SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-            else
-                SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            AskForRenderer(scaled);
             m_renderer = SDL_CreateRenderer(m_window, -1, 0);
             if (m_renderer == nullptr)
                 return false;
@@ -424,6 +423,7 @@ public:
         const unsigned long holder = ForeignKeyboardHolder(mine);
         if (holder != 0)
             m_handBackTo = holder;
+        AskForRenderer(false);
         own.renderer = SDL_CreateRenderer(own.window, -1, 0);
         own.placed = { static_cast<int>(rect.left), static_cast<int>(rect.top), std::max<int>(1, rect.right - rect.left),
             std::max<int>(1, rect.bottom - rect.top) };
@@ -623,6 +623,19 @@ private:
     // The X server went away (HostXErrors.h): SDL is not called again, as it would wait forever
     // for the server; the program ends as if the host had asked it to, its windows showing nothing.
     static bool Gone() { return XConnectionLost(); }
+
+    // The renderer SDL makes next: chosen by what the machine has (PresentingChoice.h), unless the
+    // user chose one.
+    void AskForRenderer(bool scaled) const
+    {
+        const std::optional<std::string> driver = ChooseRenderDriver(m_presenting, scaled);
+        if (!driver)
+            return;
+        if (driver->empty())
+            SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        else
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver->c_str());
+    }
 
     // Without a window manager nobody answers SDL's request for full screen, and SDL waits for the
     // answer (100 ms a time): the borderless window over the whole desktop is full screen there.
@@ -1049,6 +1062,7 @@ private:
     int m_textureHeight { 0 };
     Mode m_mode {};
     Mode m_desktop { 1024, 768, 32 };
+    PresentingHost m_presenting;
     std::deque<Event> m_pending;
 };
 
