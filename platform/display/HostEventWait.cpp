@@ -48,6 +48,19 @@ bool HostEventsWaiting(SDL_Window* window)
     return true;
 }
 
+bool HostEventsQueued(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
+#else
+    (void)window;
+#endif
+    return true;
+}
+
 namespace {
 
 // The server went away: the connection would wake every wait at once from now on.
@@ -59,7 +72,7 @@ void NoticeHangUp(const pollfd& connection)
 
 } // namespace
 
-void WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds, bool input)
+bool WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds, bool input)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
@@ -69,11 +82,11 @@ void WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds,
         // Sends what is still buffered and takes what the server has already sent: events read
         // off the connection during another request's reply are no longer on the socket.
         if (XPending(x) > 0)
-            return;
+            return true;
         pollfd descriptors[2] = { { wakeDescriptor, POLLIN, 0 }, { ConnectionNumber(x), POLLIN, 0 } };
         poll(descriptors, 2, milliseconds);
         NoticeHangUp(descriptors[1]);
-        return;
+        return descriptors[1].revents != 0;
     }
 #else
     (void)window;
@@ -84,9 +97,10 @@ void WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds,
         pollfd descriptors[2] = { { wakeDescriptor, POLLIN, 0 }, { x, 0, 0 } };
         poll(descriptors, 2, milliseconds);
         NoticeHangUp(descriptors[1]);
-        return;
+        return true;
     }
     WaitForWakeup(wakeDescriptor, input && window != nullptr ? Shorter(milliseconds, kUnwatchedPollMilliseconds) : milliseconds);
+    return true;
 }
 
 } // namespace display

@@ -14,6 +14,10 @@ namespace {
 
 std::atomic<int> g_descriptor { -1 };
 static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler");
+// Set after each write to the descriptor: a wait that ended for anything else (a timer) takes no
+// wake-ups, and pays no read that finds none.
+std::atomic<bool> g_woken { false };
+static_assert(std::atomic<bool>::is_always_lock_free, "written from a signal handler");
 
 int Descriptor()
 {
@@ -40,6 +44,9 @@ void WakeDisplayWait()
         return; // nobody has waited yet
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
+    // After the write: a taker that sees the mark finds the count; one that looks between the two
+    // leaves the descriptor readable, and the next wait ends at once and takes it then.
+    g_woken.store(true);
 }
 
 int DisplayWakeDescriptor()
@@ -51,7 +58,7 @@ void TakeDisplayWakeups()
 {
     const int fd = g_descriptor.load();
     std::uint64_t count = 0;
-    if (fd >= 0)
+    if (fd >= 0 && g_woken.exchange(false))
         [[maybe_unused]]
         const ssize_t got = read(fd, &count, sizeof count);
 }

@@ -307,7 +307,7 @@ public:
         // away is noticed there, and SDL, which does not survive meeting the loss in its own reading,
         // is not called again.
         if (m_pending.empty() && !Gone()) {
-            const bool hostEvents = HostEventsWaiting(Connection());
+            const bool hostEvents = HostMayHaveEvents();
             if (!Gone() && (hostEvents || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)))
                 while (m_pending.empty() && PollSdl(sdl))
                     Translate(sdl);
@@ -351,7 +351,8 @@ public:
             if (milliseconds == 0)
                 return;
         }
-        WaitForHostEvents(Connection(), wakeDescriptor, milliseconds, input);
+        const bool heard = WaitForHostEvents(Connection(), wakeDescriptor, milliseconds, input);
+        m_quietUntil = heard ? std::chrono::steady_clock::time_point {} : std::chrono::steady_clock::now() + kQuietPass;
     }
 
     std::vector<Mode> Modes() const override { return StandardModes(4096, 4096); }
@@ -623,6 +624,18 @@ private:
     // The X server went away (HostXErrors.h): SDL is not called again, as it would wait forever
     // for the server; the program ends as if the host had asked it to, its windows showing nothing.
     static bool Gone() { return XConnectionLost(); }
+
+    // Whether SDL may have events to read. Right after a wait that ended with nothing from the server
+    // (a timer's), the connection itself is not read again for a moment: one pass of the program's
+    // loop asks many times, and each read that finds nothing costs a call into the system. Events
+    // read with a reply meanwhile are seen all the same; the wait reads the connection before it
+    // sleeps.
+    bool HostMayHaveEvents() const
+    {
+        if (std::chrono::steady_clock::now() < m_quietUntil)
+            return HostEventsQueued(Connection());
+        return HostEventsWaiting(Connection());
+    }
 
     // The renderer SDL makes next: chosen by what the machine has (PresentingChoice.h), unless the
     // user chose one.
@@ -1063,6 +1076,9 @@ private:
     Mode m_mode {};
     Mode m_desktop { 1024, 768, 32 };
     PresentingHost m_presenting;
+    // Until when the connection counts as read (HostMayHaveEvents), and for how long after a quiet wait.
+    std::chrono::steady_clock::time_point m_quietUntil {};
+    static constexpr auto kQuietPass = std::chrono::milliseconds(2);
     std::deque<Event> m_pending;
 };
 

@@ -871,9 +871,25 @@ HWND GetWindow(HWND window, UINT relation)
                 out.push_back(child);
         return out;
     };
+    // The two relations a walk over a window's children takes at every step look no further than
+    // the window they return: a walk costs one look per child, not one per pair of children.
+    const auto isChildWindow = [](HWND h) {
+        const WindowPtr c = Find(h);
+        return c && c->IsChild();
+    };
     if (relation == GW_CHILD) {
-        const std::vector<HWND> children = childWindows(*w);
-        return children.empty() ? nullptr : children.front();
+        const auto first = std::find_if(w->children.begin(), w->children.end(), isChildWindow);
+        return first == w->children.end() ? nullptr : *first;
+    }
+    if (relation == GW_HWNDNEXT && w->IsChild()) {
+        const WindowPtr p = Find(w->parent);
+        if (!p)
+            return nullptr;
+        auto it = std::find(p->children.begin(), p->children.end(), window);
+        if (it == p->children.end())
+            return nullptr;
+        const auto next = std::find_if(it + 1, p->children.end(), isChildWindow);
+        return next == p->children.end() ? nullptr : *next;
     }
     std::vector<HWND> siblings;
     if (w->IsChild()) {
