@@ -153,11 +153,12 @@ unsigned char XInput::SpareKey()
     return code;
 }
 
-bool XInput::Type(std::string_view text)
+namespace {
+
+// The code points of UTF-8 text.
+std::vector<char32_t> CodePointsOf(std::string_view text)
 {
-    if (!Connected())
-        return false;
-    ::Display* d = m_state->display;
+    std::vector<char32_t> out;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
@@ -170,19 +171,53 @@ bool XInput::Type(std::string_view text)
                                              : 0x7F;
         for (; extra > 0 && p < end; --extra)
             cp = (cp << 6) | (*p++ & 0x3F);
-        KeySym sym = cp == '\n' ? XK_Return : cp == '\t' ? XK_Tab
-            : cp < 0x100                                 ? KeySym(cp)
-                                                         : KeySym(0x01000000 | cp);
+        out.push_back(cp);
+    }
+    return out;
+}
+
+KeySym KeySymOfCharacter(char32_t cp)
+{
+    return cp == '\n' ? XK_Return : cp == '\t' ? XK_Tab
+        : cp < 0x100                           ? KeySym(cp)
+                                               : KeySym(0x01000000 | cp);
+}
+
+// The keyboard's own key that makes `sym` (with Shift: `shifted`), 0 when no key makes it.
+KeyCode KeyMaking(::Display* d, KeySym sym, bool& shifted)
+{
+    shifted = false;
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    if (code == 0)
+        return 0;
+    if (XkbKeycodeToKeysym(d, code, 0, 0) == sym)
+        return code;
+    shifted = XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+    return shifted ? code : 0;
+}
+
+void PauseFor(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+bool XInput::Type(std::string_view text)
+{
+    if (!Connected())
+        return false;
+    ::Display* d = m_state->display;
+    for (const char32_t cp : CodePointsOf(text)) {
+        const KeySym sym = KeySymOfCharacter(cp);
         KeyCode code = 0;
         bool shifted = false;
         for (const auto& [lentSym, lentCode] : m_state->lent)
             if (lentSym == sym)
                 code = lentCode;
         if (code == 0) {
-            code = XKeysymToKeycode(d, sym);
-            if (code != 0)
-                shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
-            if (code == 0 || (!shifted && XkbKeycodeToKeysym(d, code, 0, 0) != sym)) {
+            code = KeyMaking(d, sym, shifted);
+            if (code == 0) {
                 code = SpareKey();
                 if (code == 0) {
                     // Every spare key is lent: they are given back once the program has had time
@@ -217,6 +252,42 @@ bool XInput::Type(std::string_view text)
         if (shifted)
             XTestFakeKeyEvent(d, shift, False, kKeyGap);
         XSync(d, False);
+    }
+    return true;
+}
+
+bool XInput::TypeLikeATool(std::string_view text, int gapMilliseconds)
+{
+    if (!Connected())
+        return false;
+    ::Display* d = m_state->display;
+    m_state->GiveBackLentKeys();
+    const KeyCode scratch = SpareKey();
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    if (scratch == 0)
+        return false;
+    const auto bind = [&](KeySym sym) {
+        KeySym both[2] = { sym, sym };
+        XChangeKeyboardMapping(d, scratch, 2, both, 1);
+        XSync(d, False);
+    };
+    for (const char32_t cp : CodePointsOf(text)) {
+        const KeySym sym = KeySymOfCharacter(cp);
+        bool shifted = false;
+        const KeyCode code = KeyMaking(d, sym, shifted);
+        for (const bool down : { true, false }) {
+            if (code == 0)
+                bind(sym);
+            if (shifted && down)
+                XTestFakeKeyEvent(d, shift, True, CurrentTime);
+            XTestFakeKeyEvent(d, code != 0 ? code : scratch, down ? True : False, CurrentTime);
+            if (shifted && !down)
+                XTestFakeKeyEvent(d, shift, False, CurrentTime);
+            XSync(d, False);
+            PauseFor(gapMilliseconds);
+            if (code == 0)
+                bind(NoSymbol);
+        }
     }
     return true;
 }

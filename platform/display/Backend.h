@@ -41,6 +41,10 @@ public:
     virtual void Present(const gdi::PixelView& frame) = 0;
     // The next raw event (mouse buttons as ButtonDown; the display makes double clicks).
     virtual std::optional<Event> NextEvent() = 0;
+    // Reads what the host has sent so far into the back end's own queue, handing nothing out: a key
+    // becomes its character with the keyboard's layout of the moment it is read, and typing tools
+    // change the layout between any two keys.
+    virtual void ReadHostAhead() { }
     // Sleeps until an event may be there for NextEvent, the display's wake-up descriptor is
     // readable (`wakeDescriptor`), or `milliseconds` pass (negative: no limit). Without `input` the
     // host's events are not watched (they are not read now). The headless back end's script is

@@ -40,6 +40,8 @@ public:
 
     // Takes the back end's events, keeps the key and button state, makes double clicks.
     std::optional<Event> NextEvent();
+    // The host's input read ahead (Backend::ReadHostAhead) while the program handles earlier input.
+    void ReadHostAhead() { m_backend->ReadHostAhead(); }
     // Sleeps until NextEvent may have an event, WakeDisplayWait is called (Wakeup.h), or
     // `milliseconds` pass (none: no limit). Without `input` only a wake-up or the time ends it.
     void WaitForEvents(std::optional<DWORD> milliseconds, bool input);

@@ -334,6 +334,13 @@ public:
         return e;
     }
 
+    void ReadHostAhead() override
+    {
+        if (Gone() || Connection() == nullptr || !HostMayHaveEvents())
+            return;
+        CallOnXConnection([](void*) { SDL_PumpEvents(); }, nullptr);
+    }
+
     void WaitForEvents(int milliseconds, int wakeDescriptor, bool input) override
     {
         if (Gone()) {

@@ -409,10 +409,16 @@ void PumpDisplay()
     auto own = CurrentQueue();
     // One piece of input at a time: the next is read once this thread has taken what it made.
     for (int i = 0; i < 64; ++i) {
+        bool pending = false;
         {
             std::lock_guard lock(own->mutex);
-            if (own->inputPending > 0)
-                return;
+            pending = own->inputPending > 0;
+        }
+        if (pending) {
+            // Read off the connection all the same, so that keys take their characters while the
+            // layout they were typed with still stands.
+            d.ReadHostAhead();
+            return;
         }
         auto e = d.NextEvent();
         if (!e)

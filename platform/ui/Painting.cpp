@@ -224,6 +224,8 @@ void SurfaceMoved(Window& w)
 
 void PresentChangedSurfaces()
 {
+    // Keys typed while the pictures were drawn take their characters before the showing.
+    display::Get().ReadHostAhead();
     for (const auto& w : TopLevelWindows()) {
         if (!w->surface || !w->surface->changed || !w->Visible() || w->surface->displayWindow == 0)
             continue;

@@ -343,4 +343,14 @@ TEST_F(EditOnX, CtrlMovesAndSelectsByWordsAndCtrlASelectsAll)
     }
 }
 
+// Typing tools and password managers type fast, and put each character the keyboard lacks on a
+// spare key just for its press and its release: every character arrives, in order.
+TEST_F(EditOnX, TextTypedFastByAToolArrivesWhole)
+{
+    const std::string typed = "Ταξίδια € ä Жук";
+    StartEdit("single");
+    ASSERT_TRUE(input->TypeLikeATool(typed, 20));
+    EXPECT_EQ(EditTextOnceIt(typed), typed);
+}
+
 } // namespace
