@@ -25,7 +25,8 @@ endif()
 # The suite staged as `make run` stages it and its programs started on a virtual X server, for the
 # benchmarks that measure the programs themselves (the benchmarks' files read before this one name
 # it only by name).
-add_library(tarvik_bench_staged_suite STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stage/StagedSuite.cpp)
+add_library(tarvik_bench_staged_suite STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stage/StagedSuite.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/stage/ProcessUsage.cpp)
 target_include_directories(tarvik_bench_staged_suite PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(tarvik_bench_staged_suite PRIVATE ${TARVIK_WARNINGS})
 target_link_libraries(tarvik_bench_staged_suite PUBLIC tarvik_testkit benchmark::benchmark PRIVATE tarvik_suite)

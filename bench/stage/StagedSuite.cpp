@@ -100,6 +100,24 @@ std::optional<double> StagedSuite::SecondsUntilShown(Clock::time_point started, 
     return std::nullopt;
 }
 
+SuiteOnScreen::SuiteOnScreen(const char* name)
+    : staged(name)
+{
+    if (!staged.Stage("Korrel/Korrel", true)) {
+        problem = "the suite could not be staged";
+        return;
+    }
+    if (!staged.StartServer(1024, 768))
+        problem = "the virtual X server did not start";
+}
+
+std::chrono::seconds SecondsFromEnvironment(const char* name, int fallback)
+{
+    const char* asked = std::getenv(name);
+    const int seconds = asked != nullptr ? std::atoi(asked) : 0;
+    return std::chrono::seconds(seconds > 0 ? seconds : fallback);
+}
+
 bool TimeStarts(benchmark::State& state, const std::function<std::optional<double>()>& start, const char* unseen,
     const char* median)
 {

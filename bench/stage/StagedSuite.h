@@ -54,6 +54,18 @@ private:
     std::optional<testkit::VirtualServer> m_server;
 };
 
+// The suite staged with the browser's settings in place (without them the settings program's first
+// start runs the display benchmark instead of waiting) and a virtual X server of 1024 x 768 started,
+// for the benchmarks that leave the 2D programs waiting; `problem` says what failed.
+struct SuiteOnScreen {
+    explicit SuiteOnScreen(const char* name);
+    StagedSuite staged;
+    std::string problem;
+};
+
+// The seconds the environment variable `name` asks for, else `fallback`.
+std::chrono::seconds SecondsFromEnvironment(const char* name, int fallback);
+
 // Runs the benchmark's iterations, each one start of a program timed by `start` (its seconds; nothing
 // when the program was not seen, which skips the benchmark with `unseen`), and puts the median in
 // milliseconds into the counter `median`. False when the benchmark was skipped.
