@@ -444,8 +444,13 @@ public:
         SDL_StartTextInput();
         m_sdlToOwn[SDL_GetWindowID(own.window)] = id;
         m_own[id] = own;
-        if (how != Opening::Active)
+        if (how != Opening::Active && holder != 0) {
+            // SDL gives a window it shows the keyboard where no window manager runs: the blip that
+            // comes back of it, read later, is no return of the user to the program (which would come
+            // forward over the other program).
             GiveKeyboardBack(own.window, holder);
+            m_focusBlip = SDL_GetWindowID(own.window);
+        }
         return true;
     }
 
@@ -698,6 +703,9 @@ private:
             e.window = OwnId(sdl.window.windowID);
             switch (sdl.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (m_focusBlip != 0 && sdl.window.windowID == m_focusBlip)
+                    return;
+                m_focusBlip = 0;
                 m_focusAsked = false;
                 if (m_focusLeaving) {
                     m_focusLeaving = false; // moved from one window of the program to another
@@ -706,6 +714,10 @@ private:
                 e.type = EventType::Activate;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (m_focusBlip != 0 && sdl.window.windowID == m_focusBlip) {
+                    m_focusBlip = 0;
+                    return;
+                }
                 // A closed window's loss is no loss of the user: the window system handed the focus on.
                 if (!IsShownWindow(sdl.window.windowID))
                     return;
@@ -1075,6 +1087,7 @@ private:
     bool m_managed { true }; // a window manager runs on the screen
     unsigned long m_handBackTo { 0 }; // the other program's window the keyboard came from
     bool m_handBackPending { false };
+    Uint32 m_focusBlip { 0 }; // the SDL window whose keyboard went straight back to another program
     bool m_fullScreen { false };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };

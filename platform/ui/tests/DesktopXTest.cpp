@@ -217,6 +217,10 @@ TEST_F(DesktopXTest, AProgramStartedFromAnotherComesToTheFront)
     testkit::ChildProcess program;
     StartHelper(program, "started", folder.Path());
     ASSERT_TRUE(HandleUntil([&] { return std::filesystem::exists(folder.Path() / "ready"); }, std::chrono::seconds(15)));
+    // The first program shows a tip meanwhile, as a toolbar does under the resting pointer.
+    HWND tip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "DesktopFrame", "Tip", WS_POPUP | WS_BORDER, 600, 40,
+        80, 20, frame, nullptr, nullptr, nullptr);
+    ShowWindow(tip, SW_SHOWNA);
     ::Display* x = XOpenDisplay(ServerName().c_str());
     ASSERT_NE(x, nullptr);
     const auto inFront = [&] { return XStandsAbove(x, "Started", "Explorer") && input->FocusedWindowName() == "Started"; };
@@ -226,7 +230,6 @@ TEST_F(DesktopXTest, AProgramStartedFromAnotherComesToTheFront)
     EXPECT_TRUE(XStandsAbove(x, "Started", "Explorer")) << "the started program opened behind the one that started it";
     EXPECT_EQ(input->FocusedWindowName(), "Started");
     XCloseDisplay(x);
-    (void)frame;
 }
 
 TEST_F(DesktopXTest, AWindowOfAnotherProgramThatHidesHandsTheKeyboardBack)
