@@ -7,12 +7,16 @@
 #include "feedback/app/PageText.h"
 #include "feedback/app/PaperBackground.h"
 
+#include "platform/display/HostQuit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Windows.h"
+
+#include <chrono>
+#include <optional>
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CFeedbackDlg, CDialog)
@@ -170,8 +174,18 @@ void CFeedbackDlg::OnCancel()
     // is not thrown away without asking.
     m_cancelFaces.Show(*this, true);
     if (m_container.General().HasAnswers() || m_container.BugReport().HasAnswers()) {
-        if (MessageBoxA(GetSafeHwnd(), kCloseQuestion, "Feedback", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        HWND const typingIn = ::GetFocus();
+        const bool close
+            = MessageBoxA(GetSafeHwnd(), kCloseQuestion, "Feedback", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        // The question guards against a stray Escape or close box. When the host ends the program
+        // (a logout) and nobody answered within the grace it gives, the program ends.
+        const std::optional<std::chrono::milliseconds> graceLeft = display::TimeLeftToAnswer();
+        const bool hostEnds = graceLeft && graceLeft->count() == 0;
+        if (!close && !hostEnds) {
             m_cancelFaces.Show(*this, false);
+            // Back to the field the user was typing in.
+            if (typingIn != nullptr && ::IsWindow(typingIn) && ::IsChild(GetSafeHwnd(), typingIn))
+                ::SetFocus(typingIn);
             return;
         }
     }

@@ -271,8 +271,9 @@ TEST_F(FeedbackOnX, ClosingWithTypedAnswersAsksFirstAndWithNoneClosesAtOnce)
             if (typed) {
                 steps.push_back({ [&] { return answers.Asked().size() == 1 && ::IsWindowEnabled(dialog.GetSafeHwnd()); },
                     [&] {
-                        // Still open after No, with what was typed.
+                        // Still open after No, with what was typed, and typing goes on in the field.
                         EXPECT_EQ(nameText(), "Ada");
+                        EXPECT_EQ(::GetFocus(), name());
                         PointAt(dialog.GetSafeHwnd());
                         close();
                     } });
