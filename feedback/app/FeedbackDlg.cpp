@@ -7,6 +7,8 @@
 #include "feedback/app/PageText.h"
 #include "feedback/app/PaperBackground.h"
 
+#include "suite/dialogs/FitToScreen.h"
+
 #include "platform/display/HostQuit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
@@ -92,6 +94,10 @@ BOOL CFeedbackDlg::OnInitDialog()
         faces->Load();
         faces->Show(*this, false);
     }
+    // Grown to the dialog lines after it was placed: moved back onto the screen, whole.
+    RECT client {};
+    GetClientRect(&client);
+    suite::FitWindowToScreen(GetSafeHwnd(), SIZE { client.right, client.bottom });
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pixmill/scan/GenerateThumbs.h"
 
+#include "suite/dialogs/FitToScreen.h"
 #include "suite/dialogs/ScrollingMessageDialog.h"
 #include "suite/drawing/DrawTextInFont.h"
 #include "suite/instance/SingleInstanceGuard.h"
@@ -105,6 +106,8 @@ constexpr int kLowerBackdropY = 427;
 constexpr RECT kLowerRect { 212, 427, 485, 440 };
 constexpr RECT kProgressOuter { 205, 375, 490, 443 };
 constexpr RECT kProgressInner { 210, 380, 485, 400 };
+// Below the progress frame, as much as beside it.
+constexpr int kProgressFrameMargin = 5;
 constexpr int kBarLeft = 211;
 constexpr int kBarTop = 381;
 constexpr int kBarBottom = 399;
@@ -202,6 +205,10 @@ BOOL CFesk2Dlg::OnInitDialog()
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
     LayOutAtDesignUnits();
+    // On a screen too low for the whole dialog its empty margin below the progress frame goes.
+    RECT client {};
+    GetClientRect(&client);
+    suite::FitWindowToScreen(m_hWnd, SIZE { client.right, kProgressOuter.bottom + kProgressFrameMargin });
     ShowDefaultPreview();
     if (m_autoScan != 0)
         SetTimer(kAutoScanTimer, kAutoScanDelay);

@@ -10,6 +10,7 @@
 #include "fslib/preview/PreviewBindings.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "platform/display/Display.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Script.h"
@@ -710,6 +711,29 @@ TEST_F(ScanDialogTest, CountersAreDrawnAFewTimesASecondHoweverManyDocumentsPass)
     EXPECT_EQ(again.GetAddedPreviews(), 0);
     // Four a second, and the few each phase forces.
     EXPECT_LE(redraws, 8 + int(took.count()) / 250 * 2) << redraws << " drawings in " << took.count() << " ms";
+}
+
+// On a 640 x 480 screen the whole dialog shows, its status and counter lines too.
+TEST_F(ScanDialogTest, TheDialogFitsA640By480Screen)
+{
+    display::Get().SetMode(display::Mode { 640, 480, 32 }, false);
+    RECT window {};
+    RECT client {};
+    {
+        RecordingDialog dialog(DialogSetup());
+        dialog.afterStart = [&](RecordingDialog& d) {
+            d.GetWindowRect(&window);
+            d.GetClientRect(&client);
+            ::PostMessage(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        };
+        dialog.DoModal();
+    }
+    display::Get().RestoreMode();
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.right, 640);
+    EXPECT_LE(window.bottom, 480);
+    EXPECT_GE(client.bottom, 443) << "the progress frame and the lower counter line are cut";
 }
 
 TEST_F(ScanDialogTest, CleaningMovesTheBarAndBeats)
