@@ -50,15 +50,15 @@ const feedback::PageText kBugSectionTexts[] = {
     { "About the Bug", { 6, 570, 430, 590 }, 10, kPageBold },
     { "Please describe the problem in the box below :", { 6, 588, 430, 615 }, 9, kPageBold },
     { "About You", { 6, 751, 430, 775 }, 10, kPageBold },
-    { "About Your PC", { 6, 1014, 430, 1050 }, 10, kPageBold },
+    { "About Your PC", { 6, 1018, 430, 1036 }, 10, kPageBold },
 };
 
 const feedback::PageText kBugLowerTexts[] = {
     { "Other programs running at the same time the bug occured (if known):", { 6, 1383, 448, 1900 }, 9, kPageBold },
     { "Windows Resources when the bug occured (if known):", { 6, 1530, 430, 1900 }, 9, kPageBold },
     { "System (%)", { 83, 1550, 430, 1900 }, 8, kPageItalic },
-    { "User (%)", { 208, 1550, 430, 1900 }, 8, kPageItalic },
-    { "GDI (%)", { 314, 1550, 430, 1900 }, 8, kPageItalic },
+    { "User (%)", { 212, 1550, 430, 1900 }, 8, kPageItalic },
+    { "GDI (%)", { 327, 1550, 430, 1900 }, 8, kPageItalic },
     { "Thank you for reporting this problem to us, it will receive prompt attention.", { 6, 1647, 430, 1900 }, 8,
         kPageBold },
 };
@@ -73,7 +73,7 @@ const feedback::PageText kBugExplanations[] = {
     { kBugIntroduction, { 6, 165, 430, 450 }, 8, kPageItalic },
     { "All of the following questions are optional - it's not necessary to answer all of them to file your report, "
       "but the more information you can give us, the greater our chances of tracking down the problem. Thanks.",
-        { 6, 455, 468, 500 }, 8, kPageBold },
+        { 6, 441, 448, 498 }, 8, kPageBold },
 };
 
 const feedback::PageText kBugRedExplanations[] = {
@@ -93,7 +93,7 @@ const feedback::PageText kBugRedExplanations[] = {
     { "Email       :", { 250, 994, 430, 1014 }, 9, kPageBold },
     { "Please push the button below to test your hardware. If your PC is not stable enough to support certain tests, "
       "disable them by removing the check from the relevant boxes.",
-        { 6, 1034, 430, 1076 }, 8, kPageItalic },
+        { 6, 1036, 430, 1078 }, 8, kPageItalic },
 };
 
 const feedback::PageText kBugHints[] = {

@@ -7,6 +7,8 @@
 
 #include "platform/ui/Paint.h"
 
+#include <algorithm>
+
 // clang-format off
 BEGIN_MESSAGE_MAP(CGeneralFeedbackPage, CFeedbackPage)
     ON_WM_SHOWWINDOW()
@@ -162,8 +164,12 @@ feedback::PaintedTexts CGeneralFeedbackPage::PaintedTexts() const
     AddPainted(texts, red.first(2), kPageDarkRed);
     AddPainted(texts, { &kGeneralScore, 1 }, kPageDarkRed, m_probes.score.c_str());
     AddPainted(texts, red.subspan(2), kPageDarkRed);
-    feedback::AddValueLine(texts, kGeneralProcessor, kPageDarkRed, m_probes.processor.c_str(), GetSafeHwnd());
-    feedback::AddValueLine(texts, kGeneralMemory, kPageDarkRed, m_probes.memory.c_str(), GetSafeHwnd());
+    const RECT processor
+        = feedback::AddValueLine(texts, kGeneralProcessor, kPageDarkRed, m_probes.processor.c_str(), GetSafeHwnd());
+    // Below the processor's text where it needs a second line.
+    feedback::PageText memory = kGeneralMemory;
+    memory.rect.top = std::max(memory.rect.top, processor.bottom);
+    feedback::AddValueLine(texts, memory, kPageDarkRed, m_probes.memory.c_str(), GetSafeHwnd());
     AddPainted(texts, kGeneralPcTexts, kPageDarkRed);
     const auto boxes = feedback::GeneralComments();
     for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -40,10 +40,10 @@ using PaintedTexts = std::vector<PaintedText>;
 
 // Adds texts in one colour; a text with a "%s" takes `value`.
 void AddPainted(PaintedTexts& texts, std::span<const PageText> add, COLORREF colour, const char* value = nullptr);
-// Adds a one-line text with its value that may run on to the right edge of `page` (less the left
-// margin) instead of breaking onto the row below it: the longest processor description (a clone
-// with a four-digit clock) is wider than the column the page was drawn for.
-void AddValueLine(PaintedTexts& texts, const PageText& line, COLORREF colour, const char* value, HWND page);
+// Adds a text with its value that may run on to the right edge of what shows of `page` (less the
+// left margin) before it breaks: the longest processor description (a clone with a four-digit clock)
+// is wider than the column the page was drawn for. Answers where its lines end, as laid out.
+RECT AddValueLine(PaintedTexts& texts, const PageText& line, COLORREF colour, const char* value, HWND page);
 // Paints them in order, each in its colour.
 void DrawPainted(HWND window, HDC dc, const PaintedTexts& texts);
 

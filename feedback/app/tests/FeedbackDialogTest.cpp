@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,14 +80,21 @@ bool Overlap(const RECT& a, const RECT& b)
 }
 
 // What is wrong with the painted texts of a window as its fonts lay them out: a word wider than its
-// rectangle (broken inside), lines beyond the rectangle's bottom, past the window's right edge or
-// below `reach` (where scrolling ends), a text under one of the window's shown controls (not its
-// etched lines and frames; the outer pixel of a text's box holds no ink) or over another text. A
-// caption's colon set off by a run of blanks is left out: it stands where the font's blanks put it.
+// rectangle (broken inside), lines beyond the rectangle's bottom, past the right edge of what shows
+// of the window (a page shows as wide as its container's client area) or below `reach` (where
+// scrolling ends), a text under or touching one of the window's shown controls (the outer pixel of a
+// text's box holds no ink; two pixels are kept beside a control), struck through by an etched line,
+// or over another text. A caption's colon set off by a run of blanks is left out: it stands where the
+// font's blanks put it.
 std::vector<std::string> LayoutFaults(HWND window, const feedback::PaintedTexts& texts, int reach = 1 << 20)
 {
     RECT client {};
     ::GetClientRect(window, &client);
+    if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0 && ::GetParent(window) != nullptr) {
+        RECT shown {};
+        ::GetClientRect(::GetParent(window), &shown);
+        client.right = std::min(client.right, shown.right);
+    }
     std::vector<std::string> faults;
     const HDC dc = GetDC(window);
     std::vector<std::pair<RECT, std::string>> laid;
@@ -117,16 +125,26 @@ std::vector<std::string> LayoutFaults(HWND window, const feedback::PaintedTexts&
         if (measured.bottom > reach)
             faults.push_back(name + ": below where scrolling ends");
         const RECT ink { measured.left + 1, measured.top, measured.right - 1, measured.bottom };
+        // The band of a line's letters without their ascent and descent: an etched line under a
+        // heading touches its box, one through the words lies inside this band; beside a control the
+        // letters keep two pixels.
+        const RECT letters { ink.left, measured.top + 4, ink.right, measured.bottom - 4 };
+        const RECT kept { letters.left - 2, letters.top, letters.right + 2, letters.bottom };
         for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (!Visible(child) || GetDlgCtrlID(child) == -1)
+            if (!Visible(child))
                 continue;
             RECT control {};
             ::GetWindowRect(child, &control);
             POINT corners[2] { { control.left, control.top }, { control.right, control.bottom } };
             ScreenToClient(window, &corners[0]);
             ScreenToClient(window, &corners[1]);
-            if (Overlap(ink, { corners[0].x, corners[0].y, corners[1].x, corners[1].y }))
-                faults.push_back(name + ": under control " + std::to_string(GetDlgCtrlID(child)));
+            const RECT at { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+            if (GetDlgCtrlID(child) == -1) {
+                if (Overlap(letters, at))
+                    faults.push_back(name + ": struck through by a line at " + std::to_string(at.top));
+            } else if (Overlap(ink, at) || Overlap(kept, at)) {
+                faults.push_back(name + ": under or touching control " + std::to_string(GetDlgCtrlID(child)));
+            }
         }
         for (const auto& [other, otherName] : laid)
             if (Overlap(measured, other))
@@ -270,6 +288,32 @@ TEST_F(FeedbackDialogTest, StartsOnTheGeneralPageAtTheTopWithPrintHidden)
     // The general page's own choice is set; every list shows its blank entry.
     EXPECT_EQ(Container().General().IsDlgButtonChecked(CGeneralFeedbackPage::kGeneralRadio), 1u);
     EXPECT_EQ(Container().General().SendDlgItemMessage(1142, CB_GETCURSEL), 0);
+}
+
+// On a 640 x 480 screen the whole dialog shows: its buttons and the container's scroll bar too.
+TEST_F(FeedbackDialogTest, TheDialogFitsA640By480Screen)
+{
+    display::Get().SetMode(display::Mode { 640, 480, 32 }, false);
+    CFeedbackDlg small;
+    small.SetSendServices([](HWND owner) {
+        feedback::SendServices services;
+        services.owner = owner;
+        return services;
+    });
+    ASSERT_TRUE(small.Create(CFeedbackDlg::kTemplateId));
+    small.ShowWindow(SW_SHOW);
+    PumpMessages();
+    RECT window {};
+    small.GetWindowRect(&window);
+    RECT container {};
+    small.Container().GetWindowRect(&container);
+    small.DestroyWindow();
+    display::Get().RestoreMode();
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.right, 640);
+    EXPECT_LE(window.bottom, 480);
+    EXPECT_LE(container.bottom, window.bottom);
 }
 
 TEST_F(FeedbackDialogTest, TheContainerMovesThePagesByExactlyTheChangeOfPosition)

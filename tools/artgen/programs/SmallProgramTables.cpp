@@ -70,7 +70,9 @@ DialogResource FeedbackBugPage()
     c.push_back({ "", 1106, "ComboBox", kFeedbackList, 207, 590, 74, 100 });
     c.push_back({ "", 1135, "Edit", kFeedbackEdit, 82, 610, 74, 12 });
     c.push_back({ "", 1138, "Edit", kFeedbackEdit, 207, 610, 74, 12 });
-    c.push_back({ "Push to test", 1146, "Button", "BS_PUSHBUTTON|WS_TABSTOP", 5, 662, 44, 16 });
+    // Wide enough for its text in the focused button's bold face, and below the three lines of the
+    // hint above it.
+    c.push_back({ "Push to test", 1146, "Button", "BS_PUSHBUTTON|WS_TABSTOP", 5, 664, 50, 15 });
     int const switches[] = { 1147, 1148, 1149, 1043, 1045, 1046, 1047, 1048, 1049, 1050 };
     int const rows[] = { 682, 697, 712, 735, 750, 765, 781, 796, 818, 834 };
     for (int i = 0; i < 10; ++i)
@@ -78,15 +80,18 @@ DialogResource FeedbackBugPage()
     c.push_back({ "", 1044, "Button", "BS_AUTOCHECKBOX|NOT WS_VISIBLE", 68, 727, 8, 8 });
     c.push_back({ "", 1152, "Edit", kFeedbackNotes, 101, 867, 178, 66 });
     c.push_back({ "", 1153, "Edit", kFeedbackEdit, 101, 953, 38, 12 });
-    c.push_back({ "", 1154, "Edit", kFeedbackEdit, 172, 953, 38, 13 });
-    c.push_back({ "", 1155, "Edit", kFeedbackEdit, 241, 953, 38, 12 });
+    // Far enough right that their captions keep clear of them.
+    c.push_back({ "", 1154, "Edit", kFeedbackEdit, 178, 953, 38, 13 });
+    c.push_back({ "", 1155, "Edit", kFeedbackEdit, 252, 953, 38, 12 });
     // Lower than the layout's 1022 so that the thank-you line above them shows whole with this
     // platform's fonts.
     c.push_back({ "Post", 1003, "Button", kBitmapButton, 11, 1031, 100, 16 });
     c.push_back({ "Email", 1150, "Button", kBitmapButton, 121, 1031, 47, 16 });
     c.push_back({ "Fax", 1004, "Button", kBitmapButton, 179, 1031, 100, 16 });
-    FeedbackRules(c, { 60, 101, 308, 349, 460, 628, 848, 1013 },
-        { { 4, 70, 162 }, { 4, 361, 69 }, { 3, 472, 52 }, { 4, 640, 70 } });
+    // The PC section's rules stand close under the phone row, so that its heading and the hint with
+    // its three lines fit between them and the test button.
+    FeedbackRules(c, { 60, 101, 308, 349, 460, 624, 848, 1013 },
+        { { 4, 70, 162 }, { 4, 361, 69 }, { 3, 472, 52 }, { 4, 636, 70 } });
     return { 143, kFeedbackPageWidth, 1066, "WS_CHILD", "", c, "WS_EX_CONTROLPARENT" };
 }
 
