@@ -1,8 +1,10 @@
 // The preview generator and the watchdog as the user runs them, both real programs on a virtual X
 // server (one case under openbox): the generator starts the watchdog itself, and a hang of its
 // preview pass (the process stopped with SIGSTOP) must bring the watchdog's question within 35
-// seconds, whatever happened to an earlier watchdog or an earlier copy of the generator.
+// seconds, whatever happened to an earlier watchdog or an earlier copy of the generator; the
+// generator the watchdog restarts skips the file it hung on and stores the other previews.
 #include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbIndex.h"
 #include "suite/watchdog/WatchdogBlock.h"
 
 #include "platform/ui/Messages.h"
@@ -17,6 +19,7 @@
 
 #include "testkit/VirtualScreen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -36,6 +39,23 @@ constexpr int kFolders = 30000;
 constexpr int kScanButton = 1005;
 constexpr int kQuestionLimit = 35000;
 constexpr const char* kWatchdogCaption = "QUIB OVMonitor";
+constexpr int kRestartButton = 1001;
+constexpr int kWaitButton = 1003;
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerYes = 6;
+
+// The files of the suite's folders a process holds open, by name.
+std::vector<std::string> SuiteFilesHeld(pid_t pid)
+{
+    std::vector<std::string> held;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.string().find("/Program Files/Tarvik/") != std::string::npos)
+            held.push_back(target.filename().string());
+    }
+    return held;
+}
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
@@ -178,6 +198,87 @@ TEST_F(WatchedHangTest, AWatchdogThatDiedIsNotCountedAndTheHangIsAskedAbout)
     ASSERT_TRUE(ScanUntilPreviewPass(dialog, pid));
     ASSERT_EQ(kill(pid_t(pid), SIGSTOP), 0);
     EXPECT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+}
+
+// The user's way out of a hang: "Restart the Program", OK, and Yes to skip the file, after an earlier
+// hang the user waited out. The watchdog the generator starts in its next scan (the first one ended
+// with its one time-out) holds none of the generator's files: it would hand the store's lock on to
+// the copy it starts. The restarted generator stores the previews.
+TEST_F(WatchedHangTest, TheRestartedGeneratorSkipsTheFileItHungOnAndStoresThePreviews)
+{
+    std::string const folder = win32::DataRoot() + "/C/Program Files/Tarvik/Pixmill";
+    // Held still while it makes a document's preview, so that the marker names the document.
+    auto const holdWhileRendering = [&](DWORD pid) {
+        return WaitFor(
+            [&] {
+                if (!TempDrive::ReadHostFile(folder + "/Progress").starts_with("C:\\Docs"))
+                    return false;
+                kill(pid_t(pid), SIGSTOP);
+                if (TempDrive::ReadHostFile(folder + "/Progress").starts_with("C:\\Docs"))
+                    return true;
+                kill(pid_t(pid), SIGCONT);
+                return false;
+            },
+            30000);
+    };
+    DWORD first = 0;
+    HWND dialog = StartPixmill(first);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WatchdogUp());
+    ASSERT_TRUE(ScanUntilPreviewPass(dialog, first));
+    ASSERT_TRUE(holdWhileRendering(first));
+    ASSERT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+    // Waited out: the scan finishes, and the watchdog, its one time-out spent, ends.
+    HWND const earlier = win32::FindRegisteredWindow(nullptr, kWatchdogCaption);
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_TRUE(win32::PostWindowMessage(earlier, WM_COMMAND, kWaitButton, 0));
+    kill(pid_t(first), SIGCONT);
+    ASSERT_TRUE(WaitFor([&] { return !win32::IsRegisteredWindowAlive(earlier); }, 30000)) << State();
+    ASSERT_TRUE(WaitFor([&] { return m_block.Slot(0).Load(suite::SlotWord::Monitoring) == 0; }, 30000));
+
+    // New documents for the next scan, which starts a new watchdog as its preview pass begins.
+    std::filesystem::create_directories(win32::DataRoot() + "/C/Docs/New");
+    for (int n = 0; n < kDocuments; ++n)
+        TempDrive::WriteHostFile(win32::DataRoot() + "/C/Docs/New/new" + std::to_string(n) + ".txt", "New\r\n");
+    ASSERT_TRUE(ScanUntilPreviewPass(dialog, first));
+    ASSERT_TRUE(holdWhileRendering(first));
+    ASSERT_TRUE(WatchdogUp());
+    std::string const hungOn = TempDrive::ReadHostFile(folder + "/Progress");
+    ASSERT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+
+    HWND const watchdog = win32::FindRegisteredWindow(nullptr, kWatchdogCaption);
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_EQ(SuiteFilesHeld(pid_t(win32::WindowOwnerProcess(watchdog))), std::vector<std::string> {});
+    ASSERT_TRUE(win32::PostWindowMessage(watchdog, WM_COMMAND, kRestartButton, 0));
+    HWND told = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (told = win32::FindRegisteredWindow("#32770", "Pixmill Application not Responding")) != nullptr; },
+        20000));
+    ASSERT_TRUE(win32::PostWindowMessage(told, WM_COMMAND, kAnswerOk, 0));
+
+    HWND skip = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (skip = win32::FindRegisteredWindow("#32770", "Pixmill")) != nullptr; }, 20000));
+    DWORD const restarted = win32::WindowOwnerProcess(skip);
+    ASSERT_NE(restarted, first);
+    m_started.push_back(pid_t(restarted));
+    ASSERT_TRUE(win32::PostWindowMessage(skip, WM_COMMAND, kAnswerYes, 0));
+
+    // Every other new document gets its preview from the automatic scan.
+    auto const previews = [&] {
+        zoltThumbIndex index;
+        index.Load(suite::kThumbStore.base);
+        int found = 0;
+        for (int n = 0; n < kDocuments; ++n) {
+            std::uint32_t key = 0;
+            found += index.Lookup("c:\\docs\\new\\new" + std::to_string(n) + ".txt", key) == 0 ? 1 : 0;
+        }
+        return found;
+    };
+    EXPECT_TRUE(WaitFor([&] { return previews() >= kDocuments - 1; }, 60000)) << previews() << "\n"
+                                                                              << State();
+    std::vector<std::string> const held = SuiteFilesHeld(pid_t(restarted));
+    EXPECT_LE(std::count(held.begin(), held.end(), "Thumbs.zydb"), 1) << "the store open twice";
+    EXPECT_TRUE(TempDrive::ReadHostFile(folder + "/Exclusion.txt").starts_with(hungOn + "\t"));
 }
 
 TEST_F(WatchedHangTest, AfterACopyKilledWhileCountingTheNextCopysHangIsAskedAbout)
