@@ -1,9 +1,12 @@
 // The preview generator's scan over a generated home of 100,000 files in 10,000 folders, 2,000 of
 // them text documents, run as the program runs it (the scan dialog on the headless display, the
-// process held to one core). Two targets, each from the same run:
+// process held to one core). The targets and figures, each from the same run:
 // - the first pass, the walk that reads every folder from the disk, at most 1.0 times the time
 //   `find` takes over the same tree (`find` run just before, its best of three);
-// - at least 200 previews a second in the second pass (viewer, page capture, store).
+// - at least 200 previews a second in the second pass (viewer, page capture, store);
+// - a second scan with nothing to render: its preview pass per document, beside a `stat` of each
+//   document and beside the counting walk over the same tree (it was milliseconds a document while
+//   the counters were drawn for every document; they are drawn a few times a second).
 // Both sides are timed in processor time (the walk's thread, `find`'s process), which a shared
 // machine leaves alone.
 // The home is made once in a temporary folder (TARVIK_HOME_SCALE shrinks it for short runs).
@@ -19,6 +22,7 @@
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <chrono>
@@ -29,6 +33,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -57,6 +62,7 @@ struct ScanBenchHome {
     std::filesystem::path folder;
     std::filesystem::path home;
     int textDocuments = 0;
+    std::vector<std::string> documentPaths;
 
     ScanBenchHome()
     {
@@ -102,6 +108,8 @@ struct ScanBenchHome {
                      << " rooms of the hotel was agreed.\r\n";
         }
         textDocuments = int(documents.size());
+        for (const std::string& document : documents)
+            documentPaths.push_back((home / document).string());
 
         const std::string c = (folder / "C").string();
         if (!win32::MakeSuiteDriveLayout(c))
@@ -156,6 +164,16 @@ double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The processor time of one `stat` of each document, as the scan looks at an up-to-date one.
+double StatSeconds(const std::vector<std::string>& paths)
+{
+    double const start = ThreadSeconds();
+    struct stat info { };
+    for (const std::string& path : paths)
+        ::stat(path.c_str(), &info);
+    return ThreadSeconds() - start;
+}
+
 // The dialog with the moments (in its thread's processor time) its phases began.
 class TimedScanDialog : public CFesk2Dlg {
 public:
@@ -179,6 +197,27 @@ public:
     std::vector<std::pair<std::string, double>> marks;
 };
 
+// Runs the dialog through one scan and closes it.
+void RunOneScan(TimedScanDialog& dialog)
+{
+    // The dialog runs on its own; a box would be answered by the scan's defaults (none comes).
+    ui::SetModalResponder([](const ui::ModalRequest&) -> std::optional<int> { return std::nullopt; });
+    bool started = false;
+    ui::SetIdleHook([&] {
+        if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
+            return;
+        if (!started) {
+            started = true;
+            ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+        } else if (!dialog.marks.empty()) {
+            ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    dialog.DoModal();
+    ui::SetIdleHook(nullptr);
+    ui::SetModalResponder(nullptr);
+}
+
 class RoomyPorts : public ScanPorts {
 public:
     std::optional<std::uint64_t> CurrentDriveFreeBytes() override { return std::uint64_t { 1 } << 40; }
@@ -195,7 +234,10 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
     double walk = 0;
     double find = 0;
     double rendering = 0;
+    double unchanged = 0;
+    double stats = 0;
     int previews = 0;
+    int renderedAgain = 0;
     int skipped = 0;
     for (auto _ : state) {
         double best = 1e9;
@@ -205,27 +247,22 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
 
         home.ForgetEarlierScan();
         RoomyPorts ports;
-        TimedScanDialog dialog(ScanDialogSetup { nullptr, &ports, [] { return HANDLE(nullptr); }, "qmz-pixmill-scan-bench" });
-        // The dialog runs on its own; a box would be answered by the scan's defaults (none comes).
-        ui::SetModalResponder([](const ui::ModalRequest&) -> std::optional<int> { return std::nullopt; });
-        bool started = false;
-        ui::SetIdleHook([&] {
-            if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
-                return;
-            if (!started) {
-                started = true;
-                ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
-            } else if (!dialog.marks.empty()) {
-                ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-            }
-        });
-        dialog.DoModal();
-        ui::SetIdleHook(nullptr);
-        ui::SetModalResponder(nullptr);
-        walk += dialog.SecondsBetween("Searching for folders...", "Generating Previews...");
-        rendering += dialog.SecondsBetween("Generating Previews...", "Removing redundant entries...");
-        previews += dialog.GetAddedPreviews();
-        skipped += dialog.SkippedFiles();
+        {
+            TimedScanDialog dialog(
+                ScanDialogSetup { nullptr, &ports, [] { return HANDLE(nullptr); }, "qmz-pixmill-scan-bench" });
+            RunOneScan(dialog);
+            walk += dialog.SecondsBetween("Searching for folders...", "Generating Previews...");
+            rendering += dialog.SecondsBetween("Generating Previews...", "Removing redundant entries...");
+            previews += dialog.GetAddedPreviews();
+            skipped += dialog.SkippedFiles();
+        }
+        // Again, as the user starts it the next time: every preview is up to date.
+        FileSystemRoot::ForgetFirstRoot();
+        TimedScanDialog again(ScanDialogSetup { nullptr, &ports, [] { return HANDLE(nullptr); }, "qmz-pixmill-scan-bench" });
+        RunOneScan(again);
+        unchanged += again.SecondsBetween("Generating Previews...", "Removing redundant entries...");
+        renderedAgain += again.GetAddedPreviews();
+        stats += StatSeconds(home.documentPaths);
     }
     double const rounds = double(state.iterations());
     state.counters["walk s"] = walk / rounds;
@@ -235,6 +272,12 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
     state.counters["previews/s"] = rendering > 0 ? previews / rendering : 0;
     state.counters["text documents"] = home.textDocuments;
     state.counters["skipped"] = skipped / rounds;
+    // The second scan: its whole preview pass (the walk included) per document, beside a stat.
+    double const documents = std::max(1, home.textDocuments) * rounds;
+    state.counters["no-change ms/doc"] = unchanged * 1000 / documents;
+    state.counters["no-change/walk"] = walk > 0 ? unchanged / walk : 0;
+    state.counters["stat ms/doc"] = stats * 1000 / documents;
+    state.counters["rendered again"] = renderedAgain / rounds;
 }
 BENCHMARK(BM_PixmillScanOfALargeHome)->Unit(benchmark::kSecond)->Iterations(2);
 
