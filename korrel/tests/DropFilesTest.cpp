@@ -9,6 +9,7 @@
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
+#include "fslib/operations/FileOperation.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
@@ -189,6 +190,31 @@ TEST_F(DropFilesTest, AFailedMoveLeavesTheFileAndItsClipboardEntryWhereTheyWere)
     EXPECT_FALSE(OnDisk("Archive/a.txt"));
     EXPECT_NE(Find("C:\\Docs\\a.txt"), nullptr);
     EXPECT_EQ(m_clipboards->GetCount(), 1) << "the entry goes only with a move that happened";
+}
+
+// A folder its user may not read, cut to the clipboard and dropped on another folder: nothing
+// moves, no empty copy stands where it was dropped, its clipboard entry stays and there is nothing
+// to undo.
+TEST_F(DropFilesTest, AnUnreadableFolderIsNotMovedAndKeepsItsClipboardEntry)
+{
+    CFileElement* letters = Find("C:\\Docs\\Letters");
+    ASSERT_NE(letters, nullptr);
+    bool added = false;
+    ASSERT_EQ(korrel::CopyDriveToClipboard(*letters, *m_clipboards, added), 0);
+    CFileElement* archive = Find("C:\\Archive");
+    ASSERT_NE(archive, nullptr);
+
+    ui::ScriptedAnswers answers { IDOK, IDOK, IDOK };
+    win32::InjectListingFault(m_drive.C() + "/Docs/Letters", EACCES);
+    const CString dropped[] = { "C:\\Docs\\Letters" };
+    const korrel::DropOutcome outcome = korrel::DropOnFolder(*archive, dropped, true, m_context);
+    win32::ClearFileFaults();
+    EXPECT_FALSE(outcome.moved);
+    EXPECT_EQ(outcome.done, 0);
+    EXPECT_TRUE(OnDisk("Docs/Letters/Old"));
+    EXPECT_FALSE(OnDisk("Archive/Letters"));
+    EXPECT_EQ(m_clipboards->GetCount(), 1);
+    EXPECT_FALSE(CanUndoFileOperation());
 }
 
 TEST_F(DropFilesTest, OnADriveEveryFileIsCopiedToItsRootAndOneRefusedLetsTheNextGoOn)

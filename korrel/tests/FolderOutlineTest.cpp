@@ -9,11 +9,13 @@
 
 #include "platform/core/CFile.h"
 #include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -237,6 +239,30 @@ TEST_P(FolderOutlineTest, AFolderThatCannotBeReadIsRefusedAndTheOutlineStaysEmpt
     // Still usable: the drive fills as before.
     EXPECT_TRUE(outline.Fill(drive));
     EXPECT_EQ(Rows(outline, rows), Expect({ "E:" }));
+}
+
+TEST_P(FolderOutlineTest, AFolderThatCannotBeReadKeepsItsRowInItsPlaceThroughRefreshes)
+{
+    MakeFolders({ "Apps", "Documents", "Downloads/d1", "Private/p1" });
+    CFileElement* drive = DriveE();
+    VectorFolderRows rows;
+    FolderOutline outline(rows);
+    outline.SetGraphicStyle(Graphic());
+    ASSERT_TRUE(outline.Fill(drive));
+    const auto shown = Expect({ "E:", "Apps", "Documents", "Downloads", "Private'" });
+    ASSERT_EQ(Rows(outline, rows), shown);
+
+    // As for a user who may not read it; the root user of the tests reads every folder.
+    win32::InjectListingFault(m_drive.E() + "/Private", EACCES);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        outline.RefreshTree();
+        EXPECT_EQ(Rows(outline, rows), shown) << refresh;
+    }
+    win32::ClearFileFaults();
+    // Gone from the disk, it goes.
+    std::filesystem::remove_all(m_drive.E() + "/Private");
+    outline.RefreshTree();
+    EXPECT_EQ(Rows(outline, rows), Expect({ "E:", "Apps", "Documents", "Downloads'" }));
 }
 
 TEST_P(FolderOutlineTest, NamesAWindowsNameCannotHoldAreShownEscapedAndNotLost)

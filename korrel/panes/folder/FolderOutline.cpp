@@ -34,6 +34,19 @@ bool CanListFolder(const CFileElement& element)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES;
 }
 
+namespace {
+
+// Whether the folder of a row is still there, listed or not: one shut to its user keeps its row.
+bool FolderStillThere(const CFileElement& element)
+{
+    if (CanListFolder(element))
+        return true;
+    const DWORD attributes = ::GetFileAttributes(element.GetPath());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+} // namespace
+
 FolderOutline::FolderOutline(FolderRows& rows)
     : m_rows(rows)
 {
@@ -246,7 +259,9 @@ void FolderOutline::RefreshTree()
     for (int r = 0; r < m_rows.Count(); ++r) {
         FolderItem* item = m_rows.At(r);
         CFileElement* element = ElementOf(item);
-        if (element == nullptr || !CanListFolder(*element)) {
+        // Only the rows of folders that are gone go: a row dropped and made again would come back
+        // out of its place among its sisters.
+        if (element == nullptr || !FolderStillThere(*element)) {
             int first = 0;
             int count = 0;
             DescendantRange(r, first, count);
