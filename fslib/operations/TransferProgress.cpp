@@ -13,7 +13,7 @@ void TransferProgress::BeginFile(const char* verb, const CString& path)
 {
     m_verb = verb;
     m_path = path;
-    m_statusShown = false;
+    m_captionShown = false;
     m_cancelled = false;
     m_shownPercent = -1;
     m_fileStart = std::chrono::steady_clock::now();
@@ -40,16 +40,17 @@ DWORD TransferProgress::Report(ULONGLONG total, ULONGLONG copied)
         OpenWindow();
     if (!m_window)
         return PROGRESS_CONTINUE;
-    if (!m_statusShown) {
+    if (!m_captionShown) {
         m_window->SetWindowText(m_verb);
-        m_window->SetStatus(m_verb + " " + m_path, nullptr);
-        m_statusShown = true;
+        m_captionShown = true;
     }
     const int percent = total == 0 ? 100 : int(copied * 100 / total);
     if (percent == m_shownPercent && now - m_lastUpdate < kTransferUpdateInterval)
         return PROGRESS_CONTINUE;
     m_shownPercent = percent;
     m_lastUpdate = now;
+    // With every update: a window may pass over a status line that follows another too soon.
+    m_window->SetStatus(m_verb + " " + m_path, nullptr);
     m_window->SetPos(percent);
     if (m_window->IsCancelled()) {
         m_cancelled = true;

@@ -41,7 +41,7 @@ private:
     std::unique_ptr<CDialogProgressInt> m_window;
     CString m_verb;
     CString m_path;
-    bool m_statusShown = false;
+    bool m_captionShown = false;
     bool m_cancelled = false;
     int m_shownPercent = -1;
     std::chrono::steady_clock::time_point m_fileStart;

@@ -630,9 +630,10 @@ TEST_F(FileOperations, ALongTransferShowsItsProgressAndCancelLeavesTheTargetAsIt
         EndFileOperationGroup();
         win32::ClearFileFaults();
         const std::string verb = c.type == kOpCopy ? "Copying" : "Moving";
+        const std::string status = "Progress SetStatus " + verb + " C:\\Src\\big.txt|";
         const std::vector<std::string> expected { "Progress 0", "Progress Create", "Progress SetRange 0 100",
-            "Progress Caption " + verb, "Progress SetStatus " + verb + " C:\\Src\\big.txt|", "Progress SetPos 0",
-            "Progress SetPos 5", "Progress SetPos 10", "Progress closed" };
+            "Progress Caption " + verb, status, "Progress SetPos 0", status, "Progress SetPos 5", status,
+            "Progress SetPos 10", "Progress closed" };
         EXPECT_EQ(progressCalls(), expected);
         EXPECT_FALSE(m_host.Called("MessageBox")) << "a cancel asks nothing more";
         EXPECT_EQ(Disk(), before);
