@@ -322,7 +322,8 @@ public:
             bytes += piece;
             count -= UINT(piece);
         }
-        return TRUE;
+        // A difference fails the archive, so the rest of the tree costs little more than a walk.
+        return m_same ? TRUE : FALSE;
     }
     BOOL Flush() override { return TRUE; }
     void Close() override { }
