@@ -28,10 +28,15 @@ std::vector<TestDrive> HomeDrive()
     return { home };
 }
 
+// Made on first use and ended (its staged home removed) after the benchmarks, before the
+// program's own statics go.
+RunningBrowser* g_browser = nullptr;
+
 RunningBrowser& TheBrowser()
 {
-    static auto* browser = new RunningBrowser(HomeDrive());
-    return *browser;
+    if (g_browser == nullptr)
+        g_browser = new RunningBrowser(HomeDrive());
+    return *g_browser;
 }
 
 // From the teleport on: the passes that take the user in, then the walk along the corridor.
@@ -61,4 +66,11 @@ BENCHMARK(BM_IntoTheBigFolderAndAlong)->Unit(benchmark::kMillisecond)->MinTime(8
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_browser;
+    return 0;
+}

@@ -151,10 +151,15 @@ struct Fixture {
     }
 };
 
+// Made on first use and ended (its folder removed) after the benchmarks, before the program's own
+// statics go.
+Fixture* g_fixture = nullptr;
+
 Fixture& TheFixture()
 {
-    static auto* fixture = new Fixture;
-    return *fixture;
+    if (g_fixture == nullptr)
+        g_fixture = new Fixture;
+    return *g_fixture;
 }
 
 double Seconds(std::chrono::steady_clock::duration d)
@@ -206,4 +211,11 @@ BENCHMARK(BM_ThirtyTwoSoundsForOneSecond)->Iterations(5)->UseRealTime()->Unit(be
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_fixture;
+    return 0;
+}

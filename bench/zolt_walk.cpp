@@ -45,10 +45,15 @@ std::vector<TestDrive> Drives()
     return { home };
 }
 
+// Made on first use and ended (its staged drives removed) after the benchmarks, before the
+// program's own statics go.
+RunningBrowser* g_browser = nullptr;
+
 RunningBrowser& TheBrowser()
 {
-    static auto* browser = new RunningBrowser(Drives());
-    return *browser;
+    if (g_browser == nullptr)
+        g_browser = new RunningBrowser(Drives());
+    return *g_browser;
 }
 
 // Round the foyer between its fire and its windows, clear of the exit.
@@ -142,4 +147,11 @@ BENCHMARK(BM_FoyerFullScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseR
 BENCHMARK(BM_CorridorOf500FilesSoftwareViewport)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_CorridorOf500FilesFullScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_browser;
+    return 0;
+}
