@@ -317,7 +317,11 @@ bool CMemFile::Reserve(size_t size)
         m_external = nullptr;
     }
     if (size > m_own.size()) {
+        // Whole steps of growBytes, and never less than half again, so that many small writes
+        // to a file with small steps still move its bytes only a few times.
         size_t grown = std::max(size, m_own.size() + m_own.size() / 2);
+        if (m_growBytes > 0)
+            grown = (grown + m_growBytes - 1) / m_growBytes * m_growBytes;
         m_own.resize(grown);
     }
     return true;

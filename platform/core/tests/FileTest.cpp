@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 TEST(CFile, OpenModesReadWriteSeekLength)
 {
@@ -98,6 +99,20 @@ TEST(CMemFile, GrowsSeeksAndHandsOutItsBytes)
     auto bytes = file.Detach();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "01234XY");
     EXPECT_EQ(file.GetLength(), 0u);
+}
+
+// The block grows by whole steps of growBytes: a file told how much it will hold makes room for it
+// at its first write, and its bytes stay where they are while it fills.
+TEST(CMemFile, GrowsItsOwnBlockByItsGrowBytes)
+{
+    CMemFile file(4096);
+    EXPECT_TRUE(file.Write("0123456789", 10));
+    const BYTE* first = file.Data().data();
+    const std::string more(4000, 'x');
+    EXPECT_TRUE(file.Write(more.data(), static_cast<UINT>(more.size())));
+    EXPECT_EQ(file.Data().data(), first);
+    EXPECT_EQ(file.GetLength(), 4010u);
+    EXPECT_EQ(file.Data()[4009], 'x');
 }
 
 TEST(CMemFile, CallersBlocks)
