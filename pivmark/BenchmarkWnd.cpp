@@ -17,7 +17,6 @@ constexpr DWORD kWarmUpMs = 2000;
 constexpr DWORD kFirstDrawMs = 25;
 constexpr DWORD kTurnDelayMs = 1000;
 constexpr double kFullTurn = 6.2831853;
-constexpr double kFpsCap = 40.0;
 
 // A key or mouse button that is down, or went down since the last poll: a tap shorter than a
 // frame is a key all the same. Every key is read, so the poll also clears what it saw.
@@ -150,7 +149,7 @@ double CBenchmarkWnd::AverageFps() const
     const DWORD elapsed = timeGetTime() - m_timingStart;
     if (elapsed == 0)
         return 0.0;
-    return std::min(m_frameCount * 1000.0 / elapsed, kFpsCap);
+    return std::min(m_frameCount * 1000.0 / elapsed, kBenchmarkFpsCap);
 }
 
 void CBenchmarkWnd::EndRun()

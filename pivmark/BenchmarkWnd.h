@@ -17,6 +17,9 @@
 #include <optional>
 #include <vector>
 
+// The highest frame rate a test is given: a faster device is told this.
+inline constexpr double kBenchmarkFpsCap = 40.0;
+
 class CBenchmarkWnd : public CWnd {
 public:
     static constexpr const char* kTitle = "QUIB 3D Pivmark";
