@@ -2,8 +2,10 @@
 // the user's walk down its whole length, each batch door opened (the next batch built and shown)
 // and closed behind (the batch left behind dropped). Target: no step over 25 ms; the longest is
 // reported as max_step_ms (wall clock) and max_step_cpu_ms (this thread's processor time, which
-// a busy machine does not inflate); entering the corridor (reading and describing the folder,
-// building its first batch) as enter_ms.
+// a busy machine does not inflate), with the step it was (max_step_at: twice the segment's index,
+// plus one for the closing) and the 99th percentile of the steps' processor time
+// (p99_step_cpu_ms); entering the corridor (reading and describing the folder, building its
+// first batch) as enter_ms.
 #include "fslib/PlatformTypes.h"
 
 #include "bench/stage/HeadlessStage.h"
@@ -33,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <ctime>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +118,8 @@ void BM_CorridorWalk5000(benchmark::State& state)
     double longestCpu = 0;
     double entering = 0;
     int steps = 0;
+    std::vector<double> stepCpu;
+    int longestAt = -1;
     for (auto _ : state) {
         zoltBrowser browser;
         auto const start = std::chrono::steady_clock::now();
@@ -138,7 +143,11 @@ void BM_CorridorWalk5000(benchmark::State& state)
                 double const beginCpu = ThreadMs();
                 corridor.DoorMessage(kDoorIdBatch, message, door);
                 corridor.Tick();
-                longestCpu = std::max(longestCpu, ThreadMs() - beginCpu);
+                const double cpu = ThreadMs() - beginCpu;
+                stepCpu.push_back(cpu);
+                if (cpu > longestCpu)
+                    longestAt = i * 2 + (message == DOORMSG_OPEN_A ? 0 : 1);
+                longestCpu = std::max(longestCpu, cpu);
                 longest = std::max(longest,
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
                 ++steps;
@@ -147,6 +156,10 @@ void BM_CorridorWalk5000(benchmark::State& state)
     }
     state.counters["max_step_ms"] = longest;
     state.counters["max_step_cpu_ms"] = longestCpu;
+    state.counters["max_step_at"] = longestAt;
+    std::sort(stepCpu.begin(), stepCpu.end());
+    if (!stepCpu.empty())
+        state.counters["p99_step_cpu_ms"] = stepCpu[stepCpu.size() * 99 / 100];
     // Entering: the folder read, described and its first batch built.
     state.counters["enter_ms"] = entering;
     state.counters["steps"] = double(steps) / double(state.iterations());
