@@ -1,6 +1,9 @@
 // The report list view with 100,000 rows: inserted one by one into an auto-sorted list (target
 // under 200 ms), sorted by a size callback (under 60 ms), one repaint of the visible page (under
-// 2 ms), and the memory per row beyond the caller's text (under 200 bytes).
+// 2 ms), and the memory per row beyond the caller's text (under 200 bytes). The times are the
+// processor time (the CPU column) on a quiet machine: the sorted inserts compare labels spread
+// over the heap, and on a machine whose caches other programs share, even their processor time
+// grows by half or more.
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
