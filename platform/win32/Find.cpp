@@ -13,7 +13,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <dirent.h>
 #include <fcntl.h>
@@ -132,6 +134,43 @@ int StampOfFolder(int folderFd, const char* path, FolderStamp& stamp)
     return 0;
 }
 
+// A folder's entries read straight from the kernel in large runs: the C library's directory
+// streams would ask the folder's type and open mode again, two more calls for every folder a
+// walk reads.
+class FolderEntries {
+public:
+    explicit FolderEntries(int fd)
+        : m_fd(fd)
+    {
+    }
+
+    // The next entry, or null at the end (errno 0) or on an error.
+    const struct dirent64* Next()
+    {
+        if (m_at >= m_size) {
+            if (!m_buffer)
+                m_buffer = std::make_unique_for_overwrite<char[]>(kFolderEntriesBytes);
+            const ssize_t read = ::getdents64(m_fd, m_buffer.get(), kFolderEntriesBytes);
+            if (read <= 0) {
+                errno = read < 0 ? errno : 0;
+                return nullptr;
+            }
+            m_size = static_cast<std::size_t>(read);
+            m_at = 0;
+        }
+        const auto* entry = reinterpret_cast<const struct dirent64*>(m_buffer.get() + m_at);
+        m_at += entry->d_reclen;
+        return entry;
+    }
+
+private:
+    static constexpr std::size_t kFolderEntriesBytes = 32 * 1024;
+    int m_fd;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size = 0;
+    std::size_t m_at = 0;
+};
+
 class FindSearch final : public KernelObject {
 public:
     ~FindSearch() override { m_details.Finish(); }
@@ -153,15 +192,10 @@ public:
             if (StampOfFolder(fd, nullptr, read) == 0)
                 *stamp = read;
         }
-        m_folder = fdopendir(fd);
-        if (m_folder == nullptr) {
-            close(fd);
-            return false;
-        }
+        m_entries.emplace(fd);
         // Closed once neither this search nor the helper reads in it.
-        DIR* folder = m_folder;
-        m_folderFd = SharedFolderFd(new int(fd), [folder](const int* held) {
-            closedir(folder);
+        m_folderFd = SharedFolderFd(new int(fd), [](const int* held) {
+            close(*held);
             delete held;
         });
         m_pattern = std::move(pattern);
@@ -234,7 +268,7 @@ private:
         entries.reserve(kEntriesListedFirst);
         while (entries.size() < kEntriesListedAtOnce) {
             errno = 0;
-            dirent* entry = readdir(m_folder);
+            const struct dirent64* entry = m_entries->Next();
             if (entry == nullptr) {
                 m_listingEnded = true;
                 m_listingError = errno;
@@ -242,7 +276,7 @@ private:
             }
             const char* hostName = entry->d_name;
             // A copy or save whose process was killed left its temporary file here: it goes.
-            if (hostName[0] == '.' && hostName[1] == '~' && RemoveIfStaleTemporary(dirfd(m_folder), hostName))
+            if (hostName[0] == '.' && hostName[1] == '~' && RemoveIfStaleTemporary(*m_folderFd, hostName))
                 continue;
             bool dots = std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0;
             // A drive root has no "." and ".." entries, as on Windows.
@@ -270,7 +304,7 @@ private:
         m_details.Start(m_folderFd, m_driveRoot, std::move(entries));
     }
 
-    DIR* m_folder { nullptr };
+    std::optional<FolderEntries> m_entries;
     SharedFolderFd m_folderFd;
     std::string m_pattern;
     bool m_matchAll { false };
