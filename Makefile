@@ -1,5 +1,8 @@
 # The two commands a person needs: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
+# Tests spend much of their time waiting (on the programs and virtual X servers they start, on
+# timeouts they wait out), so twice as many run side by side as there are build jobs.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_FLAGS ?=
 # Line tables only: enough for backtraces and sanitizer reports, and far cheaper to compile and link
 # than full debug information. A hand-configured build keeps CMake's full -g.
@@ -19,7 +22,7 @@ build: configure
 	@cmake --build build -j $(JOBS)
 
 test: build
-	@cd build && ctest --output-on-failure -j $(JOBS)
+	@cd build && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 check: setup
@@ -27,7 +30,7 @@ check: setup
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-check -j $(JOBS)
 	@cd build-check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(TEST_JOBS)
 
 bench:
 	@./tools/setup-deps.sh bench

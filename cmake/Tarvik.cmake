@@ -81,6 +81,21 @@ function(tarvik_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# The test binaries that run longest (seconds, on a busy machine), most of it waiting on programs
+# and virtual X servers they start. CTest starts them first in a build that has no timings of its
+# own yet (CI's new clone), so none is left running alone at the end while the cores sit idle;
+# once a build has run its tests, CTest goes by what it measured.
+set(TARVIK_LONG_TESTS
+  tarvik_zolt_app_pointer_tests 140
+  tarvik_zolt_app_tests 135
+  tarvik_ostrel_hang_tests 80
+  tarvik_ui_tests 75
+  tarvik_korrel_screen_tests 70
+  tarvik_korrel_tests 18
+  tarvik_pivmark_tests 17
+  tarvik_zolt_building_tests 16
+  tarvik_feedback_x_tests 15)
+
 # tarvik_test(<name> SOURCES ... [DEPS ...] [NO_UNITY ...])
 # One GoogleTest binary per library, run by CTest with TZ=UTC, the C locale and one render thread
 # (CTest runs the binaries side by side), from its own source folder so fixtures are found by
@@ -98,4 +113,10 @@ function(tarvik_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TZ=UTC;LC_ALL=C;TARVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVIK_RENDER_THREADS=1"
     TIMEOUT 600)
+  list(FIND TARVIK_LONG_TESTS ${name} long)
+  if(long GREATER -1)
+    math(EXPR long "${long} + 1")
+    list(GET TARVIK_LONG_TESTS ${long} seconds)
+    set_tests_properties(${name} PROPERTIES COST ${seconds})
+  endif()
 endfunction()
