@@ -34,7 +34,7 @@ constexpr UINT kKnownKeyPeriod = 100;
 constexpr UINT kInterfacePeriod = 1000;
 constexpr int kPaneFontSize = 100;
 constexpr int kShowDefault = SW_SHOW;
-constexpr int kLargestShowCommand = 11;
+constexpr int kLargestShowCommand = SW_FORCEMINIMIZE;
 // The least width or height a pane keeps when the panes are fitted into a small window.
 constexpr int kLeastPaneLength = 64;
 
@@ -68,11 +68,15 @@ FramePlace ReadFramePlace(const CRect& desktop)
     return { stored };
 }
 
-// The show command of the first showing; hidden or unknown commands show the frame normally.
+// The show command of the first showing. Hidden, unknown and minimised commands show the frame
+// normally: a frame that starts as an icon (the program closed while minimised) looks to the user
+// as if the program never came up, most of all on a desktop without a task bar.
 int ReadShowCommand()
 {
     const int state = ReadExplorerNumber(kMainSection, "state", kShowDefault);
-    return state > SW_HIDE && state <= kLargestShowCommand ? state : kShowDefault;
+    const bool minimised = state == SW_SHOWMINIMIZED || state == SW_MINIMIZE || state == SW_SHOWMINNOACTIVE
+        || state == SW_FORCEMINIMIZE;
+    return state > SW_HIDE && state <= kLargestShowCommand && !minimised ? state : kShowDefault;
 }
 
 } // namespace

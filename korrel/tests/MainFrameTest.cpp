@@ -163,6 +163,8 @@ TEST_F(MainFrameTest, WhatIsNoPlaceForTheWindowKeepsTheDefaults)
         { "wider than the desktop", "0", "1100", "1", CRect(102, 76, 922, 692) },
         { "the desktop's width exactly", "0", "1024", "1", CRect(0, 76, 1024, 692) },
         { "hidden", "10", "700", "0", CRect(10, 76, 700, 692) },
+        { "closed minimised", "10", "700", "2", CRect(10, 76, 700, 692) },
+        { "minimised without activation", "10", "700", "7", CRect(10, 76, 700, 692) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,6 +174,7 @@ TEST_F(MainFrameTest, WhatIsNoPlaceForTheWindowKeepsTheDefaults)
         korrel::CMainFrame& f = Start();
         EXPECT_EQ(WindowRect(f), c.expected);
         EXPECT_TRUE(f.IsWindowVisible());
+        EXPECT_FALSE(f.IsIconic()) << "a frame that starts as an icon looks like a program that never came up";
         Close();
         WritePrivateProfileString("Main", nullptr, nullptr, "Explorer.ini");
     }
