@@ -27,6 +27,7 @@
 #include "fslib/tree/FileElement.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/win32/Paths.h"
 #include "platform/win32/KernelObjects.h"
 
 namespace korrel {
@@ -50,6 +51,9 @@ constexpr const char* kVirtualDriveNameRefused = "A Virtual Drive cannot be crea
 constexpr const char* kProgramCaption = "Korrel";
 constexpr const char* kUndoTextPrefix = "&Undo ";
 constexpr const char* kOverviewDocument = "docs\\kr_index.htm";
+constexpr const char* kOverviewCaption = "Korrel Overview Documents";
+constexpr const char* kOverviewNoViewerText = "No program on this computer opens web pages (.htm), so the overview cannot be "
+                                              "shown.\nYou can read it with a web browser; it is the file ";
 constexpr const char* kBrowserFolder = "..\\Zolt";
 constexpr const char* kFeedbackFolder = "..\\Feedback";
 constexpr int kCategorisedDriveKind = 4;
@@ -338,11 +342,9 @@ void CMainFrame::OnUpdatePreviewFont(CCmdUI* cmdUi)
     cmdUi->Enable(TRUE);
     CExplorerDoc* document = ExplorerDoc();
     auto* preview = document != nullptr ? dynamic_cast<CDetailView*>(document->m_previewPane) : nullptr;
-    bool shown = false;
-    if (preview != nullptr && preview->ViewerShown() != 0) {
-        DisplayEvent selected(kDisplayIsSelected);
-        shown = preview->List().SendEvent(selected) != 0;
-    }
+    // Not once the file shown has left the tree (a categorised entry after Remove
+    // Categorization), though the element there may still count as selected.
+    const bool shown = preview != nullptr && preview->FontButtonsActive();
     const ToolImageState state = cmdUi->m_nID == kCommandFontLarger ? kImageFontLarger
         : cmdUi->m_nID == kCommandFontSmaller                       ? kImageFontSmaller
                                                                     : kImageFontChoose;
@@ -377,7 +379,16 @@ void CMainFrame::OnOverview()
 {
     TheCommandState().overviewFlash = kFlashStart;
     ShowButtonImage(kButtonOverview, true);
-    if (StartProgram(kOverviewDocument, "") != suite::LaunchOutcome::Started) {
+    // By its whole path: the launch changes into the document's folder, where the path relative
+    // to the program's folder would lead nowhere.
+    char folder[MAX_PATH + 1] {};
+    GetCurrentDirectory(MAX_PATH, folder);
+    const CString document = CString(folder) + "\\" + kOverviewDocument;
+    const suite::LaunchOutcome outcome = StartProgram(document.c_str(), "");
+    if (outcome == suite::LaunchOutcome::NoViewer) {
+        // The documents are there: what is missing is a program that shows them.
+        MessageBoxA(m_hWnd, CString(kOverviewNoViewerText) + document + ".", kOverviewCaption, MB_OK | MB_ICONINFORMATION);
+    } else if (outcome != suite::LaunchOutcome::Started) {
         OverviewNoticeDialog notice(this);
         notice.DoModal();
     }

@@ -206,7 +206,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
         app->m_nCmdShow = show;
     ShowWindow(show);
     // At its size now, maximised too: sizes stored in a larger window may not all fit.
-    m_panesFitted = FitPanesToWindow();
+    m_panesFitted = FitPanesToWindow() || m_panesFitted;
     // Shown once the frame is, so that it stands above it also where windows keep the order in
     // which they were first shown.
     if (m_helpWindow) {
@@ -225,7 +225,6 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
     if (!m_outer.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
         return FALSE;
     const CSize driveSize = ReadPaneSize(kDriveSection, drive);
-    m_driveWidth = driveSize.cx;
     if (!m_outer.CreateView(0, 0, RUNTIME_CLASS(CDriveView), driveSize, context))
         return FALSE;
     if (!m_inner.CreateStatic(&m_outer, 2, 2, WS_CHILD | WS_VISIBLE | WS_BORDER, static_cast<UINT>(m_outer.IdFromRowCol(0, 1))))
@@ -243,13 +242,18 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
         { 1, 1, RUNTIME_CLASS(CPinboardView), kClipboardSection },
     };
     // A splitter takes each row's and column's ideal size from the last pane made in it.
+    std::vector<int> gridColumns(2, 0);
+    std::vector<int> gridRows(2, 0);
     for (const GridPane& pane : panes) {
         const CSize size = ReadPaneSize(pane.section, grid);
-        m_gridColumns[static_cast<std::size_t>(pane.column)] = size.cx;
-        m_gridRows[static_cast<std::size_t>(pane.row)] = size.cy;
+        gridColumns[static_cast<std::size_t>(pane.column)] = size.cx;
+        gridRows[static_cast<std::size_t>(pane.row)] = size.cy;
         if (!m_inner.CreateView(pane.row, pane.column, pane.viewClass, size, context))
             return FALSE;
     }
+    // The grid's own width is only the least its column keeps: it takes what the drive pane leaves.
+    m_outer.SetWanted({ driveSize.cx, 0 }, { driveSize.cy });
+    m_inner.SetWanted(std::move(gridColumns), std::move(gridRows));
     m_outer.RecalcLayout();
     if (ExplorerApp* app = TheExplorerApp())
         app->CloseSplash();
@@ -265,24 +269,32 @@ bool CMainFrame::FitPanesToWindow()
     CRect gridFrame(0, 0, 0, 0);
     ::AdjustWindowRectEx(&gridFrame, m_inner.GetStyle(), FALSE, m_inner.GetExStyle());
     const int gridEdges = gridFrame.Width() + 2 * CSplitterWnd::kPaneBorder;
+    const std::vector<int>& outer = m_outer.WantedColumns();
+    const std::vector<int>& columns = m_inner.WantedColumns();
+    const std::vector<int>& rows = m_inner.WantedRows();
+    if (outer.size() != 2 || columns.size() != 2 || rows.size() != 2)
+        return false;
     const PaneLength outerColumns[] = {
-        { m_driveWidth, kLeastPaneLength },
-        { m_gridColumns[0] + CSplitterWnd::kBarWidth + m_gridColumns[1] + gridEdges,
-            2 * kLeastPaneLength + CSplitterWnd::kBarWidth + gridEdges },
+        { outer[0], kLeastPaneLength },
+        { columns[0] + CSplitterWnd::kBarWidth + columns[1] + gridEdges, 2 * kLeastPaneLength + CSplitterWnd::kBarWidth + gridEdges },
     };
-    const PaneLength gridColumns[] = { { m_gridColumns[0], kLeastPaneLength }, { m_gridColumns[1], kLeastPaneLength } };
-    const PaneLength gridRows[] = { { m_gridRows[0], kLeastPaneLength }, { m_gridRows[1], kLeastPaneLength } };
+    const PaneLength gridColumns[] = { { columns[0], kLeastPaneLength }, { columns[1], kLeastPaneLength } };
+    const PaneLength gridRows[] = { { rows[0], kLeastPaneLength }, { rows[1], kLeastPaneLength } };
     // The outer columns first: they give the grid its room.
-    const bool outer = m_outer.FitColumns(outerColumns);
-    const bool columns = m_inner.FitColumns(gridColumns);
-    const bool rows = m_inner.FitRows(gridRows);
-    return outer || columns || rows;
+    const bool outerFitted = m_outer.FitColumns(outerColumns);
+    const bool columnsFitted = m_inner.FitColumns(gridColumns);
+    const bool rowsFitted = m_inner.FitRows(gridRows);
+    return outerFitted || columnsFitted || rowsFitted;
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
     CFrameWnd::OnSize(type, cx, cy);
     m_toolBar.Relayout(cx);
+    // A window made smaller (restored from maximised, or sized by the user) keeps every pane in
+    // view; grown back, the panes get their lengths again.
+    if (type != SIZE_MINIMIZED)
+        m_panesFitted = FitPanesToWindow() || m_panesFitted;
 }
 
 void CMainFrame::OnSetFocus(CWnd* previous)
@@ -326,6 +338,10 @@ void CMainFrame::OnTimer(UINT_PTR id)
         m_helpWindow->MarkKnown();
         m_knownKeyActed = true;
     }
+    // A score full from the start earns its congratulation once the panes are ready, without
+    // waiting for the pointer to move over a pane.
+    if (id == kTimerInterface)
+        TheHelp().ShowScore();
     CFrameWnd::OnTimer(id);
 }
 

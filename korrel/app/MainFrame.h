@@ -116,12 +116,7 @@ private:
     std::unique_ptr<ScrapyardMonitor> m_scrapyardMonitor;
     CDocument* m_document { nullptr };
     HACCEL m_helpKeys { nullptr };
-    // The lengths the panes were made with: the drive pane's width, the grid's column widths and
-    // row heights (each from the last pane made in it).
-    int m_driveWidth { 0 };
-    std::array<int, 2> m_gridColumns {};
-    std::array<int, 2> m_gridRows {};
-    // The panes were fitted into a window too small for those lengths.
+    // The panes were fitted into a window too small for the lengths they were meant to have.
     bool m_panesFitted { false };
     // The place the frame was put at, and whether [Main] held another that is no place on this
     // desktop (kept in the file while the frame stays where it was put).

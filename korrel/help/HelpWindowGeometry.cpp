@@ -27,7 +27,11 @@ HelpPlacement DefaultHelpPlacement(int desktopWidth, int desktopHeight)
 {
     const int w9 = static_cast<int>(desktopWidth - desktopWidth * 0.1);
     const int h9 = static_cast<int>(desktopHeight - desktopHeight * 0.1);
-    return { w9 - kHelpDefaultRightGap, h9 - kHelpDefaultBottomGap, kHelpDefaultWidth, kHelpDefaultHeight };
+    // On a small screen the rule would put the window partly off its left or top edge: it
+    // stops at the edge (and, where it fits, inside the right and bottom ones).
+    const int x = std::max(0, std::min(w9 - kHelpDefaultRightGap, desktopWidth - kHelpDefaultWidth));
+    const int y = std::max(0, std::min(h9 - kHelpDefaultBottomGap, desktopHeight - kHelpDefaultHeight));
+    return { x, y, kHelpDefaultWidth, kHelpDefaultHeight };
 }
 
 RECT KeepHelpWindowLargeEnough(const RECT& previous, const RECT& current, SIZE frame)

@@ -15,7 +15,8 @@ struct HelpPlacement {
     int height { 0 };
 };
 
-// A fresh profile puts the window near the bottom right: at 90 % of the desktop less its size.
+// A fresh profile puts the window near the bottom right: at 90 % of the desktop less its size,
+// kept on the desktop.
 HelpPlacement DefaultHelpPlacement(int desktopWidth, int desktopHeight);
 // The saved place, kept only when the whole window is on the desktop (a place saved on a larger
 // screen would leave the window out of reach); else the fresh place.

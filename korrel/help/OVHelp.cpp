@@ -63,6 +63,8 @@ void COVHelp::Init(CWnd* mainFrame, CWnd* statusBar)
 
 void COVHelp::ReadScore()
 {
+    // The file is the whole score: nothing of an earlier run in this process stays.
+    m_score.clear();
     if (GetFileAttributes(suite::kExplorerScoreFile) == INVALID_FILE_ATTRIBUTES) {
         ResetScore();
         return;

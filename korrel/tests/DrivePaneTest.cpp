@@ -8,6 +8,7 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/dialogs/CategorizeChoices.h"
 #include "korrel/dialogs/ConfirmFileDialog.h"
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/panes/PaneCommands.h"
@@ -16,6 +17,9 @@
 #include "korrel/panes/drive/DriveView.h"
 #include "korrel/panes/folder/CorridorView.h"
 #include "korrel/panes/folder/FolderListBox.h"
+#include "korrel/panes/file/RoomView.h"
+#include "korrel/display/DisplayEvent.h"
+#include "korrel/toolbar/ZyToolBar.h"
 
 #include "DialogFixture.h"
 
@@ -25,6 +29,9 @@
 #include "fslib/testing/HeldDriveRoots.h"
 #include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/operations/FileOperation.h"
+#include "fslib/tree/FileElementList.h"
+#include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
@@ -42,7 +49,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using win32::test::TempDrive;
@@ -205,6 +214,141 @@ TEST_F(DrivePaneTest, ADriveThatHangsDoesNotHoldUpThePane)
     EXPECT_FALSE(korrel::QueryDriveSpace("E:\\").has_value());
     EXPECT_LT(heldE.Now() - beforeSpace, kDriveRootPatience);
     EXPECT_TRUE(korrel::QueryDriveSpace("C:\\").has_value()) << "a drive that answers still shows its space";
+}
+
+TEST_F(DrivePaneTest, TheToolbarsDeleteAndPropertiesPicturesFollowThePickInTheDriveAndFolderPanes)
+{
+    Start();
+    ASSERT_NE(m_document->Drives().AddVirtualDrive("Mine"), nullptr);
+    m_document->UpdateAllViews(nullptr, korrel::kHintDriveList);
+    korrel::ZyToolBar& bar = m_frame->ToolBar();
+    // Delete, then Properties, as the interface update leaves them with the pane active.
+    const auto pictures = [&](CView* pane) {
+        m_frame->SetActiveView(pane);
+        m_app->OnIdle(0);
+        return std::pair { bar.ImageState(korrel::kImageDelete), bar.ImageState(korrel::kImageProperties) };
+    };
+    using Shown = std::pair<bool, bool>;
+    // A file picked in the file pane left both active.
+    bar.SetImageState(korrel::kImageDelete, true);
+    bar.SetImageState(korrel::kImageProperties, true);
+    EXPECT_EQ(pictures(m_drives), Shown(false, false)) << "no drive picked";
+    ClickDrive("C:\\");
+    EXPECT_EQ(pictures(m_drives), Shown(false, true)) << "a disk has properties but is not deleted";
+    ClickDrive("Mine");
+    EXPECT_EQ(pictures(m_drives), Shown(true, true)) << "a virtual drive";
+
+    ClickDrive("E:\\");
+    korrel::FolderListBox* box = m_folders->ListBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 4);
+    box->SetCurSel(box->GetCount() - 1);
+    EXPECT_EQ(pictures(m_folders), Shown(false, true)) << "the drive's own row";
+    box->SetCurSel(0);
+    EXPECT_EQ(pictures(m_folders), Shown(true, true)) << "a folder";
+    box->SetCurSel(-1);
+    EXPECT_EQ(pictures(m_folders), Shown(false, false)) << "no row";
+
+    // The buttons act only while they show active: nothing is asked, nothing goes.
+    ui::ScriptedAnswers answers { korrel::kConfirmYes };
+    m_folders->SendMessage(WM_COMMAND, korrel::kCmdToolbarDelete, 0);
+    m_frame->SetActiveView(m_drives);
+    ClickDrive("C:\\");
+    m_app->OnIdle(0);
+    m_drives->SendMessage(WM_COMMAND, korrel::kCmdToolbarDelete, 0);
+    EXPECT_EQ(answers.Remaining(), 1u);
+}
+
+TEST_F(DrivePaneTest, ReadingEveryFolderListsALinkUpTheTreeWithoutGoingIntoIt)
+{
+    std::filesystem::create_directories(m_drive.E() + "/Letters/Old/Older");
+    std::filesystem::create_directory_symlink(m_drive.E(), m_drive.E() + "/Letters/Old/up");
+    Start();
+    m_drives->SendMessage(WM_COMMAND, korrel::kCmdLoadAllDrives, 0);
+    Pump();
+    const auto found = [&](const char* path) {
+        CFileElement* element = nullptr;
+        return m_document->Drives().FindPath(path, element) == 0 ? element : nullptr;
+    };
+    CFileElement* older = found("E:\\Letters\\Old\\Older");
+    ASSERT_NE(older, nullptr);
+    EXPECT_NE(older->GetChildList(), nullptr) << "every real folder was read";
+    CFileElement* up = found("E:\\Letters\\Old\\up");
+    ASSERT_NE(up, nullptr) << "the link is listed";
+    EXPECT_EQ(up->GetChildList(), nullptr) << "and never read";
+}
+
+// The first folder of this name at any depth below an element.
+CFileElement* FolderBelow(CFileElement& element, const char* name)
+{
+    FileElementList* children = element.GetChildren();
+    for (POSITION at = children != nullptr ? children->GetHeadPosition() : nullptr; at != nullptr;) {
+        CFileElement* child = children->GetNext(at);
+        if (child == nullptr || !child->IsDirectory())
+            continue;
+        if (child->GetDisplayName() == name)
+            return child;
+        if (CFileElement* found = FolderBelow(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(DrivePaneTest, DeletingAVirtualOrCategorisedEntryInTheFilePaneRepaintsThePanesAroundIt)
+{
+    std::filesystem::create_directories(m_drive.C() + "/Music");
+    TempDrive::WriteHostFile(m_drive.C() + "/Music/song.txt", "song");
+    Start();
+    auto* files = dynamic_cast<korrel::CRoomView*>(m_frame->InnerSplitter().GetPane(0, 1));
+    ASSERT_NE(files, nullptr);
+    // The folder whose entry for song.txt is deleted.
+    struct Case {
+        const char* what;
+        std::function<CFileElement*()> folder;
+    };
+    const Case cases[] = {
+        { "virtual",
+            [&]() -> CFileElement* {
+                CVirtualFileElement* mine = m_document->Drives().AddVirtualDrive("Mine");
+                CFileElement* song = nullptr;
+                if (mine == nullptr || m_document->Drives().FindPath("C:\\Music\\song.txt", song) != 0 || mine->AddChild(song) == nullptr)
+                    return nullptr;
+                return mine;
+            } },
+        { "categorised",
+            [&]() -> CFileElement* {
+                korrel::RememberedCategorizeChoices() = {}; // by type, the local drives
+                ui::ScriptedAnswers ok { IDOK };
+                m_frame->SendMessage(WM_COMMAND, korrel::kCmdCategorizeToo, 0);
+                for (POSITION at = m_document->Drives().GetHeadPosition(); at != nullptr;)
+                    if (CFileElement* drive = m_document->Drives().GetNext(at); drive != nullptr && drive->GetDisplayName() == ".txt")
+                        return FolderBelow(*drive, "Music");
+                return nullptr;
+            } },
+    };
+    const HWND around = m_frame->OuterSplitter().m_hWnd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFileElement* folder = c.folder();
+        ASSERT_NE(folder, nullptr);
+        korrel::ExplorerHint hint(*folder);
+        m_document->UpdateAllViews(nullptr, korrel::kHintFolderSelected, &hint);
+        ASSERT_EQ(files->List().Elements().size(), 1u);
+        korrel::CDisplayElement* entry = files->List().Elements()[0];
+        korrel::DisplayEvent pick(korrel::kDisplayToggle);
+        entry->OnEvent(pick);
+        Pump(); // everything painted
+        RECT pending {};
+        ASSERT_FALSE(GetUpdateRect(around, &pending, FALSE));
+        // The delete the pane fans out, answered beforehand: no question box comes and goes.
+        korrel::DisplayEvent remove(korrel::kDisplayDelete);
+        remove.stop = kAnswerStateDontAsk;
+        EXPECT_EQ(entry->OnEvent(remove), 1);
+        EXPECT_TRUE(std::filesystem::exists(m_drive.C() + "/Music/song.txt")) << "only the entry goes";
+        EXPECT_TRUE(GetUpdateRect(around, &pending, FALSE)) << "the panes around it are repainted";
+        m_document->UpdateAllViews(nullptr, korrel::kHintRefreshAfterOperation);
+        EXPECT_TRUE(files->List().Elements().empty());
+    }
 }
 
 TEST_F(DrivePaneTest, TheFolderPaneShowsTheDrivePickedAndFollowsItThroughOperations)

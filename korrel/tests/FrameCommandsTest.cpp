@@ -14,11 +14,15 @@
 #include "korrel/dialogs/CategorizeChoices.h"
 #include "korrel/help/OVHelp.h"
 #include "korrel/panes/PaneCommands.h"
+#include "korrel/panes/preview/DetailView.h"
+#include "korrel/app/ExplorerHint.h"
 
 #include "fslib/operations/FileOperation.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
 
+#include "platform/shell/Execute.h"
 #include "platform/ui/Script.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +380,101 @@ TEST_F(FrameCommandsTest, CategorisingByTypeGroupsTheFilesAndRemovingItLeavesThe
     EXPECT_TRUE(CategorisedWork(Document().Drives()).empty());
     for (const char* name : { "a.txt", "b.txt", "c.png" })
         EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Work/" + name)) << name;
+}
+
+// The first element of this name at any depth below an element.
+CFileElement* NamedBelow(CFileElement& element, const char* name)
+{
+    FileElementList* children = element.IsDirectory() || element.GetParent() == nullptr ? element.GetChildren() : nullptr;
+    for (POSITION at = children != nullptr ? children->GetHeadPosition() : nullptr; at != nullptr;) {
+        CFileElement* child = children->GetNext(at);
+        if (child == nullptr)
+            continue;
+        if (child->GetDisplayName() == name)
+            return child;
+        if (CFileElement* found = NamedBelow(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(FrameCommandsTest, ThePreviewFontButtonsGoBackToNormalWhenRemoveCategorizationTakesTheShownFileAway)
+{
+    std::filesystem::create_directories(m_drive.C() + "/Work");
+    std::ofstream(m_drive.C() + "/Work/a.txt") << "a text the viewer shows";
+    Start();
+    korrel::RememberedCategorizeChoices() = {}; // by type, the local drives
+    {
+        ui::ScriptedAnswers ok { IDOK };
+        Command(korrel::kCmdCategorizeToo);
+    }
+    // The categorised entry of the file, shown in the preview as a click in the file pane shows it.
+    CFileElement* entry = nullptr;
+    for (POSITION p = Document().Drives().GetHeadPosition(); p != nullptr && entry == nullptr;)
+        if (CFileElement* drive = Document().Drives().GetNext(p); drive != nullptr && drive->GetDisplayName() == ".txt")
+            entry = NamedBelow(*drive, "a.txt");
+    ASSERT_NE(entry, nullptr);
+    auto* preview = dynamic_cast<korrel::CDetailView*>(frame->InnerSplitter().GetPane(1, 0));
+    ASSERT_NE(preview, nullptr);
+    {
+        korrel::ExplorerHint hint(*entry);
+        Document().UpdateAllViews(nullptr, korrel::kHintItemSelected, &hint);
+    }
+    preview->UpdateWindow();
+    Pump();
+    Idle();
+    korrel::ZyToolBar& bar = frame->ToolBar();
+    ASSERT_NE(preview->ViewerShown(), 0) << "the viewer shows the text";
+    ASSERT_TRUE(bar.ImageState(korrel::kImageFontLarger));
+
+    Command(korrel::kCommandToolbarRemoveCategorization);
+    Pump();
+    Idle();
+    for (const korrel::ToolImageState state : { korrel::kImageFontLarger, korrel::kImageFontSmaller, korrel::kImageFontChoose })
+        EXPECT_FALSE(bar.ImageState(state)) << "font button " << state;
+}
+
+TEST_F(FrameCommandsTest, OverviewSaysWhereTheDocumentIsWhenNoProgramOpensItAndThatItIsMissingWhenItIs)
+{
+    Start();
+    struct Case {
+        const char* what;
+        bool present;
+        int shellAnswer;
+        int templateId; // the notice of missing documents, or 0 for a message box
+        const char* text;
+    };
+    const Case cases[] = {
+        { "no program for .htm", true, SE_ERR_NOASSOC, 0,
+            "No program on this computer opens web pages (.htm), so the overview cannot be shown.\nYou can read it with a "
+            "web browser; it is the file C:\\Program Files\\Tarvik\\Korrel\\docs\\kr_index.htm." },
+        { "missing", false, SE_ERR_FNF, 304, "" },
+    };
+    const std::string document = m_drive.C() + "/Program Files/Tarvik/Korrel/docs/kr_index.htm";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(document);
+        if (c.present) {
+            std::filesystem::create_directories(std::filesystem::path(document).parent_path());
+            std::ofstream(document) << "<html></html>";
+        }
+        std::vector<std::string> opened;
+        frame->m_execute = [&](SHELLEXECUTEINFOA* info) {
+            opened.push_back(info->lpFile != nullptr ? info->lpFile : "");
+            info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(c.shellAnswer));
+            return FALSE;
+        };
+        ui::ScriptedAnswers answers { IDOK };
+        Command(korrel::kCommandOverview);
+        if (c.present) {
+            EXPECT_EQ(opened, (std::vector<std::string> { "C:\\Program Files\\Tarvik\\Korrel\\docs\\kr_index.htm" }));
+        }
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].templateId, c.templateId);
+        if (c.templateId == 0) {
+            EXPECT_EQ(answers.Asked()[0].text, c.text);
+        }
+    }
 }
 
 TEST_F(FrameCommandsTest, TheDrivePanesDialogsShowTheirButtonPressedWhileOpenAndTheInclusionListHoldsTheBarsHover)

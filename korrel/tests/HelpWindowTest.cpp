@@ -37,6 +37,8 @@ TEST(HelpWindowGeometry, AFreshProfilePlacesTheWindowAtNinetyPercentOfTheDesktop
         { 1024, 768, { 341, 501, 580, 187 } },
         { 800, 600, { 140, 350, 580, 187 } },
         { 1001, 1001, { 320, 710, 580, 187 } }, // 900.9 and 900.9 are cut, not rounded
+        { 640, 480, { 0, 242, 580, 187 } }, // 576 - 580 would leave it off the left edge
+        { 500, 150, { 0, 0, 580, 187 } }, // smaller than the window: its top left corner on the screen
     };
     for (const Case& c : cases) {
         const korrel::HelpPlacement got = korrel::DefaultHelpPlacement(c.width, c.height);

@@ -161,6 +161,17 @@ void ZyToolBar::Relayout(int width)
             SetButtonInfo(slot, 0, TBBS_SEPARATOR, w);
 }
 
+ZyToolBar* ToolBarOf(const CExplorerDoc* document)
+{
+    return document != nullptr ? dynamic_cast<ZyToolBar*>(document->m_toolBar) : nullptr;
+}
+
+bool ToolImageActive(const CExplorerDoc* document, ToolImageState which)
+{
+    const ZyToolBar* bar = ToolBarOf(document);
+    return bar == nullptr || bar->ImageState(which);
+}
+
 void ZyToolBar::SetDocument(CExplorerDoc* document)
 {
     m_document = document;

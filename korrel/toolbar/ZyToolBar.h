@@ -106,6 +106,12 @@ private:
     bool m_hoverTimerRuns { false };
 };
 
+// The toolbar the frame gave the document, or none before it has one.
+ZyToolBar* ToolBarOf(const CExplorerDoc* document);
+// Whether a two-state button shows its active picture (a pane acts on the toolbar's Delete and
+// Properties only then); without a toolbar the pane decides alone.
+bool ToolImageActive(const CExplorerDoc* document, ToolImageState which);
+
 // The program's toolbar once the frame has made it, else none.
 ZyToolBar* TheToolBar();
 void PublishToolBar(ZyToolBar* toolBar);

@@ -52,6 +52,13 @@ constexpr Storey kPictureStoreys[] = { Storey::Roof, Storey::Floor, Storey::Grou
 constexpr LONG kHelpDrivePane = -300;
 constexpr LONG kHelpDriveDragging = -310;
 
+// A folder the whole-tree read goes into: a link to a folder is listed but not followed, as it
+// may lead off the drive or back up the tree, where the walk would read the same folders again.
+bool WalkedInto(const CFileElement* element)
+{
+    return element != nullptr && element->IsDirectory() && !IsFolderLink(element->GetAttributes());
+}
+
 LONG HelpRegionOfDrive(int kind)
 {
     switch (kind) {
@@ -95,13 +102,14 @@ ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_CONTEXTMENU()
 ON_COMMAND(kCmdProperties, OnProperties)
-ON_COMMAND(kCmdToolbarProperties, OnProperties)
+ON_COMMAND(kCmdToolbarProperties, OnToolbarProperties)
 ON_UPDATE_COMMAND_UI(kCmdProperties, OnUpdateProperties)
+ON_UPDATE_COMMAND_UI(kCmdToolbarProperties, OnUpdateToolbarProperties)
 ON_UPDATE_COMMAND_UI(kCmdCopy, OnUpdateProperties)
 ON_COMMAND(kCmdCopy, OnCopy)
 ON_COMMAND(kCmdDelete, OnDelete)
 ON_COMMAND(kCmdDeleteUserDrives, OnDelete)
-ON_COMMAND(kCmdToolbarDelete, OnDelete)
+ON_COMMAND(kCmdToolbarDelete, OnToolbarDelete)
 ON_UPDATE_COMMAND_UI(kCmdDelete, OnUpdateDelete)
 ON_UPDATE_COMMAND_UI(kCmdDeleteUserDrives, OnUpdateDelete)
 ON_UPDATE_COMMAND_UI(kCmdToolbarDelete, OnUpdateStatus)
@@ -162,8 +170,13 @@ void CDriveView::OnInitialUpdate()
         TheFileAssociation().SetExtractor(shellIcons);
     }
     OnUpdate(nullptr, kHintDriveList, nullptr);
-    if (CExplorerDoc* document = GetExplorerDoc())
+    if (CExplorerDoc* document = GetExplorerDoc()) {
         TheHelp().AttachDocument(document);
+        // The score panel needs the document to know when the panes are ready for its
+        // congratulation.
+        if (ZyToolBar* bar = ToolBarOf(document))
+            bar->SetDocument(document);
+    }
     TheHelp().Update();
 }
 
@@ -324,6 +337,25 @@ void CDriveView::OnProperties()
 {
     if (List().CountAnswering() == 1)
         FanOut(kDriveProperties);
+}
+
+void CDriveView::OnUpdateToolbarProperties(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    if (ZyToolBar* bar = ToolBarOf(GetExplorerDoc()))
+        bar->SetImageState(kImageProperties, List().CountAnswering() == 1);
+}
+
+void CDriveView::OnToolbarProperties()
+{
+    if (ToolImageActive(GetExplorerDoc(), kImageProperties))
+        OnProperties();
+}
+
+void CDriveView::OnToolbarDelete()
+{
+    if (ToolImageActive(GetExplorerDoc(), kImageDelete))
+        OnDelete();
 }
 
 void CDriveView::OnCopy()
@@ -501,7 +533,7 @@ void CDriveView::OnLoadAllDrives()
         std::vector<LONG> tops;
         if (FileElementList* children = drive->GetChildren())
             for (POSITION child = children->GetHeadPosition(); child != nullptr;)
-                if (CFileElement* folder = children->GetNext(child); folder != nullptr && folder->IsDirectory())
+                if (CFileElement* folder = children->GetNext(child); WalkedInto(folder))
                     tops.push_back(folder->GetKey());
         progress.SetRange(0, static_cast<int>(tops.size()));
         for (std::size_t i = 0; i < tops.size() && !progress.IsCancelled(); ++i) {
@@ -523,7 +555,7 @@ void CDriveView::ExpandWholeTree(CFileElement& folder, CDialogProgressInt& progr
     std::vector<LONG> below;
     if (FileElementList* children = folder.GetChildren())
         for (POSITION at = children->GetHeadPosition(); at != nullptr;)
-            if (CFileElement* child = children->GetNext(at); child != nullptr && child->IsDirectory())
+            if (CFileElement* child = children->GetNext(at); WalkedInto(child))
                 below.push_back(child->GetKey());
     FileSystemRoot* root = folder.GetRoot();
     for (LONG key : below) {
@@ -563,7 +595,9 @@ CString CDriveView::StatusText()
 void CDriveView::OnUpdateStatus(CCmdUI* ui)
 {
     const bool deletable = FanOut(kDriveMayDelete) != 0;
-    ui->Enable(deletable);
+    ui->Enable(TRUE);
+    if (ZyToolBar* bar = ToolBarOf(GetExplorerDoc()))
+        bar->SetImageState(kImageDelete, deletable);
     if (!deletable)
         TheHelp().SetPicked(false);
     CExplorerDoc* document = GetExplorerDoc();

@@ -61,6 +61,11 @@ protected:
 
     void OnProperties();
     void OnUpdateProperties(CCmdUI* ui);
+    // The toolbar's Properties and Delete buttons are always enabled; their pictures show
+    // whether they would act, and they act only then.
+    void OnUpdateToolbarProperties(CCmdUI* ui);
+    void OnToolbarProperties();
+    void OnToolbarDelete();
     void OnCopy();
     void OnDelete();
     void OnUpdateDelete(CCmdUI* ui);

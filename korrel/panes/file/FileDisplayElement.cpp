@@ -217,7 +217,7 @@ int CFileDisplayElement::OnEvent(DisplayEvent& event)
         if (file == nullptr)
             return 0;
         const std::vector<LONG> entries = CheckClipboards(*file);
-        if (file->Delete(&event.stop, 0, 0) != 0)
+        if (m_pane.DeleteElement(*file, &event.stop) != 0)
             return 0;
         RemoveFromClipboards(entries);
         return 1;

@@ -127,7 +127,7 @@ int CRoomView::ListDispatch(DisplayEvent& event)
         case kDisplayDelete:
             if (s) {
                 const std::vector<LONG> entries = AnnounceListClipboardEntries(*file);
-                const int deleted = file->Delete(&answer, 0, 0);
+                const int deleted = DeleteElement(*file, &answer);
                 if (deleted != 0)
                     return deleted;
                 TakeOffClipboards(entries);
@@ -201,6 +201,11 @@ void CRoomView::OnOpen()
     Notify(kHintRefreshAfterOperation, nullptr);
     DisplayEvent open(kDisplayOpen);
     SendEvent(open);
+}
+
+int CRoomView::DeleteElement(CFileElement& file, int* answer)
+{
+    return file.Delete(answer, reinterpret_cast<INT_PTR>(m_hWnd), reinterpret_cast<INT_PTR>(&fslib::Host().ConfirmProgress()));
 }
 
 void CRoomView::OnDelete()

@@ -46,6 +46,9 @@ public:
     // Hints from this pane to the others (with a file, or none).
     void Notify(LPARAM hint, const CFileElement* element);
     void Warn(const char* text);
+    // Deletes a file element through the library with this pane as its view (virtual and
+    // categorised entries repaint the panes above it) and the explorer's progress window.
+    int DeleteElement(CFileElement& file, int* answer);
     // The room's dead-link picture, loaded at the first use and kept while the pane lives.
     HICON DeadLinkIcon(int resourceId);
 

@@ -13,6 +13,7 @@
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/drive/DriveActions.h"
 #include "korrel/panes/folder/FolderListBox.h"
+#include "korrel/toolbar/ZyToolBar.h"
 
 #include "fslib/categorised/LinkFileElement.h"
 #include "fslib/database/FileSystemRoot.h"
@@ -51,13 +52,13 @@ ON_WM_CONTEXTMENU()
 ON_COMMAND(kCmdOpen, OnOpen)
 ON_UPDATE_COMMAND_UI(kCmdOpen, OnUpdateOpen)
 ON_COMMAND(kCmdProperties, OnProperties)
-ON_COMMAND(kCmdToolbarProperties, OnProperties)
+ON_COMMAND(kCmdToolbarProperties, OnToolbarProperties)
 ON_UPDATE_COMMAND_UI(kCmdProperties, OnUpdateProperties)
-ON_UPDATE_COMMAND_UI(kCmdToolbarProperties, OnUpdateProperties)
+ON_UPDATE_COMMAND_UI(kCmdToolbarProperties, OnUpdateToolbarProperties)
 ON_COMMAND(kCmdNewFolder, OnNewFolder)
 ON_UPDATE_COMMAND_UI(kCmdNewFolder, OnUpdateNewFolder)
 ON_COMMAND(kCmdDelete, OnDelete)
-ON_COMMAND(kCmdToolbarDelete, OnDelete)
+ON_COMMAND(kCmdToolbarDelete, OnToolbarDelete)
 ON_UPDATE_COMMAND_UI(kCmdDelete, OnUpdateDelete)
 ON_UPDATE_COMMAND_UI(kCmdToolbarDelete, OnUpdateToolDelete)
 ON_COMMAND(kCmdRename, OnRename)
@@ -256,6 +257,25 @@ void CCorridorView::OnUpdateProperties(CCmdUI* ui)
     ui->Enable(m_box != nullptr && m_box->GetCurSel() >= 0);
 }
 
+void CCorridorView::OnUpdateToolbarProperties(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    if (ZyToolBar* bar = ToolBarOf(GetExplorerDoc()))
+        bar->SetImageState(kImageProperties, m_box != nullptr && m_box->GetCurSel() >= 0);
+}
+
+void CCorridorView::OnToolbarProperties()
+{
+    if (ToolImageActive(GetExplorerDoc(), kImageProperties))
+        OnProperties();
+}
+
+void CCorridorView::OnToolbarDelete()
+{
+    if (ToolImageActive(GetExplorerDoc(), kImageDelete))
+        OnDelete();
+}
+
 void CCorridorView::OnProperties()
 {
     CFileElement* element = Selected();
@@ -314,8 +334,9 @@ void CCorridorView::OnUpdateDelete(CCmdUI* ui)
 void CCorridorView::OnUpdateToolDelete(CCmdUI* ui)
 {
     const int row = m_box != nullptr ? m_box->GetCurSel() : -1;
-    const bool active = MayDelete(row, Selected());
-    ui->Enable(active);
+    ui->Enable(TRUE);
+    if (ZyToolBar* bar = ToolBarOf(GetExplorerDoc()))
+        bar->SetImageState(kImageDelete, MayDelete(row, Selected()));
     if (row < 0)
         TheHelp().SetPicked(false);
     CExplorerDoc* document = GetExplorerDoc();

@@ -49,6 +49,11 @@ protected:
     void OnDelete();
     void OnUpdateDelete(CCmdUI* ui);
     void OnUpdateToolDelete(CCmdUI* ui);
+    // The toolbar's Properties and Delete buttons are always enabled; their pictures show
+    // whether they would act, and they act only then.
+    void OnUpdateToolbarProperties(CCmdUI* ui);
+    void OnToolbarProperties();
+    void OnToolbarDelete();
     void OnRename();
     void OnUpdateRename(CCmdUI* ui);
     void OnCopy();

@@ -32,6 +32,9 @@ public:
     bool HasLastPreview() const { return m_hasLastPreview; }
     const CString& LastPreviewPath() const { return m_lastPreviewPath; }
     void SetLastPreview(const CString& path);
+    // The preview-font buttons act while the viewer shows the selected element's file, which is
+    // still in the tree.
+    bool FontButtonsActive();
     // The element goes: the viewer is no longer showing it and the next element loads afresh.
     void ForgetPreview();
 
@@ -75,7 +78,6 @@ private:
     bool ElementSelected();
     void Click(UINT flags, CPoint point);
     int SendCommand(int code);
-    bool FontButtonsActive();
 
     LONG m_key { -1 };
     FileSystemRoot* m_root { nullptr };

@@ -4,11 +4,16 @@
 #include "ScreenExplorer.h"
 
 #include "korrel/app/MainFrame.h"
+#include "korrel/toolbar/ToolbarLayout.h"
+#include "korrel/toolbar/ZyToolBar.h"
 
+#include "platform/ui/Menus.h"
 #include "platform/ui/Windows.h"
 #include "platform/win32/Profile.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 
 namespace {
@@ -43,6 +48,11 @@ constexpr StoredValue kStoredOnALargerScreen[] = {
 
 // Narrower or lower than this, a pane shows too little of what it holds to be of use.
 constexpr int kLeastUsefulLength = 40;
+// The least a pane's share of its splitter keeps when the panes are fitted into a small window.
+constexpr int kLeastFittedLength = 64;
+// The toolbar's Feedback button does what the Help menu's Feedback does.
+constexpr UINT kFeedbackButton = 120;
+constexpr UINT kFeedbackMenuItem = 32859;
 
 struct PaneOfFrame {
     const char* section;
@@ -137,6 +147,53 @@ TEST_P(PaneSizesOnScreen, SizesTheUserSetsHereComeBackAsTheyWent)
     EXPECT_EQ(shown, written);
     ASSERT_TRUE(Close());
     EXPECT_EQ(StoredPaneSizes(), written);
+}
+
+// Every command of the main menu, its pop-ups' included.
+std::set<UINT> MenuCommands(HMENU menu)
+{
+    std::set<UINT> commands;
+    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+        if (HMENU popup = GetSubMenu(menu, i)) {
+            commands.merge(MenuCommands(popup));
+            continue;
+        }
+        commands.insert(GetMenuItemID(menu, i));
+    }
+    return commands;
+}
+
+TEST_P(PaneSizesOnScreen, AStartMaximisedThenRestoredKeepsEveryPaneUsableAndEveryToolbarCommandWithinReach)
+{
+    Store("Main", "state", SW_SHOWMAXIMIZED);
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(m_frame->m_hWnd) != FALSE; })) << "started maximised";
+    m_frame->ShowWindow(SW_RESTORE);
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(m_frame->m_hWnd) == FALSE; }));
+    PumpFor(std::chrono::milliseconds(300));
+
+    const CRect frame = WindowRect(*m_frame);
+    for (const PaneOfFrame& pane : Panes()) {
+        SCOPED_TRACE(pane.section);
+        const CRect rect = WindowRect(*pane.window);
+        // A pane's share of its splitter holds the pane and its border.
+        EXPECT_GE(rect.Width() + 2 * CSplitterWnd::kPaneBorder, kLeastFittedLength);
+        EXPECT_GE(rect.Height() + 2 * CSplitterWnd::kPaneBorder, kLeastFittedLength);
+        EXPECT_TRUE(rect.left >= frame.left && rect.right <= frame.right) << rect.left << " - " << rect.right;
+    }
+
+    // A toolbar button past the window's or the screen's right edge is reached through the menu.
+    const std::set<UINT> menu = MenuCommands(GetMenu(m_frame->m_hWnd));
+    const int screenRight = std::min<int>(frame.right, GetParam().width);
+    for (const korrel::ToolSlot& slot : korrel::kToolSlots) {
+        CButton* button = slot.index >= 0 ? m_frame->ToolBar().Button(slot.index) : nullptr;
+        if (button == nullptr)
+            continue;
+        const CRect rect = WindowRect(*button);
+        const UINT command = slot.commandId == kFeedbackButton ? kFeedbackMenuItem : slot.commandId;
+        EXPECT_TRUE(rect.right <= screenRight || menu.contains(command))
+            << "the button of " << slot.commandId << " at " << rect.left << " - " << rect.right << ", the screen ends at " << screenRight;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PaneSizesOnScreen,

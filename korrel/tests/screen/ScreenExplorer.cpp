@@ -8,6 +8,7 @@
 #include "korrel/panes/folder/FolderListBox.h"
 
 #include "suite/resources/ResourceScript.h"
+#include "suite/score/HelpScore.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
@@ -98,6 +99,11 @@ void ScreenExplorer::SetUp()
     ASSERT_TRUE(suite::AddProgramResources(std::string(KORREL_ART_FOLDER) + "/res", &error)) << error;
     ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
     ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Korrel"));
+    // A user who knows no help topic yet: the temporary program folder has no topics file, and a
+    // help without topics counts as fully known, which earns the congratulation at the start.
+    suite::HelpScore score;
+    score.entries = { { 1, 0 } };
+    ASSERT_TRUE(suite::WriteHelpScore("..\\Common Files\\Korrel.zyscr", score));
     ui::SetUnansweredTimeout(5000);
 }
 

@@ -289,6 +289,8 @@ std::vector<HelpTopic> Topics()
         { 32855, "Undo", "Takes back the last file operation." },
         { 32858, "Reset Score to Zero", "Forgets which help topics you know." },
         { 32859, "Feedback", "Tell us what you think of Korrel." },
+        { 32862, "Overview", "Opens the Korrel overview documents." },
+        { 32863, "Launch QUIB! Zolt", "Closes Korrel and starts QUIB! Zolt, the 3D browser of your files." },
         { 32864, "New File", "Makes a new file in the shown folder." },
         { 40996, "Rename", "Gives the selected item a new name." },
         { 57664, "About Korrel", "Shows Korrel's version." },
@@ -303,7 +305,7 @@ std::vector<HelpTopic> Topics()
             topics.push_back({ offset + id, { offset + id }, c.name, c.text, {} });
         }
     };
-    addMenu(0, { 32822, 32805, 32797, 40996, 32799, 32837, 32844, 57665, 32855, 32853, 32854, 32817, 32818, 32859, 32858, 57664 });
+    addMenu(0, { 32822, 32805, 32797, 40996, 32799, 32837, 32844, 32863, 57665, 32855, 32853, 32854, 32817, 32818, 32859, 32862, 32858, 57664 });
     addMenu(400000, { 32796, 32797, 32798, 32837, 32844, 32864, 32799, 32835, 32840 });
     addMenu(500000, { 32796, 32822, 32797, 32798, 32837, 32844, 32799 });
     addMenu(200000, { 32796, 32797, 32799, 32832, 32831, 32833, 32830 });

@@ -87,10 +87,10 @@ std::vector<Menu> Menus()
                 Popup("&File",
                     { Popup("New", { Item("F&older", 32822), Item("&Virtual Drive", 32805) }), Separator(),
                         Item("&Delete", 32797), Item("Rena&me", 40996), Item("P&roperties", 32799), Separator(),
-                        Item("&Copy", 32837), Item("&Move (cut)", 32844), Separator(), Item("E&xit", 57665) }),
+                        Item("&Copy", 32837), Item("&Move (cut)", 32844), Separator(), Item("&Launch QUIB! Zolt", 32863), Item("E&xit", 57665) }),
                 Popup("&Edit", { Item("&Undo", 32855), Separator(), Item("Empty &Scrapyard", 32853), Item("&Remove Categorization", 32854) }),
                 Popup("&View", { Item("Categorize...", 32817), Item("&Inclusion List...", 32818) }),
-                Popup("&Help", { Item("&FeedBack", 32859), Item("&Reset Score to Zero", 32858), Separator(), Item("&About Korrel...", 57664) }),
+                Popup("&Help", { Item("&FeedBack", 32859), Item("&Overview", 32862), Item("&Reset Score to Zero", 32858), Separator(), Item("&About Korrel...", 57664) }),
             } },
         // The panes' context menus: each one pop-up.
         { 104,
