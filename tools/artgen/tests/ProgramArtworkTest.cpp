@@ -410,7 +410,11 @@ TEST(ProgramArtwork, ExplorerResourceScript)
     std::vector<int> commands;
     for (std::size_t at = menu.find("MENUITEM \""); at != std::string::npos; at = menu.find("MENUITEM \"", at + 1))
         commands.push_back(std::stoi(menu.substr(menu.find("\", ", at) + 2)));
-    EXPECT_EQ(commands, (std::vector<int> { 32822, 32805, 32797, 40996, 32799, 32837, 32844, 57665, 32855, 32853, 32854, 32817, 32818, 32859, 32858, 57664 }));
+    // Launch QUIB! Zolt and Overview also in the menus: on a small screen their toolbar buttons lie
+    // past its edge.
+    EXPECT_EQ(commands,
+        (std::vector<int> { 32822, 32805, 32797, 40996, 32799, 32837, 32844, 32863, 57665, 32855, 32853, 32854, 32817, 32818, 32859,
+            32862, 32858, 57664 }));
     for (char const* line : { "    VK_F2, 32861, VIRTKEY\n", "6 ACCELERATORS\nBEGIN\n    VK_F1, 32848, VIRTKEY\n",
              "    61446, \"Cannot do this because the destination folder is a child of the source folder.\"\n",
              "    32826, \"View Using Windows Style\\nView Style\"\n", "104 MENU", "105 MENU", "113 MENU", "114 MENU" })
