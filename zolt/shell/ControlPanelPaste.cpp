@@ -10,14 +10,23 @@
 #include "zolt/common/CmdMsg.h"
 #include "zolt/common/DebugLog.h"
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/LibraryServices.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
 #include "fslib/operations/FileOperation.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
 
 #include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -51,6 +60,90 @@ CString PastedItemName(const CString& clipPath)
 bool NameTakenOnDisk(const CString& path)
 {
     return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The target reached through links: a folder pasted into a link that leads back inside it.
+bool PasteIntoItselfThroughLinks(const CString& clipPath, const CString& targetPath)
+{
+    CString clip = clipPath;
+    clip.TrimRight('\\');
+    const std::string from = win32::CanonicalHostPath(clip.view(), false);
+    const std::string into = win32::CanonicalHostPath(targetPath.view(), true);
+    return !from.empty() && !into.empty() && win32::HostPathIsInside(into, from);
+}
+
+// The files below a folder, links counted as files and never followed.
+int CountPastedFiles(const CString& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATA found {};
+    HANDLE search = FindFirstFile((folder + "\\*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        const std::string_view name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        const bool folderEntry = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+            && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+        count += folderEntry ? CountPastedFiles(folder + "\\" + found.cFileName) : 1;
+    } while (FindNextFile(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// What the library reported since the last call, when the browser's own host is installed.
+zoltFileProblem TakePasteProblem()
+{
+    auto* host = dynamic_cast<zoltLibraryHost*>(&fslib::Host());
+    return host != nullptr ? host->TakeProblem() : zoltFileProblem::None;
+}
+
+// The reason as the end of a sentence, for the notices below.
+const char* PasteProblemWords(zoltFileProblem problem)
+{
+    switch (problem) {
+    case zoltFileProblem::NoRoom:
+        return "the drive is full.";
+    case zoltFileProblem::NoPermission:
+        return "Quib has no permission.";
+    case zoltFileProblem::Gone:
+        return "it is no longer there.";
+    case zoltFileProblem::Protected:
+        return "the folder is protected.";
+    default:
+        return "something stopped it.";
+    }
+}
+
+using PasteNoticeLines = std::array<std::string, 4>;
+
+// A paste that made nothing: the item's name and why.
+PasteNoticeLines FailedPasteLines(bool move, const CString& name, zoltFileProblem problem)
+{
+    const char* first = move ? "Sorry! Quib couldn't move" : "Sorry! Quib couldn't copy";
+    switch (problem) {
+    case zoltFileProblem::NoRoom:
+        return { first, name.str(), "There is not enough room", "on that drive." };
+    case zoltFileProblem::NoPermission:
+        return { first, name.str(), "Quib has no permission to", "change the files there." };
+    case zoltFileProblem::Gone:
+        return { first, name.str(), "It is no longer there.", "" };
+    case zoltFileProblem::Protected:
+        return { first, name.str(), "A protected folder", "cannot be changed." };
+    default:
+        return { first, name.str(), "Something stopped it.", "Nothing was changed." };
+    }
+}
+
+// A folder of which only some files arrived: how many went, how many did not, and why.
+PasteNoticeLines PartialPasteLines(bool move, const CString& name, int arrived, int left, zoltFileProblem problem)
+{
+    char done[96];
+    std::snprintf(done, sizeof done, "Quib %s %d of %d files of", move ? "moved" : "copied", arrived, arrived + left);
+    char rest[96];
+    std::snprintf(rest, sizeof rest, move ? "%d stayed where they were:" : "%d were not copied:", left);
+    return { done, name.str(), rest, PasteProblemWords(problem) };
 }
 
 }
@@ -115,7 +208,7 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
         DebugLog("\r\nCMDDATA_FILM_DO_PASTECOPY: pasting: %s to %s", clipName.c_str(),
             target->GetDisplayName().c_str());
 
-    if (PasteIntoItself(clipPath, target->GetPath(true))) {
+    if (PasteIntoItself(clipPath, target->GetPath(true)) || PasteIntoItselfThroughLinks(clipPath, target->GetPath(true))) {
         Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_PARENT_IN_CHILD);
         return;
     }
@@ -131,6 +224,11 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
     if (move)
         DebugLog("\r\nCMDDATA_FILM_DO_PASTEMOVE about to move");
 
+    const CString destination = target->GetPath(true) + itemName;
+    const bool folder = (GetFileAttributes(clipPath.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0
+        && GetFileAttributes(clipPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const int filesBefore = folder ? CountPastedFiles(clipPath) : 0;
+    TakePasteProblem();
     int answer = 1;
     BeginFileOperationGroup(1);
     CFileElement* made = move ? target->MoveHere(&answer, clipPath, 0, 0) : target->CopyHere(&answer, clipPath, 0, 0);
@@ -149,8 +247,35 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
         DebugLog("\r\nCMDDATA_FILM_DO_PASTECOPY done");
     }
 
+    zoltFileProblem problem = TakePasteProblem();
+    if (made == nullptr) {
+        // The library reports nothing for an item its tree no longer holds.
+        if (problem == zoltFileProblem::None && !NameTakenOnDisk(clipPath))
+            problem = zoltFileProblem::Gone;
+        if (!folder || !NameTakenOnDisk(destination)) {
+            const PasteNoticeLines lines = FailedPasteLines(move, itemName, problem);
+            Notice(lines[0].c_str(), lines[1].c_str(), lines[2].c_str(), lines[3].c_str());
+            return;
+        }
+        // Part of a folder arrived: the corridor shows what did, and the notice what did not.
+        const int arrived = CountPastedFiles(destination);
+        const int left = move ? CountPastedFiles(clipPath) : std::max(filesBefore - arrived, 0);
+        DebugLog("\r\nPASTE partly done: %d arrived, %d left", arrived, left);
+        const PasteNoticeLines lines = PartialPasteLines(move, itemName, arrived, left, problem);
+        Notice(lines[0].c_str(), lines[1].c_str(), lines[2].c_str(), lines[3].c_str());
+        target = zoltLookupElement(corridor->GetKey());
+        if (target == nullptr)
+            return;
+        target->Refresh();
+        if (root->FindPath(destination, made) != 0)
+            made = nullptr;
+    }
+
     CFileFilter* filter = root->GetFilter();
-    const bool shown = clip->IsDirectory() || (filter != nullptr && filter->Accepts(itemName));
-    if (made != nullptr && shown)
+    const bool shown = clip->IsDirectory() || folder || (filter != nullptr && filter->Accepts(itemName));
+    if (made != nullptr && shown) {
         place->RebuildCorridor(corridor, made->GetKey());
+        // The map lists the corridor's rooms too.
+        RefreshMap(-1);
+    }
 }

@@ -5,6 +5,7 @@
 #include "zolt/common/DebugLog.h"
 
 #include "platform/display/Input.h"
+#include "platform/win32/Errors.h"
 
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kVkEscape = 0x1B;
+constexpr int kMessageBoxNo = 7; // IDNO
 constexpr const char* kFolderCountStatus = "Number of Folders in List : ";
 
 std::string Lower(std::string_view text)
@@ -120,4 +122,38 @@ void zoltLibraryHost::LoggedConfirmProgress::ShowWindow(int)
 std::unique_ptr<CDialogProgressInt::Impl> zoltLibraryHost::NewProgressDialog(UINT)
 {
     return std::make_unique<CProgressDlg>(m_overlays, m_escapeHeld);
+}
+
+int zoltLibraryHost::LibraryMessageBox(const CString& text, UINT, UINT)
+{
+    // Read first: the log below may change it.
+    const DWORD error = GetLastError();
+    DebugLog("\r\nFile operation problem (error %u): %s", unsigned(error), text.c_str());
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+        Report(zoltFileProblem::NoRoom);
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+        Report(zoltFileProblem::NoPermission);
+        break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        Report(zoltFileProblem::Gone);
+        break;
+    default:
+        Report(zoltFileProblem::Other);
+        break;
+    }
+    return kMessageBoxNo;
+}
+
+int zoltLibraryHost::ProtectedFolderDoModal(const CString& folder, int, int)
+{
+    DebugLog("\r\nProtected folder refused: %s", folder.c_str());
+    Report(zoltFileProblem::Protected);
+    return 0;
 }

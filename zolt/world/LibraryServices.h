@@ -11,8 +11,10 @@
 
 #include "suite/host/ProgramLibraryHost.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The progress of one long job (categorising), behind the library's CDialogProgressInt.
 class CProgressDlg : public CDialogProgressInt::Impl {
@@ -41,6 +43,17 @@ private:
     int m_upper = 0;
 };
 
+// Why a file operation went wrong, as the library reported it; the browser names it in its notice.
+// Later values outrank earlier ones when one operation reports several.
+enum class zoltFileProblem {
+    None,
+    Other, // refused, or an error the browser has no words of its own for
+    Gone, // the item is no longer on the disk
+    NoPermission, // the disk or a folder does not let it be changed
+    NoRoom, // the drive is full
+    Protected, // a protected folder was refused
+};
+
 class zoltLibraryHost : public suite::ProgramLibraryHost {
 public:
     // The factory makes each job's overlay (none: no overlay); the escape test defaults to the
@@ -53,8 +66,18 @@ public:
         return fslib::AnswerYes;
     }
     std::unique_ptr<CDialogProgressInt::Impl> NewProgressDialog(UINT captionId) override;
+    // Each report is logged and kept for the browser's own notice; the answer is no, so the item
+    // is given up and the rest of the operation goes on.
+    int LibraryMessageBox(const CString& text, UINT style, UINT helpId) override;
+    // Refused, as by every silent host; kept as a problem too.
+    int ProtectedFolderDoModal(const CString& folder, int caseFlag, int userLevel) override;
+
+    // The gravest problem reported since the last call, and forgets it.
+    zoltFileProblem TakeProblem() { return std::exchange(m_problem, zoltFileProblem::None); }
 
 private:
+    void Report(zoltFileProblem problem) { m_problem = std::max(m_problem, problem); }
+
     class LoggedConfirmProgress : public CDialogConfirmProgressInt {
     public:
         void Increment(const CString& first, const CString& second) override;
@@ -62,6 +85,7 @@ private:
     };
 
     LoggedConfirmProgress m_progress;
+    zoltFileProblem m_problem = zoltFileProblem::None;
     ProgressOverlayFactory m_overlays;
     std::function<bool()> m_escapeHeld;
 };

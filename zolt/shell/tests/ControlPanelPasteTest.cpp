@@ -4,6 +4,7 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/PanelMap.h"
 #include "zolt/shell/testing/FakePlaces.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -11,7 +12,12 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
 
+#include "platform/win32/Files.h"
+
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <iterator>
 
@@ -21,11 +27,29 @@ namespace {
 using zolt::testing::FakeBrowser;
 using zolt::testing::FakeJournal;
 
+// The panel's map: counts how often it is asked to show its element again.
+class PasteMapSpy final : public zoltControl, public zoltPanelMap {
+public:
+    void SetButton(zoltControlPanelButton*) override { }
+    void SetMain(zoltMessageTarget*) override { }
+    void SetShown(bool) override { }
+    bool IsShown() const override { return true; }
+    void Refresh() override { ++refreshes; }
+    int SetElement(LONG, bool) override { return 1; }
+
+    int refreshes = 0;
+};
+
 class PanelPasteTest : public PanelTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(MakePanel());
+        zoltControlPanelChildren children;
+        children.mapControl = [this](zoltMessageTarget&) {
+            m_map = new PasteMapSpy;
+            return m_map;
+        };
+        ASSERT_TRUE(MakePanel({}, std::move(children)));
         for (const char* file : { "Work\\a.txt", "Work\\b.zzz", "Other\\c.txt", "Docs\\Foo\\Sub\\x.txt",
                  "Docs\\Foobar\\y.txt" })
             m_drive.MakeFile(file);
@@ -69,6 +93,7 @@ protected:
     zoltBrowserPlace* m_alive = nullptr;
     FakeBrowser m_browser { m_journal, "browser", &m_alive };
     bool m_inCorridor = true;
+    PasteMapSpy* m_map = nullptr;
 };
 
 TEST_F(PanelPasteTest, RefusalsChangeNothing)
@@ -130,6 +155,103 @@ TEST_F(PanelPasteTest, ANameTakenOnlyOnDiskIsRefusedAndTheFileKept)
     EXPECT_FALSE(std::filesystem::exists(OnDisk("Scrapyard")));
 }
 
+// Every file of the drive with its bytes (the scrapyard's too): equal before and after a paste
+// that changed nothing.
+std::map<std::string, std::string> DriveContents(const std::filesystem::path& drive)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drive)) {
+        if (entry.is_symlink() || !entry.is_regular_file())
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        contents[std::filesystem::relative(entry.path(), drive).string()]
+            = std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    return contents;
+}
+
+TEST_F(PanelPasteTest, APasteThatFailsSaysWhatAndWhyAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        int data;
+        const char* item;
+        std::function<void()> arrange;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] {
+        { "read-only folder", CMDDATA_FILM_DO_PASTECOPY, "C:\\Work\\a.txt",
+            [] { win32::InjectFileFault(win32::FileOperation::Copy, 1, EACCES); },
+            { "Sorry! Quib couldn't copy", "a.txt", "Quib has no permission to", "change the files there." } },
+        { "full drive", CMDDATA_FILM_DO_PASTEMOVE, "C:\\Work\\a.txt",
+            [] { win32::InjectFileFault(win32::FileOperation::Move, 1, ENOSPC); },
+            { "Sorry! Quib couldn't move", "a.txt", "There is not enough room", "on that drive." } },
+        { "cut clip whose file was deleted", CMDDATA_FILM_DO_PASTEMOVE, "C:\\Work\\b.zzz",
+            [this] { std::filesystem::remove(OnDisk("Work/b.zzz")); },
+            { "Sorry! Quib couldn't move", "b.zzz", "It is no longer there.", "" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (zoltDialog* old : Notices())
+            m_panel.controls.Delete(old);
+        ASSERT_NE(m_drive.Find(c.item), nullptr);
+        c.arrange();
+        const auto before = DriveContents(m_temp.Path() / "C");
+        Paste(c.data, c.item, "C:\\Other");
+        win32::ClearFileFaults();
+        const auto notices = Notices();
+        ASSERT_EQ(notices.size(), 1U);
+        for (int line = 0; line < 4; ++line)
+            EXPECT_EQ(notices[0]->Line(line).value_or(""), c.lines[std::size_t(line)]) << line;
+        EXPECT_EQ(DriveContents(m_temp.Path() / "C"), before);
+        EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
+        EXPECT_EQ(m_map->refreshes, 0);
+    }
+}
+
+TEST_F(PanelPasteTest, AFolderMovedOnlyInPartSaysWhatMovedAndWhatStayedAndShowsIt)
+{
+    for (const char* file : { "Work\\Big\\1.txt", "Work\\Big\\2.txt", "Work\\Big\\3.txt", "Work\\Big\\4.txt" })
+        m_drive.MakeFile(file);
+    ASSERT_NE(m_drive.Find("C:\\Work\\Big"), nullptr);
+    // The third file finds the drive full.
+    win32::InjectFileFault(win32::FileOperation::Move, 3, ENOSPC);
+    Paste(CMDDATA_FILM_DO_PASTEMOVE, "C:\\Work\\Big", "C:\\Other");
+    win32::ClearFileFaults();
+
+    const auto notices = Notices();
+    ASSERT_EQ(notices.size(), 1U);
+    const std::vector<std::string> lines { "Quib moved 3 of 4 files of", "Big", "1 stayed where they were:",
+        "the drive is full." };
+    for (int line = 0; line < 4; ++line)
+        EXPECT_EQ(notices[0]->Line(line).value_or(""), lines[std::size_t(line)]) << line;
+    auto count = [](const std::filesystem::path& folder) {
+        return std::distance(std::filesystem::directory_iterator(folder), {});
+    };
+    EXPECT_EQ(count(OnDisk("Other/Big")), 3);
+    EXPECT_EQ(count(OnDisk("Work/Big")), 1);
+    // The corridor shows the folder that arrived, and the map lists it.
+    CFileElement* arrived = m_drive.Find("C:\\Other\\Big");
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_EQ(m_journal.With("browser.RebuildCorridor"),
+        std::vector<std::string> { "browser.RebuildCorridor " + std::to_string(m_browser.corridor.key) + " "
+            + std::to_string(arrived->GetKey()) });
+}
+
+TEST_F(PanelPasteTest, AFolderPastedIntoALinkThatLeadsBackInsideItIsRefused)
+{
+    std::filesystem::create_directory_symlink(OnDisk("Docs/Foo/Sub"), OnDisk("Other/ToSub"));
+    CFileElement* other = m_drive.Find("C:\\Other");
+    ASSERT_NE(other, nullptr);
+    other->Refresh();
+    const auto before = DriveContents(m_temp.Path() / "C");
+    Paste(CMDDATA_FILM_DO_PASTECOPY, "C:\\Docs\\Foo", "C:\\Other\\ToSub");
+    const auto notices = Notices();
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(notices[0]->Kind(), DIALOG_PARENT_IN_CHILD);
+    EXPECT_EQ(DriveContents(m_temp.Path() / "C"), before);
+}
+
 TEST_F(PanelPasteTest, OutsideEveryCorridorOnlyTheNoticeShows)
 {
     m_inCorridor = false;
@@ -154,6 +276,9 @@ TEST_F(PanelPasteTest, ACopyShowsItsNewRoomUnlessItsTypeIsLeftOut)
     EXPECT_EQ(m_journal.With("browser.RebuildCorridor"),
         std::vector<std::string> { "browser.RebuildCorridor " + std::to_string(m_browser.corridor.key) + " "
             + std::to_string(copy->GetKey()) });
+    // The map's list of the corridor's rooms shows the new one too.
+    ASSERT_NE(m_map, nullptr);
+    EXPECT_EQ(m_map->refreshes, 1);
 
     // A type the building leaves out (since the clip was taken) is copied on disk, and no
     // corridor changes.
