@@ -243,6 +243,8 @@ private:
     void OpenFilm(int filmMode, int cameraMode);
     // A notice of the panel's own, closed when it answers.
     void Notice(const char* line1, const char* line2, const char* line3, const char* line4, int kind = 0);
+    // The sorry notice of a program that did not start, naming it.
+    void TellProgramDidNotStart(const CString& program);
 
     zoltControlPanelChildren m_children;
     int m_currentPageId = -1;

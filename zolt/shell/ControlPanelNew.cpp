@@ -250,6 +250,29 @@ void zoltControlPanel::NewRoom(const CString& name)
     show(key);
 }
 
+namespace {
+
+// A document made a moment ago for a program that then could not start: its file (still empty)
+// and both its entries leave the tree and the disk.
+void DiscardEmptyDocument(CVirtualFileElement* entry, const CString& file)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    if (entry == nullptr || file.IsEmpty() || root == nullptr)
+        return;
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+    if (!GetFileAttributesEx(file.c_str(), GetFileExInfoStandard, &data) || data.nFileSizeLow != 0
+        || data.nFileSizeHigh != 0 || !DeleteFile(file.c_str())) {
+        DebugLog("\r\nThe new document %s is kept", file.c_str());
+        return;
+    }
+    CFileElement* physical = nullptr;
+    if (root->FindPath(file, physical) == 0 && physical != nullptr)
+        physical->RemoveAndDelete();
+    entry->RemoveAndDelete();
+}
+
+}
+
 void zoltControlPanel::PersonalItem(int message, const CString& typed)
 {
     CVirtualFileElement* drive = NewItemPersonalDrive();
@@ -267,6 +290,18 @@ void zoltControlPanel::PersonalItem(int message, const CString& typed)
             Notice("", "Sorry! Quib couldn't create", "that room in this corridor!", "");
         return;
     }
+    if (document) {
+        auto* entry = dynamic_cast<CVirtualFileElement*>(zoltLookupElement(key));
+        const CString file = entry != nullptr ? entry->GetTargetPath() : CString();
+        // The path is one argument however it is spelt: the quotes keep its blanks in.
+        if (file.IsEmpty() || !Launch(picture ? "mspaint" : "wordpad", "\"" + file + "\"", false)) {
+            // Nothing can fill the new document: the empty file goes again, and the user is told.
+            DiscardEmptyDocument(entry, file);
+            Notice("Sorry! Quib couldn't start", picture ? "Paint for your new picture." : "WordPad for your document.",
+                "The program cannot start", "on this computer.", DIALOG_SORRY);
+            return;
+        }
+    }
     if (zoltBrowserPlace* place = hooks.Browser()) {
         if (zoltCorridorPlace* corridor = place->GetCurrentCorridor()) {
             place->RebuildCorridor(corridor, key);
@@ -274,11 +309,4 @@ void zoltControlPanel::PersonalItem(int message, const CString& typed)
                 place->MoveUserToElement(key);
         }
     }
-    if (!document)
-        return;
-    auto* entry = dynamic_cast<CVirtualFileElement*>(zoltLookupElement(key));
-    const CString file = entry != nullptr ? entry->GetTargetPath() : CString();
-    // The path is one argument however it is spelt: the quotes keep its blanks in.
-    if (file.IsEmpty() || !Launch(picture ? "mspaint" : "wordpad", "\"" + file + "\"", false))
-        Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
 }

@@ -45,6 +45,15 @@ void CreateHandOverMarker()
         DebugLog("\r\nCould not create %s", suite::kHandOverMarker);
 }
 
+// "Korrel" for "..\\Korrel\\Korrel.exe".
+CString ProgramTitle(const CString& path)
+{
+    const int slash = path.ReverseFind('\\');
+    CString name = slash < 0 ? path : path.Mid(slash + 1);
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
 // The Windows tour of this system's version.
 const char* TourProgram()
 {
@@ -57,6 +66,12 @@ const char* TourProgram()
     return nt || four ? "tour" : "welcome";
 }
 
+}
+
+void zoltControlPanel::TellProgramDidNotStart(const CString& program)
+{
+    DebugLog("\r\nCould not start %s", program.c_str());
+    Notice("Sorry! Quib couldn't start", program.c_str(), "The program cannot start", "on this computer.", DIALOG_SORRY);
 }
 
 bool zoltControlPanel::Launch(const CString& program, const CString& parameters, bool close)
@@ -92,7 +107,7 @@ void zoltControlPanel::WindowsReply(int message, int data, MsgObject sender)
             if (owner != nullptr)
                 owner->MessagePump(CMDMSG_DISPLAY, 3, nullptr);
         } else if (!Launch(message == CMDMSG_DLG_WINTIPS ? TourProgram() : "calc", "", false)) {
-            Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
+            TellProgramDidNotStart(message == CMDMSG_DLG_WINTIPS ? "Wintips." : "Windows Calculator.");
         }
     }
     lcdStrip.Hide();
@@ -135,7 +150,7 @@ void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* butt
 void zoltControlPanel::ProgramReply(int message, int data, MsgObject sender)
 {
     if (data == CMDDATA_YES && !Launch(m_programToLaunch, "", message == CMDMSG_DLG_HANDOVER))
-        Notice(nullptr, nullptr, nullptr, nullptr, DIALOG_SORRY);
+        TellProgramDidNotStart(ProgramTitle(m_programToLaunch) + ".");
     if (auto* dialog = sender.As<zoltControl>())
         dialog->pendingDelete = true;
     Unlight();

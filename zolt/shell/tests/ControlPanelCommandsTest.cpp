@@ -435,6 +435,11 @@ TEST_F(PanelCommandsTest, AFailedLaunchSaysSorry)
     Answer(LastDialog(), CMDMSG_DLG_CALCULATOR, CMDDATA_YES);
     ASSERT_NE(LastDialog(), nullptr);
     EXPECT_EQ(LastDialog()->Kind(), DIALOG_SORRY);
+    // The notice names the program and why.
+    const std::vector<std::string> calculator { "Sorry! Quib couldn't start", "Windows Calculator.",
+        "The program cannot start", "on this computer." };
+    for (int line = 0; line < 4; ++line)
+        EXPECT_EQ(LastDialog()->Line(line).value_or(""), calculator[std::size_t(line)]);
     Answer(LastDialog(), CMDMSG_DLG_MESSAGE, CMDDATA_OK);
 
     Click(9, kCmdFeedback);
@@ -442,6 +447,7 @@ TEST_F(PanelCommandsTest, AFailedLaunchSaysSorry)
     EXPECT_EQ(m_launched.back(), (Launched { "..\\Feedback\\Feedback.exe", "", true }));
     ASSERT_NE(LastDialog(), nullptr);
     EXPECT_EQ(LastDialog()->Kind(), DIALOG_SORRY);
+    EXPECT_EQ(LastDialog()->Line(1).value_or(""), "Feedback.");
 }
 
 TEST_F(PanelCommandsTest, TheHandOverMarkerIsThereAsSoonAsTheExplorerQuestionShows)

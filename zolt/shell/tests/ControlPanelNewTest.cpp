@@ -53,7 +53,7 @@ protected:
         m_panel.hooks.browser = [this] { return m_inCorridor ? &m_browser : nullptr; };
         m_panel.hooks.launch = [this](const CString& program, const CString& parameters, bool) {
             m_launched.push_back({ program.c_str(), parameters.c_str() });
-            return true;
+            return m_launchWorks;
         };
         StandIn(m_work, "C:\\Work\\");
     }
@@ -133,6 +133,7 @@ protected:
     FakeBrowser m_browser { m_journal, "browser", &m_alive };
     bool m_inCorridor = false;
     std::vector<DocumentLaunch> m_launched;
+    bool m_launchWorks = true;
     int m_skillMode = 0;
     std::string m_userName;
 };
@@ -352,6 +353,42 @@ TEST_F(PanelNewTest, BeginnersMakeTheirItemsOnTheirPersonalDrive)
         } else {
             EXPECT_TRUE(m_launched.empty());
         }
+    }
+}
+
+TEST_F(PanelNewTest, ADocumentWhoseProgramCannotStartLeavesNoEmptyFileAndSaysSo)
+{
+    zoltConfig.SetSkillMode(1);
+    CVirtualFileElement* personal = MakePersonalDrive();
+    ASSERT_NE(personal, nullptr);
+    m_launchWorks = false;
+    const struct {
+        int command;
+        int reply;
+        const char* made;
+        const char* program;
+    } cases[] {
+        { kCmdNewPicture, CMDMSG_DLG_NEWBITMAP, "Garden.bmp", "Paint for your new picture." },
+        { kCmdNewDocument, CMDMSG_DLG_NEWWRITE, "Letter.wri", "WordPad for your document." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        CloseDialogs();
+        m_panel.SetCurrentPage(17);
+        m_panel.MessagePump(CMDMSG_PANEL_COMMAND, c.command, m_panel.GetCurrentPage()->FindButton(c.command));
+        zoltDialog* typeIn = LastDialog();
+        ASSERT_NE(typeIn, nullptr);
+        Type(typeIn, std::string(c.made).substr(0, std::string(c.made).find('.')).c_str());
+        m_journal.lines.clear();
+        m_panel.MessagePump(c.reply, CMDDATA_OK, typeIn);
+
+        ASSERT_NE(LastDialog(), nullptr);
+        EXPECT_EQ(LastDialog()->Kind(), DIALOG_SORRY);
+        EXPECT_EQ(LastDialog()->Line(0).value_or(""), "Sorry! Quib couldn't start");
+        EXPECT_EQ(LastDialog()->Line(1).value_or(""), c.program);
+        EXPECT_EQ(Child(personal, c.made), nullptr);
+        EXPECT_FALSE(OnDisk(std::string("QUIB Users/Anna/") + c.made));
+        EXPECT_TRUE(m_journal.lines.empty());
     }
 }
 
