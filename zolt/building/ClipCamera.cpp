@@ -105,6 +105,12 @@ void zoltClipCamera::Open(int newMode)
 
 void zoltClipCamera::Close()
 {
+    // A notice still open goes with the camera: it belongs to the pictures just taken.
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* control = static_cast<zoltControl*>(children.GetNext(pos));
+        if (dynamic_cast<zoltDialog*>(control) != nullptr)
+            control->pendingDelete = true;
+    }
     ready = false;
     targetY = -BodyHeight();
     velocity = -TheResourcer().clipCameraScrollSpeed;
@@ -310,8 +316,11 @@ void zoltClipCamera::Draw(rtzyDirectDrawSurface4* surface, int, int)
     draw(shutter, shutterFrame, kLensX, kLensY, true);
     draw(counter, film != nullptr ? film->GetFreeExposures() - 1 : -1, 232, 132, true);
     draw(lamp, statusFrame, 197, 108, false);
-    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-        static_cast<zoltControl*>(children.GetNext(pos))->Draw(surface, x, y);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* control = static_cast<zoltControl*>(children.GetNext(pos));
+        if (!control->pendingDelete)
+            control->Draw(surface, x, y);
+    }
 }
 
 bool zoltClipCamera::HitTest(int px, int py, int, int)
@@ -324,9 +333,12 @@ bool zoltClipCamera::OnLButtonDown(int pointerMode, int px, int py, int, int)
     // Put away, the camera and a notice left open on it are out of sight and take no click.
     if (!visible)
         return false;
-    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-        if (static_cast<zoltControl*>(children.GetNext(pos))->OnLButtonDown(pointerMode, px, py, x, y))
+    // The topmost first: an open notice, drawn last, takes the click before a button under it.
+    for (POSITION pos = children.GetTailPosition(); pos != nullptr;) {
+        auto* control = static_cast<zoltControl*>(children.GetPrev(pos));
+        if (!control->pendingDelete && control->OnLButtonDown(pointerMode, px, py, x, y))
             return true;
+    }
     const int width = shutter != nullptr ? shutter->GetFrameWidth() : 0;
     const int height = shutter != nullptr ? shutter->GetFrameHeight() : 0;
     if (x + kLensX <= px && px <= x + kLensX + width && y + kLensY <= py && py <= y + kLensY + height && state == 0) {

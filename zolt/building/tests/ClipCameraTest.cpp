@@ -19,6 +19,8 @@
 
 #include "fslib/tree/FileElement.h"
 
+#include <optional>
+
 namespace zolt::test {
 namespace {
 
@@ -187,8 +189,8 @@ TEST_F(ClipCamera, EveryRefusalIsToldByItsNotice)
     EXPECT_EQ(m_film->Archive()->GetCount(), 2);
 }
 
-// A notice left open when the camera is put away goes out of sight with it, so it must not catch
-// the clicks meant for the strip or the view below it.
+// A notice left open when the camera is put away goes with it: it catches no click meant for the
+// strip or the view below, and the camera opens again without it.
 TEST_F(ClipCamera, PutAwayTheCameraAndItsNoticeTakeNoClick)
 {
     Open(0);
@@ -203,7 +205,35 @@ TEST_F(ClipCamera, PutAwayTheCameraAndItsNoticeTakeNoClick)
     ASSERT_FALSE(m_camera.visible);
     EXPECT_FALSE(m_camera.OnLButtonDown(0, x, y, 0, 0));
     Open(0);
-    EXPECT_TRUE(m_camera.OnLButtonDown(0, x, y, 0, 0)) << "shown again, the notice takes its clicks";
+    EXPECT_EQ(Notice(), nullptr);
+    EXPECT_FALSE(m_camera.OnLButtonDown(0, x, y, 0, 0)) << "opened again, no old notice takes clicks";
+}
+
+// An open notice lies over the camera's buttons: a click on it is the notice's, never that of the
+// OFF button below.
+TEST_F(ClipCamera, AClickOnAnOpenNoticeNeverReachesTheButtonBelowIt)
+{
+    Open(0);
+    for (int tick = 0; tick < 100 && m_camera.velocity != 0; ++tick)
+        m_camera.Tick();
+    TakePicture();
+    zoltDialog* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    zoltSpriteButton* off = m_camera.offButton;
+    ASSERT_NE(off, nullptr);
+    // A point of the OFF button that the notice covers.
+    std::optional<POINT> both;
+    for (int py = notice->Y(); py <= notice->Y() + notice->Height() && !both; ++py)
+        for (int px = notice->X(); px <= notice->X() + notice->Width() && !both; ++px)
+            if (off->HitTest(px, py, m_camera.x, m_camera.y))
+                both = POINT { px, py };
+    ASSERT_TRUE(both.has_value()) << "the notice covers part of the OFF button";
+    m_owner.received.clear();
+    EXPECT_TRUE(m_camera.OnLButtonDown(0, both->x, both->y, 0, 0));
+    for (int tick = 0; tick < 20; ++tick)
+        m_camera.Tick();
+    for (const auto& received : m_owner.received)
+        EXPECT_NE(received.message, CMDMSG_CAMERA);
 }
 
 TEST_F(ClipCamera, AFullFilmShowsNoCounterAndRefusesThePicture)
