@@ -25,11 +25,11 @@ constexpr std::array<char const*, 10> kFaceTitles = { "CATEGORY", "FILTER", "ERA
 constexpr std::array<int, 10> kFaceTitleWidths = { 33, 29, 19, 57, 50, 36, 13, 24, 30, 31 };
 
 // Labels under the buttons, by label frame.
-constexpr std::array<char const*, 44> kButtonLabels = { "DARKER", "BRIGHTER", "CALC", "CARPETS", "GO",
+constexpr std::array<char const*, 46> kButtonLabels = { "DARKER", "BRIGHTER", "CALC", "CARPETS", "GO",
     "HALLWAY", "DATE", "DELETE", "DESKTOP", "EXIT", "FIRST BY", "FLIP DN", "FLIP UP", "FPS", "HELP", "FILTER",
     "", "PICTURE", "NAME", "CORRIDOR", "FLOOR", "ROOM", "MAP", "PAGE DN", "PAGE UP", "POSTERS", "PROPS",
     "CORRIDOR", "FLOOR", "ROOM", "RESET", "SCREEN", "COPY", "CUT", "PASTE", "SPIN", "THEN BY", "START",
-    "LESSONS", "TYPE", "UNDO", "", "LEVEL", "WALLS" };
+    "LESSONS", "TYPE", "UNDO", "", "LEVEL", "WALLS", "WINTIPS", "NEW DOC" };
 
 void ButtonWell(Canvas& c, int x, int y)
 {
@@ -240,8 +240,8 @@ Canvas Buttons()
 
 Canvas ButtonLabels()
 {
-    Canvas sheet(kLabelW, kLabelH * 44, kKeyBlack);
-    for (int f = 0; f < 44; ++f) {
+    Canvas sheet(kLabelW, kLabelH * int(kButtonLabels.size()), kKeyBlack);
+    for (int f = 0; f < int(kButtonLabels.size()); ++f) {
         std::string_view const label = kButtonLabels[std::size_t(f)];
         int const w = PixelTextWidth(label);
         PixelText(sheet, (kLabelW - w) / 2, f * kLabelH + 1, label, 0xD8E0E8);
@@ -334,7 +334,7 @@ void MakePanelArt(ArtOutput& out)
     out.Sheet("panel", "Artwork", "labels_menu.bmp", 10, kKeyBlack, Titles(false));
     out.Sheet("panel", "Artwork", "labels_menu_inv.bmp", 10, kKeyBlack, Titles(true));
     out.Sheet("panel", "Artwork", "Buttons.bmp", 18, kKeyBlue, Buttons());
-    out.Sheet("panel", "Artwork", "labels_button.bmp", 44, kKeyBlack, ButtonLabels());
+    out.Sheet("panel", "Artwork", "labels_button.bmp", int(kButtonLabels.size()), kKeyBlack, ButtonLabels());
     out.Sheet("panel", "Artwork", "panpick.bmp", 1, kKeyBlack, Picker());
     out.Sheet("panel", "Artwork", "stack.bmp", 11, 0xFFFFFF, Stack());
     out.Sheet("panel", "Artwork", "softmode.bmp", 1, kKeyBlack, SoftMode());

@@ -37,7 +37,7 @@ std::span<const SpriteSheetName> ArtworkSprites()
         { "Carousel.bmp", 8, kKeyRed },
         { "labels_menu.bmp", 10, kKeyBlack },
         { "Buttons.bmp", 18, kKeyBlue },
-        { "labels_button.bmp", 44, kKeyBlack },
+        { "labels_button.bmp", 46, kKeyBlack },
         { "Hov_0.bmp", 4, kKeyRed },
         { "Hov_1.bmp", 8, kKeyRed },
         { "Hov_2.bmp", 2, kKeyRed },

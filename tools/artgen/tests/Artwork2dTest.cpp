@@ -121,7 +121,7 @@ std::vector<SheetCase> const kSheets = {
     { "Artwork", "Carousel.bmp", 8, kRed },
     { "Artwork", "labels_menu.bmp", 10, kBlack },
     { "Artwork", "Buttons.bmp", 18, kBlue },
-    { "Artwork", "labels_button.bmp", 44, kBlack },
+    { "Artwork", "labels_button.bmp", 46, kBlack },
     { "Artwork", "Hov_0.bmp", 4, kRed },
     { "Artwork", "Hov_1.bmp", 8, kRed },
     { "Artwork", "Hov_2.bmp", 2, kRed },
@@ -417,7 +417,7 @@ TEST_F(ArtgenTest, PicturesHoldWhatIsPlacedOnThem)
     auto const label = Get("Artwork", "labels_button.bmp");
     EXPECT_LE(17 + 36 * 3 + button.width, body.width);
     EXPECT_LE(button.width, 36);
-    EXPECT_LE(7 + 19 * 3 + 12 + label.height / 44, body.height / 2);
+    EXPECT_LE(7 + 19 * 3 + 12 + label.height / 46, body.height / 2);
     EXPECT_GE(Get("Artwork", "labels_menu.bmp").width, 57);
     EXPECT_GE(Get("Artwork", "panpick.bmp").width, 63);
     EXPECT_GE(Get("Artwork", "panpick.bmp").height, 32);

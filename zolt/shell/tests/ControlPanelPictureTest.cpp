@@ -37,7 +37,7 @@ protected:
         static constexpr Sheet kSheets[] { { "lcd_slide.bmp", 8, 0xFF0000 }, { "panel_interior_cover.bmp", 8, 0xFF0000 },
             { "flip-up.bmp", 8, 0xFF0000 }, { "panel_exterior_cover.bmp", 8, 0xFF0000 }, { "Panels.bmp", 2, 0xFF0000 },
             { "Carousel.bmp", 8, 0xFF0000 }, { "labels_menu.bmp", 10, 0 }, { "labels_menu_inv.bmp", 10, 0 },
-            { "Buttons.bmp", 18, 0x0000FF }, { "labels_button.bmp", 44, 0 }, { "panpick.bmp", 1, 0 } };
+            { "Buttons.bmp", 18, 0x0000FF }, { "labels_button.bmp", 46, 0 }, { "panpick.bmp", 1, 0 } };
         for (const Sheet& sheet : kSheets) {
             auto sprite = std::make_unique<rtzySprite>();
             if (!sprite->CreateFromBMP(*m_directDraw, store, sheet.name, sheet.frames, sheet.key, false))

@@ -3,6 +3,10 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/LcdText.h"
 
+#include "zolt/world/ResourceNames.h"
+
+#include <string_view>
+
 #include <algorithm>
 #include <map>
 
@@ -67,6 +71,19 @@ TEST_F(PanelTest, PagesAndButtonsFollowTheLayout)
     EXPECT_EQ(m_panel.Picker()->highlighted, 5);
     EXPECT_EQ(m_panel.x, 10);
     EXPECT_EQ(m_panel.y, 480 - 88 - 10);
+}
+
+// A label frame beyond the label sheet draws nothing: every button's label is one of its frames.
+TEST(PanelTables, EveryButtonLabelIsAFrameOfTheLabelSheet)
+{
+    int frames = 0;
+    for (const zolt::SpriteSheetName& sheet : zolt::ArtworkSprites())
+        if (std::string_view(sheet.name) == "labels_button.bmp")
+            frames = sheet.frames;
+    ASSERT_GT(frames, 0);
+    for (const zolt::panel::PageSpec& page : zolt::panel::Pages())
+        for (const zolt::panel::ButtonSpec& button : zolt::panel::ButtonsOf(page.id))
+            EXPECT_LT(button.labelFrame, frames) << "page " << page.id << ", command " << button.command;
 }
 
 TEST_F(PanelTest, AMissingSheetOrChildFailsCreation)

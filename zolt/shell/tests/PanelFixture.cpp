@@ -56,7 +56,7 @@ bool PanelTest::MakePanel(const std::string& without, zoltControlPanelChildren c
         { "labels_menu.bmp", 58, 9, 10, 0x303030 },
         { "labels_menu_inv.bmp", 58, 9, 10, 0xE0A020 },
         { "Buttons.bmp", 32, 12, 18, 0x909098 },
-        { "labels_button.bmp", 32, 7, 44, 0x202020 },
+        { "labels_button.bmp", 32, 7, 46, 0x202020 },
         { "panpick.bmp", 80, 86, 1, 0x505860 },
     };
     for (const Sheet& sheet : kSheets) {
