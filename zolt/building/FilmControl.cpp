@@ -46,7 +46,8 @@ zoltFilmControl::zoltFilmControl(const CString& archiveName, FileSystemRoot* ele
     : archive(std::make_unique<FileSystemRoot>(kListClipboard, archiveName))
     , tree(elementTree)
 {
-    if (archive->GetLoadState() == FileSystemRoot::LoadState::Damaged)
+    damageUntold = archive->GetLoadState() == FileSystemRoot::LoadState::Damaged;
+    if (damageUntold)
         DebugLog("\r\nzoltFilmControl -- the film archive was damaged and is kept aside: %s",
             archive->GetProblem().c_str());
 }
@@ -206,6 +207,8 @@ void zoltFilmControl::Open(int newMode)
         clip->Show();
     shown = true;
     drawn = true;
+    if (damageUntold)
+        TellDamagedArchive();
     Invalidate();
 }
 
@@ -345,6 +348,21 @@ void zoltFilmControl::AskAboutMissingFile()
     auto* made = new zoltDialog;
     made->Create(this, CMDMSG_DLG_NOTICE, DIALOG_YESNO, -1, -1, "The file this clip refers to", "could not be found.",
         "Take the clip off the film?");
+    children.AddTail(made);
+    dialog = made;
+    inDialog = true;
+}
+
+void zoltFilmControl::TellDamagedArchive()
+{
+    damageUntold = false;
+    // The file's own name: where it lies is the suite's business.
+    const CString path = archive->GetDatabasePath();
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    const CString bad = path.Mid(slash + 1) + ".bad";
+    auto* made = new zoltDialog;
+    made->Create(this, CMDMSG_DLG_NOTICE, DIALOG_GENERIC, -1, -1, "Quib's film was damaged, so", "its clips are gone.",
+        "It is kept aside as", bad.c_str());
     children.AddTail(made);
     dialog = made;
     inDialog = true;

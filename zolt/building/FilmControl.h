@@ -110,6 +110,8 @@ public:
     zoltClip* aimedClip = nullptr;
     // The clip whose file could not be found, while the user is asked whether it goes.
     zoltClip* missingClip = nullptr;
+    // The archive was damaged and set aside, and the user has not been told yet.
+    bool damageUntold = false;
     int x = 0;
     int y = 0;
     int targetX = 0;
@@ -131,6 +133,8 @@ private:
     // Opens a protected-folder dialog (kind 7 or 8 by the skill mode).
     void AskProtected();
     void AskAboutMissingFile();
+    // Tells that the clips of a damaged archive are gone (once, when the strip first opens).
+    void TellDamagedArchive();
     void AbandonPaste();
     void DeselectOthers(zoltClip* chosen);
     void RemoveClip(zoltClip* clip);

@@ -195,6 +195,16 @@ TEST_F(FilmStrip, ADamagedArchiveIsSetAsideAndAnEmptyStripStarts)
         EXPECT_TRUE(film->CopyClips().empty());
         EXPECT_TRUE(film->CutClips().empty());
         OpenFully(*film, zoltFilmControl::kModeCopy);
+        // The first opening says where the damaged film went; OK closes it for good.
+        ASSERT_NE(film->dialog, nullptr);
+        EXPECT_EQ(film->dialog->Line(1).value_or(""), "its clips are gone.");
+        EXPECT_EQ(film->dialog->Line(3).value_or(""), "FilmClips.zydb.bad");
+        film->MessagePump(CMDMSG_DLG_NOTICE, CMDDATA_OK, MsgObject(film->dialog));
+        film->Tick();
+        EXPECT_FALSE(film->inDialog);
+        film->Close();
+        OpenFully(*film, zoltFilmControl::kModeCopy);
+        EXPECT_FALSE(film->inDialog);
         EXPECT_TRUE(film->AddToFilm(a));
     }
     auto bad = ArchiveFile();
