@@ -239,6 +239,22 @@ void zoltApp::ReportDatabaseState()
     }
 }
 
+void zoltApp::ReportUnsavedDatabases()
+{
+    if (!m_libraryHost)
+        return;
+    const std::vector<std::string> problems = m_libraryHost->TakeDatabaseProblems();
+    if (problems.empty())
+        return;
+    // The user's own files are as they were; only what the browser remembers of them is lost.
+    std::string text = "Zolt couldn't save what it knows of your drives:\n";
+    for (const std::string& problem : problems)
+        text += "\n" + problem;
+    text += "\n\nYour own files are as they were. Check that the folder can be written to; the building is "
+            "made again from your drives at the next start.";
+    MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
+}
+
 BOOL zoltApp::OnIdle(LONG)
 {
     return m_mainWindow ? m_mainWindow->Tick() : 0;
@@ -252,6 +268,7 @@ int zoltApp::ExitInstance()
         zoltConfig.Save();
     // The database is written whole before the explorer may take over: the marker goes last.
     TheDatabaseManager().Close();
+    ReportUnsavedDatabases();
     DebugLog("\r\n\r\n----> Quib exited okay!");
     DebugLog("\r\n%s **DEBUG LOG** Ended at: %s\r\n", kProductLine, Now().c_str());
     suite::RemoveCrashMarker();

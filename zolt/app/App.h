@@ -66,6 +66,8 @@ private:
     [[noreturn]] void StartSettingsProgram();
     void OfferCrashReset();
     void ReportDatabaseState();
+    // Tells the user, at the end, of every database that could not be saved.
+    void ReportUnsavedDatabases();
 
     Services m_services;
     // The file-system library's services, installed for as long as the application lives.

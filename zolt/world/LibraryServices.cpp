@@ -151,6 +151,12 @@ int zoltLibraryHost::LibraryMessageBox(const CString& text, UINT, UINT)
     return kMessageBoxNo;
 }
 
+void zoltLibraryHost::DatabaseProblem(const CString& text)
+{
+    DebugLog("\r\nDatabase problem: %s", text.c_str());
+    m_databaseProblems.push_back(text.str());
+}
+
 int zoltLibraryHost::ProtectedFolderDoModal(const CString& folder, int, int)
 {
     DebugLog("\r\nProtected folder refused: %s", folder.c_str());

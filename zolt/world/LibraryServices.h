@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 // The progress of one long job (categorising), behind the library's CDialogProgressInt.
 class CProgressDlg : public CDialogProgressInt::Impl {
@@ -72,6 +74,11 @@ public:
     // Refused, as by every silent host; kept as a problem too.
     int ProtectedFolderDoModal(const CString& folder, int caseFlag, int userLevel) override;
 
+    // A database that could not be read or saved: logged and kept, to be told when the program can.
+    void DatabaseProblem(const CString& text) override;
+    // The database problems reported since the last call, oldest first, and forgets them.
+    std::vector<std::string> TakeDatabaseProblems() { return std::exchange(m_databaseProblems, {}); }
+
     // The gravest problem reported since the last call, and forgets it.
     zoltFileProblem TakeProblem() { return std::exchange(m_problem, zoltFileProblem::None); }
 
@@ -86,6 +93,7 @@ private:
 
     LoggedConfirmProgress m_progress;
     zoltFileProblem m_problem = zoltFileProblem::None;
+    std::vector<std::string> m_databaseProblems;
     ProgressOverlayFactory m_overlays;
     std::function<bool()> m_escapeHeld;
 };

@@ -271,6 +271,24 @@ TEST_F(StartupTest, ADamagedDatabaseIsKeptAsideWithANoticeAndTheWorldStartsAnew)
     EXPECT_NE(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), "this is no database at all");
 }
 
+TEST_F(StartupTest, ADatabaseThatCannotBeSavedAtTheEndIsTold)
+{
+    ui::ScriptedAnswers answers { IDOK };
+    zoltApp app(Recording());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(Boxes(answers).empty());
+    // Its place is taken by a folder: the database cannot be written there.
+    const std::string database = Common() + "/FileSystem.zydb";
+    std::remove(database.c_str());
+    ASSERT_EQ(mkdir(database.c_str(), 0700), 0);
+    app.ExitInstance();
+    const auto boxes = Boxes(answers);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("couldn't save"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("FileSystem.zydb"), std::string::npos) << boxes[0].text;
+    rmdir(database.c_str());
+}
+
 TEST_F(StartupTest, EachStartUpCodeShowsItsBoxAndEndsCleanly)
 {
     // Two texts written out in full; the others checked for their number and closing paragraph.
