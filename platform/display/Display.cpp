@@ -93,6 +93,7 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
         fullScreen = false;
     if (!m_backend->SetMode(mode, fullScreen))
         return false;
+    m_steppedDown.reset();
     m_faceWindow = 0;
     // Windows of their own go into the full-screen picture while it is up; in a window, only the
     // owner's goes, as the mode's window shows it.
@@ -138,6 +139,7 @@ void Display::RestoreMode()
     m_modeSet = false;
     m_fullScreen = false;
     m_screenOwner = 0;
+    m_steppedDown.reset();
     m_baseFrame.clear();
 }
 
@@ -205,8 +207,26 @@ void Display::PlaceWindow(int id, const RECT& rect)
     for (auto& [wid, picture] : m_windows)
         if (wid == id)
             picture.rect = rect;
-    if (!FullScreen())
-        m_backend->PlaceWindow(id, OnDesktop(rect));
+    if (FullScreen())
+        return;
+    // The owner that stepped down to the desktop placed again (restored, maximised): the full
+    // screen comes back for it.
+    if (m_steppedDown && KeyOf(id) == m_steppedDown->owner) {
+        const SteppedDown up = *m_steppedDown;
+        m_steppedDown.reset();
+        SetScreenOwner(up.owner);
+        SetMode(up.mode, true);
+        return;
+    }
+    m_backend->PlaceWindow(id, OnDesktop(rect));
+}
+
+DWORD Display::KeyOf(int id) const
+{
+    for (const auto& [wid, picture] : m_windows)
+        if (wid == id)
+            return picture.key;
+    return 0;
 }
 
 void Display::RaiseWindow(int id)
@@ -257,6 +277,16 @@ void Display::DescribeWindow(int id, int owner, bool sizable)
 
 void Display::MinimiseWindow(int id, SIZE icon)
 {
+    // The full screen's owner minimised (switching to the desktop): the full screen steps down, so
+    // the desktop and the program's other windows show on their own, and the owner's window is
+    // minimised there. Placing it again steps back up.
+    if (FullScreen() && m_screenOwner != 0 && KeyOf(id) == m_screenOwner) {
+        const SteppedDown down { m_mode, m_screenOwner };
+        RestoreMode();
+        m_steppedDown = down;
+        m_backend->MinimiseWindow(id, icon);
+        return;
+    }
     if (!FullScreen())
         m_backend->MinimiseWindow(id, icon);
 }

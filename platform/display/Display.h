@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,8 @@ private:
     void ComposeAndShow();
     bool InModeWindow() const { return m_modeSet && !m_fullScreen; }
     bool IsOwner(const WindowPicture& picture) const { return picture.key != 0 && picture.key == m_screenOwner; }
+    // The key the window of that id was opened with (0 none).
+    DWORD KeyOf(int id) const;
     // A window's place on the desktop: the mode window's corner is the screen's while it is up.
     RECT OnDesktop(const RECT& rect) const;
     void ShowOwn(int id, const WindowPicture& picture);
@@ -133,6 +136,13 @@ private:
     bool m_modeSet { false };
     bool m_fullScreen { false };
     DWORD m_screenOwner { 0 };
+    // The full screen its owner stepped down from to the desktop (minimised), set again when the
+    // owner's window is placed again.
+    struct SteppedDown {
+        Mode mode;
+        DWORD owner = 0;
+    };
+    std::optional<SteppedDown> m_steppedDown;
     // The owner's window that a restored mode's window still stands for; closing it takes that
     // window off the desktop.
     int m_faceWindow { 0 };

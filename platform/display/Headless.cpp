@@ -50,6 +50,18 @@ void HeadlessBackend::RaiseWindow(int id)
 {
     std::erase(m_stacking, id);
     m_stacking.push_back(id);
+    std::erase(m_minimised, id);
+}
+
+void HeadlessBackend::RestoreWindow(int id)
+{
+    std::erase(m_minimised, id);
+}
+
+void HeadlessBackend::MinimiseWindow(int id, SIZE)
+{
+    if (std::find(m_minimised.begin(), m_minimised.end(), id) == m_minimised.end())
+        m_minimised.push_back(id);
 }
 
 void HeadlessBackend::CloseWindow(int id)

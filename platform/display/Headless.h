@@ -29,6 +29,8 @@ public:
     bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how) override;
     void CloseWindow(int id) override;
     void RaiseWindow(int id) override;
+    void MinimiseWindow(int id, SIZE icon) override;
+    void RestoreWindow(int id) override;
     void FocusWindow(int id) override;
     void HideModeWindow() override { m_modeWindowShown = false; }
     // A clipboard of its own, as a desktop's would be.
@@ -55,6 +57,8 @@ public:
     bool HasPendingEvents() const { return !m_script.empty(); }
 
     bool fullScreen() const { return m_fullScreen; }
+    // The windows minimised and not restored or raised since.
+    const std::vector<int>& minimised() const { return m_minimised; }
     // The mode's window is on the desktop (from the first mode until it is hidden).
     bool modeWindowShown() const { return m_modeWindowShown; }
     bool pointerVisible() const { return m_pointerVisible; }
@@ -84,6 +88,7 @@ private:
     UINT m_buttons { 0 };
     std::optional<int> m_focused;
     std::vector<int> m_stacking;
+    std::vector<int> m_minimised;
     bool m_focusLeaving { false };
     std::string m_clipboard;
 };

@@ -146,6 +146,37 @@ TEST_F(DisplayTest, RaisingAWindowRestacksItOnTheDesktop)
     screen().RestoreMode();
 }
 
+// Minimising the full screen's owner (switching to the desktop) steps the full screen down: the
+// program's other windows show on the desktop, the owner's is minimised there. Placing the owner
+// again (Back to Quib maximises it) brings the full screen back; another window changes nothing.
+TEST_F(DisplayTest, TheFullScreenStepsDownToTheDesktopWithItsOwnerAndComesBack)
+{
+    const DWORD ownerKey = 7;
+    const int owner = screen().OpenWindow({ 0, 0, 100, 100 }, "browser", ownerKey);
+    const int box = screen().OpenWindow({ 10, 10, 50, 50 }, "Back to Quib");
+    screen().SetScreenOwner(ownerKey);
+    ASSERT_TRUE(screen().SetMode({ 640, 480, 16 }, true));
+    screen().MinimiseWindow(box, SIZE { 160, 20 });
+    EXPECT_TRUE(script->minimised().empty());
+    EXPECT_TRUE(screen().FullScreen());
+
+    screen().MinimiseWindow(owner, SIZE { 160, 20 });
+    EXPECT_FALSE(screen().FullScreen());
+    EXPECT_FALSE(script->fullScreen());
+    EXPECT_EQ(script->minimised(), (std::vector<int> { owner }));
+    EXPECT_NE(std::find(script->stacking().begin(), script->stacking().end(), box), script->stacking().end())
+        << "the other window shows on the desktop";
+
+    screen().PlaceWindow(box, { 20, 20, 60, 60 });
+    EXPECT_FALSE(screen().FullScreen());
+    screen().PlaceWindow(owner, { 0, 0, 1024, 768 });
+    EXPECT_TRUE(screen().FullScreen());
+    EXPECT_TRUE(script->fullScreen());
+    EXPECT_EQ(script->mode().width, 640);
+    EXPECT_EQ(screen().ScreenOwner(), ownerKey);
+    screen().RestoreMode();
+}
+
 TEST_F(DisplayTest, PresentedFramesConvertAndSaveAsPng)
 {
     std::vector<std::uint16_t> pixels { 0xF800, 0x07E0, 0x001F, 0xFFFF };
