@@ -609,6 +609,10 @@ std::optional<Event> Display::NextEvent()
     if (!next)
         return next;
     Event& e = *next;
+    // While the full screen is up the windows of their own are off the desktop: a minimise or a
+    // restore of one still queued (asked for before the full screen came back) is stale.
+    if ((e.type == EventType::Minimise || e.type == EventType::Restore) && e.window != 0 && FullScreen())
+        return NextEvent();
     if (e.type == EventType::Placed)
         Replaced(e);
     if (e.type == EventType::MouseMove || e.type == EventType::ButtonDown || e.type == EventType::ButtonUp

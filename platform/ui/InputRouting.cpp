@@ -303,8 +303,11 @@ void Route(const display::Event& e)
             const DWORD owner = display::Get().ScreenOwner();
             w = owner != 0 ? Find(win32::WindowFromId(owner)) : nullptr;
         }
-        if (w)
-            Post(w, WM_SYSCOMMAND, e.type == display::EventType::Minimise ? SC_MINIMIZE : SC_RESTORE, 0, e, {});
+        // A window already as the desktop reports it (the program minimised it itself) needs no
+        // command: arriving late, one would undo what the program did since.
+        const bool minimise = e.type == display::EventType::Minimise;
+        if (w && w->Iconic() != minimise)
+            Post(w, WM_SYSCOMMAND, minimise ? SC_MINIMIZE : SC_RESTORE, 0, e, {});
         break;
     }
     case display::EventType::Close: {

@@ -562,7 +562,8 @@ BOOL ShowWindow(HWND window, int command)
             w->restoreRect = w->rect;
         w->style |= WS_MINIMIZE;
         resized = true;
-    } else if (maximise && !(w->style & WS_MAXIMIZE)) {
+    } else if (maximise && (w->Iconic() || !(w->style & WS_MAXIMIZE))) {
+        // A minimised window that was maximised comes back maximised.
         if (!w->Iconic())
             w->restoreRect = w->rect;
         w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;

@@ -174,6 +174,17 @@ TEST_F(DisplayTest, TheFullScreenStepsDownToTheDesktopWithItsOwnerAndComesBack)
     EXPECT_TRUE(script->fullScreen());
     EXPECT_EQ(script->mode().width, 640);
     EXPECT_EQ(screen().ScreenOwner(), ownerKey);
+    // The owner's own window, minimised on the desktop a moment before, reports it only now: the
+    // full screen stays, and the program is not told.
+    display::Event late;
+    late.type = display::EventType::Minimise;
+    late.window = owner;
+    script->Push(late);
+    script->Key('A');
+    const std::optional<display::Event> next = screen().NextEvent();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->type, display::EventType::KeyDown);
+    EXPECT_TRUE(screen().FullScreen());
     screen().RestoreMode();
 }
 

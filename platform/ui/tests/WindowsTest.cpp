@@ -172,6 +172,15 @@ TEST_F(WindowsTest, ShowingMinimisingAndRestoringKeepTheRectangleAndTellTheWindo
     GetWindowRect(GetDesktopWindow(), &desk);
     EXPECT_EQ(r.right - r.left, desk.right);
     EXPECT_EQ(desk.right, 1024); // the headless display's desktop
+
+    // Minimised while maximised, maximising brings it back (as a program does after a program it
+    // started, or after the desktop).
+    ShowWindow(w, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(w));
+    PostMessageA(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump();
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_TRUE(IsZoomed(w));
 }
 
 // Closing a focused dialog must hand the screen's focus back to its owner, else a desktop without
