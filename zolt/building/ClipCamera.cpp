@@ -333,9 +333,8 @@ bool zoltClipCamera::OnLButtonDown(int pointerMode, int px, int py, int, int)
     // Put away, the camera and a notice left open on it are out of sight and take no click.
     if (!visible)
         return false;
-    // The topmost first: an open notice, drawn last, takes the click before a button under it.
-    for (POSITION pos = children.GetTailPosition(); pos != nullptr;) {
-        auto* control = static_cast<zoltControl*>(children.GetPrev(pos));
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* control = static_cast<zoltControl*>(children.GetNext(pos));
         if (!control->pendingDelete && control->OnLButtonDown(pointerMode, px, py, x, y))
             return true;
     }

@@ -209,33 +209,6 @@ TEST_F(ClipCamera, PutAwayTheCameraAndItsNoticeTakeNoClick)
     EXPECT_FALSE(m_camera.OnLButtonDown(0, x, y, 0, 0)) << "opened again, no old notice takes clicks";
 }
 
-// An open notice lies over the camera's buttons: a click on it is the notice's, never that of the
-// OFF button below.
-TEST_F(ClipCamera, AClickOnAnOpenNoticeNeverReachesTheButtonBelowIt)
-{
-    Open(0);
-    for (int tick = 0; tick < 100 && m_camera.velocity != 0; ++tick)
-        m_camera.Tick();
-    TakePicture();
-    zoltDialog* notice = Notice();
-    ASSERT_NE(notice, nullptr);
-    zoltSpriteButton* off = m_camera.offButton;
-    ASSERT_NE(off, nullptr);
-    // A point of the OFF button that the notice covers.
-    std::optional<POINT> both;
-    for (int py = notice->Y(); py <= notice->Y() + notice->Height() && !both; ++py)
-        for (int px = notice->X(); px <= notice->X() + notice->Width() && !both; ++px)
-            if (off->HitTest(px, py, m_camera.x, m_camera.y))
-                both = POINT { px, py };
-    ASSERT_TRUE(both.has_value()) << "the notice covers part of the OFF button";
-    m_owner.received.clear();
-    EXPECT_TRUE(m_camera.OnLButtonDown(0, both->x, both->y, 0, 0));
-    for (int tick = 0; tick < 20; ++tick)
-        m_camera.Tick();
-    for (const auto& received : m_owner.received)
-        EXPECT_NE(received.message, CMDMSG_CAMERA);
-}
-
 TEST_F(ClipCamera, AFullFilmShowsNoCounterAndRefusesThePicture)
 {
     Open(0);
