@@ -130,7 +130,9 @@ TEST(IdleWait, AWaitingProgramSleepsYetInputPostsTimersAndTheHostReachItAtOnce)
         EXPECT_EQ(program.Wait(std::chrono::seconds(5)), 0);
         long long ticks = 0, lived = 0;
         std::istringstream(ReadText(folder / "closed")) >> ticks >> lived;
-        EXPECT_GE(ticks, lived / 100 / 2) << "timer messages in " << lived << " ms";
+        // A quarter of the period's count: a loaded machine delays wake-ups (28 of 59 were seen
+        // with eight builds running), while a timer that stopped gives next to none.
+        EXPECT_GE(ticks, lived / 100 / 4) << "timer messages in " << lived << " ms";
     }
 }
 
