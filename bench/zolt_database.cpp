@@ -220,18 +220,7 @@ struct MillionHome {
     std::size_t FillDatabase() const
     {
         staged.SetEnvironment();
-        win32::ResetDriveTable();
-        ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
-        FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
-        if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
-            return 0;
-        root.SetUserLevel(0);
-        for (POSITION pos = root.GetHeadPosition(); pos;) {
-            CFileElement* drive = root.GetNext(pos);
-            if (drive->GetNameRef() == "D:\\")
-                bench::ReadEveryFolder(drive, bench::ReadAgain::Yes);
-        }
-        return root.GetRegisteredCount();
+        return bench::ReadHomeIntoDatabase(suite::kFileSystemDatabase.base);
     }
 };
 

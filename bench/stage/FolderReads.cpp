@@ -1,8 +1,12 @@
 #include "bench/stage/FolderReads.h"
 
 #include "fslib/PlatformTypes.h"
+#include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
+
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
 
 #include <vector>
 
@@ -28,6 +32,22 @@ std::size_t ReadEveryFolder(CFileElement* drive, ReadAgain again)
         }
     }
     return met;
+}
+
+std::size_t ReadHomeIntoDatabase(const char* databaseName)
+{
+    win32::ResetDriveTable();
+    ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
+    FileSystemRoot root(kListDrives, databaseName);
+    if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
+        return 0;
+    root.SetUserLevel(0);
+    for (POSITION pos = root.GetHeadPosition(); pos;) {
+        CFileElement* drive = root.GetNext(pos);
+        if (drive->GetNameRef() == "D:\\")
+            ReadEveryFolder(drive, ReadAgain::Yes);
+    }
+    return root.GetRegisteredCount();
 }
 
 } // namespace bench

@@ -16,4 +16,9 @@ enum class ReadAgain { No,
 // is read anew, so what an earlier read left out (at another user level) shows.
 std::size_t ReadEveryFolder(CFileElement* drive, ReadAgain again = ReadAgain::No);
 
+// Every folder of drive D: read into the named database at the level that shows hidden entries too
+// (the dot-folders), and saved as the tree goes: the elements the tree holds, 0 when it does not
+// load. The staged suite's environment must be set first.
+std::size_t ReadHomeIntoDatabase(const char* databaseName);
+
 } // namespace bench
