@@ -16,6 +16,8 @@ namespace win32::test {
 
 namespace {
 
+constexpr const char* kNoDataRoot = "/dev/null";
+
 int RemoveEntry(const char* path, const struct stat* info, int flag, FTW*)
 {
     if (flag == FTW_DP || flag == FTW_D)
@@ -67,6 +69,10 @@ TempDrive::TempDrive()
 
 TempDrive::~TempDrive()
 {
+    // What runs after the fixture (a program's statics at exit) finds the drive table again from the
+    // data root: pointed beneath a device, it can neither make this folder again nor reach the data
+    // root the process started with.
+    setenv("XDG_DATA_HOME", kNoDataRoot, 1);
     if (chdir(m_oldCwd.c_str()) != 0) {
     }
     ResetDriveTable();

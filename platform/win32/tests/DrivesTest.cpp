@@ -2,6 +2,7 @@
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -113,6 +114,21 @@ TEST(Drives, TheHomeDriveComesFromTheAccountWhenHomeIsUnset)
     }
     if (saved)
         setenv("HOME", home.c_str(), 1);
+}
+
+// A write after the fixture is gone (a benchmark's statics saving at exit) fails: it leaves no
+// temporary folder behind and does not reach the data root the process had before.
+TEST(Drives, NoWriteOutlivesTheTemporaryDrive)
+{
+    TempDrive own; // stands for the user's own data root
+    std::string base;
+    {
+        TempDrive drive;
+        base = drive.Base();
+    }
+    EXPECT_FALSE(ReplaceFileContents("C:\\Windows\\late.txt", "x", 1));
+    EXPECT_FALSE(TempDrive::HostExists(base));
+    EXPECT_FALSE(TempDrive::HostExists(own.Base() + "/data/tarvik"));
 }
 
 }
