@@ -4,6 +4,7 @@
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Threads.h"
+#include "platform/win32/testing/TempDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ TEST(LauncherTest, OnlyADocumentWhoseOpenerEndedWithAFailureFoundNoViewer)
         { "a document whose opener still runs", true, "sleep 30", false, suite::LaunchOutcome::Started },
         { "a document without a process", true, nullptr, false, suite::LaunchOutcome::Started },
     };
+    // The processes start in the current folder, which needs a drive table.
+    win32::test::TempDrive drive;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         suite::LaunchTarget target;
