@@ -165,23 +165,29 @@ void Learn(BandPlan& plan, std::span<const Rect> bands, std::span<const float> s
     plan.bands = std::move(cut);
 }
 
-void Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Batch> batches, std::span<const State> states,
-    bool dither, BandPlan* plan)
+double Draw(const RenderTarget& target, const Rect& clipIn, std::span<const Batch> batches,
+    std::span<const State> states, bool dither, BandPlan* plan, int threads)
 {
     Rect clip { std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(target.width, clipIn.x1),
         std::min(target.height, clipIn.y1) };
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1 || !target.color)
-        return;
-    const std::vector<Rect> bands = plan ? PlanBands(*plan, clip, RenderThreads()) : Bands(clip, RenderThreads());
+        return 0;
+    if (threads <= 0)
+        threads = RenderThreads();
+    const std::vector<Rect> bands = plan ? PlanBands(*plan, clip, threads) : Bands(clip, threads);
     std::vector<float> seconds(bands.size());
-    ParallelFor(static_cast<int>(bands.size()), [&](int i) {
-        const auto band = static_cast<std::size_t>(i);
-        const auto start = std::chrono::steady_clock::now();
-        DrawBand(target, bands[band], batches, states, dither);
-        seconds[band] = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-    });
+    const double all = ParallelFor(
+        static_cast<int>(bands.size()),
+        [&](int i) {
+            const auto band = static_cast<std::size_t>(i);
+            const auto start = std::chrono::steady_clock::now();
+            DrawBand(target, bands[band], batches, states, dither);
+            seconds[band] = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+        },
+        threads);
     if (plan)
         Learn(*plan, bands, seconds, kMinBandHeight);
+    return all;
 }
 
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,

@@ -87,9 +87,10 @@ struct BandPlan {
 // Draws the batches' triangles in order; pixels outside clip are never touched. The rows are split
 // into bands (the plan's, when given) drawn on the render threads (RenderThreads.h); each band
 // draws every triangle that reaches it, in order, and every pixel's value depends only on the
-// triangle and the pixel, so the picture is the same whatever the split.
-void Draw(const RenderTarget& target, const Rect& clip, std::span<const Batch> batches, std::span<const State> states,
-    bool dither, BandPlan* plan = nullptr);
+// triangle and the pixel, so the picture is the same whatever the split. Drawn on `threads` threads
+// (0: RenderThreads()); returns the seconds the bands took, added up.
+double Draw(const RenderTarget& target, const Rect& clip, std::span<const Batch> batches,
+    std::span<const State> states, bool dither, BandPlan* plan = nullptr, int threads = 0);
 // The same for one run of triangles.
 void Draw(const RenderTarget& target, const Rect& clip, std::span<const Triangle> triangles,
     std::span<const State> states, bool dither, BandPlan* plan = nullptr);

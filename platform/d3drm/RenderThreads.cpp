@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
@@ -25,15 +26,16 @@ int Cores()
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-int DefaultThreads()
+// The count the environment sets; 0 when it sets none.
+int ThreadsFromEnvironment()
 {
-    if (const char* env = std::getenv("TARVIK_RENDER_THREADS")) {
-        int n = std::atoi(env);
-        if (n > 0)
-            return n;
-    }
-    return Cores();
+    if (const char* env = std::getenv("TARVIK_RENDER_THREADS"))
+        return std::max(0, std::atoi(env));
+    return 0;
 }
+
+// A frame's work each thread may have before the next frame takes another one.
+constexpr double kFrameSecondsPerThread = 0.002;
 
 std::atomic<int> g_setting { 0 };
 
@@ -50,7 +52,9 @@ std::atomic<int> g_setting { 0 };
 //
 // A frame runs several jobs a few microseconds apart (clear, transform, bands), and waking a
 // sleeping thread costs tens of microseconds, more on a busy or virtual machine: workers therefore
-// spin for a while after a job before they sleep.
+// spin for a while after a job before they sleep, unless the caller has said that the frame is
+// done (the next frame is milliseconds away, and every thread spinning until then would cost a
+// core's worth of waiting for each frame).
 class Pool {
 public:
     ~Pool()
@@ -64,13 +68,14 @@ public:
             t.join();
     }
 
-    void Run(int count, int threads, const std::function<void(int)>& task)
+    double Run(int count, int threads, const std::function<void(int)>& task)
     {
         std::unique_lock busy(m_runMutex, std::try_to_lock);
         if (!busy.owns_lock() || threads <= 1 || count <= 1) {
+            const auto start = Clock::now();
             for (int i = 0; i < count; ++i)
                 task(i);
-            return;
+            return std::chrono::duration<double>(Clock::now() - start).count();
         }
         const int takers = std::min({ threads, count, kMaxTakers });
         while (static_cast<int>(m_workers.size()) < takers - 1) {
@@ -86,6 +91,7 @@ public:
         m_task.store(&task);
         m_takers.store(takers);
         m_finished.store(0);
+        m_busyNanoseconds.store(0);
         const std::uint64_t generation = last + 2;
         for (int r = 0; r < takers; ++r) {
             m_shares[r].end.store(static_cast<int>(static_cast<std::int64_t>(count) * (r + 1) / takers));
@@ -101,9 +107,19 @@ public:
         // the tasks still running on workers are about as long as the ones just drawn here
         for (int spins = 0; m_finished.load() < count; ++spins)
             Pause(spins);
+        return static_cast<double>(m_busyNanoseconds.load()) * 1e-9;
+    }
+
+    void Rest()
+    {
+        // a job running now (from another thread) is not the last one
+        std::unique_lock busy(m_runMutex, std::try_to_lock);
+        if (busy.owns_lock())
+            m_restAfter.store(m_generation.load());
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
     static constexpr int kMaxTakers = 256;
 
     static void CpuPause()
@@ -138,7 +154,10 @@ private:
                 const std::function<void(int)>* task = m_task.load();
                 if (!run.next.compare_exchange_weak(ticket, ticket + 1))
                     continue;
+                const auto start = Clock::now();
                 (*task)(index);
+                m_busyNanoseconds.fetch_add(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
                 m_finished.fetch_add(1);
                 ticket = run.next.load();
             }
@@ -160,6 +179,8 @@ private:
             const auto until = std::chrono::steady_clock::now() + kSpin;
             for (int spins = 0; !Open(generation, seen) && !m_stop.load(std::memory_order_relaxed); ++spins) {
                 if ((spins & 63) == 63 && std::chrono::steady_clock::now() > until)
+                    break;
+                if (m_restAfter.load(std::memory_order_relaxed) == generation)
                     break;
                 CpuPause();
                 generation = m_generation.load(std::memory_order_relaxed);
@@ -198,8 +219,10 @@ private:
     std::atomic<const std::function<void(int)>*> m_task { nullptr };
     std::atomic<int> m_takers { 0 };
     std::atomic<int> m_finished { 0 };
+    std::atomic<std::int64_t> m_busyNanoseconds { 0 }; // the job's tasks' times added up
     std::atomic<int> m_sleepers { 0 };
     std::atomic<std::uint64_t> m_generation { 0 };
+    std::atomic<std::uint64_t> m_restAfter { ~std::uint64_t { 0 } }; // the last job of a frame
     std::atomic<bool> m_stop { false };
 };
 
@@ -216,16 +239,57 @@ void SetRenderThreads(int count)
     g_setting.store(std::max(0, count));
 }
 
-int RenderThreads()
+namespace {
+
+// The count set by SetRenderThreads or the environment; 0 when none is.
+int SetCount()
 {
-    static const int fallback = DefaultThreads();
-    int n = g_setting.load();
-    return n > 0 ? n : fallback;
+    static const int fromEnvironment = ThreadsFromEnvironment();
+    const int n = g_setting.load();
+    return n > 0 ? n : fromEnvironment;
 }
 
-void ParallelFor(int count, const std::function<void(int)>& task)
+} // namespace
+
+int RenderThreads()
 {
-    ThePool().Run(count, RenderThreads(), task);
+    static const int cores = Cores();
+    const int n = SetCount();
+    return n > 0 ? n : cores;
+}
+
+int FrameThreads(double seconds, int now)
+{
+    return SetCount() > 0 ? RenderThreads() : ThreadsForWork(seconds, now, RenderThreads());
+}
+
+int ThreadsForWork(double seconds, int now, int most)
+{
+    most = std::max(1, most);
+    const auto threadsFor = [&](double share) {
+        const double wanted = std::ceil(std::max(0.0, seconds) / share);
+        return wanted >= most ? most : std::max(1, static_cast<int>(wanted));
+    };
+    // more as soon as the work asks for them, fewer only once it is well below what they are for,
+    // so that a frame near a step does not change the count (and the bands) back and forth
+    const int needed = threadsFor(kFrameSecondsPerThread);
+    const int ample = threadsFor(kFrameSecondsPerThread * 0.6);
+    return std::clamp(now, needed, ample);
+}
+
+double ParallelFor(int count, const std::function<void(int)>& task)
+{
+    return ThePool().Run(count, RenderThreads(), task);
+}
+
+double ParallelFor(int count, const std::function<void(int)>& task, int threads)
+{
+    return ThePool().Run(count, std::min(threads, RenderThreads()), task);
+}
+
+void RestRenderThreads()
+{
+    ThePool().Rest();
 }
 
 } // namespace d3drm

@@ -52,6 +52,16 @@ struct RenderScratch {
     std::vector<GroupWork> work;
     std::vector<GroupOutput> outputs;
     std::vector<std::size_t> order;
+    // The threads this viewport's frames are drawn on, set by the work of the frames before: a
+    // frame's own when it grows, slowly less when it shrinks.
+    int threads = 1;
+    double frameSeconds = 0;
+    double clearSeconds = 0;
+    int FrameThreads()
+    {
+        threads = d3drm::FrameThreads(frameSeconds, threads);
+        return threads;
+    }
 };
 } // namespace d3drm
 
@@ -181,19 +191,22 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
     // the bands the next render draws, so that each thread clears the rows it then draws
     if (!m_scratch)
         m_scratch = std::make_unique<d3drm::RenderScratch>();
+    const int threads = m_scratch->FrameThreads();
     const std::vector<d3drm::raster::Rect> bands
-        = d3drm::raster::PlanBands(m_scratch->bands, { x0, y0, x1, y1 }, d3drm::RenderThreads());
-    d3drm::ParallelFor(static_cast<int>(bands.size()), [&](int i) {
-        const d3drm::raster::Rect& band = bands[static_cast<std::size_t>(i)];
-        for (int y = band.y0; y < band.y1; ++y) {
-            if (flags & D3DRMCLEAR_TARGET)
-                std::memcpy(t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch + x0 * bpp, background.data(),
-                    background.size());
-            if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth)
-                std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * zbytes, 0xFF,
-                    static_cast<std::size_t>(x1 - x0) * zbytes);
-        }
-    });
+        = d3drm::raster::PlanBands(m_scratch->bands, { x0, y0, x1, y1 }, threads);
+    m_scratch->clearSeconds = d3drm::ParallelFor(
+        static_cast<int>(bands.size()), [&](int i) {
+            const d3drm::raster::Rect& band = bands[static_cast<std::size_t>(i)];
+            for (int y = band.y0; y < band.y1; ++y) {
+                if (flags & D3DRMCLEAR_TARGET)
+                    std::memcpy(t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch + x0 * bpp, background.data(),
+                        background.size());
+                if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth)
+                    std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * zbytes, 0xFF,
+                        static_cast<std::size_t>(x1 - x0) * zbytes);
+            }
+        },
+        threads);
     m_device->Surface().Unlock();
     return D3DRM_OK;
 }
@@ -576,15 +589,18 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     std::vector<d3drm::GroupOutput>& outputs = m_scratch->outputs;
     if (outputs.size() < work.size())
         outputs.resize(work.size());
-    d3drm::ParallelFor(static_cast<int>(work.size()), [&](int i) {
-        d3drm::GroupOutput& out = outputs[static_cast<std::size_t>(i)];
-        out.depthTris.clear();
-        out.depthRows.clear();
-        out.sortedTris.clear();
-        out.sortKeys.clear();
-        pass.AddGroup(work[static_cast<std::size_t>(i)], view, out);
-        d3drm::raster::ChunkRows(out.depthRows, out.depthChunks);
-    });
+    const int threads = m_scratch->FrameThreads();
+    const double transformSeconds = d3drm::ParallelFor(
+        static_cast<int>(work.size()), [&](int i) {
+            d3drm::GroupOutput& out = outputs[static_cast<std::size_t>(i)];
+            out.depthTris.clear();
+            out.depthRows.clear();
+            out.sortedTris.clear();
+            out.sortKeys.clear();
+            pass.AddGroup(work[static_cast<std::size_t>(i)], view, out);
+            d3drm::raster::ChunkRows(out.depthRows, out.depthChunks);
+        },
+        threads);
     // the groups' depth-buffered triangles are drawn where they were made, in walk order
     d3drm::RenderScratch& s = *m_scratch;
     s.batches.clear();
@@ -623,7 +639,13 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     drawn += s.lastTris.size();
 
     d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
-    d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0, &s.bands);
+    const double drawSeconds
+        = d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0, &s.bands, threads);
+    // the frame's last job: the next one is the next frame's
+    d3drm::RestRenderThreads();
+    const double seconds = s.clearSeconds + transformSeconds + drawSeconds;
+    s.clearSeconds = 0;
+    s.frameSeconds = std::max(seconds, 0.9 * s.frameSeconds + 0.1 * seconds);
     m_lastTriangles = static_cast<std::uint32_t>(drawn);
     m_device->Surface().Unlock();
     return D3DRM_OK;

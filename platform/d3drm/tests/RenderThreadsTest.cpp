@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/d3drm/RenderThreads.h"
 
+using d3drm::FrameThreads;
 using d3drm::ParallelFor;
 using d3drm::SetRenderThreads;
+using d3drm::ThreadsForWork;
 
 namespace {
 
@@ -53,6 +56,47 @@ TEST(RenderThreadsTest, AJobStartedDuringAnotherRunsOnItsCaller)
     std::atomic<int> after { 0 };
     ParallelFor(30, [&](int) { after.fetch_add(1); });
     EXPECT_EQ(after.load(), 30);
+    SetRenderThreads(0);
+}
+
+// A light frame is drawn on one thread, a heavy one on as many as it needs (each with about 2 ms
+// of it) up to the cores; near a step the count stays where it is instead of going back and forth.
+TEST(RenderThreadsTest, AFramesWorkSetsTheThreadsOfTheNext)
+{
+    struct Case {
+        double seconds;
+        int now, most, expected;
+    };
+    const Case cases[] = {
+        { 0.0005, 8, 8, 1 }, // a still view: one thread
+        { 0, 1, 8, 1 },
+        { 0.003, 1, 8, 2 }, // more at once when the work grows
+        { 0.015, 2, 8, 8 },
+        { 0.5, 1, 8, 8 }, // never more than the cores
+        { 0.5, 1, 1, 1 },
+        { 0.0035, 3, 8, 3 }, // near a step: kept
+        { 0.0035, 2, 8, 2 },
+        { 0.0025, 5, 8, 3 }, // well below: fewer
+        { -1, 4, 8, 1 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThreadsForWork(c.seconds, c.now, c.most), c.expected)
+            << c.seconds << " s on " << c.now << " of " << c.most;
+    // a count that was set is used as it stands, whatever the work
+    SetRenderThreads(3);
+    EXPECT_EQ(FrameThreads(0.0001, 1), 3);
+    EXPECT_EQ(FrameThreads(1.0, 1), 3);
+    SetRenderThreads(0);
+}
+
+// The seconds a job reports are its tasks' own times added up, on one thread or several.
+TEST(RenderThreadsTest, AJobReportsItsTasksTimes)
+{
+    for (int threads : { 1, 4 }) {
+        SetRenderThreads(threads);
+        const double seconds = ParallelFor(8, [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+        EXPECT_GE(seconds, 0.039) << threads << " threads";
+    }
     SetRenderThreads(0);
 }
 
