@@ -32,20 +32,25 @@ bool WantsHeadless()
     return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-// 0x00RRGGBB for every 16-bit pixel value, each channel widened as ColorFromPixel does.
-const std::vector<std::uint32_t>& SixteenBitTable(bool is565)
+// 0x00RRGGBB of a row of 16-bit pixels, each channel widened as ColorFromPixel does (its top bits
+// repeated below it, so that full scale stays full scale), in arithmetic that the compiler does
+// several pixels at a time.
+void WidenRow565(const std::uint16_t* in, std::uint32_t* out, int width)
 {
-    static const auto make = [](const gdi::PixelFormat& format) {
-        std::vector<std::uint32_t> table(65536);
-        for (std::uint32_t v = 0; v < 65536; ++v) {
-            const COLORREF c = gdi::ColorFromPixel(format, {}, v);
-            table[v] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        }
-        return table;
-    };
-    static const std::vector<std::uint32_t> rgb565 = make(gdi::PixelFormat::Rgb565());
-    static const std::vector<std::uint32_t> rgb555 = make(gdi::PixelFormat::Rgb555());
-    return is565 ? rgb565 : rgb555;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t v = in[x];
+        const std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+        out[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+}
+
+void WidenRow555(const std::uint16_t* in, std::uint32_t* out, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t v = in[x];
+        const std::uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+        out[x] = ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+    }
 }
 
 } // namespace
@@ -389,8 +394,10 @@ void Display::Present(const gdi::PixelView& frame)
         return;
     m_lastWidth = frame.width;
     m_lastHeight = frame.height;
-    m_lastFrame.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    std::uint32_t* out = m_lastFrame.data();
+    // A full-screen picture is made as the base the program's windows are drawn over.
+    std::vector<std::uint32_t>& picture = FullScreen() ? m_baseFrame : m_lastFrame;
+    picture.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    std::uint32_t* out = picture.data();
     if (frame.format == gdi::PixelFormat::Xrgb8888() || frame.format == gdi::PixelFormat::Argb8888()) {
         for (int y = 0; y < frame.height; ++y, out += frame.width) {
             std::memcpy(out, frame.Row(y), static_cast<std::size_t>(frame.width) * 4);
@@ -398,13 +405,10 @@ void Display::Present(const gdi::PixelView& frame)
                 out[x] &= 0xFFFFFF;
         }
     } else if (frame.format == gdi::PixelFormat::Rgb565() || frame.format == gdi::PixelFormat::Rgb555()) {
-        // 16-bit pictures (the usual full-screen modes) through a table of all 65,536 values.
-        const auto& table = SixteenBitTable(frame.format == gdi::PixelFormat::Rgb565());
-        for (int y = 0; y < frame.height; ++y, out += frame.width) {
-            const auto* row = reinterpret_cast<const std::uint16_t*>(frame.Row(y));
-            for (int x = 0; x < frame.width; ++x)
-                out[x] = table[row[x]];
-        }
+        // 16-bit pictures: the usual full-screen modes
+        const auto widen = frame.format == gdi::PixelFormat::Rgb565() ? WidenRow565 : WidenRow555;
+        for (int y = 0; y < frame.height; ++y, out += frame.width)
+            widen(reinterpret_cast<const std::uint16_t*>(frame.Row(y)), out, frame.width);
     } else {
         for (int y = 0; y < frame.height; ++y, out += frame.width)
             for (int x = 0; x < frame.width; ++x) {
@@ -414,7 +418,6 @@ void Display::Present(const gdi::PixelView& frame)
     }
     if (FullScreen()) {
         // Windows of the program are drawn over the full-screen picture.
-        m_baseFrame = m_lastFrame;
         ComposeAndShow();
         return;
     }

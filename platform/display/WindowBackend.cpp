@@ -936,7 +936,12 @@ private:
         CallOnXConnection(
             [](void* context) {
                 const auto* d = static_cast<const Drawing*>(context);
-                SDL_RenderClear(d->renderer);
+                // Only bars need the clearing: a picture over the whole window covers every pixel
+                // (filling a screen of 1024 x 768 cost as much as scaling the picture onto it).
+                int width = 0, height = 0;
+                if (SDL_GetRendererOutputSize(d->renderer, &width, &height) != 0 || d->place.x != 0 || d->place.y != 0
+                    || d->place.w != width || d->place.h != height)
+                    SDL_RenderClear(d->renderer);
                 SDL_RenderCopy(d->renderer, d->texture, nullptr, &d->place);
                 SDL_RenderPresent(d->renderer);
             },

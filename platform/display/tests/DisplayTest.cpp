@@ -206,6 +206,32 @@ TEST_F(DisplayTest, PresentedFramesConvertAndSaveAsPng)
     EXPECT_FALSE(display::ReadPng(path.string(), image));
 }
 
+// Every 16-bit value of both layouts shows as the colour the rest of the system reads from it,
+// windowed and as the full-screen picture.
+TEST_F(DisplayTest, EverySixteenBitPixelShowsItsOwnColour)
+{
+    std::vector<std::uint16_t> pixels(65536);
+    for (std::size_t v = 0; v < pixels.size(); ++v)
+        pixels[v] = static_cast<std::uint16_t>(v);
+    for (const bool fullScreen : { false, true }) {
+        if (fullScreen) {
+            ASSERT_TRUE(screen().SetMode({ 256, 256, 16 }, true));
+        }
+        for (const gdi::PixelFormat format : { gdi::PixelFormat::Rgb565(), gdi::PixelFormat::Rgb555() }) {
+            SCOPED_TRACE(testing::Message() << (fullScreen ? "full screen " : "windowed ") << format.redMask);
+            screen().Present({ reinterpret_cast<std::uint8_t*>(pixels.data()), 256, 256, 512, format, {} });
+            const std::vector<std::uint32_t>& shown = screen().LastFrame();
+            ASSERT_EQ(shown.size(), pixels.size());
+            for (std::uint32_t v = 0; v < 65536; ++v) {
+                const COLORREF c = gdi::ColorFromPixel(format, {}, v);
+                ASSERT_EQ(shown[v], static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c))
+                    << std::hex << v;
+            }
+        }
+    }
+    screen().RestoreMode();
+}
+
 TEST_F(DisplayTest, ModesComeFromTheBackEnd)
 {
     EXPECT_FALSE(screen().ModeChanged());
