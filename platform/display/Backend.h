@@ -59,6 +59,8 @@ public:
     // Where the pointer is on the desktop now, as the server has it; none where unknown (the
     // headless back end: its script's events say it).
     virtual std::optional<POINT> PointerOnDesktop() const { return std::nullopt; }
+    // False once the pointer has left the program's windows for the desktop, until it comes back.
+    virtual bool PointerOverOwnWindows() const { return true; }
     // Where the mode's window stands on the desktop while it is a window (not full screen).
     virtual POINT ModeWindowOrigin() const { return { 0, 0 }; }
     // Takes the mode's window off the desktop after the mode is restored; the next mode shows it.

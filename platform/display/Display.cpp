@@ -302,6 +302,13 @@ void Display::RestoreWindow(int id)
         m_backend->RestoreWindow(id);
 }
 
+POINT Display::PointerPosition() const
+{
+    if (m_backend->PointerOverOwnWindows())
+        return m_pointer;
+    return Confined(PointerOnScreen().value_or(m_pointer));
+}
+
 std::optional<POINT> Display::PointerOnScreen() const
 {
     std::optional<POINT> p = m_backend->PointerOnDesktop();

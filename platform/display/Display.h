@@ -54,7 +54,9 @@ public:
     // again before anyone looked (a tap of a touchpad, keys sent in one go). Such a press counts
     // once, and only until the program has waited for events twice since.
     bool KeyDownForPoll(UINT virtualKey);
-    POINT PointerPosition() const { return m_pointer; }
+    // Where the pointer is: as the events read so far put it, or as the screen has it while the
+    // pointer is over none of the program's windows (no event tells where it went then).
+    POINT PointerPosition() const;
     // Where the pointer is now as the screen has it, which may be ahead of the events read so far
     // (a window moved meanwhile shifts what they say); none where only the events tell.
     std::optional<POINT> PointerOnScreen() const;

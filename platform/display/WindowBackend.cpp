@@ -396,6 +396,8 @@ public:
         return POINT { x, y };
     }
 
+    bool PointerOverOwnWindows() const override { return Gone() || SDL_GetMouseFocus() != nullptr; }
+
     void HideModeWindow() override
     {
         if (m_window && !Gone())

@@ -59,5 +59,28 @@ TEST_F(PolledInputXTest, APressReleasedInTheSameInstantIsSeenDownOnceByThePoll)
     EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
 }
 
+// A hover poll (GetCursorPos on a timer) learns that the pointer went off to the desktop, where no
+// event of the program's follows it: it stops then, instead of seeing the pointer where it left.
+TEST_F(PolledInputXTest, ThePointerPolledOffTheProgramsWindowsIsWhereTheScreenHasIt)
+{
+    RECT r {};
+    GetWindowRect(window, &r);
+    const POINT inside { r.left + 20, r.top + 40 };
+    const POINT outside[] = { { 900, 700 }, { r.right + 5, r.top + 40 }, { 3, 3 } };
+    for (const POINT away : outside) {
+        PointAt(inside);
+        POINT p {};
+        EXPECT_TRUE(HandleUntil([&] { return GetCursorPos(&p) && p.x == inside.x && p.y == inside.y; }))
+            << "inside: at " << p.x << "," << p.y;
+        PointAt(away);
+        EXPECT_TRUE(HandleUntil([&] { return GetCursorPos(&p) && p.x == away.x && p.y == away.y; }))
+            << "off to " << away.x << "," << away.y << ": at " << p.x << "," << p.y;
+    }
+    // Back over the window, the events say it again.
+    PointAt(inside);
+    POINT p {};
+    EXPECT_TRUE(HandleUntil([&] { return GetCursorPos(&p) && p.x == inside.x && p.y == inside.y; }));
+}
+
 } // namespace
 } // namespace ui::test
