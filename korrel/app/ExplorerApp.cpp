@@ -3,6 +3,7 @@
 #include "korrel/app/AboutDialog.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/help/OVHelp.h"
 
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
@@ -72,6 +73,8 @@ END_MESSAGE_MAP()
 
 BOOL ExplorerApp::IsIdleMessage(MSG* msg)
 {
+    if (msg->message == WM_TIMER && TheHelp().TakeQuietHoverTick(msg->hwnd, msg->wParam))
+        return FALSE;
     if (msg->message == WM_TIMER && msg->wParam == kTimerKnownKey && m_pMainWnd != nullptr
         && msg->hwnd == m_pMainWnd->GetSafeHwnd())
         if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame != nullptr && !frame->TakeKnownKeyActed())

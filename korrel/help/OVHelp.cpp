@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace korrel {
 
@@ -113,18 +114,18 @@ int COVHelp::SetControl(LONG id)
     return 0;
 }
 
-void COVHelp::Update()
+bool COVHelp::Update()
 {
     m_held = m_display != nullptr && m_display->IsHeld();
     ShowScore();
     SetConditionValue(kHeld, m_held ? 1 : 0);
     if ((m_currentControl == m_lastControl && !m_dirty) || m_held)
-        return;
+        return false;
     const bool changed = m_currentControl != m_lastControl;
     m_lastControl = m_currentControl;
     m_dirty = false;
     if (m_display == nullptr)
-        return;
+        return true;
     const LONG known = ScoreOf(m_currentTopic);
     m_display->SetShownTopic(m_currentTopic);
     const auto name = m_knowledge.names.find(m_currentTopic);
@@ -134,7 +135,7 @@ void COVHelp::Update()
         m_display->ShowTopicText(CString());
         m_display->ShowContextText(CString());
         m_display->ResetScrollPositions();
-        return;
+        return true;
     }
     if (changed) {
         m_display->ResetScrollPositions();
@@ -144,6 +145,21 @@ void COVHelp::Update()
     }
     if (const auto context = ComposeContextText())
         m_display->ShowContextText(*context);
+    return true;
+}
+
+void COVHelp::NoteHoverTick(HWND window, UINT_PTR timer, bool changed)
+{
+    if (changed)
+        m_quietHoverTick.reset();
+    else
+        m_quietHoverTick = HoverTick { window, timer };
+}
+
+bool COVHelp::TakeQuietHoverTick(HWND window, UINT_PTR timer)
+{
+    const std::optional<HoverTick> quiet = std::exchange(m_quietHoverTick, std::nullopt);
+    return quiet && quiet->window == window && quiet->timer == timer;
 }
 
 std::optional<CString> COVHelp::ComposeContextText() const

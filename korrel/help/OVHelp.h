@@ -123,7 +123,13 @@ public:
     void Serialize(CArchive& ar) override;
 
     int SetControl(LONG id);
-    void Update();
+    // Shows the topic of the control set last; true when the help's shown topic or texts changed.
+    bool Update();
+    // A hover timer's tick (its window and timer) that changed nothing the help or the bar shows
+    // leaves the idle update of the bars out (ExplorerApp::IsIdleMessage): the pointer resting on
+    // the toolbar ticks a hundred times a second. Noted by the tick, taken once for that tick.
+    void NoteHoverTick(HWND window, UINT_PTR timer, bool changed);
+    bool TakeQuietHoverTick(HWND window, UINT_PTR timer);
     void SuspendHover(bool flag) { m_hoverSuspended = flag; }
     bool IsHoverSuspended() const { return m_hoverSuspended; }
 
@@ -231,6 +237,11 @@ private:
     bool m_initialised { false };
     bool m_scoreUpdates { false };
     bool m_hoverSuspended { false };
+    struct HoverTick {
+        HWND window;
+        UINT_PTR timer;
+    };
+    std::optional<HoverTick> m_quietHoverTick;
     LONG m_currentDrive { -1 };
     LONG m_currentFolder { -1 };
     LONG m_currentFile { -1 };

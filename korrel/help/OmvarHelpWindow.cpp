@@ -393,18 +393,18 @@ void OmvarHelpWindow::OnTimer(UINT_PTR id)
         return;
     }
     POINT pointer {};
+    bool changed = false;
     if (!PointerOverWindow(m_hWnd, pointer)) {
         // Nothing to report until the pointer moves over the window again: a waiting explorer
         // is not woken ten times a second.
         if (m_hoverTimerRuns)
             KillTimer(kHelpHoverTimer);
         m_hoverTimerRuns = false;
-        return;
+    } else if (!m_held && !m_owner.IsHoverSuspended() && IsVisible()) {
+        m_owner.SetControl(RegionAt(pointer));
+        changed = m_owner.Update();
     }
-    if (m_held || m_owner.IsHoverSuspended() || !IsVisible())
-        return;
-    m_owner.SetControl(RegionAt(pointer));
-    m_owner.Update();
+    m_owner.NoteHoverTick(m_hWnd, kHelpHoverTimer, changed);
 }
 
 BOOL OmvarHelpWindow::PreTranslateMessage(MSG* msg)

@@ -524,4 +524,63 @@ TEST_F(MainFrameTest, AWaitingExplorerIsWokenByFewTimersAndHoverStillReports)
     EXPECT_TRUE(app->IsIdleMessage(&tick)) << "the tick that unmarked it";
 }
 
+// A hover timer's tick that finds the pointer resting where it was changes nothing the bars show:
+// the idle update of every bar and button is left out after it, so a pointer resting on the toolbar
+// (a tick every 10 ms) costs next to nothing. A tick that moves the help to another control is
+// followed by the update as before.
+TEST_F(MainFrameTest, RestingHoverTicksBringNoIdleUpdateAndAMoveDoes)
+{
+    korrel::CMainFrame& f = Start();
+    f.MoveWindow(0, 0, 1000, 600);
+    // Timer messages of `window` after which the application's loop runs its idle update.
+    const auto wait = [&](DWORD milliseconds, HWND window = nullptr) {
+        int updating = 0;
+        for (DWORD waited = 0; waited < milliseconds; waited += 5) {
+            now += 5;
+            headless->Advance(5);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (!app->PreTranslateMessage(&msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageA(&msg);
+                }
+                const bool updates = app->IsIdleMessage(&msg);
+                updating += msg.message == WM_TIMER && msg.hwnd == window && updates ? 1 : 0;
+            }
+        }
+        return updating;
+    };
+    korrel::COVHelp& help = korrel::TheHelp();
+    struct Case {
+        const char* what;
+        CWnd* window;
+        CPoint first, second; // client points of two different controls
+    } cases[] = {
+        { "toolbar", &f.ToolBar(), CPoint(5, 10), CPoint(60, 10) },
+        { "help window", f.HelpWindow(), CPoint(5, 5), CPoint(0, 0) },
+    };
+    CRect helpClient;
+    f.HelpWindow()->GetClientRect(&helpClient);
+    cases[1].second = CPoint(helpClient.Width() - 5, helpClient.Height() - 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.window->ShowWindow(SW_SHOW);
+        c.window->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        CPoint first = c.first, second = c.second;
+        c.window->ClientToScreen(&first);
+        c.window->ClientToScreen(&second);
+        help.SetControl(-1);
+        headless->MoveMouse(first.x, first.y);
+        wait(800); // the button's tip shows after half a second
+        const LONG resting = help.m_lastControl;
+        EXPECT_NE(resting, -1) << "reported once the pointer came";
+        EXPECT_EQ(wait(500, c.window->m_hWnd), 0) << "idle updates after the ticks of a resting pointer";
+        headless->MoveMouse(second.x, second.y);
+        EXPECT_GE(wait(300, c.window->m_hWnd), 1) << "idle updates after the tick that reported the move";
+        EXPECT_NE(help.m_lastControl, resting);
+        headless->MoveMouse(1010, 700); // on the desktop, beside the explorer
+        wait(300);
+    }
+}
+
 } // namespace

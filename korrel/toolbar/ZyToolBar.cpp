@@ -213,8 +213,11 @@ void ZyToolBar::SetImageState(ToolImageState which, bool value)
     ShowImage(button.index, value == button.secondWhenSet);
 }
 
-void ZyToolBar::ReportHover()
+bool ZyToolBar::ReportHover()
 {
+    const int trackedBefore = m_trackedIndex;
+    const bool tipBefore = m_tipShown;
+    const auto trackingChanged = [&] { return m_trackedIndex != trackedBefore || m_tipShown != tipBefore; };
     CRect window;
     GetWindowRect(&window);
     POINT cursor {};
@@ -226,15 +229,16 @@ void ZyToolBar::ReportHover()
         if (m_hoverTimerRuns)
             KillTimer(kHoverTimer);
         m_hoverTimerRuns = false;
-        return;
+        return trackingChanged();
     }
     ScreenToClient(&cursor);
     const int index = HitIndex(m_hitList, cursor);
     COVHelp& help = TheHelp();
     help.DescribePicked(help.IsMultipleSelection());
     help.SetControl(index >= 0 ? index : kToolBarHelpControl);
-    help.Update();
+    const bool shown = help.Update();
     TrackTool(index);
+    return shown || trackingChanged();
 }
 
 void ZyToolBar::TrackTool(int index)
@@ -313,7 +317,7 @@ CSize ZyToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
 void ZyToolBar::OnTimer(UINT_PTR id)
 {
     if (id == kHoverTimer)
-        ReportHover();
+        TheHelp().NoteHoverTick(m_hWnd, kHoverTimer, ReportHover());
     CToolBar::OnTimer(id);
 }
 

@@ -62,7 +62,8 @@ public:
 
     // The help is told what the pointer is over (the timer's work, every 10 ms while the pointer
     // is over the bar; a move over the bar or its buttons starts the timer again).
-    void ReportHover();
+    // Tells the help what is under the pointer; true when that changed what the bar or help shows.
+    bool ReportHover();
     BOOL PreTranslateMessage(MSG* msg) override;
     // The command under a point of the bar's client area (a button, or the panel), or -1.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
