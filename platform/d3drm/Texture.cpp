@@ -86,6 +86,44 @@ std::uint32_t Pack(std::uint32_t value8, std::uint32_t mask)
     return (v << shift) & mask;
 }
 
+// The image's pixels as texels, one depth's reading made once per image rather than chosen again
+// for every pixel: `colour` turns a pixel value into 0xRRGGBB, and the transparent colour `key`
+// keeps alpha 0.
+template<int Depth, class Colour>
+void ReadTexelsOf(const D3DRMIMAGE& im, std::uint32_t key, std::uint32_t* texels, const Colour& colour)
+{
+    const auto* base = static_cast<const std::uint8_t*>(im.buffer1);
+    for (int y = 0; y < im.height; ++y) {
+        const std::uint8_t* row = base + static_cast<std::size_t>(y) * im.bytes_per_line;
+        std::uint32_t* dst = texels + static_cast<std::size_t>(y) * im.width;
+        for (int x = 0; x < im.width; ++x) {
+            const std::uint32_t c = colour(ReadPixel(row, x, Depth));
+            dst[x] = c == key ? c : (c | 0xFF000000u);
+        }
+    }
+}
+
+template<class Colour>
+void ReadTexels(const D3DRMIMAGE& im, int depth, std::uint32_t key, std::uint32_t* texels, const Colour& colour)
+{
+    switch (depth) {
+    case 1:
+        return ReadTexelsOf<1>(im, key, texels, colour);
+    case 2:
+        return ReadTexelsOf<2>(im, key, texels, colour);
+    case 4:
+        return ReadTexelsOf<4>(im, key, texels, colour);
+    case 8:
+        return ReadTexelsOf<8>(im, key, texels, colour);
+    case 16:
+        return ReadTexelsOf<16>(im, key, texels, colour);
+    case 24:
+        return ReadTexelsOf<24>(im, key, texels, colour);
+    default:
+        return ReadTexelsOf<32>(im, key, texels, colour);
+    }
+}
+
 } // namespace
 
 HRESULT IDirect3DRMTexture3::Create(D3DRMIMAGE* image, IDirect3DRMTexture3** out)
@@ -122,7 +160,7 @@ bool IDirect3DRMTexture::Convert()
 
     m_width = im->width;
     m_height = im->height;
-    m_texels.assign(static_cast<std::size_t>(m_width) * m_height, 0);
+    m_texels.resize(static_cast<std::size_t>(m_width) * m_height);
     // The transparent colour as it reads back through this image's precision.
     std::uint32_t kr = (m_keyColor >> 16) & 255, kg = (m_keyColor >> 8) & 255, kb = m_keyColor & 255;
     if (rgb) {
@@ -130,24 +168,20 @@ bool IDirect3DRMTexture::Convert()
         kr = Expand(packed, im->red_mask), kg = Expand(packed, im->green_mask), kb = Expand(packed, im->blue_mask);
     }
     const std::uint32_t key = (kr << 16) | (kg << 8) | kb;
-    const Channel red(rgb ? im->red_mask : 0), green(rgb ? im->green_mask : 0), blue(rgb ? im->blue_mask : 0);
-    const auto* base = static_cast<const std::uint8_t*>(im->buffer1);
-    for (int y = 0; y < m_height; ++y) {
-        const std::uint8_t* row = base + static_cast<std::size_t>(y) * im->bytes_per_line;
-        std::uint32_t* dst = &m_texels[static_cast<std::size_t>(y) * m_width];
-        for (int x = 0; x < m_width; ++x) {
-            std::uint32_t p = ReadPixel(row, x, d);
-            std::uint32_t c;
-            if (rgb) {
-                c = (red(p) << 16) | (green(p) << 8) | blue(p);
-            } else if (static_cast<int>(p) < im->palette_size) {
-                const D3DRMPALETTEENTRY& e = im->palette[p];
-                c = (std::uint32_t(e.red) << 16) | (std::uint32_t(e.green) << 8) | e.blue;
-            } else {
-                c = 0;
-            }
-            dst[x] = c == key ? c : (c | 0xFF000000u);
-        }
+    if (rgb && im->red_mask == 0xFF0000 && im->green_mask == 0xFF00 && im->blue_mask == 0xFF) {
+        // the usual 24- and 32-bit pictures: the pixel is the colour
+        ReadTexels(*im, d, key, m_texels.data(), [](std::uint32_t p) { return p & 0xFFFFFF; });
+    } else if (rgb) {
+        const Channel red(im->red_mask), green(im->green_mask), blue(im->blue_mask);
+        ReadTexels(*im, d, key, m_texels.data(),
+            [&](std::uint32_t p) { return (red(p) << 16) | (green(p) << 8) | blue(p); });
+    } else {
+        ReadTexels(*im, d, key, m_texels.data(), [im](std::uint32_t p) {
+            if (static_cast<int>(p) >= im->palette_size)
+                return std::uint32_t { 0 };
+            const D3DRMPALETTEENTRY& e = im->palette[p];
+            return (std::uint32_t(e.red) << 16) | (std::uint32_t(e.green) << 8) | e.blue;
+        });
     }
     const std::size_t count = m_texels.size();
     m_spread565.resize(2 * count);
@@ -156,11 +190,15 @@ bool IDirect3DRMTexture::Convert()
         m_spread565[i] = (((c >> 10) & 63) << 21) | (((c >> 19) & 31) << 11) | ((c >> 3) & 31);
     }
     // each texel with its right-hand neighbour (the row repeats), as plain 5:6:5 in one word
-    auto plain = [&](std::size_t i) { return (m_spread565[i] | (m_spread565[i] >> 16)) & 0xFFFF; };
+    const auto plain = [](std::uint32_t spread) { return (spread | (spread >> 16)) & 0xFFFF; };
+    const int width = m_width;
     for (int y = 0; y < m_height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * m_width;
-        for (int x = 0; x < m_width; ++x)
-            m_spread565[count + row + x] = plain(row + x) | (plain(row + (x + 1) % m_width) << 16);
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        const std::uint32_t* spread = m_spread565.data() + row;
+        std::uint32_t* pairs = m_spread565.data() + count + row;
+        for (int x = 0; x + 1 < width; ++x)
+            pairs[x] = plain(spread[x]) | (plain(spread[x + 1]) << 16);
+        pairs[width - 1] = plain(spread[width - 1]) | (plain(spread[0]) << 16);
     }
     BuildKeyed();
     return true;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <vector>
+
 #include "platform/d3drm/tests/SceneFixture.h"
 
 namespace d3drm::test {
@@ -170,6 +174,102 @@ TEST(MeshTest, TexturesConvertEveryImageLayout)
     IDirect3DRMTexture3* t = nullptr;
     EXPECT_EQ(s.rm->CreateTexture(&broken, &t), D3DRMERR_BADVALUE);
     EXPECT_EQ(t, nullptr);
+}
+
+// Every texel of random images of every layout, width and transparent colour, against the reading
+// the texture's description gives: each channel widened by repeating its top bits, palette indices
+// past the palette black, alpha 0 only for the transparent colour as the image's precision reads it;
+// then the 5:6:5 forms, each texel paired with its right-hand neighbour (the row repeats).
+TEST(MeshTest, TexturesConvertEveryTexelOfEveryLayout)
+{
+    SceneFixture s(8, 8);
+    struct Layout {
+        int depth;
+        std::uint32_t r, g, b; // 0: palette
+    };
+    const Layout layouts[] = { { 1, 0, 0, 0 }, { 2, 0, 0, 0 }, { 4, 0, 0, 0 }, { 8, 0, 0, 0 },
+        { 16, 0x7C00, 0x3E0, 0x1F }, { 16, 0xF800, 0x7E0, 0x1F }, { 16, 0xF00, 0xF0, 0xF },
+        { 24, 0xFF0000, 0xFF00, 0xFF }, { 32, 0xFF0000, 0xFF00, 0xFF }, { 32, 0x3FF00000, 0xFFC00, 0x3FF } };
+    const auto widen = [](std::uint32_t pixel, std::uint32_t mask) -> std::uint32_t {
+        if (mask == 0)
+            return 0;
+        const int bits = std::popcount(mask);
+        const std::uint32_t v = (pixel & mask) >> std::countr_zero(mask);
+        if (bits >= 8)
+            return v >> (bits - 8);
+        std::uint32_t out = 0;
+        for (int i = 7; i >= 0; --i) // bit i of the result is bit (bits - 1 - (7 - i) % bits) of v
+            out |= ((v >> (bits - 1 - (7 - i) % bits)) & 1) << i;
+        return out;
+    };
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    std::vector<D3DRMPALETTEENTRY> palette(200);
+    for (auto& e : palette)
+        e = { std::uint8_t(next()), std::uint8_t(next()), std::uint8_t(next()), 0 };
+    for (const Layout& layout : layouts)
+        for (const int width : { 1, 7, 33 })
+            for (const D3DCOLOR key : { D3DCOLOR { 0 }, D3DCOLOR { 0x00FF00 }, D3DCOLOR { 0x123456 } }) {
+                SCOPED_TRACE(testing::Message() << layout.depth << "-bit " << std::hex << layout.r << " width "
+                                                << std::dec << width << " key " << std::hex << key);
+                const bool rgb = layout.r != 0;
+                const int height = 5, pitch = (width * layout.depth + 7) / 8 + 3;
+                std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * height);
+                for (auto& byte : pixels)
+                    byte = std::uint8_t(next());
+                // some pixels of the transparent colour, as the image stores it
+                const auto read = [&](int x, int y) {
+                    const std::uint8_t* row = pixels.data() + y * pitch;
+                    if (layout.depth < 8)
+                        return std::uint32_t((row[x * layout.depth / 8] >> (8 - layout.depth - (x * layout.depth) % 8))
+                            & ((1u << layout.depth) - 1));
+                    std::uint32_t v = 0;
+                    for (int k = 0; k < layout.depth / 8; ++k)
+                        v |= std::uint32_t(row[x * layout.depth / 8 + k]) << (8 * k);
+                    return v;
+                };
+                D3DRMIMAGE im;
+                im.width = width, im.height = height, im.depth = layout.depth, im.rgb = rgb;
+                im.bytes_per_line = pitch;
+                im.buffer1 = pixels.data();
+                im.red_mask = layout.r, im.green_mask = layout.g, im.blue_mask = layout.b;
+                im.palette = palette.data();
+                im.palette_size = rgb ? 0 : std::min(200, 1 << layout.depth) - 1; // the last index past it
+                IDirect3DRMTexture3* t = nullptr;
+                ASSERT_EQ(s.rm->CreateTexture(&im, &t), D3DRM_OK);
+                ASSERT_EQ(t->SetDecalTransparentColor(key), D3DRM_OK);
+                std::uint32_t keyRead = key;
+                if (rgb) {
+                    const auto pack = [&](std::uint32_t v8, std::uint32_t mask) {
+                        const int bits = std::popcount(mask);
+                        const std::uint32_t v = bits >= 8 ? v8 << (bits - 8) : v8 >> (8 - bits);
+                        return (v << std::countr_zero(mask)) & mask;
+                    };
+                    const std::uint32_t packed = pack(key >> 16 & 255, layout.r) | pack(key >> 8 & 255, layout.g)
+                        | pack(key & 255, layout.b);
+                    keyRead = widen(packed, layout.r) << 16 | widen(packed, layout.g) << 8 | widen(packed, layout.b);
+                }
+                const std::size_t count = static_cast<std::size_t>(width) * height;
+                const std::uint32_t* spread = t->Spread565();
+                const auto plain = [](std::uint32_t c) { return (c >> 8 & 0xF800) | (c >> 5 & 0x7E0) | (c >> 3 & 0x1F); };
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const std::uint32_t p = read(x, y);
+                        std::uint32_t c = 0;
+                        if (rgb)
+                            c = widen(p, layout.r) << 16 | widen(p, layout.g) << 8 | widen(p, layout.b);
+                        else if (static_cast<int>(p) < im.palette_size)
+                            c = std::uint32_t(palette[p].red) << 16 | std::uint32_t(palette[p].green) << 8 | palette[p].blue;
+                        const std::uint32_t texel = c == keyRead ? c : (c | 0xFF000000u);
+                        ASSERT_EQ(t->Texel(x, y), texel) << x << "," << y;
+                        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                        const std::uint32_t p565 = plain(c);
+                        ASSERT_EQ(spread[i], ((p565 & 0x7E0) << 16) | (p565 & 0xF81F)) << x << "," << y;
+                        const std::uint32_t right = plain(t->Texel((x + 1) % width, y));
+                        ASSERT_EQ(spread[count + i], p565 | right << 16) << x << "," << y;
+                    }
+                t->Release();
+            }
 }
 
 TEST(MeshTest, FlatWrapMapsPositionsUpright)
