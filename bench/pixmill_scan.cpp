@@ -4,16 +4,21 @@
 // - the first pass, the walk that reads every folder from the disk, at most 1.0 times the time
 //   `find` takes over the same tree (`find` run just before, its best of three);
 // - at least 200 previews a second in the second pass (viewer, page capture, store);
-// - a second scan with nothing to render: its preview pass per document, beside a `stat` of each
-//   document and beside the counting walk over the same tree (it was milliseconds a document while
-//   the counters were drawn for every document; they are drawn a few times a second).
+// - a second scan with nothing to render: its whole preview pass per file the scan takes (the
+//   "Files" count: documents, pictures and the other types of the filter), beside a plain `stat`
+//   of each of those files in the same run, target at most 1.0 times; also per text document and
+//   beside the counting walk over the same tree.
 // Both sides are timed in processor time (the walk's thread, `find`'s process), which a shared
-// machine leaves alone.
+// machine leaves alone; the no-change pass and its stats are also given in wall time.
 // The home is made once in a temporary folder (TARVIK_HOME_SCALE shrinks it for short runs).
 #include "fslib/PlatformTypes.h"
 
 #include "bench/stage/HomeTree.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/CommandCodes.h"
+#include "fslib/tree/DoItAction.h"
+#include "fslib/tree/FileElement.h"
+#include "fslib/types/FileFilter.h"
 #include "pixmill/dialog/ScanDialog.h"
 
 #include "platform/ui/Messages.h"
@@ -62,7 +67,6 @@ struct ScanBenchHome {
     std::filesystem::path folder;
     std::filesystem::path home;
     int textDocuments = 0;
-    std::vector<std::string> documentPaths;
 
     ScanBenchHome()
     {
@@ -108,8 +112,6 @@ struct ScanBenchHome {
                      << " rooms of the hotel was agreed.\r\n";
         }
         textDocuments = int(documents.size());
-        for (const std::string& document : documents)
-            documentPaths.push_back((home / document).string());
 
         const std::string c = (folder / "C").string();
         if (!win32::MakeSuiteDriveLayout(c))
@@ -164,14 +166,67 @@ double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The processor time of one `stat` of each document, as the scan looks at an up-to-date one.
-double StatSeconds(const std::vector<std::string>& paths)
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Spent {
+    double processor = 0;
+    double wall = 0;
+    Spent& operator+=(const Spent& more)
+    {
+        processor += more.processor;
+        wall += more.wall;
+        return *this;
+    }
+};
+
+// The time of one plain `stat` of each file.
+Spent StatSeconds(const std::vector<std::string>& paths)
 {
     double const start = ThreadSeconds();
+    double const startWall = WallSeconds();
     struct stat info { };
     for (const std::string& path : paths)
         ::stat(path.c_str(), &info);
-    return ThreadSeconds() - start;
+    return { ThreadSeconds() - start, WallSeconds() - startWall };
+}
+
+// The disk paths of the files of a scanned tree that the scan takes (its filter accepts them).
+class TakenFiles : public CDoItAction {
+public:
+    explicit TakenFiles(const CFileFilter& filter)
+        : m_filter(filter)
+    {
+    }
+    int DescendFolders() override { return 1; }
+    int Action(CFileElement* element) override
+    {
+        if (element == nullptr)
+            return 0;
+        int const kind = element->GetKind();
+        if (kind == kKindCategorised || kind == kKindVirtual)
+            return 1;
+        if (kind == kKindDrive || element->IsDirectory())
+            return 0;
+        CString const path = element->GetPath();
+        if (m_filter.Accepts(path))
+            if (auto host = win32::HostPathOf(path.view()))
+                paths.push_back(std::move(*host));
+        return 0;
+    }
+    std::vector<std::string> paths;
+
+private:
+    const CFileFilter& m_filter;
+};
+
+std::vector<std::string> TakenFilePaths(FileSystemRoot& root)
+{
+    TakenFiles taken(*root.GetFilter());
+    root.Command(fslib::Cmd::DoIt, reinterpret_cast<INT_PTR>(&taken), 0);
+    return taken.paths;
 }
 
 // The dialog with the moments (in its thread's processor time) its phases began.
@@ -181,20 +236,33 @@ public:
     void ShowStatus(const CString& text) override
     {
         CFesk2Dlg::ShowStatus(text);
-        marks.emplace_back(text.str(), ThreadSeconds());
-    }
-    double SecondsBetween(std::string_view from, std::string_view to) const
-    {
-        double begin = -1;
-        for (const auto& [status, at] : marks) {
-            if (status == from)
-                begin = at;
-            else if (status == to && begin >= 0)
-                return at - begin;
+        marks.push_back({ text.str(), ThreadSeconds(), WallSeconds() });
+        // The files the preview pass took, once it is over (the tree goes with the dialog).
+        if (text.str() == "Removing redundant entries..." && GetRoot() != nullptr) {
+            takenFiles = TakenFilePaths(*GetRoot());
+            takenCount = GetAcceptedFiles();
         }
-        return 0;
     }
-    std::vector<std::pair<std::string, double>> marks;
+    double SecondsBetween(std::string_view from, std::string_view to) const { return SpentBetween(from, to).processor; }
+    Spent SpentBetween(std::string_view from, std::string_view to) const
+    {
+        const Mark* begin = nullptr;
+        for (const Mark& mark : marks) {
+            if (mark.status == from)
+                begin = &mark;
+            else if (mark.status == to && begin != nullptr)
+                return { mark.processor - begin->processor, mark.wall - begin->wall };
+        }
+        return {};
+    }
+    struct Mark {
+        std::string status;
+        double processor;
+        double wall;
+    };
+    std::vector<Mark> marks;
+    std::vector<std::string> takenFiles;
+    int takenCount = 0;
 };
 
 // Runs the dialog through one scan and closes it.
@@ -234,8 +302,9 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
     double walk = 0;
     double find = 0;
     double rendering = 0;
-    double unchanged = 0;
-    double stats = 0;
+    Spent unchanged;
+    Spent stats;
+    double taken = 0;
     int previews = 0;
     int renderedAgain = 0;
     int skipped = 0;
@@ -260,9 +329,13 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
         FileSystemRoot::ForgetFirstRoot();
         TimedScanDialog again(ScanDialogSetup { nullptr, &ports, [] { return HANDLE(nullptr); }, "qmz-pixmill-scan-bench" });
         RunOneScan(again);
-        unchanged += again.SecondsBetween("Generating Previews...", "Removing redundant entries...");
+        unchanged += again.SpentBetween("Generating Previews...", "Removing redundant entries...");
         renderedAgain += again.GetAddedPreviews();
-        stats += StatSeconds(home.documentPaths);
+        taken += again.takenCount;
+        // The anchor: a plain stat of each file that pass took, read from the tree it walked.
+        if (int(again.takenFiles.size()) != again.takenCount)
+            state.SkipWithError("the files listed are not the files the scan took");
+        stats += StatSeconds(again.takenFiles);
     }
     double const rounds = double(state.iterations());
     state.counters["walk s"] = walk / rounds;
@@ -272,11 +345,17 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
     state.counters["previews/s"] = rendering > 0 ? previews / rendering : 0;
     state.counters["text documents"] = home.textDocuments;
     state.counters["skipped"] = skipped / rounds;
-    // The second scan: its whole preview pass (the walk included) per document, beside a stat.
+    // The second scan: its whole preview pass (the walk included) per file taken and per text
+    // document, beside a plain stat of each file taken.
     double const documents = std::max(1, home.textDocuments) * rounds;
-    state.counters["no-change ms/doc"] = unchanged * 1000 / documents;
-    state.counters["no-change/walk"] = walk > 0 ? unchanged / walk : 0;
-    state.counters["stat ms/doc"] = stats * 1000 / documents;
+    double const files = std::max(1.0, taken);
+    state.counters["files taken"] = taken / rounds;
+    state.counters["no-change ms/file"] = unchanged.processor * 1000 / files;
+    state.counters["stat ms/file"] = stats.processor * 1000 / files;
+    state.counters["no-change/stat"] = stats.processor > 0 ? unchanged.processor / stats.processor : 0;
+    state.counters["no-change/stat wall"] = stats.wall > 0 ? unchanged.wall / stats.wall : 0;
+    state.counters["no-change ms/doc"] = unchanged.processor * 1000 / documents;
+    state.counters["no-change/walk"] = walk > 0 ? unchanged.processor / walk : 0;
     state.counters["rendered again"] = renderedAgain / rounds;
 }
 BENCHMARK(BM_PixmillScanOfALargeHome)->Unit(benchmark::kSecond)->Iterations(2);
