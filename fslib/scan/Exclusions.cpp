@@ -84,10 +84,20 @@ int FileSystemRoot::PassesExclusion(CFileElement* element)
 {
     if (m_exclusions.empty() || !element)
         return 1;
-    CString path = element->GetPath();
+    // A walk asks for every element: the path is built only where an entry ends in the element's
+    // name, as the entry for its path must.
+    std::string_view const name = element->GetNameRef().view();
+    CString path;
+    bool pathBuilt = false;
     ExclusionEntry* match = nullptr;
     for (auto& entry : m_exclusions) {
-        if (!entry->m_path.IsEmpty() && entry->m_path == path) {
+        if (entry->m_path.IsEmpty() || !entry->m_path.view().ends_with(name))
+            continue;
+        if (!pathBuilt) {
+            path = element->GetPath();
+            pathBuilt = true;
+        }
+        if (entry->m_path == path) {
             match = entry.get();
             break;
         }
