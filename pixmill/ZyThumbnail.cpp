@@ -12,6 +12,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/win32/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -326,13 +327,24 @@ int ZyThumbnail::FetchWriteTime(CFileElement* element, FILETIME& time)
 {
     if (!m_database || !element)
         return 1;
+    return FetchWriteTime(element->GetPath(false).view(), time);
+}
+
+int ZyThumbnail::FetchWriteTime(std::string_view path, FILETIME& time)
+{
     std::uint32_t key = 0;
-    if (m_index.Lookup(element->GetPath(false).view(), key) != 0)
+    if (!m_database || m_index.Lookup(path, key) != 0)
         return 1;
-    auto const record = FetchRecord(key);
-    // The header is never compressed; a record too short for one, or one filed under another
-    // element's key, has no time to give.
-    auto const header = record ? suite::ReadThumbHeader(*record) : std::nullopt;
+    ZyRecordKey name = suite::ThumbKey(key);
+    datum const value = gdbm_fetch(m_database, ThumbKeyDatum(name));
+    if (!value.dptr)
+        return 1;
+    // The header is never compressed, so it is read where gdbm put the record; a record too short
+    // for one, or one filed under another element's key, has no time to give.
+    std::span<const std::uint8_t> const bytes(
+        reinterpret_cast<const std::uint8_t*>(value.dptr), std::size_t(std::max(value.dsize, 0)));
+    auto const header = suite::ReadThumbHeader(bytes);
+    std::free(value.dptr);
     if (!header || header->magic != suite::kThumbMagic || header->id != key)
         return 1;
     time = header->writeTime;

@@ -80,6 +80,8 @@ public:
         int callerFlag);
     // 0 and the last-write time kept in the element's record; 1 when there is none.
     int FetchWriteTime(CFileElement* element, FILETIME& time);
+    // The same for the record listed under the path (the element's path, as the walk has it).
+    int FetchWriteTime(std::string_view path, FILETIME& time);
     // Deletes every record whose element key the database no longer knows: 0, or 1 when closed.
     int RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress = nullptr);
     // Compacts the store file; true when that failed.

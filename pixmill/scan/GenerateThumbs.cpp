@@ -15,6 +15,7 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Time.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -47,6 +48,15 @@ std::string_view GenerateThumbsExtensionOf(std::string_view path)
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return {};
     return path.substr(dot);
+}
+
+// Extensions compare without regard to (ASCII) case.
+bool GenerateThumbsSameExtension(std::string_view a, std::string_view b)
+{
+    auto const lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+        return lower(x) == lower(y);
+    });
 }
 
 std::string GenerateThumbsParentPath(std::string_view path)
@@ -90,9 +100,9 @@ std::optional<std::uint64_t> StoreFileBytes()
 
 bool GetsNoPreview(const CString& path)
 {
-    CString const extension(std::string(GenerateThumbsExtensionOf(path.view())));
+    std::string_view const extension = GenerateThumbsExtensionOf(path.view());
     for (std::string_view candidate : kNoPreviewExtensions) {
-        if (extension.CompareNoCase(std::string(candidate).c_str()) == 0)
+        if (GenerateThumbsSameExtension(extension, candidate))
             return true;
     }
     return false;
@@ -164,12 +174,26 @@ bool CGenerateThumbs::IsUnreadableFolder(CFileElement& folder)
     return why != ERROR_FILE_NOT_FOUND && why != ERROR_NO_MORE_FILES;
 }
 
-bool CGenerateThumbs::IsUpToDate(CFileElement* element)
+bool CGenerateThumbs::IsUpToDate(const CFileElement* element, const CString& path)
 {
     FILETIME stored {};
-    if (m_store.FetchWriteTime(element, stored) != 0)
+    if (m_store.FetchWriteTime(path.view(), stored) != 0)
         return false;
     return UnixFromFileTime(stored).tv_sec == UnixFromFileTime(element->GetWriteTime()).tv_sec;
+}
+
+bool CGenerateThumbs::ViewerShows(const CString& path)
+{
+    if (!m_viewer.IsReady())
+        return false;
+    // The viewer goes by the extension alone: it is asked once per extension and scan.
+    std::string extension(GenerateThumbsExtensionOf(path.view()));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    auto known = m_viewerShows.find(extension);
+    if (known == m_viewerShows.end())
+        known = m_viewerShows.emplace(std::move(extension), m_viewer.CanView(path.c_str()) != 0).first;
+    return known->second;
 }
 
 int CGenerateThumbs::RenderFile(CFileElement* element)
@@ -177,22 +201,25 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     CString const path = element->GetPath();
     if (!m_filter.Accepts(path))
         return kWalkGoOn;
-    // A file changed since its folder was read has the time the disk gives now, so that its
-    // preview is made again.
-    element->ReadFindData(path);
     ++acceptedFiles;
-    // The store's size is looked up only for a line that is drawn: a file that needs no preview
-    // costs its own look at the disk and no more.
+    // The store's size is looked up only for a line that is drawn.
     if (m_host.CounterRedrawDue()) {
         if (auto const bytes = StoreFileBytes())
             m_host.ShowCounter(CString("Danglers"), CString(), int(*bytes / 1024));
         m_host.ForceCounterRedraw();
     }
     m_host.ShowCounter(CString("Files"), CString(), acceptedFiles);
-    if (IsUpToDate(element))
-        return kWalkGoOn;
+    // A file that never gets a preview (a picture, a program, a type no viewer shows) is passed
+    // before the disk or the store is asked about it: its times change nothing.
     if (GetsNoPreview(path))
         return kWalkSkip;
+    if (!ViewerShows(path))
+        return kWalkGoOn;
+    // A file changed since its folder was read has the time the disk gives now, so that its
+    // preview is made again.
+    element->ReadFindData(path);
+    if (IsUpToDate(element, path))
+        return kWalkGoOn;
 
     m_host.SetCurrentFile(path);
     // Named while the viewer and the store work on it: if the program dies now, this is the file.

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "fslib/Forward.h"
 
@@ -48,7 +50,10 @@ public:
 
 private:
     int RenderFile(CFileElement* element);
-    bool IsUpToDate(CFileElement* element);
+    // The store's preview of the file at the path was made from the file as it is now.
+    bool IsUpToDate(const CFileElement* element, const CString& path);
+    // Whether the viewer can show a file of this type at all.
+    bool ViewerShows(const CString& path);
     // A folder the walk cannot enter: a link, or one that cannot be listed.
     static bool IsUnreadableFolder(CFileElement& folder);
 
@@ -57,6 +62,8 @@ private:
     ZyThumbnail& m_store;
     WatchdogLink& m_link;
     const CFileFilter& m_filter;
+    // The viewer's answer for each extension (in lower case) met in this scan.
+    std::unordered_map<std::string, bool> m_viewerShows;
 };
 
 // True for the files the generator never previews: pictures, programs and shortcuts.
