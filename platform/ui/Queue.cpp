@@ -176,22 +176,38 @@ struct Wanted {
     UINT last { 0 };
 };
 
+// How late a timer may come so that one wake-up serves it and the next timer due after it: an eighth
+// of its period. Timers are never early; this late only once, as it is set again from its firing,
+// which then falls together with the other one's.
+constexpr UINT kTimerSlackDivisor = 8;
+
 // Milliseconds until the first timer the loop takes is due (0 when one is); none without one.
-// The caller holds the queue's lock.
+// The first timer waits for the next one due within its slack, so that timers of different
+// periods started at different moments wake a waiting program once, not twice. The caller holds
+// the queue's lock.
 std::optional<DWORD> TimeToNextTimer(const ThreadQueue& queue, const Wanted& wanted)
 {
     if (!((wanted.first == 0 && wanted.last == 0) || (WM_TIMER >= wanted.first && WM_TIMER <= wanted.last)))
         return std::nullopt;
     const DWORD now = timeGetTime();
-    std::optional<DWORD> next;
-    for (const Timer& timer : queue.timers) {
-        if (wanted.filter != nullptr && timer.window != wanted.filter && !IsChild(wanted.filter, timer.window))
-            continue;
-        const DWORD left = Due(now, timer.due) ? 0 : timer.due - now;
-        if (!next || left < *next)
-            next = left;
-    }
-    return next;
+    const auto taken = [&](const Timer& timer) {
+        return wanted.filter == nullptr || timer.window == wanted.filter || IsChild(wanted.filter, timer.window);
+    };
+    const auto left = [now](const Timer& timer) { return Due(now, timer.due) ? 0 : timer.due - now; };
+    const Timer* first = nullptr;
+    for (const Timer& timer : queue.timers)
+        if (taken(timer) && (first == nullptr || left(timer) < left(*first)))
+            first = &timer;
+    if (first == nullptr)
+        return std::nullopt;
+    const DWORD soonest = left(*first);
+    if (soonest == 0)
+        return 0;
+    std::optional<DWORD> then;
+    for (const Timer& timer : queue.timers)
+        if (taken(timer) && left(timer) > soonest && (!then || left(timer) < *then))
+            then = left(timer);
+    return then && *then - soonest <= first->interval / kTimerSlackDivisor ? *then : soonest;
 }
 
 // A wait sleeps until the next timer or event only where the clock is the real one and nothing

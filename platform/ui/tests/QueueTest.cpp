@@ -1,9 +1,12 @@
 #include "UiFixture.h"
 
 #include "platform/display/VirtualKeys.h"
+#include "platform/ui/ThreadQueue.h"
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -96,6 +99,57 @@ TEST_F(QueueTest, ATimerWithoutAWindowCallsItsProcedure)
     Pump();
     EXPECT_EQ(g_timerProcCalls, 1);
     KillTimer(nullptr, id);
+}
+
+// Timers of different periods started at different moments wake a waiting thread once for those
+// due close together, not once each: a 10 ms timer and five 100 ms ones started between its ticks
+// wake it about 100 times a second, not 150, and each still fires about as often as its period says.
+TEST(QueueTimers, TimersDueCloseTogetherWakeAWaitingThreadOnce)
+{
+    IsDisplayThread(); // the test's own thread is the display's, the waiting one a worker
+    struct Counts {
+        long long wakeups { 0 };
+        int fast { 0 };
+        int slow[5] {};
+    } counts;
+    std::thread worker([&counts] {
+        static thread_local Counts* t_counts = nullptr;
+        t_counts = &counts;
+        const auto switches = [] {
+            std::ifstream status("/proc/thread-self/status");
+            std::string line;
+            while (std::getline(status, line))
+                if (line.starts_with("voluntary_ctxt_switches:"))
+                    return std::stoll(line.substr(line.find(':') + 1));
+            return 0LL;
+        };
+        SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->fast; });
+        const TIMERPROC slow[] = {
+            [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->slow[0]; },
+            [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->slow[1]; },
+            [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->slow[2]; },
+            [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->slow[3]; },
+            [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->slow[4]; },
+        };
+        for (const TIMERPROC proc : slow) {
+            std::this_thread::sleep_for(std::chrono::microseconds(1600));
+            SetTimer(nullptr, 0, 100, proc);
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const long long before = switches();
+        MSG msg;
+        while (std::chrono::steady_clock::now() < end && GetMessageA(&msg, nullptr, 0, 0))
+            DispatchMessageA(&msg);
+        counts.wakeups = switches() - before;
+    });
+    worker.join();
+    EXPECT_LT(counts.wakeups, 218) << "wake-ups in 2 s";
+    // A loaded machine delays wake-ups; a timer that stopped or went early would fall outside.
+    EXPECT_GE(counts.fast, 200 / 4);
+    for (const int fired : counts.slow) {
+        EXPECT_GE(fired, 20 / 4);
+        EXPECT_LE(fired, 20);
+    }
 }
 
 // Each row: the clicks of one pair (time and place of the second press after the first), and
