@@ -333,16 +333,34 @@ bool zoltClipCamera::OnLButtonDown(int pointerMode, int px, int py, int, int)
     // Put away, the camera and a notice left open on it are out of sight and take no click.
     if (!visible)
         return false;
-    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
-        auto* control = static_cast<zoltControl*>(children.GetNext(pos));
-        if (!control->pendingDelete && control->OnLButtonDown(pointerMode, px, py, x, y))
+    // An open notice lies over the buttons (it is drawn after them): a click on it is its own. One
+    // already answered is only going, so a button under it takes the click, which the notice keeps
+    // only where no button is.
+    if (OfferClickToNotices(pointerMode, px, py, false))
+        return true;
+    for (zoltSpriteButton* button : { offButton, shutterButton, snapButton }) {
+        if (button != nullptr && button->OnLButtonDown(pointerMode, px, py, x, y))
             return true;
     }
+    if (OfferClickToNotices(pointerMode, px, py, true))
+        return true;
     const int width = shutter != nullptr ? shutter->GetFrameWidth() : 0;
     const int height = shutter != nullptr ? shutter->GetFrameHeight() : 0;
     if (x + kLensX <= px && px <= x + kLensX + width && y + kLensY <= py && py <= y + kLensY + height && state == 0) {
         state = 1;
         return true;
+    }
+    return false;
+}
+
+bool zoltClipCamera::OfferClickToNotices(int pointerMode, int px, int py, bool answered)
+{
+    // The topmost (the last opened) first.
+    for (POSITION pos = children.GetTailPosition(); pos != nullptr;) {
+        auto* notice = dynamic_cast<zoltDialog*>(static_cast<zoltControl*>(children.GetPrev(pos)));
+        if (notice != nullptr && !notice->pendingDelete && notice->IsAnswered() == answered
+            && notice->OnLButtonDown(pointerMode, px, py, x, y))
+            return true;
     }
     return false;
 }

@@ -99,6 +99,9 @@ private:
     // Tells the user why no picture was taken and returns to idle.
     void Notice(int kind, int reply, const char* line2, const char* line3);
     void OnButton(int data);
+    // Offers a click to the open notices that are (or are not yet) answered, the topmost first;
+    // true when one takes it.
+    bool OfferClickToNotices(int pointerMode, int x, int y, bool answered);
     int BodyWidth() const;
     int BodyHeight() const;
 };

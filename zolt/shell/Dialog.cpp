@@ -136,6 +136,16 @@ void zoltDialog::ResetButtons()
     });
 }
 
+bool zoltDialog::IsAnswered() const
+{
+    bool answered = false;
+    ForEachChild(m_children, [&](zoltControl* child) {
+        answered = child->controlType == kControlSpriteButton && static_cast<zoltSpriteButton*>(child)->sendPending;
+        return answered;
+    });
+    return answered;
+}
+
 int zoltDialog::MessagePump(int, int data, MsgObject)
 {
     return m_owner ? m_owner->MessagePump(m_replyMessage, data, MsgObject(this)) : 0;

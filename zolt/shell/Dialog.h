@@ -39,6 +39,9 @@ public:
     void SetText(const char* text);
     // Every button back in its normal frame (a refused reply leaves the dialog open).
     void ResetButtons();
+    // A button was pressed and its answer is on its way (a dialog button reports a quarter second
+    // after the click): the dialog is only going.
+    bool IsAnswered() const;
 
     int MessagePump(int message, int data, MsgObject sender) override;
     bool HitTest(int x, int y, int originX, int originY) override;

@@ -163,6 +163,12 @@ TEST_F(FilmInTheProgram, ACopiedFileIsPastedIntoTheCorridorAndItsClipStays)
     ASSERT_NE(notice, nullptr);
     zolt.Pass();
     ASSERT_TRUE(zolt.WriteFrame(pictures / "film-nothing-photographed.png"));
+    // The notice lies over the OFF button: a click there is the notice's, and the camera stays.
+    zolt.Click(Middle(*camera->offButton, camera->x, camera->y));
+    zolt.Pass(20);
+    EXPECT_TRUE(camera->visible);
+    EXPECT_EQ(camera->velocity, 0);
+    EXPECT_FALSE(notice->pendingDelete);
     zolt.Click(DialogButton(*notice, CMDDATA_OK));
     zolt.Pass();
     CameraOff();

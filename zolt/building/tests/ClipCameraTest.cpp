@@ -209,6 +209,70 @@ TEST_F(ClipCamera, PutAwayTheCameraAndItsNoticeTakeNoClick)
     EXPECT_FALSE(m_camera.OnLButtonDown(0, x, y, 0, 0)) << "opened again, no old notice takes clicks";
 }
 
+// An open notice lies over the camera's OFF button: a click on it is the notice's, never that of the
+// button below. Once its OK is pressed the notice is only going (its answer comes a quarter second
+// later), and a click on the button under it switches the camera off. The notice is no modal box:
+// a button it leaves free works while it is open.
+TEST_F(ClipCamera, AClickOnAnOpenNoticeIsItsOwnAndReachesTheButtonBelowOnceItIsAnswered)
+{
+    Open(0);
+    for (int tick = 0; tick < 100 && m_camera.velocity != 0; ++tick)
+        m_camera.Tick();
+    TakePicture();
+    zoltDialog* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    zoltSpriteButton* off = m_camera.offButton;
+    ASSERT_NE(off, nullptr);
+    // A point of a button that the notice covers, or that it leaves free.
+    auto pointOf = [&](zoltSpriteButton& button, bool underTheNotice) -> std::optional<POINT> {
+        for (int py = 0; py < 480; ++py)
+            for (int px = 0; px < 640; ++px)
+                if (button.HitTest(px, py, m_camera.x, m_camera.y) && notice->HitTest(px, py, 0, 0) == underTheNotice)
+                    return POINT { px, py };
+        return std::nullopt;
+    };
+    const std::optional<POINT> covered = pointOf(*off, true);
+    ASSERT_TRUE(covered.has_value()) << "the notice covers part of the OFF button";
+    const std::optional<POINT> shutter = pointOf(*m_camera.shutterButton, false);
+    ASSERT_TRUE(shutter.has_value()) << "the notice leaves the shutter button free";
+    auto switchedOff = [&] {
+        for (const auto& received : m_owner.received)
+            if (received.message == CMDMSG_CAMERA && received.data == CMDDATA_CAMERA_OFF)
+                return true;
+        return false;
+    };
+
+    m_owner.received.clear();
+    EXPECT_TRUE(m_camera.OnLButtonDown(0, covered->x, covered->y, 0, 0)) << "the notice takes it";
+    for (int tick = 0; tick < 20; ++tick) {
+        m_camera.Tick();
+        m_clock.Advance(50);
+    }
+    EXPECT_FALSE(switchedOff());
+    EXPECT_EQ(Notice(), notice) << "a click on its picture leaves it open";
+
+    // OK pressed: its answer is on its way, and OFF under the notice takes the next click.
+    zoltSpriteButton* ok = nullptr;
+    for (POSITION pos = notice->Children().GetHeadPosition(); pos != nullptr;)
+        if (auto* button = dynamic_cast<zoltSpriteButton*>(notice->Children().GetNext(pos)))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    std::optional<POINT> okPoint;
+    for (int py = notice->Y(); py <= notice->Y() + notice->Height() && !okPoint; ++py)
+        for (int px = notice->X(); px <= notice->X() + notice->Width() && !okPoint; ++px)
+            if (ok->HitTest(px, py, notice->X(), notice->Y()) && !off->HitTest(px, py, m_camera.x, m_camera.y))
+                okPoint = POINT { px, py };
+    ASSERT_TRUE(okPoint.has_value());
+    EXPECT_TRUE(m_camera.OnLButtonDown(0, okPoint->x, okPoint->y, 0, 0));
+    EXPECT_TRUE(notice->IsAnswered());
+    EXPECT_FALSE(switchedOff());
+    EXPECT_TRUE(m_camera.OnLButtonDown(0, covered->x, covered->y, 0, 0));
+    EXPECT_TRUE(switchedOff());
+
+    EXPECT_TRUE(m_camera.OnLButtonDown(0, shutter->x, shutter->y, 0, 0));
+    EXPECT_EQ(m_camera.state, 1) << "the shutter beside the notice starts a picture";
+}
+
 TEST_F(ClipCamera, AFullFilmShowsNoCounterAndRefusesThePicture)
 {
     Open(0);
