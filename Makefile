@@ -24,9 +24,12 @@ build: configure
 test: build
 	@cd build && ctest --output-on-failure -j $(TEST_JOBS)
 
-# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer. Built by
+# clang, which compiles the instrumented code in about half the time g++ takes (and checks the code
+# with a second compiler's warnings).
 check: setup
 	@cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-check -j $(JOBS)
 	@cd build-check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -6,6 +6,11 @@ set(TARVIK_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND TARVIK_WARNINGS -Wno-restrict)
 endif()
+# The class library's windows declare Create overloads of their own that hide the base class's, as
+# the interface they stand for does; clang (make check's compiler) would report each.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND TARVIK_WARNINGS -Wno-overloaded-virtual)
+endif()
 if(TARVIK_WERROR)
   list(APPEND TARVIK_WARNINGS -Werror)
 endif()

@@ -97,4 +97,7 @@ public:
     operator LPCRECT() const { return this; }
     bool operator==(const RECT& o) const { return EqualRect(this, &o) != FALSE; }
     bool operator!=(const RECT& o) const { return !(*this == o); }
+    // Two rectangles: without these, C++20 finds the reversed comparison through RECT as good a match.
+    bool operator==(const CRect& o) const { return EqualRect(this, &o) != FALSE; }
+    bool operator!=(const CRect& o) const { return !(*this == o); }
 };

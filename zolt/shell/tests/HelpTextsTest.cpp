@@ -217,7 +217,10 @@ TEST_F(HelpTextsLayoutTest, EveryTextFitsTheTextPicture)
     const int blank = width(" ");
     ASSERT_GT(blank, 0);
 
-    for (const auto& [name, text] : AllTexts()) {
+    for (const NamedText& named : AllTexts()) {
+        // Plain names: the lambda below captures them.
+        const std::string& name = named.name;
+        const std::string_view text = named.text;
         int x = 0;
         int y = 0;
         const auto place = [&](std::string_view piece) {
