@@ -4,6 +4,7 @@
 
 #include "suite/thumbs/ThumbPicture.h"
 #include "suite/thumbs/ThumbRecord.h"
+#include "suite/thumbs/ThumbStoreRenewal.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
@@ -155,6 +156,17 @@ int ZyThumbnail::Open(const char* name)
     if (!OpenHost()) {
         SetTrouble(OpenTrouble(gdbm_errno, errno), errno);
         return 0;
+    }
+    // Left outdated by a new file-system database while another program held it: emptied before
+    // any preview is stored or read.
+    if (suite::IsThumbStoreOutdated(m_indexBase)) {
+        gdbm_close(m_database);
+        m_database = nullptr;
+        errno = 0;
+        if (!suite::EmptyOutdatedThumbStore(m_name, m_indexBase) || !OpenHost()) {
+            SetTrouble(OpenTrouble(gdbm_errno, errno), errno);
+            return 0;
+        }
     }
     std::size_t cache = kThumbCacheSize;
     gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
@@ -413,16 +425,14 @@ bool ZyThumbnail::Reorganise()
 
 void ZyThumbnail::Empty()
 {
-    std::vector<std::uint32_t> const keys = RecordKeys();
-    for (std::uint32_t const key : keys) {
-        ZyRecordKey name = suite::ThumbKey(key);
-        gdbm_delete(m_database, ThumbKeyDatum(name));
-    }
-    if (m_database)
-        gdbm_reorganize(m_database);
-    m_index.RemoveAll();
-    m_index.Save(m_indexBase);
+    bool const wasOpen = IsOpen();
+    Close();
+    std::string const name = m_name.empty() ? std::string(suite::kThumbStore.file) : m_name;
+    suite::RenewThumbStore(name, m_indexBase);
     m_indexNeedsRebuild = false;
+    // Open empties the store first while it is still marked (another program held it).
+    if (wasOpen)
+        Open(name.c_str());
 }
 
 void ZyThumbnail::RebuildIndex(const FileSystemRoot& root)

@@ -86,7 +86,9 @@ public:
     int RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress = nullptr);
     // Compacts the store file; true when that failed.
     bool Reorganise();
-    // Removes every record and index entry (the file-system database started its keys again).
+    // Removes every record and index entry (the file-system database started its keys again),
+    // open or not; a store another program holds is emptied by its next opener
+    // (suite/thumbs/ThumbStoreRenewal.h).
     void Empty();
 
     // What stopped the store taking previews since Open (None while it takes them), and the

@@ -1,6 +1,7 @@
 #include "korrel/app/ExplorerDoc.h"
 
 #include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbStoreRenewal.h"
 
 #include "fslib/preview/PreviewBindings.h"
 
@@ -64,6 +65,9 @@ CExplorerDoc::CExplorerDoc()
     , m_drives(1, suite::kFileSystemDatabase.base)
     , m_clipboards(3, suite::kPinBoardDatabase.base)
 {
+    // A new tree gives its keys out from 0 again: the previews stored under the old ones must go.
+    if (m_drives.GetLoadState() != FileSystemRoot::LoadState::Loaded)
+        suite::RenewThumbStore(suite::kThumbStore.file, suite::kThumbStore.base);
     if (!ViewerHost().IsReady())
         MessageBoxA(nullptr, kNoViewerText, "Korrel", MB_OK | MB_ICONWARNING);
     AdvanceStartupProgress(2);

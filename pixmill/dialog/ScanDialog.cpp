@@ -226,6 +226,10 @@ bool CFesk2Dlg::StartUp()
     if (m_guard)
         m_guard->StoreWindowClass(m_hWnd);
     m_root = std::make_unique<FileSystemRoot>(kListDrives, CString(suite::kFileSystemDatabase.base));
+    // A new tree gives its keys out from 0 again: the previews stored under the old ones go before
+    // any is stored, or any index is rebuilt from this tree.
+    if (m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded)
+        m_store.Empty();
     m_root->SetProgressFlag(true);
     // The crash marker names only the document being previewed (the walker writes it): a file
     // the walk merely passed is never blamed, and never excluded for good.

@@ -658,6 +658,39 @@ TEST_F(ScanDialogTest, ALostOrDamagedIndexIsRebuiltFromTheRecordsInsteadOfRender
     }
 }
 
+// A database started anew gives its keys out from 0 again: the previews stored under the old keys
+// go before the scan, which renders every document again, and no index is rebuilt from old keys.
+TEST_F(ScanDialogTest, ANewDatabaseEmptiesTheStoreBeforeTheScan)
+{
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    for (const char* start : { "missing", "damaged", "damaged, index lost" }) {
+        SCOPED_TRACE(start);
+        std::filesystem::remove(commonFiles + "/FileSystem.zydb");
+        std::filesystem::remove(commonFiles + "/Thumbs.idx");
+        std::filesystem::remove(commonFiles + "/Thumbs.idx.journal");
+        int rendered = 0;
+        {
+            RecordingDialog first(DialogSetup());
+            Run(first, true);
+            rendered = first.GetAddedPreviews();
+            ASSERT_GT(rendered, 0);
+        }
+        if (std::string(start) == "missing")
+            std::filesystem::remove(commonFiles + "/FileSystem.zydb");
+        else
+            TempDrive::WriteHostFile(commonFiles + "/FileSystem.zydb", "not a database");
+        if (std::string(start).ends_with("index lost")) {
+            std::filesystem::remove(commonFiles + "/Thumbs.idx.journal");
+            std::filesystem::remove(commonFiles + "/Thumbs.idx");
+        }
+        RecordingDialog again(DialogSetup());
+        Run(again, true);
+        EXPECT_EQ(again.GetAddedPreviews(), rendered);
+        for (const char* path : { "c:\\docs\\letter.txt", "c:\\docs\\notes.txt", "c:\\docs\\deeper\\plan.txt" })
+            EXPECT_TRUE(HasPreview(path)) << path;
+    }
+}
+
 TEST_F(ScanDialogTest, ALaterScanPreviewsFilesAndFoldersAddedOrChangedSinceTheDatabaseWasSaved)
 {
     {

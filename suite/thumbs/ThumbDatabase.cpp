@@ -5,6 +5,7 @@
 #include "suite/thumbs/PackedDib.h"
 #include "suite/thumbs/ThumbPicture.h"
 #include "suite/thumbs/ThumbRecord.h"
+#include "suite/thumbs/ThumbStoreRenewal.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/preview/LeadToolsLib.h"
@@ -29,13 +30,28 @@ datum KeyDatum(ZyRecordKey& key)
 
 } // namespace
 
+namespace {
+
+zoltThumbDatabase& ProgramThumbStore()
+{
+    static zoltThumbDatabase store;
+    return store;
+}
+
+} // namespace
+
 zoltThumbDatabase& TheThumbDatabase()
 {
     // Made and opened at the first use, which the program's start makes once its current folder
     // is its own; closed, with its index saved, as the program ends.
-    static zoltThumbDatabase store;
+    zoltThumbDatabase& store = ProgramThumbStore();
     [[maybe_unused]] static const int opened = store.Open(zoltThumbDatabase::kStorePath);
     return store;
+}
+
+void EmptyTheThumbDatabase()
+{
+    ProgramThumbStore().Empty();
 }
 
 zoltThumbDatabase::zoltThumbDatabase(std::string indexBase)
@@ -65,6 +81,17 @@ int zoltThumbDatabase::Open(const char* storePath)
     m_database = gdbm_open(host.c_str(), kBlockSize, kOpenFlags, kCreateMode, nullptr);
     if (!m_database)
         return 0;
+    // Left outdated by a new file-system database while another program held it: emptied before
+    // any preview is read.
+    if (suite::IsThumbStoreOutdated(m_indexBase)) {
+        gdbm_close(m_database);
+        m_database = nullptr;
+        if (!suite::EmptyOutdatedThumbStore(m_path, m_indexBase))
+            return 0;
+        m_database = gdbm_open(host.c_str(), kBlockSize, kOpenFlags, kCreateMode, nullptr);
+        if (!m_database)
+            return 0;
+    }
     std::size_t cache = kCacheSize;
     gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
     m_index.Load(m_indexBase);
@@ -91,12 +118,8 @@ void zoltThumbDatabase::Empty()
         m_database = nullptr;
     }
     m_index.RemoveAll();
-    m_index.Save(m_indexBase);
-    if (!m_path.empty()) {
-        std::string const host = ZyHostPath(m_path, "", win32::PathAccess::WriteThrough);
-        if (GDBM_FILE fresh = host.empty() ? nullptr : gdbm_open(host.c_str(), kBlockSize, GDBM_NEWDB | GDBM_CLOEXEC, kCreateMode, nullptr))
-            gdbm_close(fresh);
-    }
+    suite::RenewThumbStore(m_path.empty() ? kStorePath : m_path, m_indexBase);
+    // Open empties the store first while it is still marked (another program held it).
     if (wasOpen)
         Open(nullptr);
 }

@@ -53,7 +53,9 @@ public:
     int PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElement* element, HBITMAP ddb, int reduce);
     // 0 and the record's no-preview byte when the element's record is found; 1 otherwise.
     int GetNoPreviewFlag(CFileElement* element, BYTE* flag);
-    // Removes every record and index entry (the file-system database started its keys again).
+    // Removes every record and index entry (the file-system database started its keys again),
+    // open or not; a store another program holds is emptied by its next opener
+    // (suite/thumbs/ThumbStoreRenewal.h).
     void Empty();
 
     const std::string& GetPath() const { return m_path; }
@@ -76,3 +78,5 @@ private:
 
 // The program's store (opened at its first use by the program's start).
 zoltThumbDatabase& TheThumbDatabase();
+// Empties the program's store without opening it when it is not open yet.
+void EmptyTheThumbDatabase();

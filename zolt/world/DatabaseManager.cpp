@@ -35,6 +35,8 @@ zoltDatabaseManager::~zoltDatabaseManager() = default;
 bool zoltDatabaseManager::Init()
 {
     m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
+    if (m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded)
+        ForgetThumbnails();
     std::srand(unsigned(std::time(nullptr)));
     return true;
 }
@@ -50,12 +52,19 @@ bool zoltDatabaseManager::Reset()
         m_root.reset();
         ::DeleteFile(m_databaseName + ".zydb");
     }
-    // The new tree hands out keys from 0 again: previews stored under the old keys would show
-    // on other files.
-    if (m_thumbs)
-        m_thumbs->Empty();
+    ForgetThumbnails();
     m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
     return m_root != nullptr;
+}
+
+void zoltDatabaseManager::ForgetThumbnails()
+{
+    // A new tree hands out keys from 0 again: previews stored under the old keys would show on
+    // other files.
+    if (m_thumbs)
+        m_thumbs->Empty();
+    else
+        EmptyTheThumbDatabase();
 }
 
 LONG zoltDatabaseManager::GetGroundFloorKey() const

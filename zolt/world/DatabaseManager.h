@@ -32,8 +32,8 @@ public:
     // Deletes the root, which writes the database.
     ~zoltDatabaseManager() override;
 
-    // Creates the root (loading the database, or building the tree when there is none) and
-    // seeds the standard generator with the time. Always true.
+    // Creates the root (loading the database, or building the tree when there is none, which
+    // empties the thumbnail store) and seeds the standard generator with the time. Always true.
     bool Init();
     // Writes and deletes the root, deletes the database file, empties the thumbnail store (its
     // records are keyed by element keys, which start again), and creates a new root. True when
@@ -46,7 +46,7 @@ public:
     void SetRandomSource(RandomSource source) { m_random = std::move(source); }
     // The record whose user name FindUserDrive looks for (the program's by default).
     void SetConfig(zoltConfigRecord* config) { m_config = config; }
-    // The store Reset empties (none by default).
+    // The store a new tree empties (the program's by default).
     void SetThumbnailStore(zoltThumbDatabase* store) { m_thumbs = store; }
     // The world build keeps the ground floor's drive key here; until then the drive at floor 1.
     void SetGroundFloorKey(LONG key) { m_groundFloorKey = key; }
@@ -89,6 +89,7 @@ public:
 
 private:
     int GetStyle(LONG key, bool carpet);
+    void ForgetThumbnails();
 
     CString m_databaseName;
     std::unique_ptr<FileSystemRoot> m_root;

@@ -11,6 +11,7 @@
 #include "testkit/SeededRandom.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace zolt::test {
@@ -205,6 +206,40 @@ TEST_F(DatabaseManagerTest, ResetRemovesTheDatabaseAndEmptiesTheThumbnails)
     EXPECT_EQ(manager.GetDriveCount(), 3);
     m_manager.reset();
     EXPECT_TRUE(std::filesystem::exists(database));
+}
+
+// A tree started anew gives its keys out from 0 again, so the previews stored under the old keys
+// go with it; a database that loads keeps them.
+TEST_F(DatabaseManagerTest, ANewTreeEmptiesTheThumbnailStoreAndALoadedOneKeepsIt)
+{
+    auto const database = Host("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb");
+    Manager();
+    m_manager.reset(); // the database is written
+    ASSERT_TRUE(std::filesystem::exists(database));
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int previewsLeft;
+    };
+    const Case cases[] = {
+        { "loaded", [] {}, 1 },
+        { "damaged", [&] { std::ofstream(database, std::ios::binary | std::ios::trunc) << "not a database"; }, 0 },
+        { "missing", [&] { std::filesystem::remove(database); }, 0 },
+    };
+    for (const Case& c : cases) {
+        {
+            zoltThumbDatabase writer;
+            ASSERT_EQ(writer.Open(zoltThumbDatabase::kStorePath), 1) << c.name;
+            writer.Index().Add("C:\\old.bmp", 3);
+        }
+        c.before();
+        FileSystemRoot::ForgetFirstRoot();
+        Manager();
+        m_manager.reset();
+        zoltThumbDatabase reader;
+        ASSERT_EQ(reader.Open(zoltThumbDatabase::kStorePath), 1) << c.name;
+        EXPECT_EQ(reader.Index().GetCount(), c.previewsLeft) << c.name;
+    }
 }
 
 TEST_F(DatabaseManagerTest, ShellFoldersComeFromTheRegistry)

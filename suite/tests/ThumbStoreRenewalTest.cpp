@@ -1,0 +1,111 @@
+// The thumbnail store emptied with a file-system database started anew, whether or not another
+// program holds the store at that moment.
+#include "fslib/PlatformTypes.h"
+
+#include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbDatabase.h"
+#include "suite/thumbs/ThumbStoreRenewal.h"
+
+#include "fslib/database/FileSystemRoot.h"
+#include "fslib/preview/LeadToolsLib.h"
+#include "fslib/tree/FileElement.h"
+
+#include "platform/win32/Paths.h"
+#include "platform/win32/testing/TempDrive.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using win32::test::TempDrive;
+
+namespace {
+
+class ThumbStoreRenewalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TARVIK_DISPLAY", "headless", 1);
+        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
+        std::filesystem::create_directories(m_drive.C() + "/Docs");
+        TempDrive::WriteHostFile(m_drive.C() + "/Docs/letter.txt", "Dear reader");
+        FileSystemRoot::ForgetFirstRoot();
+        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"));
+        m_root = std::make_unique<FileSystemRoot>(kListDrives, suite::kFileSystemDatabase.base);
+        ASSERT_EQ(m_root->FindPath("C:\\Docs\\letter.txt", m_letter), 0);
+        ASSERT_EQ(L_CreateBitmap(&m_picture, 0, 32, 24, 24, ORDER_BGR, nullptr, 0), IMG_SUCCESS);
+    }
+    void TearDown() override
+    {
+        L_FreeBitmap(&m_picture);
+        m_root->EndWithoutSaving();
+    }
+
+    void StorePreview(zoltThumbDatabase& store) { ASSERT_EQ(store.PutThumbnail(nullptr, &m_picture, m_letter, nullptr, 0), 0); }
+    bool ReaderFindsPreview()
+    {
+        zoltThumbDatabase reader;
+        if (reader.Open(zoltThumbDatabase::kStorePath) != 1)
+            return false;
+        BITMAPHANDLE loaded {};
+        const bool found = reader.LoadThumbnail(m_letter, &loaded) == 0;
+        L_FreeBitmap(&loaded);
+        return found;
+    }
+    bool Marked() const { return TempDrive::HostExists(m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.outdated"); }
+
+    TempDrive m_drive;
+    std::unique_ptr<FileSystemRoot> m_root;
+    CFileElement* m_letter = nullptr;
+    BITMAPHANDLE m_picture {};
+};
+
+TEST_F(ThumbStoreRenewalTest, AFreeStoreIsEmptiedAtOnce)
+{
+    {
+        zoltThumbDatabase writer;
+        ASSERT_EQ(writer.Open(zoltThumbDatabase::kStorePath), 1);
+        StorePreview(writer);
+    }
+    ASSERT_TRUE(ReaderFindsPreview());
+    EXPECT_TRUE(suite::RenewThumbStore(suite::kThumbStore.file, suite::kThumbStore.base));
+    EXPECT_FALSE(Marked());
+    EXPECT_FALSE(ReaderFindsPreview());
+}
+
+// The preview generator holds the store while the database starts anew: nothing of the store is
+// touched under it, and whoever opens the store next (the generator's own next start, or the
+// browser) finds it empty, even of what the holder stored and listed after the renewal.
+TEST_F(ThumbStoreRenewalTest, AHeldStoreIsEmptiedByItsNextOpener)
+{
+    auto holder = std::make_unique<zoltThumbDatabase>();
+    ASSERT_EQ(holder->Open(zoltThumbDatabase::kStorePath), 1);
+    StorePreview(*holder);
+    EXPECT_FALSE(suite::RenewThumbStore(suite::kThumbStore.file, suite::kThumbStore.base));
+    EXPECT_TRUE(Marked());
+    BITMAPHANDLE loaded {};
+    EXPECT_EQ(holder->LoadThumbnail(m_letter, &loaded), 0) << "the holder's file was not cut under it";
+    L_FreeBitmap(&loaded);
+    StorePreview(*holder);
+    holder.reset();
+    EXPECT_TRUE(Marked()) << "the holder's close saved its index; the store is still outdated";
+    EXPECT_FALSE(ReaderFindsPreview());
+    EXPECT_FALSE(Marked());
+}
+
+// A program that empties the store it has open itself (the browser's reset) goes on with it open.
+TEST_F(ThumbStoreRenewalTest, AStoreEmptiedByItsOwnHolderStaysOpen)
+{
+    zoltThumbDatabase store;
+    ASSERT_EQ(store.Open(zoltThumbDatabase::kStorePath), 1);
+    StorePreview(store);
+    store.Empty();
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_FALSE(Marked());
+    BITMAPHANDLE loaded {};
+    EXPECT_EQ(store.LoadThumbnail(m_letter, &loaded), 1);
+    store.Close();
+    EXPECT_FALSE(ReaderFindsPreview());
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "fslib/PlatformTypes.h"
+
+#include "suite/thumbs/ThumbStoreRenewal.h"
+
+#include "suite/thumbs/ThumbIndex.h"
+
+#include "rtzy/store/ZyHostPath.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <gdbm.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kOutdatedSuffix = ".outdated";
+// As the store's own writers open it.
+constexpr int kRenewalBlockSize = 512;
+constexpr int kRenewalCreateMode = 0664;
+
+// Made and flushed to the disk: the new database is saved later, and must never be found without
+// it after a crash.
+bool MakeOutdatedMarker(const std::string& marker)
+{
+    const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0664);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+} // namespace
+
+std::string suite::OutdatedThumbsMarker(std::string_view indexBase)
+{
+    return ZyHostPath(indexBase, kOutdatedSuffix, win32::PathAccess::WriteThrough);
+}
+
+bool suite::IsThumbStoreOutdated(std::string_view indexBase)
+{
+    const std::string marker = OutdatedThumbsMarker(indexBase);
+    struct stat info { };
+    return !marker.empty() && ::stat(marker.c_str(), &info) == 0;
+}
+
+bool suite::RenewThumbStore(std::string_view storePath, std::string_view indexBase)
+{
+    const std::string marker = OutdatedThumbsMarker(indexBase);
+    if (marker.empty() || !MakeOutdatedMarker(marker))
+        return false;
+    return EmptyOutdatedThumbStore(storePath, indexBase);
+}
+
+bool suite::EmptyOutdatedThumbStore(std::string_view storePath, std::string_view indexBase)
+{
+    const std::string store = ZyHostPath(storePath, "", win32::PathAccess::WriteThrough);
+    const std::string marker = OutdatedThumbsMarker(indexBase);
+    if (store.empty() || marker.empty())
+        return false;
+    // A new file only for the one writer gdbm lets in: its lock is kept until the index is empty
+    // too, so no other program writes a preview in between.
+    GDBM_FILE fresh = gdbm_open(store.c_str(), kRenewalBlockSize, GDBM_NEWDB | GDBM_CLOEXEC, kRenewalCreateMode, nullptr);
+    if (fresh == nullptr)
+        return false;
+    zoltThumbIndex empty;
+    const bool emptied = empty.Save(indexBase) == 0 && gdbm_sync(fresh) == 0;
+    gdbm_close(fresh);
+    return emptied && std::remove(marker.c_str()) == 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The thumbnail store keeps each preview under the key the file-system database gave its file. A
+// database started anew (none was there, or the one there could not be read) gives its keys out
+// from 0 again, so every preview stored before would show on another file: the store is emptied
+// with it.
+//
+// The store may be held at that moment by another program (the preview generator writes it while
+// the browser is inactive), and only its holder may write it. So the program that starts the
+// database first leaves the marker "<index base>.outdated" beside the store, then empties the store
+// if no one holds it. Whoever opens the store while the marker is there empties it before anything
+// else. The marker goes only after the records and the index are empty, so a program stopped at
+// any step leaves it for the next one.
+
+#include <string>
+#include <string_view>
+
+namespace suite {
+
+// The marker's host path ("<index base>.outdated"); empty when the base cannot be resolved.
+std::string OutdatedThumbsMarker(std::string_view indexBase);
+bool IsThumbStoreOutdated(std::string_view indexBase);
+
+// Marks the store outdated, then empties it unless another holder has it open. True when the store
+// is empty and the marker gone; false when the emptying is left to the store's next opener (the
+// marker stays), or when not even the marker could be made.
+bool RenewThumbStore(std::string_view storePath, std::string_view indexBase);
+
+// Empties an outdated store: its records (a new empty file, which gdbm refuses while another
+// writer holds the store), its index and the index's journal, then the marker. False, with the
+// marker kept, when a step failed. The caller must not hold the store open itself.
+bool EmptyOutdatedThumbStore(std::string_view storePath, std::string_view indexBase);
+
+} // namespace suite
