@@ -27,8 +27,7 @@ CLinkFileElement* CLinkFileElement::CLinkFileElementFrom(const CFileElement& ele
     ElementBuilder::SetSize(*entry, element.GetSize());
     entry->m_name = element.GetNameRef();
     const CString& display = element.GetDisplayNameRef();
-    if (display != entry->m_name)
-        entry->m_displayName = display;
+    entry->SetDisplayName(display);
     entry->m_parentKey = element.GetParentKey();
     entry->m_root = element.GetRoot();
     entry->m_kind = kKindCategorised;

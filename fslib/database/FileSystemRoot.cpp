@@ -200,13 +200,11 @@ bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
 
 bool FileSystemRoot::LoadFrom(CFile& file, ULONGLONG size, int bufferBytes)
 {
-    // An element record takes at least kSmallestElementRecord bytes, so the file cannot hold
-    // more elements than this: the key table is made once, no larger than it must be (a table
-    // for twice the elements cost a million-element start 32 MB).
-    m_keys.Reserve(std::size_t(size / kSmallestElementRecord));
     CArchive archive(&file, CArchive::load, bufferBytes);
     ZyArchive zar(archive, this);
-    ReadDatabase(zar, m_givenKind);
+    // An element record takes at least kSmallestElementRecord bytes, so the file cannot hold
+    // more elements than this: the key table is made once, no larger than it must be.
+    ReadDatabase(zar, m_givenKind, std::size_t(size / kSmallestElementRecord));
     if (!zar.Failed() && archive.Remaining() != 0)
         zar.Fail("bytes follow the end of the database");
     if (zar.Failed()) {
@@ -220,7 +218,7 @@ bool FileSystemRoot::LoadFrom(CFile& file, ULONGLONG size, int bufferBytes)
     return true;
 }
 
-void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind)
+void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind, std::size_t mostElements)
 {
     CArchive& ar = zar.Archive();
     ar >> m_nextFreeKey;
@@ -236,6 +234,7 @@ void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind)
         zar.Fail("the key counter cannot give out more keys");
         return;
     }
+    m_keys.Reserve(mostElements, m_nextFreeKey);
     Load(zar);
     if (zar.Failed())
         return;

@@ -233,7 +233,8 @@ private:
     bool LoadDatabase(const CString& path);
     bool LoadBytes(std::span<const BYTE> bytes);
     bool LoadFrom(CFile& file, ULONGLONG size, int bufferBytes);
-    void ReadDatabase(ZyArchive& ar, int kind);
+    // `mostElements`: more than the file can hold, for the key table.
+    void ReadDatabase(ZyArchive& ar, int kind, std::size_t mostElements);
     void StartOver();
     bool KeepAside(const CString& path);
     // True when the file holds exactly the bytes the tree would write now.

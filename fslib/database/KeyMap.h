@@ -3,8 +3,10 @@
 #include "fslib/PlatformTypes.h"
 
 // The map from element key to element of one tree. Keys are non-negative 32-bit integers given
-// out by a counter, so an open-addressing table with linear probing keeps each entry at 16 bytes
-// and needs no allocation per element.
+// out by a counter, so while most keys below the highest are in use the map is a table indexed by
+// the key (8 bytes a key); once they lie too far apart (many removed) it becomes an
+// open-addressing table with linear probing (16 bytes an entry, kept under 70% full). Neither
+// needs an allocation per element.
 
 #include <cstdint>
 #include <cstddef>
@@ -31,14 +33,25 @@ public:
     // True when the key was registered.
     bool Remove(std::int32_t key);
     std::size_t GetCount() const { return m_count; }
-    std::size_t GetTableBytes() const { return m_slots.capacity() * sizeof(Slot); }
-    void Reserve(std::size_t count);
+    std::size_t GetTableBytes() const
+    {
+        return m_slots.capacity() * sizeof(Slot) + m_direct.capacity() * sizeof(CFileElement*);
+    }
+    // Room for `count` elements whose keys are all below `keyLimit`, made at once.
+    void Reserve(std::size_t count, std::int32_t keyLimit);
     void Clear();
+    // Whether the keys are the table's index (for tests).
+    bool IsIndexedByKey() const { return m_indexed; }
 
     // Asks for the key's slot ahead of its use, and for the slots of the next run of keys, which
     // the element's next siblings mostly have.
     void Prefetch(std::int32_t key) const
     {
+        if (m_indexed) {
+            if (key >= 0 && std::size_t(key) < m_direct.size())
+                __builtin_prefetch(&m_direct[std::size_t(key)]);
+            return;
+        }
         if (m_slots.empty() || key < 0)
             return;
         __builtin_prefetch(&m_slots[SlotOf(key)]);
@@ -69,7 +82,14 @@ private:
     // was taken.
     bool Enter(std::int32_t key, CFileElement* element, bool replace);
     void Grow(std::size_t minimumSlots);
+    // Whether an index table reaching the key would still be small for the elements it holds.
+    bool KeyFitsIndex(std::int64_t keyLimit, std::size_t count) const;
+    // Moves every element from the index table into the hash table.
+    void LeaveIndex(std::size_t count);
 
+    // The index table while m_indexed, else the hash table's slots.
+    bool m_indexed = true;
+    std::vector<CFileElement*, LargeAllocator<CFileElement*>> m_direct;
     std::vector<Slot, LargeAllocator<Slot>> m_slots;
     std::size_t m_count = 0;
     std::size_t m_used = 0; // filled or removed slots

@@ -134,7 +134,7 @@ int CFileElement::Rename(const CString& newName)
         if (m_list)
             m_list->ForgetListing();
         m_name = newName;
-        m_displayName.Empty();
+        SetDisplayName(CString());
         NoteChange(fslib::TreeChange::Renamed);
         Command(fslib::Cmd::Update, 0, 0);
     }

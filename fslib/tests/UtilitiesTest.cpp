@@ -104,34 +104,73 @@ TEST(BlockPool, HandsOutBlocksAndFreesThemTogether)
     EXPECT_EQ(pool.GetCount(), 0u);
 }
 
+// Keys close together keep the table indexed by the key; keys far apart (a tree of which most
+// was removed) move it to the hash table midway, and both agree with a plain map throughout.
 TEST(KeyMap, AgreesWithAnOrderedMapUnderChurn)
 {
-    fslib::KeyMap map;
-    std::map<std::int32_t, CFileElement*> model;
-    std::mt19937 random(7);
-    for (int step = 0; step < 200000; ++step) {
-        std::int32_t key = std::int32_t(random() % 5000);
-        auto* value = reinterpret_cast<CFileElement*>(std::uintptr_t(step + 1) * 8);
-        switch (random() % 4) {
-        case 0:
-            map.Set(key, value);
-            model[key] = value;
-            break;
-        case 1:
-            EXPECT_EQ(map.Remove(key), model.erase(key) == 1);
-            break;
-        case 2:
-            // A key already taken keeps its element.
-            EXPECT_EQ(map.Add(key, value), model.emplace(key, value).second);
-            break;
-        default: {
-            auto found = model.find(key);
-            EXPECT_EQ(map.Find(key), found == model.end() ? nullptr : found->second);
+    struct Case {
+        std::uint32_t keyRange;
+        bool indexedAtEnd;
+    };
+    for (const Case c : { Case { 5000, true }, Case { 50'000'000, false } }) {
+        SCOPED_TRACE(c.keyRange);
+        fslib::KeyMap map;
+        std::map<std::int32_t, CFileElement*> model;
+        std::mt19937 random(7);
+        for (int step = 0; step < 200000; ++step) {
+            // The first keys come from a counter, as a load enters them.
+            std::int32_t key = step < 3000 ? step : std::int32_t(random() % c.keyRange);
+            auto* value = reinterpret_cast<CFileElement*>(std::uintptr_t(step + 1) * 8);
+            switch (step < 3000 ? 0 : random() % 4) {
+            case 0:
+                map.Set(key, value);
+                model[key] = value;
+                break;
+            case 1:
+                EXPECT_EQ(map.Remove(key), model.erase(key) == 1);
+                break;
+            case 2:
+                // A key already taken keeps its element.
+                EXPECT_EQ(map.Add(key, value), model.emplace(key, value).second);
+                break;
+            default: {
+                auto found = model.find(key);
+                EXPECT_EQ(map.Find(key), found == model.end() ? nullptr : found->second);
+            }
+            }
+            if (step == 2999) {
+                EXPECT_TRUE(map.IsIndexedByKey());
+            }
         }
-        }
+        EXPECT_EQ(map.IsIndexedByKey(), c.indexedAtEnd);
+        EXPECT_EQ(map.GetCount(), model.size());
+        for (const auto& [key, element] : model)
+            EXPECT_EQ(map.Find(key), element) << key;
+        EXPECT_EQ(map.Find(-1), nullptr);
+        EXPECT_EQ(map.Find(std::int32_t(c.keyRange)), nullptr);
     }
-    EXPECT_EQ(map.GetCount(), model.size());
-    EXPECT_EQ(map.Find(-1), nullptr);
+}
+
+// A load reserves the table for the keys the file can hold: indexed while the counter stays
+// near the number of elements, hashed (and small) for a counter far beyond them.
+TEST(KeyMap, AReservedTableIsIndexedOnlyWhenTheKeysLieClose)
+{
+    struct Case {
+        std::size_t count;
+        std::int32_t keyLimit;
+        bool indexed;
+    };
+    for (const Case c : { Case { 1000, 1000, true }, Case { 1000, 4000, true }, Case { 1000, 2'000'000'000, false } }) {
+        fslib::KeyMap map;
+        map.Reserve(c.count, c.keyLimit);
+        EXPECT_EQ(map.IsIndexedByKey(), c.indexed) << c.keyLimit;
+        EXPECT_LT(map.GetTableBytes(), 64 * std::size_t(4000)) << c.keyLimit;
+        auto* element = reinterpret_cast<CFileElement*>(std::uintptr_t(64));
+        EXPECT_TRUE(map.Add(c.keyLimit - 1, element));
+        EXPECT_FALSE(map.Add(c.keyLimit - 1, element));
+        EXPECT_EQ(map.Find(c.keyLimit - 1), element);
+        EXPECT_EQ(map.GetCount(), 1u);
+    }
 }
 
 TEST(HostServices, SilentHostAsksNobody)

@@ -198,7 +198,7 @@ int CFileElement::Refresh()
             display += LabelForDisplay(label);
         else
             answer = 1;
-        m_displayName = display == m_name ? CString() : display;
+        SetDisplayName(display);
     }
     if (m_kind == kKindVirtual && m_root)
         m_root->ScanUserFolder(this, m_children);
@@ -580,7 +580,7 @@ void CFileElement::ShallowCopy(const CFileElement& other)
     m_sizeLow = other.m_sizeLow;
     m_sizeHigh = other.m_sizeHigh;
     m_name = other.m_name;
-    m_displayName = other.m_displayName;
+    SetDisplayName(other.GetDisplayNameRef());
     m_subfolderState = other.m_subfolderState;
     m_parentKey = other.m_parentKey;
     m_children = other.m_children;
@@ -661,12 +661,45 @@ void CFileElement::MakeDisplayName()
         }
     } else if (m_kind == kKindVirtual || KeepsItsCase(m_name.view())) {
         // Most names are shown as they are: no copy is made of them (a home holds many thousands).
-        m_displayName = CString();
+        SetDisplayName(CString());
         return;
     } else {
         display = TitleCaseName(m_name);
     }
-    m_displayName = display == m_name ? CString() : display;
+    SetDisplayName(display);
+}
+
+void CFileElement::SetDisplayName(const CString& display)
+{
+    if (display.IsEmpty() || display == m_name) {
+        if (m_extras)
+            m_extras->displayName.Empty();
+        return;
+    }
+    MadeExtras().displayName = display;
+}
+
+CFileElement::Extras& CFileElement::MadeExtras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+namespace {
+
+// The settings of every element that has none: all unset.
+CFileElementConfig& UnsetElementConfig()
+{
+    static CFileElementConfig unset;
+    return unset;
+}
+
+} // namespace
+
+const CFileElementConfig& CFileElement::GetConfig() const
+{
+    return m_extras ? m_extras->config : UnsetElementConfig();
 }
 
 void CFileElement::Serialize(CArchive& ar)
@@ -701,7 +734,8 @@ void CFileElement::StoreBase(CArchive& ar) const
     ar << m_sizeLow << m_sizeHigh;
     ar << m_name;
     ar << DWORD(m_subfolderState) << m_parentKey;
-    const_cast<CFileElementConfig&>(m_config).Serialize(ar);
+    // Storing only reads the settings.
+    const_cast<CFileElementConfig&>(GetConfig()).Serialize(ar);
     ar << DWORD(m_children ? 1 : 0);
     if (m_children)
         m_children->Store(ar);
@@ -736,7 +770,10 @@ void CFileElement::LoadBase(ZyArchive& zar)
     }
     if (!zar.IsShadow() && m_root && !m_root->RegisterLoaded(this, zar))
         return;
-    m_config.Serialize(ar);
+    CFileElementConfig config;
+    config.Serialize(ar);
+    if (!(config == UnsetElementConfig()))
+        MadeExtras().config = config;
     DWORD hasChildren = 0;
     ar >> hasChildren;
     if (zar.Failed())

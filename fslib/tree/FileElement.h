@@ -17,6 +17,7 @@
 #include "platform/win32/Memory.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "fslib/Forward.h"
 #include "platform/core/Forward.h"
@@ -58,7 +59,7 @@ public:
     virtual int AlwaysTrue() { return 1; }
     virtual void MarkForRefresh() { m_refresh = true; }
     virtual int RemoveAndDelete();
-    virtual const CString& GetDisplayNameRef() const { return m_displayName.IsEmpty() ? m_name : m_displayName; }
+    virtual const CString& GetDisplayNameRef() const { return m_extras && !m_extras->displayName.IsEmpty() ? m_extras->displayName : m_name; }
     virtual const CString& GetNameRef() const { return m_name; }
     virtual CString GetDisplayName() const { return GetDisplayNameRef(); }
     // Icons: the host's own for virtual and categorised folders, else the association cache's.
@@ -153,8 +154,9 @@ public:
     LONG GetParentKey() const { return m_parentKey; }
     bool IsShallowCopy() const { return m_shallowCopy; }
     bool IsMarkedForRefresh() const { return m_refresh; }
-    CFileElementConfig& GetConfig() { return m_config; }
-    const CFileElementConfig& GetConfig() const { return m_config; }
+    // Made at the first use of the writable one; an element without settings has unset ones.
+    CFileElementConfig& GetConfig() { return MadeExtras().config; }
+    const CFileElementConfig& GetConfig() const;
     // The container whose children list holds this element, or none.
     FileElementList* GetOwningList() const { return m_list; }
 
@@ -179,24 +181,25 @@ protected:
     void StoreBase(CArchive& ar) const;
     // The display-name rule for names that are not drives.
     static CString TitleCaseName(const CString& name);
+    // The name shown when it differs from the name; an empty or equal one is dropped.
+    void SetDisplayName(const CString& display);
 
+    // A tree holds a great many elements: the fields are ordered so that none pads another.
     DWORD m_attributes = 0;
     FILETIME m_creation {};
     FILETIME m_access {};
     FILETIME m_write {};
     DWORD m_sizeLow = 0;
     DWORD m_sizeHigh = 0;
-    CString m_displayName; // empty when it equals the name
+    LONG m_key = -1;
     CString m_name;
+    FileSystemRoot* m_root = nullptr;
+    LONG m_parentKey = -1;
+    int m_kind = 0;
     int m_subfolderState = 0;
     bool m_shallowCopy = false;
     bool m_refresh = false;
-    FileSystemRoot* m_root = nullptr;
-    LONG m_key = -1;
-    LONG m_parentKey = -1;
-    int m_kind = 0;
     FileElementList* m_children = nullptr;
-    CFileElementConfig m_config;
 
 private:
     friend class FileElementList;
@@ -211,6 +214,15 @@ private:
     void SetName(const CString& name);
     void SetParentKey(LONG key) { m_parentKey = key; }
 
+    // What few elements have: a display name other than the name (upper-case names, drives,
+    // entries standing for another element) and the program's settings.
+    struct Extras {
+        CString displayName;
+        CFileElementConfig config;
+    };
+    Extras& MadeExtras();
+
+    std::unique_ptr<Extras> m_extras;
     // The children list this element is linked into.
     FileElementList* m_list = nullptr;
     CFileElement* m_prev = nullptr;

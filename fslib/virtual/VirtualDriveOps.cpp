@@ -558,7 +558,7 @@ int CVirtualFileElement::Rename(const CString& newName)
             ElementBuilder::SetName(*element, newName);
     }
     m_name = newName;
-    m_displayName.Empty();
+    SetDisplayName(CString());
     NoteChange(fslib::TreeChange::Renamed);
     return 1;
 }

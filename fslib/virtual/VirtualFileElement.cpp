@@ -47,7 +47,7 @@ CVirtualFileElement* CVirtualFileElement::CVirtualFileElementFrom(CFileElement* 
     entry->m_write = element->GetWriteTime();
     ElementBuilder::SetSize(*entry, element->GetSize());
     entry->m_name = element->GetNameRef();
-    entry->m_displayName = element->GetDisplayNameRef() == entry->m_name ? CString() : element->GetDisplayNameRef();
+    entry->SetDisplayName(element->GetDisplayNameRef());
     CFileElement* parent = element->GetParent();
     entry->m_parentKey = parent ? LONG(parent->Command(fslib::Cmd::GetReferredKey, 0, 0)) : -1;
     entry->m_root = element->GetRoot();
