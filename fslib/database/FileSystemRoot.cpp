@@ -301,43 +301,89 @@ private:
     fslib::LargeBytes m_bytes;
 };
 
-// Takes what an archive writes and compares it with an open file's bytes, from its start on,
-// without keeping any of it.
-class SameBytesCheck : public CFile {
+// Takes what an archive writes and compares it with the database file's bytes as they come; from
+// the first piece that differs on, it writes the new database beside the old one instead
+// (ReplaceFileContents piece by piece): the tree is written out once, a save that changes
+// nothing writes nothing, and a save that changes something never holds the whole file in
+// memory.
+class DatabaseSave : public CFile {
 public:
-    explicit SameBytesCheck(std::FILE* file)
-        : m_file(file)
+    DatabaseSave(const CString& path, std::FILE* old)
+        : m_path(path)
+        , m_old(old)
     {
-        std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
+        if (m_old)
+            std::setvbuf(m_old, nullptr, _IOFBF, 1 << 20);
     }
     bool IsOpen() const override { return true; }
     BOOL Write(const void* buffer, UINT count) override
     {
         auto* bytes = static_cast<const BYTE*>(buffer);
+        if (!m_replacement && !SameAsOld(bytes, count) && !StartWriting(m_position))
+            return FALSE;
         m_position += count;
-        while (m_same && count > 0) {
-            const std::size_t piece = std::min<std::size_t>(count, sizeof m_scratch);
-            m_same = std::fread(m_scratch, 1, piece, m_file) == piece && std::memcmp(m_scratch, bytes, piece) == 0;
-            bytes += piece;
-            count -= UINT(piece);
-        }
-        // A difference fails the archive, so the rest of the tree costs little more than a walk.
-        return m_same ? TRUE : FALSE;
+        return !m_replacement || m_replacement->Write(bytes, count) ? TRUE : FALSE;
     }
     BOOL Flush() override { return TRUE; }
     void Close() override { }
     void Abort() override { }
     ULONGLONG GetPosition() const override { return m_position; }
     ULONGLONG GetLength() const override { return m_position; }
-    // True when every byte written equals the file's and the file has no more.
-    bool Same() { return m_same && std::fgetc(m_file) == EOF && !std::ferror(m_file); }
+    // After the whole tree was taken: true when the file already held exactly its bytes, or the
+    // new file is in its place.
+    bool Finish()
+    {
+        // Every byte was the old file's: it needs writing only when it holds more.
+        if (!m_replacement && m_old && std::fgetc(m_old) == EOF && !std::ferror(m_old))
+            return true;
+        if (!m_replacement && !StartWriting(m_position))
+            return false;
+        return m_replacement->Commit();
+    }
 
 private:
-    std::FILE* m_file;
-    bool m_same = true;
+    bool SameAsOld(const BYTE* bytes, UINT count)
+    {
+        if (!m_old)
+            return false;
+        while (count > 0) {
+            const std::size_t piece = std::min<std::size_t>(count, sizeof m_scratch);
+            if (std::fread(m_scratch, 1, piece, m_old) != piece || std::memcmp(m_scratch, bytes, piece) != 0)
+                return false;
+            bytes += piece;
+            count -= UINT(piece);
+        }
+        return true;
+    }
+    // The new file, begun with the `same` bytes the old one starts with (which the tree wrote
+    // too).
+    bool StartWriting(ULONGLONG same)
+    {
+        m_replacement.emplace(m_path);
+        if (!m_replacement->IsOpen())
+            return false;
+        if (same == 0)
+            return true;
+        if (!m_old || std::fseek(m_old, 0, SEEK_SET) != 0)
+            return false;
+        while (same > 0) {
+            const std::size_t piece = std::size_t(std::min<ULONGLONG>(same, sizeof m_scratch));
+            if (std::fread(m_scratch, 1, piece, m_old) != piece || !m_replacement->Write(m_scratch, piece))
+                return false;
+            same -= piece;
+        }
+        return true;
+    }
+
+    CString m_path;
+    std::FILE* m_old;
+    std::optional<win32::FileReplacement> m_replacement;
     ULONGLONG m_position = 0;
     BYTE m_scratch[65536];
 };
+
+// Large enough that a million-element save costs a few hundred writes.
+constexpr int kSaveBufferBytes = 1 << 20;
 
 } // namespace
 
@@ -358,38 +404,29 @@ std::vector<BYTE> FileSystemRoot::DatabaseBytes()
     return std::vector<BYTE>(sink.Bytes().begin(), sink.Bytes().end());
 }
 
-bool FileSystemRoot::FileHoldsThisTree(const CString& path)
-{
-    // Whatever changed in the tree, by the user or by a scan, changes the bytes it writes: a
-    // file that holds exactly those bytes needs no writing.
-    std::FILE* file = ::OpenFile(path, "rb");
-    if (!file)
-        return false;
-    const auto size = win32::RegularFileSize(file);
-    bool same = false;
-    if (size) {
-        auto check = std::make_unique<SameBytesCheck>(file);
-        CArchive archive(check.get(), CArchive::store);
-        WriteDatabase(archive);
-        same = archive.Close() && check->GetPosition() == *size && check->Same();
-    }
-    std::fclose(file);
-    return same;
-}
-
 bool FileSystemRoot::SaveDatabase()
 {
     // The user was told at the start that this run's tree cannot be saved.
     if (m_keepUnreadable)
         return false;
     CString path = GetDatabasePath();
-    if (FileHoldsThisTree(path)) {
-        m_toldSaveFailed = false;
-        return true;
+    // Whatever changed in the tree, by the user or by a scan, changes the bytes it writes: a
+    // file that holds exactly those bytes needs no writing.
+    std::FILE* old = ::OpenFile(path, "rb");
+    if (old && !win32::RegularFileSize(old)) {
+        std::fclose(old);
+        old = nullptr;
     }
-    ByteSink sink(m_keys.GetCount() * 110 + 4096);
-    bool written = WriteToSink(*this, sink);
-    if (!written || !::ReplaceFileContents(path, sink.Bytes().data(), sink.Bytes().size())) {
+    bool saved = false;
+    {
+        auto save = std::make_unique<DatabaseSave>(path, old);
+        CArchive archive(save.get(), CArchive::store, kSaveBufferBytes);
+        WriteDatabase(archive);
+        saved = archive.Close() && save->Finish();
+    }
+    if (old)
+        std::fclose(old);
+    if (!saved) {
         m_problem = "it could not be written";
         // A save that fails again and again (a host saves before each hand-over and at the end)
         // is told once, until a save succeeds.

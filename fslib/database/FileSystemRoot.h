@@ -237,8 +237,6 @@ private:
     void ReadDatabase(ZyArchive& ar, int kind, std::size_t mostElements);
     void StartOver();
     bool KeepAside(const CString& path);
-    // True when the file holds exactly the bytes the tree would write now.
-    bool FileHoldsThisTree(const CString& path);
 
     fslib::KeyMap m_keys;
     LONG m_nextFreeKey = 0;

@@ -699,15 +699,31 @@ TEST_F(Database, ASaveWritesTheFileOnlyWhenTheTreeChanged)
         SCOPED_TRACE(c.what);
         WriteDatabase(golden);
         FileSystemRoot::ForgetFirstRoot();
+        std::vector<BYTE> changed;
         {
             FileSystemRoot root(kListDrives, "FileSystem");
             ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded);
             if (root.GetProgramFolders().empty())
                 root.GetProgramFolders() = root.GetStoredProgramFolders();
             c.change(root);
+            changed = root.DatabaseBytes();
         }
-        EXPECT_NE(ReadBack("Work\\FileSystem.zydb"), golden);
+        // The file is written from the first difference on, after the bytes the old one had.
+        EXPECT_NE(changed, golden);
+        EXPECT_BYTES_EQ(changed, ReadBack("Work\\FileSystem.zydb"));
     }
+
+    // Another program wrote the file since (the last writer wins): one that starts with the
+    // tree's bytes but holds more is written too.
+    WriteDatabase(golden);
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot root(kListDrives, "FileSystem");
+    ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+    std::vector<BYTE> longer = root.DatabaseBytes();
+    longer.push_back(0);
+    WriteDatabase(longer);
+    EXPECT_TRUE(root.SaveDatabase());
+    EXPECT_BYTES_EQ(root.DatabaseBytes(), ReadBack("Work\\FileSystem.zydb"));
 }
 
 // A key counter at its end is damage: the file goes aside and the new tree's elements get keys

@@ -653,6 +653,34 @@ BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size)
     return ReplaceHostFile(resolved->hostPath, data, size) ? TRUE : FALSE;
 }
 
+win32::FileReplacement::FileReplacement(LPCSTR path)
+{
+    if (path == nullptr) {
+        FailWith(ERROR_INVALID_PARAMETER);
+        return;
+    }
+    // The contents change: through a link, the file it names (inside the drive).
+    if (auto resolved = ResolvePath(path, PathAccess::WriteThrough))
+        m_host = std::make_unique<HostFileReplacement>(resolved->hostPath);
+}
+
+win32::FileReplacement::~FileReplacement() = default;
+
+bool win32::FileReplacement::IsOpen() const
+{
+    return m_host && m_host->IsOpen();
+}
+
+bool win32::FileReplacement::Write(const void* data, std::size_t size)
+{
+    return IsOpen() ? m_host->Write(data, size) : FailWith(ERROR_INVALID_HANDLE) != FALSE;
+}
+
+bool win32::FileReplacement::Commit()
+{
+    return IsOpen() ? m_host->Commit() : FailWith(ERROR_INVALID_HANDLE) != FALSE;
+}
+
 BOOL win32::ReplaceFileAtName(LPCSTR path, const void* data, std::size_t size)
 {
     if (path == nullptr || (data == nullptr && size > 0))

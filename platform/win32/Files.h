@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
@@ -175,6 +176,31 @@ std::FILE* OpenFile(LPCSTR path, const char* mode);
 // inside the drive; a target that is not a regular file, or is read-only, is
 // refused with ERROR_ACCESS_DENIED.
 BOOL ReplaceFileContents(LPCSTR path, const void* data, std::size_t size);
+
+namespace win32 {
+
+class HostFileReplacement;
+
+// ReplaceFileContents piece by piece, for a file too large to hold whole in
+// memory: the pieces go into the temporary file as they come and Commit puts it
+// in place. Destroyed without a successful Commit, the old file stays as it was.
+// Each step fails with the last error set.
+class FileReplacement {
+public:
+    explicit FileReplacement(LPCSTR path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    bool IsOpen() const;
+    bool Write(const void* data, std::size_t size);
+    bool Commit();
+
+private:
+    std::unique_ptr<HostFileReplacement> m_host;
+};
+
+} // namespace win32
 
 namespace win32 {
 

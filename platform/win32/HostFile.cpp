@@ -113,33 +113,68 @@ std::optional<std::string> ReplaceableTarget(const std::string& hostPath, LinkAt
 
 bool ReplaceHostFile(const std::string& hostPath, const void* data, std::size_t size, LinkAtName link)
 {
+    HostFileReplacement replacement(hostPath, link);
+    return replacement.IsOpen() && replacement.Write(data, size) && replacement.Commit();
+}
+
+HostFileReplacement::HostFileReplacement(const std::string& hostPath, LinkAtName link)
+{
     auto target = ReplaceableTarget(hostPath, link);
     if (!target)
-        return false;
-    std::string temporary = TemporaryNameBeside(*target);
+        return;
+    m_target = *target;
+    m_temporary = TemporaryNameBeside(m_target);
     struct stat old { };
     // A link given way to passes on no mode of what it named.
-    bool hadOld = lstat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    m_hadOld = lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    m_oldMode = old.st_mode & 07777;
+    m_fd = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0)
         SetLastError(ErrorFromErrno(errno));
-        return false;
+}
+
+HostFileReplacement::~HostFileReplacement()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        unlink(m_temporary.c_str());
     }
+}
+
+bool HostFileReplacement::Fail(int error)
+{
+    if (m_failure == 0)
+        m_failure = error;
+    SetLastError(ErrorFromErrno(m_failure));
+    return false;
+}
+
+bool HostFileReplacement::Write(const void* data, std::size_t size)
+{
+    if (m_fd < 0 || m_failure != 0)
+        return Fail(m_failure != 0 ? m_failure : EBADF);
+    return WriteAllOf(m_fd, static_cast<const char*>(data), size) || Fail(errno);
+}
+
+bool HostFileReplacement::Commit()
+{
+    if (m_fd < 0 || m_failure != 0)
+        return Fail(m_failure != 0 ? m_failure : EBADF);
     int failure = 0;
     if (TakeFileFault(FileOperation::Write, failure)) {
-    } else if (!WriteAllOf(fd, static_cast<const char*>(data), size) || fsync(fd) != 0) {
+    } else if (fsync(m_fd) != 0) {
         failure = errno;
-    } else if (hadOld && fchmod(fd, old.st_mode & 07777) != 0) {
+    } else if (m_hadOld && fchmod(m_fd, m_oldMode) != 0) {
         failure = errno;
     }
-    if (close(fd) != 0 && failure == 0)
+    if (close(m_fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && rename(temporary.c_str(), target->c_str()) != 0)
+    m_fd = -1;
+    if (failure == 0 && rename(m_temporary.c_str(), m_target.c_str()) != 0)
         failure = errno;
     if (failure != 0) {
-        unlink(temporary.c_str());
-        SetLastError(ErrorFromErrno(failure));
-        return false;
+        unlink(m_temporary.c_str());
+        return Fail(failure);
     }
     return true;
 }

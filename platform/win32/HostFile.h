@@ -33,6 +33,33 @@ std::optional<std::string> ReplaceableTarget(
 bool ReplaceHostFile(
     const std::string& hostPath, const void* data, std::size_t size, LinkAtName link = LinkAtName::WriteThrough);
 
+// ReplaceHostFile piece by piece, for a file too large to hold whole in memory:
+// the pieces go into the temporary file as they come, and Commit puts it in
+// place. Destroyed without a successful Commit, the temporary file goes and the
+// old file stays as it was. A failure sets the last error.
+class HostFileReplacement {
+public:
+    explicit HostFileReplacement(const std::string& hostPath, LinkAtName link = LinkAtName::WriteThrough);
+    ~HostFileReplacement();
+    HostFileReplacement(const HostFileReplacement&) = delete;
+    HostFileReplacement& operator=(const HostFileReplacement&) = delete;
+
+    // False when the temporary file could not be made.
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Write(const void* data, std::size_t size);
+    bool Commit();
+
+private:
+    bool Fail(int error);
+
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    bool m_hadOld = false;
+    unsigned m_oldMode = 0;
+    int m_failure = 0;
+};
+
 // A fresh hidden name in the same folder, for a file about to be renamed into place.
 std::string TemporaryNameBeside(const std::string& hostPath);
 
