@@ -30,6 +30,12 @@ bool MakeOutdatedMarker(const std::string& marker)
     return ::close(fd) == 0 && synced;
 }
 
+bool RenewalFileExists(const std::string& hostPath)
+{
+    struct stat info { };
+    return !hostPath.empty() && ::lstat(hostPath.c_str(), &info) == 0;
+}
+
 } // namespace
 
 std::string suite::OutdatedThumbsMarker(std::string_view indexBase)
@@ -46,6 +52,10 @@ bool suite::IsThumbStoreOutdated(std::string_view indexBase)
 
 bool suite::RenewThumbStore(std::string_view storePath, std::string_view indexBase)
 {
+    // Nothing stored, nothing to empty: a store made from now on holds only the new keys.
+    if (!RenewalFileExists(ZyHostPath(storePath, "")) && !RenewalFileExists(ZyHostPath(indexBase, ".idx"))
+        && !RenewalFileExists(ZyHostPath(indexBase, ".idx.journal")))
+        return true;
     const std::string marker = OutdatedThumbsMarker(indexBase);
     if (marker.empty() || !MakeOutdatedMarker(marker))
         return false;

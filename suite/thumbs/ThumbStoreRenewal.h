@@ -22,8 +22,8 @@ std::string OutdatedThumbsMarker(std::string_view indexBase);
 bool IsThumbStoreOutdated(std::string_view indexBase);
 
 // Marks the store outdated, then empties it unless another holder has it open. True when the store
-// is empty and the marker gone; false when the emptying is left to the store's next opener (the
-// marker stays), or when not even the marker could be made.
+// is empty and the marker gone (or there is no store at all); false when the emptying is left to
+// the store's next opener (the marker stays), or when not even the marker could be made.
 bool RenewThumbStore(std::string_view storePath, std::string_view indexBase);
 
 // Empties an outdated store: its records (a new empty file, which gdbm refuses while another
