@@ -182,24 +182,25 @@ bool CGenerateThumbs::IsUpToDate(const CFileElement* element, const CString& pat
     return UnixFromFileTime(stored).tv_sec == UnixFromFileTime(element->GetWriteTime()).tv_sec;
 }
 
-bool CGenerateThumbs::ViewerShows(const CString& path)
+bool CGenerateThumbs::ViewerShows(const CString& name)
 {
     if (!m_viewer.IsReady())
         return false;
     // The viewer goes by the extension alone: it is asked once per extension and scan.
-    std::string extension(GenerateThumbsExtensionOf(path.view()));
+    std::string extension(GenerateThumbsExtensionOf(name.view()));
     std::transform(extension.begin(), extension.end(), extension.begin(),
         [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     auto known = m_viewerShows.find(extension);
     if (known == m_viewerShows.end())
-        known = m_viewerShows.emplace(std::move(extension), m_viewer.CanView(path.c_str()) != 0).first;
+        known = m_viewerShows.emplace(std::move(extension), m_viewer.CanView(name.c_str()) != 0).first;
     return known->second;
 }
 
 int CGenerateThumbs::RenderFile(CFileElement* element)
 {
-    CString const path = element->GetPath();
-    if (!m_filter.Accepts(path))
+    // The type is the name's: the whole path is built only for a file that can get a preview.
+    const CString& name = element->GetNameRef();
+    if (!m_filter.Accepts(name))
         return kWalkGoOn;
     ++acceptedFiles;
     // The store's size is looked up only for a line that is drawn.
@@ -211,10 +212,11 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     m_host.ShowCounter(CString("Files"), CString(), acceptedFiles);
     // A file that never gets a preview (a picture, a program, a type no viewer shows) is passed
     // before the disk or the store is asked about it: its times change nothing.
-    if (GetsNoPreview(path))
+    if (GetsNoPreview(name))
         return kWalkSkip;
-    if (!ViewerShows(path))
+    if (!ViewerShows(name))
         return kWalkGoOn;
+    CString const path = element->GetPath();
     // A file changed since its folder was read has the time the disk gives now, so that its
     // preview is made again.
     element->ReadFindData(path);
