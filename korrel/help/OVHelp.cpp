@@ -13,6 +13,7 @@
 
 #include "platform/win32/Files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -82,6 +83,7 @@ void COVHelp::ReadScore()
     m_savedUsage = CTimeSpan(score->usageSeconds);
     for (const auto& entry : score->entries)
         m_score[entry.topic] = entry.value;
+    CountKnown();
 }
 
 void COVHelp::AttachDocument(CExplorerDoc* document)
@@ -499,6 +501,7 @@ void COVHelp::ResetScore()
 {
     for (const auto& [topic, name] : m_knowledge.names)
         m_score[topic] = 0;
+    CountKnown();
     m_savedUsage = CTimeSpan(0);
     m_runStart = CTime::GetCurrentTime();
 }
@@ -507,6 +510,7 @@ void COVHelp::MarkKnown(LONG topic)
 {
     LONG& value = m_score[topic];
     value = value != 0 ? 0 : 1;
+    CountKnown();
     ShowScore();
 }
 
@@ -522,12 +526,9 @@ LONG COVHelp::ScoreOf(LONG topic) const
     return found != m_score.end() ? found->second : 0;
 }
 
-int COVHelp::KnownCount() const
+void COVHelp::CountKnown()
 {
-    int known = 0;
-    for (const auto& [topic, value] : m_score)
-        known += value != 0 ? 1 : 0;
-    return known;
+    m_knownCount = static_cast<int>(std::count_if(m_score.begin(), m_score.end(), [](const auto& entry) { return entry.second != 0; }));
 }
 
 bool COVHelp::IsMostlyKnown() const

@@ -178,7 +178,8 @@ public:
     // Marks a topic known, or unknown again; the score display shows the new score at once.
     void MarkKnown(LONG topic);
     bool IsMostlyKnown() const;
-    int KnownCount() const;
+    // Kept as the score changes: the hover timers show the score at every tick.
+    int KnownCount() const { return m_knownCount; }
     int TopicCount() const { return static_cast<int>(m_score.size()); }
     // Writes "..\Common Files\Korrel.zyscr" (whole, replacing the old one).
     bool SaveScore() const;
@@ -224,11 +225,13 @@ private:
     };
     static std::optional<FolderPlace> PlaceOfFolder(const CFileElement& folder);
     void ReadScore();
+    void CountKnown();
 
     HelpKnowledge m_knowledge;
     std::map<int, LONG> m_conditions;
     std::map<LONG, CString> m_phrases;
     std::map<LONG, LONG> m_score;
+    int m_knownCount { 0 };
     CTime m_runStart;
     CTimeSpan m_savedUsage;
     bool m_picked { false };
