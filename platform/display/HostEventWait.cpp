@@ -80,9 +80,19 @@ bool WaitForHostEvents(SDL_Window* window, int wakeDescriptor, int milliseconds,
     if (input && window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         ::Display* x = info.info.x11.display;
         // Sends what is still buffered and takes what the server has already sent: events read
-        // off the connection during another request's reply are no longer on the socket.
-        if (XPending(x) > 0)
+        // off the connection during another request's reply are no longer on the socket. Without
+        // a request since the last such look, nothing was sent and no reply read, so only the
+        // events already taken can be waiting beside the socket: a timer's wake-up pays no reads.
+        static ::Display* drainedConnection = nullptr;
+        static unsigned long drainedAtRequest = 0;
+        if (x != drainedConnection || XNextRequest(x) != drainedAtRequest) {
+            if (XPending(x) > 0)
+                return true;
+            drainedConnection = x;
+            drainedAtRequest = XNextRequest(x);
+        } else if (XEventsQueued(x, QueuedAlready) > 0) {
             return true;
+        }
         pollfd descriptors[2] = { { wakeDescriptor, POLLIN, 0 }, { ConnectionNumber(x), POLLIN, 0 } };
         poll(descriptors, 2, milliseconds);
         NoticeHangUp(descriptors[1]);
