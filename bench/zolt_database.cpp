@@ -3,7 +3,7 @@
 // folder of it read into the database (about 1,100,000 elements, a database of about 100 MB). Each iteration is a later
 // start of the staged program on a virtual X server, as a user starts it:
 //  - from the process's start to its first frame of the foyer (target: under 1.5 s), with the
-//    program's peak resident memory up to then (target: under 300 MB),
+//    program's processor time and peak resident memory up to then (target: under 300 MB),
 //  - its end after a request to quit (target: nothing written when nothing changed),
 // and, in the benchmark's own process, the tree loaded as the program loads it, changed by one
 // setting and saved (target: under 1 s).
@@ -69,9 +69,10 @@ double PeakResidentBytes(pid_t pid)
     return 0;
 }
 
-// The processor time the process has spent in the system so far, in seconds, and the page faults
-// it took (those that found no page): from /proc/<pid>/stat.
+// The processor time the process has spent so far, in all and in the system, in seconds, and the
+// page faults it took (those that found no page): from /proc/<pid>/stat.
 struct SystemCost {
+    double cpuSeconds = 0;
     double systemSeconds = 0;
     double pageFaults = 0;
 };
@@ -88,10 +89,13 @@ SystemCost SystemCostOf(pid_t pid)
     std::vector<std::string> values;
     for (std::string value; fields >> value;)
         values.push_back(value);
-    // minflt is field 10 and stime field 15 of the line, counted from 1 with pid and comm.
+    // minflt is field 10, utime 14 and stime 15 of the line, counted from 1 with pid and comm.
     if (values.size() < 13)
         return {};
-    return { std::atof(values[12].c_str()) / double(::sysconf(_SC_CLK_TCK)), std::atof(values[7].c_str()) };
+    const double tick = double(::sysconf(_SC_CLK_TCK));
+    const double user = std::atof(values[11].c_str()) / tick;
+    const double system = std::atof(values[12].c_str()) / tick;
+    return { user + system, system, std::atof(values[7].c_str()) };
 }
 
 // The database file as it stands: its inode and change time, which a write (a new file renamed
@@ -184,6 +188,7 @@ struct MillionHome {
     struct Run {
         double firstFrameSeconds = 0;
         double peakBytes = 0;
+        double cpuSeconds = 0;
         double systemSeconds = 0;
         double pageFaults = 0;
         double exitSeconds = 0;
@@ -204,6 +209,7 @@ struct MillionHome {
         const std::optional<double> seconds = staged.SecondsUntilShown(started, std::chrono::seconds(60), 640, ShowsTheFoyer);
         run.peakBytes = PeakResidentBytes(zolt.Pid());
         const SystemCost cost = SystemCostOf(zolt.Pid());
+        run.cpuSeconds = cost.cpuSeconds;
         run.systemSeconds = cost.systemSeconds;
         run.pageFaults = cost.pageFaults;
         const auto ending = DatabaseClock::now();
@@ -251,6 +257,7 @@ void BM_LaterStartAndEndOverAMillionEntries(benchmark::State& state)
         written += run.databaseWritten ? 1 : 0;
     state.counters["first_frame_ms_median"] = median(&MillionHome::Run::firstFrameSeconds) * 1000;
     state.counters["peak_MB_median"] = median(&MillionHome::Run::peakBytes) / 1e6;
+    state.counters["start_cpu_ms_median"] = median(&MillionHome::Run::cpuSeconds) * 1000;
     state.counters["start_system_ms_median"] = median(&MillionHome::Run::systemSeconds) * 1000;
     state.counters["start_page_faults_median"] = median(&MillionHome::Run::pageFaults);
     state.counters["exit_ms_median"] = median(&MillionHome::Run::exitSeconds) * 1000;
