@@ -26,15 +26,13 @@ using namespace zolt::panel;
 
 namespace {
 
-// The previewer reads the tree as the browser has it now. The copy is replaced whole, so a
-// failed write leaves the last good one.
-void WriteDatabaseCopy()
+// The previewer reads the tree as the browser has it now: the database is saved as at the end,
+// replaced whole when it changed (a failed write leaves the last good one), never over a file
+// that could not be read at the start.
+void SaveDatabaseForPreviewer()
 {
     FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    if (root == nullptr)
-        return;
-    const auto bytes = root->DatabaseBytes();
-    if (!ReplaceFileContents(suite::kFileSystemDatabase.file, bytes.data(), bytes.size()))
+    if (root != nullptr && !root->SaveDatabase())
         DebugLog("\r\nCould not write %s", suite::kFileSystemDatabase.file);
 }
 
@@ -123,7 +121,7 @@ void zoltControlPanel::WindowsReply(int message, int data, MsgObject sender)
 void zoltControlPanel::ProgramQuestion(int command, zoltControlPanelButton* button)
 {
     if (command == kCmdPreviewer) {
-        WriteDatabaseCopy();
+        SaveDatabaseForPreviewer();
         OpenDialog(CMDMSG_DLG_PIXMILL, DIALOG_YESNO, "The Pixmill", "previews even more filetypes", "than Quib.",
             "Do you want to run it?");
         m_programToLaunch = suite::kPreviewProgram;
