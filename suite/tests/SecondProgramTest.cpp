@@ -3,6 +3,8 @@
 // probes the browser's instance block.
 #include "fslib/PlatformTypes.h"
 
+#include "SecondProgramFixture.h"
+
 #include "suite/host/ProgramLibraryHost.h"
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
@@ -29,20 +31,7 @@ using win32::test::TempDrive;
 
 namespace {
 
-class SecondProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
-        std::filesystem::create_directories(m_drive.C() + "/Docs");
-        TempDrive::WriteHostFile(m_drive.C() + "/Docs/letter.txt", "Dear reader");
-        FileSystemRoot::ForgetFirstRoot();
-        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"));
-    }
-
-    TempDrive m_drive;
-};
+using SecondProgramTest = SecondProgramFixture;
 
 TEST_F(SecondProgramTest, APreviewStoredInTheSharedStoreIsReadBackAfterAClose)
 {

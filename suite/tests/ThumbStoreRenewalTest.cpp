@@ -2,6 +2,8 @@
 // program holds the store at that moment.
 #include "fslib/PlatformTypes.h"
 
+#include "SecondProgramFixture.h"
+
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbDatabase.h"
 #include "suite/thumbs/ThumbStoreRenewal.h"
@@ -21,16 +23,11 @@ using win32::test::TempDrive;
 
 namespace {
 
-class ThumbStoreRenewalTest : public ::testing::Test {
+class ThumbStoreRenewalTest : public SecondProgramFixture {
 protected:
     void SetUp() override
     {
-        setenv("TARVIK_DISPLAY", "headless", 1);
-        ASSERT_TRUE(win32::MakeSuiteDriveLayout(m_drive.C()));
-        std::filesystem::create_directories(m_drive.C() + "/Docs");
-        TempDrive::WriteHostFile(m_drive.C() + "/Docs/letter.txt", "Dear reader");
-        FileSystemRoot::ForgetFirstRoot();
-        ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"));
+        SecondProgramFixture::SetUp();
         m_root = std::make_unique<FileSystemRoot>(kListDrives, suite::kFileSystemDatabase.base);
         ASSERT_EQ(m_root->FindPath("C:\\Docs\\letter.txt", m_letter), 0);
         ASSERT_EQ(L_CreateBitmap(&m_picture, 0, 32, 24, 24, ORDER_BGR, nullptr, 0), IMG_SUCCESS);
@@ -54,7 +51,6 @@ protected:
     }
     bool Marked() const { return TempDrive::HostExists(m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.outdated"); }
 
-    TempDrive m_drive;
     std::unique_ptr<FileSystemRoot> m_root;
     CFileElement* m_letter = nullptr;
     BITMAPHANDLE m_picture {};
