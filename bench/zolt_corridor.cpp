@@ -5,7 +5,10 @@
 // a busy machine does not inflate), with the step it was (max_step_at: twice the segment's index,
 // plus one for the closing) and the 99th percentile of the steps' processor time
 // (p99_step_cpu_ms); entering the corridor (reading and describing the folder, building its
-// first batch) as enter_ms.
+// first batch) as enter_ms. max_step_faults counts the page faults of the slowest step: the first
+// batch door is the first moment two batches stand at once, and the memory of the second one's
+// pictures is touched for the first time there (later doors reuse what the batch left behind
+// freed), which on a virtual machine can cost more than the drawing of the pictures.
 #include "fslib/PlatformTypes.h"
 
 #include "bench/stage/HeadlessStage.h"
@@ -36,6 +39,7 @@
 #include <string>
 #include <ctime>
 #include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +103,14 @@ double ThreadMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The page faults this thread has taken so far (first touches of memory included).
+long ThreadFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 zoltDoor* BatchDoor(zoltCorridor& corridor, int index)
 {
     auto* segment = dynamic_cast<zoltBatchDoorSegment*>(corridor.GetSegment(index));
@@ -120,6 +132,7 @@ void BM_CorridorWalk5000(benchmark::State& state)
     int steps = 0;
     std::vector<double> stepCpu;
     int longestAt = -1;
+    long longestFaults = 0;
     for (auto _ : state) {
         zoltBrowser browser;
         auto const start = std::chrono::steady_clock::now();
@@ -141,12 +154,15 @@ void BM_CorridorWalk5000(benchmark::State& state)
             for (int message : { DOORMSG_OPEN_A, DOORMSG_CLOSED_B }) {
                 auto const begin = std::chrono::steady_clock::now();
                 double const beginCpu = ThreadMs();
+                long const beginFaults = ThreadFaults();
                 corridor.DoorMessage(kDoorIdBatch, message, door);
                 corridor.Tick();
                 const double cpu = ThreadMs() - beginCpu;
                 stepCpu.push_back(cpu);
-                if (cpu > longestCpu)
+                if (cpu > longestCpu) {
                     longestAt = i * 2 + (message == DOORMSG_OPEN_A ? 0 : 1);
+                    longestFaults = ThreadFaults() - beginFaults;
+                }
                 longestCpu = std::max(longestCpu, cpu);
                 longest = std::max(longest,
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
@@ -157,6 +173,7 @@ void BM_CorridorWalk5000(benchmark::State& state)
     state.counters["max_step_ms"] = longest;
     state.counters["max_step_cpu_ms"] = longestCpu;
     state.counters["max_step_at"] = longestAt;
+    state.counters["max_step_faults"] = double(longestFaults);
     std::sort(stepCpu.begin(), stepCpu.end());
     if (!stepCpu.empty())
         state.counters["p99_step_cpu_ms"] = stepCpu[stepCpu.size() * 99 / 100];
