@@ -9,6 +9,9 @@
 // batch door is the first moment two batches stand at once, and the memory of the second one's
 // pictures is touched for the first time there (later doors reuse what the batch left behind
 // freed), which on a virtual machine can cost more than the drawing of the pictures.
+// Between two doors the corridor is ticked as often as the user, at the settings' fastest speed
+// (8.94 m/s) and 40 frames a second, takes to walk from one to the next; the corridor letters the
+// next batch's name boards in those ticks, and the longest of them is max_walk_tick_cpu_ms.
 #include "fslib/PlatformTypes.h"
 
 #include "bench/stage/HeadlessStage.h"
@@ -33,6 +36,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -96,6 +100,13 @@ BENCHMARK(BM_CorridorDescription5000)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // This thread's processor time in milliseconds: on a shared machine the wall clock also counts
 // the time other programs had the processor.
+// The ticks of a walk over `segments` segments at the fastest speed, 40 frames a second.
+int WalkTicks(int segments, float segmentLength)
+{
+    constexpr double kFastestMetresPerTick = 8.940778 / 40.0;
+    return int(std::ceil(double(segments) * segmentLength / kFastestMetresPerTick));
+}
+
 double ThreadMs()
 {
     timespec now {};
@@ -133,6 +144,7 @@ void BM_CorridorWalk5000(benchmark::State& state)
     std::vector<double> stepCpu;
     int longestAt = -1;
     long longestFaults = 0;
+    double longestWalkTick = 0;
     for (auto _ : state) {
         zoltBrowser browser;
         auto const start = std::chrono::steady_clock::now();
@@ -141,9 +153,17 @@ void BM_CorridorWalk5000(benchmark::State& state)
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         zoltCorridor& corridor = *browser.GetCurrentCorridor();
         int const count = corridor.GetDesc().GetCount();
+        int walkedTo = 0;
         for (int i = 0; i < count; ++i) {
             if (corridor.GetDesc().GetRecord(i).kind != kSegmentBatchDoor)
                 continue;
+            // the walk from the last door (or the entrance) to this one
+            for (int tick = WalkTicks(i - walkedTo, corridor.segmentLength); tick > 0; --tick) {
+                double const beginCpu = ThreadMs();
+                corridor.Tick();
+                longestWalkTick = std::max(longestWalkTick, ThreadMs() - beginCpu);
+            }
+            walkedTo = i;
             zoltDoor* door = BatchDoor(corridor, i);
             if (door == nullptr) {
                 state.SkipWithError("batch door not built");
@@ -174,6 +194,7 @@ void BM_CorridorWalk5000(benchmark::State& state)
     state.counters["max_step_cpu_ms"] = longestCpu;
     state.counters["max_step_at"] = longestAt;
     state.counters["max_step_faults"] = double(longestFaults);
+    state.counters["max_walk_tick_cpu_ms"] = longestWalkTick;
     std::sort(stepCpu.begin(), stepCpu.end());
     if (!stepCpu.empty())
         state.counters["p99_step_cpu_ms"] = stepCpu[stepCpu.size() * 99 / 100];

@@ -9,6 +9,7 @@
 #include "zolt/shell/ProgressDialog.h"
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/PreparedNameBoards.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/PropElement.h"
 #include "zolt/world/Sign.h"
@@ -193,11 +194,45 @@ bool zoltCorridor::ShowBatch(int start, bool withClosing, bool show)
         }
         if (browser)
             browser->PreloadCorridorTextures(this);
+        PrepareBatchAfter(last);
     }
     cleared = 0;
     ClearSelectedPreviewSign();
     DebugLog("\r\n--->Corridor::ShowBatch end");
     return true;
+}
+
+void zoltCorridor::PrepareBatchAfter(int last)
+{
+    // boards the batch just shown did not take (a file renamed meanwhile) go
+    ThePreparedNameBoards().Clear();
+    m_prepareNext = -1;
+    if (last + 1 >= description.GetCount() || description.GetRecord(last).kind != kSegmentBatchDoor)
+        return;
+    m_prepareNext = last + 1;
+    m_prepareEnd = BatchEnd(last + 1);
+    m_prepareSign = 0;
+}
+
+void zoltCorridor::PrepareNextBoard()
+{
+    while (m_prepareNext >= 0 && m_prepareNext <= m_prepareEnd && m_prepareNext < description.GetCount()) {
+        const SegmentRecord& record = description.GetRecord(m_prepareNext);
+        // a record already built has its signs; only file records have boards
+        if (record.kind != kSegmentFile || GetSegment(m_prepareNext) != nullptr || m_prepareSign > 4) {
+            ++m_prepareNext;
+            m_prepareSign = 0;
+            continue;
+        }
+        // the doors' signs, then the folder's, as the segment is built
+        const int sign = m_prepareSign++;
+        const int key = sign < 4 ? int(record.Key(sign + 1)) : int(folderKey);
+        if (sign < 4 && key == -1)
+            continue;
+        ThePreparedNameBoards().Prepare(key, zoltFileSegment::kSignColour, zoltFileSegment::kSignStyle);
+        return;
+    }
+    m_prepareNext = -1;
 }
 
 void zoltCorridor::RemoveBatch(int start, bool withClosing)
@@ -464,6 +499,8 @@ void zoltCorridor::SetEntranceDoor(zoltDoor* door)
 
 void zoltCorridor::Clear()
 {
+    m_prepareNext = -1;
+    ThePreparedNameBoards().Clear();
     while (!segments.IsEmpty())
         RemoveSegment(static_cast<zoltCorridorSegment*>(segments.GetHead()));
     for (CObject* object : Snapshot(dividers))
@@ -498,6 +535,7 @@ void zoltCorridor::DeleteMarkedDoors()
 void zoltCorridor::Tick()
 {
     DeleteMarkedDoors();
+    PrepareNextBoard();
     // The loop stops when a door's message empties the corridor under it.
     unsigned const clearedBefore = clearings;
     for (CObject* object : Snapshot(doors)) {

@@ -128,6 +128,12 @@ public:
     zoltDoor* entranceDoor = nullptr;
 
 private:
+    // The next record and sign (0 to 3 the doors', 4 the folder's) whose board is lettered ahead;
+    // none when m_prepareNext is -1.
+    int m_prepareNext = -1;
+    int m_prepareEnd = -1;
+    int m_prepareSign = 0;
+
     void BatchDoorHandler(int event, zoltDoor* door);
     void DoorHandler_Branch(int event, zoltDoor* door);
     void DoorHandler_File(int event);
@@ -137,6 +143,11 @@ private:
     void SetPercent(int percent);
     // The batch's last record: the one before the next batch door or end at or after `start`.
     int BatchEnd(int start) const;
+    // After a batch up to `last` is shown with its closing door: the name boards of the batch
+    // beyond that door are lettered from the next tick on, one a tick (ThePreparedNameBoards),
+    // so that opening the door only puts them up.
+    void PrepareBatchAfter(int last);
+    void PrepareNextBoard();
     // Takes a door into this corridor: listed, owned and under its frame.
     void AdoptDoor(zoltDoor* door);
 };

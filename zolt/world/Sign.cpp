@@ -4,6 +4,7 @@
 
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/NameBoard.h"
+#include "zolt/world/PreparedNameBoards.h"
 #include "zolt/world/Prop.h"
 #include "zolt/world/PropGroup.h"
 #include "zolt/world/Resourcer.h"
@@ -16,6 +17,7 @@
 #include "rtzy/rtzyTexture.h"
 
 #include <memory>
+#include <string>
 
 zoltSign::~zoltSign()
 {
@@ -101,24 +103,14 @@ bool zoltNameSign::Show()
 {
     if (shown)
         return true;
-    zoltResourcer& resources = TheResourcer();
-
-    CString name = "INTERNAL ERROR";
-    CFileElement* element = nullptr;
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
-    if (keyRef && root && root->Lookup(*keyRef, element) && element)
-        name = element->GetDisplayName();
-
-    HDC like = nullptr;
-    if (resources.backSurface)
-        resources.backSurface->GetDC(&like);
-    HBITMAP board = zolt::DrawNameBoard(like, style, name.view(), textColour, resources.largeFont);
-    if (like)
-        resources.backSurface->ReleaseDC(like);
-    if (!board)
+    const std::string name = keyRef ? zolt::NameBoardName(*keyRef) : "INTERNAL ERROR";
+    std::unique_ptr<rtzyTexture> made = ThePreparedNameBoards().Take(name, textColour, style);
+    if (!made)
+        made = zolt::LetterNameBoard(name, textColour, style);
+    if (!made)
         return false;
-
-    return ShowBitmap(board);
+    ShowOwnTexture(std::move(made));
+    return true;
 }
 
 bool zoltNameSign::Hide()

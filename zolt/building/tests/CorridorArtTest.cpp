@@ -16,6 +16,7 @@
 #include "zolt/world/Config.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Model.h"
+#include "zolt/world/PreparedNameBoards.h"
 #include "zolt/world/PropElement.h"
 #include "zolt/world/Resourcer.h"
 #include "zolt/world/Sign.h"
@@ -25,7 +26,9 @@
 
 #include "platform/ui/Resources.h"
 #include "fslib/operations/FileOperation.h"
+#include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
+#include "rtzy/rtzyTexture.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -34,7 +37,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -221,6 +226,61 @@ TEST_F(CorridorArt, WalkingThroughTheBatchDoorSwapsTheBatches)
     EXPECT_EQ(corridor->doors.GetCount(), 3); // the batch door and the two branch doors
     TheUser() = nullptr;
     m_world->DeleteChild(&browser);
+}
+
+// While the user walks to the closing batch door, the name boards of the batch beyond it are
+// lettered one a tick; opening the door puts them up. A file renamed meanwhile shows its new name.
+TEST_F(CorridorArt, TheNextBatchsNameBoardsAreLetteredAheadOneATick)
+{
+    std::filesystem::create_directories(m_temp / "C" / "Ten");
+    for (int i = 0; i < 10; ++i)
+        std::ofstream(m_temp / "C" / "Ten" / ("f" + std::to_string(i) + ".txt")) << "x";
+    if (!LoadArt())
+        GTEST_SKIP() << "built without the artwork generator";
+    zoltBrowser browser;
+    ASSERT_TRUE(browser.Create(nullptr, { 0, 0, 0 }, Key("C:\\Ten"), true, false));
+    zoltCorridor& corridor = *browser.GetCurrentCorridor();
+    ASSERT_EQ(corridor.GetDesc().GetCount(), 7); // start, file, plain, file, batch door, file, end
+    ASSERT_EQ(corridor.GetSegment(5), nullptr);
+    const SegmentRecord& record = corridor.GetDesc().GetRecord(5);
+    ASSERT_EQ(record.kind, kSegmentFile);
+    std::size_t boards = 1; // the folder's
+    for (int door = 1; door <= 4; ++door)
+        boards += record.Key(door) != -1 ? 1 : 0;
+    EXPECT_EQ(ThePreparedNameBoards().Count(), 0u);
+    for (std::size_t tick = 1; tick <= boards + 2; ++tick) {
+        corridor.Tick();
+        EXPECT_EQ(ThePreparedNameBoards().Count(), std::min(tick, boards)) << "tick " << tick;
+    }
+    CFileElement* renamed = nullptr;
+    ASSERT_TRUE(TheDatabaseManager().GetRoot()->Lookup(record.Key(1), renamed) && renamed);
+    ASSERT_EQ(renamed->Rename("renamed.txt"), 1);
+
+    auto* doorSegment = dynamic_cast<zoltBatchDoorSegment*>(corridor.GetSegment(4));
+    ASSERT_TRUE(doorSegment && doorSegment->door);
+    corridor.DoorMessage(kDoorIdBatch, DOORMSG_OPEN_A, doorSegment->door);
+    auto* file = dynamic_cast<zoltFileSegment*>(corridor.GetSegment(5));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ThePreparedNameBoards().Count(), 0u);
+    const auto pixels = [](const rtzyTexture* texture) {
+        const rtzyD3DRMIMAGE* image = texture ? texture->GetImage() : nullptr;
+        if (image == nullptr)
+            return std::vector<std::uint8_t>();
+        const auto* bytes = static_cast<const std::uint8_t*>(image->buffer1);
+        return std::vector<std::uint8_t>(bytes, bytes + std::size_t(image->bytes_per_line) * image->height);
+    };
+    EXPECT_EQ(zolt::NameBoardName(record.Key(1)), "renamed.txt");
+    for (int door = 1; door <= 5; ++door) {
+        zoltNameSign* sign = door <= 4 ? file->nameSigns[std::size_t(door - 1)] : file->folderSign;
+        const int key = door <= 4 ? int(record.Key(door)) : int(corridor.folderKey);
+        if (key == -1)
+            continue;
+        ASSERT_NE(sign, nullptr);
+        ASSERT_TRUE(sign->shown && sign->texture) << "sign " << door;
+        const auto lettered = zolt::LetterNameBoard(zolt::NameBoardName(key), sign->textColour, sign->style);
+        ASSERT_NE(lettered, nullptr);
+        EXPECT_EQ(pixels(sign->texture), pixels(lettered.get())) << "sign " << door;
+    }
 }
 
 TEST_F(CorridorArt, PicksOnDoorsAndWalls)
