@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sched.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace d3drm {
@@ -24,6 +25,14 @@ int Cores()
     if (sched_getaffinity(0, sizeof set, &set) == 0)
         return std::max(1, CPU_COUNT(&set));
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The count the environment sets; 0 when it sets none.
@@ -72,10 +81,12 @@ public:
     {
         std::unique_lock busy(m_runMutex, std::try_to_lock);
         if (!busy.owns_lock() || threads <= 1 || count <= 1) {
-            const auto start = Clock::now();
+            // the thread's own processor time: time the machine gave to other programs meanwhile
+            // is no work of the job's (on a busy machine it would ask for threads that do not help)
+            const double start = ThreadSeconds();
             for (int i = 0; i < count; ++i)
                 task(i);
-            return std::chrono::duration<double>(Clock::now() - start).count();
+            return ThreadSeconds() - start;
         }
         const int takers = std::min({ threads, count, kMaxTakers });
         while (static_cast<int>(m_workers.size()) < takers - 1) {

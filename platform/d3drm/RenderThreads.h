@@ -29,7 +29,7 @@ int ThreadsForWork(double seconds, int now, int most);
 // run's tasks first, in order, and the same thread gets the same run call after call (so that a
 // band's rows stay in one core's cache from the clear to the drawing); then it helps with the
 // others'.
-// Returns the seconds the tasks took, added up over the threads.
+// Returns the seconds the tasks took, added up over the threads (on one thread, its processor time).
 double ParallelFor(int count, const std::function<void(int)>& task);
 // The same on at most `threads` threads (and never more than RenderThreads()).
 double ParallelFor(int count, const std::function<void(int)>& task, int threads);

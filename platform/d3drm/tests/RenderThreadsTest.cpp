@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <time.h>
 #include <thread>
 #include <vector>
 
@@ -89,13 +89,22 @@ TEST(RenderThreadsTest, AFramesWorkSetsTheThreadsOfTheNext)
     SetRenderThreads(0);
 }
 
-// The seconds a job reports are its tasks' own times added up, on one thread or several.
+// The seconds a job reports are its tasks' own work added up, on one thread or several.
 TEST(RenderThreadsTest, AJobReportsItsTasksTimes)
 {
+    // each task works 2 ms of its thread's processor time
+    const auto work = [](int) {
+        const auto cpu = [] {
+            timespec now {};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        };
+        const double until = cpu() + 0.002;
+        while (cpu() < until) { }
+    };
     for (int threads : { 1, 4 }) {
         SetRenderThreads(threads);
-        const double seconds = ParallelFor(8, [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
-        EXPECT_GE(seconds, 0.039) << threads << " threads";
+        EXPECT_GE(ParallelFor(8, work), 0.0159) << threads << " threads";
     }
     SetRenderThreads(0);
 }
