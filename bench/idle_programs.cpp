@@ -4,8 +4,9 @@
 // the generator), the feedback program and the settings program (its welcome box answered). Each
 // one's processor time, wake-ups a second and processor time per wake-up are read from /proc over
 // 30 s once it has settled (target: under 0.2 % of a core each, under 1 % with the pointer on the
-// toolbar). The anchor is a process that does nothing but wake every 100 ms or 10 ms: what a
-// wake-up costs on this machine before a program does anything. The suite is staged as `make run`
+// toolbar). The anchor is a process that does nothing but wake about as often (every 100 ms or
+// 10 ms for the explorer): what a wake-up costs on this machine before a program does anything,
+// measured alone and over the same seconds beside each program. The suite is staged as `make run`
 // stages it. TARVIK_IDLE_SECONDS sets another measuring time.
 #include "bench/stage/ProcessUsage.h"
 #include "bench/stage/StagedSuite.h"
@@ -50,23 +51,35 @@ enum class Watched { Program,
 constexpr int kToolbarX = 233;
 constexpr int kToolbarY = 131;
 
-// The counters of one measured process from two readings `seconds` apart.
+// The counters of one measured process from two readings `seconds` apart, named after `prefix`.
 void ReportIdle(benchmark::State& state, const bench::ProcessUsage& before, const bench::ProcessUsage& after,
-    double seconds)
+    double seconds, const std::string& prefix = "")
 {
     const double cpuSeconds = static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e9;
     const double wakeups = static_cast<double>(after.wakeups - before.wakeups);
     state.SetIterationTime(seconds);
-    state.counters["core_percent"] = 100.0 * cpuSeconds / seconds;
-    state.counters["wakeups_per_second"] = wakeups / seconds;
-    state.counters["cpu_ms_per_wakeup"] = wakeups > 0 ? 1000.0 * cpuSeconds / wakeups : 0.0;
+    state.counters[prefix + "core_percent"] = 100.0 * cpuSeconds / seconds;
+    state.counters[prefix + "wakeups_per_second"] = wakeups / seconds;
+    state.counters[prefix + "cpu_ms_per_wakeup"] = wakeups > 0 ? 1000.0 * cpuSeconds / wakeups : 0.0;
+}
+
+// A process that only sleeps and wakes every `milliseconds`: what a wake-up costs on this machine
+// before a program does anything.
+void StartSleeper(testkit::ChildProcess& sleeper, int milliseconds)
+{
+    sleeper.Start([milliseconds] {
+        for (;;)
+            poll(nullptr, 0, milliseconds);
+    });
 }
 
 // Starts `program` (its folder under the suite's), lets it settle, then measures the program or
 // the watchdog it started; `answerBox` presses Enter once to answer a box shown at start, and
-// `pointOnToolbar` rests the pointer on the explorer's toolbar.
+// `pointOnToolbar` rests the pointer on the explorer's toolbar. A bare process waking every
+// `anchorMilliseconds` (none for 0) is measured over the same seconds beside it (anchor_...): the
+// load of a shared machine changes what a wake-up costs from one minute to the next.
 void MeasureIdle(benchmark::State& state, const char* program, Watched watched, bool answerBox,
-    bool pointOnToolbar = false)
+    int anchorMilliseconds, bool pointOnToolbar = false)
 {
     Suite* const ready = bench::ReadySuite<Suite>(state);
     if (ready == nullptr)
@@ -89,12 +102,21 @@ void MeasureIdle(benchmark::State& state, const char* program, Watched watched, 
         pid_t measured = child.Pid();
         if (watched == Watched::Watchdog)
             measured = bench::ProcessOf(suite.staged.Programs() / "Common Files/Ostrel");
-        bench::ProcessUsage before, after;
+        testkit::ChildProcess anchor;
+        if (anchorMilliseconds > 0) {
+            StartSleeper(anchor, anchorMilliseconds);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        bench::ProcessUsage before, after, anchorBefore, anchorAfter;
         const bool read = measured > 0 && bench::ReadProcessUsage(measured, before);
+        const bool anchorRead = anchorMilliseconds > 0 && bench::ReadProcessUsage(anchor.Pid(), anchorBefore);
         const auto started = Clock::now();
         std::this_thread::sleep_for(MeasuringTime());
         const bool readAgain = read && bench::ReadProcessUsage(measured, after);
+        const bool anchorReadAgain = anchorRead && bench::ReadProcessUsage(anchor.Pid(), anchorAfter);
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        if (anchorMilliseconds > 0)
+            anchor.Stop(SIGKILL);
         // Ended as the host ends a program, so that the next start finds no marker of a crash;
         // the watchdog the preview generator started goes too.
         kill(child.Pid(), SIGTERM);
@@ -107,19 +129,18 @@ void MeasureIdle(benchmark::State& state, const char* program, Watched watched, 
             return;
         }
         ReportIdle(state, before, after, seconds);
+        if (anchorReadAgain)
+            ReportIdle(state, anchorBefore, anchorAfter, seconds, "anchor_");
     }
 }
 
-// A process that only sleeps and wakes every `milliseconds`, measured as the programs are.
+// The sleeping process alone, measured as the programs are.
 void BM_IdleBareWakeupsAnchor(benchmark::State& state)
 {
     const int milliseconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         testkit::ChildProcess sleeper;
-        sleeper.Start([&] {
-            for (;;)
-                poll(nullptr, 0, milliseconds);
-        });
+        StartSleeper(sleeper, milliseconds);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         bench::ProcessUsage before, after;
         const bool read = bench::ReadProcessUsage(sleeper.Pid(), before);
@@ -138,27 +159,27 @@ void BM_IdleBareWakeupsAnchor(benchmark::State& state)
 
 void BM_IdleKorrel(benchmark::State& state)
 {
-    MeasureIdle(state, "Korrel", Watched::Program, false);
+    MeasureIdle(state, "Korrel", Watched::Program, false, 100);
 }
 void BM_IdleKorrelPointerOnToolbar(benchmark::State& state)
 {
-    MeasureIdle(state, "Korrel", Watched::Program, false, true);
+    MeasureIdle(state, "Korrel", Watched::Program, false, 10, true);
 }
 void BM_IdlePixmill(benchmark::State& state)
 {
-    MeasureIdle(state, "Pixmill", Watched::Program, false);
+    MeasureIdle(state, "Pixmill", Watched::Program, false, 500);
 }
 void BM_IdleOstrelWatching(benchmark::State& state)
 {
-    MeasureIdle(state, "Pixmill", Watched::Watchdog, false);
+    MeasureIdle(state, "Pixmill", Watched::Watchdog, false, 300);
 }
 void BM_IdleFeedback(benchmark::State& state)
 {
-    MeasureIdle(state, "Feedback", Watched::Program, false);
+    MeasureIdle(state, "Feedback", Watched::Program, false, 0);
 }
 void BM_IdleQuibSettings(benchmark::State& state)
 {
-    MeasureIdle(state, "QuibSettings", Watched::Program, true);
+    MeasureIdle(state, "QuibSettings", Watched::Program, true, 0);
 }
 
 BENCHMARK(BM_IdleKorrel)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
