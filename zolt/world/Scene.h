@@ -101,8 +101,6 @@ public:
 
 private:
     void RemovePreloadQuads();
-    // Where the quads went: the camera they hang under.
-    rtzyDirect3DRMFrame3* m_preloadCamera = nullptr;
 };
 
 // Every prop of that kind in the list takes the named texture (from the resources' list, loaded
