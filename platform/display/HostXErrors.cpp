@@ -49,8 +49,10 @@ std::atomic<int> g_sdlDescriptor { -1 };
 int TakeXError(::Display* x, XErrorEvent* error)
 {
     ++g_taken;
-    static std::mutex mutex;
-    static std::set<std::pair<int, int>> seen;
+    // Never destroyed: an error can come while the program's statics are torn down at exit (a
+    // window's last request about a window the server no longer has).
+    static std::mutex& mutex = *new std::mutex;
+    static std::set<std::pair<int, int>>& seen = *new std::set<std::pair<int, int>>;
     std::lock_guard lock(mutex);
     if (!seen.insert({ error->error_code, error->request_code }).second)
         return 0;
