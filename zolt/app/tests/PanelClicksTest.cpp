@@ -275,7 +275,8 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     const std::size_t before = ReadFile(log).size();
     input.Click();
     std::string said;
-    for (int i = 0; i < 40 && said.find("GOT TIP") == std::string::npos; ++i) {
+    // Generous: a loaded machine under the sanitizers takes seconds for the program's next passes.
+    for (int i = 0; i < 400 && said.find("GOT TIP") == std::string::npos; ++i) {
         std::this_thread::sleep_for(50ms);
         said = ReadFile(log).substr(before);
     }
