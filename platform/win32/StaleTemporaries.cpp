@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <linux/magic.h>
 #include <mutex>
 #include <set>
@@ -54,6 +55,14 @@ bool ParseNumber(std::string_view text, long long& value)
         return false;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// A number exactly as std::to_string writes a positive one: digits only, no sign, no leading zero.
+bool ParseWrittenNumber(std::string_view text, long long& value)
+{
+    if (text.empty() || text.front() == '0' || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    return ParseNumber(text, value) && value > 0;
 }
 
 std::string JournalFolder()
@@ -144,6 +153,25 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
     }
 }
 
+// One above the highest process id the system gives.
+long long ProcessIdLimit()
+{
+    static const long long limit = [] {
+        // The kernel's own ceiling, where the setting cannot be read.
+        constexpr long long kMostProcessIds = 4194304;
+        long long value = 0;
+        std::string text;
+        if (ReadWholeFile("/proc/sys/kernel/pid_max", text)) {
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+                text.pop_back();
+            if (ParseWrittenNumber(text, value) && value <= kMostProcessIds)
+                return value;
+        }
+        return kMostProcessIds;
+    }();
+    return limit;
+}
+
 } // namespace
 
 std::optional<pid_t> TemporaryNameOwner(std::string_view hostName)
@@ -154,8 +182,11 @@ std::optional<pid_t> TemporaryNameOwner(std::string_view hostName)
     const std::size_t dash = rest.find('-');
     long long pid = 0;
     long long counter = 0;
-    if (dash == std::string_view::npos || !ParseNumber(rest.substr(0, dash), pid)
-        || !ParseNumber(rest.substr(dash + 1), counter) || pid <= 0 || pid > 0x7FFFFFFF)
+    // Only a name exactly as TemporaryNameBeside writes it: a name the suite never writes is the
+    // user's own, whatever it looks like.
+    if (dash == std::string_view::npos || !ParseWrittenNumber(rest.substr(0, dash), pid)
+        || !ParseWrittenNumber(rest.substr(dash + 1), counter) || pid >= ProcessIdLimit()
+        || counter > std::numeric_limits<unsigned>::max())
         return std::nullopt;
     return static_cast<pid_t>(pid);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -66,7 +67,8 @@ TEST_F(StaleTemporaries, AListingRemovesThoseOfEndedProcessesOnly)
     const std::string dead = std::to_string(killed);
     const std::set<std::string> kept { ".~tarvik-" + dead, ".~tarvik-" + dead + "-x", "~tarvik-" + dead + "-1",
         ".~tarvik-" + dead + "-1.txt", ".~tarvik--1", ".~tarvik-" + std::to_string(getpid()) + "-7", ".~tarvik-1-2",
-        ".~tarvik-" + dead + "-3" };
+        ".~tarvik-" + dead + "-3", ".~tarvik-0" + dead + "-1", ".~tarvik-" + dead + "-0", ".~tarvik-" + dead + "-007",
+        ".~tarvik-2147483647-1" };
     for (const std::string& name : kept) {
         if (name.ends_with("-3"))
             std::filesystem::create_directory(out + name);
@@ -83,6 +85,46 @@ TEST_F(StaleTemporaries, AListingRemovesThoseOfEndedProcessesOnly)
     FindClose(search);
     EXPECT_FALSE(listed.contains(left));
     EXPECT_EQ(StaleTestNames(out), kept);
+}
+
+// A temporary's name is ".~tarvik-<pid>-<n>" exactly as the suite writes it: a process id the
+// system can give and a counter from 1, both without sign or leading zeros. Any other name is a
+// user's own file, however alike.
+TEST(StaleTemporaryNames, OnlyNamesAsTheSuiteWritesThemHaveAnOwner)
+{
+    long long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    ASSERT_GT(pidMax, 300);
+    const std::string highest = std::to_string(pidMax - 1);
+    struct Case {
+        std::string name;
+        std::optional<pid_t> owner;
+    };
+    const Case cases[] = {
+        { ".~tarvik-300-1", 300 },
+        { ".~tarvik-1-4294967295", 1 },
+        { ".~tarvik-" + highest + "-12", pid_t(pidMax - 1) },
+        { ".~tarvik-0300-1", std::nullopt },
+        { ".~tarvik-300-0", std::nullopt },
+        { ".~tarvik-300-007", std::nullopt },
+        { ".~tarvik-0-1", std::nullopt },
+        { ".~tarvik-" + std::to_string(pidMax) + "-1", std::nullopt },
+        { ".~tarvik-2147483647-1", std::nullopt },
+        { ".~tarvik-99999999999999999-1", std::nullopt },
+        { ".~tarvik-300-4294967296", std::nullopt },
+        { ".~tarvik-300--5", std::nullopt },
+        { ".~tarvik--300-1", std::nullopt },
+        { ".~tarvik-+300-1", std::nullopt },
+        { ".~tarvik-300-+1", std::nullopt },
+        { ".~tarvik- 300-1", std::nullopt },
+        { ".~tarvik-300-1 ", std::nullopt },
+        { ".~tarvik-300-1-2", std::nullopt },
+        { ".~tarvik-300-", std::nullopt },
+        { ".~tarvik--1", std::nullopt },
+        { ".~Tarvik-300-1", std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TemporaryNameOwner(c.name), c.owner) << c.name;
 }
 
 TEST_F(StaleTemporaries, TheNextStartRemovesThoseOfRunsThatEndedWithoutTidyingUp)
