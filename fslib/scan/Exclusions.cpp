@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -28,21 +29,34 @@ std::optional<std::int64_t> ExcludedFileWriteTime(const CString& path)
     return UnixFromFileTime(find.ftLastWriteTime).tv_sec;
 }
 
-// Splits "path<TAB>seconds" into its parts; a line without a readable time is all path.
+bool ExcludedPathExists(std::string_view path)
+{
+    return ::GetFileAttributes(CString(path)) != INVALID_FILE_ATTRIBUTES;
+}
+
+// "path<TAB>seconds" as entries are written, or the old form's bare path. None when the time
+// cannot be read and no file has the whole line for its path: the entry lapses, since it would
+// hold for a path that names nothing, or name the wrong file.
 std::unique_ptr<ExclusionEntry> ExclusionFromLine(std::string_view line)
 {
     std::size_t const tab = line.rfind('\t');
+    if (tab == std::string_view::npos)
+        return std::make_unique<ExclusionEntry>(CString(line));
+    std::string_view const path = line.substr(0, tab);
+    std::string_view const digits = line.substr(tab + 1);
     std::int64_t seconds = 0;
-    if (tab != std::string_view::npos && tab > 0 && tab + 1 < line.size()) {
-        std::string_view const digits = line.substr(tab + 1);
-        auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-        if (error == std::errc() && end == digits.data() + digits.size()) {
-            auto entry = std::make_unique<ExclusionEntry>(CString(std::string(line.substr(0, tab))));
-            entry->m_excludedWriteTime = seconds;
-            return entry;
-        }
+    auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+    bool const timed = tab > 0 && !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
+    // A name of the old form may itself end in a tab and digits: the whole line is the path when
+    // that file is there and the shorter path's is not.
+    if (timed && (ExcludedPathExists(path) || !ExcludedPathExists(line))) {
+        auto entry = std::make_unique<ExclusionEntry>(CString(path));
+        entry->m_excludedWriteTime = seconds;
+        return entry;
     }
-    return std::make_unique<ExclusionEntry>(CString(std::string(line)));
+    if (ExcludedPathExists(line))
+        return std::make_unique<ExclusionEntry>(CString(line));
+    return nullptr;
 }
 
 } // namespace
@@ -52,16 +66,22 @@ void FileSystemRoot::ReadExclusions(const char* fileName)
     std::FILE* file = ::OpenFile(fileName, "r");
     if (!file)
         return;
-    char line[500];
-    while (std::fgets(line, sizeof line, file)) {
-        std::size_t counted = std::strlen(line);
+    // Lines of any length: a path cut in two would match nothing.
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    ssize_t got = 0;
+    while ((got = ::getline(&line, &capacity, file)) > 0) {
+        auto counted = std::size_t(got);
+        // Counted with its line end, a line of two characters or fewer holds no path.
         if (counted <= 2)
             continue;
         // The line end is no part of the path: an entry keeping it would never match.
         while (counted > 0 && (line[counted - 1] == '\n' || line[counted - 1] == '\r'))
-            line[--counted] = 0;
-        m_exclusions.push_back(ExclusionFromLine(std::string_view(line, counted)));
+            --counted;
+        if (auto entry = ExclusionFromLine(std::string_view(line, counted)))
+            m_exclusions.push_back(std::move(entry));
     }
+    std::free(line);
     std::fclose(file);
 }
 

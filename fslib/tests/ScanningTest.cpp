@@ -314,6 +314,74 @@ TEST_F(Scanning, AnExclusionKeepsTheFilesOwnTimeAndOnlyLastingEntriesAreWritten)
     EXPECT_EQ(Read("Work\\Exclusion.txt"), "");
 }
 
+// A line of any length is one path: one longer than any buffer comes back whole after the file is
+// rewritten, and keeps its element out of the walks.
+TEST_F(Scanning, AnExclusionLineOfAnyLengthIsOnePath)
+{
+    std::string relative = "Docs";
+    for (char letter = 'a'; relative.size() < 690; ++letter)
+        relative += "\\" + std::string(90, letter);
+    relative += "\\crash.txt";
+    MakeFile(relative, "bad");
+    const std::string path = "C:\\" + relative;
+    ASSERT_GT(path.size(), 700u);
+    MakeRoot();
+    CFileElement* crash = Element(path.c_str());
+    ASSERT_NE(crash, nullptr);
+    for (const std::string& line : { path, path + "\t1700000000" }) {
+        SCOPED_TRACE(line.size());
+        m_root->GetExclusions().clear();
+        MakeFile("Work\\Exclusion.txt", line + "\n");
+        m_root->ReadExclusions("Exclusion.txt");
+        ASSERT_EQ(m_root->GetExclusions().size(), 1u);
+        EXPECT_EQ(m_root->GetExclusions()[0]->m_path.str(), path);
+        m_root->WriteExclusions("Exclusion.txt");
+        m_root->GetExclusions().clear();
+        m_root->ReadExclusions("Exclusion.txt");
+        ASSERT_EQ(m_root->GetExclusions().size(), 1u);
+        EXPECT_EQ(m_root->GetExclusions()[0]->m_path.str(), path);
+    }
+}
+
+// A line is "path<TAB>seconds", or a bare path (the older form). A time that cannot be read
+// leaves the whole line as the path only where a file has that path; otherwise the entry lapses
+// rather than hold for a path that names nothing.
+TEST_F(Scanning, AnExclusionWithABrokenTimeLapsesUnlessTheWholeLineIsAFile)
+{
+    MakeFile("Docs\\crash.txt", "bad");
+    MakeRoot();
+    struct Case {
+        std::string line;
+        std::optional<std::string> path; // none: the entry lapses
+        std::optional<std::int64_t> time;
+    };
+    const Case cases[] = {
+        { "C:\\Docs\\crash.txt\t1700000000", "C:\\Docs\\crash.txt", 1700000000 },
+        { "C:\\Docs\\missing.txt\t-5", "C:\\Docs\\missing.txt", -5 },
+        { "C:\\Docs\\missing.txt", "C:\\Docs\\missing.txt", std::nullopt },
+        { "C:\\Docs\\crash.txt\tnotanumber", std::nullopt, std::nullopt },
+        { "C:\\Docs\\crash.txt\t99999999999999999999999", std::nullopt, std::nullopt },
+        { "C:\\Docs\\crash.txt\t", std::nullopt, std::nullopt },
+        { "C:\\Docs\\crash.txt\t12x", std::nullopt, std::nullopt },
+        { "C:\\Docs\\crash.txt\t 12", std::nullopt, std::nullopt },
+        { "\t1700000000", std::nullopt, std::nullopt },
+        { "C:\\Docs\\missing.txt\tnotanumber", std::nullopt, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_root->GetExclusions().clear();
+        MakeFile("Work\\Exclusion.txt", c.line + "\n");
+        m_root->ReadExclusions("Exclusion.txt");
+        if (!c.path) {
+            EXPECT_TRUE(m_root->GetExclusions().empty());
+            continue;
+        }
+        ASSERT_EQ(m_root->GetExclusions().size(), 1u);
+        EXPECT_EQ(m_root->GetExclusions()[0]->m_path.str(), *c.path);
+        EXPECT_EQ(m_root->GetExclusions()[0]->m_excludedWriteTime, c.time);
+    }
+}
+
 // What "Progress" holds at each element of a walk with the progress flag.
 class MarkerAtEachElement : public CDoItAction {
 public:
