@@ -23,6 +23,7 @@
 #include <cstring>
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -58,13 +59,12 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
         if (m_loadState != LoadState::NoFile) {
             if (KeepAside(path)) {
                 m_loadState = LoadState::Damaged;
-                fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read (" + m_problem
-                    + "). It was kept as \"" + path + ".bad\" and a new one was started.");
+                fslib::Host().DatabaseUnread("The file-system database \"" + path + "\" could not be read (" + m_problem
+                    + "). It was kept as \"" + m_asidePath + "\" and a new one was started.");
             } else {
                 m_loadState = LoadState::Unreadable;
                 m_keepUnreadable = true;
-                m_problem += ", and it could not be kept aside";
-                fslib::Host().DatabaseProblem("The file-system database \"" + path + "\" could not be read (" + m_problem
+                fslib::Host().DatabaseUnread("The file-system database \"" + path + "\" could not be read (" + m_problem
                     + "). It was left as it is, and what is changed until the program ends will not be saved.");
             }
         }
@@ -159,6 +159,15 @@ constexpr ULONGLONG kSmallestElementRecord = 86;
 // Large enough that reading the file costs a few hundred calls for a million elements.
 constexpr int kLoadBufferBytes = 1 << 20;
 
+// The most elements the key table is made for before a record is read: the largest trees of a
+// home PC fit (a table of about 130 MB at most), and a file of many gigabytes or a huge key
+// counter asks for no more; a larger tree grows the table as its records are read.
+constexpr std::size_t kMostElementsReserved = std::size_t(1) << 22;
+
+// The database's texts are names, paths and type descriptions: a text claiming more than this is
+// damage, refused before it is read into memory.
+constexpr ULONGLONG kLongestStoredText = 1 << 20;
+
 } // namespace
 
 bool FileSystemRoot::LoadDatabase(const CString& path)
@@ -201,10 +210,17 @@ bool FileSystemRoot::LoadBytes(std::span<const BYTE> bytes)
 bool FileSystemRoot::LoadFrom(CFile& file, ULONGLONG size, int bufferBytes)
 {
     CArchive archive(&file, CArchive::load, bufferBytes);
+    archive.SetLongestText(kLongestStoredText);
     ZyArchive zar(archive, this);
     // An element record takes at least kSmallestElementRecord bytes, so the file cannot hold
     // more elements than this: the key table is made once, no larger than it must be.
-    ReadDatabase(zar, m_givenKind, std::size_t(size / kSmallestElementRecord));
+    const auto mostElements = std::size_t(std::min<ULONGLONG>(size / kSmallestElementRecord, kMostElementsReserved));
+    try {
+        ReadDatabase(zar, m_givenKind, mostElements);
+    } catch (const std::bad_alloc&) {
+        // What the file claims needs more memory than there is: no tree this run can hold.
+        zar.Fail("there is not enough memory to read it");
+    }
     if (!zar.Failed() && archive.Remaining() != 0)
         zar.Fail("bytes follow the end of the database");
     if (zar.Failed()) {
@@ -234,6 +250,7 @@ void FileSystemRoot::ReadDatabase(ZyArchive& zar, int kind, std::size_t mostElem
         zar.Fail("the key counter cannot give out more keys");
         return;
     }
+    // A counter far beyond the elements the table is made for leaves the keys to a hash table.
     m_keys.Reserve(mostElements, m_nextFreeKey);
     Load(zar);
     if (zar.Failed())
@@ -271,10 +288,48 @@ void FileSystemRoot::StartOver()
     m_storedProgramFolders.clear();
 }
 
+namespace {
+
+// Far more damaged copies than a user meets; past them the file stays where it is.
+constexpr int kMostAsideNames = 1000;
+
+// "<path>.bad", then "<path>.2.bad", "<path>.3.bad"...
+CString AsideName(const CString& path, int number)
+{
+    return number == 1 ? path + ".bad" : path + "." + std::to_string(number) + ".bad";
+}
+
+// The system's text for an error, fit to stand inside a sentence.
+CString AsideErrorWords(DWORD error)
+{
+    std::string text = ::SystemErrorText(error);
+    while (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text.empty() ? CString("error " + std::to_string(error)) : CString(text);
+}
+
+} // namespace
+
 bool FileSystemRoot::KeepAside(const CString& path)
 {
-    // The newest damaged file is the one worth keeping; an older one of the same name goes.
-    return ::MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
+    // Every damaged copy is kept under a name of its own: an earlier one may be the only copy of
+    // the user's drives and settings. Whatever already stands at a name (a copy kept before, a
+    // read-only file, a folder, a pipe) moves the file on to the next name, never blocks it.
+    for (int number = 1; number <= kMostAsideNames; ++number) {
+        const CString aside = AsideName(path, number);
+        if (::MoveFileEx(path, aside, 0)) {
+            m_asidePath = aside;
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+            m_problem += ", and it could not be kept aside as \"" + aside + "\" (" + AsideErrorWords(error) + ")";
+            return false;
+        }
+    }
+    m_problem += ", and no free name was left to keep it aside (\"" + AsideName(path, 1) + "\" to \""
+        + AsideName(path, kMostAsideNames) + "\" are taken)";
+    return false;
 }
 
 namespace {

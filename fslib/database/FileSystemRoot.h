@@ -112,7 +112,8 @@ public:
         Loaded, // read from the file
         NoFile, // no file: a new tree
         Damaged, // the file (or whatever stands in its place) could not be read: kept aside
-        // as "<name>.zydb.bad", a new tree that is saved in its place
+        // under a free name ("<name>.zydb.bad", "<name>.zydb.2.bad", ...; GetAsidePath), a new
+        // tree that is saved in its place
         Unreadable, // it could not be read nor kept aside: a new tree that is never saved over
         // it unless the user starts anew (the host was told so at the start)
     };
@@ -177,6 +178,8 @@ public:
     LoadState GetLoadState() const { return m_loadState; }
     // Why the database could not be read, or saved.
     const CString& GetProblem() const { return m_problem; }
+    // Where the file that could not be read was kept (LoadState::Damaged); empty otherwise.
+    const CString& GetAsidePath() const { return m_asidePath; }
     const CString& GetName() const { return m_name; }
     CString GetDatabasePath() const { return m_name + ".zydb"; }
 
@@ -253,6 +256,7 @@ private:
     std::vector<ProgramFolderEntry> m_fixedFolders;
     LoadState m_loadState = LoadState::NoFile;
     CString m_problem;
+    CString m_asidePath;
     int m_givenKind;
     bool m_bound = true; // saved to "<name>.zydb" when destroyed
     bool m_keepUnreadable = false; // the file on disk could not be read: never save over it

@@ -149,8 +149,9 @@ void KeyMap::Reserve(std::size_t count, std::int32_t keyLimit)
 void KeyMap::Clear()
 {
     m_indexed = true;
-    m_direct.clear();
-    m_slots.clear();
+    // The memory goes too: a load that failed may have made the table large.
+    decltype(m_direct)().swap(m_direct);
+    decltype(m_slots)().swap(m_slots);
     m_count = 0;
     m_used = 0;
 }

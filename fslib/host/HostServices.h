@@ -167,6 +167,10 @@ public:
     // A database could not be read (it was kept aside and a new tree started) or could not be
     // written (the old file stays). The text says which and why.
     virtual void DatabaseProblem(const CString& text) { }
+    // A database could not be read at the start: it was kept aside and a new tree started, or,
+    // when it could not be, left as it is and never saved over. A program that tells the start
+    // in its own words takes this; it is a database problem otherwise.
+    virtual void DatabaseUnread(const CString& text) { DatabaseProblem(text); }
     // The program's own icons 156 (virtual folder) and 157 (categorised folder); 0 for none.
     virtual std::uintptr_t LoadHostIcon(int resourceId) { return 0; }
     virtual void DestroyHostIcon(std::uintptr_t icon) { }

@@ -32,6 +32,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace fslib::test {
@@ -163,9 +165,11 @@ protected:
         WriteDatabase(bytes);
         m_host.calls.clear();
         FileSystemRoot::ForgetFirstRoot();
+        std::string aside;
         {
             FileSystemRoot root(kListDrives, "FileSystem");
             EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
+            aside = root.GetAsidePath().str();
             EXPECT_FALSE(root.GetProblem().IsEmpty());
             if (reason) {
                 EXPECT_EQ(root.GetProblem(), reason);
@@ -175,8 +179,11 @@ protected:
             EXPECT_EQ(root.GetNextFreeKey(), 1);
             EXPECT_TRUE(m_host.Called("DatabaseProblem"));
         }
-        auto kept = ReadBack("Work\\FileSystem.zydb.bad");
+        ASSERT_FALSE(aside.empty());
+        auto kept = ReadBack("Work\\" + aside);
         EXPECT_TRUE(std::equal(kept.begin(), kept.end(), bytes.begin(), bytes.end()));
+        std::error_code error;
+        std::filesystem::remove(HostPath("Work\\" + aside), error);
     }
 };
 
@@ -597,6 +604,140 @@ TEST_F(Database, UnreadableFileIsKeptAsideAndTheNewTreeSaved)
     }
 }
 
+// Each damage keeps its own copy, and the notice names it: a second damage never replaces the
+// first copy (it may be the only one of the user's drives and settings), and whatever stands at a
+// name a copy would take only moves it on to the next. The run's tree is saved either way.
+TEST_F(Database, EveryDamagedCopyIsKeptUnderANameOfItsOwn)
+{
+    namespace fs = std::filesystem;
+    const fs::path first = HostPath("Work\\FileSystem.zydb.bad");
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> place; // at the first name, before any damage
+        std::vector<std::string> asides; // where the two damaged files go
+    };
+    const Case cases[] = {
+        { "nothing in the way", {}, { "FileSystem.zydb.bad", "FileSystem.zydb.2.bad" } },
+        { "a read-only file",
+            [](const fs::path& p) {
+                std::ofstream(p) << "earlier";
+                fs::permissions(p, fs::perms::owner_read);
+                return true;
+            },
+            { "FileSystem.zydb.2.bad", "FileSystem.zydb.3.bad" } },
+        { "a pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+            { "FileSystem.zydb.2.bad", "FileSystem.zydb.3.bad" } },
+        { "a folder", [](const fs::path& p) { return fs::create_directory(p) && std::ofstream(p / "x").good(); },
+            { "FileSystem.zydb.2.bad", "FileSystem.zydb.3.bad" } },
+        { "a link to nowhere", [](const fs::path& p) { return ::symlink("nowhere", p.c_str()) == 0; },
+            { "FileSystem.zydb.2.bad", "FileSystem.zydb.3.bad" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(HostPath("Work")))
+            if (entry.path().filename().string().starts_with("FileSystem.zydb"))
+                fs::remove_all(entry.path(), error);
+        if (c.place) {
+            ASSERT_TRUE(c.place(first));
+        }
+        const auto placedKind = fs::symlink_status(first).type();
+        int damage = 0;
+        for (const std::string& expected : c.asides) {
+            const std::vector<std::uint8_t> bytes(40 + std::size_t(damage), std::uint8_t(0xE0 + damage));
+            const std::string made = "Made after damage " + std::to_string(++damage);
+            WriteDatabase(bytes);
+            m_host.calls.clear();
+            FileSystemRoot::ForgetFirstRoot();
+            {
+                FileSystemRoot root(kListDrives, "FileSystem");
+                ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged) << root.GetProblem().str();
+                EXPECT_EQ(root.GetAsidePath().str(), expected);
+                ASSERT_EQ(CountProblems(m_host), 1u);
+                EXPECT_NE(m_host.calls.back().find("It was kept as \"" + expected + "\""), std::string::npos)
+                    << m_host.calls.back();
+                root.StoreConfig(CFileConfigElement(made.c_str(), 1, 0));
+            }
+            EXPECT_BYTES_EQ(bytes, ReadBack("Work\\" + expected));
+            FileSystemRoot::ForgetFirstRoot();
+            FileSystemRoot reread(kListDrives, "FileSystem");
+            ASSERT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded) << reread.GetProblem().str();
+            CFileConfigElement config(made.c_str(), 0, 0);
+            EXPECT_EQ(reread.LoadConfig(config), 0);
+        }
+        // Both copies are still there, and so is what stood in the way.
+        EXPECT_BYTES_EQ(std::vector<std::uint8_t>(40, 0xE0), ReadBack("Work\\" + c.asides[0]));
+        if (c.place) {
+            EXPECT_EQ(fs::symlink_status(first).type(), placedKind);
+        }
+        fs::permissions(first, fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow, error);
+    }
+}
+
+// A damaged file of many gigabytes (a video copied over the database, a sparse file whose first
+// word is a huge key counter, a text that claims gigabytes) is set aside like any other under an
+// address-space limit of 3 GB: the load reserves by what it has read, and memory that runs out is
+// damage. Each case runs in a process of its own, where the limit holds.
+TEST_F(Database, AHugeDamagedFileIsKeptAsideWithinLimitedMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limit";
+#else
+    constexpr ULONGLONG kGigabyte = ULONGLONG(1) << 30;
+    // A name of 4 G wide characters: its length words after the drive's fixed fields.
+    ByteWriter wideName;
+    wideName.U32(0x7E000000).Count(1).U32(0).U32(1).I32(0).U32(0x10).U64(0).U64(0).U64(0).U64(0);
+    wideName.U8(0xFF).U16(0xFFFE).U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u);
+    // No elements, then a configuration block of 2 GB.
+    ByteWriter bigBlock;
+    bigBlock.U32(5).Count(0).Count(1).U16(0xFFFF).U16(1).U16(18).Raw("CFileConfigElement");
+    bigBlock.Text("Big").U32(1).U32(0x7FFFFFF0u).U32(1);
+    struct Case {
+        const char* what;
+        ULONGLONG size;
+        std::vector<std::uint8_t> start;
+        ULONGLONG spare = 0; // else the limit is what the process holds and this much more
+    };
+    const Case cases[] = {
+        { "8 GB after a large key counter", 8 * kGigabyte, ByteWriter().U32(0x7E000000).bytes },
+        { "46 GB after a large key counter", 46 * kGigabyte, ByteWriter().U32(0x7E000000).bytes },
+        { "8 GB of a video", 8 * kGigabyte, ByteWriter().U32(0x20000000).Raw("ftypisom").bytes },
+        { "46 GB of which a name claims 8 GB", 46 * kGigabyte, wideName.bytes },
+        { "a block of 2 GB with 1 GB to spare", 3 * kGigabyte, bigBlock.bytes, kGigabyte },
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path path = HostPath("Work\\FileSystem.zydb");
+    const std::filesystem::path aside = HostPath("Work\\FileSystem.zydb.bad");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(aside);
+        WriteDatabase(c.start);
+        std::filesystem::resize_file(path, c.size);
+        const auto startWithinTheLimit = [&] {
+            ULONGLONG bytes = 3 * kGigabyte;
+            if (c.spare != 0) {
+                ULONGLONG pages = 0;
+                std::ifstream("/proc/self/statm") >> pages;
+                bytes = pages * ULONGLONG(::sysconf(_SC_PAGESIZE)) + c.spare;
+            }
+            const rlimit limit { bytes, bytes };
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                std::_Exit(2);
+            FileSystemRoot root(kListDrives, "FileSystem");
+            if (root.GetLoadState() != FileSystemRoot::LoadState::Damaged)
+                std::_Exit(3);
+            std::error_code error;
+            if (std::filesystem::file_size(aside, error) != c.size)
+                std::_Exit(4);
+            std::_Exit(root.GetCount() == 1 ? 0 : 5);
+        };
+        EXPECT_EXIT(startWithinTheLimit(), ::testing::ExitedWithCode(0), "");
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(aside);
+#endif
+}
+
 // When what cannot be read cannot be set aside either, it is never saved over, and the user is
 // told once that the run's changes will not be kept; a save that keeps failing is told once too.
 TEST_F(Database, WhatCannotBeKeptAsideIsNeverOverwrittenAndToldOnce)
@@ -606,24 +747,31 @@ TEST_F(Database, WhatCannotBeKeptAsideIsNeverOverwrittenAndToldOnce)
     const fs::path aside = HostPath("Work\\FileSystem.zydb.bad");
     const std::vector<std::uint8_t> damaged(40, 0xEE);
     WriteDatabase(damaged);
-    ASSERT_TRUE(fs::create_directory(aside));
-    std::ofstream(aside / "earlier") << "kept";
     m_host.calls.clear();
     {
+        // The folder lets nothing be renamed in it.
+        win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES);
         FileSystemRoot root(kListDrives, "FileSystem");
+        win32::ClearFileFaults();
         EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
         EXPECT_EQ(root.GetCount(), 1);
+        EXPECT_TRUE(root.GetAsidePath().IsEmpty());
+        EXPECT_NE(root.GetProblem().view().find("could not be kept aside as \"FileSystem.zydb.bad\" (Access is denied)"),
+            std::string_view::npos)
+            << root.GetProblem().str();
         EXPECT_FALSE(root.SaveDatabase());
         EXPECT_FALSE(root.SaveDatabase());
     }
     EXPECT_EQ(CountProblems(m_host), 1u) << "told at the start, not at every save";
     EXPECT_BYTES_EQ(damaged, ReadBack("Work\\FileSystem.zydb"));
-    EXPECT_TRUE(fs::exists(aside / "earlier"));
+    EXPECT_FALSE(fs::exists(aside));
 
     // Starting anew replaces it with the tree.
     FileSystemRoot::ForgetFirstRoot();
     {
+        win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES);
         FileSystemRoot root(kListDrives, "FileSystem");
+        win32::ClearFileFaults();
         ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
         root.StartAnew();
     }
@@ -761,10 +909,12 @@ TEST_F(Database, AKeyCounterAtItsEndGivesUsableKeysAgain)
             std::ofstream(HostPath(file), std::ios::binary | std::ios::trunc)
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             LONG key = -1;
+            std::string aside;
             FileSystemRoot::ForgetFirstRoot();
             {
                 FileSystemRoot root(c.kind, c.name);
                 EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
+                aside = root.GetAsidePath().str();
                 CFileElement* added = c.add(root);
                 ASSERT_NE(added, nullptr);
                 key = added->GetKey();
@@ -773,7 +923,7 @@ TEST_F(Database, AKeyCounterAtItsEndGivesUsableKeysAgain)
                 EXPECT_TRUE(root.Lookup(key, found));
                 EXPECT_EQ(found, added);
             }
-            EXPECT_BYTES_EQ(bytes, ReadBack(file + ".bad"));
+            EXPECT_BYTES_EQ(bytes, ReadBack("Work\\" + aside));
             FileSystemRoot::ForgetFirstRoot();
             FileSystemRoot reread(c.kind, c.name);
             ASSERT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded) << reread.GetProblem().str();

@@ -77,8 +77,9 @@ void CFileConfigElement::Serialize(CArchive& ar)
     if (flag == 1) {
         if (!ar.EnsureAvailable(ULONGLONG(m_size)))
             return;
-        m_data = std::make_unique<BYTE[]>(std::size_t(m_size));
-        if (m_size > 0)
-            ar.ReadExact(m_data.get(), UINT(m_size));
+        // Memory is taken as the bytes are read into it, not zeroed ahead of them.
+        m_data = std::make_unique_for_overwrite<BYTE[]>(std::size_t(m_size));
+        if (m_size > 0 && !ar.ReadExact(m_data.get(), UINT(m_size)))
+            m_data.reset();
     }
 }

@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Elements hold a handful of values; a stored count is only a claim until the values are read.
+constexpr DWORD kConfigValuesReserved = 64;
+
+} // namespace
+
 IMPLEMENT_SERIAL(CFileElementConfig, CObject, 1)
 
 CFileElementConfig::CFileElementConfig(const CFileElementConfig& other)
@@ -88,8 +95,9 @@ void CFileElementConfig::Serialize(CArchive& ar)
     if (!ar.EnsureAvailable(ULONGLONG(count) * 8 + 20))
         return;
     m_values.reset();
+    // Room for what a real element holds; more grows as the values are read.
     if (count > 0)
-        Made().map.reserve(count);
+        Made().map.reserve(std::min<DWORD>(count, kConfigValuesReserved));
     for (DWORD i = 0; i < count && !ar.Failed(); ++i) {
         DWORD key = 0, value = 0;
         ar >> key >> value;

@@ -195,17 +195,28 @@ TEST_F(ClipboardStoreTest, ATenthEntryFillsAClipboardAndTheOtherStillTakesEntrie
     EXPECT_TRUE(added);
 }
 
+// Each damage keeps its own copy; the second never replaces the first.
 TEST_F(ClipboardStoreTest, ADamagedClipboardDatabaseIsKeptAsideAndAnEmptyBoardStarts)
 {
-    TempDrive::WriteHostFile(Common("PinBoard.zydb"), "not a database at all");
-    {
-        korrel::CExplorerDoc document;
-        EXPECT_EQ(document.Clipboards().GetLoadState(), FileSystemRoot::LoadState::Damaged);
-        EXPECT_EQ(document.Clipboards().GetCount(), 0);
+    const std::pair<const char*, const char*> damages[] = {
+        { "not a database at all", "PinBoard.zydb.bad" },
+        { "damaged again", "PinBoard.zydb.2.bad" },
+    };
+    for (const auto& [bytes, aside] : damages) {
+        SCOPED_TRACE(aside);
+        TempDrive::WriteHostFile(Common("PinBoard.zydb"), bytes);
+        {
+            korrel::CExplorerDoc document;
+            EXPECT_EQ(document.Clipboards().GetLoadState(), FileSystemRoot::LoadState::Damaged);
+            EXPECT_TRUE(document.Clipboards().GetAsidePath().view().ends_with(aside))
+                << document.Clipboards().GetAsidePath().str();
+            EXPECT_EQ(document.Clipboards().GetCount(), 0);
+        }
+        EXPECT_EQ(TempDrive::ReadHostFile(Common(aside)), bytes);
+        korrel::CExplorerDoc again;
+        EXPECT_EQ(again.Clipboards().GetLoadState(), FileSystemRoot::LoadState::Loaded);
     }
     EXPECT_EQ(TempDrive::ReadHostFile(Common("PinBoard.zydb.bad")), "not a database at all");
-    korrel::CExplorerDoc again;
-    EXPECT_EQ(again.Clipboards().GetLoadState(), FileSystemRoot::LoadState::Loaded);
 }
 
 TEST_F(ClipboardStoreTest, RenamingOrDeletingAFolderAnnouncesAndTakesOffTheEntriesInsideIt)

@@ -16,6 +16,8 @@ constexpr DWORD kMaxMapCount = 0x3FFFFFFEu;
 constexpr WORD kMaxClassNameLength = 64;
 // Objects nest through their own records; a damaged stream must not nest without end.
 constexpr int kMaxObjectDepth = 1024;
+// A long text is read in pieces of this size.
+constexpr ULONGLONG kTextPieceBytes = 1 << 20;
 
 // UTF-16LE code units to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string WideToUtf8(std::span<const BYTE> bytes)
@@ -323,7 +325,7 @@ CArchive& CArchive::ReadText(CString& text)
     if (Failed() || length == 0)
         return *this;
     ULONGLONG bytes = length * (wide ? 2 : 1);
-    if (!wide && bytes <= static_cast<ULONGLONG>(m_end - m_cur)) {
+    if (!wide && bytes <= static_cast<ULONGLONG>(m_end - m_cur) && bytes <= m_longestText) {
         // The whole text is buffered (always so for memory files).
         text = std::string_view(reinterpret_cast<const char*>(m_cur), static_cast<size_t>(bytes));
         m_cur += bytes;
@@ -333,9 +335,19 @@ CArchive& CArchive::ReadText(CString& text)
         Fail(endOfFile);
         return *this;
     }
-    std::string raw(static_cast<size_t>(bytes), '\0');
-    if (!ReadExact(raw.data(), static_cast<UINT>(bytes)))
+    if (bytes > m_longestText) {
+        Fail(tooLarge);
         return *this;
+    }
+    // A piece at a time: the memory follows the bytes read, whatever length the file claims.
+    std::string raw;
+    while (raw.size() < bytes) {
+        const size_t at = raw.size();
+        const size_t piece = static_cast<size_t>(std::min<ULONGLONG>(bytes - at, kTextPieceBytes));
+        raw.resize(at + piece);
+        if (!ReadExact(raw.data() + at, static_cast<UINT>(piece)))
+            return *this;
+    }
     if (wide) {
         text = WideToUtf8(std::span(reinterpret_cast<const BYTE*>(raw.data()), raw.size()));
     } else {

@@ -90,6 +90,9 @@ public:
     bool EnsureAvailable(ULONGLONG bytes);
     // The bytes left to read, when the file can tell (memory files and disk files can).
     ULONGLONG Remaining() const;
+    // The longest text a load takes, in stored bytes: a reader whose texts are names and paths
+    // fails a longer one as tooLarge before it reads it. Unlimited unless set.
+    void SetLongestText(ULONGLONG bytes) { m_longestText = bytes; }
 
     // Little-endian values.
     CArchive& operator<<(BYTE v) { return Put(v); }
@@ -194,6 +197,7 @@ public:
 
 private:
     CArchiveContext* m_context = nullptr;
+    ULONGLONG m_longestText = ~ULONGLONG(0);
 
     template<typename T>
     CArchive& Put(T v)

@@ -220,9 +220,10 @@ void zoltApp::ReportDatabaseState()
     const CString path = root->GetDatabasePath();
     switch (root->GetLoadState()) {
     case FileSystemRoot::LoadState::Damaged: {
-        DebugLog("\r\n--->> Damaged database kept aside: %s.bad", path.c_str());
+        const CString aside = root->GetAsidePath();
+        DebugLog("\r\n--->> Damaged database kept aside: %s", aside.c_str());
         const std::string text = std::string("Zolt's file-system database was damaged.\n\nIt has been kept aside as \"")
-            + path.c_str() + ".bad\", and the building is made from a fresh look at your drives.";
+            + aside.c_str() + "\", and the building is made from a fresh look at your drives.";
         MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
         break;
     }

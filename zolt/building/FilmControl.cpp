@@ -46,10 +46,10 @@ zoltFilmControl::zoltFilmControl(const CString& archiveName, FileSystemRoot* ele
     : archive(std::make_unique<FileSystemRoot>(kListClipboard, archiveName))
     , tree(elementTree)
 {
-    damageUntold = archive->GetLoadState() == FileSystemRoot::LoadState::Damaged;
+    const FileSystemRoot::LoadState state = archive->GetLoadState();
+    damageUntold = state == FileSystemRoot::LoadState::Damaged || state == FileSystemRoot::LoadState::Unreadable;
     if (damageUntold)
-        DebugLog("\r\nzoltFilmControl -- the film archive was damaged and is kept aside: %s",
-            archive->GetProblem().c_str());
+        DebugLog("\r\nzoltFilmControl -- the film archive could not be read: %s", archive->GetProblem().c_str());
 }
 
 zoltFilmControl::~zoltFilmControl()
@@ -356,13 +356,19 @@ void zoltFilmControl::AskAboutMissingFile()
 void zoltFilmControl::TellDamagedArchive()
 {
     damageUntold = false;
-    // The file's own name: where it lies is the suite's business.
-    const CString path = archive->GetDatabasePath();
-    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    const CString bad = path.Mid(slash + 1) + ".bad";
     auto* made = new zoltDialog;
-    made->Create(this, CMDMSG_DLG_NOTICE, DIALOG_GENERIC, -1, -1, "Quib's film was damaged, so", "its clips are gone.",
-        "It is kept aside as", bad.c_str());
+    if (archive->GetLoadState() == FileSystemRoot::LoadState::Damaged) {
+        // The file's own name: where it lies is the suite's business.
+        const CString path = archive->GetAsidePath();
+        const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+        const CString aside = path.Mid(slash + 1);
+        made->Create(this, CMDMSG_DLG_NOTICE, DIALOG_GENERIC, -1, -1, "Quib's film was damaged, so",
+            "its clips are gone.", "It is kept aside as", aside.c_str());
+    } else {
+        // It could not be moved out of the way: it is left for the user, never saved over.
+        made->Create(this, CMDMSG_DLG_NOTICE, DIALOG_GENERIC, -1, -1, "Quib's film could not be read,",
+            "so its clips are gone.", "Clips taken now will not", "be kept after Quib ends.");
+    }
     children.AddTail(made);
     dialog = made;
     inDialog = true;

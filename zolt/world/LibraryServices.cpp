@@ -157,6 +157,11 @@ void zoltLibraryHost::DatabaseProblem(const CString& text)
     m_databaseProblems.push_back(text.str());
 }
 
+void zoltLibraryHost::DatabaseUnread(const CString& text)
+{
+    DebugLog("\r\nDatabase unread: %s", text.c_str());
+}
+
 int zoltLibraryHost::ProtectedFolderDoModal(const CString& folder, int, int)
 {
     DebugLog("\r\nProtected folder refused: %s", folder.c_str());

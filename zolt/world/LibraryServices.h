@@ -76,6 +76,9 @@ public:
 
     // A database that could not be read or saved: logged and kept, to be told when the program can.
     void DatabaseProblem(const CString& text) override;
+    // Only logged: the browser tells the start in its own words (its notice of the drives'
+    // database, the film's own notice), and a problem once told is not told again at the end.
+    void DatabaseUnread(const CString& text) override;
     // The database problems reported since the last call, oldest first, and forgets them.
     std::vector<std::string> TakeDatabaseProblems() { return std::exchange(m_databaseProblems, {}); }
 

@@ -257,18 +257,29 @@ TEST_F(StartupTest, ACrashMarkerThatCannotBeMadeIsReportedAndTheStartGoesOn)
     rmdir((Zolt() + "/Crash.txt").c_str());
 }
 
+// Each damage is told once, at the start, with the name its copy was kept under; the end of the
+// run saves the new tree and says nothing of the damage again. A second damage keeps its own copy.
 TEST_F(StartupTest, ADamagedDatabaseIsKeptAsideWithANoticeAndTheWorldStartsAnew)
 {
-    Write(Common() + "/FileSystem.zydb", "this is no database at all");
-    ui::ScriptedAnswers answers { IDOK };
-    zoltApp app(Recording());
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_EQ(Boxes(answers).size(), 1u);
-    EXPECT_NE(Boxes(answers)[0].text.find("FileSystem.zydb.bad"), std::string::npos) << Boxes(answers)[0].text;
+    const std::pair<const char*, const char*> damages[] = {
+        { "this is no database at all", "FileSystem.zydb.bad" },
+        { "damaged again", "FileSystem.zydb.2.bad" },
+    };
+    for (const auto& [bytes, aside] : damages) {
+        SCOPED_TRACE(aside);
+        Write(Common() + "/FileSystem.zydb", bytes);
+        ui::ScriptedAnswers answers { IDOK };
+        zoltApp app(Recording());
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_EQ(Boxes(answers).size(), 1u);
+        EXPECT_NE(Boxes(answers)[0].text.find(std::string(aside) + "\""), std::string::npos) << Boxes(answers)[0].text;
+        EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/" + aside), bytes);
+        app.ExitInstance();
+        EXPECT_EQ(Boxes(answers).size(), 1u) << "the good save at the end told as a failure: " << Boxes(answers).back().text;
+        // The fresh tree was written in its place.
+        EXPECT_NE(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), bytes);
+    }
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb.bad"), "this is no database at all");
-    app.ExitInstance();
-    // The fresh tree was written in its place.
-    EXPECT_NE(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), "this is no database at all");
 }
 
 TEST_F(StartupTest, ADatabaseThatCannotBeSavedAtTheEndIsTold)

@@ -210,9 +210,22 @@ TEST_F(FilmStrip, ADamagedArchiveIsSetAsideAndAnEmptyStripStarts)
     auto bad = ArchiveFile();
     bad += ".bad";
     EXPECT_TRUE(std::filesystem::exists(bad));
-    auto again = MakeFilm();
-    EXPECT_EQ(again->Archive()->GetLoadState(), FileSystemRoot::LoadState::Loaded);
-    EXPECT_EQ(Paths(again->CopyClips()), (std::vector<std::string> { "C:\\Work\\a.txt" }));
+    {
+        auto again = MakeFilm();
+        EXPECT_EQ(again->Archive()->GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        EXPECT_EQ(Paths(again->CopyClips()), (std::vector<std::string> { "C:\\Work\\a.txt" }));
+    }
+    // A second damage keeps its own copy and names it; the first copy stays.
+    std::ofstream(ArchiveFile(), std::ios::binary) << "damaged again";
+    auto second = MakeFilm();
+    EXPECT_EQ(second->Archive()->GetLoadState(), FileSystemRoot::LoadState::Damaged);
+    OpenFully(*second, zoltFilmControl::kModeCopy);
+    ASSERT_NE(second->dialog, nullptr);
+    EXPECT_EQ(second->dialog->Line(3).value_or(""), "FilmClips.zydb.2.bad");
+    auto secondBad = ArchiveFile();
+    secondBad += ".2.bad";
+    EXPECT_TRUE(std::filesystem::exists(secondBad));
+    EXPECT_EQ(std::filesystem::file_size(bad), std::string_view("not a film archive at all").size());
 }
 
 TEST_F(FilmStrip, ScrollingForwardStopsAtTheFourthClipAndBackAtTheFirst)
