@@ -104,7 +104,8 @@ set(TARVIK_LONG_TESTS
 # tarvik_test(<name> SOURCES ... [DEPS ...] [NO_UNITY ...])
 # One GoogleTest binary per library, run by CTest with TZ=UTC, the C locale and one render thread
 # (CTest runs the binaries side by side), from its own source folder so fixtures are found by
-# relative path.
+# relative path. Its main (testkit/TestMain.cpp) gives the process a home and temporary folder of
+# its own, removed at its end.
 function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NO_UNITY" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -113,7 +114,7 @@ function(tarvik_test name)
   # Test sources are compiled for speed of building, not of running; the libraries they test keep
   # the build's own optimisation.
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS} -O0 -g1)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock tarvik_testkit_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TZ=UTC;LC_ALL=C;TARVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVIK_RENDER_THREADS=1"

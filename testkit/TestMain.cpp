@@ -1,0 +1,58 @@
+// The main function of every test binary. Before any test runs, the process is given a home of its
+// own: HOME, the XDG folders and the temporary folder all point into one fresh folder under $TMPDIR,
+// removed when the process ends. Nothing a test writes, or a program it starts, reaches the data
+// root or the temporary folder of the person running the tests, whichever fixture sets or unsets
+// a variable on the way.
+#include "testkit/TempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+testkit::TempFolder* g_privateHome = nullptr;
+pid_t g_privateHomeOwner = 0;
+
+// Run by exit() after the statics a test made (a database saved at exit) are gone, so their last
+// writes go too; a forked child that exits leaves the folder to its parent.
+void RemovePrivateHome()
+{
+    if (g_privateHome != nullptr && ::getpid() == g_privateHomeOwner) {
+        delete g_privateHome;
+        g_privateHome = nullptr;
+    }
+}
+
+void MakePrivateHome()
+{
+    g_privateHome = new testkit::TempFolder("tarvik-test");
+    g_privateHomeOwner = ::getpid();
+    std::atexit(RemovePrivateHome);
+    struct Folder {
+        const char* variable;
+        const char* name;
+    };
+    // TMPDIR last: the folder above is made under the caller's.
+    for (auto const& [variable, name] : { Folder { "HOME", "home" }, Folder { "XDG_DATA_HOME", "home/.local/share" },
+             Folder { "XDG_CONFIG_HOME", "home/.config" }, Folder { "XDG_CACHE_HOME", "home/.cache" },
+             Folder { "XDG_STATE_HOME", "home/.local/state" }, Folder { "XDG_RUNTIME_DIR", "runtime" },
+             Folder { "TMPDIR", "tmp" }, Folder { "TEST_TMPDIR", "tmp" } }) {
+        std::filesystem::path const folder = *g_privateHome / name;
+        std::filesystem::create_directories(folder);
+        ::setenv(variable, folder.c_str(), 1);
+    }
+    // The runtime folder is checked to be private before it is used.
+    ::chmod((*g_privateHome / "runtime").c_str(), 0700);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    MakePrivateHome();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
