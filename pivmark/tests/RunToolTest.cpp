@@ -30,8 +30,8 @@ protected:
     {
         if (!testkit::OnPath("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
-        char pattern[] = "/tmp/pivmark-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "pivmark-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_base = pattern;
         for (const char* folder : { "data", "home", "art", "fb" })
             fs::create_directories(m_base / folder);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 #include "platform/d3drm/RenderThreads.h"
@@ -141,7 +142,8 @@ TEST(SceneTest, TexturedBoxInALitRoom)
 {
     Room room;
     room.Render();
-    const std::string path = ::testing::TempDir() + "d3drm_room.png";
+    std::filesystem::create_directories(D3DRM_PICTURES_DIR);
+    const std::string path = D3DRM_PICTURES_DIR "/room.png";
     ASSERT_TRUE(testkit::WritePng(path, SurfaceRgba(*room.surface), room.surface->Width(), room.surface->Height()));
     std::printf("scene written to %s\n", path.c_str());
 

@@ -543,7 +543,8 @@ TEST(BuildingArtwork, DoorwaysAndRoomsStayWalkable)
 // a face turned the wrong way or a missing piece lets it show through.
 TEST(BuildingArtwork, ThePlacesHaveNoGaps)
 {
-    const std::string folder = testing::TempDir() + "/artgen_places";
+    // Kept in the build folder to be looked at.
+    const std::string folder = ARTGEN_PLACES_DIR;
     std::map<std::string, int> gaps;
     ASSERT_TRUE(artgen::WritePlaceViews(ARTGEN_OUTPUT, folder, &gaps));
     EXPECT_GE(gaps.size(), 15u);

@@ -46,7 +46,7 @@ using testkit::ChildProcess;
 // owner's alone), "home" and "fb" (the virtual screen's pictures). Empty when it cannot be made.
 fs::path MakeRunFolder(std::string_view name)
 {
-    std::string pattern = "/tmp/zolt-" + std::string(name) + "-XXXXXX";
+    std::string pattern = (fs::temp_directory_path() / ("zolt-" + std::string(name) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr)
         return {};
     const fs::path base = pattern;
@@ -223,8 +223,8 @@ TEST(EndToEnd, AMissingArtworkStoreEndsWithItsNumberedBoxAndACleanExit)
 
 TEST(EndToEnd, WithoutADisplayTheProgramSaysSoInOneLineAndEnds)
 {
-    char pattern[] = "/tmp/zolt-nodisplay-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "zolt-nodisplay-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path base = pattern;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);

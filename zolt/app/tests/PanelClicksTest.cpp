@@ -82,8 +82,8 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     if (!testkit::OnPath("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
     const Layout layout = GetParam();
-    char pattern[] = "/tmp/zolt-panel-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "zolt-panel-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path base = pattern;
     for (const char* folder : { "data", "run", "home", "fb" })
         fs::create_directories(base / folder);
