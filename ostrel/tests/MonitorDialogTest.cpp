@@ -32,16 +32,19 @@ namespace {
 // The system's ports, but the watched program, the clock and the start are the test's.
 class DialogTestPorts : public SystemWatchPorts {
 public:
-    DialogTestPorts(WatchdogShared& shared, std::atomic<DWORD>& clock, std::vector<std::string>& kills)
+    DialogTestPorts(WatchdogShared& shared, std::atomic<DWORD>& clock, std::atomic<bool>& clockStands,
+        std::vector<std::string>& kills)
         : SystemWatchPorts(shared)
         , m_clock(clock)
+        , m_clockStands(clockStands)
         , m_kills(kills)
     {
     }
     DWORD Now() override { return m_clock; }
     void Sleep(DWORD milliseconds) override
     {
-        m_clock += milliseconds;
+        if (!m_clockStands)
+            m_clock += milliseconds;
         if (!m_shared.stopping)
             ::Sleep(1);
     }
@@ -59,6 +62,7 @@ public:
 
 private:
     std::atomic<DWORD>& m_clock;
+    std::atomic<bool>& m_clockStands;
     std::vector<std::string>& m_kills;
 };
 
@@ -92,9 +96,11 @@ protected:
     win32::test::TempDrive m_drive;
     std::atomic<DWORD> m_now { 1000 };
     std::atomic<DWORD> m_watchClock { 0 };
+    // While it stands, a silence the watch counts never times out.
+    std::atomic<bool> m_watchClockStands { false };
     std::vector<std::string> m_kills;
     Watchdog m_watchdog { [this](WatchdogShared& shared) {
-        return std::make_unique<DialogTestPorts>(shared, m_watchClock, m_kills);
+        return std::make_unique<DialogTestPorts>(shared, m_watchClock, m_watchClockStands, m_kills);
     } };
 };
 
@@ -125,7 +131,10 @@ TEST_F(MonitorDialogTest, TheQuestionShowsTheRegisteredTitleAndWaitHidesIt)
             question = ui::CaptureWindow(window);
             if (const char* shots = std::getenv("TARVIK_UI_SHOTS"))
                 ui::SaveWindowPng(window, std::string(shots) + "/ostrel-question.png");
-            // The caption's close does nothing; Wait hides the question.
+            // The caption's close does nothing; Wait hides the question. The program stays silent,
+            // and the watch's clock (a thread of its own) would ask again after its next 30
+            // seconds, which may pass before the dialog's timer has had its turn to hide it.
+            m_watchClockStands = true;
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMonitorDlg::kWaitButton, BN_CLICKED), 0);
         }
