@@ -79,8 +79,16 @@ public:
             setenv("XDG_DATA_HOME", data.c_str(), 1);
         ASSERT_NE(program, nullptr);
 
+        // This copy's dialog: another program's window of the same title would never scan.
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = win32::FindRegisteredWindow(nullptr, "Quib Pixmill")) != nullptr; },
+        DWORD const processId = GetProcessId(program);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const win32::RegisteredWindow& window : win32::RegisteredWindows())
+                    if (window.processId == processId && window.title == "Quib Pixmill")
+                        dialog = window.window;
+                return dialog != nullptr;
+            },
             20000));
         ASSERT_TRUE(win32::PostWindowMessage(dialog, WM_COMMAND, kPreviewScanButton, 0));
         // Done when the preview is in the store and the walk has left its crash marker empty.
