@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -58,6 +59,9 @@ int ScreenPixels::Lit(int left, int top, int right, int bottom) const
 
 namespace {
 
+// How long a virtual server, or a window manager on it, may take to come up.
+constexpr auto kServerStartLimit = std::chrono::seconds(60);
+
 std::uint32_t BigEndian32(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
@@ -83,9 +87,15 @@ VirtualServer::VirtualServer(const std::filesystem::path& screenFolder, int widt
             "-nolisten", "tcp", static_cast<char*>(nullptr));
     });
     close(pipeFds[1]);
+    // A server starts in about a second on an idle machine, but a loaded one running many tests
+    // side by side, each starting servers of its own, has taken over 20 s.
     std::string number;
+    auto const end = std::chrono::steady_clock::now() + kServerStartLimit;
     pollfd wait { pipeFds[0], POLLIN, 0 };
-    while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+    while (number.find('\n') == std::string::npos) {
+        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&wait, 1, int(left.count())) <= 0)
+            break;
         char c[16];
         const ssize_t got = read(pipeFds[0], c, sizeof c);
         if (got <= 0)
@@ -112,7 +122,7 @@ void VirtualServer::Stop()
 namespace {
 
 // Maps a small window of its own, again while it stays unmapped, until the window manager shows it
-// (at most 10 s).
+// (at most kServerStartLimit).
 bool WindowManagerShowsAWindow(const std::string& name)
 {
     ::Display* display = XOpenDisplay(name.c_str());
@@ -120,7 +130,8 @@ bool WindowManagerShowsAWindow(const std::string& name)
         return false;
     const ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
     bool shown = false;
-    for (int tries = 0; tries < 20 && !shown; ++tries) {
+    auto const end = std::chrono::steady_clock::now() + kServerStartLimit;
+    while (!shown && std::chrono::steady_clock::now() < end) {
         XMapWindow(display, probe);
         XSync(display, False);
         for (int wait = 0; wait < 25 && !shown; ++wait) {
@@ -151,7 +162,8 @@ bool VirtualServer::StartWindowManager()
     });
     // Its check window on the root window comes early in its start: a window mapped then is never
     // managed, nor shown. It is up once it shows a window of a client's.
-    for (int tries = 0; tries < 250; ++tries) {
+    auto const end = std::chrono::steady_clock::now() + kServerStartLimit;
+    while (std::chrono::steady_clock::now() < end) {
         std::string out;
         if (Run({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, &out, std::chrono::seconds(5)) == 0
             && out.find("window id") != std::string::npos)

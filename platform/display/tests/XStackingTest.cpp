@@ -4,6 +4,9 @@
 
 #include "platform/display/Backend.h"
 
+#include "testkit/TempFolder.h"
+#include "testkit/VirtualScreen.h"
+
 #include <gtest/gtest.h>
 
 // After the test framework, whose own names the X headers' macros would replace.
@@ -15,11 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace display {
@@ -31,46 +30,11 @@ namespace {
 // A virtual X server of the test's own, ended with it.
 class VirtualScreen {
 public:
-    VirtualScreen()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-                static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd wait { fds[0], POLLIN, 0 };
-        while (m_pid > 0 && number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
-            char c[16];
-            const ssize_t got = read(fds[0], c, sizeof c);
-            if (got <= 0)
-                break;
-            number.append(c, static_cast<std::size_t>(got));
-        }
-        close(fds[0]);
-        if (number.find('\n') != std::string::npos)
-            m_name = ":" + number.substr(0, number.find('\n'));
-    }
-    ~VirtualScreen()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return m_name; }
+    const std::string& Name() const { return m_server.Display(); }
 
 private:
-    pid_t m_pid { -1 };
-    std::string m_name;
+    testkit::TempFolder m_folder { "xstacking" };
+    testkit::VirtualServer m_server { m_folder.Path(), 320, 240 };
 };
 
 // The X windows directly under the root, bottom first.
