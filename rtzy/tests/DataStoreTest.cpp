@@ -247,8 +247,10 @@ TEST_F(DataStoreTest, OpenRejectsBadNamesAndMissingFiles)
 {
     ZyDataStore store;
     EXPECT_EQ(store.Open("", true), 0);
-    // A name of 259 bytes is the longest taken; one more is refused before the disk is asked.
-    const std::string folder = m_folder / std::string(200, 'f');
+    // A name of 259 bytes is the longest taken; one more is refused before the disk is asked. The
+    // long folder leaves room for a short file name whatever the temporary folder's own length.
+    ASSERT_LT(m_folder.Path().size(), 200u) << "the temporary folder's path is too long for this test";
+    const std::string folder = m_folder / std::string(259 - 20 - m_folder.Path().size() - 1, 'f');
     std::filesystem::create_directories(folder);
     const std::string longest = folder + "/" + std::string(259 - folder.size() - 1, 'n');
     ASSERT_EQ(longest.size(), 259u);
