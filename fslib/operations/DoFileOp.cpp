@@ -278,13 +278,18 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
             *answerState = kAnswerStateDontAsk;
     }
 
-    // A file that the copy or move replaces goes into the scrapyard first, whatever the answer
-    // was; when it cannot, nothing is copied over it.
+    // What a copy or move replaces goes into the scrapyard first, whatever the answer was; when it
+    // cannot, nothing is copied over it. A file keeps its place until the new one is whole and
+    // takes it in one step (it is kept in the scrapyard by then), so a run killed half-way leaves
+    // the old file where it was. A folder in the way is moved there before.
     CString displaced;
-    if ((m_type == kOpCopy || m_type == kOpMove) && Exists(target)) {
+    bool keepInPlace = false;
+    const DWORD standing = (m_type == kOpCopy || m_type == kOpMove) ? ::GetFileAttributes(target) : INVALID_FILE_ATTRIBUTES;
+    if (standing != INVALID_FILE_ATTRIBUTES) {
+        keepInPlace = (standing & FILE_ATTRIBUTE_DIRECTORY) == 0 || (standing & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         for (;;) {
             CString name = target;
-            if (m_scrapyard.Store(name) == 0 && MoveFileCopyAllowed(target, name, kMoveCopyAllowed)) {
+            if (m_scrapyard.Store(name) == 0 && (keepInPlace || MoveFileCopyAllowed(target, name, kMoveCopyAllowed))) {
                 displaced = name;
                 break;
             }
@@ -298,7 +303,8 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
         }
         // Recorded before the step that takes its place: undone newest first, the new file
         // goes before the old one comes back.
-        Record(kOpDelete, displaced, target);
+        if (!keepInPlace)
+            Record(kOpDelete, displaced, target);
     }
 
     ULONGLONG size = 0;
@@ -309,8 +315,18 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
     for (;;) {
         fslib::Host().ConfirmProgress().Increment(verb, path);
         m_progress.BeginFile(verb, path);
+        if (keepInPlace && !Exists(target)) {
+            keepInPlace = false; // gone meanwhile: nothing left to keep
+            displaced.Empty();
+        }
         BOOL done = FALSE;
-        if (m_type == kOpCopy)
+        if (keepInPlace && m_type == kOpCopy)
+            done = win32::CopyFileKeeping(path, target, displaced, &TransferProgress::Routine, &m_progress,
+                COPY_FILE_COPY_SYMLINK);
+        else if (keepInPlace)
+            done = win32::MoveFileKeeping(path, target, displaced, &TransferProgress::Routine, &m_progress,
+                MOVEFILE_COPY_ALLOWED);
+        else if (m_type == kOpCopy)
             done = ::CopyFileEx(path, target, &TransferProgress::Routine, &m_progress, nullptr,
                 COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK);
         else
@@ -321,9 +337,9 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
             break;
         }
         if (m_progress.Cancelled()) {
-            // The user stopped it: the target is as it was (a file displaced for it goes back),
-            // and the request ends without a question.
-            if (!displaced.IsEmpty() && MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
+            // The user stopped it: the target is as it was (a folder moved aside for it goes
+            // back), and the request ends without a question.
+            if (!keepInPlace && !displaced.IsEmpty() && MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
                 Unrecord();
             return kOpCancelled;
         }
@@ -340,15 +356,17 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
         int button = ShowSystemErrorRetry(text);
         if (button == kIdRetry)
             continue;
-        // The item is given up: a file displaced for it goes back where it was (or, when it
+        // The item is given up: a folder moved aside for it goes back where it was (or, when it
         // cannot, stays recorded so that Undo brings it back).
-        if (!displaced.IsEmpty() && MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
+        if (!keepInPlace && !displaced.IsEmpty() && MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
             Unrecord();
         if (button == kIdCancel)
             return kOpCancelled;
         ++m_failures;
         return kOpSkipped;
     }
+    if (keepInPlace)
+        Record(kOpDelete, displaced, target);
     *total += size;
     Record(m_type, target, path);
     return kOpDone;

@@ -74,11 +74,19 @@ const Request kRequests[] = {
         { { "Dest\\b.txt", "b" } }, true, 0 },
     { "failed copy cancelled", 1, "C:\\Src\\b.txt", "C:\\Dest", {}, { 2 }, { { win32::FileOperation::Copy, 1, EIO } },
         2, { { "Dest\\b.txt", "<none>" } }, false, 0 },
-    // The old file went to the scrapyard to make room; the copy then fails and is given up.
+    // The old file keeps its place until the new one is whole; whatever step fails, it is still there.
     { "replacement whose copy fails and is cancelled keeps the old file in its place", 1, "C:\\Src\\a.txt", "C:\\Dest", { 5 },
         { 2 }, { { win32::FileOperation::Copy, 1, EIO } }, 2, { { "Dest\\a.txt", "old" }, { "Src\\a.txt", "new" } }, false, 0 },
     { "replacement whose old file cannot be kept is not made", 1, "C:\\Src\\a.txt", "C:\\Dest", { 5 }, { 7 },
-        { { win32::FileOperation::Move, 1, EACCES } }, 6, { { "Dest\\a.txt", "old" } }, false, 0 },
+        { { win32::FileOperation::KeepAside, 1, EACCES } }, 6, { { "Dest\\a.txt", "old" } }, false, 0 },
+    { "replacement whose last step fails keeps the old file and nothing of it in the scrapyard", 1, "C:\\Src\\a.txt",
+        "C:\\Dest", { 5 }, { 7 }, { { win32::FileOperation::Replace, 1, EIO } }, 6,
+        { { "Dest\\a.txt", "old" }, { "Src\\a.txt", "new" } }, false, 0 },
+    { "move onto existing answered yes", 2, "C:\\Src\\a.txt", "C:\\Dest", { 5 }, {}, {}, 0,
+        { { "Dest\\a.txt", "new" }, { "Src\\a.txt", "<none>" } }, true, 1 },
+    { "cross-device move onto existing whose source cannot go puts the old file back", 2, "C:\\Src\\a.txt", "C:\\Dest",
+        { 5 }, { 7 }, { { win32::FileOperation::Move, 1, EXDEV }, { win32::FileOperation::Delete, 1, EACCES } }, 6,
+        { { "Dest\\a.txt", "old" }, { "Src\\a.txt", "new" } }, false, 0 },
 };
 
 class Requests : public FileOperations, public ::testing::WithParamInterface<Request> { };
@@ -621,9 +629,8 @@ TEST_F(FileOperations, ALongTransferShowsItsProgressAndCancelLeavesTheTargetAsIt
         SCOPED_TRACE(c.name);
         m_host.calls.clear();
         m_host.cancelAnswers = { false, false, true };
-        // The first move takes the replaced file into the scrapyard; the second is the transfer.
         if (c.acrossDrives)
-            win32::InjectFileFault(win32::FileOperation::Move, 2, EXDEV);
+            win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
         int state = kAnswerStateAsk;
         BeginFileOperationGroup(1);
         EXPECT_EQ(PerformFileOperation(&state, c.type, Element("C:\\Src\\big.txt"), Element("C:\\Dest")), kOpCancelled);

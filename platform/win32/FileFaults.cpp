@@ -1,5 +1,6 @@
 #include "platform/win32/FileFaults.h"
 
+#include <csignal>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -71,6 +72,8 @@ bool TakeFileFault(FileOperation operation, int& hostErrno)
             --it->remaining;
             continue;
         }
+        if (it->hostErrno == kFaultKillsProcess)
+            ::raise(SIGKILL);
         hostErrno = it->hostErrno;
         g_faults.erase(it);
         return true;

@@ -412,8 +412,58 @@ BOOL MoveFileWithProgress(LPCSTR existing, LPCSTR target, LPPROGRESS_ROUTINE pro
 
 namespace {
 
-// A link copied as a link: made under a hidden name beside the target and renamed into place.
-BOOL CopyLink(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExists)
+BOOL CopyPlainFile(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExists, CopyProgress& progress,
+    const ResolvedPath* backup);
+BOOL CopyLink(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExists, const ResolvedPath* backup);
+
+// What the target holds gets the backup's name too: a second link to the same file, or a whole
+// copy where there can be none (another file system, or one without links).
+BOOL KeepAside(const ResolvedPath& target, const ResolvedPath& backup)
+{
+    int failure = 0;
+    if (InjectedFault(FileOperation::KeepAside, failure))
+        return Fail(failure, backup.hostPath);
+    if (linkat(AT_FDCWD, target.hostPath.c_str(), AT_FDCWD, backup.hostPath.c_str(), 0) == 0)
+        return TRUE;
+    if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP)
+        return errno == EEXIST ? FailWith(ERROR_FILE_EXISTS) : Fail(errno, backup.hostPath);
+    struct stat info { };
+    if (lstat(target.hostPath.c_str(), &info) != 0)
+        return Fail(errno, target.hostPath);
+    CopyProgress none(nullptr, nullptr, nullptr);
+    if (S_ISLNK(info.st_mode))
+        return CopyLink(target, backup, TRUE, nullptr);
+    if (S_ISREG(info.st_mode))
+        return CopyPlainFile(target, backup, TRUE, none, nullptr);
+    return FailWith(ERROR_ACCESS_DENIED);
+}
+
+// The whole new file (or link) under its temporary name takes the target's name. With a backup,
+// what the target held is kept under it first and then replaced in one step, so the target names
+// the old file or the new one at every moment; when the step fails the backup goes again.
+BOOL PutInPlace(const std::string& temporary, const ResolvedPath& to, BOOL failIfExists, const ResolvedPath* backup)
+{
+    int failure = 0;
+    if (failIfExists) {
+        failure = RenameNoReplace(temporary.c_str(), to.hostPath.c_str());
+    } else if (backup == nullptr) {
+        failure = rename(temporary.c_str(), to.hostPath.c_str()) == 0 ? 0 : errno;
+    } else {
+        if (!KeepAside(to, *backup))
+            return FALSE;
+        if (!InjectedFault(FileOperation::Replace, failure) && rename(temporary.c_str(), to.hostPath.c_str()) != 0)
+            failure = errno;
+        if (failure != 0)
+            unlink(backup->hostPath.c_str());
+    }
+    if (failure == 0)
+        return TRUE;
+    return failure == EEXIST ? FailWith(ERROR_FILE_EXISTS) : Fail(failure, to.hostPath);
+}
+
+// A link copied as a link: made under a hidden name beside the target and renamed into place; with
+// a backup, the file the target names is kept under it first.
+BOOL CopyLink(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExists, const ResolvedPath* backup)
 {
     std::string text(PATH_MAX, '\0');
     ssize_t length = readlink(from.hostPath.c_str(), text.data(), text.size());
@@ -423,11 +473,14 @@ BOOL CopyLink(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExist
         return FailWith(ERROR_FILENAME_EXCED_RANGE);
     text.resize(static_cast<size_t>(length));
     struct stat targetInfo { };
-    if (lstat(to.hostPath.c_str(), &targetInfo) == 0) {
+    const bool targetThere = lstat(to.hostPath.c_str(), &targetInfo) == 0;
+    if (targetThere) {
         if (failIfExists)
             return FailWith(ERROR_FILE_EXISTS);
-        if (S_ISDIR(targetInfo.st_mode) || (S_ISREG(targetInfo.st_mode) && !(targetInfo.st_mode & S_IWUSR)))
+        if (S_ISDIR(targetInfo.st_mode) || (!backup && S_ISREG(targetInfo.st_mode) && !(targetInfo.st_mode & S_IWUSR)))
             return FailWith(ERROR_ACCESS_DENIED);
+    } else if (backup) {
+        return FailWith(MissingError(to.hostPath));
     }
     std::string temporary = TemporaryNameBeside(to.hostPath);
     if (symlink(text.c_str(), temporary.c_str()) != 0)
@@ -440,68 +493,125 @@ BOOL CopyLink(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExist
             const timespec times[2] = { linkInfo.st_atim, linkInfo.st_mtim };
             utimensat(AT_FDCWD, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
         }
-        if (failIfExists)
-            failure = RenameNoReplace(temporary.c_str(), to.hostPath.c_str());
-        else if (rename(temporary.c_str(), to.hostPath.c_str()) != 0)
-            failure = errno;
-    }
-    if (failure != 0) {
+        if (PutInPlace(temporary, to, failIfExists, backup))
+            return TRUE;
+        const DWORD error = GetLastError();
         unlink(temporary.c_str());
-        return failure == EEXIST ? FailWith(ERROR_FILE_EXISTS) : Fail(failure, to.hostPath);
+        return FailWith(error);
     }
-    return TRUE;
+    unlink(temporary.c_str());
+    return failure == EEXIST ? FailWith(ERROR_FILE_EXISTS) : Fail(failure, to.hostPath);
 }
 
 }
 
 namespace {
 
-BOOL CopyPlainFile(LPCSTR existing, LPCSTR target, BOOL failIfExists, CopyProgress& progress);
-
-}
-
-BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPPROGRESS_ROUTINE progressRoutine, LPVOID data, BOOL* cancel, DWORD flags)
+// A copy onto `target`; with a backup, the file there is kept under it (see CopyFileKeeping).
+BOOL CopyWithFlags(LPCSTR existing, LPCSTR target, LPCSTR backup, CopyProgress& progress, DWORD flags)
 {
     if (existing == nullptr || target == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
-    CopyProgress progress(progressRoutine, data, cancel);
-    BOOL failIfExists = (flags & COPY_FILE_FAIL_IF_EXISTS) ? TRUE : FALSE;
-    if (flags & COPY_FILE_COPY_SYMLINK) {
-        auto from = ResolvePath(existing);
-        if (!from)
-            return FALSE;
-        struct stat info { };
-        if (lstat(from->hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            auto to = ResolvePath(target, PathAccess::Write);
-            if (!to)
-                return FALSE;
-            return CopyLink(*from, *to, failIfExists);
-        }
-    }
-    return CopyPlainFile(existing, target, failIfExists, progress);
-}
-
-BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)
-{
-    if (existing == nullptr || target == nullptr)
-        return FailWith(ERROR_INVALID_PARAMETER);
-    CopyProgress none(nullptr, nullptr, nullptr);
-    return CopyPlainFile(existing, target, failIfExists, none);
-}
-
-namespace {
-
-BOOL CopyPlainFile(LPCSTR existing, LPCSTR target, BOOL failIfExists, CopyProgress& progress)
-{
     auto from = ResolvePath(existing);
     if (!from)
         return FALSE;
     auto to = ResolvePath(target, PathAccess::Write);
     if (!to)
         return FALSE;
-    int source = open(from->hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::optional<ResolvedPath> kept;
+    if (backup != nullptr) {
+        kept = ResolvePath(backup, PathAccess::Write);
+        if (!kept)
+            return FALSE;
+    }
+    const BOOL failIfExists = (flags & COPY_FILE_FAIL_IF_EXISTS) ? TRUE : FALSE;
+    struct stat info { };
+    if ((flags & COPY_FILE_COPY_SYMLINK) && lstat(from->hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return CopyLink(*from, *to, failIfExists, kept ? &*kept : nullptr);
+    return CopyPlainFile(*from, *to, failIfExists, progress, kept ? &*kept : nullptr);
+}
+
+}
+
+BOOL CopyFileEx(LPCSTR existing, LPCSTR target, LPPROGRESS_ROUTINE progressRoutine, LPVOID data, BOOL* cancel, DWORD flags)
+{
+    CopyProgress progress(progressRoutine, data, cancel);
+    return CopyWithFlags(existing, target, nullptr, progress, flags);
+}
+
+BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists)
+{
+    CopyProgress none(nullptr, nullptr, nullptr);
+    return CopyWithFlags(existing, target, nullptr, none, failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0);
+}
+
+BOOL win32::CopyFileKeeping(LPCSTR existing, LPCSTR target, LPCSTR backup, LPPROGRESS_ROUTINE progressRoutine, LPVOID data, DWORD flags)
+{
+    if (backup == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    CopyProgress progress(progressRoutine, data, nullptr);
+    return CopyWithFlags(existing, target, backup, progress, flags & ~COPY_FILE_FAIL_IF_EXISTS);
+}
+
+BOOL win32::MoveFileKeeping(LPCSTR existing, LPCSTR target, LPCSTR backup, LPPROGRESS_ROUTINE progress, LPVOID data, DWORD flags)
+{
+    if (existing == nullptr || target == nullptr || backup == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    auto from = ResolvePath(existing, PathAccess::Write);
+    if (!from)
+        return FALSE;
+    auto to = ResolvePath(target, PathAccess::Write);
+    if (!to)
+        return FALSE;
+    auto kept = ResolvePath(backup, PathAccess::Write);
+    if (!kept)
+        return FALSE;
+    int hostErrno = 0;
+    if (!InjectedFault(FileOperation::Move, hostErrno)) {
+        struct stat fromInfo { };
+        struct stat toInfo { };
+        if (lstat(from->hostPath.c_str(), &fromInfo) != 0)
+            return errno == ENOENT ? FailWith(MissingError(from->hostPath)) : Fail(errno, from->hostPath);
+        if (lstat(to->hostPath.c_str(), &toInfo) != 0)
+            return Fail(errno, to->hostPath);
+        if (S_ISDIR(toInfo.st_mode))
+            return FailWith(ERROR_ACCESS_DENIED);
+        if (fromInfo.st_dev == toInfo.st_dev && fromInfo.st_ino == toInfo.st_ino)
+            return FailWith(ERROR_SHARING_VIOLATION);
+        if (!KeepAside(*to, *kept))
+            return FALSE;
+        if (!InjectedFault(FileOperation::Replace, hostErrno) && rename(from->hostPath.c_str(), to->hostPath.c_str()) != 0)
+            hostErrno = errno;
+        if (hostErrno == 0)
+            return TRUE;
+        unlink(kept->hostPath.c_str());
+    }
+    if (hostErrno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
+        struct stat info { };
+        if (lstat(from->hostPath.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
+            return FailWith(ERROR_NOT_SAME_DEVICE);
+        CopyProgress copyProgress(progress, data, nullptr);
+        if (!CopyWithFlags(existing, target, backup, copyProgress, COPY_FILE_COPY_SYMLINK))
+            return FALSE;
+        if (DeleteFile(existing))
+            return TRUE;
+        // The source cannot go: the old file takes its place again, so the move either happened
+        // or did not.
+        const DWORD error = GetLastError();
+        rename(kept->hostPath.c_str(), to->hostPath.c_str());
+        return FailWith(error);
+    }
+    return Fail(hostErrno, to->hostPath);
+}
+
+namespace {
+
+BOOL CopyPlainFile(const ResolvedPath& from, const ResolvedPath& to, BOOL failIfExists, CopyProgress& progress,
+    const ResolvedPath* backup)
+{
+    int source = open(from.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0)
-        return Fail(errno, from->hostPath);
+        return Fail(errno, from.hostPath);
     struct stat sourceInfo { };
     if (fstat(source, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
         close(source);
@@ -509,27 +619,30 @@ BOOL CopyPlainFile(LPCSTR existing, LPCSTR target, BOOL failIfExists, CopyProgre
     }
     fcntl(source, F_SETFL, 0);
     struct stat targetInfo { };
-    if (lstat(to->hostPath.c_str(), &targetInfo) == 0) {
-        DWORD refusal = ERROR_SUCCESS;
+    DWORD refusal = ERROR_SUCCESS;
+    if (lstat(to.hostPath.c_str(), &targetInfo) == 0) {
+        // A read-only file is replaced only when it is kept.
         if (failIfExists)
             refusal = ERROR_FILE_EXISTS;
-        else if (S_ISDIR(targetInfo.st_mode) || (S_ISREG(targetInfo.st_mode) && !(targetInfo.st_mode & S_IWUSR)))
+        else if (S_ISDIR(targetInfo.st_mode) || (!backup && S_ISREG(targetInfo.st_mode) && !(targetInfo.st_mode & S_IWUSR)))
             refusal = ERROR_ACCESS_DENIED;
         else if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
             refusal = ERROR_SHARING_VIOLATION;
-        if (refusal != ERROR_SUCCESS) {
-            close(source);
-            return FailWith(refusal);
-        }
+    } else if (backup) {
+        refusal = MissingError(to.hostPath);
+    }
+    if (refusal != ERROR_SUCCESS) {
+        close(source);
+        return FailWith(refusal);
     }
     // The copy is built under a hidden name and renamed into place, so the target
     // is either the old file or the whole new one.
-    std::string temporary = TemporaryNameBeside(to->hostPath);
+    std::string temporary = TemporaryNameBeside(to.hostPath);
     int copy = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (copy < 0) {
         int error = errno;
         close(source);
-        return error == ENOENT ? FailWith(ERROR_PATH_NOT_FOUND) : Fail(error, to->hostPath);
+        return error == ENOENT ? FailWith(ERROR_PATH_NOT_FOUND) : Fail(error, to.hostPath);
     }
     int failure = CopyContents(source, copy, sourceInfo.st_size, progress);
     int injected = 0;
@@ -546,18 +659,14 @@ BOOL CopyPlainFile(LPCSTR existing, LPCSTR target, BOOL failIfExists, CopyProgre
         failure = errno;
     close(source);
     if (failure == 0) {
-        if (failIfExists)
-            failure = RenameNoReplace(temporary.c_str(), to->hostPath.c_str());
-        else if (rename(temporary.c_str(), to->hostPath.c_str()) != 0)
-            failure = errno;
-    }
-    if (failure != 0) {
+        if (PutInPlace(temporary, to, failIfExists, backup))
+            return TRUE;
+        const DWORD error = GetLastError();
         unlink(temporary.c_str());
-        if (failure == EEXIST)
-            return FailWith(ERROR_FILE_EXISTS);
-        return Fail(failure, to->hostPath);
+        return FailWith(error);
     }
-    return TRUE;
+    unlink(temporary.c_str());
+    return failure == EEXIST ? FailWith(ERROR_FILE_EXISTS) : Fail(failure, to.hostPath);
 }
 
 }

@@ -209,6 +209,19 @@ namespace win32 {
 // whatever it named, inside the drive or out of it, stays as it was.
 BOOL ReplaceFileAtName(LPCSTR path, const void* data, std::size_t size);
 
+// CopyFileEx and MoveFileWithProgress onto an existing file that is kept under `backup` (a name
+// that must be free, on the target's drive): the new file is made whole first (beside the target,
+// unless a move renames it there in one step), the old one gets the backup's name too (a second
+// link to it; a copy where the file system has no links or lies elsewhere) and the new file then
+// replaces it in one step. So the target names the old file or the whole new one at every moment,
+// also when the process is killed. A read-only file is replaced too (its backup keeps it); a
+// folder never is. On failure nothing has changed and the backup's name is free again; a copy
+// ended through the progress routine fails with ERROR_REQUEST_ABORTED.
+BOOL CopyFileKeeping(LPCSTR existing, LPCSTR target, LPCSTR backup, LPPROGRESS_ROUTINE progress, LPVOID data, DWORD flags);
+// MOVEFILE_COPY_ALLOWED: across devices the file is copied as above, and the source deleted once
+// the new file is in place; when it cannot be, the old file takes the target's name again.
+BOOL MoveFileKeeping(LPCSTR existing, LPCSTR target, LPCSTR backup, LPPROGRESS_ROUTINE progress, LPVOID data, DWORD flags);
+
 // Fault injection for tests: the n-th call (counting from 1, from now) of an
 // operation fails with the given host errno, as if the host had reported it.
 enum class FileOperation { Any,
@@ -218,8 +231,12 @@ enum class FileOperation { Any,
     CreateFolder,
     RemoveFolder,
     SetAttributes,
-    Write };
+    Write,
+    KeepAside, // the backup of a file about to be replaced
+    Replace }; // the new file taking the place of the kept one
 void InjectFileFault(FileOperation operation, unsigned nthCall, int hostErrno);
+// A fault of this errno ends the process at that call instead, as kill -9 would.
+inline constexpr int kFaultKillsProcess = -9;
 // Every listing of the folder (a host path) fails with the given host errno until the faults are
 // cleared, as those of a folder its user may not read do: the root user, who runs the tests,
 // reads every folder. The folder's own attributes still read.
