@@ -746,25 +746,49 @@ TEST_F(Database, WhatCannotBeKeptAsideIsNeverOverwrittenAndToldOnce)
     const fs::path path = HostPath("Work\\FileSystem.zydb");
     const fs::path aside = HostPath("Work\\FileSystem.zydb.bad");
     const std::vector<std::uint8_t> damaged(40, 0xEE);
-    WriteDatabase(damaged);
-    m_host.calls.clear();
-    {
-        // The folder lets nothing be renamed in it.
-        win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES);
-        FileSystemRoot root(kListDrives, "FileSystem");
-        win32::ClearFileFaults();
-        EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
-        EXPECT_EQ(root.GetCount(), 1);
-        EXPECT_TRUE(root.GetAsidePath().IsEmpty());
-        EXPECT_NE(root.GetProblem().view().find("could not be kept aside as \"FileSystem.zydb.bad\" (Access is denied)"),
-            std::string_view::npos)
-            << root.GetProblem().str();
-        EXPECT_FALSE(root.SaveDatabase());
-        EXPECT_FALSE(root.SaveDatabase());
+    struct Case {
+        const char* what;
+        std::function<void()> obstruct, clear;
+        const char* problem;
+    };
+    const auto numbered = [&](int number) {
+        return HostPath(number == 1 ? "Work\\FileSystem.zydb.bad" : "Work\\FileSystem.zydb." + std::to_string(number) + ".bad");
+    };
+    const Case cases[] = {
+        { "the folder lets nothing be renamed in it",
+            [] { win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES); }, [] { win32::ClearFileFaults(); },
+            "could not be kept aside as \"FileSystem.zydb.bad\" (Access is denied)" },
+        { "every name is taken",
+            [&] {
+                for (int number = 1; number <= 1000; ++number)
+                    std::ofstream(numbered(number)) << "earlier";
+            },
+            [&] {
+                for (int number = 1; number <= 1000; ++number)
+                    fs::remove(numbered(number));
+            },
+            "no free name was left to keep it aside (\"FileSystem.zydb.bad\" to \"FileSystem.zydb.1000.bad\" are taken)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDatabase(damaged);
+        m_host.calls.clear();
+        FileSystemRoot::ForgetFirstRoot();
+        c.obstruct();
+        {
+            FileSystemRoot root(kListDrives, "FileSystem");
+            EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Unreadable);
+            EXPECT_EQ(root.GetCount(), 1);
+            EXPECT_TRUE(root.GetAsidePath().IsEmpty());
+            EXPECT_NE(root.GetProblem().view().find(c.problem), std::string_view::npos) << root.GetProblem().str();
+            EXPECT_FALSE(root.SaveDatabase());
+            EXPECT_FALSE(root.SaveDatabase());
+        }
+        EXPECT_EQ(CountProblems(m_host), 1u) << "told at the start, not at every save";
+        EXPECT_BYTES_EQ(damaged, ReadBack("Work\\FileSystem.zydb"));
+        c.clear();
+        EXPECT_FALSE(fs::exists(aside));
     }
-    EXPECT_EQ(CountProblems(m_host), 1u) << "told at the start, not at every save";
-    EXPECT_BYTES_EQ(damaged, ReadBack("Work\\FileSystem.zydb"));
-    EXPECT_FALSE(fs::exists(aside));
 
     // Starting anew replaces it with the tree.
     FileSystemRoot::ForgetFirstRoot();

@@ -231,7 +231,8 @@ void zoltApp::ReportDatabaseState()
         DebugLog("\r\n--->> Database unreadable: %s (%s)", path.c_str(), root->GetProblem().c_str());
         const std::string text = std::string("Zolt couldn't read its file-system database \"") + path.c_str()
             + "\":\n" + root->GetProblem().c_str()
-            + "\n\nThe file is left as it is, and the building is made from a fresh look at your drives.";
+            + "\n\nThe file is left as it is, and the building is made from a fresh look at your drives. What "
+              "changes in this run is not saved over it.";
         MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
         break;
     }

@@ -7,10 +7,12 @@
 
 #include "platform/ui/Script.h"
 #include "rtzy/rtzyDirectX.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/Time.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -280,6 +282,27 @@ TEST_F(StartupTest, ADamagedDatabaseIsKeptAsideWithANoticeAndTheWorldStartsAnew)
         EXPECT_NE(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), bytes);
     }
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb.bad"), "this is no database at all");
+}
+
+// A damaged database that cannot be set aside (its folder lets nothing be renamed) is told once, at
+// the start, with why; it is never saved over, and the end says nothing more.
+TEST_F(StartupTest, ADamagedDatabaseThatCannotBeSetAsideIsToldAndLeftAsItIs)
+{
+    Write(Common() + "/FileSystem.zydb", "this is no database at all");
+    ui::ScriptedAnswers answers { IDOK };
+    zoltApp app(Recording());
+    win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES);
+    ASSERT_TRUE(app.InitInstance());
+    win32::ClearFileFaults();
+    ASSERT_EQ(Boxes(answers).size(), 1u);
+    const std::string text = Boxes(answers)[0].text;
+    EXPECT_NE(text.find("could not be kept aside as \"..\\Common Files\\FileSystem.zydb.bad\" (Access is denied)"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("not saved over it"), std::string::npos) << text;
+    app.ExitInstance();
+    EXPECT_EQ(Boxes(answers).size(), 1u) << Boxes(answers).back().text;
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), "this is no database at all");
 }
 
 TEST_F(StartupTest, ADatabaseThatCannotBeSavedAtTheEndIsTold)
