@@ -39,6 +39,19 @@
 namespace fslib::test {
 namespace {
 
+// An address-space limit leaves the address sanitizer no room for its shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kDatabaseTestSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kDatabaseTestSanitized = true;
+#else
+constexpr bool kDatabaseTestSanitized = false;
+#endif
+#else
+constexpr bool kDatabaseTestSanitized = false;
+#endif
+
 constexpr ULONGLONG kDocsTime = 0x01C0000000000001ULL;
 constexpr ULONGLONG kReadmeTime = 0x01C0000000000004ULL;
 
@@ -680,9 +693,8 @@ TEST_F(Database, EveryDamagedCopyIsKeptUnderANameOfItsOwn)
 // damage. Each case runs in a process of its own, where the limit holds.
 TEST_F(Database, AHugeDamagedFileIsKeptAsideWithinLimitedMemory)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limit";
-#else
+    if (kDatabaseTestSanitized)
+        GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limit";
     constexpr ULONGLONG kGigabyte = ULONGLONG(1) << 30;
     // A name of 4 G wide characters: its length words after the drive's fixed fields.
     ByteWriter wideName;
@@ -735,7 +747,6 @@ TEST_F(Database, AHugeDamagedFileIsKeptAsideWithinLimitedMemory)
     }
     std::filesystem::remove(path);
     std::filesystem::remove(aside);
-#endif
 }
 
 // When what cannot be read cannot be set aside either, it is never saved over, and the user is
