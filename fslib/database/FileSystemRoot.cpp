@@ -7,6 +7,7 @@
 #include "fslib/tree/FileElement.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/host/HostServices.h"
+#include "fslib/database/DatabaseStamp.h"
 #include "fslib/database/LargeBlocks.h"
 #include "fslib/util/TextCase.h"
 #include "fslib/virtual/VirtualFileElement.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <new>
 
@@ -53,6 +55,8 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
     if (LoadDatabase(path)) {
         m_loadState = LoadState::Loaded;
         m_kind = kind;
+        m_lastingNextFreeKey = m_nextFreeKey;
+        m_diskStamp = fslib::DatabaseStamp::Of(path);
     } else {
         // Whatever stands where the database belongs and cannot be read (damaged bytes, a file
         // without permission, a folder) goes aside, so that the new tree can be saved there.
@@ -363,8 +367,11 @@ private:
 // memory.
 class DatabaseSave : public CFile {
 public:
-    DatabaseSave(const CString& path, std::FILE* old)
+    // `keepOtherAs`, when not empty: the file is another program's, kept under that name before
+    // anything is written over it.
+    DatabaseSave(const CString& path, std::FILE* old, const CString& keepOtherAs)
         : m_path(path)
+        , m_keepOtherAs(keepOtherAs)
         , m_old(old)
     {
         if (m_old)
@@ -384,6 +391,8 @@ public:
     void Abort() override { }
     ULONGLONG GetPosition() const override { return m_position; }
     ULONGLONG GetLength() const override { return m_position; }
+    // Whether a new file was begun (the old one did not hold the tree's bytes).
+    bool Wrote() const { return m_replacement.has_value(); }
     // After the whole tree was taken: true when the file already held exactly its bytes, or the
     // new file is in its place.
     bool Finish()
@@ -414,6 +423,8 @@ private:
     // too).
     bool StartWriting(ULONGLONG same)
     {
+        if (!m_keepOtherAs.IsEmpty() && !KeepCopy(m_path, m_keepOtherAs))
+            return false;
         m_replacement.emplace(m_path);
         if (!m_replacement->IsOpen())
             return false;
@@ -430,7 +441,24 @@ private:
         return true;
     }
 
+    // A copy of the file under another name while the file itself stays in place until it is
+    // replaced: a program loading it meanwhile never finds it missing.
+    static bool KeepCopy(const CString& path, const CString& copy)
+    {
+        auto const from = win32::HostPathOf(path.view());
+        auto const to = win32::HostPathOf(copy.view(), win32::PathAccess::Write);
+        if (!from || !to)
+            return false;
+        std::error_code error;
+        std::filesystem::remove(*to, error);
+        std::filesystem::create_hard_link(*from, *to, error);
+        if (error)
+            std::filesystem::copy_file(*from, *to, std::filesystem::copy_options::overwrite_existing, error);
+        return !error;
+    }
+
     CString m_path;
+    CString m_keepOtherAs;
     std::FILE* m_old;
     std::optional<win32::FileReplacement> m_replacement;
     ULONGLONG m_position = 0;
@@ -472,15 +500,30 @@ bool FileSystemRoot::SaveDatabase()
         std::fclose(old);
         old = nullptr;
     }
+    // Another program saved the file since this one read it (or saved it last): it is not written
+    // over without a word, but kept beside, and the host is told.
+    auto const onDisk = fslib::DatabaseStamp::Of(path);
+    CString const other = path + ".other";
+    bool const savedByOther = onDisk && onDisk != m_diskStamp;
     bool saved = false;
+    bool wrote = false;
     {
-        auto save = std::make_unique<DatabaseSave>(path, old);
+        auto save = std::make_unique<DatabaseSave>(path, old, savedByOther ? other : CString());
         CArchive archive(save.get(), CArchive::store, kSaveBufferBytes);
         WriteDatabase(archive);
         saved = archive.Close() && save->Finish();
+        wrote = save->Wrote();
     }
     if (old)
         std::fclose(old);
+    if (saved) {
+        m_diskStamp = fslib::DatabaseStamp::Of(path);
+        if (savedByOther && wrote)
+            fslib::Host().DatabaseProblem("The file-system database \"" + path
+                + "\" was saved by another program after this one read it. This program's copy was saved in its "
+                  "place, and the other program's was kept as \""
+                + other + "\".");
+    }
     if (!saved) {
         m_problem = "it could not be written";
         // A save that fails again and again (a host saves before each hand-over and at the end)
@@ -492,6 +535,7 @@ bool FileSystemRoot::SaveDatabase()
         return false;
     }
     m_toldSaveFailed = false;
+    m_lastingNextFreeKey = m_nextFreeKey;
     return true;
 }
 

@@ -64,6 +64,7 @@
 //                 folder's element record again, category name (text)
 
 #include "fslib/tree/FileElementList.h"
+#include "fslib/database/DatabaseStamp.h"
 #include "fslib/database/KeyMap.h"
 #include "fslib/database/ProgressMarker.h"
 #include "fslib/database/TreeNotices.h"
@@ -141,6 +142,9 @@ public:
     void RemoveKey(LONG key);
     std::size_t GetRegisteredCount() const { return m_keys.GetCount(); }
     LONG GetNextFreeKey() const { return m_nextFreeKey; }
+    // The key counter as the database file holds it (loaded or saved last): a run that loads the
+    // file after this one was killed gives every key from here on again.
+    LONG GetLastingNextFreeKey() const { return m_lastingNextFreeKey; }
     std::size_t GetKeyTableBytes() const { return m_keys.GetTableBytes(); }
 
     CFileFilter* GetFilter() const;
@@ -166,7 +170,9 @@ public:
     // Writes "<name>.zydb" now (a temporary file renamed over the old one), unless it holds
     // exactly what would be written (then true without writing). False, with the
     // old file kept and the host told (once, until a save succeeds), when it could not be
-    // written; false without writing while an unreadable file is kept.
+    // written; false without writing while an unreadable file is kept. A file another program
+    // saved after this root read it (or saved it last) is kept as "<name>.zydb.other" before it
+    // is written over, and the host is told.
     bool SaveDatabase();
     // The program ends without having done anything: the database file is left as it is.
     void EndWithoutSaving() { m_bound = false; }
@@ -243,6 +249,9 @@ private:
 
     fslib::KeyMap m_keys;
     LONG m_nextFreeKey = 0;
+    LONG m_lastingNextFreeKey = 0;
+    // The database file as this root read it or saved it last; none while it has neither.
+    std::optional<fslib::DatabaseStamp> m_diskStamp;
     CString m_name;
     std::unique_ptr<CFileFilter> m_filter;
     std::vector<std::unique_ptr<ExclusionEntry>> m_exclusions;

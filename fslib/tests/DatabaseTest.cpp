@@ -909,6 +909,54 @@ TEST_F(Database, ASaveWritesTheFileOnlyWhenTheTreeChanged)
     EXPECT_BYTES_EQ(root.DatabaseBytes(), ReadBack("Work\\FileSystem.zydb"));
 }
 
+// Two programs that loaded the database (or started it anew) save in turn: the later save does not
+// write over the earlier one without a word. The earlier file is kept beside as ".other" (its work
+// is not lost) and the host is told once; a program saving its own file again is not.
+TEST_F(Database, AFileAnotherProgramSavedSinceItWasReadIsKeptBesideAndTold)
+{
+    namespace fs = std::filesystem;
+    const fs::path other = HostPath("Work\\FileSystem.zydb.other");
+    struct Case {
+        const char* what;
+        bool firstLoads; // else the first program starts before any database exists
+    };
+    for (const Case& c : { Case { "both loaded it", true }, Case { "the first started anew", false } }) {
+        SCOPED_TRACE(c.what);
+        fs::remove(other);
+        fs::remove(HostPath("Work\\FileSystem.zydb"));
+        if (c.firstLoads) {
+            FileSystemRoot::ForgetFirstRoot();
+            FileSystemRoot root(kListDrives, "FileSystem");
+            BuildGoldenTree(root);
+        }
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot first(kListDrives, "FileSystem");
+        FileSystemRoot second(kListDrives, "FileSystem");
+        ASSERT_NE(first.AddVirtualDrive("Holiday"), nullptr);
+        ASSERT_NE(second.AddVirtualDrive("Work"), nullptr);
+        m_host.calls.clear();
+        ASSERT_TRUE(second.SaveDatabase());
+        const std::vector<std::uint8_t> secondsFile = ReadBack("Work\\FileSystem.zydb");
+        EXPECT_FALSE(m_host.Called("DatabaseProblem"));
+        EXPECT_FALSE(fs::exists(other));
+
+        ASSERT_TRUE(first.SaveDatabase());
+        EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+        EXPECT_BYTES_EQ(first.DatabaseBytes(), ReadBack("Work\\FileSystem.zydb"));
+        EXPECT_BYTES_EQ(secondsFile, ReadBack("Work\\FileSystem.zydb.other"));
+
+        // Its own file saved again, changed or not: nothing more to keep or tell.
+        m_host.calls.clear();
+        first.SetUserLevel(0);
+        ASSERT_TRUE(first.SaveDatabase());
+        ASSERT_TRUE(first.SaveDatabase());
+        EXPECT_FALSE(m_host.Called("DatabaseProblem"));
+        EXPECT_BYTES_EQ(secondsFile, ReadBack("Work\\FileSystem.zydb.other"));
+        first.EndWithoutSaving();
+        second.EndWithoutSaving();
+    }
+}
+
 // A key counter at its end is damage: the file goes aside and the new tree's elements get keys
 // that find them, now and after the next start. The same for a clipboard tree.
 TEST_F(Database, AKeyCounterAtItsEndGivesUsableKeysAgain)
