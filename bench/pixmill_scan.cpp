@@ -288,7 +288,7 @@ void RunOneScan(TimedScanDialog& dialog)
 
 class RoomyPorts : public ScanPorts {
 public:
-    std::optional<std::uint64_t> CurrentDriveFreeBytes() override { return std::uint64_t { 1 } << 40; }
+    std::optional<std::uint64_t> StoreDiskFreeBytes() override { return std::uint64_t { 1 } << 40; }
 };
 
 void BM_PixmillScanOfALargeHome(benchmark::State& state)

@@ -158,8 +158,8 @@ int ZyThumbnail::Open(const char* name)
         return 0;
     }
     // Left outdated by a new file-system database while another program held it: emptied before
-    // any preview is stored or read.
-    if (suite::IsThumbStoreOutdated(m_indexBase)) {
+    // any preview is stored or read (unless that database is no longer the one in use).
+    if (suite::ThumbStoreOutdatedFor(m_indexBase, databaseToken)) {
         gdbm_close(m_database);
         m_database = nullptr;
         errno = 0;
@@ -339,13 +339,14 @@ int ZyThumbnail::FetchWriteTime(CFileElement* element, FILETIME& time)
 {
     if (!m_database || !element)
         return 1;
-    return FetchWriteTime(element->GetPath(false).view(), time);
+    return FetchWriteTime(element->GetPath(false).view(), std::uint32_t(element->GetKey()), time);
 }
 
-int ZyThumbnail::FetchWriteTime(std::string_view path, FILETIME& time)
+int ZyThumbnail::FetchWriteTime(std::string_view path, std::uint32_t key, FILETIME& time)
 {
-    std::uint32_t key = 0;
-    if (!m_database || m_index.Lookup(path, key) != 0)
+    std::uint32_t listed = 0;
+    // Listed under another key, the path's entry came from a run whose keys were given again.
+    if (!m_database || m_index.Lookup(path, listed) != 0 || listed != key)
         return 1;
     ZyRecordKey name = suite::ThumbKey(key);
     datum const value = gdbm_fetch(m_database, ThumbKeyDatum(name));

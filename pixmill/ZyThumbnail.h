@@ -78,10 +78,12 @@ public:
     // (and journalled) first: 0 stored, 1 not.
     int StoreDib(std::uint32_t key, std::string_view path, FILETIME writeTime, std::span<const std::uint8_t> dib,
         int callerFlag);
-    // 0 and the last-write time kept in the element's record; 1 when there is none.
+    // 0 and the last-write time kept in the element's record; 1 when there is none, or when the
+    // path is listed under another key (a record is the preview only of the element whose key
+    // it was stored under).
     int FetchWriteTime(CFileElement* element, FILETIME& time);
-    // The same for the record listed under the path (the element's path, as the walk has it).
-    int FetchWriteTime(std::string_view path, FILETIME& time);
+    // The same for the path (the element's, as the walk has it) and the element's key.
+    int FetchWriteTime(std::string_view path, std::uint32_t key, FILETIME& time);
     // Deletes every record whose element key the database no longer knows: 0, or 1 when closed.
     int RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress = nullptr);
     // Compacts the store file; true when that failed.
@@ -114,6 +116,9 @@ public:
 
     // Free bytes of the store's disk as the program sees them (none: asked of the system).
     std::function<std::optional<std::uint64_t>()> freeSpace;
+    // The renewal token of the file-system database in use (suite/thumbs/ThumbStoreRenewal.h);
+    // none when not known.
+    std::optional<std::string> databaseToken;
     int compression = 0;
     int colours = kInitialColours;
     int size = kSizeSetting;

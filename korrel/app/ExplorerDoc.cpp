@@ -67,7 +67,7 @@ CExplorerDoc::CExplorerDoc()
 {
     // A new tree gives its keys out from 0 again: the previews stored under the old ones must go.
     if (m_drives.GetLoadState() != FileSystemRoot::LoadState::Loaded)
-        suite::RenewThumbStore(suite::kThumbStore.file, suite::kThumbStore.base);
+        suite::RenewThumbStoreFor(m_drives, suite::kThumbStore.file, suite::kThumbStore.base);
     if (!ViewerHost().IsReady())
         MessageBoxA(nullptr, kNoViewerText, "Korrel", MB_OK | MB_ICONWARNING);
     AdvanceStartupProgress(2);

@@ -8,6 +8,7 @@
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
 #include "suite/resources/ResourceScript.h"
+#include "suite/thumbs/ThumbStoreRenewal.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/drawing/ResourceBitmap.h"
@@ -178,8 +179,7 @@ CFesk2Dlg::CFesk2Dlg(ScanDialogSetup setup)
 {
     m_link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000);
     m_store.colours = 65536;
-    m_store.freeSpace = [this] { return m_ports.CurrentDriveFreeBytes(); };
-    m_store.Open(suite::kThumbStore.file);
+    m_store.freeSpace = [this] { return m_ports.StoreDiskFreeBytes(); };
     m_currentFile = kDefaultPreview;
     m_icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kIconId));
 }
@@ -229,7 +229,11 @@ bool CFesk2Dlg::StartUp()
     // A new tree gives its keys out from 0 again: the previews stored under the old ones go before
     // any is stored, or any index is rebuilt from this tree.
     if (m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded)
-        m_store.Empty();
+        suite::RenewThumbStoreFor(*m_root, suite::kThumbStore.file, suite::kThumbStore.base);
+    // Opened once the database in use is known: a mark another program left for a database that
+    // has since been saved over lapses.
+    m_store.databaseToken = suite::DatabaseRenewalToken(*m_root);
+    m_store.Open(suite::kThumbStore.file);
     m_root->SetProgressFlag(true);
     // The crash marker names only the document being previewed (the walker writes it): a file
     // the walk merely passed is never blamed, and never excluded for good.
@@ -496,7 +500,7 @@ bool CFesk2Dlg::ScansDriveType(UINT type) const
 
 std::optional<std::uint64_t> CFesk2Dlg::StoreDriveFreeBytes()
 {
-    return m_ports.CurrentDriveFreeBytes();
+    return m_ports.StoreDiskFreeBytes();
 }
 
 bool CFesk2Dlg::ContinueOnLowDisk()
@@ -562,6 +566,13 @@ void CFesk2Dlg::TellStoreTrouble()
             + folder + "\n\nNo previews are made, and the list of your files is not saved, until it can be written.";
         break;
     }
+    m_link.SetHeartbeat(-1);
+    MessageBox(text.c_str(), kProgramTitle, MB_ICONWARNING | MB_OK);
+    m_link.SetHeartbeat(1);
+}
+
+void CFesk2Dlg::TellDatabaseProblem(const CString& text)
+{
     m_link.SetHeartbeat(-1);
     MessageBox(text.c_str(), kProgramTitle, MB_ICONWARNING | MB_OK);
     m_link.SetHeartbeat(1);

@@ -9,6 +9,7 @@
 
 #include "pixmill/WatchdogLink.h"
 #include "pixmill/ZyThumbnail.h"
+#include "pixmill/dialog/PixmillLibraryHost.h"
 #include "pixmill/dialog/ScanPorts.h"
 #include "pixmill/scan/ScanHost.h"
 
@@ -133,6 +134,8 @@ private:
     std::optional<std::uint64_t> StoreDriveFreeBytes() override;
     bool ContinueOnLowDisk() override;
     void TellStoreTrouble() override;
+    // A database that could not be read or saved (the library's host calls it).
+    void TellDatabaseProblem(const CString& text);
 
     // ThumbnailProgress: the cleaning's bar, which pumps the dialog's messages and beats.
     void SetRange(int high) override;
@@ -140,6 +143,9 @@ private:
     void ClearLowerCounter() override;
 
     SingleInstanceGuard* m_guard;
+    // Installed while the dialog lives, so that it outlives the database root it tells about.
+    PixmillLibraryHost m_libraryHost { [this](const CString& text) { TellDatabaseProblem(text); } };
+    fslib::ScopedLibraryHost m_libraryHostInstalled { m_libraryHost };
     ScanPorts m_systemPorts;
     ScanPorts& m_ports;
     WatchdogLink m_link;

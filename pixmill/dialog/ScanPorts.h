@@ -11,6 +11,7 @@ class ScanPorts {
 public:
     virtual ~ScanPorts() = default;
     virtual void Sleep(DWORD milliseconds);
-    // Free bytes on the current drive (where the store lives); none when the system cannot tell.
-    virtual std::optional<std::uint64_t> CurrentDriveFreeBytes();
+    // Free bytes on the disk of the store's own folder (which may be another than the program's);
+    // none when the system cannot tell.
+    virtual std::optional<std::uint64_t> StoreDiskFreeBytes();
 };

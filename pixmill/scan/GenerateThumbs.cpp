@@ -177,9 +177,15 @@ bool CGenerateThumbs::IsUnreadableFolder(CFileElement& folder)
 bool CGenerateThumbs::IsUpToDate(const CFileElement* element, const CString& path)
 {
     FILETIME stored {};
-    if (m_store.FetchWriteTime(path.view(), stored) != 0)
+    if (m_store.FetchWriteTime(path.view(), std::uint32_t(element->GetKey()), stored) != 0)
         return false;
     return UnixFromFileTime(stored).tv_sec == UnixFromFileTime(element->GetWriteTime()).tv_sec;
+}
+
+bool CGenerateThumbs::KeyIsLasting(CFileElement& element)
+{
+    FileSystemRoot* const root = element.GetRoot();
+    return root == nullptr || element.GetKey() < root->GetLastingNextFreeKey() || root->SaveDatabase();
 }
 
 bool CGenerateThumbs::ViewerShows(const CString& name)
@@ -222,6 +228,11 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     element->ReadFindData(path);
     if (IsUpToDate(element, path))
         return kWalkGoOn;
+    // A preview goes into the store only under a key the database file knows: a run killed after
+    // this leaves a database that never gives that key to another file. When it cannot be saved
+    // (the user is told why), nothing more is stored.
+    if (!KeyIsLasting(*element))
+        return kWalkStop;
 
     m_host.SetCurrentFile(path);
     // Named while the viewer and the store work on it: if the program dies now, this is the file.

@@ -52,6 +52,8 @@ private:
     int RenderFile(CFileElement* element);
     // The store's preview of the file at the path was made from the file as it is now.
     bool IsUpToDate(const CFileElement* element, const CString& path);
+    // The element's key is in the database file, saved now when it is not: false when that failed.
+    static bool KeyIsLasting(CFileElement& element);
     // Whether the viewer can show a file of this name's type at all.
     bool ViewerShows(const CString& name);
     // A folder the walk cannot enter: a link, or one that cannot be listed.

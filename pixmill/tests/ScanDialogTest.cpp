@@ -4,6 +4,7 @@
 #include "pixmill/dialog/ScanDialog.h"
 
 #include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbRecord.h"
 #include "suite/watchdog/WatchdogBlock.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -28,6 +29,8 @@
 #include <mutex>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <span>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -45,7 +48,7 @@ public:
         sleeps.push_back(milliseconds);
         ::Sleep(1);
     }
-    std::optional<std::uint64_t> CurrentDriveFreeBytes() override { return freeSource ? freeSource() : freeBytes; }
+    std::optional<std::uint64_t> StoreDiskFreeBytes() override { return freeSource ? freeSource() : freeBytes; }
 
     std::vector<DWORD> sleeps;
     std::optional<std::uint64_t> freeBytes = std::uint64_t { 1 } << 40;
@@ -470,18 +473,19 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
         const char* told;
         std::vector<std::string> statuses;
         int stored;
+        bool databaseUnsaved; // told after the store's trouble, at Quit
     };
     Case const cases[] {
         // The disk fills during the pass (after the low-disk question was answered OK).
         { "no room left", false, false, "Pixmill stopped making previews: the disk that holds them has no room left.",
-            { kCounting, kGenerating, "Operation Aborted." }, 1 },
+            { kCounting, kGenerating, "Operation Aborted." }, 1, false },
         { "folder closed to writing", true, false,
             "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
-            { "Operation Aborted." }, 0 },
+            { "Operation Aborted." }, 0, true },
         // The store itself cannot be opened for writing: found as it is opened.
         { "store closed to writing", false, true,
             "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
-            { "Operation Aborted." }, 0 },
+            { "Operation Aborted." }, 0, false },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -529,7 +533,14 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
         }
         chmod(commonFiles.c_str(), 0755);
         chmod((commonFiles + "/Thumbs.zydb").c_str(), 0644);
-        // Told once, after the low-disk question where there was one.
+        // Told once, after the low-disk question where there was one; a database that could not
+        // be saved at Quit is told too.
+        if (c.databaseUnsaved) {
+            ASSERT_FALSE(asked.empty());
+            EXPECT_TRUE(asked.back().starts_with("The file-system database")) << asked.back();
+            EXPECT_NE(asked.back().find("could not be saved"), std::string::npos) << asked.back();
+            asked.pop_back();
+        }
         ASSERT_FALSE(asked.empty());
         EXPECT_TRUE(asked.back().starts_with(c.told)) << asked.back();
         EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const std::string& text) { return text.starts_with(c.told); }), 1);
@@ -947,6 +958,115 @@ TEST_F(ScanDialogTest, ASecondScanThatAddsNothingCountsNoneAdded)
     ASSERT_EQ(added.size(), 2u);
     EXPECT_GT(added[0], 0);
     EXPECT_EQ(added[1], 0);
+}
+
+// A run killed after its preview pass saves no database at its end. The keys it gave and stored
+// previews under must never be given to other files by the run after it (which has more files to
+// key first), and no path's preview is the record of another file; a first run killed that way
+// leaves the restart its previews instead of an emptied store.
+TEST_F(ScanDialogTest, AKilledScanAndItsRestartNeverGiveAKeyTwiceNorShowAnotherFilesRecord)
+{
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    std::vector<std::string> const big { "b1.txt", "b2.txt", "b3.txt", "b4.txt" };
+    auto const bigPath = [](const std::string& name) { return "C:\\Docs\\Big\\" + name; };
+    // Written in one second, as a batch of files is: only keys tell their records apart.
+    auto const writeAtOneTime = [&](const std::string& name) {
+        std::string const host = m_drive.C() + "/Docs/Big/" + name;
+        TempDrive::WriteHostFile(host, "Big doc " + name + "\r\n");
+        std::filesystem::last_write_time(host, std::filesystem::file_time_type(std::chrono::seconds(1'700'000'000)));
+    };
+    auto const indexedKey = [](const std::string& path) -> std::optional<std::uint32_t> {
+        zoltThumbIndex index;
+        index.Load(suite::kThumbStore.base);
+        std::uint32_t key = 0;
+        return index.Lookup(path, key) == 0 ? std::optional(key) : std::nullopt;
+    };
+    auto const databaseKeys = [&](const std::vector<std::string>& paths) {
+        std::map<std::string, std::optional<std::uint32_t>> keys;
+        auto const bytes = TempDrive::ReadHostFile(commonFiles + "/FileSystem.zydb");
+        auto root = FileSystemRoot::FromBytes(
+            kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+        for (const std::string& path : paths) {
+            CFileElement* element = nullptr;
+            keys[path] = root->FindPath(CString(path), element) == 0 && element
+                ? std::optional(std::uint32_t(element->GetKey()))
+                : std::nullopt;
+        }
+        return keys;
+    };
+    struct Case {
+        const char* what;
+        bool savedBefore; // a run ended normally before the killed one
+        const char* addedBeforeRestart; // keyed before the killed run's files by the restart
+        int renderedAtRestart;
+    };
+    Case const cases[] {
+        { "first run killed", false, nullptr, 0 },
+        { "later run killed", true, "a0.txt", 1 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_drive.C() + "/Docs/Big");
+        for (const char* name : { "FileSystem.zydb", "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            std::filesystem::remove(commonFiles + "/" + name);
+        if (c.savedBefore) {
+            FileSystemRoot::ForgetFirstRoot();
+            RecordingDialog before(DialogSetup());
+            Run(before, true);
+        }
+        std::filesystem::create_directories(m_drive.C() + "/Docs/Big");
+        for (const std::string& name : big)
+            writeAtOneTime(name);
+        {
+            FileSystemRoot::ForgetFirstRoot();
+            RecordingDialog killed(DialogSetup());
+            // Killed once its previews are stored: nothing is saved at its end.
+            killed.onStatus = [](RecordingDialog& d, const std::string& status) {
+                if (status == kRemoving)
+                    d.GetRoot()->EndWithoutSaving();
+            };
+            Run(killed, true);
+        }
+        std::map<std::string, std::uint32_t> given;
+        for (const std::string& name : big) {
+            auto const key = indexedKey(bigPath(name));
+            ASSERT_TRUE(key) << name;
+            given[bigPath(name)] = *key;
+        }
+        if (c.addedBeforeRestart)
+            writeAtOneTime(c.addedBeforeRestart);
+
+        {
+            FileSystemRoot::ForgetFirstRoot();
+            RecordingDialog restart(DialogSetup());
+            Run(restart, true);
+            EXPECT_EQ(restart.GetAddedPreviews(), c.renderedAtRestart);
+        }
+
+        std::vector<std::string> paths { "C:\\Docs\\letter.txt", "C:\\Docs\\notes.txt", "C:\\Docs\\Deeper\\plan.txt" };
+        for (const std::string& name : big)
+            paths.push_back(bigPath(name));
+        if (c.addedBeforeRestart)
+            paths.push_back(bigPath(c.addedBeforeRestart));
+        auto const saved = databaseKeys(paths);
+        ZyThumbnail store;
+        ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path);
+            ASSERT_TRUE(saved.at(path));
+            // Listed under the key the database gives its file, and that key's record is its own.
+            EXPECT_EQ(indexedKey(path), saved.at(path));
+            auto const record = store.FetchRecord(*saved.at(path));
+            ASSERT_TRUE(record);
+            auto const header = suite::ReadThumbHeader(*record);
+            ASSERT_TRUE(header);
+            EXPECT_EQ(header->id, *saved.at(path));
+            // The killed run's keys stay its files'.
+            if (given.contains(path)) {
+                EXPECT_EQ(*saved.at(path), given.at(path));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -181,6 +181,7 @@ TEST_F(ZyThumbnailTest, ThePlainRecordOfAFixedPictureMatchesItsGoldenBytes)
 TEST_F(ZyThumbnailTest, TheBrowsersReaderGetsTheSameDibBack)
 {
     CFileElement* notes = Element("C:\\Docs\\Notes.txt");
+    CFileElement* plan = Element("C:\\Docs\\Plan.txt");
     BITMAPHANDLE picture = pixmill_test::SeededPicture(11, 64, 64, false);
     auto const dib = pixmill_test::PictureDib(picture);
     {
@@ -189,6 +190,7 @@ TEST_F(ZyThumbnailTest, TheBrowsersReaderGetsTheSameDibBack)
         store.compression = 1;
         store.colours = 65536;
         ASSERT_EQ(store.Store(nullptr, &picture, notes, nullptr, 0, 1), 0);
+        ASSERT_EQ(store.Store(nullptr, &picture, plan, nullptr, 0, 1), 0);
     }
     L_FreeBitmap(&picture);
 
@@ -201,6 +203,12 @@ TEST_F(ZyThumbnailTest, TheBrowsersReaderGetsTheSameDibBack)
     BYTE flag = 0;
     ASSERT_EQ(reader.GetNoPreviewFlag(notes, &flag), 0);
     EXPECT_EQ(flag, 1);
+
+    // The path listed under a key another file was given since (by a run whose keys were given
+    // again): that key's record is the other file's preview, and the path shows none.
+    reader.Index().Add("C:\\Docs\\Notes.txt", std::uint32_t(plan->GetKey()));
+    EXPECT_EQ(reader.LoadThumbnail(notes, &loaded), 1);
+    EXPECT_EQ(reader.GetNoPreviewFlag(notes, &flag), 1);
 }
 
 TEST_F(ZyThumbnailTest, TheIndexOnDiskEqualsTheMapAfterEveryAddAndRemove)

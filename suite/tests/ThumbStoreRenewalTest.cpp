@@ -104,4 +104,70 @@ TEST_F(ThumbStoreRenewalTest, AStoreEmptiedByItsOwnHolderStaysOpen)
     EXPECT_FALSE(ReaderFindsPreview());
 }
 
+// The store's program holds it with its database while that database is moved away and another
+// program starts a new one. Both save in turn: neither file is lost (the earlier is kept beside the
+// later), and the store is emptied only when the database on disk is the new one, not when the
+// database it was kept for was saved back over it.
+TEST_F(ThumbStoreRenewalTest, TwoProgramsSavingInTurnKeepBothFilesAndEmptyTheStoreOnlyWhenItsDatabaseIsGone)
+{
+    std::string const common = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    struct Case {
+        const char* what;
+        bool storesProgramSavesLast;
+    };
+    for (Case const c : { Case { "the store's database saved last", true }, Case { "the new database saved last", false } }) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : { "FileSystem.zydb", "FileSystem.zydb.other", "Thumbs.zydb", "Thumbs.idx", "Thumbs.outdated" })
+            std::filesystem::remove(common + "/" + name);
+        FileSystemRoot::ForgetFirstRoot();
+        auto stores = std::make_unique<FileSystemRoot>(kListDrives, suite::kFileSystemDatabase.base);
+        ASSERT_TRUE(stores->SaveDatabase());
+        CFileElement* letter = nullptr;
+        ASSERT_EQ(stores->FindPath("C:\\Docs\\letter.txt", letter), 0);
+        auto holder = std::make_unique<zoltThumbDatabase>();
+        holder->databaseToken = suite::DatabaseRenewalToken(*stores);
+        ASSERT_EQ(holder->Open(zoltThumbDatabase::kStorePath), 1);
+        ASSERT_EQ(holder->PutThumbnail(nullptr, &m_picture, letter, nullptr, 0), 0);
+
+        std::filesystem::remove(common + "/FileSystem.zydb");
+        auto other = std::make_unique<FileSystemRoot>(kListDrives, suite::kFileSystemDatabase.base);
+        ASSERT_NE(other->GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        EXPECT_FALSE(suite::RenewThumbStoreFor(*other, suite::kThumbStore.file, suite::kThumbStore.base));
+        ASSERT_TRUE(Marked());
+        ASSERT_EQ(holder->PutThumbnail(nullptr, &m_picture, letter, nullptr, 0), 0);
+
+        auto const bytesOf = [](FileSystemRoot& root) {
+            std::vector<BYTE> const bytes = root.DatabaseBytes();
+            return std::string(bytes.begin(), bytes.end());
+        };
+        std::string const storesFile = bytesOf(*stores);
+        std::string const othersFile = bytesOf(*other);
+        ASSERT_NE(storesFile, othersFile);
+        FileSystemRoot& first = c.storesProgramSavesLast ? *other : *stores;
+        FileSystemRoot& last = c.storesProgramSavesLast ? *stores : *other;
+        ASSERT_TRUE(first.SaveDatabase());
+        ASSERT_TRUE(last.SaveDatabase());
+        holder.reset();
+        EXPECT_EQ(TempDrive::ReadHostFile(common + "/FileSystem.zydb"), c.storesProgramSavesLast ? storesFile : othersFile);
+        EXPECT_EQ(TempDrive::ReadHostFile(common + "/FileSystem.zydb.other"), c.storesProgramSavesLast ? othersFile : storesFile);
+        stores->EndWithoutSaving();
+        other->EndWithoutSaving();
+
+        // The next program to open the store, with the database now on disk.
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot now(kListDrives, suite::kFileSystemDatabase.base);
+        ASSERT_EQ(now.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        CFileElement* letterNow = nullptr;
+        ASSERT_EQ(now.FindPath("C:\\Docs\\letter.txt", letterNow), 0);
+        zoltThumbDatabase reader;
+        reader.databaseToken = suite::DatabaseRenewalToken(now);
+        ASSERT_EQ(reader.Open(zoltThumbDatabase::kStorePath), 1);
+        BITMAPHANDLE loaded {};
+        EXPECT_EQ(reader.LoadThumbnail(letterNow, &loaded) == 0, c.storesProgramSavesLast);
+        L_FreeBitmap(&loaded);
+        EXPECT_FALSE(Marked());
+        now.EndWithoutSaving();
+    }
+}
+
 } // namespace

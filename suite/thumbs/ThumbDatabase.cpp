@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gdbm.h>
 
 namespace {
@@ -49,9 +50,9 @@ zoltThumbDatabase& TheThumbDatabase()
     return store;
 }
 
-void EmptyTheThumbDatabase()
+void UseTheThumbDatabaseWith(FileSystemRoot& root, bool startedAnew)
 {
-    ProgramThumbStore().Empty();
+    ProgramThumbStore().UseDatabase(root, startedAnew);
 }
 
 zoltThumbDatabase::zoltThumbDatabase(std::string indexBase)
@@ -83,7 +84,7 @@ int zoltThumbDatabase::Open(const char* storePath)
         return 0;
     // Left outdated by a new file-system database while another program held it: emptied before
     // any preview is read.
-    if (suite::IsThumbStoreOutdated(m_indexBase)) {
+    if (suite::ThumbStoreOutdatedFor(m_indexBase, databaseToken)) {
         gdbm_close(m_database);
         m_database = nullptr;
         if (!suite::EmptyOutdatedThumbStore(m_path, m_indexBase))
@@ -112,16 +113,33 @@ int zoltThumbDatabase::Close()
 
 void zoltThumbDatabase::Empty()
 {
+    RenewClosed([this](std::string_view store) { suite::RenewThumbStore(store, m_indexBase); });
+}
+
+void zoltThumbDatabase::RenewClosed(const std::function<void(std::string_view store)>& renew)
+{
     bool const wasOpen = IsOpen();
     if (wasOpen) {
         gdbm_close(m_database);
         m_database = nullptr;
     }
     m_index.RemoveAll();
-    suite::RenewThumbStore(m_path.empty() ? kStorePath : m_path, m_indexBase);
+    renew(m_path.empty() ? kStorePath : m_path);
     // Open empties the store first while it is still marked (another program held it).
     if (wasOpen)
         Open(nullptr);
+}
+
+void zoltThumbDatabase::UseDatabase(FileSystemRoot& root, bool startedAnew)
+{
+    if (!startedAnew) {
+        databaseToken = suite::DatabaseRenewalToken(root);
+        return;
+    }
+    RenewClosed([&](std::string_view store) {
+        suite::RenewThumbStoreFor(root, store, m_indexBase);
+        databaseToken = suite::DatabaseRenewalToken(root);
+    });
 }
 
 std::optional<std::vector<std::uint8_t>> zoltThumbDatabase::FetchRecord(CFileElement* element)
@@ -129,7 +147,9 @@ std::optional<std::vector<std::uint8_t>> zoltThumbDatabase::FetchRecord(CFileEle
     if (!m_database || !element)
         return std::nullopt;
     std::uint32_t id = 0;
-    if (m_index.Lookup(element->GetPath(false).view(), id) != 0)
+    // A path listed under another key than its element's was listed by a run whose keys were
+    // given again: that record is another file's preview.
+    if (m_index.Lookup(element->GetPath(false).view(), id) != 0 || id != std::uint32_t(element->GetKey()))
         return std::nullopt;
     ZyRecordKey key = suite::ThumbKey(id);
     datum value = gdbm_fetch(m_database, KeyDatum(key));

@@ -14,8 +14,10 @@
 #include "platform/imaging/Kit.h"
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fslib/Forward.h"
@@ -57,16 +59,24 @@ public:
     // open or not; a store another program holds is emptied by its next opener
     // (suite/thumbs/ThumbStoreRenewal.h).
     void Empty();
+    // Used with the tree from now on (its renewal token taken, ThumbStoreRenewal.h); a tree
+    // started anew first empties the store as Empty does, with the mark naming it.
+    void UseDatabase(FileSystemRoot& root, bool startedAnew);
 
     const std::string& GetPath() const { return m_path; }
     zoltThumbIndex& Index() { return m_index; }
 
+    // The renewal token of the file-system database in use (ThumbStoreRenewal.h); none when not
+    // known.
+    std::optional<std::string> databaseToken;
     int compress = 1;
     int colours = 65536;
     int width = 256;
     int height = 256;
 
 private:
+    // Closed while `renew` empties the store at its path; opened again when it was open.
+    void RenewClosed(const std::function<void(std::string_view store)>& renew);
     // The stored record of the element's path, or nothing.
     std::optional<std::vector<std::uint8_t>> FetchRecord(CFileElement* element);
 
@@ -78,5 +88,6 @@ private:
 
 // The program's store (opened at its first use by the program's start).
 zoltThumbDatabase& TheThumbDatabase();
-// Empties the program's store without opening it when it is not open yet.
-void EmptyTheThumbDatabase();
+// The program's store used with the tree (zoltThumbDatabase::UseDatabase), without opening it
+// when it is not open yet.
+void UseTheThumbDatabaseWith(FileSystemRoot& root, bool startedAnew);

@@ -35,8 +35,7 @@ zoltDatabaseManager::~zoltDatabaseManager() = default;
 bool zoltDatabaseManager::Init()
 {
     m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
-    if (m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded)
-        ForgetThumbnails();
+    UseThumbnailsWithRoot(m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded);
     std::srand(unsigned(std::time(nullptr)));
     return true;
 }
@@ -52,19 +51,19 @@ bool zoltDatabaseManager::Reset()
         m_root.reset();
         ::DeleteFile(m_databaseName + ".zydb");
     }
-    ForgetThumbnails();
     m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
+    UseThumbnailsWithRoot(true);
     return m_root != nullptr;
 }
 
-void zoltDatabaseManager::ForgetThumbnails()
+void zoltDatabaseManager::UseThumbnailsWithRoot(bool startedAnew)
 {
     // A new tree hands out keys from 0 again: previews stored under the old keys would show on
     // other files.
     if (m_thumbs)
-        m_thumbs->Empty();
+        m_thumbs->UseDatabase(*m_root, startedAnew);
     else
-        EmptyTheThumbDatabase();
+        UseTheThumbDatabaseWith(*m_root, startedAnew);
 }
 
 LONG zoltDatabaseManager::GetGroundFloorKey() const

@@ -46,7 +46,7 @@ public:
     void SetRandomSource(RandomSource source) { m_random = std::move(source); }
     // The record whose user name FindUserDrive looks for (the program's by default).
     void SetConfig(zoltConfigRecord* config) { m_config = config; }
-    // The store a new tree empties (the program's by default).
+    // The store the tree is used with, which a new tree empties (the program's by default).
     void SetThumbnailStore(zoltThumbDatabase* store) { m_thumbs = store; }
     // The world build keeps the ground floor's drive key here; until then the drive at floor 1.
     void SetGroundFloorKey(LONG key) { m_groundFloorKey = key; }
@@ -89,7 +89,8 @@ public:
 
 private:
     int GetStyle(LONG key, bool carpet);
-    void ForgetThumbnails();
+    // The store told which database is in use; emptied with a tree started anew.
+    void UseThumbnailsWithRoot(bool startedAnew);
 
     CString m_databaseName;
     std::unique_ptr<FileSystemRoot> m_root;
