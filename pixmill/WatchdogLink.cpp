@@ -77,17 +77,26 @@ void WatchdogLink::ForgetStartedWatchdog()
     m_startedProcess = nullptr;
 }
 
-void WatchdogLink::KeepWatched()
+bool WatchdogLink::StartedWatchdogEndedItself()
 {
-    if (!m_slot)
+    DWORD code = STILL_ACTIVE;
+    return m_startedProcess != nullptr && GetExitCodeProcess(m_startedProcess, &code) && code == 0;
+}
+
+void WatchdogLink::KeepWatched(Look look)
+{
+    // The process of the one started is kept while it is attached: how it ends tells whether to
+    // start another.
+    if (!m_slot || WatchdogAttached())
         return;
-    if (WatchdogAttached()) {
-        ForgetStartedWatchdog();
-        return;
-    }
-    // Not while the one started last comes up. One that ends before it comes up is started again
-    // at the next look: the heartbeat timer's period bounds how often.
+    // Not while the one started last comes up. One that dies (killed) is started again at the
+    // next look: the heartbeat timer's period bounds how often.
     if (StartedWatchdogComingUp())
+        return;
+    // One that ended by itself judged there was nothing to watch (the preview pass is over, or it
+    // finds no program to watch), or was ended by its user: started again at every beat it would
+    // only end again, in a loop.
+    if (look == Look::Heartbeat && StartedWatchdogEndedItself())
         return;
     // The watchdog that took the registration is gone: the next one takes it again.
     m_slot->Store(suite::SlotWord::NewRegistration, 1);

@@ -30,9 +30,13 @@ public:
     // is started, and its new-registration word last, so a watchdog never starts watching a
     // half-written slot.
     bool Register(int slot, std::string_view title, std::string_view program, std::int32_t flags, std::int32_t spare);
+    // When it is looked at: the heartbeat timer, or the start of a preview pass.
+    enum class Look { Heartbeat,
+        PreviewPass };
     // While registered and no watchdog is attached, registers the slot again and starts one,
-    // unless the one started last still comes up (the heartbeat timer calls it).
-    void KeepWatched();
+    // unless the one started last still comes up. One that ended by itself (exit code 0: it had
+    // nothing left to watch, or its user ended it) is started again only at the next preview pass.
+    void KeepWatched(Look look = Look::Heartbeat);
     // A live watchdog is attached to the block.
     bool WatchdogAttached() const;
 
@@ -51,6 +55,8 @@ private:
     void StartWatchdog();
     // The watchdog started last has not come up yet and still runs.
     bool StartedWatchdogComingUp();
+    // The watchdog started last ended with exit code 0.
+    bool StartedWatchdogEndedItself();
     void ForgetStartedWatchdog();
 
     Starter m_starter;

@@ -662,7 +662,7 @@ void CFesk2Dlg::OnScan()
 
     SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_link.SetMonitoring(true);
-    m_link.KeepWatched();
+    m_link.KeepWatched(WatchdogLink::Look::PreviewPass);
     int const rendered = Walk(walker);
     m_link.SetMonitoring(false);
     m_skippedFiles = walker.skippedFiles;

@@ -212,4 +212,27 @@ TEST_F(WatchdogLinkTest, AWatchdogIsStartedUnlessOneIsAttachedAndAliveAndAgainWh
     kill(pid_t(startedPid), SIGKILL);
 }
 
+// A watchdog that ends by itself (it found nothing to watch, or its user ended it) is not started
+// again at every beat, which would make it come and go every second and a half for as long as the
+// generator runs; the next preview pass starts one again.
+TEST_F(WatchdogLinkTest, AWatchdogThatEndedByItselfIsStartedAgainOnlyForTheNextPreviewPass)
+{
+    WatchdogLink link([&] {
+        ++m_started;
+        return win32::StartProcess(std::vector<std::string> { "/bin/true" }, {}, nullptr);
+    });
+    ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    ASSERT_EQ(m_started, 1);
+    for (int beat = 0; beat < 10; ++beat) {
+        ::Sleep(50);
+        link.KeepWatched();
+    }
+    EXPECT_EQ(m_started, 1);
+    link.KeepWatched(WatchdogLink::Look::PreviewPass);
+    EXPECT_EQ(m_started, 2);
+    ::Sleep(200);
+    link.KeepWatched();
+    EXPECT_EQ(m_started, 2);
+}
+
 } // namespace
