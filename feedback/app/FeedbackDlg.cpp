@@ -3,6 +3,7 @@
 #include "feedback/DisplayChecks.h"
 #include "feedback/PageScroll.h"
 #include "feedback/app/DialogLines.h"
+#include "feedback/app/FocusFollow.h"
 #include "feedback/app/MessageDialog.h"
 #include "feedback/app/PageText.h"
 #include "feedback/app/PaperBackground.h"
@@ -180,7 +181,10 @@ void CFeedbackDlg::OnCancel()
     // is not thrown away without asking.
     m_cancelFaces.Show(*this, true);
     if (m_container.General().HasAnswers() || m_container.BugReport().HasAnswers()) {
-        HWND const typingIn = ::GetFocus();
+        // The field the user was in: the Cancel button itself takes the focus when clicked.
+        HWND typingIn = ::GetFocus();
+        if (typingIn == nullptr || !::IsChild(m_container.GetSafeHwnd(), typingIn))
+            typingIn = m_container.LastFocusedControl();
         const bool close
             = MessageBoxA(GetSafeHwnd(), kCloseQuestion, "Feedback", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         // The question guards against a stray Escape or close box. When the host ends the program
@@ -189,9 +193,11 @@ void CFeedbackDlg::OnCancel()
         const bool hostEnds = graceLeft && graceLeft->count() == 0;
         if (!close && !hostEnds) {
             m_cancelFaces.Show(*this, false);
-            // Back to the field the user was typing in.
-            if (typingIn != nullptr && ::IsWindow(typingIn) && ::IsChild(GetSafeHwnd(), typingIn))
-                ::SetFocus(typingIn);
+            // Back to the field the user was typing in, with the caret where it was: its text
+            // selected whole, the next key would replace what the user chose to keep.
+            if (typingIn != nullptr && ::IsWindow(typingIn) && ::IsChild(GetSafeHwnd(), typingIn)
+                && ::IsWindowVisible(typingIn))
+                feedback::FocusKeepingCaret(typingIn);
             return;
         }
     }

@@ -46,4 +46,17 @@ void ReportFocusOfControls(CWnd& page)
     }
 }
 
+void FocusKeepingCaret(HWND control)
+{
+    const bool field = (::SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+    // Out of the focus a field's selection is only its caret.
+    DWORD start = 0;
+    DWORD end = 0;
+    if (field)
+        ::SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SetFocus(control);
+    if (field)
+        ::SendMessageA(control, EM_SETSEL, end, static_cast<LPARAM>(end));
+}
+
 } // namespace feedback

@@ -13,4 +13,8 @@ inline constexpr UINT kControlFocused = WM_USER + 0x100;
 // Hooks every control of the page (call once, after the page's controls exist).
 void ReportFocusOfControls(CWnd& page);
 
+// Gives the control the focus back with its caret where it was and nothing selected (a field
+// takes the focus with its whole text selected).
+void FocusKeepingCaret(HWND control);
+
 } // namespace feedback

@@ -39,6 +39,10 @@ BOOL CPageContainerDlg::OnInitDialog()
 
 void CPageContainerDlg::SwitchPage(bool general)
 {
+    CWnd& leaving = general ? static_cast<CWnd&>(m_bugReport) : static_cast<CWnd&>(m_general);
+    CWnd& shown = general ? static_cast<CWnd&>(m_general) : static_cast<CWnd&>(m_bugReport);
+    const HWND focus = ::GetFocus();
+    const bool focusLeaves = focus != nullptr && leaving.GetSafeHwnd() != nullptr && ::IsChild(leaving.GetSafeHwnd(), focus);
     if (general) {
         SetScrollRange(SB_VERT, 0, feedback::kGeneralPageRange, FALSE);
         m_general.ShowWindow(SW_SHOW);
@@ -48,6 +52,14 @@ void CPageContainerDlg::SwitchPage(bool general)
         m_bugReport.ShowWindow(SW_SHOW);
         m_general.ShowWindow(SW_HIDE);
     }
+    if (!focusLeaves)
+        return;
+    // A hidden control keeps no focus the user can follow: Tab from it would leave the page. The
+    // page keeps its scroll position all the same.
+    const HWND same = ::GetDlgItem(shown.GetSafeHwnd(), ::GetDlgCtrlID(focus));
+    m_switching = true;
+    ::SetFocus(same != nullptr && ::IsWindowVisible(same) && ::IsWindowEnabled(same) ? same : shown.GetSafeHwnd());
+    m_switching = false;
 }
 
 void CPageContainerDlg::OnVScroll(UINT code, UINT position, CScrollBar* bar)
@@ -92,6 +104,13 @@ void CPageContainerDlg::ShowControl(HWND control)
 
 LRESULT CPageContainerDlg::OnControlFocused(WPARAM control, LPARAM)
 {
-    ShowControl(reinterpret_cast<HWND>(control));
+    m_lastFocused = reinterpret_cast<HWND>(control);
+    if (!m_switching)
+        ShowControl(m_lastFocused);
     return 0;
+}
+
+HWND CPageContainerDlg::LastFocusedControl() const
+{
+    return m_lastFocused != nullptr && ::IsWindow(m_lastFocused) ? m_lastFocused : nullptr;
 }

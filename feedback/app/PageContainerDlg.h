@@ -15,7 +15,8 @@ public:
 
     BOOL OnInitDialog() override;
     // True shows the General Feedback page, false the Bug Report page, each with its range; the
-    // position stays.
+    // position stays. A focus within the page that goes moves to the same control of the page shown
+    // (the radio button just chosen), so Tab goes on through the page the user sees.
     void SwitchPage(bool general);
 
     CGeneralFeedbackPage& General() { return m_general; }
@@ -23,6 +24,8 @@ public:
 
     // Scrolls the shown page so that the control is in sight.
     void ShowControl(HWND control);
+    // The control of a page that last took the focus (null: none yet, or it is gone).
+    HWND LastFocusedControl() const;
 
 protected:
     void OnVScroll(UINT code, UINT position, CScrollBar* bar);
@@ -35,4 +38,6 @@ private:
 
     CGeneralFeedbackPage m_general;
     CBugReportPage m_bugReport;
+    HWND m_lastFocused { nullptr };
+    bool m_switching { false }; // a page switch moves the focus without scrolling
 };

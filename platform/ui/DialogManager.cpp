@@ -78,6 +78,21 @@ void CollectTabStops(const Window& parent, std::vector<HWND>& stops)
     }
 }
 
+// The controls that can hold the focus, in order, each with whether Tab stops at it: a control
+// that is no stop itself (the second radio button of a group) has its place among the stops.
+void CollectFocusableControls(const Window& parent, std::vector<std::pair<HWND, bool>>& controls)
+{
+    for (HWND child : parent.children) {
+        WindowPtr c = Find(child);
+        if (!c || !c->Visible() || !c->Enabled())
+            continue;
+        if (c->exStyle & WS_EX_CONTROLPARENT)
+            CollectFocusableControls(*c, controls);
+        else
+            controls.emplace_back(child, (c->style & WS_TABSTOP) != 0);
+    }
+}
+
 // The character a control's text marks with '&' as its access key ("&Yes": 'y'), lower case; 0
 // when none ("&&" is a plain ampersand).
 char AccessKeyOf(const std::string& text)
@@ -606,8 +621,22 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
     if (stops.empty())
         return nullptr;
     auto it = std::find(stops.begin(), stops.end(), control);
-    if (it == stops.end())
+    if (it == stops.end()) {
+        // A control Tab does not stop at goes on from its own place to the stop next to it.
+        std::vector<std::pair<HWND, bool>> controls;
+        CollectFocusableControls(*d, controls);
+        const auto at = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c.first == control; });
+        if (at == controls.end())
+            return previous ? stops.back() : stops.front();
+        const std::size_t from = static_cast<std::size_t>(at - controls.begin());
+        const std::size_t count = controls.size();
+        for (std::size_t step = 1; step < count; ++step) {
+            const auto& [next, stop] = controls[previous ? (from + count - step) % count : (from + step) % count];
+            if (stop)
+                return next;
+        }
         return previous ? stops.back() : stops.front();
+    }
     const std::size_t at = static_cast<std::size_t>(it - stops.begin());
     const std::size_t n = stops.size();
     return stops[previous ? (at + n - 1) % n : (at + 1) % n];

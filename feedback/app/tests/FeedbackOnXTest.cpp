@@ -1,8 +1,9 @@
 // The Feedback dialog on a virtual X server, run modally as the program runs it, with keys, text and
 // the pointer sent through the X server as a person's devices send them: closing with typed answers
 // asks first (Escape, the close box, the desktop's Alt+F4 under a window manager), and closes at
-// once with nothing typed; Tab brings each field into sight, and a missing answer's warning leaves
-// the focus in the field it names; what is typed comes back from the report as typed.
+// once with nothing typed, and No gives the field back with its caret where it was; Tab brings each
+// field into sight, goes through the page shown, and a missing answer's warning leaves the focus in
+// the field it names; what is typed comes back from the report as typed.
 #include "feedback/app/FeedbackDlg.h"
 #include "feedback/tests/RtfReader.h"
 
@@ -293,6 +294,135 @@ TEST_F(FeedbackOnX, ClosingWithTypedAnswersAsksFirstAndWithNoneClosesAtOnce)
     }
 }
 
+// The text of a control.
+std::string TextOf(HWND control)
+{
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// No at the close question, the box's own default answered with Return on the keyboard, gives the
+// field back as the user left it: the next key goes on after what was typed instead of replacing
+// it, whether Escape or the Cancel button asked, in the name and in a comment box of two lines.
+TEST_F(FeedbackOnX, NoAtTheCloseQuestionLeavesTheCaretWhereItWas)
+{
+    constexpr int kFirstComment = 1021;
+    const struct {
+        const char* what;
+        int field;
+        std::vector<const char*> lines;
+        bool cancelButton;
+    } cases[] = {
+        { "the name, Escape", CGeneralFeedbackPage::kNameEdit, { "Annabel Lee" }, false },
+        { "the name, the Cancel button", CGeneralFeedbackPage::kNameEdit, { "Annabel Lee" }, true },
+        { "a comment of two lines, Escape", kFirstComment, { "In a kingdom", "by the sea" }, false },
+        { "a comment of two lines, the Cancel button", kFirstComment, { "In a kingdom", "by the sea" }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFeedbackDlg dialog;
+        const auto field = [&] { return ::GetDlgItem(dialog.Container().General().GetSafeHwnd(), c.field); };
+        std::string typed;
+        std::string afterKey;
+        bool focusInField = false;
+        // The question shows as a box of its own, with the keyboard.
+        const auto questionUp = [&] {
+            const HWND box = ::GetActiveWindow();
+            if (box == nullptr || box == dialog.GetSafeHwnd() || !::IsWindowVisible(box))
+                return false;
+            return m_input->FocusedWindowName() == TextOf(box);
+        };
+        std::vector<Step> steps {
+            { [&] { return ::IsWindowVisible(dialog.GetSafeHwnd()); },
+                [&] {
+                    PointAt(dialog.GetSafeHwnd());
+                    ::SetFocus(field());
+                    for (std::size_t line = 0; line < c.lines.size(); ++line) {
+                        if (line > 0)
+                            m_input->Keys("Return");
+                        m_input->Type(c.lines[line]);
+                    }
+                } },
+            { [&] {
+                 const std::string text = TextOf(field());
+                 return text.size() >= std::string(c.lines.back()).size() && text.ends_with(c.lines.back());
+             },
+                [&] {
+                    typed = TextOf(field());
+                    if (c.cancelButton) {
+                        RECT button {};
+                        ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL), &button);
+                        ClickAt({ (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
+                    } else {
+                        m_input->Keys("Escape");
+                    }
+                } },
+            { questionUp, [&] { m_input->Keys("Return"); } },
+            { [&] { return ::IsWindowEnabled(dialog.GetSafeHwnd()) && ::GetActiveWindow() == dialog.GetSafeHwnd(); },
+                [&] {
+                    focusInField = ::GetFocus() == field();
+                    m_input->Type("!");
+                } },
+            { [&] {
+                 afterKey = TextOf(field());
+                 return afterKey != typed;
+             },
+                [&] { ::EndDialog(dialog.GetSafeHwnd(), IDCANCEL); } },
+        };
+        INT_PTR result = 0;
+        const std::size_t stepCount = steps.size();
+        EXPECT_EQ(RunModal(dialog, std::move(steps), result), stepCount) << "steps done";
+        EXPECT_TRUE(focusInField) << "the focus after No is elsewhere";
+        EXPECT_EQ(afterKey, typed + "!");
+    }
+}
+
+// Choosing Bug Report on the General Feedback page shows the Bug Report page, and Tab goes on
+// through that page's fields, not to the margin's buttons past the hidden page.
+TEST_F(FeedbackOnX, TabAfterChoosingBugReportGoesThroughItsPage)
+{
+    CFeedbackDlg dialog;
+    CGeneralFeedbackPage& general = dialog.Container().General();
+    CBugReportPage& bugReport = dialog.Container().BugReport();
+    // Each stop: its control id, and whether it is a shown field of the Bug Report page.
+    std::vector<std::pair<int, bool>> stops;
+    HWND last = nullptr;
+    std::vector<Step> steps {
+        { [&] { return ::IsWindowVisible(dialog.GetSafeHwnd()); },
+            [&] {
+                PointAt(dialog.GetSafeHwnd());
+                RECT radio {};
+                ::GetWindowRect(::GetDlgItem(general.GetSafeHwnd(), CGeneralFeedbackPage::kBugReportRadio), &radio);
+                ClickAt({ radio.left + 6, (radio.top + radio.bottom) / 2 });
+            } },
+        { [&] { return ::IsWindowVisible(bugReport.GetSafeHwnd()) && !::IsWindowVisible(general.GetSafeHwnd()); },
+            [&] {
+                last = ::GetFocus();
+                m_input->Keys("Tab");
+            } },
+        { [&] {
+             const HWND focus = ::GetFocus();
+             if (focus == last)
+                 return false;
+             last = focus;
+             stops.emplace_back(::GetDlgCtrlID(focus),
+                 ::GetParent(focus) == bugReport.GetSafeHwnd() && ::IsWindowVisible(focus));
+             if (stops.size() >= 3)
+                 return true;
+             m_input->Keys("Tab");
+             return false;
+         },
+            [&] { ::EndDialog(dialog.GetSafeHwnd(), IDCANCEL); } },
+    };
+    INT_PTR result = 0;
+    const std::size_t stepCount = steps.size();
+    EXPECT_EQ(RunModal(dialog, std::move(steps), result), stepCount) << "steps done";
+    EXPECT_EQ(stops.size(), 3u);
+    for (const auto& [id, onThePage] : stops)
+        EXPECT_TRUE(onThePage) << "Tab went to control " << id << ", no shown field of the Bug Report page";
+}
+
 // Whether the whole control stands inside the container's client area on the screen.
 bool InSight(CPageContainerDlg& container, HWND control)
 {
@@ -454,12 +584,7 @@ TEST_F(FeedbackOnX, TypedCharactersComeBackFromTheReportAsTyped)
     CFeedbackDlg dialog;
     CGeneralFeedbackPage& page = dialog.Container().General();
     const auto item = [&](int id) { return ::GetDlgItem(page.GetSafeHwnd(), id); };
-    const auto textOf = [&](int id) {
-        const HWND field = item(id);
-        std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(field)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(::GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
-        return text;
-    };
+    const auto textOf = [&](int id) { return TextOf(item(id)); };
     constexpr int kComment = 1031;
     const struct {
         int field;
