@@ -148,17 +148,32 @@ bool WindowManagerShowsAWindow(const std::string& name)
 
 } // namespace
 
-bool VirtualServer::StartWindowManager()
+bool VirtualServer::StartWindowManager(const std::string& program)
 {
-    if (m_display.empty() || !OnPath("openbox"))
+    if (m_display.empty() || !OnPath(program.c_str()))
         return false;
+    std::vector<std::string> argv { program };
+    if (program == "openbox") {
+        argv.push_back("--sm-disable");
+    } else if (program == "i3") {
+        // Without a configuration of its own i3 starts a wizard that asks for one.
+        const std::filesystem::path config = m_screenFile.parent_path() / "i3.config";
+        std::ofstream(config) << "# i3 config file (v4)\nfont pango:monospace 8\n";
+        argv.insert(argv.end(), { "-c", config.string() });
+    } else if (program == "xfwm4") {
+        argv.push_back("--compositor=off");
+    }
     const std::string display = m_display;
     m_windowManager.Start([&] {
         setenv("DISPLAY", display.c_str(), 1);
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
         dup2(devNull, 2);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
     });
     // Its check window on the root window comes early in its start: a window mapped then is never
     // managed, nor shown. It is up once it shows a window of a client's.

@@ -61,9 +61,10 @@ public:
     // The screen as it is now; nothing while the file is not written whole.
     std::optional<ScreenPixels> Screen() const;
 
-    // Starts openbox on the server and waits until it manages the screen; false when it is not
-    // installed or does not come up.
-    bool StartWindowManager();
+    // Starts a window manager on the server (openbox unless another is named: "i3", a tiling one
+    // with a configuration of its own, "icewm" with its task bar, "xfwm4") and waits until it
+    // manages the screen; false when it is not installed or does not come up.
+    bool StartWindowManager(const std::string& program = "openbox");
     bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
     // Runs a program of the PATH with DISPLAY set to this server (xdotool to move the pointer,
     // click and type through the X server, xclip for the clipboard) and returns its exit status,

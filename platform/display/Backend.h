@@ -24,6 +24,16 @@ enum class Opening { Active,
 inline constexpr int kIconWidth = 160;
 inline constexpr int kIconHeight = 22; // for a window without a caption
 
+// How the desktop treats a window of its own: kept above the window `owner` (0: none) by a window
+// manager, sized and maximised by the user through it or not, and a dialog box (a window manager
+// that tiles its windows lets a dialog box float above them).
+struct WindowRole {
+    int owner { 0 };
+    bool sizable { false };
+    bool dialog { false };
+    bool operator==(const WindowRole&) const = default;
+};
+
 struct Mode {
     int width { 640 };
     int height { 480 };
@@ -61,6 +71,9 @@ public:
     virtual std::optional<POINT> PointerOnDesktop() const { return std::nullopt; }
     // False once the pointer has left the program's windows for the desktop, until it comes back.
     virtual bool PointerOverOwnWindows() const { return true; }
+    // The part of the desktop that windows may take: the desktop less the panels and task bars a
+    // window manager keeps there; none where nobody says.
+    virtual std::optional<RECT> WorkArea() const { return std::nullopt; }
     // Where the mode's window stands on the desktop while it is a window (not full screen).
     virtual POINT ModeWindowOrigin() const { return { 0, 0 }; }
     // Takes the mode's window off the desktop after the mode is restored; the next mode shows it.
@@ -68,8 +81,15 @@ public:
 
     // Windows of their own (the window system's top-level windows), each showing a picture.
     // The headless back end keeps nothing: the Display keeps the pictures.
-    virtual bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how) { return true; }
+    // The window manager learns its role before it shows the window: it decides where to put a
+    // window as the window comes.
+    virtual bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how, const WindowRole& role = {})
+    {
+        return true;
+    }
     virtual void CloseWindow(int id) { }
+    // The window's title as the desktop shows it (a task bar, a window list).
+    virtual void RetitleWindow(int id, std::string_view title) { }
     virtual void PlaceWindow(int id, const RECT& rect) { }
     virtual void PresentWindow(int id, const gdi::PixelView& frame) { }
     // Makes a window an icon of `icon` pixels: the top left corner of its picture, its caption.
@@ -78,9 +98,8 @@ public:
     virtual void MinimiseWindow(int id, SIZE icon) { }
     // Brings a minimised window back to where it was placed.
     virtual void RestoreWindow(int id) { }
-    // How the desktop treats a shown window: kept above the window `owner` (0: none), and sized
-    // and maximised by the user or not.
-    virtual void DescribeWindow(int id, int owner, bool sizable) { }
+    // How the desktop treats a shown window from now on.
+    virtual void DescribeWindow(int id, const WindowRole& role) { }
     // Puts a shown window above the program's others: one of its own, or 0 for the mode's window.
     // Nothing restacks them otherwise; a window manager may have put another over it.
     virtual void RaiseWindow(int id) { }

@@ -150,9 +150,7 @@ void Display::RestoreMode()
 
 void Display::ShowOwn(int id, const WindowPicture& picture)
 {
-    m_backend->OpenWindow(id, picture.rect, picture.title, Opening::Inactive);
-    if (picture.owner != 0 || picture.sizable)
-        m_backend->DescribeWindow(id, picture.owner, picture.sizable);
+    m_backend->OpenWindow(id, picture.rect, picture.title, Opening::Inactive, picture.role);
     const int w = picture.rect.right - picture.rect.left;
     const int h = picture.rect.bottom - picture.rect.top;
     if (picture.pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) && w > 0) {
@@ -185,12 +183,12 @@ RECT Display::OnDesktop(const RECT& rect) const
     return { rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y };
 }
 
-int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key, Opening how)
+int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key, Opening how, const WindowRole& role)
 {
     const int id = m_nextWindow++;
-    m_windows.push_back({ id, WindowPicture { rect, key, std::string(title), {} } });
+    m_windows.push_back({ id, WindowPicture { rect, key, std::string(title), {}, role } });
     if (!FullScreen() && !(InModeWindow() && IsOwner(m_windows.back().second)))
-        m_backend->OpenWindow(id, OnDesktop(rect), title, how);
+        m_backend->OpenWindow(id, OnDesktop(rect), title, how, role);
     return id;
 }
 
@@ -205,6 +203,15 @@ void Display::CloseWindow(int id)
     }
     if (FullScreen())
         Recompose();
+}
+
+void Display::RetitleWindow(int id, std::string_view title)
+{
+    auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
+    if (it == m_windows.end() || it->second.title == title)
+        return;
+    it->second.title = title;
+    m_backend->RetitleWindow(id, title);
 }
 
 void Display::PlaceWindow(int id, const RECT& rect)
@@ -269,15 +276,30 @@ void Display::FocusWindow(int id)
         m_backend->FocusWindow(id);
 }
 
-void Display::DescribeWindow(int id, int owner, bool sizable)
+void Display::DescribeWindow(int id, const WindowRole& role)
 {
     auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
-    if (it == m_windows.end())
+    if (it == m_windows.end() || it->second.role == role)
         return;
-    it->second.owner = owner;
-    it->second.sizable = sizable;
+    it->second.role = role;
     if (!FullScreen() && !(InModeWindow() && IsOwner(it->second)))
-        m_backend->DescribeWindow(id, owner, sizable);
+        m_backend->DescribeWindow(id, role);
+}
+
+RECT Display::WorkArea() const
+{
+    const RECT screen { 0, 0, m_mode.width, m_mode.height };
+    if (m_modeSet)
+        return screen;
+    const std::optional<RECT> area = m_backend->WorkArea();
+    if (!area)
+        return screen;
+    const RECT within { std::max(area->left, screen.left), std::max(area->top, screen.top),
+        std::min(area->right, screen.right), std::min(area->bottom, screen.bottom) };
+    // One that leaves next to nothing of the screen (a stale one of another screen size) is none.
+    if (within.right - within.left < kIconWidth || within.bottom - within.top < kIconHeight)
+        return screen;
+    return within;
 }
 
 void Display::MinimiseWindow(int id, SIZE icon)

@@ -70,16 +70,20 @@ public:
     // A top-level window of the window system shown at a place on the screen (screen pixels).
     // While a full-screen picture is up (SetMode full screen), shown windows other than its owner
     // are drawn over it instead, topmost last, so dialogs appear within the picture.
-    int OpenWindow(const RECT& rect, std::string_view title, DWORD key = 0, Opening how = Opening::Inactive);
+    int OpenWindow(const RECT& rect, std::string_view title, DWORD key = 0, Opening how = Opening::Inactive,
+        const WindowRole& role = {});
     void CloseWindow(int id);
+    void RetitleWindow(int id, std::string_view title);
     void PlaceWindow(int id, const RECT& rect);
     void RaiseWindow(int id);
     // An icon of `icon` pixels, the top left corner of its picture (see Backend::MinimiseWindow).
     void MinimiseWindow(int id, SIZE icon);
     void RestoreWindow(int id);
-    // How the desktop treats a window of its own: kept above the window `owner` (0: none) by a
-    // window manager, and sized and maximised by the user through it or not.
-    void DescribeWindow(int id, int owner, bool sizable);
+    // How the desktop treats a window of its own from now on (see WindowRole).
+    void DescribeWindow(int id, const WindowRole& role);
+    // The part of the screen a maximised window takes: the desktop less a window manager's task
+    // bars and panels (the whole screen while a full-screen picture is up).
+    RECT WorkArea() const;
     // Gives a window the keyboard focus as it becomes active; the owner's face while the mode is
     // shown in a window is the mode's window, and the full-screen picture while it is up.
     void FocusWindow(int id);
@@ -90,8 +94,7 @@ public:
         DWORD key { 0 }; // the caller's own name for the window (the screen owner is not drawn over it)
         std::string title;
         std::vector<std::uint32_t> pixels;
-        int owner { 0 };
-        bool sizable { false };
+        WindowRole role;
     };
     const WindowPicture* WindowPictureOf(int id) const;
     bool ScreenshotWindow(int id, const std::string& path) const;

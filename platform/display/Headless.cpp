@@ -39,7 +39,7 @@ void HeadlessBackend::RestoreMode()
     m_fullScreen = false;
 }
 
-bool HeadlessBackend::OpenWindow(int id, const RECT&, std::string_view, Opening)
+bool HeadlessBackend::OpenWindow(int id, const RECT&, std::string_view, Opening, const WindowRole&)
 {
     std::erase(m_stacking, id);
     m_stacking.push_back(id);

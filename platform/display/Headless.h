@@ -26,13 +26,16 @@ public:
     DWORD Milliseconds() const override { return m_now; }
     // Focus as a desktop without a window manager keeps it: a closed window that held it leaves
     // it nowhere (the program deactivates) unless it is handed on.
-    bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how) override;
+    bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how, const WindowRole& role = {}) override;
     void CloseWindow(int id) override;
     void RaiseWindow(int id) override;
     void MinimiseWindow(int id, SIZE icon) override;
     void RestoreWindow(int id) override;
     void FocusWindow(int id) override;
     void HideModeWindow() override { m_modeWindowShown = false; }
+    std::optional<RECT> WorkArea() const override { return m_workArea; }
+    // A task bar or panel of a desktop, which leaves windows the rest (none: the whole desktop).
+    void SetWorkArea(std::optional<RECT> area) { m_workArea = area; }
     // A clipboard of its own, as a desktop's would be.
     bool SetClipboardText(std::string_view text) override
     {
@@ -78,6 +81,7 @@ private:
     std::deque<Event> m_script;
     std::vector<Mode> m_modes;
     Mode m_desktop { 1024, 768, 32 };
+    std::optional<RECT> m_workArea;
     Mode m_mode { 1024, 768, 32 };
     bool m_fullScreen { false };
     bool m_modeWindowShown { false };

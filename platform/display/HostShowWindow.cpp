@@ -8,6 +8,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 #include <chrono>
@@ -114,6 +115,23 @@ void ShowHostWindow(SDL_Window* window)
     SDL_ShowWindow(window);
 }
 
+void MinimiseHostWindow(SDL_Window* window)
+{
+    if (window == nullptr)
+        return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Display* x = info.info.x11.display;
+        XIconifyWindow(x, info.info.x11.window, DefaultScreen(x));
+        XFlush(x);
+        return;
+    }
+#endif
+    SDL_MinimizeWindow(window);
+}
+
 void RestoreHostWindow(SDL_Window* window)
 {
     if (window == nullptr)
@@ -125,6 +143,13 @@ void RestoreHostWindow(SDL_Window* window)
         XWindowAttributes attributes;
         if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0
             && attributes.map_state != IsViewable) {
+            // SDL's restore does nothing to a window it does not take for minimised (one a window
+            // manager left as an icon): mapped again, it is shown again.
+            if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0) {
+                XMapRaised(info.info.x11.display, info.info.x11.window);
+                XFlush(info.info.x11.display);
+                return;
+            }
             const MapWatch watch(DisplayString(info.info.x11.display), info.info.x11.window);
             SDL_RestoreWindow(window);
             return;

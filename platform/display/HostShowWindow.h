@@ -13,6 +13,11 @@ namespace display {
 // is SDL_ShowWindow.
 void ShowHostWindow(SDL_Window* window);
 
+// Asks the window manager to make the window an icon. SDL's own request is skipped while SDL takes
+// the window for minimised already, which it may still do after a window manager left with the
+// window an icon and another came.
+void MinimiseHostWindow(SDL_Window* window);
+
 // Brings a minimised window back as SDL_RestoreWindow does, with the same bounded wait for a window
 // manager to map it again.
 void RestoreHostWindow(SDL_Window* window);

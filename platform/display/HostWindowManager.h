@@ -1,6 +1,8 @@
 #pragma once
 // Whether a window manager runs on the window back end's screen.
 
+#include <optional>
+
 struct SDL_Window;
 struct SDL_SysWMmsg;
 
@@ -27,5 +29,17 @@ struct HostPlace {
 // Where a window stands on the screen now, as the server has it (SDL's own record lags behind
 // while it reads older notices of moves).
 HostPlace HostWindowPlace(SDL_Window* window);
+
+// Tells a window manager, before the window shows, that it belongs to `owner` (kept above it) and,
+// with `dialog`, that it is a dialog box: a window manager places a window as it comes, and one
+// that tiles its windows lets only such a box float over them.
+void MarkOwnedWindow(SDL_Window* window, SDL_Window* owner, bool dialog);
+
+// The work area the window manager names (_NET_WORKAREA of the current desktop): the screen less
+// its task bars and panels. None where it names none.
+std::optional<HostPlace> HostWorkArea(SDL_Window* any);
+
+// Whether the window manager keeps the window as an icon now (its WM_STATE).
+bool HostWindowIconic(SDL_Window* window);
 
 } // namespace display

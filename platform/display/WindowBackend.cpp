@@ -312,6 +312,8 @@ public:
                 while (m_pending.empty() && PollSdl(sdl))
                     Translate(sdl);
         }
+        if (m_pending.empty())
+            RestoreUnminimised();
         // A loss read while the program's own request for the focus is unanswered is older than
         // the request (the program did not read its queue while it waited for another program):
         // the answer follows. Without one in time the loss stands, as the request failed.
@@ -357,6 +359,13 @@ public:
             milliseconds = milliseconds < 0 ? left : std::min(milliseconds, left);
             if (milliseconds == 0)
                 return;
+        }
+        if (input) {
+            if (const std::optional<Uint32> left = MinimiseAnswerLeft()) {
+                milliseconds = milliseconds < 0 ? static_cast<int>(*left) : std::min(milliseconds, static_cast<int>(*left));
+                if (milliseconds == 0)
+                    return;
+            }
         }
         const bool heard = WaitForHostEvents(Connection(), wakeDescriptor, milliseconds, input);
         m_quietUntil = heard ? std::chrono::steady_clock::time_point {} : std::chrono::steady_clock::now() + kQuietPass;
@@ -413,7 +422,7 @@ public:
     }
 
     // Windows of their own: borderless (the window system draws its own frames), at their place.
-    bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how) override
+    bool OpenWindow(int id, const RECT& rect, std::string_view title, Opening how, const WindowRole& role = {}) override
     {
         if (Gone())
             return true; // shows nothing, as the headless display
@@ -441,6 +450,7 @@ public:
         // place for a moment, nor takes the keyboard.
         if (how == Opening::Minimised && !m_managed)
             Park(own, { kIconWidth, kIconHeight });
+        ApplyRole(own.window, role);
         ShowHostWindow(own.window);
         WatchXConnection(own.window);
         SDL_StartTextInput();
@@ -475,6 +485,14 @@ public:
             FocusWindow(m_keyboardWindow);
         else
             m_handBackPending = !m_managed;
+    }
+
+    void RetitleWindow(int id, std::string_view title) override
+    {
+        auto it = m_own.find(id);
+        if (it == m_own.end() || Gone())
+            return;
+        SDL_SetWindowTitle(it->second.window, std::string(title).c_str());
     }
 
     void FocusWindow(int id) override
@@ -517,25 +535,28 @@ public:
             return;
         }
         own.placed = asked;
-        // SDL waits for a move or a resize to be seen done: one that changes nothing is not asked.
-        const HostPlace now = HostWindowPlace(own.window);
-        if (now.x != own.placed.x || now.y != own.placed.y)
-            SDL_SetWindowPosition(own.window, own.placed.x, own.placed.y);
-        if (now.width != own.placed.width || now.height != own.placed.height)
-            SDL_SetWindowSize(own.window, own.placed.width, own.placed.height);
+        MoveHostWindow(own);
     }
 
-    void DescribeWindow(int id, int owner, bool sizable) override
+    void DescribeWindow(int id, const WindowRole& role) override
     {
         auto it = m_own.find(id);
         if (it == m_own.end() || Gone())
             return;
-        // A window manager lets the user size and maximise only a resizable window; SDL also raises
-        // a fixed one whenever it changes its size, above the windows it owns.
-        SDL_SetWindowResizable(it->second.window, sizable ? SDL_TRUE : SDL_FALSE);
-        // The window manager keeps a window above the one it is transient for.
-        if (auto above = m_own.find(owner); owner != 0 && above != m_own.end())
-            SDL_SetWindowModalFor(it->second.window, above->second.window);
+        ApplyRole(it->second.window, role);
+    }
+
+    std::optional<RECT> WorkArea() const override
+    {
+        if (Gone())
+            return std::nullopt;
+        SDL_Window* probe = Connection() == nullptr ? MakeProbe() : nullptr;
+        const std::optional<HostPlace> area = HostWorkArea(probe != nullptr ? probe : Connection());
+        if (probe != nullptr)
+            SDL_DestroyWindow(probe);
+        if (!area)
+            return std::nullopt;
+        return RECT { area->x, area->y, area->x + area->width, area->y + area->height };
     }
 
     void RaiseWindow(int id) override
@@ -558,7 +579,9 @@ public:
         Own& own = it->second;
         own.minimised = true;
         if (m_managed) {
-            SDL_MinimizeWindow(own.window);
+            MinimiseHostWindow(own.window);
+            own.minimiseAsked = true;
+            own.minimiseAskedAt = SDL_GetTicks();
             return;
         }
         const bool heldKeyboard = !own.parked && HoldsKeyboard(own.window);
@@ -726,6 +749,8 @@ private:
                 m_focusLeaving = true;
                 return;
             case SDL_WINDOWEVENT_MINIMIZED:
+                if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end())
+                    it->second.minimiseAsked = false;
                 e.type = EventType::Minimise;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -828,6 +853,9 @@ private:
         int width { 0 };
         int height { 0 };
         bool minimised { false }; // asked to be an icon, until the window manager restores it
+        // Asked of a window manager, which has not made it an icon yet (since `minimiseAskedAt`).
+        bool minimiseAsked { false };
+        Uint32 minimiseAskedAt { 0 };
         HostPlace placed {}; // where the program put it, or the desktop as last reported
         // Parked as an icon at the bottom of a screen without a window manager: where it goes back.
         bool parked { false };
@@ -913,6 +941,53 @@ private:
             GiveKeyboardBack(mine.front(), KeyboardReturnTarget(mine, m_handBackTo));
         if (probe != nullptr)
             SDL_DestroyWindow(probe);
+    }
+
+    // Tells a window manager what the window is: sized by the user or not, above its owner, a
+    // dialog box.
+    void ApplyRole(SDL_Window* window, const WindowRole& role)
+    {
+        // A window manager lets the user size and maximise only a resizable window; SDL also raises
+        // a fixed one whenever it changes its size, above the windows it owns.
+        SDL_SetWindowResizable(window, role.sizable ? SDL_TRUE : SDL_FALSE);
+        if (auto above = m_own.find(role.owner); role.owner != 0 && above != m_own.end())
+            MarkOwnedWindow(window, above->second.window, role.dialog);
+    }
+
+    // How long the oldest unanswered request to minimise may still wait; none without one.
+    std::optional<Uint32> MinimiseAnswerLeft() const
+    {
+        std::optional<Uint32> left;
+        const Uint32 now = SDL_GetTicks();
+        for (const auto& [id, own] : m_own) {
+            if (!own.minimiseAsked)
+                continue;
+            const Uint32 waited = now - own.minimiseAskedAt;
+            const Uint32 rest = waited < kMinimiseAnswerMilliseconds ? kMinimiseAnswerMilliseconds - waited : 0;
+            left = left ? std::min(*left, rest) : rest;
+        }
+        return left;
+    }
+
+    // A window manager that keeps no icons (a tiling one) leaves a window it was asked to minimise
+    // on the screen: the window is the program's again, restored, rather than an icon nobody shows
+    // that takes no input.
+    void RestoreUnminimised()
+    {
+        const Uint32 now = SDL_GetTicks();
+        for (auto& [id, own] : m_own) {
+            if (!own.minimiseAsked || now - own.minimiseAskedAt < kMinimiseAnswerMilliseconds)
+                continue;
+            own.minimiseAsked = false;
+            if (HostWindowIconic(own.window))
+                continue;
+            own.minimised = false;
+            Event e;
+            e.type = EventType::Restore;
+            e.window = id;
+            e.time = now;
+            m_pending.push_back(e);
+        }
     }
 
     // Where the picture stands in the mode's window: scaled to fit, with bars where the shapes
@@ -1087,6 +1162,8 @@ private:
     Uint32 m_focusAskedAt { 0 };
     // How long the window system may take to answer a request for the focus.
     static constexpr Uint32 kFocusAnswerMilliseconds = 500;
+    // How long a window manager may take to make a window an icon.
+    static constexpr Uint32 kMinimiseAnswerMilliseconds = 1000;
     std::string m_copied; // what the program last put on the clipboard
     unsigned long m_copiedOwner { 0 }; // the X window that owned the clipboard then
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes

@@ -1,5 +1,6 @@
 // What a window does with a message its own procedure leaves alone.
 
+#include "platform/display/Display.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -96,6 +97,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         w->title = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (!w->IsChild()) {
             win32::SetRegisteredWindowTitle(window, w->title);
+            // The desktop's task bar names the window as its caption does.
+            if (w->surface && w->surface->displayWindow != 0)
+                display::Get().RetitleWindow(w->surface->displayWindow, w->title);
             if (w->surface)
                 w->surface->frameDirty = true;
             w->queue->paintMaybe = true;

@@ -163,14 +163,15 @@ void SurfaceShown(Window& w, display::Opening how)
 {
     Surface& s = *w.surface;
     if (s.displayWindow == 0) {
-        s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle), how);
-        // Under a window manager an owned window stays above its owner, and a sizing frame lets it
-        // be sized and maximised there too.
+        // Under a window manager an owned window stays above its owner (an owned one with a caption
+        // is a dialog box, which a tiling one floats), and a sizing frame lets it be sized and
+        // maximised there too.
         const WindowPtr owner = Find(w.owner);
-        const int ownerWindow = owner && owner->surface ? owner->surface->displayWindow : 0;
-        const bool sizable = (w.style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) != 0;
-        if (ownerWindow != 0 || sizable)
-            display::Get().DescribeWindow(s.displayWindow, ownerWindow, sizable);
+        display::WindowRole role;
+        role.owner = owner && owner->surface ? owner->surface->displayWindow : 0;
+        role.sizable = (w.style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) != 0;
+        role.dialog = role.owner != 0 && (w.style & WS_CAPTION) == WS_CAPTION;
+        s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle), how, role);
     }
     s.changed = true;
     SurfaceRaised(w);

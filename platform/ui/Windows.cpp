@@ -567,7 +567,8 @@ BOOL ShowWindow(HWND window, int command)
         if (!w->Iconic())
             w->restoreRect = w->rect;
         w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-        w->rect = w->IsChild() ? w->rect : DesktopRect();
+        // Within the work area: a task bar along an edge stays in sight, and so does the window's.
+        w->rect = w->IsChild() ? w->rect : display::Get().WorkArea();
         resized = true;
     } else if (restore && (w->Iconic() || (w->style & WS_MAXIMIZE))) {
         w->style &= ~WS_MINIMIZE;

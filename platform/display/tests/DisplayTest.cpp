@@ -332,7 +332,7 @@ public:
     DWORD Milliseconds() const override { return 0; }
     POINT ModeWindowOrigin() const override { return { 192, 144 }; }
     void HideModeWindow() override { modeShown = false; }
-    bool OpenWindow(int id, const RECT& rect, std::string_view, display::Opening) override
+    bool OpenWindow(int id, const RECT& rect, std::string_view, display::Opening, const display::WindowRole&) override
     {
         shown[id] = rect;
         return true;

@@ -1,6 +1,8 @@
 // Windows with a sizing frame on a real X server, with and without a window manager: sized by
-// their frame, maximised and restored by their caption's button, sized by the desktop, each time
-// laid out again at the size the screen shows; and a window stays above the window it belongs to.
+// their frame, maximised (within the work area a task bar leaves) and restored by their caption's
+// button, sized by the desktop, each time laid out again at the size the screen shows; a window
+// stays above the window it belongs to, also under a window manager that tiles its windows, where
+// minimising leaves the frame usable.
 // Kept out of the unity batches for the X headers' macros.
 
 #include "platform/ui/Dialogs.h"
@@ -13,8 +15,12 @@
 // After the test framework, whose own names the X headers' macros would replace.
 #include "XWindowQueries.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui::test {
@@ -32,11 +38,70 @@ std::vector<Sized>& SizesSeen()
     return seen;
 }
 
+// The clicks and commands the test's windows took.
+std::vector<std::pair<HWND, UINT>>& InputSeen()
+{
+    static std::vector<std::pair<HWND, UINT>> seen;
+    return seen;
+}
+
 LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SIZE)
         SizesSeen().push_back({ window, wParam, LOWORD(lParam), HIWORD(lParam) });
+    if (message == WM_LBUTTONDOWN)
+        InputSeen().push_back({ window, message });
+    if (message == WM_COMMAND)
+        InputSeen().push_back({ window, static_cast<UINT>(LOWORD(wParam)) });
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Took(HWND window, UINT what)
+{
+    return std::find(InputSeen().begin(), InputSeen().end(), std::pair { window, what }) != InputSeen().end();
+}
+
+// Names the desktop's work area on the root as a window manager with a task bar does; none takes
+// the name away.
+void NameWorkArea(const std::string& server, std::optional<RECT> area)
+{
+    ::Display* x = XOpenDisplay(server.c_str());
+    ASSERT_NE(x, nullptr);
+    const Atom property = XInternAtom(x, "_NET_WORKAREA", False);
+    if (area) {
+        const long value[4] = { area->left, area->top, area->right - area->left, area->bottom - area->top };
+        XChangeProperty(x, DefaultRootWindow(x), property, XA_CARDINAL, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(value), 4);
+    } else {
+        XDeleteProperty(x, DefaultRootWindow(x), property);
+    }
+    XSync(x, False);
+    XCloseDisplay(x);
+}
+
+// The work area the root names now, none when it names none.
+std::optional<RECT> NamedWorkArea(const std::string& server)
+{
+    ::Display* x = XOpenDisplay(server.c_str());
+    if (x == nullptr)
+        return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    std::optional<RECT> area;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_WORKAREA", False), 0, 4, False, XA_CARDINAL,
+            &type, &format, &count, &after, &value)
+            == Success
+        && count == 4) {
+        const auto* v = reinterpret_cast<const long*>(value);
+        area = RECT { static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+            static_cast<LONG>(v[1] + v[3]) };
+    }
+    if (value != nullptr)
+        XFree(value);
+    XCloseDisplay(x);
+    return area;
 }
 
 // Whether the screen shows the window titled `upper` above the one titled `lower`.
@@ -75,6 +140,7 @@ protected:
         }();
         ASSERT_TRUE(registered);
         SizesSeen().clear();
+        InputSeen().clear();
         frame = CreateWindowExA(0, "SizedFrame", "Explorer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 420, 300,
             nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(frame, nullptr);
@@ -189,6 +255,92 @@ TEST_F(WindowFrameXTest, AFrameIsSizedAndMaximisedAndAnOwnedWindowStaysAbove)
         }
         DestroyWindow(frame);
         Handle(std::chrono::milliseconds(200));
+    }
+}
+
+// Maximised, a frame takes the work area a task bar leaves (named on the root by hand without a
+// window manager, and by icewm's own task bar), and restored it goes back to where it stood.
+TEST_F(WindowFrameXTest, MaximisedWithinTheWorkAreaAndRestoredToItsPlace)
+{
+    for (const char* manager : { "", "icewm" }) {
+        SCOPED_TRACE(*manager ? manager : "a work area named without a window manager");
+        std::optional<RECT> area;
+        if (*manager == '\0') {
+            area = RECT { 0, 0, 1024, 742 };
+            NameWorkArea(ServerName(), area);
+        } else {
+            if (!testkit::OnPath(manager)) {
+                std::printf("%s is not installed (tools/setup-deps.sh installs it): not tried\n", manager);
+                continue;
+            }
+            NameWorkArea(ServerName(), std::nullopt);
+            ASSERT_TRUE(StartWindowManager(manager));
+            ASSERT_TRUE(HandleUntil([&] { return NamedWorkArea(ServerName()).has_value(); }, std::chrono::seconds(5)))
+                << manager << " names no work area";
+            area = NamedWorkArea(ServerName());
+            ASSERT_LT(area->bottom - area->top, 768) << "the task bar takes no room";
+        }
+        Open();
+        ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+        EXPECT_TRUE(IsZoomed(frame));
+        {
+            SCOPED_TRACE("maximised");
+            ExpectShownAt(frame, "Explorer", *area, SIZE_MAXIMIZED);
+        }
+        ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+        EXPECT_FALSE(IsZoomed(frame));
+        {
+            SCOPED_TRACE("restored");
+            ExpectShownAt(frame, "Explorer", { 100, 80, 520, 380 }, SIZE_RESTORED);
+        }
+        DestroyWindow(frame);
+        Handle(std::chrono::milliseconds(200));
+    }
+}
+
+// Under a window manager that tiles its windows and keeps no icons: a dialog box the frame owns
+// floats above it where it was put and takes the user's click while the frame is disabled, and the
+// caption's minimise box leaves the frame on the screen as a window that takes clicks.
+TEST_F(WindowFrameXTest, UnderATilingWindowManagerABoxStaysAboveAndMinimiseLeavesTheFrameUsable)
+{
+    if (!testkit::OnPath("i3"))
+        GTEST_SKIP() << "i3 is not installed (tools/setup-deps.sh installs it)";
+    ASSERT_TRUE(StartWindowManager("i3"));
+    Open();
+    HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, "SizedFrame", "Congratulations",
+        WS_POPUP | WS_CAPTION | WS_SYSMENU, 380, 300, 260, 160, frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    HWND ok = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 90, 80, 70, 24, box,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
+    ASSERT_NE(ok, nullptr);
+    // Shown as a modal box is: its owner disabled.
+    EnableWindow(frame, FALSE);
+    ShowWindow(box, SW_SHOW);
+    RECT boxRect;
+    GetWindowRect(box, &boxRect);
+    const auto floatsAbove = [&] {
+        // At its own size (a tiled window takes the size of its tile), within its window manager's frame.
+        const RECT shown = XPlaceOf("Congratulations");
+        return StandsAbove("Congratulations", "Explorer") && shown.right - shown.left == boxRect.right - boxRect.left
+            && shown.bottom - shown.top == boxRect.bottom - boxRect.top;
+    };
+    EXPECT_TRUE(HandleUntil(floatsAbove, std::chrono::seconds(5))) << "the box is not above its owner at its size";
+    RECT button;
+    GetWindowRect(ok, &button);
+    ClickAt({ (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
+    EXPECT_TRUE(HandleUntil([&] { return Took(box, IDOK); })) << "the box's button took no click";
+    EnableWindow(frame, TRUE);
+    DestroyWindow(box);
+    Handle(std::chrono::milliseconds(300));
+
+    ClickAt(CaptionButton(frame, &CaptionButtons::minimise));
+    // Either an icon off the screen, or the window again.
+    EXPECT_TRUE(HandleUntil([&] { return !XViewable("Explorer") || !IsIconic(frame); }, std::chrono::seconds(5)));
+    if (XViewable("Explorer")) {
+        RECT place;
+        GetWindowRect(frame, &place);
+        ClickAt({ place.right - 40, place.bottom - 40 });
+        EXPECT_TRUE(HandleUntil([&] { return Took(frame, WM_LBUTTONDOWN); })) << "the frame left on the screen takes no click";
     }
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ui::test {
 
@@ -99,9 +100,16 @@ protected:
         Handle(std::chrono::milliseconds(300), dialog);
     }
 
-    // Starts openbox on the server; the windows shown from now on are managed by it.
-    bool StartWindowManager() { return m_server->StartWindowManager(); }
-    const std::string& ServerName() const { return m_server->Display(); }
+    // Starts a window manager on the server (openbox unless named); the windows shown from now on
+    // are managed by it.
+    bool StartWindowManager(const std::string& program = "openbox")
+    {
+        return m_server->StartWindowManager(program);
+    }
+    const std::string& ServerName() const
+    {
+        return m_server->Display();
+    }
 
     std::unique_ptr<testkit::XInput> input;
 
