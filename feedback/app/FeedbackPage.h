@@ -3,7 +3,7 @@
 // drawn see-through, the Post, Email and Fax buttons with their faces, and a send from the answers
 // the page has read to the document handed to the desktop.
 
-#include "feedback/OpenerWatch.h"
+#include "suite/launch/OpenerWatch.h"
 #include "feedback/SendDocument.h"
 #include "feedback/app/ButtonFaces.h"
 
@@ -83,5 +83,5 @@ private:
     feedback::ButtonFaces m_faxFaces;
     feedback::SendServicesFactory m_services;
     // Last, so that its waits end before anything they tell goes.
-    feedback::OpenerWatch m_openers;
+    suite::OpenerWatch m_openers;
 };

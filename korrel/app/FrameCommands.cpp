@@ -99,15 +99,18 @@ CExplorerDoc* CMainFrame::ExplorerDoc()
     return dynamic_cast<CExplorerDoc*>(GetActiveDocument());
 }
 
-suite::LaunchOutcome CMainFrame::StartProgram(const char* file, const char* folder)
+suite::LaunchOutcome CMainFrame::StartProgram(const char* file, const char* folder, UINT openerEnded)
 {
     auto target = suite::ResolveLaunchTarget(file, folder, "");
     if (!target)
         return suite::LaunchOutcome::LinkNotFound;
     SHELLEXECUTEINFOA info {};
     const suite::LaunchOutcome outcome = suite::StartTarget(*target, m_hWnd, info, m_execute);
-    // The explorer does not wait for what it starts.
-    if (info.hProcess != nullptr)
+    // The explorer does not wait for what it starts; a document's opener says only as it ends
+    // whether it found a program, which the frame hears of later.
+    if (openerEnded != 0 && outcome == suite::LaunchOutcome::Started && target->document && info.hProcess != nullptr)
+        m_openers.Watch(info.hProcess, *target, m_hWnd, openerEnded);
+    else if (info.hProcess != nullptr)
         CloseHandle(info.hProcess);
     return outcome;
 }
@@ -384,14 +387,27 @@ void CMainFrame::OnOverview()
     char folder[MAX_PATH + 1] {};
     GetCurrentDirectory(MAX_PATH, folder);
     const CString document = CString(folder) + "\\" + kOverviewDocument;
-    const suite::LaunchOutcome outcome = StartProgram(document.c_str(), "");
+    m_overviewDocument = document;
+    const suite::LaunchOutcome outcome = StartProgram(document.c_str(), "", kOverviewOpenerEnded);
     if (outcome == suite::LaunchOutcome::NoViewer) {
-        // The documents are there: what is missing is a program that shows them.
-        MessageBoxA(m_hWnd, CString(kOverviewNoViewerText) + document + ".", kOverviewCaption, MB_OK | MB_ICONINFORMATION);
+        TellNoOverviewViewer(document);
     } else if (outcome != suite::LaunchOutcome::Started) {
         OverviewNoticeDialog notice(this);
         notice.DoModal();
     }
+}
+
+LRESULT CMainFrame::OnOverviewOpenerEnded(WPARAM failed, LPARAM)
+{
+    if (failed != 0)
+        TellNoOverviewViewer(m_overviewDocument);
+    return 0;
+}
+
+void CMainFrame::TellNoOverviewViewer(const CString& document)
+{
+    // The documents are there: what is missing is a program that shows them.
+    MessageBoxA(m_hWnd, CString(kOverviewNoViewerText) + document + ".", kOverviewCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::OnLaunchBrowser()

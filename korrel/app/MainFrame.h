@@ -17,6 +17,7 @@
 #include "platform/ui/afx/AfxWin.h"
 
 #include "suite/launch/Launcher.h"
+#include "suite/launch/OpenerWatch.h"
 
 #include "platform/shell/Execute.h"
 
@@ -26,6 +27,10 @@
 #include <utility>
 
 namespace korrel {
+
+// Posted to the frame as the desktop's opener of the overview document ends (wParam 1: it found no
+// program for it).
+inline constexpr UINT kOverviewOpenerEnded = WM_USER + 0x35D;
 
 inline constexpr UINT kToolBarId = 500;
 inline constexpr UINT kStatusBarId = 59393;
@@ -99,6 +104,7 @@ protected:
     void OnFeedbackButton();
     void OnFeedback();
     void OnOverview();
+    LRESULT OnOverviewOpenerEnded(WPARAM failed, LPARAM);
     void OnLaunchBrowser();
     void OnUpdateFlash(CCmdUI* cmdUi);
     void OnUpdateEnabled(CCmdUI* cmdUi);
@@ -124,13 +130,19 @@ private:
     bool m_storedPlaceSetAside { false };
     // Engaged as the frame goes when the panes must not overwrite the sizes stored.
     std::optional<StoredPaneSizesKept> m_storedPaneSizesKept;
+    // The overview document last handed to the desktop's opener, which answers only as it ends.
+    CString m_overviewDocument;
+    suite::OpenerWatch m_openers;
 
     CExplorerDoc* ExplorerDoc();
     // Fits the panes into the frame's client area when the lengths they were made with do not
     // leave each of them in view; answers whether it did.
     bool FitPanesToWindow();
-    // Starts a program or opens a document through the suite's launcher, not waiting for it.
-    suite::LaunchOutcome StartProgram(const char* file, const char* folder);
+    // Starts a program or opens a document through the suite's launcher, not waiting for it. With
+    // `openerEnded`, a document's opener is watched and that message posted to the frame when it
+    // ends (wParam 1: it found no program for the document).
+    suite::LaunchOutcome StartProgram(const char* file, const char* folder, UINT openerEnded = 0);
+    void TellNoOverviewViewer(const CString& document);
 };
 
 } // namespace korrel

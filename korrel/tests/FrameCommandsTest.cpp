@@ -23,14 +23,18 @@
 #include "fslib/tree/FileElementList.h"
 
 #include "platform/shell/Execute.h"
+#include "platform/win32/Process.h"
 #include "platform/ui/Script.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -434,9 +438,12 @@ TEST_F(FrameCommandsTest, ThePreviewFontButtonsGoBackToNormalWhenRemoveCategoriz
         EXPECT_FALSE(bar.ImageState(state)) << "font button " << state;
 }
 
+// The desktop's opener that finds no program says so only as it ends, seconds later (xdg-open's 3):
+// the explorer tells the user then, as it does when the shell refuses at once.
 TEST_F(FrameCommandsTest, OverviewSaysWhereTheDocumentIsWhenNoProgramOpensItAndThatItIsMissingWhenItIs)
 {
     Start();
+    constexpr int kRealOpener = 0; // the shell starts the desktop's opener, which ends as the case says
     struct Case {
         const char* what;
         bool present;
@@ -444,12 +451,17 @@ TEST_F(FrameCommandsTest, OverviewSaysWhereTheDocumentIsWhenNoProgramOpensItAndT
         int templateId; // the notice of missing documents, or 0 for a message box
         const char* text;
     };
+    const char* const noViewer = "No program on this computer opens web pages (.htm), so the overview cannot be "
+                                 "shown.\nYou can read it with a web browser; it is the file C:\\Program "
+                                 "Files\\Tarvik\\Korrel\\docs\\kr_index.htm.";
     const Case cases[] = {
-        { "no program for .htm", true, SE_ERR_NOASSOC, 0,
-            "No program on this computer opens web pages (.htm), so the overview cannot be shown.\nYou can read it with a "
-            "web browser; it is the file C:\\Program Files\\Tarvik\\Korrel\\docs\\kr_index.htm." },
+        { "no program for .htm", true, SE_ERR_NOASSOC, 0, noViewer },
         { "missing", false, SE_ERR_FNF, 304, "" },
+        { "an opener that ends finding no program", true, kRealOpener, 0, noViewer },
     };
+    const std::string opener = m_drive.Outside() + "/opener";
+    TempDrive::WriteHostFile(opener, "#!/bin/sh\nsleep 0.3\nexit 3\n");
+    ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
     const std::string document = m_drive.C() + "/Program Files/Tarvik/Korrel/docs/kr_index.htm";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -461,14 +473,24 @@ TEST_F(FrameCommandsTest, OverviewSaysWhereTheDocumentIsWhenNoProgramOpensItAndT
         std::vector<std::string> opened;
         frame->m_execute = [&](SHELLEXECUTEINFOA* info) {
             opened.push_back(info->lpFile != nullptr ? info->lpFile : "");
+            if (c.shellAnswer == kRealOpener)
+                return ShellExecuteEx(info);
             info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(c.shellAnswer));
             return FALSE;
         };
+        win32::SetDocumentOpener(c.shellAnswer == kRealOpener ? opener : "");
         ui::ScriptedAnswers answers { IDOK };
         Command(korrel::kCommandOverview);
         if (c.present) {
             EXPECT_EQ(opened, (std::vector<std::string> { "C:\\Program Files\\Tarvik\\Korrel\\docs\\kr_index.htm" }));
         }
+        // The opener's end comes as a message to the frame.
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             answers.Asked().empty() && std::chrono::steady_clock::now() < end;) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        win32::SetDocumentOpener("");
         ASSERT_EQ(answers.Asked().size(), 1u);
         EXPECT_EQ(answers.Asked()[0].templateId, c.templateId);
         if (c.templateId == 0) {

@@ -1,10 +1,10 @@
-#include "feedback/OpenerWatch.h"
+#include "suite/launch/OpenerWatch.h"
 
 #include "platform/ui/Messages.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Threads.h"
 
-namespace feedback {
+namespace suite {
 
 namespace {
 
@@ -23,13 +23,13 @@ OpenerWatch::~OpenerWatch()
     // jthread asks each to stop and joins it.
 }
 
-void OpenerWatch::Watch(HANDLE opener, const suite::LaunchTarget& target, HWND window, UINT message)
+void OpenerWatch::Watch(HANDLE opener, const LaunchTarget& target, HWND window, UINT message)
 {
     std::lock_guard lock(m_mutex);
     m_waits.emplace_back([opener, target, window, message](std::stop_token stop) {
         while (!stop.stop_requested()) {
             if (WaitForSingleObject(opener, kWatchSlice) != WAIT_TIMEOUT) {
-                const bool failed = suite::OutcomeOfEndedLaunch(target, opener) != suite::LaunchOutcome::Started;
+                const bool failed = OutcomeOfEndedLaunch(target, opener) != LaunchOutcome::Started;
                 ::PostMessageA(window, message, failed ? 1 : 0, 0);
                 break;
             }
@@ -38,4 +38,4 @@ void OpenerWatch::Watch(HANDLE opener, const suite::LaunchTarget& target, HWND w
     });
 }
 
-} // namespace feedback
+} // namespace suite
