@@ -23,6 +23,10 @@ constexpr POINT kTimerTextAt { 150, 7 };
 constexpr RECT kBadgeArea { 2, 2, 20, 23 };
 constexpr int kBadgeSize = 18;
 constexpr int kPanelFontSize = 70;
+// The rank's text ends this far before the timer's at least.
+constexpr int kRankTimerGap = 4;
+constexpr int kSmallestRankFontSize = 50;
+constexpr int kRankFontStep = 5;
 
 // Draws the bitmap resource stretched from its part `source` into `target`.
 void StretchResourceBitmap(CDC& dc, UINT id, const RECT& target, int sourceWidth, int sourceHeight)
@@ -130,7 +134,19 @@ void ScorePanel::OnPaint()
 
     const double percentage = m_total > 0 ? static_cast<double>(m_known) / m_total * 100.0 : 0.0;
     const CString rank = suite::SkillRankText(m_known, m_total, percentage);
+    // The longest ranks with three-digit counts ("Grand Master. 155/155 (100.0%)") are wider than
+    // the room before the timer: drawn smaller, they end before it instead of running over it.
+    CFont rankFont;
+    for (int size = kPanelFontSize - kRankFontStep;
+         size >= kSmallestRankFontSize && dc.GetTextExtent(rank).cx > kTimerTextAt.x - kRankTextAt.x - kRankTimerGap;
+         size -= kRankFontStep) {
+        dc.SelectObject(&font);
+        rankFont.DeleteObject();
+        rankFont.CreatePointFont(size, "Arial");
+        dc.SelectObject(&rankFont);
+    }
     dc.TextOut(kRankTextAt.x, kRankTextAt.y, rank);
+    dc.SelectObject(&font);
     if (const UINT badge = RankBadgeBitmap(percentage))
         StretchResourceBitmap(dc, badge, kBadgeArea, kBadgeSize, kBadgeSize);
     dc.TextOut(kTimerTextAt.x, kTimerTextAt.y, TimerText());
