@@ -35,17 +35,18 @@ void MakePrivateHome()
         const char* variable;
         const char* name;
     };
-    // TMPDIR last: the folder above is made under the caller's.
+    // Short names, and the temporary folder the home's own top: the tests' runtime folders hold
+    // sockets, whose whole path must fit in 108 bytes.
     for (auto const& [variable, name] : { Folder { "HOME", "home" }, Folder { "XDG_DATA_HOME", "home/.local/share" },
              Folder { "XDG_CONFIG_HOME", "home/.config" }, Folder { "XDG_CACHE_HOME", "home/.cache" },
-             Folder { "XDG_STATE_HOME", "home/.local/state" }, Folder { "XDG_RUNTIME_DIR", "runtime" },
-             Folder { "TMPDIR", "tmp" }, Folder { "TEST_TMPDIR", "tmp" } }) {
-        std::filesystem::path const folder = *g_privateHome / name;
+             Folder { "XDG_STATE_HOME", "home/.local/state" }, Folder { "XDG_RUNTIME_DIR", "run" },
+             Folder { "TMPDIR", "" }, Folder { "TEST_TMPDIR", "" } }) {
+        std::filesystem::path const folder = *name != 0 ? *g_privateHome / name : g_privateHome->Path();
         std::filesystem::create_directories(folder);
         ::setenv(variable, folder.c_str(), 1);
     }
     // The runtime folder is checked to be private before it is used.
-    ::chmod((*g_privateHome / "runtime").c_str(), 0700);
+    ::chmod((*g_privateHome / "run").c_str(), 0700);
 }
 
 } // namespace
