@@ -71,11 +71,13 @@ class ListeningSocket {
 public:
     explicit ListeningSocket(const fs::path& path)
     {
-        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
         const std::string name = path.string();
-        if (m_fd < 0 || name.size() >= sizeof address.sun_path)
+        if (name.size() >= sizeof address.sun_path)
+            return; // a longer path would be cut short: nothing listens
+        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd < 0)
             return;
         name.copy(address.sun_path, name.size());
         if (bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(m_fd, 4) != 0) {
