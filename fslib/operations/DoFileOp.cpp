@@ -250,21 +250,27 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
     if (m_type == kOpMove || m_type == kOpDelete)
         m_foldersToRemove.push_back(path);
 
+    // A folder made here that received nothing (each of its items given up, or the request
+    // cancelled before any arrived) is no copy of it: it goes, and nothing of it is recorded.
+    auto dropIfEmpty = [&] {
+        if (made && ::RemoveDirectory(target)) {
+            Unrecord(folderRecord);
+            if (folderToRemove < m_foldersToRemove.size())
+                m_foldersToRemove.erase(m_foldersToRemove.begin() + std::ptrdiff_t(folderToRemove));
+        }
+    };
     // The names were read first: entries leave the folder while it is walked.
     const int failuresBefore = m_failures;
     for (const CString& entry : entries) {
-        if (Action(answerState, total, 1, &entry) == kOpCancelled)
+        if (Action(answerState, total, 1, &entry) == kOpCancelled) {
+            dropIfEmpty();
             return kOpCancelled;
+        }
     }
     if (confirmedDelete && *answerState == kAnswerStateInFolderDelete)
         *answerState = stateBefore;
-    // A folder made here that received nothing, each of its items given up, is no copy of it: it
-    // goes, and nothing of it is recorded.
-    if (made && m_failures > failuresBefore && ::RemoveDirectory(target)) {
-        Unrecord(folderRecord);
-        if (folderToRemove < m_foldersToRemove.size())
-            m_foldersToRemove.erase(m_foldersToRemove.begin() + std::ptrdiff_t(folderToRemove));
-    }
+    if (m_failures > failuresBefore)
+        dropIfEmpty();
     return kOpDone;
 }
 

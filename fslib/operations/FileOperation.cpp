@@ -215,8 +215,18 @@ int CZyFileOperation::PerformRename(CFileElement* element, const CString& newNam
         NewStep("Rename " + subject + " to " + newName);
         m_groupCount = 0;
     }
-    // The rename is recorded only once it has happened.
-    if (newPath == oldPath || !::MoveFile(oldPath, newPath)) {
+    // The rename is recorded only once it has happened. A name taken on disk, shown in the tree
+    // or not (hidden, left out by the filter, made since), is refused with a word.
+    if (newPath == oldPath) {
+        SettleOpenStep();
+        return kOpFailed;
+    }
+    if (!::MoveFile(oldPath, newPath)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS || OperationPathExists(newPath))
+            RefuseOperation("The name \"" + newName + "\" is already in use in this folder. Please choose another name.");
+        else
+            RefuseOperation(CString(SystemErrorText(error)) + "\nRenaming file  " + oldPath + " to " + newPath);
         SettleOpenStep();
         return kOpFailed;
     }
@@ -259,10 +269,13 @@ int CZyFileOperation::Undo(CString* firstFolder)
     if (!CanUndo())
         return 1;
     std::shared_ptr<CZyDoneStream> step = m_history.front();
+    // A step undone only in part (a failed step given up, a prompt cancelled) stays with what is
+    // left of it, so that Undo can be tried again: what it still holds lives nowhere else.
+    if (step->Undo(first) != 0 && !step->operations.empty())
+        return 1;
     m_history.erase(m_history.begin());
     if (m_openStep == step)
         m_openStep.reset();
-    step->Undo(first);
     return 1;
 }
 
@@ -282,6 +295,23 @@ std::optional<bool> WithRetry(Step step, const CString& text)
     return true;
 }
 
+// A copy the step made goes, read-only or not (it took its source's mode).
+bool RemoveOwnCopy(const CString& path)
+{
+    if (::DeleteFile(path) || !OperationPathExists(path))
+        return true;
+    const DWORD attributes = ::GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    ::SetFileAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (::DeleteFile(path))
+        return true;
+    const DWORD error = ::GetLastError();
+    ::SetFileAttributes(path, attributes);
+    ::SetLastError(error);
+    return false;
+}
+
 } // namespace
 
 int CZyDoneStream::Undo(CString& firstFolder)
@@ -293,19 +323,23 @@ int CZyDoneStream::Undo(CString& firstFolder)
             break;
         }
     }
+    const CString newest = operations.empty() ? CString() : operations.back().path;
     // Newest request first: a later request may have replaced what an earlier one made.
+    bool stopped = false;
     std::size_t end = operations.size();
-    while (end > 0) {
+    while (end > 0 && !stopped) {
         std::size_t begin = end - 1;
         while (begin > 0 && operations[begin - 1].request == operations[end - 1].request)
             --begin;
-        if (UndoRequest(begin, end) != 0)
-            return 1;
+        stopped = UndoRequest(begin, end) != 0;
         end = begin;
     }
-    if (!operations.empty())
-        fslib::RemoveScrapyardSize(operations.back().path);
-    return 0;
+    // What was undone leaves the step; what failed or was not reached stays in it.
+    const std::size_t before = operations.size();
+    std::erase_if(operations, [](const CZyDoneOperation& operation) { return operation.undone; });
+    if (operations.size() < before)
+        fslib::RemoveScrapyardSize(newest);
+    return stopped || !operations.empty() ? 1 : 0;
 }
 
 int CZyDoneStream::UndoRequest(std::size_t begin, std::size_t end)
@@ -322,12 +356,13 @@ int CZyDoneStream::UndoRequest(std::size_t begin, std::size_t end)
         if (!outcome)
             return 1;
     }
+    bool whole = true;
     for (std::size_t i = end; i-- > begin;) {
-        const CZyDoneOperation& operation = operations[i];
+        CZyDoneOperation& operation = operations[i];
         std::optional<bool> outcome = true;
         switch (operation.type) {
         case kOpCopy:
-            ::DeleteFile(operation.path);
+            outcome = WithRetry([&] { return RemoveOwnCopy(operation.path); }, "Deleting file " + operation.path);
             break;
         case kOpMove:
         case kOpDelete:
@@ -340,15 +375,24 @@ int CZyDoneStream::UndoRequest(std::size_t begin, std::size_t end)
                 "Renaming file  " + operation.path + " to " + operation.fromPath);
             break;
         default:
-            break;
+            continue;
         }
         if (!outcome)
             return 1;
+        operation.undone = *outcome;
+        whole = whole && *outcome;
     }
-    // The folders it made came first: they go last, inner ones before those holding them.
+    // The folders it made came first: they go last, inner ones before those holding them, once
+    // everything of the request is back (a folder still holding what could not go stays, with
+    // its record).
+    if (!whole)
+        return 0;
     for (std::size_t i = end; i-- > begin;) {
-        if (operations[i].type == kOpFolder && operations[i].madeFolder)
+        if (operations[i].type != kOpFolder)
+            continue;
+        if (operations[i].madeFolder)
             ::RemoveDirectory(operations[i].path);
+        operations[i].undone = true;
     }
     return 0;
 }

@@ -55,6 +55,7 @@ public:
     int type = 0;
     int request = 0; // which request of the group did it
     bool madeFolder = false; // a folder record: the destination folder was made, not met
+    bool undone = false; // taken back by an undo that did not finish
 };
 
 // One undoable step: a caption and the operations in the order done.
@@ -67,7 +68,8 @@ public:
     // Reverses the requests newest first, each as it was done in reverse: the folders it took
     // away come back, its disk steps are reversed newest first, and the folders it made go.
     // `firstFolder` receives the destination of the first folder record. 0 when the whole step
-    // was undone, 1 when a prompt was cancelled.
+    // was undone; 1 when a prompt was cancelled or a disk step was given up: what was undone has
+    // left the step, the rest stays to be tried again.
     int Undo(CString& firstFolder);
     bool CanUndo() const;
 

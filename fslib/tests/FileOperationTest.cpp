@@ -533,11 +533,18 @@ TEST_F(FileOperations, RenameIsValidatedAndRecordedOnlyWhenItHappened)
     EXPECT_EQ(a->Rename(name260.c_str()), 0);
     EXPECT_EQ(Read("Src\\a.txt"), "new");
     EXPECT_FALSE(CanUndoFileOperation());
-    // The file system refuses: the target exists.
-    EXPECT_EQ(a->Rename("b.txt"), 0);
-    EXPECT_EQ(a->GetNameRef(), "a.txt");
-    EXPECT_FALSE(CanUndoFileOperation());
+    // The file system refuses: the name is taken, in the tree or only on disk; the user is told.
+    MakeFile("Src\\ghost.txt", "ghost");
+    for (const char* taken : { "b.txt", "ghost.txt" }) {
+        m_host.calls.clear();
+        EXPECT_EQ(a->Rename(taken), 0) << taken;
+        EXPECT_EQ(a->GetNameRef(), "a.txt");
+        EXPECT_FALSE(CanUndoFileOperation());
+        EXPECT_TRUE(m_host.Called("MessageBox 16 The name \"" + std::string(taken) + "\" is already in use")) << taken;
+    }
     EXPECT_EQ(Read("Src\\b.txt"), "b");
+    EXPECT_EQ(Read("Src\\ghost.txt"), "ghost");
+    EXPECT_EQ(Read("Src\\a.txt"), "new");
 
     EXPECT_EQ(a->Rename("NEW NAME.TXT"), 1);
     EXPECT_EQ(a->GetNameRef(), "NEW NAME.TXT");
@@ -735,6 +742,118 @@ TEST_F(FileOperations, AFolderThatCannotBeReadIsAnErrorAndLeavesNoEmptyCopy)
         ASSERT_TRUE(CanUndoFileOperation());
         UndoFileOperation(nullptr);
         EXPECT_EQ(Disk(), before);
+    }
+}
+
+// An undo that meets a failure (a full drive) and is cancelled, or whose failed step is given up,
+// keeps what it could not take back: Undo stays offered with its caption, and tried again once the
+// failure is gone it brings back exactly the state before. What it did take back is not done twice.
+TEST_F(FileOperations, AFailedUndoKeepsItsStepToBeTriedAgain)
+{
+    struct Case {
+        const char* name;
+        int type; // of both requests of the group
+        std::vector<const char*> items;
+        const char* folder;
+        unsigned failingMove; // the undo's move that finds the drive full
+        int answer; // 2 cancels the undo, 7 gives the move up and goes on
+    };
+    const Case cases[] = {
+        { "a delete, cancelled", kOpDelete, { "C:\\Src\\b.txt" }, nullptr, 1, 2 },
+        { "a delete, given up", kOpDelete, { "C:\\Src\\b.txt" }, nullptr, 1, 7 },
+        { "two deletes, the second back fails", kOpDelete, { "C:\\Src\\b.txt", "C:\\Src\\F" }, nullptr, 2, 2 },
+        { "a folder delete, one file back fails", kOpDelete, { "C:\\Src\\F" }, nullptr, 1, 7 },
+        { "a replacing copy, the old file back fails", kOpCopy, { "C:\\Src\\a.txt" }, "C:\\Dest", 1, 2 },
+        { "a folder move, given up", kOpMove, { "C:\\Src\\F" }, "C:\\Dest", 1, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        for (const char* top : { "Src", "Dest", "Scrapyard" })
+            std::filesystem::remove_all(HostPath(top));
+        SetUp();
+        const Snapshot before = Disk();
+        int state = kAnswerStateDontAsk;
+        BeginFileOperationGroup(int(c.items.size()));
+        for (const char* item : c.items) {
+            CFileElement* element = Element(item);
+            ASSERT_NE(element, nullptr) << item;
+            EXPECT_EQ(PerformFileOperation(&state, c.type, element, c.folder ? Element(c.folder) : nullptr), kOpDone);
+        }
+        EndFileOperationGroup();
+        ASSERT_TRUE(CanUndoFileOperation());
+        const std::string caption = GetUndoFileOperationCaption();
+
+        win32::InjectFileFault(win32::FileOperation::Move, c.failingMove, ENOSPC);
+        m_host.messageBoxAnswers = { c.answer };
+        m_host.calls.clear();
+        EXPECT_EQ(UndoFileOperation(nullptr), 1);
+        win32::ClearFileFaults();
+        EXPECT_TRUE(m_host.Called("MessageBox 21 ")) << "the failure was told";
+        EXPECT_NE(Disk(), before) << "something is still to be taken back";
+        EXPECT_TRUE(CanUndoFileOperation()) << "the step is kept";
+        EXPECT_EQ(GetUndoFileOperationCaption(), caption);
+
+        m_host.calls.clear();
+        EXPECT_EQ(UndoFileOperation(nullptr), 1);
+        EXPECT_FALSE(m_host.Called("MessageBox")) << "the second undo met nothing";
+        EXPECT_EQ(Disk(), before);
+        EXPECT_EQ(ScrapyardItems(), 0);
+        EXPECT_FALSE(CanUndoFileOperation());
+    }
+}
+
+// A folder holding only what cannot be copied (a folder that cannot be listed, a file that cannot
+// be read), its copy or move cancelled at the error: no empty copy of the folder is left and no
+// Undo is offered for it, across devices too.
+TEST_F(FileOperations, ACancelledFolderTransferLeavesNoEmptyCopyAndNothingToUndo)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool acrossDevices;
+        const char* held; // what Src\H holds
+        std::vector<Fault> faults; // the listing of Src\H\locked fails when none are given
+    };
+    const Case cases[] = {
+        { "copy, a sub-folder unreadable", kOpCopy, false, "H\\locked\\z.txt", {} },
+        { "copy, a file unreadable", kOpCopy, false, "H\\z.txt", { { win32::FileOperation::Copy, 1, EACCES } } },
+        { "move, a sub-folder unreadable", kOpMove, false, "H\\locked\\z.txt", {} },
+        { "move, a file that cannot go", kOpMove, false, "H\\z.txt", { { win32::FileOperation::Move, 1, EACCES } } },
+        { "move across devices, a sub-folder unreadable", kOpMove, true, "H\\locked\\z.txt", {} },
+        { "move across devices, a file unreadable", kOpMove, true, "H\\z.txt", { { win32::FileOperation::Copy, 1, EACCES } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        for (const char* top : { "Src", "Dest", "Scrapyard" })
+            std::filesystem::remove_all(HostPath(top));
+        SetUp();
+        MakeFile(std::string("Src\\") + c.held, "z");
+        m_root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
+        const Snapshot before = Disk();
+        if (c.faults.empty())
+            win32::InjectListingFault(win32::HostPathOf("C:\\Src\\H\\locked").value(), EACCES);
+        for (const Fault& fault : c.faults)
+            win32::InjectFileFault(fault.operation, fault.nth, fault.hostErrno);
+        if (c.acrossDevices) {
+            for (int i = 0; i < 10; ++i)
+                win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+        }
+        m_host.messageBoxAnswers = { 2 };
+        int state = kAnswerStateAsk;
+        BeginFileOperationGroup(1);
+        CFileElement* folder = Element("C:\\Src\\H");
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(PerformFileOperation(&state, c.type, folder, Element("C:\\Dest")), kOpCancelled);
+        EndFileOperationGroup();
+        win32::ClearFileFaults();
+
+        EXPECT_TRUE(m_host.Called("MessageBox 21 ")) << "the error was told";
+        EXPECT_FALSE(std::filesystem::exists(HostPath("Dest\\H"))) << "no empty copy of the folder";
+        EXPECT_EQ(Disk(), before);
+        EXPECT_FALSE(CanUndoFileOperation());
+        EXPECT_STREQ(GetUndoFileOperationCaption(), "");
     }
 }
 
