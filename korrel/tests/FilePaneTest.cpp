@@ -7,6 +7,7 @@
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/dialogs/ConfirmDragDialog.h"
 #include "korrel/dialogs/RenameFileDialog.h"
+#include "korrel/library/ExplorerLibraryHost.h"
 #include "korrel/panes/file/FileDisplayElement.h"
 #include "korrel/panes/file/RoomView.h"
 
@@ -280,8 +281,9 @@ TEST_F(FilePaneTest, NewFileNeverTouchesAFileThatIsThereAndRefusesTheCallersChar
     // On disk but not yet in the tree: a file the pane has not seen.
     win32::test::TempDrive::WriteHostFile(HostC("Docs/unseen.txt"), "precious");
     {
-        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "unseen.txt", IDOK) });
+        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "unseen.txt", IDOK), Press(IDOK) });
         m_pane->OnNewFile();
+        EXPECT_EQ(steps.Taken(), 2u) << "the user was told the name is in use";
     }
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/unseen.txt")), "precious");
     {
@@ -444,6 +446,26 @@ TEST_F(FilePaneTest, RenamingInTheListAnnouncesTheClipboardEntryAndTakesItOffOnc
     }
     EXPECT_TRUE(std::filesystem::exists(HostC("Docs/z.txt")));
     EXPECT_EQ(clipboards.GetCount(), 0);
+}
+
+// A rename onto a name the pane does not show yet (made on disk since) is told as a name in use,
+// and both files stay as they were.
+TEST_F(FilePaneTest, RenamingOntoANameTakenOnlyOnDiskSaysSoAndKeepsBothFiles)
+{
+    ShowFolder("C:\\Docs");
+    m_pane->OnShowAsStandardView();
+    ASSERT_TRUE(m_pane->IsListShown());
+    m_pane->FileList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    win32::test::TempDrive::WriteHostFile(HostC("Docs/ghost.txt"), "precious");
+    korrel::ExplorerLibraryHost explorer; // the library's messages shown as the explorer shows them
+    fslib::ScopedLibraryHost installed(explorer);
+    {
+        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "ghost.txt", IDOK), Press(IDOK) });
+        m_pane->OnRename();
+        EXPECT_EQ(steps.Taken(), 2u) << "the user was told the name is in use";
+    }
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/ghost.txt")), "precious");
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/a.txt")), "a.txt");
 }
 
 // Deleting in the list face treats the clipboards as the room face does: the notice once, the

@@ -111,6 +111,8 @@ const char* PasteProblemWords(zoltFileProblem problem)
         return "it is no longer there.";
     case zoltFileProblem::Protected:
         return "the folder is protected.";
+    case zoltFileProblem::Cancelled:
+        return "you cancelled the rest.";
     default:
         return "something stopped it.";
     }
@@ -131,6 +133,8 @@ PasteNoticeLines FailedPasteLines(bool move, const CString& name, zoltFileProble
         return { first, name.str(), "It is no longer there.", "" };
     case zoltFileProblem::Protected:
         return { first, name.str(), "A protected folder", "cannot be changed." };
+    case zoltFileProblem::Cancelled:
+        return { move ? "You cancelled the move of" : "You cancelled the copy of", name.str(), "Nothing was changed.", "" };
     default:
         return { first, name.str(), "Something stopped it.", "Nothing was changed." };
     }
@@ -248,6 +252,8 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
     }
 
     zoltFileProblem problem = TakePasteProblem();
+    if (problem == zoltFileProblem::None && answer == kAnswerStateCancelled)
+        problem = zoltFileProblem::Cancelled;
     if (made == nullptr) {
         // The library reports nothing for an item its tree no longer holds.
         if (problem == zoltFileProblem::None && !NameTakenOnDisk(clipPath))

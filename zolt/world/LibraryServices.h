@@ -49,6 +49,7 @@ private:
 // Later values outrank earlier ones when one operation reports several.
 enum class zoltFileProblem {
     None,
+    Cancelled, // the user ended it (Escape during its progress); set by the caller, never reported
     Other, // refused, or an error the browser has no words of its own for
     Gone, // the item is no longer on the disk
     NoPermission, // the disk or a folder does not let it be changed

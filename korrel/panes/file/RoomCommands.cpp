@@ -31,6 +31,7 @@
 
 #include "platform/display/Events.h"
 #include "platform/ui/afx/AfxExt.h"
+#include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Time.h"
@@ -45,6 +46,8 @@ namespace {
 
 constexpr const char* kNewFileForbiddenText
     = "A File cannot be created if the name of the\nfile contains any of the following characters: ':\\/*?;'";
+constexpr const char* kNewFileNameInUseText = "The name %s is already in use in this folder.\nPlease choose another name.";
+constexpr const char* kNewFileFailedText = "%s could not be created.\n%s";
 constexpr const char* kListClipboardFullCopied
     = "Can't complete this operation because the \nclipboard is full. %d of %d files were copied.";
 constexpr const char* kListClipboardFullMoved
@@ -334,8 +337,18 @@ void CRoomView::OnNewFile()
     } else {
         // Exclusive: a file the tree does not show (filtered out, not yet scanned) is never truncated.
         HANDLE file = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
+        if (file == INVALID_HANDLE_VALUE) {
+            // A name the tree does not show yet (hidden, left out by the filter, made since) is
+            // taken all the same: the user is told, as for any other failure.
+            const DWORD error = GetLastError();
+            CString text;
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+                text.Format(kNewFileNameInUseText, name.c_str());
+            else
+                text.Format(kNewFileFailedText, name.c_str(), SystemErrorText(error).c_str());
+            MessageBox(text, "", MB_OK);
             return;
+        }
         CloseHandle(file);
         WIN32_FIND_DATA found {};
         HANDLE find = FindFirstFile(path.c_str(), &found);

@@ -8,6 +8,7 @@
 #include "zolt/shell/testing/FakePlaces.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
@@ -206,6 +207,48 @@ TEST_F(PanelPasteTest, APasteThatFailsSaysWhatAndWhyAndChangesNothing)
         EXPECT_EQ(DriveContents(m_temp.Path() / "C"), before);
         EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
         EXPECT_EQ(m_map->refreshes, 0);
+    }
+}
+
+// An overlay that shows nothing: the job's window is up, so Escape can end it.
+class SilentOverlay final : public zoltProgressOverlay {
+public:
+    bool Create() override { return true; }
+    void SetText(const CString&) override { }
+    void SetPicture(int) override { }
+    void SetPercent(int) override { }
+    void Update() override { }
+};
+
+TEST_F(PanelPasteTest, ACopyOrMoveTheUserEndsWithEscapeSaysItWasCancelled)
+{
+    // Large enough that its progress shows from the start, where Escape is read.
+    constexpr std::size_t kLongTransferBytes = 17u << 20;
+    m_drive.MakeFile("Work\\big.txt", kLongTransferBytes);
+    zoltLibraryHost escaping([] { return std::make_unique<SilentOverlay>(); }, [] { return true; });
+    fslib::ScopedLibraryHost installed(escaping);
+    struct Case {
+        int data;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] {
+        { CMDDATA_FILM_DO_PASTECOPY, { "You cancelled the copy of", "big.txt", "Nothing was changed.", "" } },
+        { CMDDATA_FILM_DO_PASTEMOVE, { "You cancelled the move of", "big.txt", "Nothing was changed.", "" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        for (zoltDialog* old : Notices())
+            m_panel.controls.Delete(old);
+        // A move copies only across drives.
+        win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
+        const auto before = DriveContents(m_temp.Path() / "C");
+        Paste(c.data, "C:\\Work\\big.txt", "C:\\Other");
+        win32::ClearFileFaults();
+        const auto notices = Notices();
+        ASSERT_EQ(notices.size(), 1U);
+        for (int line = 0; line < 4; ++line)
+            EXPECT_EQ(notices[0]->Line(line).value_or(""), c.lines[std::size_t(line)]) << line;
+        EXPECT_EQ(DriveContents(m_temp.Path() / "C"), before);
     }
 }
 
