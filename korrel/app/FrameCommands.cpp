@@ -406,8 +406,12 @@ LRESULT CMainFrame::OnOverviewOpenerEnded(WPARAM failed, LPARAM)
 
 void CMainFrame::TellNoOverviewViewer(const CString& document)
 {
-    // The documents are there: what is missing is a program that shows them.
-    MessageBoxA(m_hWnd, CString(kOverviewNoViewerText) + document + ".", kOverviewCaption, MB_OK | MB_ICONINFORMATION);
+    // The documents are there: what is missing is a program that shows them. The desktop's own
+    // file manager knows the file by its place on this computer.
+    CString text = CString(kOverviewNoViewerText) + document + ".";
+    if (const auto host = win32::HostPathOf(document.view()))
+        text.AppendFormat("\nOn this computer it is the file %s.", host->c_str());
+    MessageBoxA(m_hWnd, text, kOverviewCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::OnLaunchBrowser()

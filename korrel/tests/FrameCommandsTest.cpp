@@ -449,11 +449,13 @@ TEST_F(FrameCommandsTest, OverviewSaysWhereTheDocumentIsWhenNoProgramOpensItAndT
         bool present;
         int shellAnswer;
         int templateId; // the notice of missing documents, or 0 for a message box
-        const char* text;
+        std::string text;
     };
-    const char* const noViewer = "No program on this computer opens web pages (.htm), so the overview cannot be "
+    const std::string document = m_drive.C() + "/Program Files/Tarvik/Korrel/docs/kr_index.htm";
+    const std::string noViewer = "No program on this computer opens web pages (.htm), so the overview cannot be "
                                  "shown.\nYou can read it with a web browser; it is the file C:\\Program "
-                                 "Files\\Tarvik\\Korrel\\docs\\kr_index.htm.";
+                                 "Files\\Tarvik\\Korrel\\docs\\kr_index.htm.\nOn this computer it is the file "
+        + document + ".";
     const Case cases[] = {
         { "no program for .htm", true, SE_ERR_NOASSOC, 0, noViewer },
         { "missing", false, SE_ERR_FNF, 304, "" },
@@ -462,7 +464,6 @@ TEST_F(FrameCommandsTest, OverviewSaysWhereTheDocumentIsWhenNoProgramOpensItAndT
     const std::string opener = m_drive.Outside() + "/opener";
     TempDrive::WriteHostFile(opener, "#!/bin/sh\nsleep 0.3\nexit 3\n");
     ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
-    const std::string document = m_drive.C() + "/Program Files/Tarvik/Korrel/docs/kr_index.htm";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(document);
