@@ -14,6 +14,7 @@
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/library/ExplorerLibraryHost.h"
+#include "korrel/toolbar/ScorePanel.h"
 
 #include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
@@ -171,6 +172,36 @@ TEST_F(DialogPicturesTest, TheLibraryGetsTheExplorersOwnIconsForVirtualAndCatego
         EXPECT_EQ(icon, reinterpret_cast<std::uintptr_t>(own)) << id;
         host.DestroyHostIcon(icon);
     }
+}
+
+// The score panel's rank ends before its timer at every rank, the longest one ("Grand Master.
+// 155/155 (100.0%)") included: the columns just before "Timer:" show the same under it as under
+// the shortest rank.
+TEST_F(DialogPicturesTest, TheScorePanelsRankEndsBeforeItsTimer)
+{
+    constexpr int kTimerX = 150;
+    constexpr int kGapColumns = 4;
+    const HWND host = ::CreateWindowExA(0, "#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 40, nullptr, nullptr, nullptr,
+        nullptr);
+    ASSERT_NE(host, nullptr);
+    korrel::ScorePanel panel;
+    ASSERT_TRUE(panel.Create(CWnd::FromHandle(host)));
+    panel.MoveWindow(0, 0, 288, 30);
+    panel.ShowWindow(SW_SHOW);
+    // The columns before the timer's text, row by row, under a rank.
+    const auto gapUnder = [&](int known) {
+        panel.SetScore(known, 155, true);
+        ::RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const ui::WindowPicture picture = ui::CaptureWindow(host);
+        std::vector<std::uint32_t> columns;
+        for (int y = 0; y < 30; ++y)
+            for (int x = kTimerX - kGapColumns; x < kTimerX; ++x)
+                columns.push_back(picture.At(x, y));
+        return columns;
+    };
+    const std::vector<std::uint32_t> shortest = gapUnder(0);
+    EXPECT_EQ(gapUnder(155), shortest) << "the Grand Master's text runs into the timer's";
+    ::DestroyWindow(host);
 }
 
 } // namespace
