@@ -161,7 +161,10 @@ bool VirtualServer::StartWindowManager(const std::string& program)
         std::ofstream(config) << "# i3 config file (v4)\nfont pango:monospace 8\n";
         argv.insert(argv.end(), { "-c", config.string() });
     } else if (program == "xfwm4") {
+        // Its settings come over a session bus; without one it ends at once.
         argv.push_back("--compositor=off");
+        if (OnPath("dbus-run-session"))
+            argv.insert(argv.begin(), { "dbus-run-session", "--" });
     }
     const std::string display = m_display;
     m_windowManager.Start([&] {

@@ -919,7 +919,9 @@ private:
         for (auto& [id, own] : m_own) {
             if (managed && own.parked) {
                 Unpark(own);
-                SDL_MinimizeWindow(own.window);
+                MinimiseHostWindow(own.window);
+                own.minimiseAsked = true;
+                own.minimiseAskedAt = SDL_GetTicks();
             } else if (!managed && own.minimised && !own.parked) {
                 Park(own, own.icon.cx > 0 ? own.icon : SIZE { kIconWidth, kIconHeight });
             }
