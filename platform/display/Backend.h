@@ -106,6 +106,13 @@ public:
     // Gives the keyboard focus to a shown window of the program: one of its own, or 0 for the
     // mode's window. Without a window manager nobody else passes it on when a focused window closes.
     virtual void FocusWindow(int id) { }
+    // Brings a shown window of its own to the front with the keyboard, through the window manager
+    // where one runs (which may have raised another window over it as it gave that one the focus).
+    virtual void ActivateWindow(int id)
+    {
+        RaiseWindow(id);
+        FocusWindow(id);
+    }
 
     // The desktop's clipboard as UTF-8 text, shared with other programs: false when it takes
     // nothing; empty when it holds no text.

@@ -276,6 +276,17 @@ void Display::FocusWindow(int id)
         m_backend->FocusWindow(id);
 }
 
+void Display::ActivateWindow(int id)
+{
+    RaiseWindow(id);
+    auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
+    if (it == m_windows.end() || FullScreen() || (InModeWindow() && IsOwner(it->second))) {
+        FocusWindow(id);
+        return;
+    }
+    m_backend->ActivateWindow(id);
+}
+
 void Display::DescribeWindow(int id, const WindowRole& role)
 {
     auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });

@@ -87,6 +87,9 @@ public:
     // Gives a window the keyboard focus as it becomes active; the owner's face while the mode is
     // shown in a window is the mode's window, and the full-screen picture while it is up.
     void FocusWindow(int id);
+    // Raises the window and gives it the keyboard, asking a window manager to bring it forward (a
+    // box the user must answer, when a click gave its disabled owner the window manager's focus).
+    void ActivateWindow(int id);
     void PresentWindow(int id, const gdi::PixelView& frame);
     // The last picture of a window as 0x00RRGGBB pixels (empty when unknown).
     struct WindowPicture {

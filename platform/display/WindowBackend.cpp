@@ -487,6 +487,17 @@ public:
             m_handBackPending = !m_managed;
     }
 
+    void ActivateWindow(int id) override
+    {
+        FocusWindow(id);
+        auto it = m_own.find(id);
+        if (it == m_own.end() || Gone() || !m_managed || it->second.minimised)
+            return;
+        // A window manager stacks its own frames: the client's raise goes nowhere there. SDL's raise
+        // asks it to activate the window, which brings it forward.
+        SDL_RaiseWindow(it->second.window);
+    }
+
     void RetitleWindow(int id, std::string_view title) override
     {
         auto it = m_own.find(id);

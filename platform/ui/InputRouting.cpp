@@ -150,8 +150,13 @@ void RouteMouse(const display::Event& e)
     if (!captured && (!top->Enabled() || !target->Enabled())) {
         if (press) {
             SurfaceRaised(*top);
-            if (WindowPtr blocker = ModalBlocker(top))
+            if (WindowPtr blocker = ModalBlocker(top)) {
                 SetActiveWindow(blocker->handle);
+                // The window manager gave the owner its focus with the click and may have raised it
+                // over the box (i3 does, where both float): the box is brought forward through it.
+                if (blocker->surface && blocker->surface->displayWindow != 0 && !blocker->Iconic())
+                    display::Get().ActivateWindow(blocker->surface->displayWindow);
+            }
         }
         return;
     }

@@ -307,6 +307,11 @@ TEST_F(WindowFrameXTest, UnderATilingWindowManagerABoxStaysAboveAndMinimiseLeave
         GTEST_SKIP() << "i3 is not installed (tools/setup-deps.sh installs it)";
     ASSERT_TRUE(StartWindowManager("i3"));
     Open();
+    // The frame floats, as the user may have asked of i3: a floating window that takes the focus
+    // comes to the top, and a box i3 does not know to be the frame's would go under it.
+    const std::string floating = "DISPLAY=" + ServerName() + " i3-msg '[title=\"^Explorer$\"] floating enable' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(floating.c_str()), 0);
+    Handle(std::chrono::milliseconds(500));
     HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, "SizedFrame", "Congratulations",
         WS_POPUP | WS_CAPTION | WS_SYSMENU, 380, 300, 260, 160, frame, nullptr, nullptr, nullptr);
     ASSERT_NE(box, nullptr);
@@ -325,12 +330,20 @@ TEST_F(WindowFrameXTest, UnderATilingWindowManagerABoxStaysAboveAndMinimiseLeave
             && shown.bottom - shown.top == boxRect.bottom - boxRect.top;
     };
     EXPECT_TRUE(HandleUntil(floatsAbove, std::chrono::seconds(5))) << "the box is not above its owner at its size";
+    // A click on the disabled frame gives it i3's focus, which raises it; the box stays above.
+    RECT framePlace;
+    GetWindowRect(frame, &framePlace);
+    ClickAt({ framePlace.left + 10, framePlace.bottom - 10 });
+    Handle(std::chrono::milliseconds(500));
+    EXPECT_TRUE(floatsAbove()) << "the box went under its owner";
     RECT button;
     GetWindowRect(ok, &button);
     ClickAt({ (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
     EXPECT_TRUE(HandleUntil([&] { return Took(box, IDOK); })) << "the box's button took no click";
     EnableWindow(frame, TRUE);
     DestroyWindow(box);
+    const std::string tiled = "DISPLAY=" + ServerName() + " i3-msg '[title=\"^Explorer$\"] floating disable' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(tiled.c_str()), 0);
     Handle(std::chrono::milliseconds(300));
 
     ClickAt(CaptionButton(frame, &CaptionButtons::minimise));
