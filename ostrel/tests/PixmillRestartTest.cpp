@@ -36,19 +36,22 @@ constexpr int kRestartDocuments = 200;
 constexpr int kRestartScanButton = 1005;
 constexpr int kRestartAnswerYes = 6;
 
-// The system's ports, but the clock moves by what the watches sleep and the restart is left to
-// the test, which starts the program as the watchdog program does once the block is let go.
+// The system's ports, but the clock moves by what the watches sleep (once the test lets it run)
+// and the restart is left to the test, which starts the program as the watchdog program does once
+// the block is let go.
 class FastClockPorts : public SystemWatchPorts {
 public:
-    FastClockPorts(WatchdogShared& shared, std::atomic<DWORD>& now)
+    FastClockPorts(WatchdogShared& shared, std::atomic<DWORD>& now, std::atomic<bool>& runs)
         : SystemWatchPorts(shared)
         , m_now(now)
+        , m_runs(runs)
     {
     }
     DWORD Now() override { return m_now; }
     void Sleep(DWORD milliseconds) override
     {
-        m_now += milliseconds;
+        if (m_runs)
+            m_now += milliseconds;
         if (!m_shared.stopping)
             ::Sleep(1);
     }
@@ -58,6 +61,7 @@ public:
 
 private:
     std::atomic<DWORD>& m_now;
+    std::atomic<bool>& m_runs;
 };
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds, const std::function<void()>& meanwhile = {})
@@ -95,8 +99,13 @@ TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinish
     setenv("TARVIK_DISPLAY", "headless", 1);
     ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Common Files"));
 
+    // The watch's clock runs a thousand times faster than real time, and only once the program is
+    // killed: on a loaded machine a watch counting before then found it silent between two
+    // documents and ended it there, with no document named for the test to see.
     std::atomic<DWORD> now { 0 };
-    Watchdog watchdog([&](WatchdogShared& shared) { return std::make_unique<FastClockPorts>(shared, now); });
+    std::atomic<bool> clockRuns { false };
+    Watchdog watchdog(
+        [&](WatchdogShared& shared) { return std::make_unique<FastClockPorts>(shared, now, clockRuns); });
     ASSERT_TRUE(watchdog.Attach());
     watchdog.CountDialog();
     auto tick = [&] {
@@ -132,6 +141,7 @@ TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinish
     ASSERT_TRUE(TerminateProcess(first, 9));
     WaitForSingleObject(first, 5000);
     CloseHandle(first);
+    clockRuns = true;
     std::string const diedOn = TempDrive::ReadHostFile(marker);
     ASSERT_TRUE(diedOn.starts_with("C:\\Docs\\")) << diedOn;
 
