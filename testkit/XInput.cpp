@@ -303,11 +303,44 @@ bool XInput::Pointer(int& x, int& y) const
     return XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask) != 0;
 }
 
+namespace {
+
+int IgnoreXError(::Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// While it lives, X errors are ignored: a window asked about may go in the meantime, and Xlib's own
+// handler would end the test process for it (from exit, where the test's other threads hang it).
+class XErrorsIgnored {
+public:
+    explicit XErrorsIgnored(::Display* display)
+        : m_display(display)
+    {
+        XSync(m_display, False);
+        m_previous = XSetErrorHandler(IgnoreXError);
+    }
+    ~XErrorsIgnored()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    XErrorsIgnored(const XErrorsIgnored&) = delete;
+    XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
+
+private:
+    ::Display* m_display;
+    XErrorHandler m_previous = nullptr;
+};
+
+} // namespace
+
 std::string XInput::FocusedWindowName() const
 {
     if (!Connected())
         return {};
     ::Display* d = m_state->display;
+    XErrorsIgnored const ignored(d);
     Window window = 0;
     int revert = 0;
     XGetInputFocus(d, &window, &revert);
