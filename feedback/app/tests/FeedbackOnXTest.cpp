@@ -270,7 +270,12 @@ TEST_F(FeedbackOnX, ClosingWithTypedAnswersAsksFirstAndWithNoneClosesAtOnce)
                 { [&] { return !typed || nameText() == "Ada"; }, close },
             };
             if (typed) {
-                steps.push_back({ [&] { return answers.Asked().size() == 1 && ::IsWindowEnabled(dialog.GetSafeHwnd()); },
+                // The focus comes back to the field once the window manager has given the dialog
+                // back the keyboard, which a loaded machine may do a while after the box went.
+                steps.push_back({ [&] {
+                                     return answers.Asked().size() == 1 && ::IsWindowEnabled(dialog.GetSafeHwnd())
+                                         && ::GetFocus() == name();
+                                 },
                     [&] {
                         // Still open after No, with what was typed, and typing goes on in the field.
                         EXPECT_EQ(nameText(), "Ada");
