@@ -202,8 +202,12 @@ void zoltControlPanel::NewRoom(const CString& name)
             owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
     };
     auto show = [&](LONG key) {
-        if (!NewRoomShown(name))
+        // Made, but the building shows no room for it: the user is told where it went.
+        if (!NewRoomShown(name)) {
+            Notice("The file is made in this", "corridor's folder, but its type", "is not in the inclusion list,",
+                "so no room shows it.");
             return;
+        }
         place->RebuildCorridor(corridor, key);
         place->MoveUserToElement(key);
     };

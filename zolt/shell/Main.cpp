@@ -192,8 +192,17 @@ int zoltMain::Start(HWND mainWindow)
         return kStartCooperativeLevel;
     DebugLog("\r\n --> rtzyDirectDraw4::SetCooperativeLevel passed.");
 
-    if (!devices.directDraw->SetDisplayMode(resources.displayWidth, resources.displayHeight, resources.displayBitDepth, 0, 0))
-        return kStartDisplayMode;
+    if (!devices.directDraw->SetDisplayMode(resources.displayWidth, resources.displayHeight, resources.displayBitDepth, 0, 0)) {
+        // A size or depth the display cannot take (a damaged or hand-edited "zolt.ini") means the
+        // mode a fresh file names, as an unknown device means the first one.
+        DebugLog("\r\n --> No display mode %dx%dx%d: using %dx%dx%d.", resources.displayWidth, resources.displayHeight,
+            resources.displayBitDepth, kFallbackWidth, kFallbackHeight, kFallbackBitDepth);
+        resources.displayWidth = kFallbackWidth;
+        resources.displayHeight = kFallbackHeight;
+        resources.displayBitDepth = kFallbackBitDepth;
+        if (!devices.directDraw->SetDisplayMode(kFallbackWidth, kFallbackHeight, kFallbackBitDepth, 0, 0))
+            return kStartDisplayMode;
+    }
     devices.modeSet = 1;
     DebugLog("\r\n --> rtzyDirectDraw4::SetDisplayMode passed.");
 
@@ -317,7 +326,12 @@ int zoltMain::Start(HWND mainWindow)
     DebugLog("\r\n --> theResourcer::Load passed.");
 
     Status("Creating Scene...");
-    view.ambientLevel = float(resources.brightness);
+    // Held to the range the Brighter and Darker buttons keep: a level far below it (a negative
+    // Brightness) would leave the building black with no way back by the buttons.
+    view.ambientLevel = std::clamp(float(resources.brightness), kAmbientStep, kBrightestAmbient);
+    if (view.ambientLevel != float(resources.brightness))
+        DebugLog("\r\nzolt.ini: Brightness=%d is out of range (%g to %g); %g is used", resources.brightness,
+            double(kAmbientStep), double(kBrightestAmbient), double(view.ambientLevel));
     devices.ambientLight = library->CreateLight(D3DRMLIGHT_AMBIENT, AmbientColour(view.ambientLevel));
     if (devices.ambientLight && view.sceneFrame)
         view.sceneFrame->AddLight(devices.ambientLight.get());

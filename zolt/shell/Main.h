@@ -126,6 +126,11 @@ public:
     static constexpr int kSplashSteps = 275;
     static constexpr float kUpperLevel = 3.3f;
     static constexpr float kAmbientStep = 25.5f;
+    static constexpr float kBrightestAmbient = 255.0f;
+    // The display mode a fresh "zolt.ini" names, used where the file's cannot be set.
+    static constexpr int kFallbackWidth = 640;
+    static constexpr int kFallbackHeight = 480;
+    static constexpr int kFallbackBitDepth = 16;
     static constexpr float kDefaultBackClip = 60.0f;
     static constexpr std::uint64_t kLowDiskBytes = 30000000;
 

@@ -26,6 +26,7 @@
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "platform/win32/Paths.h"
 
 #include <algorithm>
 
@@ -383,7 +384,7 @@ void zoltMain::OnDisplayCommand(int data)
 {
     switch (data) {
     case 1:
-        SetAmbient(std::min(view.ambientLevel + kAmbientStep, 255.0f));
+        SetAmbient(std::min(view.ambientLevel + kAmbientStep, kBrightestAmbient));
         break;
     case 2: {
         const float level = view.ambientLevel - kAmbientStep;
@@ -478,6 +479,13 @@ void zoltMain::MessagePump_SkillMode(int data, zoltDialog* dialog)
     if (text.IsEmpty()) {
         AddDialog(CMDMSG_DLG_NOTICE, 0, "You have to type in your name", "as this creates a personalised",
             "floor for you in the Hotel", "where you can save your files.");
+        dialog->ResetButtons();
+        return;
+    }
+    // The name becomes the personal floor's folder under the users' folder: one the file system
+    // cannot hold ("..", "a/b") would make no floor, and the question would come back at every start.
+    if (!win32::IsValidNewWindowsName(text.view())) {
+        AddDialog(CMDMSG_DLG_NOTICE, 0, "", "Sorry! Quib can't use that", "name. Please choose another.", "");
         dialog->ResetButtons();
         return;
     }

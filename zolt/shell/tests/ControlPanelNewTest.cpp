@@ -166,11 +166,17 @@ TEST_F(PanelNewTest, ANewRoomIsShownOnlyWhenTheInclusionListTakesItsType)
     EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
     EXPECT_EQ(LastDialog(), nullptr) << "made without a notice";
 
-    // An excluded type: made on disk, but the corridor stays as it is.
-    Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, "sketch.zzz");
-    EXPECT_TRUE(OnDisk("Work/sketch.zzz"));
-    EXPECT_TRUE(m_journal.lines.empty());
-    EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
+    // An excluded type, or none at all: made on disk, the corridor stays as it is, and the user is
+    // told where the file went.
+    for (const char* hidden : { "sketch.zzz", "Fresh" }) {
+        SCOPED_TRACE(hidden);
+        CloseDialogs();
+        Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, hidden);
+        EXPECT_TRUE(OnDisk(std::string("Work/") + hidden));
+        EXPECT_TRUE(m_journal.lines.empty());
+        EXPECT_EQ(LastNotice(), "The file is made in this/corridor's folder, but its type");
+        EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
+    }
 }
 
 TEST_F(PanelNewTest, ANameInUseOrNoPlainNameMakesNothing)

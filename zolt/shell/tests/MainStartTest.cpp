@@ -16,9 +16,12 @@
 
 #include "rtzy/rtzyViewport.h"
 
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
 #include "platform/dsound/DSound.h"
 
 #include <filesystem>
+#include <limits>
 
 #ifdef ARTGEN_OUTPUT
 
@@ -54,6 +57,10 @@ protected:
 
 public:
     int Start() { return m_main->Start(reinterpret_cast<HWND>(std::uintptr_t(0x1000))); }
+    static display::HeadlessBackend& Headless()
+    {
+        return dynamic_cast<display::HeadlessBackend&>(display::Get().backend());
+    }
 
     std::filesystem::path m_program;
 };
@@ -178,7 +185,11 @@ TEST_F(MainStartTest, EachFailingStepGivesItsCode)
         const char* logLine;
     };
     const Case cases[] = {
-        { "a display mode the display refuses", [](MainStartTest&) { TheResourcer().displayWidth = 123; },
+        { "a display that takes neither the file's mode nor the fresh file's",
+            [](MainStartTest&) {
+                TheResourcer().displayWidth = 123;
+                Headless().SetModes({ display::Mode { 1024, 768, 32 } });
+            },
             kStartDisplayMode, nullptr },
         { "no artwork", [](MainStartTest& test) { std::filesystem::remove(test.m_program / "Artwork.zybf"); },
             kStartResources, nullptr },
@@ -194,6 +205,77 @@ TEST_F(MainStartTest, EachFailingStepGivesItsCode)
             EXPECT_NE(LogText().find(c.logLine), std::string::npos) << c.what;
         }
         // Whatever was made goes with the main object.
+        m_main.reset();
+        TheSoundManager().Close();
+        TheResourcer().Close();
+        Headless().SetModes(display::StandardModes(1600, 1200));
+    }
+}
+
+// A display size or depth no display has (a damaged or hand-edited "zolt.ini") starts in the mode
+// a fresh file names, said in the log, instead of ending the start.
+TEST_F(MainStartTest, ADisplayModeTheDisplayCannotTakeMeansTheFreshFilesMode)
+{
+    struct Case {
+        int width;
+        int height;
+        int depth;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        { 0, 480, 16, "\r\n --> No display mode 0x480x16: using 640x480x16." },
+        { -800, 600, 16, "\r\n --> No display mode -800x600x16: using 640x480x16." },
+        { 100000, 100000, 7, "\r\n --> No display mode 100000x100000x7: using 640x480x16." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        TheResourcer().ReadSettings();
+        TheResourcer().directDrawDevice = 0;
+        TheResourcer().direct3DDevice = 0;
+        TheResourcer().displayWidth = c.width;
+        TheResourcer().displayHeight = c.height;
+        TheResourcer().displayBitDepth = c.depth;
+        m_main = std::make_unique<zoltMain>(m_places, m_host);
+        EXPECT_EQ(Start(), kStartOk);
+        EXPECT_EQ(TheResourcer().displayWidth, 640);
+        EXPECT_EQ(TheResourcer().displayHeight, 480);
+        EXPECT_EQ(m_main->view.screenRect.right, 639);
+        EXPECT_NE(LogText().find(c.logLine), std::string::npos);
+        m_main->Close();
+        m_main.reset();
+        TheSoundManager().Close();
+        TheResourcer().Close();
+    }
+}
+
+// Brightness from "zolt.ini" is held to the levels the Brighter and Darker buttons keep: far below
+// them (a negative value) the building would be black and stay so.
+TEST_F(MainStartTest, TheStartingBrightnessIsHeldToTheButtonsRange)
+{
+    struct Case {
+        int brightness;
+        float level;
+        D3DCOLOR colour;
+    };
+    const Case cases[] = {
+        { std::numeric_limits<int>::min(), 25.5f, 0xFF191919 },
+        { -5, 25.5f, 0xFF191919 },
+        { 0, 25.5f, 0xFF191919 },
+        { 100, 100.0f, 0xFF646464 },
+        { 255, 255.0f, 0xFFFFFFFF },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.brightness);
+        TheResourcer().ReadSettings();
+        TheResourcer().directDrawDevice = 0;
+        TheResourcer().direct3DDevice = 0;
+        TheResourcer().brightness = c.brightness;
+        m_main = std::make_unique<zoltMain>(m_places, m_host);
+        ASSERT_EQ(Start(), kStartOk);
+        EXPECT_FLOAT_EQ(m_main->view.ambientLevel, c.level);
+        ASSERT_NE(m_main->devices.ambientLight, nullptr);
+        EXPECT_EQ(m_main->devices.ambientLight->GetLight()->GetColor(), c.colour);
+        m_main->Close();
         m_main.reset();
         TheSoundManager().Close();
         TheResourcer().Close();

@@ -567,6 +567,32 @@ TEST_F(MainTest, TheSkillModeNeedsANameAndMakesThePersonalDrive)
     EXPECT_EQ(pages, std::vector<int> { 45 });
 }
 
+// A name the file system cannot hold makes no floor: the question says so and stays, and nothing of
+// the name is kept.
+TEST_F(MainTest, TheSkillModeRefusesANameNoFolderCanHave)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    zoltConfig.SetUserName("");
+    main.MessagePump(CMDMSG_SHOW_SKILLMODE, 0, nullptr);
+    auto* dialog = static_cast<zoltDialog*>(main.controls.GetTail());
+    ASSERT_EQ(dialog->Kind(), DIALOG_SKILLMODE);
+    for (const char* name : { "..", ".", "a/b", "a\\b" }) {
+        SCOPED_TRACE(name);
+        const int notices = CountDialogs(main, DIALOG_GENERIC);
+        dialog->SetText(name);
+        main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
+        EXPECT_FALSE(dialog->pendingDelete);
+        EXPECT_EQ(CountDialogs(main, DIALOG_GENERIC), notices + 1);
+        EXPECT_EQ(zoltConfig.UserName(), "");
+        EXPECT_EQ(TheDatabaseManager().FindUserDrive(), -1);
+    }
+    dialog->SetText("Ann");
+    main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
+    EXPECT_TRUE(dialog->pendingDelete);
+    EXPECT_NE(TheDatabaseManager().FindUserDrive(), -1);
+}
+
 TEST_F(MainTest, OpeningAFileOfAVirtualDriveOpensTheRealFileInItsFolder)
 {
     zoltMain& main = Main();
