@@ -16,6 +16,8 @@
 #include "platform/win32/Paths.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,14 +101,50 @@ void FileElementList::Init(int kind, FileSystemRoot* root, CFileElement* owner)
         AddDrives();
 }
 
-void FileElementList::AddDrives()
+namespace {
+
+// The roots of the system's drives ("C:\\"), in its order.
+std::vector<std::string> LogicalDriveRoots()
 {
+    std::vector<std::string> roots;
     char buffer[255] = {};
     DWORD length = ::GetLogicalDriveStrings(sizeof buffer, buffer);
     if (length == 0 || length >= sizeof buffer)
-        return;
+        return roots;
     for (const char* drive = buffer; *drive; drive += std::char_traits<char>::length(drive) + 1)
-        Append(new CFileElement(kKindDrive, drive, nullptr, m_root));
+        roots.emplace_back(drive);
+    return roots;
+}
+
+} // namespace
+
+void FileElementList::AddDrives()
+{
+    for (const std::string& drive : LogicalDriveRoots())
+        Append(new CFileElement(kKindDrive, drive.c_str(), nullptr, m_root));
+}
+
+int FileElementList::AddDrivesNotListed()
+{
+    int added = 0;
+    for (const std::string& drive : LogicalDriveRoots()) {
+        const char letter = fslib::AsciiUpper(drive[0]);
+        CFileElement* before = nullptr;
+        bool listed = false;
+        for (POSITION position = GetHeadPosition(); position != nullptr && !listed;) {
+            CFileElement* child = GetNext(position);
+            const bool disk = child->GetKind() == kKindDrive && IsDriveRoot(child->GetNameRef().view());
+            if (disk && fslib::AsciiUpper(child->GetNameRef()[0]) == letter)
+                listed = true;
+            else if (before == nullptr && (!disk || fslib::AsciiUpper(child->GetNameRef()[0]) > letter))
+                before = child;
+        }
+        if (listed)
+            continue;
+        InsertBefore(before, new CFileElement(kKindDrive, drive.c_str(), nullptr, m_root));
+        ++added;
+    }
+    return added;
 }
 
 CFileElement* FileElementList::GetOwner() const

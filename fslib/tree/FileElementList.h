@@ -70,6 +70,10 @@ public:
 
     void Init(int kind, FileSystemRoot* root, CFileElement* owner);
     void AddDrives();
+    // Adds the system's drives the list lacks (a drive added since the tree was saved), each after
+    // the drives of lower letters and before the user's own drives; the drives it has stay, also
+    // one the system no longer lists. The number added.
+    int AddDrivesNotListed();
     CFileElement* GetOwner() const;
     LONG GetOwnerKey() const { return m_ownerKey; }
     CFileFilter* GetFilter() const;

@@ -36,6 +36,11 @@ bool zoltDatabaseManager::Init()
 {
     m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
     UseThumbnailsWithRoot(m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded);
+    // A saved tree keeps its drives, also one that is gone; a drive added to the system since
+    // (the drive table) gets its floor now rather than only when the tree is made anew.
+    if (m_root->GetLoadState() == FileSystemRoot::LoadState::Loaded)
+        if (const int added = m_root->AddDrivesNotListed(); added > 0)
+            DebugLog("\r\n--->> Drives added since the last start: %d", added);
     std::srand(unsigned(std::time(nullptr)));
     return true;
 }

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 #include <fstream>
 
 namespace zolt::test {
@@ -240,6 +242,34 @@ TEST_F(DatabaseManagerTest, ANewTreeEmptiesTheThumbnailStoreAndALoadedOneKeepsIt
         ASSERT_EQ(reader.Open(zoltThumbDatabase::kStorePath), 1) << c.name;
         EXPECT_EQ(reader.Index().GetCount(), c.previewsLeft) << c.name;
     }
+}
+
+// A saved tree keeps its drives and their keys; a drive the system lists since (added to the drive
+// table) gets its floor at the next start, among the disks by its letter and before the user's own
+// drives, and a drive the system no longer lists keeps its floor.
+TEST_F(DatabaseManagerTest, DrivesAddedSinceTheLastStartGetTheirFloors)
+{
+    FileSystemRoot* root = Manager().GetRoot();
+    ASSERT_NE(root->AddVirtualDrive("Mine"), nullptr);
+    LONG const a = Manager().GetDriveKey(0), c = Manager().GetDriveKey(1), d = Manager().GetDriveKey(2);
+    m_manager.reset(); // written
+    UseDrives("BDF"); // A: gone, B: and F: added
+    FileSystemRoot::ForgetFirstRoot();
+    auto& manager = Manager();
+    std::vector<std::string> floors;
+    for (int floor = 0; floor < manager.GetDriveCount(); ++floor)
+        floors.emplace_back(manager.GetDrive(floor)->GetNameRef().view());
+    EXPECT_EQ(floors, (std::vector<std::string> { "A:\\", "B:\\", "C:\\", "D:\\", "F:\\", "Mine" }));
+    EXPECT_EQ(manager.GetDriveKey(0), a);
+    EXPECT_EQ(manager.GetDriveKey(2), c);
+    EXPECT_EQ(manager.GetDriveKey(3), d);
+    CString path;
+    ASSERT_EQ(manager.GetDrivePath(4, path), 1);
+    EXPECT_EQ(path, "F:\\");
+    // Saved with them: the next start finds nothing more to add.
+    m_manager.reset();
+    FileSystemRoot::ForgetFirstRoot();
+    EXPECT_EQ(Manager().GetDriveCount(), 6);
 }
 
 TEST_F(DatabaseManagerTest, ShellFoldersComeFromTheRegistry)
