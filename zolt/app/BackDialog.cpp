@@ -30,6 +30,9 @@ zoltBackDialog::zoltBackDialog(CWnd* parent, HANDLE runningProgram)
 
 namespace {
 
+// The one back dialog open at a time (it is modal), for the window's close to end it.
+zoltBackDialog* g_openBackDialog = nullptr;
+
 bool BackDialogProgramEnded(HANDLE program)
 {
     return WaitForSingleObject(program, 0) != WAIT_TIMEOUT;
@@ -37,10 +40,34 @@ bool BackDialogProgramEnded(HANDLE program)
 
 } // namespace
 
+void zoltBackDialog::EndOpenDialog()
+{
+    if (g_openBackDialog != nullptr)
+        g_openBackDialog->Finish(false);
+}
+
+bool zoltBackDialog::BrowserCameBack() const
+{
+    const CWnd* browser = m_parent != nullptr ? m_parent : AfxGetMainWnd();
+    const HWND window = browser != nullptr ? browser->GetSafeHwnd() : nullptr;
+    return window != nullptr && ::IsWindowVisible(window) && !::IsIconic(window);
+}
+
+void zoltBackDialog::Finish(bool bringBack)
+{
+    if (g_openBackDialog == this)
+        g_openBackDialog = nullptr;
+    ShowCursor(FALSE);
+    if (bringBack && m_parent != nullptr)
+        m_parent->PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EndDialog(bringBack ? 0 : IDCANCEL);
+}
+
 BOOL zoltBackDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_countdown = 0;
+    g_openBackDialog = this;
     ShowCursor(TRUE);
     RECT desktop {};
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
@@ -87,13 +114,11 @@ void zoltBackDialog::OnTimer(UINT_PTR id)
         if (::GetActiveWindow() != m_hWnd)
             ::SetForegroundWindow(m_hWnd);
     }
-    if (m_countdown != 0) {
-        if (m_countdown > 10) {
-            ShowCursor(FALSE);
-            if (m_parent != nullptr)
-                m_parent->PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            EndDialog(0);
-        }
+    if (m_countdown == 0 && BrowserCameBack()) {
+        Finish(true);
+    } else if (m_countdown != 0) {
+        if (m_countdown > 10)
+            Finish(true);
         ++m_countdown;
     }
     CDialog::OnTimer(id);
@@ -101,6 +126,8 @@ void zoltBackDialog::OnTimer(UINT_PTR id)
 
 void zoltBackDialog::OnDestroy()
 {
+    if (g_openBackDialog == this)
+        g_openBackDialog = nullptr;
     if (m_normal != nullptr)
         DeleteObject(m_normal);
     if (m_pressed != nullptr)

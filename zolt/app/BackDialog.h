@@ -2,7 +2,8 @@
 
 // "Back to Quib": the small window that waits in the screen's lower right corner while the 3D
 // browser is minimised for a program the user started. Its button shows the pressed picture and
-// the dialog ends about a second later, maximising the browser when it has a parent. Opened while
+// the dialog ends about a second later, maximising the browser when it has a parent; the browser
+// brought back by other means ends it at once, as the button would. Opened while
 // the program still runs (the browser waits for it only so long), it shows without taking the user
 // from that program, and comes forward once the program ends or the user comes back to the browser.
 
@@ -24,6 +25,9 @@ public:
     BOOL OnInitDialog() override;
     int Countdown() const { return m_countdown; }
 
+    // Ends the open back dialog, if any, without bringing the browser back: the program is closing.
+    static void EndOpenDialog();
+
 protected:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnBack();
@@ -33,6 +37,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The browser's window shows again, brought back by something else than the button (a task
+    // bar, a click on its icon): the dialog ends as the button ends it.
+    bool BrowserCameBack() const;
+    void Finish(bool bringBack);
+
     HBITMAP m_normal { nullptr };
     HBITMAP m_pressed { nullptr };
     int m_countdown { 0 };

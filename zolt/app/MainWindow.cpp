@@ -1,5 +1,7 @@
 #include "zolt/app/MainWindow.h"
 
+#include "zolt/app/BackDialog.h"
+
 #include "zolt/common/DebugLog.h"
 
 #include "platform/display/Input.h"
@@ -70,12 +72,38 @@ int zoltMainWindow::Tick()
     // Sleeps to the next pass instead of spinning; input that comes meanwhile is handled first.
     if (const DWORD wait = m_main->TimeToNextTick(); wait > 0 && ui::WaitMessageFor(wait))
         return 1;
-    m_main->Tick();
+    {
+        const InMainObject call(*this);
+        m_main->Tick();
+    }
     return 1;
+}
+
+zoltMainWindow::InMainObject::InMainObject(zoltMainWindow& window)
+    : m_window(window)
+{
+    ++m_window.m_callsUnderWay;
+}
+
+zoltMainWindow::InMainObject::~InMainObject()
+{
+    // The close that came meanwhile is made now that nothing of the main object is on the stack.
+    if (--m_window.m_callsUnderWay == 0 && m_window.m_closeHeld) {
+        m_window.m_closeHeld = false;
+        m_window.PostMessage(WM_CLOSE);
+    }
 }
 
 void zoltMainWindow::OnClose()
 {
+    // A dialog's loop inside one of the main object's calls (the back dialog its desktop command
+    // opens) runs this window's messages: freeing the main object's parts now would pull them from
+    // under the call it returns to. The dialog is ended, and the close made once the call returned.
+    if (m_callsUnderWay > 0) {
+        m_closeHeld = true;
+        zoltBackDialog::EndOpenDialog();
+        return;
+    }
     m_active = 0;
     if (m_main)
         m_main->Close();
@@ -85,44 +113,58 @@ void zoltMainWindow::OnClose()
 
 void zoltMainWindow::OnMouseMove(UINT flags, CPoint point)
 {
-    if (m_active != 0 && m_main)
+    if (m_active != 0 && m_main) {
+        const InMainObject inMain(*this);
         m_main->OnMouseMove(flags, point.x, point.y);
+    }
 }
 
 void zoltMainWindow::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_active != 0 && m_main)
+    if (m_active != 0 && m_main) {
+        const InMainObject inMain(*this);
         m_main->OnLButtonDown(flags, point.x, point.y);
+    }
 }
 
 void zoltMainWindow::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    if (m_active != 0 && m_main)
+    if (m_active != 0 && m_main) {
+        const InMainObject inMain(*this);
         m_main->OnLButtonDblClk(flags, point.x, point.y);
+    }
 }
 
 void zoltMainWindow::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_active != 0 && m_main)
+    if (m_active != 0 && m_main) {
+        const InMainObject inMain(*this);
         m_main->OnLButtonUp(flags, point.x, point.y);
+    }
 }
 
 void zoltMainWindow::OnRButtonDown(UINT flags, CPoint point)
 {
-    if (m_active != 0 && m_main)
+    if (m_active != 0 && m_main) {
+        const InMainObject inMain(*this);
         m_main->OnRButtonDown(flags, point.x, point.y);
+    }
 }
 
 void zoltMainWindow::OnKeyDown(UINT character, UINT repeat, UINT flags)
 {
-    if (m_active != 0 && m_main)
+    if (m_active != 0 && m_main) {
+        const InMainObject inMain(*this);
         m_main->OnKeyDown(character, repeat, flags);
+    }
 }
 
 void zoltMainWindow::OnChar(UINT character, UINT repeat, UINT flags)
 {
-    if (m_active != 0 && m_main)
+    if (m_active != 0 && m_main) {
+        const InMainObject inMain(*this);
         m_main->OnChar(character, repeat, flags);
+    }
 }
 
 void zoltMainWindow::OnActivateApp(BOOL active, DWORD)
@@ -136,6 +178,7 @@ void zoltMainWindow::OnActivateApp(BOOL active, DWORD)
         m_activatedBeforeReady = flag == 1;
         return;
     }
+    const InMainObject inMain(*this);
     if (flag == 1) {
         DebugLog("\r\n--->>>Activating Zolt");
         m_main->OnActivateApp();

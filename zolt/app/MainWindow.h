@@ -28,6 +28,7 @@ public:
     int Tick();
 
     zoltMainObject* MainObject() const { return m_main.get(); }
+
     bool Active() const { return m_active != 0; }
     bool Ready() const { return m_ready != 0; }
 
@@ -46,7 +47,21 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Counts a call into the main object for as long as it runs.
+    class InMainObject {
+    public:
+        explicit InMainObject(zoltMainWindow& window);
+        ~InMainObject();
+        InMainObject(const InMainObject&) = delete;
+        InMainObject& operator=(const InMainObject&) = delete;
+
+    private:
+        zoltMainWindow& m_window;
+    };
+
     zoltMainObjectFactory m_factory;
+    int m_callsUnderWay { 0 };
+    bool m_closeHeld { false };
     std::unique_ptr<zoltMainObject> m_main;
     int m_active { 0 };
     int m_ready { 0 };
