@@ -18,6 +18,9 @@ struct PictureInWindow {
     int pictureHeight { 0 };
 
     static PictureInWindow Fit(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+    // Shown smaller than it is: whole pixels would drop out (thin strokes of text vanish), so it is
+    // drawn filtered.
+    bool Shrunk() const { return width < pictureWidth || height < pictureHeight; }
     // The picture pixel shown at the centre of a window pixel (outside the picture over the bars).
     POINT ToPicture(int windowX, int windowY) const;
     // The first window pixel that shows a picture pixel.

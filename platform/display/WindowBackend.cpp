@@ -1023,6 +1023,9 @@ private:
             SDL_Texture* texture;
             SDL_Rect place;
         } drawing { m_renderer, m_texture, { shown.x, shown.y, shown.width, shown.height } };
+        // Filtered only where it is shrunk (800 x 600 on a 640 x 480 screen); enlarged, every
+        // picture pixel stays whole, and the copy stays a plain one.
+        SDL_SetTextureScaleMode(m_texture, shown.Shrunk() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         CallOnXConnection(
             [](void* context) {
                 const auto* d = static_cast<const Drawing*>(context);

@@ -82,6 +82,40 @@ TEST_F(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
     EXPECT_EQ(PixelAt(shown, 63, 47), 0xFF0000u);
 }
 
+// A picture larger than the window (800 x 600 on a 640 x 480 screen) is shrunk filtered: with
+// whole pixels dropped, one-pixel strokes (the letters of the map labels) would vanish or stay
+// whole at random. Alternating black and white columns come out as greys.
+TEST_F(WindowBackend, APictureShrunkToTheWindowIsFiltered)
+{
+    constexpr int kWidth = 80;
+    constexpr int kHeight = 60;
+    std::vector<std::uint32_t> stripes(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            stripes[std::size_t(y * kWidth + x)] = x % 2 == 0 ? 0xFFFFFF : 0;
+    gdi::PixelView frame;
+    frame.bits = reinterpret_cast<std::uint8_t*>(stripes.data());
+    frame.width = kWidth;
+    frame.height = kHeight;
+    frame.pitch = kWidth * 4;
+    frame.format = gdi::PixelFormat::Xrgb8888();
+    backend->Present(frame);
+
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 64);
+    int greys = 0;
+    for (int x = 0; x < 64; ++x) {
+        const Uint32 pixel = PixelAt(shown, x, 24);
+        greys += pixel != 0 && pixel != 0xFFFFFF ? 1 : 0;
+    }
+    EXPECT_GT(greys, 32) << "the shrunk picture dropped whole columns";
+}
+
 void PushWindowEvent(SDL_Window* window, Uint8 what)
 {
     SDL_Event e {};
