@@ -45,6 +45,22 @@ protected:
         unsetenv("SDL_RENDER_DRIVER");
     }
 
+    // Presents 0x00RRGGBB pixels of the size and returns what the mode's window shows.
+    SDL_Surface* PresentAndShow(std::vector<std::uint32_t>& pixels, int width, int height)
+    {
+        gdi::PixelView frame;
+        frame.bits = reinterpret_cast<std::uint8_t*>(pixels.data());
+        frame.width = width;
+        frame.height = height;
+        frame.pitch = width * 4;
+        frame.format = gdi::PixelFormat::Xrgb8888();
+        backend->Present(frame);
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+            window = SDL_GetWindowFromID(id);
+        return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    }
+
     std::unique_ptr<display::Backend> backend;
 };
 
@@ -54,20 +70,11 @@ protected:
 TEST_F(WindowBackend, TheModesWindowShowsItsLastFrameAgainWhenUncovered)
 {
     std::vector<std::uint32_t> red(64 * 48, 0xFF0000);
-    gdi::PixelView frame;
-    frame.bits = reinterpret_cast<std::uint8_t*>(red.data());
-    frame.width = 64;
-    frame.height = 48;
-    frame.pitch = 64 * 4;
-    frame.format = gdi::PixelFormat::Xrgb8888();
-    backend->Present(frame);
-
+    SDL_Surface* shown = PresentAndShow(red, 64, 48);
+    ASSERT_NE(shown, nullptr);
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
         window = SDL_GetWindowFromID(id);
-    ASSERT_NE(window, nullptr);
-    SDL_Surface* shown = SDL_GetWindowSurface(window);
-    ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->format->BytesPerPixel, 4);
     EXPECT_EQ(PixelAt(shown, 10, 10), 0xFF0000u);
 
@@ -93,19 +100,7 @@ TEST_F(WindowBackend, APictureShrunkToTheWindowIsFiltered)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             stripes[std::size_t(y * kWidth + x)] = x % 2 == 0 ? 0xFFFFFF : 0;
-    gdi::PixelView frame;
-    frame.bits = reinterpret_cast<std::uint8_t*>(stripes.data());
-    frame.width = kWidth;
-    frame.height = kHeight;
-    frame.pitch = kWidth * 4;
-    frame.format = gdi::PixelFormat::Xrgb8888();
-    backend->Present(frame);
-
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
-        window = SDL_GetWindowFromID(id);
-    ASSERT_NE(window, nullptr);
-    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    SDL_Surface* shown = PresentAndShow(stripes, kWidth, kHeight);
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->w, 64);
     int greys = 0;

@@ -238,6 +238,14 @@ protected:
         return false;
     }
 
+    // Back from the desktop: the dialog gone, the hotel walking, and a clean end after.
+    void ComesBackLiveAndEndsCleanly()
+    {
+        EXPECT_TRUE(WaitForWindow("Back to Quib", false, 20s)) << "the back dialog stayed";
+        EXPECT_TRUE(HotelIsLive()) << "the hotel came back frozen";
+        EndsCleanly();
+    }
+
     // A request to end as the desktop sends it: the program ends through its own shutdown.
     void EndsCleanly()
     {
@@ -265,9 +273,7 @@ TEST_F(BackFromDesktop, ActivatingTheBrowsersWindowAsATaskBarDoesBringsTheHotelB
         return;
     // A task bar asks the window manager to activate the window it lists.
     m_server->Run({ "xdotool", "search", "--name", "^QUIB Zolt\\(tm\\)$", "windowactivate" });
-    EXPECT_TRUE(WaitForWindow("Back to Quib", false, 20s)) << "the back dialog stayed";
-    EXPECT_TRUE(HotelIsLive()) << "the hotel came back frozen";
-    EndsCleanly();
+    ComesBackLiveAndEndsCleanly();
 }
 
 TEST_F(BackFromDesktop, AClickOnTheParkedWindowBringsTheHotelBack)
@@ -296,9 +302,7 @@ TEST_F(BackFromDesktop, AClickOnTheParkedWindowBringsTheHotelBack)
     m_input->MovePointer(x + width / 2, y + height / 2);
     std::this_thread::sleep_for(300ms);
     m_input->Click();
-    EXPECT_TRUE(WaitForWindow("Back to Quib", false, 20s)) << "the back dialog stayed";
-    EXPECT_TRUE(HotelIsLive()) << "the hotel came back frozen";
-    EndsCleanly();
+    ComesBackLiveAndEndsCleanly();
 }
 
 TEST_F(BackFromDesktop, ARequestToEndWhileTheBackDialogIsUpEndsCleanly)
