@@ -10,6 +10,9 @@
 
 #include "suite/layout/CommonFiles.h"
 
+#include "pixmill/ZyThumbnail.h"
+#include "pixmill/dialog/ScanPorts.h"
+
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/testing/TempDrive.h"
@@ -18,7 +21,10 @@
 #include <filesystem>
 #include <gdbm.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +153,73 @@ TEST(ThumbnailFullDiskTest, WhatWasStoredBeforeTheDiskFilledIsReadBackWholeAfter
             EXPECT_EQ(index.Lookup(pixmill_test::KeyPath(std::uint32_t(key)), listed), 0) << key;
         }
     }
+}
+
+// The store's folder on a small file system of its own (a tmpfs in a mount namespace), while the
+// program's folder is on the big one: the generator, measuring room as its dialog does, stops
+// storing before that disk is full, and the store opens afterwards and reads back every preview it
+// said it kept. The child reports: 0 passed, 77 no mount namespace here, else the failed step.
+int FillASmallDiskAndReadItBack(const std::string& c)
+{
+    std::string const folder = c + "/Program Files/Tarvik/Common Files";
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return 77;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tarvik-test", folder.c_str(), "tmpfs", 0, "size=3m") != 0)
+        return 77;
+    win32::SetDriveTable({ win32::DriveInfo { 'C', c, DRIVE_FIXED, "", 0 } });
+    if (!SetCurrentDirectory("C:\\Program Files\\Tarvik\\Pixmill"))
+        return 2;
+    ScanPorts ports;
+    struct statvfs disk { };
+    if (statvfs(folder.c_str(), &disk) != 0)
+        return 3;
+    auto const measured = ports.StoreDiskFreeBytes();
+    if (!measured || *measured != std::uint64_t(disk.f_bavail) * disk.f_frsize)
+        return 4; // not the store's own disk
+    BITMAPHANDLE picture = pixmill_test::SeededPicture(7, 96, 96, true);
+    auto const dib = pixmill_test::PictureDib(picture);
+    L_FreeBitmap(&picture);
+    std::vector<std::uint32_t> kept;
+    {
+        ZyThumbnail store;
+        store.freeSpace = [&ports] { return ports.StoreDiskFreeBytes(); };
+        if (store.Open(suite::kThumbStore.file) != 1)
+            return 5;
+        for (std::uint32_t key = 1; key < 10000; ++key) {
+            if (store.StoreDib(key, pixmill_test::KeyPath(key), pixmill_test::KeyTime(key), dib, 0) != 0)
+                break;
+            kept.push_back(key);
+        }
+        if (store.Trouble() != StoreTrouble::OutOfSpace || kept.empty())
+            return 6;
+    }
+    ZyThumbnail reopened;
+    if (reopened.Open(suite::kThumbStore.file) != 1 || reopened.RecordKeys().size() != kept.size())
+        return 7;
+    for (std::uint32_t const key : kept) {
+        auto const record = reopened.FetchRecord(key);
+        std::uint32_t listed = 0;
+        if (!record || !suite::DecodeThumbRecord(*record) || reopened.Index().Lookup(pixmill_test::KeyPath(key), listed) != 0
+            || listed != key)
+            return 8;
+    }
+    return 0;
+}
+
+TEST(ThumbnailFullDiskTest, AStoreOnASmallDiskOfItsOwnReadsBackEveryPreviewItKept)
+{
+    TempDrive drive;
+    ASSERT_TRUE(win32::MakeSuiteDriveLayout(drive.C()));
+    pid_t const child = fork();
+    if (child == 0)
+        _exit(FillASmallDiskAndReadItBack(drive.C()));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace for a small file system here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
