@@ -381,6 +381,11 @@ void CMainFrame::OnClose()
     CDocument* document = GetActiveDocument();
     if (document != nullptr && !document->CanCloseFrame(this))
         return;
+    // The drives database is written while the frame still stands, so that what its save has to
+    // tell (another program saved the file meanwhile, or it could not be written) is shown: once
+    // the frame is gone the program is ending, and a box would close unseen.
+    if (auto* explorer = dynamic_cast<CExplorerDoc*>(document))
+        explorer->Drives().SaveDatabase();
     // Closing the document may take this frame with it: only the handle is used afterwards.
     const HWND self = m_hWnd;
     m_document = nullptr;
