@@ -700,10 +700,7 @@ TEST_F(FileOperations, AFolderThatCannotBeReadIsAnErrorAndLeavesNoEmptyCopy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        for (const char* top : { "Src", "Dest", "Scrapyard" })
-            std::filesystem::remove_all(HostPath(top));
-        SetUp();
+        StartAgain();
         const Snapshot before = Disk();
         const std::string unreadable = std::string("C:\\") + c.unreadable;
         win32::InjectListingFault(win32::HostPathOf(unreadable).value(), EACCES);
@@ -768,10 +765,7 @@ TEST_F(FileOperations, AFailedUndoKeepsItsStepToBeTriedAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        for (const char* top : { "Src", "Dest", "Scrapyard" })
-            std::filesystem::remove_all(HostPath(top));
-        SetUp();
+        StartAgain();
         const Snapshot before = Disk();
         int state = kAnswerStateDontAsk;
         BeginFileOperationGroup(int(c.items.size()));
@@ -825,10 +819,7 @@ TEST_F(FileOperations, ACancelledFolderTransferLeavesNoEmptyCopyAndNothingToUndo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        for (const char* top : { "Src", "Dest", "Scrapyard" })
-            std::filesystem::remove_all(HostPath(top));
-        SetUp();
+        StartAgain();
         MakeFile(std::string("Src\\") + c.held, "z");
         m_root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
         const Snapshot before = Disk();

@@ -28,6 +28,14 @@ void FileOperations::TearDown()
     TreeFixture::TearDown();
 }
 
+void FileOperations::StartAgain()
+{
+    TearDown();
+    for (const char* top : { "Src", "Dest", "Scrapyard" })
+        std::filesystem::remove_all(HostPath(top));
+    SetUp();
+}
+
 CFileElement* FileOperations::Element(const char* path)
 {
     CFileElement* element = nullptr;

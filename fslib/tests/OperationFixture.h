@@ -29,6 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The files as SetUp makes them again (after a case that changed them), a new tree, nothing
+    // to undo.
+    void StartAgain();
     CFileElement* Element(const char* path);
     // Every file, folder and link below Src and Dest, with the files' contents.
     Snapshot Disk() const { return DiskBelow({ "Src", "Dest" }); }
