@@ -519,7 +519,7 @@ bool FileSystemRoot::SaveDatabase()
     if (saved) {
         m_diskStamp = fslib::DatabaseStamp::Of(path);
         if (savedByOther && wrote)
-            fslib::Host().DatabaseProblem("The file-system database \"" + path
+            fslib::Host().DatabaseKeptOther("The file-system database \"" + path
                 + "\" was saved by another program after this one read it. This program's copy was saved in its "
                   "place, and the other program's was kept as \""
                 + other + "\".");

@@ -171,6 +171,9 @@ public:
     // when it could not be, left as it is and never saved over. A program that tells the start
     // in its own words takes this; it is a database problem otherwise.
     virtual void DatabaseUnread(const CString& text) { DatabaseProblem(text); }
+    // A save that worked over a file another program had saved since, which was kept beside. A
+    // program that tells it as no failure takes this; it is a database problem otherwise.
+    virtual void DatabaseKeptOther(const CString& text) { DatabaseProblem(text); }
     // The program's own icons 156 (virtual folder) and 157 (categorised folder); 0 for none.
     virtual std::uintptr_t LoadHostIcon(int resourceId) { return 0; }
     virtual void DestroyHostIcon(std::uintptr_t icon) { }

@@ -245,6 +245,14 @@ void zoltApp::ReportUnsavedDatabases()
 {
     if (!m_libraryHost)
         return;
+    // Saves that worked but kept another program's copy beside are told as what they are.
+    const std::vector<std::string> notices = m_libraryHost->TakeDatabaseNotices();
+    if (!notices.empty()) {
+        std::string text = "Zolt saved what it knows of your drives.\n";
+        for (const std::string& notice : notices)
+            text += "\n" + notice;
+        MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONINFORMATION);
+    }
     const std::vector<std::string> problems = m_libraryHost->TakeDatabaseProblems();
     if (problems.empty())
         return;

@@ -66,7 +66,8 @@ private:
     [[noreturn]] void StartSettingsProgram();
     void OfferCrashReset();
     void ReportDatabaseState();
-    // Tells the user, at the end, of every database that could not be saved.
+    // Tells the user, at the end, of every database that could not be saved, and of another
+    // program's copy that a save which worked kept beside.
     void ReportUnsavedDatabases();
 
     Services m_services;

@@ -157,6 +157,12 @@ void zoltLibraryHost::DatabaseProblem(const CString& text)
     m_databaseProblems.push_back(text.str());
 }
 
+void zoltLibraryHost::DatabaseKeptOther(const CString& text)
+{
+    DebugLog("\r\nDatabase saved over another program's: %s", text.c_str());
+    m_databaseNotices.push_back(text.str());
+}
+
 void zoltLibraryHost::DatabaseUnread(const CString& text)
 {
     DebugLog("\r\nDatabase unread: %s", text.c_str());

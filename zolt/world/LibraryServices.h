@@ -82,6 +82,9 @@ public:
     void DatabaseUnread(const CString& text) override;
     // The database problems reported since the last call, oldest first, and forgets them.
     std::vector<std::string> TakeDatabaseProblems() { return std::exchange(m_databaseProblems, {}); }
+    // A save that worked is no problem: what it kept beside is told apart.
+    void DatabaseKeptOther(const CString& text) override;
+    std::vector<std::string> TakeDatabaseNotices() { return std::exchange(m_databaseNotices, {}); }
 
     // The gravest problem reported since the last call, and forgets it.
     zoltFileProblem TakeProblem() { return std::exchange(m_problem, zoltFileProblem::None); }
@@ -98,6 +101,7 @@ private:
     LoggedConfirmProgress m_progress;
     zoltFileProblem m_problem = zoltFileProblem::None;
     std::vector<std::string> m_databaseProblems;
+    std::vector<std::string> m_databaseNotices;
     ProgressOverlayFactory m_overlays;
     std::function<bool()> m_escapeHeld;
 };

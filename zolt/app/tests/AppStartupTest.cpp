@@ -305,6 +305,24 @@ TEST_F(StartupTest, ADamagedDatabaseThatCannotBeSetAsideIsToldAndLeftAsItIs)
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), "this is no database at all");
 }
 
+// Another program saved the database during the run: the end's save keeps that copy beside and
+// says so, never that the save failed.
+TEST_F(StartupTest, ASaveOverAnotherProgramsCopyIsToldAsDoneWithWhereTheCopyIs)
+{
+    ui::ScriptedAnswers answers { IDOK };
+    zoltApp app(Recording());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(Boxes(answers).empty());
+    Write(Common() + "/FileSystem.zydb", "saved by the explorer meanwhile");
+    app.ExitInstance();
+    const auto boxes = Boxes(answers);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.find("couldn't save"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("FileSystem.zydb.other"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb.other"), "saved by the explorer meanwhile");
+    EXPECT_NE(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), "saved by the explorer meanwhile");
+}
+
 TEST_F(StartupTest, ADatabaseThatCannotBeSavedAtTheEndIsTold)
 {
     ui::ScriptedAnswers answers { IDOK };
