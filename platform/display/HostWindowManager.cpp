@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -19,6 +21,27 @@ namespace display {
 namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
 Atom g_wmCheck = 0; // _NET_SUPPORTING_WM_CHECK, once watched
+// The window manager's check window whose end is watched: a window manager that is killed leaves
+// its name on the root, but its check window goes with it.
+::Window g_watchedCheck = 0;
+
+// The window a window's check property names, or 0.
+::Window NamedCheckWindow(Display* x, ::Window of, Atom check)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const int read = XGetWindowProperty(x, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &value);
+    ::Window named = 0;
+    if (read == Success && type == XA_WINDOW && format == 32 && count == 1 && value != nullptr)
+        named = static_cast<::Window>(*reinterpret_cast<const unsigned long*>(value));
+    if (value != nullptr)
+        XFree(value);
+    return named;
+}
+
 #endif
 }
 
@@ -49,6 +72,8 @@ bool IsWindowManagerNotice(const SDL_SysWMmsg* message)
     if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || g_wmCheck == 0)
         return false;
     const XEvent& e = message->msg.x11.event;
+    if (e.type == DestroyNotify && g_watchedCheck != 0 && e.xdestroywindow.window == g_watchedCheck)
+        return true;
     return e.type == PropertyNotify && e.xproperty.atom == g_wmCheck
         && e.xproperty.window == DefaultRootWindow(e.xproperty.display);
 #else
@@ -69,17 +94,18 @@ bool HostHasWindowManager(SDL_Window* window)
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == 0)
         return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* value = nullptr;
-    const int read = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
-        &count, &after, &value);
-    const bool named = read == Success && type == XA_WINDOW && count == 1;
-    if (value != nullptr)
-        XFree(value);
-    return named;
+    // The root names the check window, which names itself while its window manager runs; one that
+    // was killed leaves the root's name behind, naming a window that is gone (asking it is an
+    // error the handler takes).
+    const ::Window named = NamedCheckWindow(x, DefaultRootWindow(x), check);
+    if (named == 0 || NamedCheckWindow(x, named, check) != named)
+        return false;
+    if (named != g_watchedCheck) {
+        XSelectInput(x, named, StructureNotifyMask);
+        g_watchedCheck = named;
+        XFlush(x);
+    }
+    return true;
 #else
     (void)window;
     return true;
@@ -143,6 +169,54 @@ std::vector<long> LongsOf(Display* x, ::Window window, const char* name, Atom ty
     return items;
 }
 
+// The space the docks and panels on the screen reserve at its edges (left, right, top, bottom):
+// `_NET_WM_STRUT_PARTIAL` or `_NET_WM_STRUT` of the root's windows and of the windows inside them,
+// where window managers keep their clients.
+std::array<long, 4> ReservedEdges(Display* x, ::Window window, int depth)
+{
+    std::array<long, 4> edges {};
+    std::vector<long> strut = LongsOf(x, window, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL, 12);
+    if (strut.size() < 4)
+        strut = LongsOf(x, window, "_NET_WM_STRUT", XA_CARDINAL, 4);
+    if (strut.size() >= 4)
+        for (std::size_t i = 0; i < 4; ++i)
+            edges[i] = std::max(0L, strut[i]);
+    if (depth == 0)
+        return edges;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, window, &root, &parent, &children, &count) == 0)
+        return edges;
+    for (unsigned int i = 0; i < count; ++i) {
+        const std::array<long, 4> inner = ReservedEdges(x, children[i], depth - 1);
+        for (std::size_t e = 0; e < 4; ++e)
+            edges[e] = std::max(edges[e], inner[e]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return edges;
+}
+
+// A window manager that names no work area (i3) still keeps its bar's space free: the screen less
+// what the docks reserve; none where nothing is reserved.
+std::optional<HostPlace> WorkAreaLessStruts(Display* x)
+{
+    const ::Window root = DefaultRootWindow(x);
+    XWindowAttributes screen;
+    if (XGetWindowAttributes(x, root, &screen) == 0)
+        return std::nullopt;
+    const std::array<long, 4> edges = ReservedEdges(x, root, 2);
+    if (edges == std::array<long, 4> {})
+        return std::nullopt;
+    const long width = screen.width - edges[0] - edges[1];
+    const long height = screen.height - edges[2] - edges[3];
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return HostPlace { static_cast<int>(edges[0]), static_cast<int>(edges[2]), static_cast<int>(width),
+        static_cast<int>(height) };
+}
+
 } // namespace
 #endif
 
@@ -184,6 +258,8 @@ std::optional<HostPlace> HostWorkArea(SDL_Window* any)
     std::size_t desktop = current.empty() ? 0 : static_cast<std::size_t>(current[0]);
     if (4 * desktop + 4 > areas.size())
         desktop = 0;
+    if (areas.empty())
+        return WorkAreaLessStruts(x);
     if (areas.size() < 4 || areas[4 * desktop + 2] <= 0 || areas[4 * desktop + 3] <= 0)
         return std::nullopt;
     return HostPlace { static_cast<int>(areas[4 * desktop]), static_cast<int>(areas[4 * desktop + 1]),

@@ -760,6 +760,12 @@ private:
                 m_focusLeaving = true;
                 return;
             case SDL_WINDOWEVENT_MINIMIZED:
+                // A window manager that leaves marks the full-screen picture an icon on its way out
+                // (i3 does); without one nothing makes it an icon, and nothing would restore it.
+                if (e.window == 0 && m_managed && !HostHasWindowManager(m_window)) {
+                    FollowWindowManager();
+                    return;
+                }
                 if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end())
                     it->second.minimiseAsked = false;
                 e.type = EventType::Minimise;
@@ -937,6 +943,11 @@ private:
                 Park(own, own.icon.cx > 0 ? own.icon : SIZE { kIconWidth, kIconHeight });
             }
         }
+        // The window manager that left had the keyboard handed out, and nobody hands it out now:
+        // the program asks for it itself, as where none ran from the start, for the window that
+        // last had it (the full-screen picture stays at the place the window manager gave it).
+        if (!managed)
+            FocusWindow(m_keyboardWindow);
     }
 
     // The keyboard a closed or parked window held goes back to the other program's window it came
