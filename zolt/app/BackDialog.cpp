@@ -2,6 +2,7 @@
 
 #include "suite/drawing/DialogBackground.h"
 
+#include "platform/display/Display.h"
 #include "platform/display/Input.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/win32/KernelObjects.h"
 
+#include <algorithm>
 #include <string>
 
 // clang-format off
@@ -69,8 +71,9 @@ BOOL zoltBackDialog::OnInitDialog()
     m_countdown = 0;
     g_openBackDialog = this;
     ShowCursor(TRUE);
-    RECT desktop {};
-    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    // In the corner of the screen a window manager leaves free: its task bar or bar would cover the
+    // dialog's lower edge.
+    const RECT desktop = display::Get().WorkArea();
     RECT own {};
     GetWindowRect(&own);
     const int width = own.right - own.left;
@@ -106,8 +109,26 @@ void zoltBackDialog::OnBack()
         m_countdown = 1;
 }
 
+void zoltBackDialog::KeepWithinWorkArea()
+{
+    // A window manager may place it lower than asked (i3 puts its title above the place given, and
+    // the box under its bar): moved back, a few times at most, so the two never fight.
+    if (m_placings >= kMostPlacings)
+        return;
+    const RECT free = display::Get().WorkArea();
+    RECT own {};
+    GetWindowRect(&own);
+    const int over = std::max<int>(0, own.bottom - free.bottom);
+    const int beyond = std::max<int>(0, own.right - free.right);
+    if (over == 0 && beyond == 0)
+        return;
+    ++m_placings;
+    MoveWindow(own.left - beyond, own.top - over, own.right - own.left, own.bottom - own.top);
+}
+
 void zoltBackDialog::OnTimer(UINT_PTR id)
 {
+    KeepWithinWorkArea();
     // The program has ended: the dialog comes forward, as it does when it opens after the program.
     if (m_runningProgram != nullptr && BackDialogProgramEnded(m_runningProgram)) {
         m_runningProgram = nullptr;

@@ -41,10 +41,14 @@ private:
     // bar, a click on its icon): the dialog ends as the button ends it.
     bool BrowserCameBack() const;
     void Finish(bool bringBack);
+    // Back into the corner of the work area when a window manager put it elsewhere.
+    void KeepWithinWorkArea();
+    static constexpr int kMostPlacings = 3;
 
     HBITMAP m_normal { nullptr };
     HBITMAP m_pressed { nullptr };
     int m_countdown { 0 };
+    int m_placings { 0 };
     CWnd* m_parent { nullptr };
     HANDLE m_runningProgram { nullptr };
 };

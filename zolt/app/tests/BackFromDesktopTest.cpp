@@ -3,7 +3,7 @@
 // window as a task bar does, under a window manager; a click on its parked icon where none runs). The
 // hotel is live again, and a request to end afterwards goes through the normal shutdown: the log's
 // last line, the database written, no crash marker. The same request while the dialog is still up
-// ends the program as cleanly.
+// ends the program as cleanly. A window manager that leaves (i3, openbox) leaves the hotel walking.
 
 #include "zolt/app/tests/StagedSuiteChild.h"
 #include "testkit/Png.h"
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -144,10 +145,10 @@ protected:
         }
     }
 
-    // The DESKTOP command of the panel's WINDOWS face, answered Yes: the back dialog is up.
-    void GoToTheDesktop()
+    // The panel in the picture's lower left corner: the first frame is drawn; then what a first
+    // start asks is answered.
+    void WaitForTheHotel()
     {
-        // The panel in the picture's lower left corner: the first frame is drawn.
         const auto end = DesktopClock::now() + 120s;
         bool shown = false;
         while (!shown && DesktopClock::now() < end) {
@@ -157,6 +158,14 @@ protected:
         }
         ASSERT_TRUE(shown) << "the panel was not drawn";
         AnswerTheFirstStart(4s);
+    }
+
+    // The DESKTOP command of the panel's WINDOWS face, answered Yes: the back dialog is up.
+    void GoToTheDesktop()
+    {
+        WaitForTheHotel();
+        if (HasFatalFailure())
+            return;
         // The panel's buttons: 32 x 12 from 17 and 7 pixels into the panel, 36 and 19 apart; the
         // panel stands 10 pixels from the picture's lower left corner, 88 high.
         const auto button = [](int column, int row) {
@@ -312,6 +321,37 @@ TEST_F(BackFromDesktop, ARequestToEndWhileTheBackDialogIsUpEndsCleanly)
     if (HasFatalFailure())
         return;
     EndsCleanly();
+}
+
+// A window manager that leaves (killed, as a user ends a misbehaving one) hands the keyboard to
+// nobody: the browser takes it back itself, as where none ran from the start, and walks again.
+TEST_F(BackFromDesktop, AWindowManagerThatLeavesLeavesTheHotelLive)
+{
+    bool fresh = true;
+    for (const char* windowManager : { "i3", "openbox" }) {
+        SCOPED_TRACE(windowManager);
+        if (!testkit::OnPath(windowManager)) {
+            std::printf("%s is not installed: not tried\n", windowManager);
+            continue;
+        }
+        // A server and a suite of its own for each.
+        if (!fresh) {
+            TearDown();
+            SetUp();
+        }
+        fresh = false;
+        ASSERT_TRUE(m_server->StartWindowManager(windowManager)) << "it did not come up";
+        Start();
+        WaitForTheHotel();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(HotelIsLive()) << "the hotel does not walk under the window manager";
+        m_server->StopWindowManager();
+        std::this_thread::sleep_for(2s);
+        KeepScreen(std::string("wm-left-") + windowManager);
+        EXPECT_TRUE(HotelIsLive()) << "the hotel stands still once the window manager left";
+        EndsCleanly();
+    }
 }
 
 } // namespace

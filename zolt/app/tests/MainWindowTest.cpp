@@ -3,6 +3,8 @@
 #include "zolt/app/BackDialog.h"
 #include "zolt/app/MainWindow.h"
 
+#include "platform/display/Display.h"
+#include "platform/display/Headless.h"
 #include "platform/display/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
@@ -11,6 +13,7 @@
 #include "platform/win32/Time.h"
 
 #include <atomic>
+#include <optional>
 
 namespace zolt::test {
 namespace {
@@ -171,31 +174,42 @@ TEST_F(MainWindowTest, TheBackDialogEndsOnceAboutASecondAfterTheFirstClick)
     }
 }
 
+// In the lower right corner of the part of the screen a window manager leaves free (a task bar
+// along the bottom, a bar along the right), or of the whole desktop without one.
 TEST_F(MainWindowTest, TheBackDialogWaitsInTheLowerRightCornerUntilClicked)
 {
     zoltAddAppResources(Zolt().c_str());
-    zoltBackDialog dialog(nullptr);
-    RECT placed {};
-    std::atomic<DWORD> now { 0 };
-    SetTimeSource([&] { return now.load(); });
-    int idles = 0;
-    ui::SetIdleHook([&] {
-        now += 50;
-        if (++idles == 100 && dialog.GetSafeHwnd() != nullptr) {
-            // Five seconds without a click: still there.
-            EXPECT_EQ(dialog.Countdown(), 0);
-            GetWindowRect(dialog.GetSafeHwnd(), &placed);
-            PostMessageA(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(zoltBackDialog::kButtonId, BN_CLICKED), 0);
-        }
-    });
-    dialog.DoModal();
-    ui::SetIdleHook(nullptr);
-    SetTimeSource(nullptr);
-    EXPECT_GE(idles, 100);
     RECT desktop {};
     GetWindowRect(GetDesktopWindow(), &desktop);
-    EXPECT_EQ(desktop.right - placed.right, 15);
-    EXPECT_EQ(desktop.bottom - placed.bottom, 15);
+    auto& headless = dynamic_cast<display::HeadlessBackend&>(display::Get().backend());
+    const std::optional<RECT> areas[] = { std::nullopt, RECT { 0, 0, desktop.right, desktop.bottom - 30 },
+        RECT { 0, 20, desktop.right - 40, desktop.bottom } };
+    for (const std::optional<RECT>& area : areas) {
+        SCOPED_TRACE(area ? area->bottom : 0);
+        headless.SetWorkArea(area);
+        const RECT free = area.value_or(desktop);
+        zoltBackDialog dialog(nullptr);
+        RECT placed {};
+        std::atomic<DWORD> now { 0 };
+        SetTimeSource([&] { return now.load(); });
+        int idles = 0;
+        ui::SetIdleHook([&] {
+            now += 50;
+            if (++idles == 100 && dialog.GetSafeHwnd() != nullptr) {
+                // Five seconds without a click: still there.
+                EXPECT_EQ(dialog.Countdown(), 0);
+                GetWindowRect(dialog.GetSafeHwnd(), &placed);
+                PostMessageA(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(zoltBackDialog::kButtonId, BN_CLICKED), 0);
+            }
+        });
+        dialog.DoModal();
+        ui::SetIdleHook(nullptr);
+        SetTimeSource(nullptr);
+        EXPECT_GE(idles, 100);
+        EXPECT_EQ(free.right - placed.right, 15);
+        EXPECT_EQ(free.bottom - placed.bottom, 15);
+    }
+    headless.SetWorkArea(std::nullopt);
 }
 
 } // namespace
