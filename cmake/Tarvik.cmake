@@ -92,7 +92,7 @@ endfunction()
 # once a build has run its tests, CTest goes by what it measured.
 set(TARVIK_LONG_TESTS
   tarvik_zolt_app_pointer_tests 140
-  tarvik_zolt_app_desktop_tests 120
+  tarvik_zolt_app_desktop_tests 300
   tarvik_zolt_app_tests 135
   tarvik_ostrel_hang_tests 80
   tarvik_ui_tests 75
