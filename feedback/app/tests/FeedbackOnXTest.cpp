@@ -307,6 +307,16 @@ std::string TextOf(HWND control)
     return text;
 }
 
+// The control that took the focus since `last` was seen (which it becomes), null while none did.
+HWND NewFocus(HWND& last)
+{
+    const HWND focus = ::GetFocus();
+    if (focus == last)
+        return nullptr;
+    last = focus;
+    return focus;
+}
+
 // No at the close question, the box's own default answered with Return on the keyboard, gives the
 // field back as the user left it: the next key goes on after what was typed instead of replacing
 // it, whether Escape or the Cancel button asked, in the name and in a comment box of two lines.
@@ -407,10 +417,9 @@ TEST_F(FeedbackOnX, TabAfterChoosingBugReportGoesThroughItsPage)
                 m_input->Keys("Tab");
             } },
         { [&] {
-             const HWND focus = ::GetFocus();
-             if (focus == last)
+             const HWND focus = NewFocus(last);
+             if (focus == nullptr)
                  return false;
-             last = focus;
              stops.emplace_back(::GetDlgCtrlID(focus),
                  ::GetParent(focus) == bugReport.GetSafeHwnd() && ::IsWindowVisible(focus));
              if (stops.size() >= 3)
@@ -468,10 +477,9 @@ TEST_F(FeedbackOnX, TabBringsEachFieldIntoSightAndTheWarningLeavesTheFocusInTheF
             } },
         // Tab on through the page to its Email button; every stop is in sight when it is reached.
         { [&] {
-             const HWND focus = ::GetFocus();
-             if (focus == last)
+             const HWND focus = NewFocus(last);
+             if (focus == nullptr)
                  return false;
-             last = focus;
              if (::GetParent(focus) == page.GetSafeHwnd() && !InSight(container, focus))
                  outOfSight.push_back(std::to_string(::GetDlgCtrlID(focus)));
              if (focus == item(CGeneralFeedbackPage::kEmailButton) || ++tabs > 60)
@@ -515,10 +523,9 @@ TEST_F(FeedbackOnX, TabGoesThroughThePageInItsControlOrder)
     HWND last = nullptr;
     // Records each new focus in `into` and presses the chord again until `count` stops are made.
     const auto walk = [&](std::vector<int>& into, std::size_t count, const char* chord) {
-        const HWND focus = ::GetFocus();
-        if (focus == last)
+        const HWND focus = NewFocus(last);
+        if (focus == nullptr)
             return false;
-        last = focus;
         into.push_back(::GetDlgCtrlID(focus));
         if (into.size() >= count)
             return true;
