@@ -146,6 +146,7 @@ int ZyThumbnail::Open(const char* name)
     m_name = name;
     m_trouble = StoreTrouble::None;
     m_troubleError = 0;
+    m_uncompacted = false;
     m_host = ZyHostPath(m_name, "", win32::PathAccess::WriteThrough);
     if (m_host.empty()) {
         SetTrouble(StoreTrouble::NotWritable, EACCES); // it would be written outside its drive
@@ -185,8 +186,10 @@ bool ZyThumbnail::OpenHost()
         return true;
     if (m_database) {
         gdbm_recovery recovery {};
-        if (gdbm_recover(m_database, &recovery, GDBM_RCVR_FORCE) == 0 && StoreIsWhole(m_database))
+        if (gdbm_recover(m_database, &recovery, GDBM_RCVR_FORCE) == 0 && StoreIsWhole(m_database)) {
+            m_uncompacted = true; // a repair leaves the space of what it dropped behind
             return true;
+        }
         gdbm_close(m_database);
         m_database = nullptr;
     } else if (!StoreIsDamaged(gdbm_errno)) {
@@ -326,8 +329,10 @@ int ZyThumbnail::StoreDib(std::uint32_t key, std::string_view path, FILETIME wri
     ZyRecordKey name = suite::ThumbKey(key);
     datum value { reinterpret_cast<char*>(record.data()), int(record.size()) };
     errno = 0;
-    if (gdbm_store(m_database, ThumbKeyDatum(name), value, GDBM_REPLACE) == 0)
+    if (gdbm_store(m_database, ThumbKeyDatum(name), value, GDBM_REPLACE) == 0) {
+        m_uncompacted = true;
         return 0;
+    }
     if (IsSpaceError(errno))
         SetTrouble(StoreTrouble::OutOfSpace, errno);
     else if (IsAccessError(errno))
@@ -384,7 +389,8 @@ int ZyThumbnail::RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* 
     }
     for (std::uint32_t const key : unknown) {
         ZyRecordKey name = suite::ThumbKey(key);
-        gdbm_delete(m_database, ThumbKeyDatum(name));
+        if (gdbm_delete(m_database, ThumbKeyDatum(name)) == 0)
+            m_uncompacted = true;
     }
     if (progress)
         progress->ClearLowerCounter();
@@ -414,6 +420,8 @@ bool ZyThumbnail::Reorganise()
 {
     if (!m_database)
         return true;
+    if (!m_uncompacted)
+        return false;
     // The compacted copy is written beside the store before it replaces it.
     auto const room = RoomLeft();
     if (room && *room < StoreFileSize() + kSpaceReserve)
@@ -421,6 +429,8 @@ bool ZyThumbnail::Reorganise()
     bool const failed = gdbm_reorganize(m_database) != 0;
     if (failed)
         RemoveCompactionLeftovers();
+    else
+        m_uncompacted = false;
     return failed;
 }
 

@@ -86,8 +86,12 @@ public:
     int FetchWriteTime(std::string_view path, std::uint32_t key, FILETIME& time);
     // Deletes every record whose element key the database no longer knows: 0, or 1 when closed.
     int RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress = nullptr);
-    // Compacts the store file; true when that failed.
+    // Compacts the store file; true when that failed. A store nothing was stored in or deleted
+    // from since it was opened or last compacted is left as it is: compacting it would write the
+    // same file again.
     bool Reorganise();
+    // Records were stored or deleted (or the store was recovered) since Open or the last compaction.
+    bool HasUncompactedChanges() const { return m_uncompacted; }
     // Removes every record and index entry (the file-system database started its keys again),
     // open or not; a store another program holds is emptied by its next opener
     // (suite/thumbs/ThumbStoreRenewal.h).
@@ -139,6 +143,7 @@ private:
     zoltThumbIndex m_index;
     zoltThumbIndexJournal m_journal;
     bool m_indexNeedsRebuild = false;
+    bool m_uncompacted = false;
     StoreTrouble m_trouble = StoreTrouble::None;
     int m_troubleError = 0;
 };

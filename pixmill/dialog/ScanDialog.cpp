@@ -698,18 +698,25 @@ void CFesk2Dlg::Compact()
     m_compacting = true;
     UpdateProgress(0);
     ShowCounter(CString(), CString(), 0);
-    std::thread compaction([this] {
-        m_store.Reorganise();
-        m_compacting = false;
-    });
-    while (m_compacting) {
-        if (auto const bytes = StoreFileBytes()) {
-            ForceCounterRedraw();
-            ShowCounter(CString("Danglers"), CString(), int(*bytes / 1024));
+    // A scan that stored and deleted nothing leaves a store as compact as before: rewriting it
+    // would make the same file again, at the cost of most of a scan that found nothing new.
+    if (m_store.HasUncompactedChanges()) {
+        std::thread compaction([this] {
+            m_store.Reorganise();
+            m_compacting = false;
+        });
+        while (m_compacting) {
+            if (auto const bytes = StoreFileBytes()) {
+                ForceCounterRedraw();
+                ShowCounter(CString("Danglers"), CString(), int(*bytes / 1024));
+            }
+            // Also while the file cannot be looked at (renamed over): asking again at once would
+            // take a core from the compaction.
             m_ports.Sleep(kCompactionPoll);
         }
+        compaction.join();
     }
-    compaction.join();
+    m_compacting = false;
     ShowCounter(CString(), CString(), 0);
     ShowStatus("Finished.");
     ForceCounterRedraw();

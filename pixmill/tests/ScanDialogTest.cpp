@@ -1069,6 +1069,45 @@ TEST_F(ScanDialogTest, AKilledScanAndItsRestartNeverGiveAKeyTwiceNorShowAnotherF
     }
 }
 
+// The store is compacted by writing it anew and renaming it over the old file, which a scan that
+// stored and deleted nothing has no reason to do.
+TEST_F(ScanDialogTest, AScanCompactsTheStoreOnlyWhenItAddedOrRemovedAPreview)
+{
+    struct Case {
+        const char* change;
+        std::function<void(const std::string& docs)> make;
+        bool compacted;
+    };
+    Case const cases[] {
+        { "nothing", [](const std::string&) {}, false },
+        { "a document added", [](const std::string& docs) { TempDrive::WriteHostFile(docs + "/added.txt", "New text\r\n"); },
+            true },
+        { "a document removed", [](const std::string& docs) { std::filesystem::remove(docs + "/notes.txt"); }, true },
+    };
+    std::string const store = m_drive.C() + "/Program Files/Tarvik/Common Files/Thumbs.zydb";
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.change);
+        {
+            RecordingDialog first(DialogSetup());
+            Run(first, true);
+        }
+        struct stat before { };
+        ASSERT_EQ(::stat(store.c_str(), &before), 0);
+        std::string const bytes = TempDrive::ReadHostFile(store);
+        c.make(m_drive.C() + "/Docs");
+
+        RecordingDialog again(DialogSetup());
+        Run(again, true);
+        EXPECT_EQ(again.statuses, (std::vector<std::string> { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
+        struct stat after { };
+        ASSERT_EQ(::stat(store.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.compacted);
+        if (!c.compacted) {
+            EXPECT_EQ(TempDrive::ReadHostFile(store), bytes);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
