@@ -1,11 +1,14 @@
 #include "platform/d3drm/Texture.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 
 namespace {
 
 constexpr int kMaxTextureSide = 8192;
+
+std::atomic<std::uint64_t> g_textureContents { 0 };
 
 std::uint32_t ReadPixel(const std::uint8_t* row, int x, int depth)
 {
@@ -204,8 +207,14 @@ bool IDirect3DRMTexture::Convert()
     return true;
 }
 
+void IDirect3DRMTexture::NoteNewContents()
+{
+    m_contentsSerial = g_textureContents.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void IDirect3DRMTexture::BuildKeyed()
 {
+    NoteNewContents();
     m_keyed.clear();
     if (!m_transparency)
         return;

@@ -43,6 +43,9 @@ public:
     // that filtering does not darken the edges of a cut-out.
     const std::uint32_t* KeyedTexels() const { return m_keyed.empty() ? m_texels.data() : m_keyed.data(); }
     std::uint32_t Texel(int x, int y) const { return m_texels[static_cast<std::size_t>(y) * m_width + x]; }
+    // Changes whenever the texels do, and is never the same for two textures: a drawing that used
+    // the same contents can be told apart from one that would use others.
+    std::uint64_t ContentsSerial() const { return m_contentsSerial; }
 
 protected:
     explicit IDirect3DRMTexture(D3DRMIMAGE* image)
@@ -52,6 +55,7 @@ protected:
     void* FindInterface(REFIID iid) override;
     bool Convert();
     void BuildKeyed();
+    void NoteNewContents();
 
 private:
     D3DRMIMAGE* m_image;
@@ -65,6 +69,7 @@ private:
     std::uint32_t m_cacheFlags = 0;
     std::uint32_t m_shades = 16;
     std::uint32_t m_colors = 8;
+    std::uint64_t m_contentsSerial = 0;
 };
 
 class IDirect3DRMTexture3 : public IDirect3DRMTexture {

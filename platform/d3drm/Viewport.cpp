@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/d3drm/Device.h"
 #include "platform/d3drm/Frame.h"
@@ -57,12 +58,104 @@ struct RenderScratch {
     int threads = 1;
     double frameSeconds = 0;
     double clearSeconds = 0;
+    // The viewport was cleared, colour and depth, to `clearedTo` since the last render.
+    bool cleared = false;
+    std::uint32_t clearedTo = 0;
+    // What the last render of a cleared viewport drew from (DrawingSignature), and the colours and
+    // depths it left in the viewport's rectangle, shown again while nothing of that changes.
+    bool kept = false;
+    std::uint64_t keptSignature = 0;
+    std::vector<std::uint8_t> keptColour, keptDepth;
     int FrameThreads()
     {
         threads = d3drm::FrameThreads(frameSeconds, threads);
         return threads;
     }
 };
+
+namespace {
+
+// A 64-bit hash of what a render draws from, word by word.
+class DrawingHash {
+public:
+    void Add(std::uint64_t word)
+    {
+        m_hash = (m_hash ^ word) * 0xFF51AFD7ED558CCDull;
+        m_hash ^= m_hash >> 33;
+    }
+    template<class T>
+    void AddBytes(std::span<const T> items)
+    {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(items.data());
+        const std::size_t size = items.size_bytes();
+        std::size_t at = 0;
+        for (; at + 8 <= size; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, 8);
+            Add(word);
+        }
+        std::uint64_t tail = size;
+        std::memcpy(&tail, bytes + at, size - at);
+        Add(tail);
+    }
+    std::uint64_t Value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0x9E3779B97F4A7C15ull;
+};
+
+// Everything the rasteriser reads to draw a frame into a cleared viewport: two renders with the
+// same signature leave the same pixels and depths.
+std::uint64_t DrawingSignature(const RenderTarget& target, const raster::Rect& clip, std::span<const raster::Batch> batches,
+    std::span<const raster::State> states, bool dither, std::uint32_t clearedTo)
+{
+    DrawingHash hash;
+    for (const std::uint64_t word : { std::uint64_t(reinterpret_cast<std::uintptr_t>(target.color)),
+             std::uint64_t(reinterpret_cast<std::uintptr_t>(target.depth)), std::uint64_t(target.colorPitch),
+             std::uint64_t(target.depthPitch), std::uint64_t(target.layout), std::uint64_t(target.depthBits),
+             std::uint64_t(target.width), std::uint64_t(target.height), std::uint64_t(std::uint32_t(clip.x0)),
+             std::uint64_t(std::uint32_t(clip.y0)), std::uint64_t(std::uint32_t(clip.x1)),
+             std::uint64_t(std::uint32_t(clip.y1)), std::uint64_t(dither), std::uint64_t(clearedTo),
+             std::uint64_t(batches.size()), std::uint64_t(states.size()) })
+        hash.Add(word);
+    for (const raster::Batch& batch : batches) {
+        hash.AddBytes(batch.vertices);
+        hash.AddBytes(batch.triangles);
+    }
+    for (const raster::State& state : states) {
+        hash.Add(reinterpret_cast<std::uintptr_t>(state.texture));
+        hash.Add(state.texture ? state.texture->ContentsSerial() : 0);
+        hash.Add(std::uint64_t(state.bilinear) | std::uint64_t(state.keyed) << 1 | std::uint64_t(state.zTest) << 2
+            | std::uint64_t(state.zWrite) << 3);
+    }
+    return hash.Value();
+}
+
+// Copies the rectangle's rows of colour and depth between the target and a kept copy.
+void CopyViewportPicture(const RenderTarget& target, const raster::Rect& area, std::vector<std::uint8_t>& colour,
+    std::vector<std::uint8_t>& depth, bool intoTarget)
+{
+    const int bpp = BytesPerPixel(target.layout);
+    const int zbytes = target.depth ? target.depthBits / 8 : 0;
+    const std::size_t colourRow = static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(bpp);
+    const std::size_t depthRow = static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(zbytes);
+    const std::size_t rows = static_cast<std::size_t>(area.y1 - area.y0);
+    colour.resize(colourRow * rows);
+    depth.resize(depthRow * rows);
+    for (int y = area.y0; y < area.y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y - area.y0);
+        std::uint8_t* pixels = target.color + static_cast<std::ptrdiff_t>(y) * target.colorPitch + area.x0 * bpp;
+        std::uint8_t* kept = colour.data() + row * colourRow;
+        std::memcpy(intoTarget ? pixels : kept, intoTarget ? kept : pixels, colourRow);
+        if (zbytes == 0)
+            continue;
+        std::uint8_t* depths = target.depth + static_cast<std::ptrdiff_t>(y) * target.depthPitch + area.x0 * zbytes;
+        std::uint8_t* keptDepths = depth.data() + row * depthRow;
+        std::memcpy(intoTarget ? depths : keptDepths, intoTarget ? keptDepths : depths, depthRow);
+    }
+}
+
+} // namespace
 } // namespace d3drm
 
 IDirect3DRMViewport2::IDirect3DRMViewport2(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, int x, int y,
@@ -182,6 +275,10 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
         m_device->Surface().Unlock();
         return D3DRM_OK;
     }
+    if (!m_scratch)
+        m_scratch = std::make_unique<d3drm::RenderScratch>();
+    m_scratch->cleared = (flags & D3DRMCLEAR_TARGET) && ((flags & D3DRMCLEAR_ZBUFFER) || !t.depth);
+    m_scratch->clearedTo = pixel;
     // one row of the background, copied onto every row
     std::vector<std::uint8_t> background(static_cast<std::size_t>(x1 - x0) * bpp);
     const auto pixel16 = static_cast<std::uint16_t>(pixel);
@@ -639,8 +736,25 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     drawn += s.lastTris.size();
 
     d3drm::raster::Rect clip { m_x, m_y, m_x + m_width, m_y + m_height };
-    const double drawSeconds
-        = d3drm::raster::Draw(target, clip, s.batches, pass.states, m_device->GetDither() != 0, &s.bands, threads);
+    const bool dither = m_device->GetDither() != 0;
+    // A view at rest (the same triangles, states and texels as the render before, into the same
+    // cleared viewport) is shown again as it was drawn rather than drawn again.
+    const std::uint64_t signature = d3drm::DrawingSignature(target, clip, s.batches, pass.states, dither, s.clearedTo);
+    const d3drm::raster::Rect area { std::max(0, clip.x0), std::max(0, clip.y0), std::min(target.width, clip.x1),
+        std::min(target.height, clip.y1) };
+    const bool areaEmpty = area.x0 >= area.x1 || area.y0 >= area.y1;
+    m_lastReused = s.cleared && s.kept && s.keptSignature == signature && !areaEmpty;
+    double drawSeconds = 0;
+    if (m_lastReused) {
+        d3drm::CopyViewportPicture(target, area, s.keptColour, s.keptDepth, true);
+    } else {
+        drawSeconds = d3drm::raster::Draw(target, clip, s.batches, pass.states, dither, &s.bands, threads);
+        s.kept = s.cleared && !areaEmpty;
+        s.keptSignature = signature;
+        if (s.kept)
+            d3drm::CopyViewportPicture(target, area, s.keptColour, s.keptDepth, false);
+    }
+    s.cleared = false;
     // the frame's last job: the next one is the next frame's
     d3drm::RestRenderThreads();
     const double seconds = s.clearSeconds + transformSeconds + drawSeconds;

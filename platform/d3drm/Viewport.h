@@ -50,6 +50,9 @@ public:
 
     // Library side: the triangle count of the last render (after culling and clipping).
     std::uint32_t LastTriangleCount() const { return m_lastTriangles; }
+    // Library side: the last render showed the picture of the one before again, as nothing it is
+    // drawn from had changed.
+    bool LastRenderReused() const { return m_lastReused; }
 
 protected:
     void* FindInterface(REFIID iid) override;
@@ -71,6 +74,7 @@ private:
     D3DVALUE m_front = 1.0f, m_back = 100.0f, m_field = 0.5f;
     D3DRMPROJECTIONTYPE m_projection = D3DRMPROJECT_PERSPECTIVE;
     std::uint32_t m_lastTriangles = 0;
+    bool m_lastReused = false;
     std::unique_ptr<d3drm::RenderScratch> m_scratch; // kept from frame to frame to spare allocations
 };
 

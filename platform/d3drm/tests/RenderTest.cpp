@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "platform/d3drm/tests/SceneFixture.h"
@@ -259,6 +262,57 @@ TEST(RenderTest, DecalTransparencySkipsTheTransparentColour)
     s.Render();
     EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
     EXPECT_EQ(s.Pixel(36, 27), kGrey);
+}
+
+// A render that would draw exactly what the render before drew into its cleared viewport shows
+// that picture again; any change to what is drawn (or how) draws anew.
+TEST(RenderTest, AViewAtRestIsShownAgainAndAnyChangeDrawsItAnew)
+{
+    struct Case {
+        const char* change;
+        std::function<void(Textured&)> make;
+        bool clears; // the render after the change clears the viewport first
+        bool reused;
+        std::uint32_t topLeft; // at pixel (27, 27) afterwards
+    };
+    const Case cases[] {
+        { "nothing", [](Textured&) {}, true, true, 0x000000 },
+        { "the frame moved", [](Textured& s) { s.frame->SetPosition(s.scene.get(), 1, 0, 5); }, true, false, kGrey },
+        { "the texels changed",
+            [](Textured& s) {
+                std::fill(s.img.pixels.begin(), s.img.pixels.end(), std::uint8_t(0xFF));
+                s.texture->Changed(0, 0, nullptr);
+            },
+            true, false, 0xFFFFFF },
+        { "transparency on", [](Textured& s) { s.texture->SetDecalTransparency(1); }, true, false, kGrey },
+        { "another background", [](Textured& s) { s.scene->SetSceneBackground(0xFF000000 | kRed); }, true, false, 0x000000 },
+        { "no clear before", [](Textured&) {}, false, false, 0x000000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Textured s;
+        s.Render();
+        EXPECT_FALSE(s.viewport->LastRenderReused());
+        // Something drawn over the picture after the render (as the overlays are) does not stay.
+        RenderTarget target;
+        ASSERT_TRUE(s.surface->Lock(target));
+        std::memset(target.color + 27 * target.colorPitch + 27 * 2, 0xFF, 2);
+        s.surface->Unlock();
+        s.Render();
+        EXPECT_TRUE(s.viewport->LastRenderReused());
+        EXPECT_EQ(s.Pixel(27, 27), 0x000000u);
+        c.make(s);
+        if (c.clears)
+            s.viewport->Clear(D3DRMCLEAR_ALL);
+        s.viewport->Render(s.scene.get());
+        EXPECT_EQ(s.viewport->LastRenderReused(), c.reused);
+        EXPECT_EQ(s.Pixel(27, 27), c.topLeft);
+        // At rest again (after a render over an uncleared view, from the next cleared one on).
+        s.Render();
+        s.Render();
+        EXPECT_TRUE(s.viewport->LastRenderReused());
+        EXPECT_EQ(s.Pixel(27, 27), c.topLeft);
+    }
 }
 
 TEST(RenderTest, FrameTextureAndColourReplaceTheGroupsInFromFrameMode)
