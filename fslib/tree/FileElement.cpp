@@ -205,6 +205,16 @@ int CFileElement::Refresh()
     return answer;
 }
 
+bool CFileElement::UpdateListing()
+{
+    MarkForRefresh();
+    if (m_kind == kKindDrive)
+        MakeDisplayName();
+    Refresh();
+    // A drive that does not answer is passed over whole; the pass goes on to the others.
+    return !IsMarkedForRefresh();
+}
+
 int CFileElement::RemoveAndDelete()
 {
     CFileElement* parent = GetParent();
@@ -487,17 +497,8 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
             m_children->Command(code, first, second);
         return 0;
     case Cmd::Update:
-        if (IsDirectory()) {
-            MarkForRefresh();
-            if (m_kind == kKindDrive)
-                MakeDisplayName();
-            Refresh();
-            // A drive that does not answer is passed over whole; the pass goes on to the others.
-            if (IsMarkedForRefresh())
-                return 1;
-            if (m_children)
-                m_children->Command(code, first, second);
-        }
+        if (IsDirectory() && UpdateListing() && m_children)
+            m_children->Command(code, first, second);
         return 1;
     case Cmd::IsCategorised:
         return m_kind == kKindCategorised ? 1 : 0;

@@ -58,6 +58,9 @@ public:
     virtual int Refresh();
     virtual int AlwaysTrue() { return 1; }
     virtual void MarkForRefresh() { m_refresh = true; }
+    // A folder's own step of an update (Cmd::Update): it is read again (a drive's name too), the
+    // folders below not. False when its drive did not answer, so nothing below is to be read.
+    bool UpdateListing();
     virtual int RemoveAndDelete();
     virtual const CString& GetDisplayNameRef() const { return m_extras && !m_extras->displayName.IsEmpty() ? m_extras->displayName : m_name; }
     virtual const CString& GetNameRef() const { return m_name; }

@@ -18,6 +18,7 @@
 #include "zolt/shell/CursorOwner.h"
 #include "zolt/shell/MainParts.h"
 #include "zolt/shell/Places.h"
+#include "zolt/shell/TreeUpdate.h"
 
 #include "zolt/world/MessageTarget.h"
 #include "zolt/world/ObList.h"
@@ -133,6 +134,8 @@ public:
     static constexpr int kFallbackBitDepth = 16;
     static constexpr float kDefaultBackClip = 60.0f;
     static constexpr std::uint64_t kLowDiskBytes = 30000000;
+    // The part of a pass the database update may take.
+    static constexpr DWORD kTreeUpdateSlice = 8;
 
     // Keys-used bits.
     static constexpr int kKeyUp = 1;
@@ -257,10 +260,13 @@ private:
     // The control at that address while it is still among the controls, else null.
     zoltControl* ListedControl(std::intptr_t pointer) const;
     // Ends what a waiting notice's state still holds before the state machine takes on anything
-    // else: the notice goes, and a database update it waited for is made now. Without this a
+    // else: the notice goes, or a database update it waited for begins now. Without this a
     // second notice (the program activated twice on the way back from a launched document) or a
     // teleport took the state over and the first notice stayed for good.
     void SettleNotice();
+    // Goes on with the database update a notice waits for, a slice a pass; once it is done the
+    // views are refreshed and the notice goes.
+    void ContinueTreeUpdate();
     void DeleteSender(zoltControl* sender);
     void OpenBrowser(int message, int data, LONG rootKey);
     void OrientUser(float x, float y, float z);
@@ -288,6 +294,10 @@ private:
     bool m_softModeLooked = false;
     rtzySprite* m_softMode = nullptr;
     std::unique_ptr<zoltTreeViews> m_treeViews;
+    zoltTreeUpdate m_treeUpdate;
+    // An update is under way, or done and its views not yet refreshed; the notice shown meanwhile.
+    bool m_treeUpdateWaited = false;
+    std::intptr_t m_treeUpdateNotice = 0;
     // The file the question before opening it is about; opened on Yes.
     LONG m_pendingKey = -1;
 };

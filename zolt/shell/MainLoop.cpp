@@ -18,7 +18,6 @@
 #include "zolt/world/User.h"
 
 #include "fslib/database/FileSystemRoot.h"
-#include "fslib/tree/CommandCodes.h"
 
 #include "rtzy/rtzyDirectDrawSurface4.h"
 #include "rtzy/rtzyDirect3D3.h"
@@ -99,6 +98,7 @@ void zoltMain::Tick()
     HandleInput();
     RunPendingEvent();
     RunStateMachine();
+    ContinueTreeUpdate();
 
     TraceLog("\r\nzoltMain::Tick()-->Doing controls...");
     // Senders deleted by a message went out of the controls at once; they go now that none of
@@ -295,13 +295,37 @@ void zoltMain::SettleNotice()
     if (deferred.State() != kStateUpdateDatabase && deferred.State() != kStateCloseNotice)
         return;
     const bool update = deferred.State() == kStateUpdateDatabase;
-    zoltControl* notice = ListedControl(deferred.FirstArgument());
+    const std::intptr_t noticeAddress = deferred.FirstArgument();
     deferred.MoveTo(kStateNone);
     if (update) {
+        // An update still under way from before is taken over by this one, and its notice goes.
+        if (zoltControl* earlier = ListedControl(m_treeUpdateNotice); earlier != nullptr && m_treeUpdateNotice != noticeAddress)
+            earlier->pendingDelete = true;
+        m_treeUpdateNotice = noticeAddress;
+        m_treeUpdateWaited = true;
         if (FileSystemRoot* root = TheDatabaseManager().GetRoot())
-            root->Command(fslib::Cmd::Update, 0, 0);
-        MessagePump(CMDMSG_REFRESH, 0, nullptr);
+            m_treeUpdate.Start(*root);
+        else
+            m_treeUpdate.Stop();
+        ContinueTreeUpdate();
+        return;
     }
+    if (zoltControl* notice = ListedControl(noticeAddress))
+        notice->pendingDelete = true;
+}
+
+void zoltMain::ContinueTreeUpdate()
+{
+    if (!m_treeUpdateWaited)
+        return;
+    // A slice of a pass: reading a large home's folders again takes seconds, in which the hotel
+    // would stand still and a quit would wait.
+    if (!m_treeUpdate.Continue(kTreeUpdateSlice))
+        return;
+    zoltControl* notice = ListedControl(m_treeUpdateNotice);
+    m_treeUpdateNotice = 0;
+    m_treeUpdateWaited = false;
+    MessagePump(CMDMSG_REFRESH, 0, nullptr);
     if (notice != nullptr)
         notice->pendingDelete = true;
 }
