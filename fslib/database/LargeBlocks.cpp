@@ -2,12 +2,14 @@
 
 #include "fslib/database/LargeBlocks.h"
 
+#include "platform/win32/AddressWait.h"
+
 #include <cstdlib>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
-#include <thread>
 
 namespace fslib {
 namespace {
@@ -52,22 +54,31 @@ void FreeLarge(void* block, std::size_t bytes)
 
 namespace {
 
-// Held for a few instructions and nearly always by one thread: a flag spun on rather than a
-// system mutex, whose locking and unlocking took two locked instructions and two calls for every
-// element of a load.
+// Held for a few instructions and nearly always by one thread: taken and let go inline, without
+// the two calls a system mutex makes for every element of a load. A thread that finds it held
+// sleeps until the holder lets go (spinning or yielding would take the holder's core on a busy
+// machine).
 class PoolLock {
 public:
     void lock()
     {
-        while (m_held.exchange(true, std::memory_order_acquire)) {
-            while (m_held.load(std::memory_order_relaxed))
-                std::this_thread::yield();
-        }
+        std::uint32_t expected = kFree;
+        if (m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire))
+            return;
+        while (m_state.exchange(kWaitedFor, std::memory_order_acquire) != kFree)
+            win32::WaitWhileEquals(m_state, kWaitedFor);
     }
-    void unlock() { m_held.store(false, std::memory_order_release); }
+    void unlock()
+    {
+        if (m_state.exchange(kFree, std::memory_order_release) == kWaitedFor)
+            win32::WakeOne(m_state);
+    }
 
 private:
-    std::atomic<bool> m_held { false };
+    static constexpr std::uint32_t kFree = 0;
+    static constexpr std::uint32_t kHeld = 1;
+    static constexpr std::uint32_t kWaitedFor = 2; // held, and a thread sleeps until it is let go
+    std::atomic<std::uint32_t> m_state { kFree };
 };
 
 // Blocks of one size class, carved from 2 MB chunks.

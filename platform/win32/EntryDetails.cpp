@@ -1,6 +1,8 @@
 #include "platform/win32/EntryDetails.h"
 
-#include <chrono>
+#include "platform/win32/AddressWait.h"
+
+#include <cstdint>
 #include <sched.h>
 #include <thread>
 
@@ -47,24 +49,14 @@ struct EntryDetails::Run {
 
 namespace {
 
-// Fewer entries than this are read on the listing's thread alone: handing them over costs more.
-constexpr std::size_t kEntriesWorthSharing = 3;
-// How long the helper keeps looking for the next run before it sleeps: a folder walk offers one
-// run after another a few microseconds apart, and waking a sleeping thread takes longer than
-// reading a small folder.
-constexpr auto kHelperStaysAwake = std::chrono::microseconds(300);
-
-void PauseBriefly()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
+// Fewer entries than this are read on the listing's thread alone: the helper sleeps between runs,
+// and waking it costs both threads about as much processor time as reading this many entries (a
+// walk's many small folders would cost more than they gain).
+constexpr std::size_t kEntriesWorthSharing = 32;
 
 // The one helper thread of the process: it takes a run offered in its mailbox and reads from
-// its back. Never ended: it sleeps when there is nothing to read.
+// its back. Never ended: it sleeps as soon as there is nothing to read (a helper that kept
+// looking for the next run would take a core's time for every folder of a walk).
 class DetailsHelper {
 public:
     using Offered = std::shared_ptr<EntryDetails::Run>;
@@ -87,7 +79,7 @@ public:
         }
         if (m_sleeping.load()) {
             m_wake.fetch_add(1);
-            m_wake.notify_one();
+            WakeOne(m_wake);
         }
         return offered;
     }
@@ -115,32 +107,23 @@ private:
 
     void Serve()
     {
-        auto lastRun = std::chrono::steady_clock::now();
-        for (unsigned spins = 1;; ++spins) {
-            if (m_mailbox.load(std::memory_order_relaxed) != nullptr) {
-                if (Offered* offered = m_mailbox.exchange(nullptr)) {
-                    (*offered)->ReadFromBack();
-                    delete offered;
-                    lastRun = std::chrono::steady_clock::now();
-                    continue;
-                }
-            }
-            if (spins % 64 != 0 || std::chrono::steady_clock::now() - lastRun < kHelperStaysAwake) {
-                PauseBriefly();
+        for (;;) {
+            if (Offered* offered = m_mailbox.exchange(nullptr)) {
+                (*offered)->ReadFromBack();
+                delete offered;
                 continue;
             }
-            const unsigned wake = m_wake.load();
+            const std::uint32_t wake = m_wake.load();
             m_sleeping.store(true);
             if (m_mailbox.load() == nullptr)
-                m_wake.wait(wake);
+                WaitWhileEquals(m_wake, wake);
             m_sleeping.store(false);
-            lastRun = std::chrono::steady_clock::now();
         }
     }
 
     std::atomic<Offered*> m_mailbox { nullptr };
     std::atomic<bool> m_sleeping { false };
-    std::atomic<unsigned> m_wake { 0 };
+    std::atomic<std::uint32_t> m_wake { 0 };
 };
 
 } // namespace

@@ -2,8 +2,10 @@
 
 // The details of a run of folder entries (ReadFileInfo: attributes, times, size), read on two
 // cores: the listing's own thread reads them from the front as it hands them out, and a shared
-// helper thread reads them from the back meanwhile. Neither ever waits for the other: an entry
-// the helper is still reading when the front reaches it is read at the front as well.
+// helper thread reads them from the back meanwhile (a run of a few dozen entries or more: the
+// helper sleeps between runs, and waking it costs more than a small run gains). Neither ever waits
+// for the other: an entry the helper is still reading when the front reaches it is read at the
+// front as well.
 
 #include "platform/win32/FileInfo.h"
 
