@@ -51,13 +51,13 @@ enum class Watched { Program,
 constexpr int kToolbarX = 233;
 constexpr int kToolbarY = 131;
 
-// The counters of one measured process from two readings `seconds` apart, named after `prefix`.
+// The counters of one measured process from two readings `seconds` apart, named after `prefix`
+// (the iteration's time is the caller's to set, once: each setting adds to it).
 void ReportIdle(benchmark::State& state, const bench::ProcessUsage& before, const bench::ProcessUsage& after,
     double seconds, const std::string& prefix = "")
 {
     const double cpuSeconds = static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e9;
     const double wakeups = static_cast<double>(after.wakeups - before.wakeups);
-    state.SetIterationTime(seconds);
     state.counters[prefix + "core_percent"] = 100.0 * cpuSeconds / seconds;
     state.counters[prefix + "wakeups_per_second"] = wakeups / seconds;
     state.counters[prefix + "cpu_ms_per_wakeup"] = wakeups > 0 ? 1000.0 * cpuSeconds / wakeups : 0.0;
@@ -128,6 +128,7 @@ void MeasureIdle(benchmark::State& state, const char* program, Watched watched, 
             state.SkipWithError("the program was not running throughout");
             return;
         }
+        state.SetIterationTime(seconds);
         ReportIdle(state, before, after, seconds);
         if (anchorReadAgain)
             ReportIdle(state, anchorBefore, anchorAfter, seconds, "anchor_");
@@ -153,6 +154,7 @@ void BM_IdleBareWakeupsAnchor(benchmark::State& state)
             state.SkipWithError("the sleeping process went");
             return;
         }
+        state.SetIterationTime(seconds);
         ReportIdle(state, before, after, seconds);
     }
 }

@@ -8,6 +8,9 @@
 //   "Files" count: documents, pictures and the other types of the filter), beside a plain `stat`
 //   of each of those files in the same run, target at most 1.0 times; also per text document and
 //   beside the counting walk over the same tree.
+// - the whole second scan (from Scan to "Finished.": both passes, the cleaning and the compaction
+//   it needs) beside `find -printf` reading each entry's size and time over the same home, in
+//   wall time (rescan/find, target at most 1.5) and in the process's processor time.
 // Both sides are timed in processor time (the walk's thread, `find`'s process), which a shared
 // machine leaves alone; the no-change pass and its stats are also given in wall time.
 // The home is made once in a temporary folder (TARVIK_HOME_SCALE shrinks it for short runs).
@@ -139,22 +142,46 @@ ScanBenchHome& Home()
     return home;
 }
 
-double FindSeconds(const std::filesystem::path& tree)
+// `find` over the tree, its processor time and the wall time it took; `details` has it print each
+// entry's size and time as well, which it reads for that.
+struct FindSpent {
+    double processor = 0;
+    double wall = 0;
+};
+
+double WallSeconds();
+
+FindSpent FindOver(const std::filesystem::path& tree, bool details = false)
 {
     std::string const program = "/usr/bin/find";
     std::string const root = tree.string();
-    std::vector<char*> arguments { const_cast<char*>(program.c_str()), const_cast<char*>(root.c_str()), nullptr };
+    std::string printOption = "-printf";
+    std::string format = "%s %T@ %p\n";
+    std::vector<char*> arguments { const_cast<char*>(program.c_str()), const_cast<char*>(root.c_str()) };
+    if (details) {
+        arguments.push_back(printOption.data());
+        arguments.push_back(format.data());
+    }
+    arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    double const started = WallSeconds();
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ) != 0)
         std::abort();
     int status = 0;
     rusage used {};
     ::wait4(child, &status, 0, &used);
+    double const wall = WallSeconds() - started;
     posix_spawn_file_actions_destroy(&actions);
-    return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    return { double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6,
+        wall };
+}
+
+double FindSeconds(const std::filesystem::path& tree)
+{
+    return FindOver(tree).processor;
 }
 
 // The processor time of the calling thread: the machine may be shared, so neither side is timed
@@ -163,6 +190,13 @@ double ThreadSeconds()
 {
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double ProcessSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
@@ -236,7 +270,7 @@ public:
     void ShowStatus(const CString& text) override
     {
         CFesk2Dlg::ShowStatus(text);
-        marks.push_back({ text.str(), ThreadSeconds(), WallSeconds() });
+        marks.push_back({ text.str(), ThreadSeconds(), WallSeconds(), ProcessSeconds() });
         // The files the preview pass took, once it is over (the tree goes with the dialog).
         if (text.str() == "Removing redundant entries..." && GetRoot() != nullptr) {
             takenFiles = TakenFilePaths(*GetRoot());
@@ -244,14 +278,17 @@ public:
         }
     }
     double SecondsBetween(std::string_view from, std::string_view to) const { return SpentBetween(from, to).processor; }
-    Spent SpentBetween(std::string_view from, std::string_view to) const
+    // In the dialog thread's processor time, or the whole process's (a compaction has a thread of
+    // its own).
+    Spent SpentBetween(std::string_view from, std::string_view to, bool wholeProcess = false) const
     {
         const Mark* begin = nullptr;
         for (const Mark& mark : marks) {
             if (mark.status == from)
                 begin = &mark;
             else if (mark.status == to && begin != nullptr)
-                return { mark.processor - begin->processor, mark.wall - begin->wall };
+                return { wholeProcess ? mark.process - begin->process : mark.processor - begin->processor,
+                    mark.wall - begin->wall };
         }
         return {};
     }
@@ -259,6 +296,7 @@ public:
         std::string status;
         double processor;
         double wall;
+        double process;
     };
     std::vector<Mark> marks;
     std::vector<std::string> takenFiles;
@@ -303,6 +341,8 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
     double find = 0;
     double rendering = 0;
     Spent unchanged;
+    Spent rescan;
+    Spent findDetails;
     Spent stats;
     double taken = 0;
     int previews = 0;
@@ -330,6 +370,14 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
         TimedScanDialog again(ScanDialogSetup { nullptr, &ports, [] { return HANDLE(nullptr); }, "qmz-pixmill-scan-bench" });
         RunOneScan(again);
         unchanged += again.SpentBetween("Generating Previews...", "Removing redundant entries...");
+        rescan += again.SpentBetween("Searching for folders...", "Finished.", true);
+        // Its anchor right after it, best of a few like the walk's.
+        FindSpent bestDetails { 1e9, 1e9 };
+        for (int run = 0; run < kFindRuns; ++run) {
+            FindSpent const one = FindOver(home.home, true);
+            bestDetails = { std::min(bestDetails.processor, one.processor), std::min(bestDetails.wall, one.wall) };
+        }
+        findDetails += Spent { bestDetails.processor, bestDetails.wall };
         renderedAgain += again.GetAddedPreviews();
         taken += again.takenCount;
         // The anchor: a plain stat of each file that pass took, read from the tree it walked.
@@ -357,6 +405,11 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
     state.counters["no-change ms/doc"] = unchanged.processor * 1000 / documents;
     state.counters["no-change/walk"] = walk > 0 ? unchanged.processor / walk : 0;
     state.counters["rendered again"] = renderedAgain / rounds;
+    // The whole second scan beside find -printf over the same home.
+    state.counters["rescan s"] = rescan.wall / rounds;
+    state.counters["find -printf s"] = findDetails.wall / rounds;
+    state.counters["rescan/find"] = findDetails.wall > 0 ? rescan.wall / findDetails.wall : 0;
+    state.counters["rescan/find cpu"] = findDetails.processor > 0 ? rescan.processor / findDetails.processor : 0;
 }
 BENCHMARK(BM_PixmillScanOfALargeHome)->Unit(benchmark::kSecond)->Iterations(2);
 

@@ -5,6 +5,9 @@
 //  - from the process's start to its first frame of the foyer (target: under 1.5 s), with the
 //    program's processor time and peak resident memory up to then (target: under 300 MB),
 //  - its end after a request to quit (target: nothing written when nothing changed),
+//  - quits asked for at several moments of the first 5 s after the first frame, while the
+//    program reads the home's folders again: the worst time to its end (quit after first frame
+//    ms, target: under 0.5 s),
 // and, in the benchmark's own process, the tree loaded as the program loads it, changed by one
 // setting and saved (target: under 1 s).
 // TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
@@ -36,6 +39,7 @@
 #include <vector>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -195,9 +199,9 @@ struct MillionHome {
         bool databaseWritten = false;
     };
 
-    // One start to the first frame and its end after a request to quit; nothing when no frame
-    // was seen or the program did not end.
-    std::optional<Run> Start() const
+    // One start to the first frame and its end after a request to quit, `quitAfter` after that
+    // frame; nothing when no frame was seen or the program did not end.
+    std::optional<Run> Start(std::chrono::milliseconds quitAfter = {}) const
     {
         if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
             return std::nullopt;
@@ -212,6 +216,8 @@ struct MillionHome {
         run.cpuSeconds = cost.cpuSeconds;
         run.systemSeconds = cost.systemSeconds;
         run.pageFaults = cost.pageFaults;
+        if (seconds)
+            std::this_thread::sleep_for(quitAfter);
         const auto ending = DatabaseClock::now();
         kill(zolt.Pid(), SIGTERM);
         if (zolt.Wait(std::chrono::seconds(60)) != 0 || !seconds)
@@ -266,6 +272,33 @@ void BM_LaterStartAndEndOverAMillionEntries(benchmark::State& state)
     state.counters["database_MB"] = home->databaseBytes / 1e6;
 }
 BENCHMARK(BM_LaterStartAndEndOverAMillionEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A quit at moments of the first 5 s after the first frame, one start each: the time from the
+// request to the program's end, the worst of them.
+void BM_QuitAfterFirstFrameOverAMillionEntries(benchmark::State& state)
+{
+    MillionHome* const home = bench::ReadySuite<MillionHome>(state);
+    if (home == nullptr)
+        return;
+    constexpr int kQuitMoments[] = { 0, 500, 1000, 2000, 3000, 4000, 5000 };
+    for (auto _ : state) {
+        double worst = 0;
+        double total = 0;
+        for (const int moment : kQuitMoments) {
+            const std::optional<MillionHome::Run> run = home->Start(std::chrono::milliseconds(moment));
+            if (!run) {
+                state.SkipWithError("a start showed no first frame or did not end");
+                return;
+            }
+            worst = std::max(worst, run->exitSeconds);
+            total += run->exitSeconds;
+            state.counters["quit at " + std::to_string(moment) + " ms, ms"] = run->exitSeconds * 1000;
+        }
+        state.SetIterationTime(total);
+        state.counters["quit after first frame ms"] = worst * 1000;
+    }
+}
+BENCHMARK(BM_QuitAfterFirstFrameOverAMillionEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The database loaded as a start loads it, one setting changed, and saved as the program's end
 // saves it: the time of that save.
