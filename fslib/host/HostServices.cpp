@@ -40,6 +40,12 @@ LibraryHost* g_host = nullptr;
 
 } // namespace
 
+void LibraryHost::HeldItemRefused(const CString& text)
+{
+    constexpr UINT kHeldRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
+    LibraryMessageBox(text, kHeldRefusalStyle, 0);
+}
+
 LibraryHost& Host()
 {
     return g_host ? *g_host : SilentHost();

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "fslib/Forward.h"
 
@@ -35,6 +36,16 @@ enum ConfirmType : int {
     ConfirmFolderMove = 8,
     ConfirmFileRename = 9,
     ConfirmFolderRename = 10,
+};
+
+// Something the running suite holds, which no delete, move or rename may take while it runs.
+struct HeldItem {
+    enum class Kind {
+        ProgramFolder, // the folder a program of the suite runs from
+        Database, // a database or store the suite's programs keep open or write back
+    };
+    Kind kind = Kind::Database;
+    CString path; // a Windows path
 };
 
 // The program's own icons the library asks its host for (LoadHostIcon).
@@ -174,6 +185,12 @@ public:
     // A save that worked over a file another program had saved since, which was kept beside. A
     // program that tells it as no failure takes this; it is a database problem otherwise.
     virtual void DatabaseKeptOther(const CString& text) { DatabaseProblem(text); }
+    // What the running suite holds (HeldItem); nothing by default.
+    virtual std::vector<HeldItem> HeldBySuite() { return {}; }
+    // A delete, move or rename refused because it would take what the running suite holds, at
+    // every user level and without the protected-folder question; the text says what and why.
+    // Told in a message box by default.
+    virtual void HeldItemRefused(const CString& text);
     // The program's own icons 156 (virtual folder) and 157 (categorised folder); 0 for none.
     virtual std::uintptr_t LoadHostIcon(int resourceId) { return 0; }
     virtual void DestroyHostIcon(std::uintptr_t icon) { }

@@ -6,6 +6,7 @@
 #include "fslib/tree/FileElement.h"
 #include "fslib/operations/FileMove.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/scan/ProtectedFolders.h"
 #include "fslib/util/PathText.h"
 
 #include "platform/win32/Errors.h"
@@ -128,6 +129,9 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
         return kOpFailed;
     CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
     CString source = element->GetPath();
+    // What a running program of the suite needs is taken away at no level, before anything is asked.
+    if ((type == kOpMove || type == kOpDelete || type == kOpRename) && CheckHeldBySuite(source) != 0)
+        return kOpFailed;
 
     if (type == kOpRename) {
         auto* newName = static_cast<const CString*>(target);

@@ -10,6 +10,7 @@
 #include "fslib/scan/FolderListing.h"
 #include "fslib/scan/ProtectedFolders.h"
 #include "fslib/scan/ScanRules.h"
+#include "fslib/scan/WhereItLeads.h"
 #include "fslib/util/TextCase.h"
 
 #include "platform/win32/Drives.h"
@@ -40,6 +41,7 @@ EntryRules EntryRules::For(const FileElementList& list)
     if (const std::string cache = win32::CacheFolder(); !cache.empty())
         rules.cache = CString(win32::WindowsPathOfHost(cache).value_or(std::string()));
     rules.suiteFolders = SuiteOwnFolders();
+    rules.suiteHostFolders = SuiteHostFolders();
     return rules;
 }
 
@@ -56,10 +58,15 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
         return false;
     bool hidden = (find.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     bool system = (find.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    bool link = (find.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     // Plain files, the bulk of a large folder, need no path.
-    if (!directory && !hidden && !system)
+    if (!directory && !hidden && !system && !link)
         return true;
     CString path = folderPath + find.cFileName;
+    // A link into the suite's own folders is hidden from beginners as those folders are.
+    if (link && userLevel != 0 && !folderPath.IsEmpty()
+        && SuiteFolderEntered(suiteHostFolders, AsciiUpper(folderPath.GetAt(0)), HostPlaceOf(path)))
+        return false;
     bool recentFolder = hidden && !system && !recent.IsEmpty() && EqualsNoCase(path.view(), recent.view());
     if ((hidden || system) && !recentFolder) {
         bool favoritesFolder = !favorites.IsEmpty() && EqualsNoCase(path.view(), favorites.view());
@@ -119,6 +126,8 @@ std::uint64_t EntryRules::Signature(const CString& folderPath) const
     hash.Add(cache.view());
     for (const CString& folder : suiteFolders)
         hash.Add(folder.view());
+    for (const SuiteHostFolder& folder : suiteHostFolders)
+        hash.Add(folder.host);
     hash.Add(filter != nullptr ? 1 : 0);
     if (filter != nullptr) {
         hash.Add(filter->GetAcceptAll());

@@ -4,6 +4,8 @@
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/host/HostServices.h"
+#include "fslib/scan/HeldBySuite.h"
+#include "fslib/scan/WhereItLeads.h"
 #include "fslib/util/TextCase.h"
 
 #include "platform/win32/Drives.h"
@@ -18,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
 
 CString GetWindowsFolder()
 {
@@ -244,22 +248,14 @@ void FileSystemRoot::BuildProgramTable()
     m_fixedFolders.push_back({ GetWindowsFolder(), 0, 0 });
 }
 
-int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int inside)
-{
-    FileSystemRoot* tables = FileSystemRoot::ProtectionRoot();
-    if (!tables)
-        tables = root;
-    if (!tables)
-        return 0;
-    int userLevel = root ? root->GetUserLevel() : tables->GetUserLevel();
-    CString path = givenPath;
-    if (path.GetLength() > 0 && path.GetAt(path.GetLength() - 1) == '\\')
-        path = path.Left(path.GetLength() - 1);
-    std::vector<ProgramFolderEntry> fixed = tables->GetFixedFolders();
-    for (const CString& folder : SuiteOwnFolders())
-        fixed.push_back({ folder, 0, 0 });
-    auto& programs = tables->GetProgramFolders();
+namespace {
 
+// The passes over a path's text: the path and each folder above it against the fixed folders,
+// then against the program folders; with `inside`, the protected folders below the path. The
+// answer of the first question, or nothing when no folder matched.
+std::optional<int> CheckPathText(const CString& path, const std::vector<ProgramFolderEntry>& fixed,
+    std::vector<ProgramFolderEntry>& programs, int userLevel, int inside)
+{
     // The path and each folder above it, the bare drive left out.
     std::vector<CString> chain;
     for (CString text = path;;) {
@@ -284,7 +280,7 @@ int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int insid
         }
     }
     if (!inside)
-        return 0;
+        return std::nullopt;
     // Folders inside the path, compared without regard to case: "C:\" holds "c:\program files",
     // "C:\Program" holds nothing of it.
     auto holds = [&path](const CString& folder) {
@@ -299,7 +295,57 @@ int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int insid
         if (!Marked(folder, userLevel) && holds(folder.path))
             return AskProgramFolder(folder, path, userLevel);
     }
-    return 0;
+    return std::nullopt;
+}
+
+CString WithoutTrailingBackslash(const CString& path)
+{
+    if (path.GetLength() > 0 && path.GetAt(path.GetLength() - 1) == '\\')
+        return path.Left(path.GetLength() - 1);
+    return path;
+}
+
+} // namespace
+
+int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int inside)
+{
+    FileSystemRoot* tables = FileSystemRoot::ProtectionRoot();
+    if (!tables)
+        tables = root;
+    if (!tables)
+        return 0;
+    int userLevel = root ? root->GetUserLevel() : tables->GetUserLevel();
+    const CString path = WithoutTrailingBackslash(givenPath);
+    std::vector<ProgramFolderEntry> fixed = tables->GetFixedFolders();
+    for (const CString& folder : SuiteOwnFolders())
+        fixed.push_back({ folder, 0, 0 });
+    auto& programs = tables->GetProgramFolders();
+    if (std::optional<int> answer = CheckPathText(path, fixed, programs, userLevel, inside))
+        return *answer;
+
+    // The same by where the path really leads: through a link, or into one drive's folder
+    // through another drive, the folder reached is the one guarded.
+    const std::string place = fslib::HostPlaceOf(path);
+    if (place.empty())
+        return 0;
+    const std::vector<fslib::SuiteHostFolder> suite = fslib::SuiteHostFolders();
+    if (std::optional<fslib::SuiteHostFolder> entered = fslib::SuiteFolderEntered(suite, fslib::DriveLetterOf(path), place))
+        return Ask(entered->name, 1, userLevel);
+    if (inside != 0 && fslib::SuiteFolderBelow(suite, place))
+        return Ask(path, 1, userLevel);
+    const std::optional<CString> home = fslib::HomePathOf(suite, place);
+    if (!home || fslib::EqualsNoCase(home->view(), path.view()))
+        return 0;
+    return CheckPathText(*home, fixed, programs, userLevel, inside).value_or(0);
+}
+
+int CheckHeldBySuite(const CString& path)
+{
+    std::optional<fslib::HeldItemTaken> taken = fslib::HeldItemTakenBy(path);
+    if (!taken)
+        return 0;
+    fslib::Host().HeldItemRefused(fslib::HeldItemRefusal(path, *taken));
+    return 1;
 }
 
 int CFileElement::CheckProtected(int inside)

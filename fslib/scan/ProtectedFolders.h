@@ -16,6 +16,12 @@
 // tables are the program's (its first root's), whichever root is given.
 int CheckProtectedPath(const CString& path, FileSystemRoot* root, int inside);
 
+// 0 go on, 1 refused: deleting, moving or renaming the path itself would take what the running
+// suite holds (a running program's folder, a database; see fslib::LibraryHost::HeldBySuite), at
+// every user level and without the protected-folder question. The host is told why. The file
+// operations ask it for their source; a program may ask before it asks the user anything.
+int CheckHeldBySuite(const CString& path);
+
 // The suite's own folders as the drives show them: its data root (which holds drive C:'s folder,
 // the databases and the drive table) and every drive's folder that lies inside another drive.
 // Guarded as the Windows folder is, and not listed below the expert level. Without a trailing

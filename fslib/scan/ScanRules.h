@@ -11,6 +11,8 @@
 #include "platform/core/CString.h"
 #include "platform/win32/Files.h"
 
+#include "fslib/scan/WhereItLeads.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,8 +39,9 @@ struct EntryRules {
     std::string programs;
     // The host's cache folder as a path of the drives, exact; empty when no drive holds it.
     CString cache;
-    // The suite's own folders, shown to experts only.
+    // The suite's own folders, shown to experts only; links into them too.
     std::vector<CString> suiteFolders;
+    std::vector<SuiteHostFolder> suiteHostFolders;
 };
 
 } // namespace fslib

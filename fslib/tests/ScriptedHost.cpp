@@ -99,6 +99,11 @@ void ScriptedHost::DeleteFolderContents(const CString& folder)
     calls.push_back("DeleteFolderContents " + folder.str());
 }
 
+void ScriptedHost::HeldItemRefused(const CString& text)
+{
+    calls.push_back("HeldRefused " + text.str());
+}
+
 void ScriptedHost::DatabaseProblem(const CString& text)
 {
     calls.push_back("DatabaseProblem " + text.str());

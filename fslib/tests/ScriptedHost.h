@@ -26,6 +26,8 @@ public:
     int defaultConfirm = AnswerYes;
     int defaultMessageBox = 7; // IDNO
     int defaultProtected = 0;
+    // What HeldBySuite names.
+    std::vector<HeldItem> held;
 
     // Every call, in order ("Increment Copying|C:\a.txt", "Confirm 5 ...", ...).
     std::vector<std::string> calls;
@@ -44,6 +46,8 @@ public:
     void DeleteFolderContents(const CString& folder) override;
     std::ostream& TraceStream() override { return trace; }
     void DatabaseProblem(const CString& text) override;
+    std::vector<HeldItem> HeldBySuite() override { return held; }
+    void HeldItemRefused(const CString& text) override;
 
 private:
     static int Take(std::deque<int>& queue, int fallback);

@@ -26,11 +26,18 @@
 #include "platform/win32/Time.h"
 
 #include "testkit/FakeClock.h"
+#include "testkit/TreeSnapshot.h"
+
+#include "fslib/types/FileFilter.h"
+#include "platform/ui/Script.h"
+#include "platform/win32/Drives.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -499,6 +506,144 @@ TEST_F(FilePaneTest, DeletingInTheListTakesTheFilesClipboardEntryAlong)
     EXPECT_FALSE(std::filesystem::exists(HostC("Docs/a.txt")));
     EXPECT_EQ(clipboards.GetCount(), 0);
     EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+// D: is the folder that holds C:'s and E:'s folders and the data root; "Docs" on it has links to
+// the data root, to C:'s folder and to E:'s.
+class FilePaneThroughLinksTest : public FilePaneTest {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path base = m_drive.Base();
+        fs::create_directories(base / "data" / "tarvik");
+        win32::test::TempDrive::WriteHostFile((base / "data" / "tarvik" / "drives.ini").string(), "[C]\n");
+        fs::create_directories(base / "e" / "Films");
+        win32::test::TempDrive::WriteHostFile((base / "e" / "Films" / "f.txt").string(), "film");
+        fs::create_directories(base / "Docs");
+        fs::create_directory_symlink(base / "data" / "tarvik", base / "Docs" / "SuiteLink");
+        fs::create_directory_symlink(m_drive.C(), base / "Docs" / "Alias");
+        fs::create_directory_symlink(m_drive.E(), base / "Docs" / "Ext");
+        win32::SetDriveTable({ win32::DriveInfo { 'C', m_drive.C(), DRIVE_FIXED, "System", 0x1234ABCD },
+            win32::DriveInfo { 'D', m_drive.Base(), DRIVE_FIXED, "HOME", 0x5678 },
+            win32::DriveInfo { 'E', m_drive.E(), DRIVE_FIXED, "MEDIA", 0x9abc } });
+        FilePaneTest::SetUp();
+        win32::test::TempDrive::WriteHostFile(HostC("Windows/system.ini"), "system");
+        win32::test::TempDrive::WriteHostFile(HostC("Program Files/Tarvik/Korrel/Korrel"), "program");
+        win32::test::TempDrive::WriteHostFile(HostC("Program Files/Tarvik/Common Files/FileSystem.zydb"), "tree");
+        m_document->Drives().GetFilter()->SetAcceptAll(1);
+        // An expert sees the links; the tree keeps them once read.
+        m_document->Drives().SetUserLevel(0);
+        // The explorer's own prompts and boxes.
+        m_explorerHostInstalled = std::make_unique<fslib::ScopedLibraryHost>(m_explorerHost);
+        ASSERT_TRUE(m_explorerHost.CreateProgressWindow(m_frame));
+    }
+    void TearDown() override
+    {
+        m_explorerHostInstalled.reset();
+        FilePaneTest::TearDown();
+    }
+    // The folder shown as a list with its first file selected.
+    void ShowWithFirstSelected(const char* folder)
+    {
+        ShowFolder(folder);
+        if (!m_pane->IsListShown())
+            m_pane->OnShowAsStandardView();
+        ASSERT_GT(m_pane->FileList().GetItemCount(), 0) << folder;
+        m_pane->FileList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    // What the first box or dialog an action opens is called (its text for a message box),
+    // answered with Cancel; "" when none opens.
+    std::string FirstAsked(const std::function<void()>& action)
+    {
+        auto asked = std::make_shared<std::vector<std::string>>();
+        ui::SetModalResponder([asked](const ui::ModalRequest& request) -> std::optional<int> {
+            asked->push_back(request.kind == ui::ModalRequest::Kind::MessageBox ? request.text : request.caption);
+            return IDCANCEL;
+        });
+        action();
+        ui::SetModalResponder({});
+        return asked->empty() ? std::string() : asked->front();
+    }
+    // What must not change: the data root, C:'s and E:'s folders, and the links on D:.
+    testkit::TreeSnapshot Snapshot() const
+    {
+        testkit::TreeSnapshot trees;
+        for (const char* folder : { "data", "c", "e", "Docs" }) {
+            for (auto& [path, content] : testkit::SnapshotTree(std::filesystem::path(m_drive.Base()) / folder))
+                trees[std::string(folder) + "/" + path] = std::move(content);
+        }
+        return trees;
+    }
+
+    korrel::ExplorerLibraryHost m_explorerHost;
+    std::unique_ptr<fslib::ScopedLibraryHost> m_explorerHostInstalled;
+};
+
+// Delete, rename, cut, new file and paste into a folder reached through a link on another drive:
+// the data root, C:'s folder and a drive inside another drive are asked about as by their own
+// paths, at both levels, and nothing changes.
+TEST_F(FilePaneThroughLinksTest, TheSuitesFoldersAreAskedAboutThroughLinksForEveryChange)
+{
+    const testkit::TreeSnapshot before = Snapshot();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "delete", [this] { m_pane->OnDelete(); } },
+        { "rename", [this] { m_pane->OnRename(); } },
+        { "cut", [this] { m_pane->OnMove(); } },
+        { "new file", [this] { m_pane->OnNewFile(); } },
+        { "paste into", [this] { Drop({ "C:\\Docs\\a.txt" }, DROPEFFECT_COPY); } },
+    };
+    for (int level : { 0, 1 }) {
+        for (const char* folder : { "D:\\Docs\\SuiteLink", "D:\\Docs\\Alias\\Windows", "D:\\Docs\\Ext\\Films" }) {
+            ShowWithFirstSelected(folder);
+            m_document->Drives().SetUserLevel(level);
+            for (const auto& [what, change] : changes)
+                EXPECT_EQ(FirstAsked(change), "Omvar Guardian") << folder << " " << what << " " << level;
+        }
+    }
+    EXPECT_EQ(m_document->Clipboards().GetCount(), 0);
+    EXPECT_EQ(testkit::TreeChanges(before, Snapshot()), std::vector<std::string> {});
+}
+
+// At the expert level, where the protected-folder prompt lets the user go on, the running
+// explorer's folder and the shared databases are still refused, by any path, with a notice that
+// says why.
+TEST_F(FilePaneThroughLinksTest, TheRunningExplorersFolderAndDatabasesAreRefusedWithANotice)
+{
+    const testkit::TreeSnapshot before = Snapshot();
+    m_document->m_askBeforeDrop = false;
+    // Every box and dialog answered OK (a rename with another name): what a box says is kept.
+    auto told = std::make_shared<std::vector<std::string>>();
+    ui::SetModalResponder([told](const ui::ModalRequest& request) -> std::optional<int> {
+        if (request.kind == ui::ModalRequest::Kind::MessageBox)
+            told->push_back(request.text);
+        if (request.templateId == int(korrel::kRenameFileTemplate))
+            SetDlgItemTextA(request.window, korrel::kNameEditControl, "Renamed.zydb");
+        return IDOK;
+    });
+    auto toldAfter = [&](const std::function<void()>& change) {
+        told->clear();
+        change();
+        return told->empty() ? std::string() : told->back();
+    };
+    const std::string database = "'FileSystem.zydb' is a database the suite's programs are using.";
+    const std::string program = "'Korrel' is the folder of a program of the suite that is running.";
+    for (const char* folder :
+        { "C:\\Program Files\\Tarvik\\Common Files", "D:\\Docs\\Alias\\Program Files\\Tarvik\\Common Files" }) {
+        ShowWithFirstSelected(folder);
+        EXPECT_TRUE(toldAfter([this] { m_pane->OnDelete(); }).starts_with(database)) << folder;
+        ShowWithFirstSelected(folder);
+        const std::string renameTold = toldAfter([this] { m_pane->OnRename(); });
+        EXPECT_TRUE(renameTold.starts_with(database)) << folder << ": " << renameTold;
+    }
+    ShowFolder("C:\\Docs");
+    for (const char* moved : { "C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb",
+             "D:\\Docs\\Alias\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb" })
+        EXPECT_TRUE(toldAfter([&] { Drop({ moved }, DROPEFFECT_MOVE); }).starts_with(database)) << moved;
+    for (const char* moved : { "C:\\Program Files\\Tarvik\\Korrel", "D:\\Docs\\Alias\\Program Files\\Tarvik\\Korrel" })
+        EXPECT_TRUE(toldAfter([&] { Drop({ moved }, DROPEFFECT_MOVE); }).starts_with(program)) << moved;
+    ui::SetModalResponder({});
+    EXPECT_EQ(testkit::TreeChanges(before, Snapshot()), std::vector<std::string> {});
 }
 
 TEST_F(FilePaneTest, AVirtualDriveShowsDeadLinksAndMakesItsOwnNewFiles)

@@ -497,6 +497,11 @@ std::string CanonicalHostPath(std::string_view windowsPath, bool followLast)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+std::string RealHostPath(const std::string& hostPath)
+{
+    return RealPathOf(hostPath);
+}
+
 std::optional<std::string> HostPathOf(std::string_view windowsPath, PathAccess access)
 {
     auto resolved = ResolvePath(windowsPath, access);

@@ -93,6 +93,9 @@ bool HostPathIsInside(std::string_view inner, std::string_view outer);
 // way does not exist.
 std::string CanonicalHostPath(std::string_view windowsPath, bool followLast);
 
+// A host path with every link followed, as the kernel gives it; empty when it does not exist.
+std::string RealHostPath(const std::string& hostPath);
+
 }
 
 // The current folder as a Windows path. Returns the length, or the size needed

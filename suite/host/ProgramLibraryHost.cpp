@@ -1,5 +1,7 @@
 #include "suite/host/ProgramLibraryHost.h"
 
+#include "suite/host/HeldItems.h"
+
 #include "platform/gdi/Images.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/Resources.h"
@@ -37,6 +39,11 @@ void ProgramLibraryHost::DestroyHostIcon(std::uintptr_t icon)
 {
     if (icon != 0)
         DestroyIcon(reinterpret_cast<HICON>(icon));
+}
+
+std::vector<fslib::HeldItem> ProgramLibraryHost::HeldBySuite()
+{
+    return SuiteHeldItems();
 }
 
 } // namespace suite

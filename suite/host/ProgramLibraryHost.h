@@ -16,6 +16,7 @@
 #include "fslib/host/HostServices.h"
 
 #include <memory>
+#include <vector>
 
 namespace suite {
 
@@ -34,6 +35,8 @@ public:
     // The program's icon resource of that number; a program without one shows the shell's folder.
     std::uintptr_t LoadHostIcon(int resourceId) override;
     void DestroyHostIcon(std::uintptr_t icon) override;
+    // The program's own folder, the other running programs' folders and the shared databases.
+    std::vector<fslib::HeldItem> HeldBySuite() override;
 
 private:
     std::unique_ptr<COVHelp> m_help { std::make_unique<COVHelp>() };

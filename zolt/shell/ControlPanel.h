@@ -221,6 +221,15 @@ private:
     bool StepDelete(bool escape);
     void OnDeleteSign(int data, MsgObject sender);
     void AskToDelete(CFileElement& element);
+    // Whether the library refuses to let the item change (delete, move, rename: `inside` 1; an
+    // item made or put in it: 0): what the running suite holds by the item itself, protected
+    // folders by the item or, for a file, by its folder. When it does, the user is shown
+    // why before anything is asked: the stop sign for a protected folder, a notice for what the
+    // running suite holds, whose answer comes as `reply`.
+    bool RefusedAsProtected(CFileElement& element, int inside, int reply);
+    bool RefusedAsProtected(const CString& itemPath, const CString& checkedPath, const CString& name, int inside, int reply);
+    // RefusedAsProtected for a new item in the corridor the user stands in.
+    bool NewItemRefused();
     void OnDeleteAnswer();
     void CancelDelete();
     void PickAgain();

@@ -201,9 +201,18 @@ void zoltControlPanel::AskToDelete(CFileElement& element)
         CancelDelete();
         return;
     }
+    // Refused before the question: asking first would promise what cannot be done.
+    m_dialogReply = -1;
+    if (RefusedAsProtected(element, 1, CMDMSG_DLG_DELETE_SIGN)) {
+        if (owner != nullptr) {
+            owner->MessagePump(CMDMSG_SPRITES_UNDER, 0, MsgObject(this));
+            owner->MessagePump(CMDMSG_SUSPEND_MOVEMENT, 0, nullptr);
+        }
+        machine.SetPendingState(PanelState::Idle);
+        return;
+    }
     ReadPointerPosition();
     deletion.waitingId = StartAnimation(zolt::deletion::Waiting(), deletion.pointerPosition.x, deletion.pointerPosition.y, 0);
-    m_dialogReply = -1;
     auto* dialog = new zoltDialog;
     if (drive) {
         dialog->Create(this, CMDMSG_DLG_NOTICE, DIALOG_DELVIRTUAL, -1, -1, "", "", "", "");
@@ -229,15 +238,10 @@ void zoltControlPanel::OnDeleteAnswer()
         PickAgain();
         return;
     }
-    CFileElement* checked = element;
-    if (!element->IsDirectory() && element->GetParent() != nullptr)
-        checked = element->GetParent();
-    if (checked->CheckProtected(1) != 0) {
-        // The stop sign at every skill level: it only tells, it offers no way past.
-        m_dialogReply = -1;
-        auto* sign = new zoltDialog;
-        sign->Create(this, CMDMSG_DLG_DELETE_SIGN, DIALOG_B_STOP, -1, -1, "", "", "", "");
-        controls.AddTail(sign);
+    // Asked again: the disk may have changed while the question was up. The stop sign at every
+    // skill level: it only tells, it offers no way past.
+    m_dialogReply = -1;
+    if (RefusedAsProtected(*element, 1, CMDMSG_DLG_DELETE_SIGN)) {
         machine.SetPendingState(PanelState::Idle);
         return;
     }

@@ -91,6 +91,12 @@ void zoltControlPanel::NewItemTypeIn(int command, zoltControlPanelButton* button
     }
     zoltBrowserPlace* place = hooks.Browser();
     const bool inCorridor = place != nullptr && place->GetCurrentCorridor() != nullptr;
+    // Refused before the name is asked for.
+    if (command != kCmdNewFloor && inCorridor && NewItemRefused()) {
+        if (button != nullptr)
+            button->SetState(false);
+        return;
+    }
     if (command == kCmdNewFloor)
         OpenDialog(CMDMSG_DLG_NEWFLOOR, DIALOG_TYPEIN, "Type in the name of the", "floor you wish to create.", "", "");
     else if (command == kCmdNewCorridor && inCorridor)
@@ -105,6 +111,17 @@ void zoltControlPanel::NewItemTypeIn(int command, zoltControlPanelButton* button
         Notice("", "Sorry! Quib can only create", "rooms in corridors!", "");
     if (button != nullptr)
         button->SetState(false);
+}
+
+bool zoltControlPanel::NewItemRefused()
+{
+    zoltBrowserPlace* place = hooks.Browser();
+    zoltCorridorPlace* corridor = place != nullptr ? place->GetCurrentCorridor() : nullptr;
+    CFileElement* folder = corridor != nullptr ? zoltLookupElement(corridor->GetKey()) : nullptr;
+    // A personal drive's own files live in the user folder, which is no protected folder.
+    if (folder == nullptr || folder->GetKind() == kKindVirtual || folder->GetKind() == kKindCategorised)
+        return false;
+    return RefusedAsProtected(*folder, 0, CMDMSG_DLG_MESSAGE);
 }
 
 void zoltControlPanel::NewItemReply(int message, const CString& name)
@@ -172,6 +189,8 @@ void zoltControlPanel::NewCorridor(const CString& name)
         place->MoveUserToElement(key);
         return;
     }
+    if (NewItemRefused())
+        return;
     if (!plain || !CreateDirectory(path.c_str(), nullptr)) {
         Notice("", "Sorry! Quib couldn't create the", "new corridor in this corridor!", "");
         return;
@@ -227,6 +246,8 @@ void zoltControlPanel::NewRoom(const CString& name)
         show(key);
         return;
     }
+    if (NewItemRefused())
+        return;
     HANDLE file = plain ? CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                       FILE_ATTRIBUTE_NORMAL, nullptr)
                         : INVALID_HANDLE_VALUE;

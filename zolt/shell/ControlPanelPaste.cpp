@@ -217,6 +217,20 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
         return;
     }
     const CString itemName = PastedItemName(clipPath);
+    // Nothing goes into a protected folder, and a cut takes nothing out of one: the browser never
+    // changes one, whatever the film was told when the clip was taken.
+    if (RefusedAsProtected(*target, 0, CMDMSG_DLG_MESSAGE))
+        return;
+    if (move) {
+        const bool clipIsFolder = (GetFileAttributes(clipPath.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0
+            && GetFileAttributes(clipPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+        CString source = clipPath;
+        source.TrimRight('\\');
+        if (!clipIsFolder && source.ReverseFind('\\') > 2)
+            source = source.Left(source.ReverseFind('\\'));
+        if (RefusedAsProtected(clipPath, source, itemName, 1, CMDMSG_DLG_MESSAGE))
+            return;
+    }
     // The list only knows what the tree has read: a name taken on disk since (or hidden from the
     // building) is in use too, and a paste never replaces anything unasked.
     FileElementList* children = target->GetChildList();

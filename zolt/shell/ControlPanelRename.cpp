@@ -104,11 +104,19 @@ bool zoltControlPanel::StepRename(bool escape)
                 machine.SetPendingState(PanelState::RenameOnlyFolders);
                 return true;
             }
+            if (RefusedAsProtected(*element, 1, CMDMSG_DLG_MESSAGE)) {
+                EndPickOperation();
+                return true;
+            }
             AskNewName("", "Type in the new name.", element->GetDisplayName());
             machine.SetPendingState(PanelState::RenameApply);
         } else {
             if (element->IsDirectory())
                 return true; // a corridor is no room: wait for Escape
+            if (RefusedAsProtected(*element, 1, CMDMSG_DLG_MESSAGE)) {
+                EndPickOperation();
+                return true;
+            }
             const CString& name = element->GetNameRef();
             const int dot = name.ReverseFind('.');
             const CString bare = dot < 0 ? name : name.Left(dot);
@@ -158,6 +166,8 @@ bool zoltControlPanel::StepRename(bool escape)
             const LONG key = element->GetKey();
             if (!plain) {
                 Notice("", "Sorry! Quib can't use that", "name. Please choose another.", "");
+            } else if (RefusedAsProtected(*element, 1, CMDMSG_DLG_MESSAGE)) {
+                // Asked again: the disk may have changed while the name was typed.
             } else if (element->Rename(name) != 0) {
                 element = nullptr;
                 zoltCorridorPlace* corridor = place->GetCurrentCorridor();

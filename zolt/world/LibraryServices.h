@@ -55,6 +55,7 @@ enum class zoltFileProblem {
     NoPermission, // the disk or a folder does not let it be changed
     NoRoom, // the drive is full
     Protected, // a protected folder was refused
+    InUse, // it would take what the running suite holds (a program's folder, a database)
 };
 
 class zoltLibraryHost : public suite::ProgramLibraryHost {
@@ -74,6 +75,8 @@ public:
     int LibraryMessageBox(const CString& text, UINT style, UINT helpId) override;
     // Refused, as by every silent host; kept as a problem too.
     int ProtectedFolderDoModal(const CString& folder, int caseFlag, int userLevel) override;
+    // Logged and kept as a problem: the browser's own notice says why.
+    void HeldItemRefused(const CString& text) override;
 
     // A database that could not be read or saved: logged and kept, to be told when the program can.
     void DatabaseProblem(const CString& text) override;

@@ -24,7 +24,13 @@
 #include "fslib/types/FileFilter.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
+
+#include "testkit/TreeSnapshot.h"
+
 #include <filesystem>
+#include <fstream>
 
 namespace zolt::test {
 namespace {
@@ -309,17 +315,16 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
     for (int level : { 0, 1 }) {
         m_drive.Root().SetUserLevel(level);
 
-        // A file in a protected folder, or in a folder holding one: the stop sign tells, and no
-        // answer to it deletes.
+        // A file in a protected folder, or in a folder holding one: the stop sign tells before
+        // any question, and no answer to it deletes.
         for (const auto& [file, answer] : { std::pair { "C:\\Windows\\system.ini", CMDDATA_OK }, { "C:\\Windows\\system.ini", CMDDATA_YES },
                  { "C:\\top.txt", CMDDATA_YES } }) {
             SCOPED_TRACE(file);
             m_owner.received.clear();
             Start();
             PickFile(file);
-            EXPECT_EQ(Step(), 32);
-            m_panel.MessagePump(CMDMSG_DLG_DELETE, CMDDATA_YES, MsgObject(Dialog(DIALOG_YESNO)));
             EXPECT_EQ(Step(), -1) << level;
+            EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr) << level;
             zoltDialog* sign = Dialog(DIALOG_B_STOP);
             ASSERT_NE(sign, nullptr) << level;
             EXPECT_EQ(Dialog(DIALOG_E_STOP), nullptr);
@@ -354,6 +359,92 @@ TEST_F(PanelDeleteTest, AProtectedFolderOrADriveIsRefusedAtEverySkillLevel)
             static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
         Step();
     }
+}
+
+// D: is a home folder beside C:'s folder and the data root, with links to both and a drive (E:)
+// whose folder lies inside it; C: holds the running browser's folder and a database.
+class PanelDeleteThroughLinksTest : public PanelDeleteTest {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(m_temp.Path() / "data" / "tarvik");
+        std::ofstream(m_temp.Path() / "data" / "tarvik" / "drives.ini") << "[C]\n";
+        fs::create_directories(m_temp.Path() / "home" / "media" / "Films");
+        std::ofstream(m_temp.Path() / "home" / "media" / "Films" / "f.txt") << "film";
+        fs::create_directory_symlink(m_temp.Path() / "data" / "tarvik", m_temp.Path() / "home" / "SuiteLink");
+        fs::create_directory_symlink(m_temp.Path() / "C", m_temp.Path() / "home" / "Alias");
+        fs::create_directory_symlink(m_temp.Path() / "home" / "media", m_temp.Path() / "home" / "Ext");
+        m_drive.MakeFile("Windows\\system.ini", 3);
+        m_drive.MakeFile("Program Files\\Tarvik\\Common Files\\PinBoard.zydb", 5);
+        m_drive.MakeFile("Program Files\\Tarvik\\Zolt\\zolt", 5);
+        win32::SetDriveTable({ win32::DriveInfo { 'C', (m_temp.Path() / "C").string(), DRIVE_FIXED, "HARD DISK", 0x1234 },
+            win32::DriveInfo { 'D', (m_temp.Path() / "home").string(), DRIVE_FIXED, "HOME", 0x5678 },
+            win32::DriveInfo { 'E', (m_temp.Path() / "home" / "media").string(), DRIVE_FIXED, "MEDIA", 0x9abc } });
+        ASSERT_TRUE(::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt"));
+        PanelDeleteTest::SetUp();
+        // An expert sees the links; the tree keeps them once read.
+        m_drive.Root().SetUserLevel(0);
+        for (const char* folder : { "D:\\SuiteLink", "D:\\Alias\\Windows", "D:\\Ext\\Films", "C:\\Program Files\\Tarvik\\Common Files" })
+            ASSERT_NE(m_drive.Find(folder), nullptr) << folder;
+    }
+};
+
+// Reached through a link on another drive, the data root, C:'s folder and a drive inside another
+// drive are refused as by their own paths, before the question and at every level; so is what the
+// running browser holds, with a notice that says why. Nothing on disk changes.
+TEST_F(PanelDeleteThroughLinksTest, TheSuitesFoldersAreRefusedThroughLinksBeforeTheQuestion)
+{
+    // What must not change: the data root, the home drive (with its scrapyard), C:'s Windows
+    // folder and the shared databases.
+    auto snapshot = [this] {
+        testkit::TreeSnapshot trees;
+        for (const char* folder : { "data", "home", "C/Windows", "C/Program Files/Tarvik/Common Files" }) {
+            for (auto& [path, content] : testkit::SnapshotTree(m_temp.Path() / folder))
+                trees[std::string(folder) + "/" + path] = std::move(content);
+        }
+        return trees;
+    };
+    const testkit::TreeSnapshot before = snapshot();
+    struct Case {
+        const char* item;
+        const char* notice; // the held item's notice, or null for the stop sign
+    };
+    const Case cases[] = {
+        { "D:\\SuiteLink\\drives.ini", nullptr },
+        { "D:\\Alias\\Windows\\system.ini", nullptr },
+        { "D:\\Alias\\Windows", nullptr },
+        { "D:\\Ext\\Films\\f.txt", nullptr },
+        { "C:\\Program Files\\Tarvik\\Common Files\\PinBoard.zydb",
+            "Sorry! Quib can't change/PinBoard.zydb/The suite's running programs/need it where it is./" },
+        { "D:\\Alias\\Program Files\\Tarvik\\Zolt",
+            "Sorry! Quib can't change/Zolt/The suite's running programs/need it where it is./" },
+    };
+    for (int level : { 0, 1 }) {
+        m_drive.Root().SetUserLevel(level);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.item) + " " + std::to_string(level));
+            Start();
+            PickFile(c.item);
+            EXPECT_EQ(Step(), -1);
+            EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr);
+            zoltDialog* answer = c.notice != nullptr ? Dialog(DIALOG_GENERIC) : Dialog(DIALOG_B_STOP);
+            ASSERT_NE(answer, nullptr);
+            if (c.notice != nullptr) {
+                EXPECT_EQ(Notices(), std::vector<std::string> { c.notice });
+            }
+            m_panel.MessagePump(CMDMSG_DLG_DELETE_SIGN, CMDDATA_OK, MsgObject(answer));
+            EXPECT_EQ(m_panel.machine.PendingState(), PanelState::DeleteWaitForItem);
+            m_escape = true;
+            Step();
+            m_escape = false;
+            ASSERT_TRUE(RunUntil(PanelState::Idle));
+            ExpectIdle();
+            Step();
+        }
+    }
+    EXPECT_EQ(testkit::TreeChanges(before, snapshot()), std::vector<std::string> {});
+    EXPECT_TRUE(OnDisk("Program Files/Tarvik/Zolt/zolt"));
 }
 
 TEST_F(PanelDeleteTest, ADeletionThatFailsIsToldAndNotShownAsDone)
