@@ -15,6 +15,8 @@
 #include "fslib/types/FileFilter.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "testkit/TreeSnapshot.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -248,6 +250,34 @@ TEST_F(PanelNewTest, PersonalAndCategorisedCorridorsByTheirKind)
         EXPECT_TRUE(m_journal.lines.empty());
     }
     EXPECT_FALSE(OnDisk("By Type"));
+}
+
+// In a protected folder's corridor, also one reached through a link, the stop sign comes instead
+// of the type-in, at both levels, and nothing is made.
+TEST_F(PanelNewTest, NothingIsMadeInAProtectedFolderByAnyPath)
+{
+    m_drive.MakeFile("Windows\\system.txt");
+    std::filesystem::create_directory_symlink(m_temp.Path() / "C" / "Windows", m_temp.Path() / "C" / "WinLink");
+    m_drive.Find("C:\\")->Refresh();
+    const testkit::TreeSnapshot before = testkit::SnapshotTree(m_temp.Path() / "C" / "Windows");
+    for (int level : { 0, 1 }) {
+        m_drive.Root().SetUserLevel(level);
+        for (const char* folder : { "C:\\Windows", "C:\\WinLink" }) {
+            CFileElement* element = m_drive.Find(folder);
+            ASSERT_NE(element, nullptr) << folder;
+            StandIn(element, (std::string(folder) + "\\").c_str());
+            for (int command : { kCmdNewCorridor, kCmdNewRoom }) {
+                m_panel.SetCurrentPage(11);
+                m_panel.MessagePump(CMDMSG_PANEL_COMMAND, command, m_panel.GetCurrentPage()->FindButton(command));
+                zoltDialog* answer = LastDialog();
+                ASSERT_NE(answer, nullptr) << folder;
+                EXPECT_EQ(answer->Kind(), DIALOG_B_STOP) << folder << " " << command << " " << level;
+                CloseDialogs();
+                Tick();
+            }
+        }
+    }
+    EXPECT_EQ(testkit::TreeChanges(before, testkit::SnapshotTree(m_temp.Path() / "C" / "Windows")), std::vector<std::string> {});
 }
 
 TEST_F(PanelNewTest, OutsideEveryCorridorOnlyANoticeIsShown)

@@ -130,6 +130,60 @@ TEST_F(PanelPasteTest, RefusalsChangeNothing)
     EXPECT_FALSE(std::filesystem::exists(OnDisk("Docs/Foo/Sub/Foo")));
 }
 
+// Nothing goes into a protected folder, also through a link that leads there, and a cut takes
+// nothing out of one or away from the running suite, whatever the film was told; a copy out of one
+// is free. The stop sign (or the notice of what the suite holds) says so, and nothing moves.
+TEST_F(PanelPasteTest, APasteIntoOrACutOutOfAProtectedFolderIsRefused)
+{
+    m_drive.MakeFile("Windows\\system.txt");
+    m_drive.MakeFile("Program Files\\Tarvik\\Common Files\\PinBoard.zydb");
+    std::filesystem::create_directory_symlink(OnDisk("Windows"), OnDisk("WinLink"));
+    m_drive.Root().GetFilter()->AddExtension(".zydb", "");
+    m_drive.Root().SetUserLevel(0);
+    m_drive.Find("C:\\")->Refresh();
+    struct Case {
+        int data;
+        const char* item;
+        const char* folder;
+        int kind; // of the answer: the stop sign, a notice, or -1 for a paste that goes
+    };
+    const Case cases[] {
+        { CMDDATA_FILM_DO_PASTECOPY, "C:\\Work\\a.txt", "C:\\Windows", DIALOG_B_STOP },
+        { CMDDATA_FILM_DO_PASTECOPY, "C:\\Work\\a.txt", "C:\\WinLink", DIALOG_B_STOP },
+        { CMDDATA_FILM_DO_PASTEMOVE, "C:\\Windows\\system.txt", "C:\\Other", DIALOG_B_STOP },
+        { CMDDATA_FILM_DO_PASTEMOVE, "C:\\WinLink\\system.txt", "C:\\Other", DIALOG_B_STOP },
+        { CMDDATA_FILM_DO_PASTEMOVE, "C:\\Program Files\\Tarvik\\Common Files\\PinBoard.zydb", "C:\\Other", DIALOG_GENERIC },
+        { CMDDATA_FILM_DO_PASTECOPY, "C:\\Windows\\system.txt", "C:\\Other", -1 },
+    };
+    for (int level : { 0, 1 }) {
+        m_drive.Root().SetUserLevel(level);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.item) + " into " + c.folder + " " + std::to_string(level));
+            for (zoltDialog* old : Notices())
+                m_panel.controls.Delete(old);
+            std::filesystem::remove(OnDisk("Other/system.txt"));
+            m_drive.Find("C:\\Other")->Refresh();
+            Paste(c.data, c.item, c.folder);
+            const auto notices = Notices();
+            if (c.kind < 0) {
+                EXPECT_TRUE(notices.empty());
+                EXPECT_TRUE(std::filesystem::exists(OnDisk("Other/system.txt")));
+                continue;
+            }
+            ASSERT_EQ(notices.size(), 1U);
+            EXPECT_EQ(notices[0]->Kind(), c.kind);
+            if (c.kind == DIALOG_GENERIC) {
+                EXPECT_EQ(notices[0]->Line(2).value_or(""), "The suite's running programs");
+            }
+            EXPECT_TRUE(m_journal.With("browser.RebuildCorridor").empty());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Windows/system.txt")));
+    EXPECT_TRUE(std::filesystem::exists(OnDisk("Program Files/Tarvik/Common Files/PinBoard.zydb")));
+    EXPECT_FALSE(std::filesystem::exists(OnDisk("Windows/a.txt")));
+    EXPECT_FALSE(std::filesystem::exists(OnDisk("Other/PinBoard.zydb")));
+}
+
 TEST_F(PanelPasteTest, ANameTakenOnlyOnDiskIsRefusedAndTheFileKept)
 {
     // The corridor's list was read before the file appeared on disk.

@@ -3,6 +3,7 @@
 
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/Dialog.h"
+#include "zolt/shell/DialogKinds.h"
 #include "zolt/shell/Places.h"
 #include "zolt/shell/testing/FakePlaces.h"
 
@@ -165,6 +166,42 @@ TEST_F(PanelRenameTest, ARoomKeepsItsTypeThroughARename)
             m_panel.controls.Remove(notice), delete notice;
         m_owner.received.clear();
     }
+}
+
+// A room in a protected folder, also reached through a link, and a database the running suite
+// holds are refused before the name is asked for, at both levels, and keep their names.
+TEST_F(PanelRenameTest, AProtectedOrHeldRoomIsRefusedBeforeTheNameIsAsked)
+{
+    m_prop.kind = 6;
+    m_prop.owner = &m_door;
+    m_drive.MakeFile("Windows\\system.txt");
+    m_drive.MakeFile("Program Files\\Tarvik\\Common Files\\PinBoard.zydb");
+    std::filesystem::create_directory_symlink(m_temp.Path() / "C" / "Windows", m_temp.Path() / "C" / "WinLink");
+    m_drive.Find("C:\\")->Refresh();
+    for (int level : { 0, 1 }) {
+        m_drive.Root().SetUserLevel(level);
+        for (const auto& [item, kind] : { std::pair { "C:\\Windows\\system.txt", int(DIALOG_B_STOP) },
+                 { "C:\\WinLink\\system.txt", int(DIALOG_B_STOP) },
+                 { "C:\\Program Files\\Tarvik\\Common Files\\PinBoard.zydb", int(DIALOG_GENERIC) } }) {
+            SCOPED_TRACE(std::string(item) + " " + std::to_string(level));
+            PickFor(zolt::panel::kCmdRenameRoom, item);
+            Tick();
+            EXPECT_EQ(TypeIn(), nullptr);
+            int answers = 0;
+            for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;) {
+                auto* dialog = dynamic_cast<zoltDialog*>(m_panel.controls.GetNext(pos));
+                if (dialog != nullptr && dialog->Kind() == kind) {
+                    ++answers;
+                    dialog->pendingDelete = true;
+                }
+            }
+            EXPECT_EQ(answers, 1);
+            EXPECT_TRUE(m_panel.interactive);
+            Tick();
+        }
+    }
+    EXPECT_TRUE(OnDisk("Windows/system.txt"));
+    EXPECT_TRUE(OnDisk("Program Files/Tarvik/Common Files/PinBoard.zydb"));
 }
 
 TEST_F(PanelRenameTest, ARoomThatGoesWhileItsNameIsTypedIsLeftAlone)
