@@ -33,9 +33,11 @@ std::string HostPlaceOf(const CString& path)
     // drives name paths relative to nothing, which the current folder must not complete.
     if (path.GetLength() < 2 || path.GetAt(1) != ':' || !std::isalpha(static_cast<unsigned char>(path.GetAt(0))))
         return {};
-    std::string place = win32::CanonicalHostPath(path.view(), true);
+    // A bare "X:" is the drive itself here, never the current folder on it.
+    const CString full = path.GetLength() == 2 ? path + "\\" : path;
+    std::string place = win32::CanonicalHostPath(full.view(), true);
     if (place.empty())
-        place = win32::CanonicalHostPath(path.view(), false);
+        place = win32::CanonicalHostPath(full.view(), false);
     return place;
 }
 

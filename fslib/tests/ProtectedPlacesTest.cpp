@@ -16,6 +16,7 @@
 #include "fslib/types/FileFilter.h"
 
 #include "platform/win32/Drives.h"
+#include "platform/win32/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -116,7 +117,12 @@ TEST_F(ProtectedPlaces, APathIsGuardedByWhereItLeadsAtEveryLevel)
         { "E:\\Films", 1, "" },
         { "D:\\Docs\\Plain", 1, "" },
         { "D:\\Docs", 0, "" },
+        // A drive as the tree names it, with or without its backslash: the drive, never the current
+        // folder on it (a protected one here).
+        { "C:", 0, "" },
+        { "C:\\", 0, "" },
     };
+    ASSERT_TRUE(::SetCurrentDirectory("C:\\Program Files"));
     for (int level : { 1, 0 }) {
         for (const Case& c : cases) {
             int result = -1;
