@@ -166,6 +166,12 @@ public:
     virtual int LibraryMessageBox(const CString& text, UINT style, UINT helpId) = 0;
     // The protected-folder dialog from construction to destruction; answers what DoModal answers.
     virtual int ProtectedFolderDoModal(const CString& folder, int caseFlag, int userLevel) = 0;
+    // What the running suite holds (HeldItem); nothing by default.
+    virtual std::vector<HeldItem> HeldBySuite() { return {}; }
+    // A delete, move or rename refused because it would take what the running suite holds, at
+    // every user level and without the protected-folder question; the text says what and why.
+    // Told in a message box by default.
+    virtual void HeldItemRefused(const CString& text);
     // The out-of-date notice; the library keeps the most recent one.
     virtual std::unique_ptr<CDialogOutOfDateInt> NewOutOfDateNotice() = 0;
     virtual std::unique_ptr<CDialogProgressInt::Impl> NewProgressDialog(UINT captionId) = 0;
@@ -185,12 +191,6 @@ public:
     // A save that worked over a file another program had saved since, which was kept beside. A
     // program that tells it as no failure takes this; it is a database problem otherwise.
     virtual void DatabaseKeptOther(const CString& text) { DatabaseProblem(text); }
-    // What the running suite holds (HeldItem); nothing by default.
-    virtual std::vector<HeldItem> HeldBySuite() { return {}; }
-    // A delete, move or rename refused because it would take what the running suite holds, at
-    // every user level and without the protected-folder question; the text says what and why.
-    // Told in a message box by default.
-    virtual void HeldItemRefused(const CString& text);
     // The program's own icons 156 (virtual folder) and 157 (categorised folder); 0 for none.
     virtual std::uintptr_t LoadHostIcon(int resourceId) { return 0; }
     virtual void DestroyHostIcon(std::uintptr_t icon) { }

@@ -168,15 +168,15 @@ void zoltLibraryHost::DatabaseUnread(const CString& text)
     DebugLog("\r\nDatabase unread: %s", text.c_str());
 }
 
-void zoltLibraryHost::HeldItemRefused(const CString& text)
-{
-    DebugLog("\r\nRefused, held by the suite: %s", text.c_str());
-    Report(zoltFileProblem::InUse);
-}
-
 int zoltLibraryHost::ProtectedFolderDoModal(const CString& folder, int, int)
 {
     DebugLog("\r\nProtected folder refused: %s", folder.c_str());
     Report(zoltFileProblem::Protected);
     return 0;
+}
+
+void zoltLibraryHost::HeldItemRefused(const CString& text)
+{
+    DebugLog("\r\nRefused, held by the suite: %s", text.c_str());
+    Report(zoltFileProblem::InUse);
 }
