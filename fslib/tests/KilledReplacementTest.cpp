@@ -94,17 +94,29 @@ protected:
             for (int i = 0; i < 20; ++i)
                 win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
         }
+        // The request only: the tree is not read again in the child, which holds none of the
+        // parent's threads.
         int state = kAnswerStateDontAsk;
         BeginFileOperationGroup(1);
-        const int result = PerformFileOperation(&state, GetParam().type, item, folder);
+        const int result = TheFileOperations().Perform(&state, GetParam().type, item, folder);
         EndFileOperationGroup();
         ::_exit(result == kOpDone ? 0 : 1);
     }
 
+    // The child's wait status; one that does not end in time is killed and reported.
     static int Wait(pid_t child)
     {
         int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the request did not end";
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return status;
     }
 
