@@ -110,8 +110,9 @@ std::uint64_t DrawingSignature(const RenderTarget& target, const raster::Rect& c
     std::span<const raster::State> states, bool dither, std::uint32_t clearedTo)
 {
     DrawingHash hash;
-    for (const std::uint64_t word : { std::uint64_t(reinterpret_cast<std::uintptr_t>(target.color)),
-             std::uint64_t(reinterpret_cast<std::uintptr_t>(target.depth)), std::uint64_t(target.colorPitch),
+    // The target's shape, not its memory: a flipping device draws into each of its buffers in turn,
+    // and the kept picture is copied into whichever it is.
+    for (const std::uint64_t word : { std::uint64_t(target.depth != nullptr), std::uint64_t(target.colorPitch),
              std::uint64_t(target.depthPitch), std::uint64_t(target.layout), std::uint64_t(target.depthBits),
              std::uint64_t(target.width), std::uint64_t(target.height), std::uint64_t(std::uint32_t(clip.x0)),
              std::uint64_t(std::uint32_t(clip.y0)), std::uint64_t(std::uint32_t(clip.x1)),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -312,6 +313,43 @@ TEST(RenderTest, AViewAtRestIsShownAgainAndAnyChangeDrawsItAnew)
         s.Render();
         EXPECT_TRUE(s.viewport->LastRenderReused());
         EXPECT_EQ(s.Pixel(27, 27), c.topLeft);
+    }
+}
+
+// Two buffers drawn into in turn, as a flipping device draws into its front and back buffers.
+class FlippingSurface : public RenderSurface {
+public:
+    FlippingSurface(int width, int height)
+        : m_buffers { MemoryRenderSurface(width, height, PixelLayout::RGB565, 16),
+            MemoryRenderSurface(width, height, PixelLayout::RGB565, 16) }
+    {
+    }
+    int Width() const override { return m_buffers[0].Width(); }
+    int Height() const override { return m_buffers[0].Height(); }
+    bool Lock(RenderTarget& target) override { return m_buffers[m_current].Lock(target); }
+    void Unlock() override { }
+    void Flip() { m_current = 1 - m_current; }
+    const MemoryRenderSurface& Current() const { return m_buffers[m_current]; }
+
+private:
+    MemoryRenderSurface m_buffers[2];
+    int m_current = 0;
+};
+
+TEST(RenderTest, AViewAtRestIsShownAgainOnADeviceThatDrawsIntoEachOfItsBuffersInTurn)
+{
+    Textured s;
+    auto flipping = std::make_shared<FlippingSurface>(64, 64);
+    IDirect3DRMDevice3* device = nullptr;
+    ASSERT_EQ(s.rm->CreateDeviceFromRenderSurface(flipping, &device), D3DRM_OK);
+    s.device = com::Ptr<IDirect3DRMDevice3>(device);
+    s.MakeViewport(0, 0, 64, 64);
+    for (int frame = 0; frame < 4; ++frame) {
+        s.Render();
+        EXPECT_EQ(s.viewport->LastRenderReused(), frame > 0) << frame;
+        EXPECT_EQ(flipping->Current().ColorAt(27, 27), 0x000000u) << frame;
+        EXPECT_EQ(flipping->Current().ColorAt(36, 27), 0xFFFFFFu) << frame;
+        flipping->Flip();
     }
 }
 
