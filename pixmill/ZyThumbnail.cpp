@@ -147,6 +147,7 @@ int ZyThumbnail::Open(const char* name)
     m_trouble = StoreTrouble::None;
     m_troubleError = 0;
     m_uncompacted = false;
+    m_setAside = false;
     m_host = ZyHostPath(m_name, "", win32::PathAccess::WriteThrough);
     if (m_host.empty()) {
         SetTrouble(StoreTrouble::NotWritable, EACCES); // it would be written outside its drive
@@ -192,6 +193,8 @@ bool ZyThumbnail::OpenHost()
         }
         gdbm_close(m_database);
         m_database = nullptr;
+        // The copy a failed repair began.
+        RemoveCompactionLeftovers();
     } else if (!StoreIsDamaged(gdbm_errno)) {
         return false; // held by another writer, or not ours to write
     }
@@ -200,7 +203,16 @@ bool ZyThumbnail::OpenHost()
     std::remove(aside.c_str());
     if (std::rename(m_host.c_str(), aside.c_str()) != 0)
         return false;
+    m_setAside = true;
     m_database = gdbm_open(m_host.c_str(), kThumbBlockSize, kThumbOpenFlags, kThumbCreateMode, nullptr);
+    if (m_database == nullptr) {
+        // A new store the disk had no room to begin is no store: nothing is left in its place.
+        int const why = errno;
+        struct stat begun { };
+        if (stat(m_host.c_str(), &begun) == 0 && begun.st_size == 0)
+            std::remove(m_host.c_str());
+        errno = why;
+    }
     return m_database != nullptr;
 }
 

@@ -106,6 +106,9 @@ public:
     std::optional<std::uint64_t> RoomLeft() const;
     std::uint64_t StoreFileSize() const;
 
+    // After Open: the store file could not be read nor repaired, and was kept aside as ".bad"
+    // (the previews start again in an empty store).
+    bool WasSetAside() const { return m_setAside; }
     // After Open: the index was missing or damaged while the store holds records.
     bool IndexNeedsRebuild() const { return m_indexNeedsRebuild; }
     // Lists each stored record's element under its path again and saves the index.
@@ -144,6 +147,7 @@ private:
     zoltThumbIndexJournal m_journal;
     bool m_indexNeedsRebuild = false;
     bool m_uncompacted = false;
+    bool m_setAside = false;
     StoreTrouble m_trouble = StoreTrouble::None;
     int m_troubleError = 0;
 };

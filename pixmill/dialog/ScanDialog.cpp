@@ -233,12 +233,11 @@ bool CFesk2Dlg::StartUp()
     // Opened once the database in use is known: a mark another program left for a database that
     // has since been saved over lapses.
     m_store.databaseToken = suite::DatabaseRenewalToken(*m_root);
-    m_store.Open(suite::kThumbStore.file);
     m_root->SetProgressFlag(true);
     // The crash marker names only the document being previewed (the walker writes it): a file
     // the walk merely passed is never blamed, and never excluded for good.
     m_root->SetWalkNamesProgress(false);
-    RebuildLostIndex();
+    OpenStore();
     // Only the listed extensions: the database's accept-all mode is not taken over.
     m_filter.RemoveAll();
     if (const CFileFilter* filter = m_root->GetFilter()) {
@@ -510,6 +509,18 @@ bool CFesk2Dlg::ContinueOnLowDisk()
         == IDOK;
 }
 
+void CFesk2Dlg::OpenStore()
+{
+    m_store.Open(suite::kThumbStore.file);
+    if (m_store.WasSetAside()) {
+        std::error_code ignored;
+        std::string const kept = std::filesystem::absolute(m_store.HostPath() + ".bad", ignored).lexically_normal().string();
+        TellDatabaseProblem(CString("The file that held Pixmill's previews could not be read. It was kept as \"" + kept
+            + "\", and the previews are made again."));
+    }
+    RebuildLostIndex();
+}
+
 void CFesk2Dlg::RebuildLostIndex()
 {
     // Without its index the records could not be found by path: every file would be rendered
@@ -626,10 +637,8 @@ void CFesk2Dlg::OnScan()
 
     // A store that took no more previews, or could not be opened, is looked at again: space may
     // have been freed since, or the program that held the store let go of it.
-    if (m_store.Trouble() != StoreTrouble::None) {
-        m_store.Open(suite::kThumbStore.file);
-        RebuildLostIndex();
-    }
+    if (m_store.Trouble() != StoreTrouble::None)
+        OpenStore();
     if (m_store.Trouble() != StoreTrouble::None) {
         TellStoreTrouble();
         ShowStatus("Operation Aborted.");

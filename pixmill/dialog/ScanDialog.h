@@ -115,6 +115,8 @@ private:
     void ShowAgainAfterFontChange();
     void ShowViewerFile();
     void PumpMessages();
+    // Opens the store (telling the user when a damaged one was kept aside) and rebuilds a lost index.
+    void OpenStore();
     void RebuildLostIndex();
     int Walk(CDoItAction& walker);
     void EndScan();
@@ -134,7 +136,7 @@ private:
     std::optional<std::uint64_t> StoreDriveFreeBytes() override;
     bool ContinueOnLowDisk() override;
     void TellStoreTrouble() override;
-    // A database that could not be read or saved (the library's host calls it).
+    // A database or store that could not be read or saved (the library's host calls it too).
     void TellDatabaseProblem(const CString& text);
 
     // ThumbnailProgress: the cleaning's bar, which pumps the dialog's messages and beats.

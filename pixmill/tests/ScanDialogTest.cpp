@@ -1141,6 +1141,30 @@ TEST_F(ScanDialogTest, AVirtualDrivesEntriesAreNeitherCountedNorPreviewedAgain)
     EXPECT_EQ(added, 5);
 }
 
+// A store that can be neither read nor repaired (left torn by a full disk) is kept aside, and the
+// user is told so once, instead of finding the previews gone without a word.
+TEST_F(ScanDialogTest, AStoreKeptAsideAsDamagedIsTold)
+{
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    {
+        RecordingDialog first(DialogSetup());
+        Run(first, true);
+    }
+    TempDrive::WriteHostFile(commonFiles + "/Thumbs.zydb", std::string(4096, '\x5a'));
+    BoxAnswers answers({ IDOK });
+    {
+        RecordingDialog dialog(DialogSetup());
+        Run(dialog, true);
+        EXPECT_GT(dialog.GetAddedPreviews(), 0);
+    }
+    std::vector<std::string> const asked = answers.Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("The file that held Pixmill's previews could not be read. It was kept as \""))
+        << asked[0];
+    EXPECT_NE(asked[0].find(commonFiles + "/Thumbs.zydb.bad"), std::string::npos) << asked[0];
+    EXPECT_EQ(TempDrive::ReadHostFile(commonFiles + "/Thumbs.zydb.bad"), std::string(4096, '\x5a'));
+}
+
 TEST_F(ScanDialogTest, TheCrashMarkerNamesOnlyADocumentBeingPreviewed)
 {
     {

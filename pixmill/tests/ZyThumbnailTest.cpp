@@ -376,6 +376,7 @@ TEST_F(ZyThumbnailTest, AStoreDamagedOnDiskIsSetAsideAndADamagedIndexRebuiltFrom
     TempDrive::WriteHostFile(Common("Thumbs.zydb"), std::string(4096, '\x5a'));
     ZyThumbnail store;
     ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+    EXPECT_TRUE(store.WasSetAside()); // so that the user can be told
     EXPECT_TRUE(store.RecordKeys().empty());
     EXPECT_EQ(TempDrive::ReadHostFile(Common("Thumbs.zydb.bad")), std::string(4096, '\x5a'));
 }
