@@ -85,8 +85,8 @@ protected:
             GTEST_SKIP() << "the program under the sanitizers is too slow for a first start driven at a person's pace";
         if (!testkit::OnPath("Xvfb") || !testkit::OnPath("xdotool") || !testkit::OnPath("xwininfo"))
             GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed (tools/setup-deps.sh installs them)";
-        char pattern[] = "/tmp/zolt-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "zolt-desktop-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_base = pattern;
         for (const char* folder : { "data", "run", "home", "fb" })
             fs::create_directories(m_base / folder);
