@@ -45,9 +45,13 @@ if(TARVIK_LINKER STREQUAL "mold")
   add_link_options(-Wl,-z,separate-loadable-segments)
 endif()
 
+# How long one test binary may run before CTest ends it. The sanitizers' build runs the programs
+# under test several times slower (the staged browser's walks most), so it gets three times as long.
+set(TARVIK_TEST_TIMEOUT 600)
 if(TARVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  set(TARVIK_TEST_TIMEOUT 1800)
 endif()
 
 # The unity-build settings of one target; NO_UNITY files are compiled on their own.
@@ -119,7 +123,7 @@ function(tarvik_test name)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TZ=UTC;LC_ALL=C;TARVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVIK_RENDER_THREADS=1"
-    TIMEOUT 600)
+    TIMEOUT ${TARVIK_TEST_TIMEOUT})
   list(FIND TARVIK_LONG_TESTS ${name} long)
   if(long GREATER -1)
     math(EXPR long "${long} + 1")
