@@ -83,8 +83,10 @@ VirtualServer::VirtualServer(const std::filesystem::path& screenFolder, int widt
         const std::string folder = screenFolder.string();
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 2);
+        // Keys do not repeat (-r): a test held up between a key's press and its release for longer
+        // than the repeat delay, as a loaded machine holds it, would otherwise type the key again.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-fbdir", folder.c_str(),
-            "-nolisten", "tcp", static_cast<char*>(nullptr));
+            "-nolisten", "tcp", "-r", static_cast<char*>(nullptr));
     });
     close(pipeFds[1]);
     // A server starts in about a second on an idle machine, but a loaded one running many tests

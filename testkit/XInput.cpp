@@ -87,6 +87,13 @@ bool XInput::Wheel(int notches)
 
 namespace {
 
+// Every key event a few milliseconds of the server's clock after the one before, as the fastest
+// hands type: SDL takes a key's release for the keyboard's repeat when a press of the same key
+// stamped less than 2 ms later waits anywhere among the events it has yet to read, and drops it.
+// A program reading late would then see Shift or Ctrl held on: after Ctrl+Home sent right before
+// Right, Right, Ctrl+X, every Right was a Ctrl+Right.
+constexpr unsigned long kKeyGap = 3;
+
 KeySym KeySymOf(std::string_view name)
 {
     static const struct {
@@ -110,7 +117,7 @@ bool XInput::Key(std::string_view name, bool down)
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_state->display, sym);
     if (code == 0)
         return false;
-    XTestFakeKeyEvent(m_state->display, code, down ? True : False, CurrentTime);
+    XTestFakeKeyEvent(m_state->display, code, down ? True : False, kKeyGap);
     XSync(m_state->display, False);
     return true;
 }
@@ -239,11 +246,6 @@ bool XInput::Type(std::string_view text)
                 shifted = false;
             }
         }
-        // Each key event a few milliseconds of the server's clock after the one before, as the
-        // fastest hands type: a release followed within 2 ms by a press of the same key (Shift for
-        // two capitals, a doubled letter) is taken for the keyboard's repeat by SDL, which then
-        // drops the release, and a program reading late would see Shift held on.
-        constexpr unsigned long kKeyGap = 3;
         const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
         if (shifted)
             XTestFakeKeyEvent(d, shift, True, kKeyGap);
