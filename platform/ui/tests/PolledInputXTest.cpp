@@ -10,6 +10,16 @@
 namespace ui::test {
 namespace {
 
+// Left button releases the polled window was sent: where the test sees that a click was read whole.
+int g_polledLeftUps = 0;
+
+LRESULT PolledWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONUP)
+        ++g_polledLeftUps;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 class PolledInputXTest : public XServerTest {
 protected:
     void SetUp() override
@@ -17,8 +27,15 @@ protected:
         XServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        window = CreateWindowExA(0, "Static", "Polled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
-            nullptr, nullptr, nullptr);
+        static const bool registered = [] {
+            WNDCLASSA wc {};
+            wc.lpfnWndProc = PolledWindowProc;
+            wc.lpszClassName = "PolledXWindow";
+            return RegisterClassA(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        window = CreateWindowExA(0, "PolledXWindow", "Polled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+            nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
         Handle();
@@ -53,9 +70,18 @@ TEST_F(PolledInputXTest, APressReleasedInTheSameInstantIsSeenDownOnceByThePoll)
         // Once: the next poll finds it up, as it is.
         EXPECT_EQ(GetAsyncKeyState(c.virtualKey) & 0x8000, 0) << c.what;
     }
-    // A press the program did not poll for before it went to sleep is not seen after.
+    // A press the program did not poll for before it went to sleep is not seen after: the click is
+    // read whole (its release handled), then the program sleeps twice.
+    const int ups = g_polledLeftUps;
     ASSERT_TRUE(input->Click(1));
-    Handle();
+    ASSERT_TRUE(HandleUntil([&] { return g_polledLeftUps > ups; }, std::chrono::seconds(20)))
+        << "the click's release was not read";
+    for (int slept = 0; slept < 2;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        slept += WaitMessageFor(20) ? 0 : 1;
+    }
     EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
 }
 
