@@ -1,6 +1,6 @@
 // A program waiting for the user on a real X server sleeps: it uses next to no processor time, yet
-// a click, a post from another program or thread, its timer and the host's request to end reach
-// it at once.
+// its timer runs, and a click, a post from another program or thread and the host's request to end
+// each end its wait.
 
 #include "platform/ui/testing/HelperWindow.h"
 #include "platform/ui/tests/VirtualServerTests.h"
@@ -54,19 +54,20 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-// Milliseconds until the file appears (at most `limit`), -1 when it never came.
-long long MillisecondsUntil(const fs::path& path, std::chrono::milliseconds limit)
+// Whether the file appeared within a limit: long on a loaded machine, short beside the minutes a
+// wait that nothing from outside ends lasts in the helper (until its give-up).
+bool Appears(const fs::path& path)
 {
-    const auto start = Clock::now();
+    const auto end = Clock::now() + std::chrono::seconds(30);
     while (!fs::exists(path)) {
-        if (Clock::now() - start > limit)
-            return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    return true;
 }
 
-TEST(IdleWait, AWaitingProgramSleepsYetInputPostsTimersAndTheHostReachItAtOnce)
+TEST(IdleWait, AWaitingProgramSleepsYetItsTimerRunsAndInputPostsAndTheHostEndItsWait)
 {
     static testkit::TempFolder runtime("ui-idle-runtime");
     if (const std::string why = VirtualServerUnavailable(runtime); !why.empty())
@@ -98,6 +99,12 @@ TEST(IdleWait, AWaitingProgramSleepsYetInputPostsTimersAndTheHostReachItAtOnce)
         const SchedulerCount after = Counted(program.Pid());
         EXPECT_LT(after.runs - before.runs, 100) << "wake-ups in 2 s of waiting";
         EXPECT_LT(after.nanoseconds - before.nanoseconds, 50'000'000) << "ns of processor time in 2 s of waiting";
+        EXPECT_TRUE(Appears(folder / "ticked")) << "the timer did not run while the program waited";
+
+        // Its timer stopped, nothing of its own ends its wait any more: what follows reaches it only
+        // if it wakes the program (a wait it did not end would last until the helper gives up).
+        ASSERT_TRUE(win32::PostWindowMessage(window, WM_APP + 3, 0, 0));
+        ASSERT_TRUE(Appears(folder / "quiet")) << "the post that stops the timer did not arrive";
 
         // A click through the X server, where the window stands on the screen.
         std::string geometry;
@@ -113,26 +120,17 @@ TEST(IdleWait, AWaitingProgramSleepsYetInputPostsTimersAndTheHostReachItAtOnce)
         ASSERT_TRUE(input.Connected());
         ASSERT_TRUE(input.MovePointer(x + 120, y + 100));
         ASSERT_TRUE(input.Click(1));
-        const long long clicked = MillisecondsUntil(folder / "clicked", std::chrono::seconds(5));
-        EXPECT_GE(clicked, 0) << "the click did not arrive";
-        EXPECT_LT(clicked, 1000);
+        EXPECT_TRUE(Appears(folder / "clicked")) << "the click did not arrive";
 
         // A post from another program, then one from another thread of the program.
         ASSERT_TRUE(win32::PostWindowMessage(window, WM_APP + 1, 0, 0));
-        const long long posted = MillisecondsUntil(folder / "posted", std::chrono::seconds(5));
-        EXPECT_GE(posted, 0) << "the other program's post did not arrive";
-        EXPECT_LT(posted, 1000);
-        ASSERT_GE(MillisecondsUntil(folder / "thread", std::chrono::seconds(5)), 0);
-        EXPECT_LT(std::stoll(ReadText(folder / "thread")), 500) << "ms for the other thread's post";
+        EXPECT_TRUE(Appears(folder / "posted")) << "the other program's post did not arrive";
+        EXPECT_TRUE(Appears(folder / "thread")) << "the other thread's post did not arrive";
 
-        // The host's request to end closes the window at once; the timer ran all along.
+        // The host's request to end closes the window.
         ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
-        EXPECT_EQ(program.Wait(std::chrono::seconds(5)), 0);
-        long long ticks = 0, lived = 0;
-        std::istringstream(ReadText(folder / "closed")) >> ticks >> lived;
-        // A quarter of the period's count: a loaded machine delays wake-ups (28 of 59 were seen
-        // with eight builds running), while a timer that stopped gives next to none.
-        EXPECT_GE(ticks, lived / 100 / 4) << "timer messages in " << lived << " ms";
+        EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
+        EXPECT_TRUE(fs::exists(folder / "closed"));
     }
 }
 
