@@ -26,6 +26,13 @@ struct GroupWork {
     bool z;
     std::uint32_t state;
 };
+// The texels a state draws with: its texture and the texture's contents serial (none for a state
+// no face is drawn with).
+struct TexelsSeen {
+    const IDirect3DRMTexture* texture = nullptr;
+    std::uint64_t serial = 0;
+    bool operator==(const TexelsSeen&) const = default;
+};
 // What one group made, and the space it made it in; a cache line of its own, since the render
 // threads fill neighbouring outputs at once.
 struct alignas(64) GroupOutput {
@@ -61,10 +68,13 @@ struct RenderScratch {
     // The viewport was cleared, colour and depth, to `clearedTo` since the last render.
     bool cleared = false;
     std::uint32_t clearedTo = 0;
-    // What the last render of a cleared viewport drew from (DrawingSignature), and the colours and
-    // depths it left in the viewport's rectangle, shown again while nothing of that changes.
+    // What the last render of a cleared viewport drew from (DrawingSignature, and the texels of each
+    // state), and the colours and depths it left in the viewport's rectangle, shown again while
+    // nothing of that changes; where only texels changed, only the faces that show them are drawn
+    // again.
     bool kept = false;
     std::uint64_t keptSignature = 0;
+    std::vector<TexelsSeen> keptTexels, texels;
     std::vector<std::uint8_t> keptColour, keptDepth;
     int FrameThreads()
     {
@@ -104,10 +114,11 @@ private:
     std::uint64_t m_hash = 0x9E3779B97F4A7C15ull;
 };
 
-// Everything the rasteriser reads to draw a frame into a cleared viewport: two renders with the
-// same signature leave the same pixels and depths.
+// Everything the rasteriser reads to draw a frame into a cleared viewport but the texels: two renders
+// with the same signature and the same `texels` (set here, per state) leave the same pixels and
+// depths.
 std::uint64_t DrawingSignature(const RenderTarget& target, const raster::Rect& clip, std::span<const raster::Batch> batches,
-    std::span<const raster::State> states, bool dither, std::uint32_t clearedTo)
+    std::span<const raster::State> states, bool dither, std::uint32_t clearedTo, std::vector<TexelsSeen>& texels)
 {
     DrawingHash hash;
     // The target's shape, not its memory: a flipping device draws into each of its buffers in turn,
@@ -117,42 +128,113 @@ std::uint64_t DrawingSignature(const RenderTarget& target, const raster::Rect& c
              std::uint64_t(target.width), std::uint64_t(target.height), std::uint64_t(std::uint32_t(clip.x0)),
              std::uint64_t(std::uint32_t(clip.y0)), std::uint64_t(std::uint32_t(clip.x1)),
              std::uint64_t(std::uint32_t(clip.y1)), std::uint64_t(dither), std::uint64_t(clearedTo),
-             std::uint64_t(batches.size()), std::uint64_t(states.size()) })
+             std::uint64_t(batches.size()) })
         hash.Add(word);
+    texels.assign(states.size(), {});
     for (const raster::Batch& batch : batches) {
         hash.AddBytes(batch.vertices);
         hash.AddBytes(batch.triangles);
+        for (const raster::IndexedTriangle& triangle : batch.triangles) {
+            const IDirect3DRMTexture* texture = states[triangle.state].texture;
+            // a state with no texture is told from one no face uses
+            texels[triangle.state] = { texture, texture ? texture->ContentsSerial() : ~std::uint64_t { 0 } };
+        }
     }
-    for (const raster::State& state : states) {
-        hash.Add(reinterpret_cast<std::uintptr_t>(state.texture));
-        hash.Add(state.texture ? state.texture->ContentsSerial() : 0);
+    // Only the states a face is drawn with: a texture changing on something out of sight (an
+    // animation behind the camera) changes no pixel.
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (texels[i] == TexelsSeen {})
+            continue;
+        const raster::State& state = states[i];
+        hash.Add(i);
         hash.Add(std::uint64_t(state.bilinear) | std::uint64_t(state.keyed) << 1 | std::uint64_t(state.zTest) << 2
             | std::uint64_t(state.zWrite) << 3);
     }
     return hash.Value();
 }
 
-// Copies the rectangle's rows of colour and depth between the target and a kept copy.
-void CopyViewportPicture(const RenderTarget& target, const raster::Rect& area, std::vector<std::uint8_t>& colour,
-    std::vector<std::uint8_t>& depth, bool intoTarget)
+// The pixels the faces drawn with other texels than before can reach (empty when none is).
+raster::Rect ChangedTexelsArea(std::span<const raster::Batch> batches, std::span<const TexelsSeen> texels,
+    std::span<const TexelsSeen> before, const raster::Rect& area)
+{
+    raster::Rect changed { area.x1, area.y1, area.x0, area.y0 };
+    for (const raster::Batch& batch : batches) {
+        for (std::size_t i = 0; i < batch.triangles.size(); ++i) {
+            const raster::IndexedTriangle& triangle = batch.triangles[i];
+            if (triangle.state < before.size() && texels[triangle.state] == before[triangle.state])
+                continue;
+            float left = batch.vertices[triangle.v[0]].x, right = left;
+            for (const std::uint32_t corner : triangle.v) {
+                left = std::min(left, batch.vertices[corner].x);
+                right = std::max(right, batch.vertices[corner].x);
+            }
+            // a pixel is covered when its centre (+0.5) is; a pixel more each way is to spare
+            changed.x0 = std::min(changed.x0, static_cast<int>(std::clamp(std::floor(left) - 1, -1.0e9f, 1.0e9f)));
+            changed.x1 = std::max(changed.x1, static_cast<int>(std::clamp(std::ceil(right) + 1, -1.0e9f, 1.0e9f)));
+            changed.y0 = std::min(changed.y0, batch.rows[i].top - 1);
+            changed.y1 = std::max(changed.y1, batch.rows[i].bottom + 1);
+        }
+    }
+    return { std::max(changed.x0, area.x0), std::max(changed.y0, area.y0), std::min(changed.x1, area.x1),
+        std::min(changed.y1, area.y1) };
+}
+
+bool IsEmpty(const raster::Rect& r)
+{
+    return r.x0 >= r.x1 || r.y0 >= r.y1;
+}
+
+// One row of the background colour, `width` pixels long, as the target stores it.
+std::vector<std::uint8_t> BackgroundRow(PixelLayout layout, std::uint32_t pixel, int width)
+{
+    const int bpp = BytesPerPixel(layout);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp));
+    const auto pixel16 = static_cast<std::uint16_t>(pixel);
+    for (std::size_t i = 0; i < row.size(); i += static_cast<std::size_t>(bpp))
+        std::memcpy(row.data() + i, bpp == 2 ? static_cast<const void*>(&pixel16) : &pixel, static_cast<std::size_t>(bpp));
+    return row;
+}
+
+// Clears a rectangle's colour to the background row's and (when asked) its depth to the farthest.
+void ClearRect(const RenderTarget& target, const raster::Rect& r, std::span<const std::uint8_t> background, bool colour,
+    bool depth)
 {
     const int bpp = BytesPerPixel(target.layout);
-    const int zbytes = target.depth ? target.depthBits / 8 : 0;
-    const std::size_t colourRow = static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(bpp);
-    const std::size_t depthRow = static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(zbytes);
-    const std::size_t rows = static_cast<std::size_t>(area.y1 - area.y0);
-    colour.resize(colourRow * rows);
-    depth.resize(depthRow * rows);
-    for (int y = area.y0; y < area.y1; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y - area.y0);
-        std::uint8_t* pixels = target.color + static_cast<std::ptrdiff_t>(y) * target.colorPitch + area.x0 * bpp;
-        std::uint8_t* kept = colour.data() + row * colourRow;
-        std::memcpy(intoTarget ? pixels : kept, intoTarget ? kept : pixels, colourRow);
+    const int zbytes = target.depthBits / 8;
+    const auto width = static_cast<std::size_t>(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y) {
+        if (colour)
+            std::memcpy(target.color + static_cast<std::ptrdiff_t>(y) * target.colorPitch + r.x0 * bpp, background.data(),
+                width * static_cast<std::size_t>(bpp));
+        if (depth && target.depth)
+            std::memset(target.depth + static_cast<std::ptrdiff_t>(y) * target.depthPitch + r.x0 * zbytes, 0xFF,
+                width * static_cast<std::size_t>(zbytes));
+    }
+}
+
+// Copies the rows of colour and depth of `part` (inside `area`) between the target and a kept copy of
+// the area's (made the size of the area first).
+void CopyViewportPicture(const RenderTarget& target, const raster::Rect& area, const raster::Rect& part,
+    std::vector<std::uint8_t>& colour, std::vector<std::uint8_t>& depth, bool intoTarget)
+{
+    const auto bpp = static_cast<std::size_t>(BytesPerPixel(target.layout));
+    const auto zbytes = static_cast<std::size_t>(target.depth ? target.depthBits / 8 : 0);
+    const auto width = static_cast<std::size_t>(area.x1 - area.x0);
+    const auto rows = static_cast<std::size_t>(area.y1 - area.y0);
+    colour.resize(width * bpp * rows);
+    depth.resize(width * zbytes * rows);
+    const auto partWidth = static_cast<std::size_t>(part.x1 - part.x0);
+    const auto partLeft = static_cast<std::size_t>(part.x0 - area.x0);
+    for (int y = part.y0; y < part.y1; ++y) {
+        const auto row = static_cast<std::size_t>(y - area.y0);
+        std::uint8_t* pixels = target.color + static_cast<std::ptrdiff_t>(y) * target.colorPitch + part.x0 * static_cast<int>(bpp);
+        std::uint8_t* kept = colour.data() + (row * width + partLeft) * bpp;
+        std::memcpy(intoTarget ? pixels : kept, intoTarget ? kept : pixels, partWidth * bpp);
         if (zbytes == 0)
             continue;
-        std::uint8_t* depths = target.depth + static_cast<std::ptrdiff_t>(y) * target.depthPitch + area.x0 * zbytes;
-        std::uint8_t* keptDepths = depth.data() + row * depthRow;
-        std::memcpy(intoTarget ? depths : keptDepths, intoTarget ? keptDepths : depths, depthRow);
+        std::uint8_t* depths = target.depth + static_cast<std::ptrdiff_t>(y) * target.depthPitch + part.x0 * static_cast<int>(zbytes);
+        std::uint8_t* keptDepths = depth.data() + (row * width + partLeft) * zbytes;
+        std::memcpy(intoTarget ? depths : keptDepths, intoTarget ? keptDepths : depths, partWidth * zbytes);
     }
 }
 
@@ -270,8 +352,6 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
     int x0 = std::max(0, m_x), y0 = std::max(0, m_y);
     int x1 = std::min(t.width, m_x + m_width), y1 = std::min(t.height, m_y + m_height);
     const std::uint32_t pixel = d3drm::PackColor(t.layout, m_camera->Root()->GetSceneBackground());
-    const int bpp = d3drm::BytesPerPixel(t.layout);
-    const int zbytes = t.depthBits / 8;
     if (x0 >= x1 || y0 >= y1) {
         m_device->Surface().Unlock();
         return D3DRM_OK;
@@ -281,28 +361,16 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
     m_scratch->cleared = (flags & D3DRMCLEAR_TARGET) && ((flags & D3DRMCLEAR_ZBUFFER) || !t.depth);
     m_scratch->clearedTo = pixel;
     // one row of the background, copied onto every row
-    std::vector<std::uint8_t> background(static_cast<std::size_t>(x1 - x0) * bpp);
-    const auto pixel16 = static_cast<std::uint16_t>(pixel);
-    for (std::size_t i = 0; i < background.size(); i += static_cast<std::size_t>(bpp))
-        std::memcpy(background.data() + i, bpp == 2 ? static_cast<const void*>(&pixel16) : &pixel,
-            static_cast<std::size_t>(bpp));
+    const std::vector<std::uint8_t> background = d3drm::BackgroundRow(t.layout, pixel, x1 - x0);
     // the bands the next render draws, so that each thread clears the rows it then draws
-    if (!m_scratch)
-        m_scratch = std::make_unique<d3drm::RenderScratch>();
     const int threads = m_scratch->FrameThreads();
     const std::vector<d3drm::raster::Rect> bands
         = d3drm::raster::PlanBands(m_scratch->bands, { x0, y0, x1, y1 }, threads);
     m_scratch->clearSeconds = d3drm::ParallelFor(
-        static_cast<int>(bands.size()), [&](int i) {
-            const d3drm::raster::Rect& band = bands[static_cast<std::size_t>(i)];
-            for (int y = band.y0; y < band.y1; ++y) {
-                if (flags & D3DRMCLEAR_TARGET)
-                    std::memcpy(t.color + static_cast<std::ptrdiff_t>(y) * t.colorPitch + x0 * bpp, background.data(),
-                        background.size());
-                if ((flags & D3DRMCLEAR_ZBUFFER) && t.depth)
-                    std::memset(t.depth + static_cast<std::ptrdiff_t>(y) * t.depthPitch + x0 * zbytes, 0xFF,
-                        static_cast<std::size_t>(x1 - x0) * zbytes);
-            }
+        static_cast<int>(bands.size()),
+        [&](int i) {
+            d3drm::ClearRect(t, bands[static_cast<std::size_t>(i)], background, (flags & D3DRMCLEAR_TARGET) != 0,
+                (flags & D3DRMCLEAR_ZBUFFER) != 0);
         },
         threads);
     m_device->Surface().Unlock();
@@ -740,21 +808,34 @@ HRESULT IDirect3DRMViewport2::Render(IDirect3DRMFrame3* frame)
     const bool dither = m_device->GetDither() != 0;
     // A view at rest (the same triangles, states and texels as the render before, into the same
     // cleared viewport) is shown again as it was drawn rather than drawn again.
-    const std::uint64_t signature = d3drm::DrawingSignature(target, clip, s.batches, pass.states, dither, s.clearedTo);
+    const std::uint64_t signature = d3drm::DrawingSignature(target, clip, s.batches, pass.states, dither, s.clearedTo, s.texels);
     const d3drm::raster::Rect area { std::max(0, clip.x0), std::max(0, clip.y0), std::min(target.width, clip.x1),
         std::min(target.height, clip.y1) };
-    const bool areaEmpty = area.x0 >= area.x1 || area.y0 >= area.y1;
-    m_lastReused = s.cleared && s.kept && s.keptSignature == signature && !areaEmpty;
+    const bool atRest = s.cleared && s.kept && s.keptSignature == signature && !d3drm::IsEmpty(area);
     double drawSeconds = 0;
-    if (m_lastReused) {
-        d3drm::CopyViewportPicture(target, area, s.keptColour, s.keptDepth, true);
+    if (atRest) {
+        // Where only texels changed (an animated texture), the faces that show them are drawn again
+        // over the kept picture, into a cleared rectangle around them; every pixel depends only on
+        // the faces over it, so the picture is the one a whole render gives.
+        const d3drm::raster::Rect changed = d3drm::ChangedTexelsArea(s.batches, s.texels, s.keptTexels, area);
+        d3drm::CopyViewportPicture(target, area, area, s.keptColour, s.keptDepth, true);
+        m_lastReused = d3drm::IsEmpty(changed);
+        m_lastDrawn = m_lastReused ? d3drm::raster::Rect {} : changed;
+        if (!m_lastReused) {
+            d3drm::ClearRect(target, changed, d3drm::BackgroundRow(target.layout, s.clearedTo, changed.x1 - changed.x0), true, true);
+            drawSeconds = d3drm::raster::Draw(target, changed, s.batches, pass.states, dither, nullptr, threads);
+            d3drm::CopyViewportPicture(target, area, changed, s.keptColour, s.keptDepth, false);
+        }
     } else {
         drawSeconds = d3drm::raster::Draw(target, clip, s.batches, pass.states, dither, &s.bands, threads);
-        s.kept = s.cleared && !areaEmpty;
+        m_lastReused = false;
+        m_lastDrawn = area;
+        s.kept = s.cleared && !d3drm::IsEmpty(area);
         s.keptSignature = signature;
         if (s.kept)
-            d3drm::CopyViewportPicture(target, area, s.keptColour, s.keptDepth, false);
+            d3drm::CopyViewportPicture(target, area, area, s.keptColour, s.keptDepth, false);
     }
+    std::swap(s.keptTexels, s.texels);
     s.cleared = false;
     // the frame's last job: the next one is the next frame's
     d3drm::RestRenderThreads();

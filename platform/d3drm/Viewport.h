@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/d3drm/Math3D.h"
+#include "platform/d3drm/Rasterizer.h"
 #include "platform/d3drm/RMObject.h"
 
 namespace d3drm {
@@ -53,6 +54,8 @@ public:
     // Library side: the last render showed the picture of the one before again, as nothing it is
     // drawn from had changed.
     bool LastRenderReused() const { return m_lastReused; }
+    // Library side: the device pixels the last render drew (the rest it showed as before).
+    d3drm::raster::Rect LastRenderDrawn() const { return m_lastDrawn; }
 
 protected:
     void* FindInterface(REFIID iid) override;
@@ -75,6 +78,7 @@ private:
     D3DRMPROJECTIONTYPE m_projection = D3DRMPROJECT_PERSPECTIVE;
     std::uint32_t m_lastTriangles = 0;
     bool m_lastReused = false;
+    d3drm::raster::Rect m_lastDrawn;
     std::unique_ptr<d3drm::RenderScratch> m_scratch; // kept from frame to frame to spare allocations
 };
 

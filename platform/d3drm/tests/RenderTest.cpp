@@ -288,6 +288,7 @@ TEST(RenderTest, AViewAtRestIsShownAgainAndAnyChangeDrawsItAnew)
         { "transparency on", [](Textured& s) { s.texture->SetDecalTransparency(1); }, true, false, kGrey },
         { "another background", [](Textured& s) { s.scene->SetSceneBackground(0xFF000000 | kRed); }, true, false, 0x000000 },
         { "no clear before", [](Textured&) {}, false, false, 0x000000 },
+        { "a face behind the camera added", [](Textured& s) { s.Square(1, kRed, -5); }, true, true, 0x000000 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -313,6 +314,86 @@ TEST(RenderTest, AViewAtRestIsShownAgainAndAnyChangeDrawsItAnew)
         s.Render();
         EXPECT_TRUE(s.viewport->LastRenderReused());
         EXPECT_EQ(s.Pixel(27, 27), c.topLeft);
+    }
+}
+
+// A view at rest where only a texture's texels change (an animation on a face) draws again only
+// around the faces that show it, and the picture is the one a whole render of the scene gives.
+TEST(RenderTest, AViewWhoseTexelsAloneChangedDrawsAgainOnlyTheFacesThatShowThem)
+{
+    // The checked square, a red one in front of part of it and a blue one behind both.
+    struct Case {
+        const char* change;
+        bool bilinear;
+        bool keyed; // black is the transparent colour
+        std::function<void(Textured&, IDirect3DRMTexture3*)> make;
+    };
+    const auto build = [](Textured& s, const Case& c) {
+        IDirect3DRMFrame3* red = s.Square(0.6f, kRed, 4);
+        red->SetPosition(s.scene.get(), 0.8f, 0.3f, 4);
+        s.Square(3, kBlue, 10);
+        if (c.bilinear)
+            s.device->SetTextureQuality(D3DRMTEXTURE_LINEAR);
+        if (c.keyed)
+            s.texture->SetDecalTransparency(1);
+    };
+    const Case cases[] {
+        { "the texels changed", false, false,
+            [](Textured& s, IDirect3DRMTexture3*) {
+                std::fill(s.img.pixels.begin(), s.img.pixels.end(), std::uint8_t(0xFF));
+                s.texture->Changed(0, 0, nullptr);
+            } },
+        { "the texels changed, filtered", true, false,
+            [](Textured& s, IDirect3DRMTexture3*) {
+                std::fill(s.img.pixels.begin(), s.img.pixels.size() / 2 + s.img.pixels.begin(), std::uint8_t(0x80));
+                s.texture->Changed(0, 0, nullptr);
+            } },
+        { "the texels turned transparent", false, true,
+            [](Textured& s, IDirect3DRMTexture3*) {
+                std::fill(s.img.pixels.begin(), s.img.pixels.end(), std::uint8_t(0));
+                s.texture->Changed(0, 0, nullptr);
+            } },
+        { "another texture", false, false,
+            [](Textured& s, IDirect3DRMTexture3* other) {
+                std::uint32_t count = 1;
+                IUnknown* visual = nullptr;
+                s.frame->GetVisuals(&count, &visual);
+                static_cast<IDirect3DRMMesh*>(static_cast<IDirect3DRMVisual*>(visual))->SetGroupTexture(0, other);
+                visual->Release();
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        CheckerImage otherImage(2, 1, 0x00FF00, 0xFF00FF);
+        Textured s;
+        build(s, c);
+        IDirect3DRMTexture3* other = nullptr;
+        ASSERT_EQ(s.rm->CreateTexture(&otherImage.image, &other), D3DRM_OK);
+        s.Render();
+        s.Render();
+        ASSERT_TRUE(s.viewport->LastRenderReused());
+        c.make(s, other);
+        s.Render();
+        EXPECT_FALSE(s.viewport->LastRenderReused());
+        // the checked square spans pixels 26 to 37
+        const raster::Rect drawn = s.viewport->LastRenderDrawn();
+        EXPECT_GE(drawn.x0, 20);
+        EXPECT_GE(drawn.y0, 20);
+        EXPECT_LE(drawn.x1, 44);
+        EXPECT_LE(drawn.y1, 44);
+
+        Textured whole;
+        build(whole, c);
+        c.make(whole, other);
+        whole.Render();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                ASSERT_EQ(s.Pixel(x, y), whole.Pixel(x, y)) << x << ", " << y;
+                ASSERT_EQ(s.surface->DepthAt(x, y), whole.surface->DepthAt(x, y)) << x << ", " << y;
+            }
+        s.Render();
+        EXPECT_TRUE(s.viewport->LastRenderReused());
+        other->Release();
     }
 }
 
