@@ -10,7 +10,9 @@
 //    ms, target: under 0.5 s),
 // and, in the benchmark's own process, the tree loaded as the program loads it, changed by one
 // setting and saved (target: under 1 s).
-// TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
+// Each start is timed beside an anchor from the same run: the tree loaded (first frame) and saved
+// unchanged (quit) in the benchmark's own process. TARVIK_HOME_SCALE=0.1 runs on a tenth of the
+// home; TARVIK_BASELINE_ZOLT=<another build's zolt> runs the starts with that program too.
 #include "fslib/PlatformTypes.h"
 
 #include "bench/stage/FolderReads.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -183,11 +186,30 @@ struct MillionHome {
         // starts measured after it change nothing.
         if (!Start())
             problem = "the start after the database was filled showed no first frame";
+        // What every benchmark starts from, whichever program ran before it.
+        std::error_code copied;
+        fs::copy_file(DatabasePath(), KeptDatabase(), copied);
+        fs::copy_file(staged.Programs() / kZoltProgram, BuiltProgram(), copied);
+        if (copied)
+            problem = "the database or the program could not be kept aside";
         std::error_code error;
         databaseBytes = double(fs::file_size(DatabasePath(), error));
     }
 
     fs::path DatabasePath() const { return staged.Programs() / "Common Files" / "FileSystem.zydb"; }
+    fs::path KeptDatabase() const { return staged.Base() / "FileSystem.zydb.kept"; }
+    fs::path BuiltProgram() const { return staged.Base() / "zolt.built"; }
+
+    // The database as the starts find it, and `program` staged as the browser; false when either
+    // could not be copied.
+    bool Prepare(const fs::path& program) const
+    {
+        std::error_code error;
+        fs::copy_file(KeptDatabase(), DatabasePath(), fs::copy_options::overwrite_existing, error);
+        if (!error)
+            fs::copy_file(program, staged.Programs() / kZoltProgram, fs::copy_options::overwrite_existing, error);
+        return !error;
+    }
 
     struct Run {
         double firstFrameSeconds = 0;
@@ -234,11 +256,78 @@ struct MillionHome {
         staged.SetEnvironment();
         return bench::ReadHomeIntoDatabase(suite::kFileSystemDatabase.base);
     }
+
+    // The anchors, in the benchmark's own process and the same run: the tree loaded as a start
+    // loads it (the least a first frame waits for), and saved unchanged as an end saves it (the
+    // least a quit waits for: the bytes are made and found equal, nothing is written).
+    struct Anchors {
+        double loadSeconds = 0;
+        double unchangedSaveSeconds = 0;
+    };
+    std::optional<Anchors> MeasureAnchors() const
+    {
+        staged.SetEnvironment();
+        win32::ResetDriveTable();
+        ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
+        FileSystemRoot::ForgetFirstRoot();
+        Anchors anchors;
+        const auto loading = DatabaseClock::now();
+        FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+        anchors.loadSeconds = SecondsFrom(loading);
+        if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
+            return std::nullopt;
+        const auto saving = DatabaseClock::now();
+        const bool saved = root.SaveDatabase();
+        anchors.unchangedSaveSeconds = SecondsFrom(saving);
+        root.EndWithoutSaving();
+        if (!saved)
+            return std::nullopt;
+        return anchors;
+    }
 };
+
+// The anchors of this run beside a benchmark's own figures.
+bool CountAnchors(benchmark::State& state, const MillionHome& home)
+{
+    const std::optional<MillionHome::Anchors> anchors = home.MeasureAnchors();
+    if (!anchors) {
+        state.SkipWithError("the database did not load or save in the benchmark's process");
+        return false;
+    }
+    state.counters["anchor_load_ms"] = anchors->loadSeconds * 1000;
+    state.counters["anchor_unchanged_save_ms"] = anchors->unchangedSaveSeconds * 1000;
+    return true;
+}
+
+// A benchmark's home with the database as the starts find it and its program staged: this build's
+// (argument 0) or, with argument 1, the browser TARVIK_BASELINE_ZOLT names (another build of it),
+// so that a change is measured beside what it changed in the same run.
+MillionHome* PreparedHome(benchmark::State& state)
+{
+    MillionHome* const home = bench::ReadySuite<MillionHome>(state);
+    if (home == nullptr)
+        return nullptr;
+    const char* baseline = std::getenv("TARVIK_BASELINE_ZOLT");
+    const bool ofBaseline = state.range(0) == 1;
+    if (!home->Prepare(ofBaseline ? fs::path(baseline) : home->BuiltProgram())) {
+        state.SkipWithError("the program or the database could not be staged");
+        return nullptr;
+    }
+    state.SetLabel(ofBaseline ? "baseline" : "this build");
+    return home;
+}
+
+// This build's program, and the baseline's when one is named.
+void ThisBuildAndBaseline(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(0);
+    if (const char* baseline = std::getenv("TARVIK_BASELINE_ZOLT"); baseline != nullptr && *baseline != 0)
+        benchmark->Arg(1);
+}
 
 void BM_LaterStartAndEndOverAMillionEntries(benchmark::State& state)
 {
-    MillionHome* const home = bench::ReadySuite<MillionHome>(state);
+    MillionHome* const home = PreparedHome(state);
     if (home == nullptr)
         return;
     std::vector<MillionHome::Run> runs;
@@ -261,7 +350,11 @@ void BM_LaterStartAndEndOverAMillionEntries(benchmark::State& state)
     int written = 0;
     for (const auto& run : runs)
         written += run.databaseWritten ? 1 : 0;
+    if (!CountAnchors(state, *home))
+        return;
     state.counters["first_frame_ms_median"] = median(&MillionHome::Run::firstFrameSeconds) * 1000;
+    state.counters["first_frame_ms_worst"] = std::ranges::max(runs, {}, &MillionHome::Run::firstFrameSeconds).firstFrameSeconds * 1000;
+    state.counters["first_frame/anchor_load"] = state.counters["first_frame_ms_median"] / state.counters["anchor_load_ms"];
     state.counters["peak_MB_median"] = median(&MillionHome::Run::peakBytes) / 1e6;
     state.counters["start_cpu_ms_median"] = median(&MillionHome::Run::cpuSeconds) * 1000;
     state.counters["start_system_ms_median"] = median(&MillionHome::Run::systemSeconds) * 1000;
@@ -271,19 +364,24 @@ void BM_LaterStartAndEndOverAMillionEntries(benchmark::State& state)
     state.counters["elements"] = double(home->elements);
     state.counters["database_MB"] = home->databaseBytes / 1e6;
 }
-BENCHMARK(BM_LaterStartAndEndOverAMillionEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_LaterStartAndEndOverAMillionEntries)
+    ->Apply(ThisBuildAndBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // A quit at moments of the first 5 s after the first frame, one start each: the time from the
 // request to the program's end, the worst of them.
 void BM_QuitAfterFirstFrameOverAMillionEntries(benchmark::State& state)
 {
-    MillionHome* const home = bench::ReadySuite<MillionHome>(state);
+    MillionHome* const home = PreparedHome(state);
     if (home == nullptr)
         return;
     constexpr int kQuitMoments[] = { 0, 500, 1000, 2000, 3000, 4000, 5000 };
     for (auto _ : state) {
         double worst = 0;
         double total = 0;
+        int written = 0;
         for (const int moment : kQuitMoments) {
             const std::optional<MillionHome::Run> run = home->Start(std::chrono::milliseconds(moment));
             if (!run) {
@@ -292,13 +390,21 @@ void BM_QuitAfterFirstFrameOverAMillionEntries(benchmark::State& state)
             }
             worst = std::max(worst, run->exitSeconds);
             total += run->exitSeconds;
+            written += run->databaseWritten ? 1 : 0;
             state.counters["quit at " + std::to_string(moment) + " ms, ms"] = run->exitSeconds * 1000;
         }
         state.SetIterationTime(total);
         state.counters["quit after first frame ms"] = worst * 1000;
+        state.counters["quits_that_wrote"] = written;
     }
+    if (CountAnchors(state, *home))
+        state.counters["quit/anchor_unchanged_save"] = state.counters["quit after first frame ms"] / state.counters["anchor_unchanged_save_ms"];
 }
-BENCHMARK(BM_QuitAfterFirstFrameOverAMillionEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_QuitAfterFirstFrameOverAMillionEntries)
+    ->Apply(ThisBuildAndBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // The database loaded as a start loads it, one setting changed, and saved as the program's end
 // saves it: the time of that save.

@@ -214,7 +214,7 @@ int FileElementList::ScanFolder(const CString& folderPath)
     return 0;
 }
 
-int FileElementList::RescanFolder(const CString& folderPath)
+bool FileElementList::RescanFolder(const CString& folderPath)
 {
     fslib::EntryRules rules = fslib::EntryRules::For(*this);
     const std::uint64_t signature = rules.Signature(folderPath);
@@ -224,7 +224,7 @@ int FileElementList::RescanFolder(const CString& folderPath)
         FolderStamp now;
         if (::ReadFolderStamp(folderPath, now) && now == m_listing->stamp) {
             Sort(m_sortMode);
-            return 0;
+            return false;
         }
     }
     m_listing.reset();
@@ -259,10 +259,14 @@ int FileElementList::RescanFolder(const CString& folderPath)
     if (search == INVALID_HANDLE_VALUE) {
         // Nothing new in a folder that is there; a folder that is gone has no children.
         if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+            const bool hadChildren = GetCount() > 0;
             DeleteAllChildren();
-            return 0;
+            return hadChildren;
         }
-    } else {
+    }
+    bool changed = !candidates.empty();
+    if (search != INVALID_HANDLE_VALUE) {
+        changed = true;
         CFileElement* owner = GetOwner();
         do {
             auto* element = new CFileElement(find, owner, m_root);
@@ -275,5 +279,5 @@ int FileElementList::RescanFolder(const CString& folderPath)
         delete gone; // leaves the list and the key map
     Sort(m_sortMode);
     KeepListing(stamp, readStart, signature, sawLinks);
-    return 0;
+    return changed;
 }

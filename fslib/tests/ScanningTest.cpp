@@ -79,6 +79,48 @@ TEST_F(Scanning, FoldersAreReadAtFirstExpansionAndRefreshKeepsAddsAndRemoves)
     EXPECT_EQ(m_root->FindRegistered(goneKey), nullptr);
 }
 
+// The check for changes over a tree loaded from the database: a folder that lists the same
+// entries keeps what was known of it (whether it has sub-folders), so the tree saves to the same
+// bytes and the program's end writes nothing; a folder whose entries changed is tested again.
+TEST_F(Scanning, TheCheckForChangesLeavesAFolderThatListsTheSameEntriesAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool docsKept;
+    };
+    const Case cases[] = {
+        { "nothing changed", [] {}, true },
+        { "a file added", [this] { MakeFile("Docs\\added.txt"); }, false },
+        { "a folder removed",
+            [this] { std::filesystem::remove_all(HostPath("Docs\\Sub")); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(HostPath("Docs"));
+        MakeFile("Docs\\Sub\\deep.txt");
+        MakeFile("Docs\\top.txt");
+        m_root.reset();
+        ::DeleteFile("FileSystem.zydb");
+        FileSystemRoot::ForgetFirstRoot();
+        MakeRoot();
+        ASSERT_NE(Element("C:\\Docs\\Sub\\deep.txt"), nullptr);
+        ASSERT_TRUE(Element("C:\\Docs")->HasSubfolders());
+        ASSERT_FALSE(Element("C:\\Docs\\Sub")->HasSubfolders());
+        ASSERT_TRUE(m_root->SaveDatabase());
+        m_root.reset();
+        FileSystemRoot::ForgetFirstRoot();
+        MakeRoot();
+        ASSERT_EQ(m_root->GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        const std::vector<BYTE> loaded = m_root->DatabaseBytes();
+
+        c.change();
+        m_root->Command(Cmd::Update, 0, 0);
+        EXPECT_EQ(Element("C:\\Docs")->GetSubfolderState() != 0, c.docsKept);
+        EXPECT_EQ(m_root->DatabaseBytes() == loaded, c.docsKept);
+    }
+}
+
 // The pass that checks every drive for changes: a drive whose root never answers (a dead network
 // mount) is passed over in bounded time with what is known of it kept, the other drives are read
 // as always, and the hung drive is read again once it answers.

@@ -151,6 +151,8 @@ int CFileElement::ExpandChildren()
         m_refresh = true;
         return 1;
     }
+    // What a test of the disk found before is found again from the children, now read.
+    m_subfolderState = 0;
     m_children->ScanFolder(path);
     return 0;
 }
@@ -187,10 +189,14 @@ int CFileElement::Refresh()
         return 1;
     }
     m_refresh = false;
-    m_subfolderState = 0;
     int answer = 0;
+    // The sub-folder test holds while the folder lists the same children: kept, the tree (and the
+    // database it is saved to) stays as it was when nothing on the disk changed.
+    bool childrenChanged = true;
     if (m_kind == kKindDrive || m_kind == kKindFile)
-        m_children->RescanFolder(path);
+        childrenChanged = m_children->RescanFolder(path);
+    if (childrenChanged)
+        m_subfolderState = 0;
     if (m_kind == kKindDrive && !m_name.IsEmpty()) {
         CString display = CString(m_name.GetAt(0)) + ": ";
         CString label;

@@ -87,9 +87,9 @@ public:
     ULONGLONG GetTotalSize();
 
     // Filling from disk. A rescan reads the folder again only when it may have changed since the
-    // children were last read from it (see FolderListing).
+    // children were last read from it (see FolderListing); true when it added or removed a child.
     int ScanFolder(const CString& folderPath);
-    int RescanFolder(const CString& folderPath);
+    bool RescanFolder(const CString& folderPath);
     // The children no longer stand for the folder's last listing: the next rescan reads it.
     void ForgetListing() { m_listing.reset(); }
 
