@@ -27,7 +27,10 @@
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 using win32::test::TempDrive;
@@ -35,7 +38,7 @@ using win32::test::TempDrive;
 namespace {
 
 constexpr int kDocuments = 40;
-constexpr int kFolders = 30000;
+constexpr int kFolders = 10000;
 constexpr int kScanButton = 1005;
 constexpr int kQuestionLimit = 35000;
 constexpr const char* kWatchdogCaption = "QUIB OVMonitor";
@@ -67,6 +70,42 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
     }
     return condition();
 }
+
+// Tells when a program lists a folder, or one of the folders in it.
+class FolderListings {
+public:
+    explicit FolderListings(const std::string& folder)
+        : m_notify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_notify >= 0)
+            inotify_add_watch(m_notify, folder.c_str(), IN_OPEN | IN_ONLYDIR);
+    }
+    ~FolderListings()
+    {
+        if (m_notify >= 0)
+            close(m_notify);
+    }
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+
+    // Returns as soon as one is listed: false when none is within the time.
+    bool Wait(int milliseconds)
+    {
+        if (m_notify < 0)
+            return false;
+        pollfd ready { m_notify, POLLIN, 0 };
+        auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+            int const left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) + 1;
+            if (poll(&ready, 1, left) > 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_notify;
+};
 
 class WatchedHangTest : public ::testing::Test {
 protected:
@@ -283,20 +322,28 @@ TEST_F(WatchedHangTest, TheRestartedGeneratorSkipsTheFileItHungOnAndStoresThePre
 
 TEST_F(WatchedHangTest, AfterACopyKilledWhileCountingTheNextCopysHangIsAskedAbout)
 {
-    // Enough folders that counting them takes a while.
+    // Enough folders that counting them outlasts the test's look at the first one listed.
+    std::string const tree = win32::DataRoot() + "/C/Tree";
     for (int n = 0; n < kFolders; ++n)
-        std::filesystem::create_directories(win32::DataRoot() + "/C/Tree/f" + std::to_string(n % 100) + "/g" + std::to_string(n));
+        std::filesystem::create_directories(tree + "/f" + std::to_string(n % 100) + "/g" + std::to_string(n));
     DWORD first = 0;
     HWND dialog = StartPixmill(first);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WatchdogUp());
-    // Killed while it counts the folders: monitoring never came on.
+    // Killed while it counts the folders: held still as it lists the first of them, before
+    // monitoring came on.
+    FolderListings listed(tree);
     ASSERT_TRUE(win32::PostWindowMessage(dialog, WM_COMMAND, kScanButton, 0));
-    ::Sleep(300);
-    ASSERT_EQ(kill(pid_t(first), SIGKILL), 0);
+    ASSERT_TRUE(listed.Wait(30000)) << State();
+    ASSERT_EQ(kill(pid_t(first), SIGSTOP), 0);
     ASSERT_EQ(m_block.Slot(0).Load(suite::SlotWord::Monitoring), 0);
-    // Some time passes before the user starts it again.
-    ::Sleep(2000);
+    ASSERT_EQ(kill(pid_t(first), SIGKILL), 0);
+    // The watchdog lets the dead copy go: with nothing left to watch it ends. Meanwhile the user
+    // moves the folders away; the next copy counting them all again is not what is looked at.
+    HWND const watchdog = win32::FindRegisteredWindow(nullptr, kWatchdogCaption);
+    ASSERT_NE(watchdog, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !win32::IsRegisteredWindowAlive(watchdog); }, 30000)) << State();
+    std::filesystem::rename(tree, m_drive.Base() + "/Tree");
 
     DWORD second = 0;
     dialog = StartPixmill(second);
