@@ -20,6 +20,7 @@
 #include "platform/win32/testing/TempDrive.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -64,9 +65,11 @@ private:
     std::atomic<bool>& m_runs;
 };
 
+// Bounded in real time: the steps themselves take long on a loaded machine.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds, const std::function<void()>& meanwhile = {})
 {
-    for (int waited = 0; waited < milliseconds; waited += 5) {
+    auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
         if (condition())
             return true;
         if (meanwhile)

@@ -196,14 +196,14 @@ TEST(WatchdogRestartTest, TheProgramStartsInItsOwnFolderWhereItKeepsItsCrashMark
     ASSERT_TRUE(win32::MakeSuiteDriveLayout(drive.C()));
     std::string const folder = drive.C() + "/Program Files/Tarvik/Pixmill";
     std::string const marker = drive.Base() + "/started-in";
-    TempDrive::WriteHostFile(folder + "/Pixmill", "#!/bin/sh\npwd > '" + marker + "'\n");
+    // Written aside and renamed: the marker is whole once it is there.
+    TempDrive::WriteHostFile(folder + "/Pixmill", "#!/bin/sh\npwd > '" + marker + ".new' && mv '" + marker + ".new' '" + marker + "'\n");
     std::filesystem::permissions(folder + "/Pixmill", std::filesystem::perms::owner_all);
     // The watchdog runs in its own folder, not the program's.
     ASSERT_TRUE(SetCurrentDirectory("C:\\Program Files\\Tarvik\\Common Files"));
     WatchdogShared shared;
     SystemWatchPorts(shared).Launch("..\\Pixmill\\Pixmill.exe");
     ASSERT_TRUE(TempDrive::WaitForHostFile(marker));
-    ::Sleep(100);
     EXPECT_EQ(TempDrive::ReadHostFile(marker), std::filesystem::canonical(folder).string() + "\n");
 }
 

@@ -26,6 +26,7 @@
 #include "testkit/TempFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -40,9 +41,11 @@ namespace fs = std::filesystem;
 constexpr int kPreviewScanButton = 1005;
 constexpr const char* kPreviewedFile = "diary.txt";
 
+// Bounded in real time: the steps themselves take long on a loaded machine.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
 {
-    for (int waited = 0; waited < milliseconds; waited += 10) {
+    auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
         if (condition())
             return true;
         ::Sleep(10);

@@ -13,6 +13,9 @@
 #include "platform/win32/Threads.h"
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <functional>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -29,6 +32,18 @@ std::int32_t Word(const std::uint8_t* block, std::size_t offset)
     std::int32_t value = 0;
     std::memcpy(&value, block + offset, 4);
     return value;
+}
+
+// Bounded in real time; what is waited for is seen at once on an idle machine.
+bool LinkWaitUntil(const std::function<bool()>& condition)
+{
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ::Sleep(5);
+    }
+    return true;
 }
 
 class WatchdogLinkTest : public ::testing::Test {
@@ -206,8 +221,11 @@ TEST_F(WatchdogLinkTest, AWatchdogIsStartedUnlessOneIsAttachedAndAliveAndAgainWh
     link.KeepWatched();
     EXPECT_EQ(m_started, 1);
     ASSERT_EQ(kill(pid_t(startedPid), SIGKILL), 0);
-    ::Sleep(200);
-    link.KeepWatched();
+    // Started again at the first look after its end is known, whenever that is on a busy machine.
+    EXPECT_TRUE(LinkWaitUntil([&] {
+        link.KeepWatched();
+        return m_started == 2;
+    }));
     EXPECT_EQ(m_started, 2);
     kill(pid_t(startedPid), SIGKILL);
 }
@@ -217,20 +235,25 @@ TEST_F(WatchdogLinkTest, AWatchdogIsStartedUnlessOneIsAttachedAndAliveAndAgainWh
 // generator runs; the next preview pass starts one again.
 TEST_F(WatchdogLinkTest, AWatchdogThatEndedByItselfIsStartedAgainOnlyForTheNextPreviewPass)
 {
+    DWORD startedPid = 0;
     WatchdogLink link([&] {
         ++m_started;
-        return win32::StartProcess(std::vector<std::string> { "/bin/true" }, {}, nullptr);
+        return win32::StartProcess(std::vector<std::string> { "/bin/true" }, {}, &startedPid);
     });
+    // Reaped: the link's handle has its exit code (or is about to be given it).
+    auto const reaped = [&] { return kill(pid_t(startedPid), 0) != 0 && errno == ESRCH; };
     ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
     ASSERT_EQ(m_started, 1);
-    for (int beat = 0; beat < 10; ++beat) {
-        ::Sleep(50);
+    ASSERT_TRUE(LinkWaitUntil(reaped));
+    for (int beat = 0; beat < 10; ++beat)
         link.KeepWatched();
-    }
     EXPECT_EQ(m_started, 1);
-    link.KeepWatched(WatchdogLink::Look::PreviewPass);
+    EXPECT_TRUE(LinkWaitUntil([&] {
+        link.KeepWatched(WatchdogLink::Look::PreviewPass);
+        return m_started == 2;
+    }));
     EXPECT_EQ(m_started, 2);
-    ::Sleep(200);
+    ASSERT_TRUE(LinkWaitUntil(reaped));
     link.KeepWatched();
     EXPECT_EQ(m_started, 2);
 }
