@@ -40,7 +40,10 @@ std::optional<std::vector<std::uint8_t>> ReadStart(std::string_view path)
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(kMaxFileBytes);
+    // Sized by the file: a buffer of the limit, zeroed for every small document, cost more than
+    // reading it.
+    const std::uintmax_t size = std::filesystem::file_size(*host, error);
+    std::vector<std::uint8_t> bytes(error ? kMaxFileBytes : std::size_t(std::min<std::uintmax_t>(size, kMaxFileBytes)));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
         return std::nullopt;
