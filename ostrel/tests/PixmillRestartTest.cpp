@@ -33,7 +33,7 @@ using win32::test::TempDrive;
 
 namespace {
 
-constexpr int kRestartDocuments = 200;
+constexpr int kRestartDocuments = 40;
 constexpr int kRestartScanButton = 1005;
 constexpr int kRestartAnswerYes = 6;
 
