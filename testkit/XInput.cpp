@@ -203,11 +203,6 @@ KeyCode KeyMaking(::Display* d, KeySym sym, bool& shifted)
     return shifted ? code : 0;
 }
 
-void PauseFor(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 } // namespace
 
 bool XInput::Type(std::string_view text)
@@ -254,42 +249,6 @@ bool XInput::Type(std::string_view text)
         if (shifted)
             XTestFakeKeyEvent(d, shift, False, kKeyGap);
         XSync(d, False);
-    }
-    return true;
-}
-
-bool XInput::TypeLikeATool(std::string_view text, int gapMilliseconds)
-{
-    if (!Connected())
-        return false;
-    ::Display* d = m_state->display;
-    m_state->GiveBackLentKeys();
-    const KeyCode scratch = SpareKey();
-    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-    if (scratch == 0)
-        return false;
-    const auto bind = [&](KeySym sym) {
-        KeySym both[2] = { sym, sym };
-        XChangeKeyboardMapping(d, scratch, 2, both, 1);
-        XSync(d, False);
-    };
-    for (const char32_t cp : CodePointsOf(text)) {
-        const KeySym sym = KeySymOfCharacter(cp);
-        bool shifted = false;
-        const KeyCode code = KeyMaking(d, sym, shifted);
-        for (const bool down : { true, false }) {
-            if (code == 0)
-                bind(sym);
-            if (shifted && down)
-                XTestFakeKeyEvent(d, shift, True, CurrentTime);
-            XTestFakeKeyEvent(d, code != 0 ? code : scratch, down ? True : False, CurrentTime);
-            if (shifted && !down)
-                XTestFakeKeyEvent(d, shift, False, CurrentTime);
-            XSync(d, False);
-            PauseFor(gapMilliseconds);
-            if (code == 0)
-                bind(NoSymbol);
-        }
     }
     return true;
 }

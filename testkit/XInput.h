@@ -30,10 +30,6 @@ public:
     // spare key (as a keyboard layout of that language would make it), which keeps it while this
     // object lives and spare keys last, so the program may read the presses whenever it comes to them.
     bool Type(std::string_view text);
-    // Types UTF-8 text as typing tools and password managers type it: a character no key makes is
-    // put on one spare key just for its press and again for its release, and taken off right after
-    // each, `gapMilliseconds` after the event (the keyboard's layout changes between any two keys).
-    bool TypeLikeATool(std::string_view text, int gapMilliseconds);
     // The pointer's place on the screen.
     bool Pointer(int& x, int& y) const;
     // The name of the window that has the keyboard (of its nearest named ancestor); empty when none

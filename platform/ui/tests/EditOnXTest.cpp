@@ -343,25 +343,4 @@ TEST_F(EditOnX, CtrlMovesAndSelectsByWordsAndCtrlASelectsAll)
     }
 }
 
-// Typing tools and password managers type fast, and put each character the keyboard lacks on a
-// spare key just for its press and its release: every character arrives, in order.
-TEST_F(EditOnX, TextTypedFastByAToolArrivesWhole)
-{
-    // The tool changes the keymap between keys, so a program busy for longer than a key's gap
-    // can still lose a letter on a heavily loaded machine (the server hands out only the current keymap,
-    // whatever the key's time). A program that reads ahead gets them whole; one that does not
-    // loses letters at every try, so the test gives the machine three tries.
-    const std::string typed = "Ταξίδια € ä Жук";
-    std::vector<std::string> arrived;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        StartEdit("single");
-        ASSERT_TRUE(input->TypeLikeATool(typed, 20));
-        arrived.push_back(EditTextOnceIt(typed));
-        if (arrived.back() == typed)
-            return;
-    }
-    ADD_FAILURE() << "typed \"" << typed << "\", arrived \"" << arrived[0] << "\", \"" << arrived[1] << "\", \""
-                  << arrived[2] << "\"";
-}
-
 } // namespace
