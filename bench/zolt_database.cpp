@@ -257,30 +257,41 @@ struct MillionHome {
         return bench::ReadHomeIntoDatabase(suite::kFileSystemDatabase.base);
     }
 
-    // The anchors, in the benchmark's own process and the same run: the tree loaded as a start
-    // loads it (the least a first frame waits for), and saved unchanged as an end saves it (the
-    // least a quit waits for: the bytes are made and found equal, nothing is written).
+    // The anchors, from the same run: the tree loaded as a start loads it (the least a first frame
+    // waits for) and saved unchanged as an end saves it (the least a quit waits for: the bytes are
+    // made and found equal, nothing is written). In a process of their own, started afresh as the
+    // program is, so the load pays for its fresh memory as the program's does.
     struct Anchors {
         double loadSeconds = 0;
         double unchangedSaveSeconds = 0;
     };
     std::optional<Anchors> MeasureAnchors() const
     {
-        staged.SetEnvironment();
-        win32::ResetDriveTable();
-        ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
-        FileSystemRoot::ForgetFirstRoot();
-        Anchors anchors;
-        const auto loading = DatabaseClock::now();
-        FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
-        anchors.loadSeconds = SecondsFrom(loading);
-        if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
+        const fs::path answer = staged.Base() / "anchors.txt";
+        fs::remove(answer);
+        testkit::ChildProcess child;
+        child.Start([&] {
+            staged.SetEnvironment();
+            win32::ResetDriveTable();
+            ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
+            FileSystemRoot::ForgetFirstRoot();
+            const auto loading = DatabaseClock::now();
+            FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+            const double loadSeconds = SecondsFrom(loading);
+            if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
+                _exit(1);
+            const auto saving = DatabaseClock::now();
+            const bool saved = root.SaveDatabase();
+            const double saveSeconds = SecondsFrom(saving);
+            root.EndWithoutSaving();
+            std::ofstream(answer) << loadSeconds << ' ' << saveSeconds << '\n';
+            _exit(saved ? 0 : 1);
+        });
+        if (child.Wait(std::chrono::seconds(120)) != 0)
             return std::nullopt;
-        const auto saving = DatabaseClock::now();
-        const bool saved = root.SaveDatabase();
-        anchors.unchangedSaveSeconds = SecondsFrom(saving);
-        root.EndWithoutSaving();
-        if (!saved)
+        Anchors anchors;
+        std::ifstream read(answer);
+        if (!(read >> anchors.loadSeconds >> anchors.unchangedSaveSeconds))
             return std::nullopt;
         return anchors;
     }

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -168,6 +169,10 @@ constexpr int kLoadBufferBytes = 1 << 20;
 // counter asks for no more; a larger tree grows the table as its records are read.
 constexpr std::size_t kMostElementsReserved = std::size_t(1) << 22;
 
+// A file that may hold this many elements is read with their memory made ready ahead (some tens
+// of megabytes); a smaller one is read before a helper thread would have started.
+constexpr std::size_t kElementsWorthMemoryAhead = 100'000;
+
 // The database's texts are names, paths and type descriptions: a text claiming more than this is
 // damage, refused before it is read into memory.
 constexpr ULONGLONG kLongestStoredText = 1 << 20;
@@ -220,6 +225,10 @@ bool FileSystemRoot::LoadFrom(CFile& file, ULONGLONG size, int bufferBytes)
     // more elements than this: the key table is made once, no larger than it must be.
     const auto mostElements = std::size_t(std::min<ULONGLONG>(size / kSmallestElementRecord, kMostElementsReserved));
     try {
+        // A large tree's elements get their memory ready on another core while the file is read.
+        std::optional<fslib::ElementMemoryAhead> ahead;
+        if (mostElements >= kElementsWorthMemoryAhead)
+            ahead.emplace(sizeof(CFileElement));
         ReadDatabase(zar, m_givenKind, mostElements);
     } catch (const std::bad_alloc&) {
         // What the file claims needs more memory than there is: no tree this run can hold.

@@ -10,6 +10,9 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace fslib {
 namespace {
@@ -92,11 +95,12 @@ public:
             // Counted in bytes left, not by pointer: before the first chunk there is no chunk to
             // point into.
             if (m_left < size) {
-                void* chunk = nullptr;
-                if (::posix_memalign(&chunk, kHugePage, kHugePage) != 0)
+                char* chunk = TakeReadyChunk();
+                if (chunk == nullptr)
+                    chunk = NewChunk();
+                if (chunk == nullptr)
                     throw std::bad_alloc();
-                ::madvise(chunk, kHugePage, MADV_HUGEPAGE);
-                m_carved = static_cast<char*>(chunk);
+                m_carved = chunk;
                 m_left = kHugePage;
             }
             void* block = m_carved;
@@ -129,8 +133,81 @@ public:
         m_free = node;
     }
 
+    // The helper that makes chunks ready ahead of their use; false when it could not start or
+    // runs already.
+    bool StartAhead()
+    {
+        if (m_ahead.joinable())
+            return false;
+        m_aheadStop.store(false);
+        try {
+            m_ahead = std::thread([this] { MakeChunksReady(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+    void StopAhead()
+    {
+        m_aheadStop.store(true);
+        m_aheadEvents.fetch_add(1, std::memory_order_release);
+        win32::WakeAll(m_aheadEvents);
+        m_ahead.join();
+    }
+
 private:
     static constexpr std::size_t kFetchAhead = 4;
+    // Ready chunks kept ahead of their use: a few loads' worth of elements apart.
+    static constexpr std::size_t kChunksAhead = 4;
+    static constexpr std::size_t kPageBytes = 4096;
+
+    static char* NewChunk()
+    {
+        void* chunk = nullptr;
+        if (::posix_memalign(&chunk, kHugePage, kHugePage) != 0)
+            return nullptr;
+        ::madvise(chunk, kHugePage, MADV_HUGEPAGE);
+        return static_cast<char*>(chunk);
+    }
+
+    // Under the lock.
+    char* TakeReadyChunk()
+    {
+        if (m_ready.empty())
+            return nullptr;
+        char* chunk = m_ready.back();
+        m_ready.pop_back();
+        m_readyCount.fetch_sub(1, std::memory_order_relaxed);
+        m_aheadEvents.fetch_add(1, std::memory_order_release);
+        win32::WakeOne(m_aheadEvents);
+        return chunk;
+    }
+
+    void MakeChunksReady()
+    {
+        for (;;) {
+            const std::uint32_t seen = m_aheadEvents.load(std::memory_order_acquire);
+            if (m_aheadStop.load())
+                return;
+            if (m_readyCount.load(std::memory_order_relaxed) >= kChunksAhead) {
+                win32::WaitWhileEquals(m_aheadEvents, seen);
+                continue;
+            }
+            char* chunk = NewChunk();
+            if (chunk == nullptr)
+                return;
+            // A write to each page has the system clear it now, on this thread. No other thread
+            // sees the chunk before it is handed over below.
+            volatile char* touch = chunk;
+            for (std::size_t at = 0; at < kHugePage; at += kPageBytes)
+                touch[at] = 0;
+            {
+                std::lock_guard lock(m_lock);
+                m_ready.push_back(chunk);
+            }
+            m_readyCount.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
     // A free block: the next in the list, and one further on to fetch ahead of its turn (a hint
     // only: never followed, only fetched, and chunks are never handed back).
     struct Node {
@@ -148,6 +225,12 @@ private:
     std::size_t m_gives = 0;
     char* m_carved = nullptr;
     std::size_t m_left = 0;
+    std::vector<char*> m_ready;
+    std::atomic<std::size_t> m_readyCount { 0 };
+    // Changed at every chunk taken from the ready ones and at the helper's stop: what it sleeps on.
+    std::atomic<std::uint32_t> m_aheadEvents { 0 };
+    std::atomic<bool> m_aheadStop { false };
+    std::thread m_ahead;
 };
 
 constexpr std::size_t kClassStep = 16;
@@ -181,6 +264,19 @@ void FreeElement(void* block, std::size_t bytes) noexcept
 }
 
 } // namespace fslib
+
+fslib::ElementMemoryAhead::ElementMemoryAhead(std::size_t bytes)
+    : m_sizeClass((bytes + kClassStep - 1) / kClassStep)
+{
+    if (kPooled && m_sizeClass < kClasses)
+        m_started = PoolFor(m_sizeClass).StartAhead();
+}
+
+fslib::ElementMemoryAhead::~ElementMemoryAhead()
+{
+    if (m_started)
+        PoolFor(m_sizeClass).StopAhead();
+}
 
 std::size_t fslib::ElementBytesInUse()
 {

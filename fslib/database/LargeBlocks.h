@@ -39,4 +39,20 @@ void FreeElement(void* block, std::size_t bytes) noexcept;
 // Bytes of pooled blocks now in use (for measurements).
 std::size_t ElementBytesInUse();
 
+// While it lives, a helper thread gets the pool's next memory for blocks of `bytes` ready a few
+// chunks ahead of their use: a load of a large tree then does not wait, element after element,
+// for the system to clear each fresh page as it is first touched. Chunks made ready and not used
+// stay in the pool for later blocks.
+class ElementMemoryAhead {
+public:
+    explicit ElementMemoryAhead(std::size_t bytes);
+    ~ElementMemoryAhead();
+    ElementMemoryAhead(const ElementMemoryAhead&) = delete;
+    ElementMemoryAhead& operator=(const ElementMemoryAhead&) = delete;
+
+private:
+    std::size_t m_sizeClass;
+    bool m_started = false;
+};
+
 } // namespace fslib

@@ -4,6 +4,7 @@
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/host/HostServices.h"
 #include "fslib/database/KeyMap.h"
+#include "fslib/database/LargeBlocks.h"
 #include "fslib/util/PathText.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,31 @@ TEST(BlockPool, HandsOutBlocksAndFreesThemTogether)
 
 // Keys close together keep the table indexed by the key; keys far apart (a tree of which most
 // was removed) move it to the hash table midway, and both agree with a plain map throughout.
+// Blocks taken while a helper makes the pool's chunks ready ahead: across many chunks no block is
+// handed out twice or overlaps another, and the helper stops when asked, also a second time.
+TEST(ElementMemoryAhead, BlocksFromChunksMadeReadyAheadAreEachTheirOwn)
+{
+    constexpr std::size_t kBytes = 144;
+    constexpr std::size_t kBlocks = 60'000; // a few 2 MB chunks
+    for (int round = 0; round < 2; ++round) {
+        std::vector<void*> blocks;
+        {
+            fslib::ElementMemoryAhead ahead(kBytes);
+            for (std::size_t i = 0; i < kBlocks; ++i) {
+                blocks.push_back(fslib::AllocateElement(kBytes));
+                std::memset(blocks.back(), int(i % 251), kBytes);
+            }
+        }
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            const auto* bytes = static_cast<const unsigned char*>(blocks[i]);
+            ASSERT_EQ(bytes[0], i % 251) << "block " << i;
+            ASSERT_EQ(bytes[kBytes - 1], i % 251) << "block " << i;
+        }
+        for (void* block : blocks)
+            fslib::FreeElement(block, kBytes);
+    }
+}
+
 TEST(KeyMap, AgreesWithAnOrderedMapUnderChurn)
 {
     struct Case {
