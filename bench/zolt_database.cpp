@@ -41,6 +41,7 @@
 #include <sstream>
 #include <vector>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -145,6 +146,27 @@ std::vector<bench::HomeEntry> EveryFileListed(std::vector<bench::HomeEntry> entr
         entry.path += kListed[serial++ % std::size(kListed)];
     }
     return entries;
+}
+
+// The argument that has this program measure the anchors (in the suite's environment, which
+// the caller set) and write them into the file named next.
+constexpr const char* kAnchorsArgument = "--measure-anchors";
+
+int MeasureAnchorsHere(const char* answer)
+{
+    win32::ResetDriveTable();
+    ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
+    const auto loading = DatabaseClock::now();
+    FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
+    const double loadSeconds = SecondsFrom(loading);
+    if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
+        return 1;
+    const auto saving = DatabaseClock::now();
+    const bool saved = root.SaveDatabase();
+    const double saveSeconds = SecondsFrom(saving);
+    root.EndWithoutSaving();
+    std::ofstream(answer) << loadSeconds << ' ' << saveSeconds << '\n';
+    return saved ? 0 : 1;
 }
 
 struct MillionHome {
@@ -269,23 +291,12 @@ struct MillionHome {
     {
         const fs::path answer = staged.Base() / "anchors.txt";
         fs::remove(answer);
+        // This program again, afresh: a child that only forked would find the memory this
+        // process filled the database with in its element pool, to be copied page by page.
         testkit::ChildProcess child;
         child.Start([&] {
             staged.SetEnvironment();
-            win32::ResetDriveTable();
-            ::SetCurrentDirectory("C:\\Program Files\\Tarvik\\Zolt");
-            FileSystemRoot::ForgetFirstRoot();
-            const auto loading = DatabaseClock::now();
-            FileSystemRoot root(kListDrives, suite::kFileSystemDatabase.base);
-            const double loadSeconds = SecondsFrom(loading);
-            if (root.GetLoadState() != FileSystemRoot::LoadState::Loaded)
-                _exit(1);
-            const auto saving = DatabaseClock::now();
-            const bool saved = root.SaveDatabase();
-            const double saveSeconds = SecondsFrom(saving);
-            root.EndWithoutSaving();
-            std::ofstream(answer) << loadSeconds << ' ' << saveSeconds << '\n';
-            _exit(saved ? 0 : 1);
+            execl("/proc/self/exe", "bench_zolt_database", kAnchorsArgument, answer.c_str(), static_cast<char*>(nullptr));
         });
         if (child.Wait(std::chrono::seconds(120)) != 0)
             return std::nullopt;
@@ -456,4 +467,14 @@ BENCHMARK(BM_SaveAfterAChange)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == kAnchorsArgument)
+        return MeasureAnchorsHere(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
