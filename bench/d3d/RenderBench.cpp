@@ -112,12 +112,20 @@ struct Corridor {
             lamp->Release();
         }
     }
+    // Every other frame's camera stands a millimetre aside, as while walking: a view at rest would
+    // be shown again without being drawn. The first frame, and every other one after it, is seen
+    // from the corridor's camera.
     void Draw()
     {
+        aside = !aside;
+        camera->SetPosition(nullptr, corridor::kCamera[0] + (aside ? kAside : 0.0f), corridor::kCamera[1],
+            corridor::kCamera[2]);
         viewport->Clear(D3DRMCLEAR_ALL);
         viewport->Render(scene.get());
         device->Update();
     }
+    static constexpr float kAside = 0.001f;
+    bool aside = true;
     Image wall, floorArt;
     com::Ptr<IDirect3DRM3> rm;
     std::shared_ptr<d3drm::MemoryRenderSurface> surface;
@@ -136,6 +144,8 @@ void BM_RenderCorridor(benchmark::State& state)
         c.Draw();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = c.viewport->LastTriangleCount();
+    if (c.viewport->LastRenderReused())
+        state.SkipWithError("the view was shown again instead of drawn");
     d3drm::SetRenderThreads(1);
 }
 BENCHMARK(BM_RenderCorridor)
@@ -173,6 +183,8 @@ void BM_CorridorVsLlvmpipe(benchmark::State& state)
         mesaTime += t2 - t1;
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
+    if (ours.aside)
+        ours.Draw();
     const double n = static_cast<double>(state.iterations());
     const double oursFps = n / std::chrono::duration<double>(oursTime).count();
     const double mesaFps = n / std::chrono::duration<double>(mesaTime).count();
