@@ -34,8 +34,9 @@ double ParallelFor(int count, const std::function<void(int)>& task);
 // The same on at most `threads` threads (and never more than RenderThreads()).
 double ParallelFor(int count, const std::function<void(int)>& task, int threads);
 
-// Says that no job follows soon (a frame's drawing is done): the threads that wait a while after
-// a job for the next one of the same frame sleep at once instead. The next job wakes them.
+// Says that no job follows soon (a frame's drawing is done, or the clear is, and the scene's walk
+// comes before the render's first job): the threads that wait a while after a job for the next
+// one of the same frame sleep at once instead. The next job wakes them.
 void RestRenderThreads();
 
 } // namespace d3drm

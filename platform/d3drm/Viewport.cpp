@@ -373,6 +373,9 @@ HRESULT IDirect3DRMViewport2::Clear(std::uint32_t flags)
                 (flags & D3DRMCLEAR_ZBUFFER) != 0);
         },
         threads);
+    // the scene's walk comes before the render's first job: sleeping through it costs less than
+    // spinning
+    d3drm::RestRenderThreads();
     m_device->Surface().Unlock();
     return D3DRM_OK;
 }
