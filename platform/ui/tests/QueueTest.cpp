@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -103,15 +104,19 @@ TEST_F(QueueTest, ATimerWithoutAWindowCallsItsProcedure)
 
 // Timers of different periods started at different moments wake a waiting thread once for those
 // due close together, not once each: a 10 ms timer and five 100 ms ones started between its ticks
-// wake it about 100 times a second, not 150, and each still fires about as often as its period says.
+// wake it about as often as the 10 ms one fires, not once more for each of the others, and no timer
+// fires more often than its period says.
 TEST(QueueTimers, TimersDueCloseTogetherWakeAWaitingThreadOnce)
 {
     IsDisplayThread(); // the test's own thread is the display's, the waiting one a worker
     struct Counts {
         long long wakeups { 0 };
+        long long milliseconds { 0 };
         int fast { 0 };
         int slow[5] {};
     } counts;
+    // Until every 100 ms timer fired this often: on a loaded machine that takes longer than a second.
+    constexpr int kSlowFires = 10;
     std::thread worker([&counts] {
         static thread_local Counts* t_counts = nullptr;
         t_counts = &counts;
@@ -131,25 +136,36 @@ TEST(QueueTimers, TimersDueCloseTogetherWakeAWaitingThreadOnce)
             [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->slow[3]; },
             [](HWND, UINT, UINT_PTR, DWORD) { ++t_counts->slow[4]; },
         };
+        const auto start = std::chrono::steady_clock::now();
         for (const TIMERPROC proc : slow) {
             std::this_thread::sleep_for(std::chrono::microseconds(1600));
             SetTimer(nullptr, 0, 100, proc);
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const long long before = switches();
         MSG msg;
-        while (std::chrono::steady_clock::now() < end && GetMessageA(&msg, nullptr, 0, 0))
+        while (std::chrono::steady_clock::now() < end && *std::min_element(t_counts->slow, t_counts->slow + 5) < kSlowFires
+            && GetMessageA(&msg, nullptr, 0, 0))
             DispatchMessageA(&msg);
         counts.wakeups = switches() - before;
+        counts.milliseconds
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     });
     worker.join();
-    EXPECT_LT(counts.wakeups, 218) << "wake-ups in 2 s";
-    // A loaded machine delays wake-ups; a timer that stopped or went early would fall outside.
-    EXPECT_GE(counts.fast, 200 / 4);
+    int slowFires = 0;
     for (const int fired : counts.slow) {
-        EXPECT_GE(fired, 20 / 4);
-        EXPECT_LE(fired, 20);
+        EXPECT_GE(fired, kSlowFires) << "a 100 ms timer stopped";
+        // A loaded machine only delays timers: one that went early would fire more often.
+        EXPECT_LE(fired, counts.milliseconds / 100 + 1) << "in " << counts.milliseconds << " ms";
+        slowFires += fired;
     }
+    EXPECT_GE(counts.fast, kSlowFires) << "the 10 ms timer stopped";
+    EXPECT_LE(counts.fast, counts.milliseconds / 10 + 1) << "in " << counts.milliseconds << " ms";
+    // Woken about once for each of the 10 ms timer's messages (within 3 either way, also on a loaded
+    // machine); a 100 ms timer that does not wait for the next one due wakes the thread on its own
+    // until a late wake-up sets it again in step (7 to 11 more were seen).
+    EXPECT_LT(counts.wakeups, counts.fast + slowFires / 5)
+        << counts.fast << " and " << slowFires << " timer messages in " << counts.milliseconds << " ms";
 }
 
 // Each row: the clicks of one pair (time and place of the second press after the first), and
