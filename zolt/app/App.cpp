@@ -18,6 +18,7 @@
 #include "fslib/host/HostServices.h"
 #include "platform/core/CTime.h"
 #include "platform/ddraw/DDraw.h"
+#include "platform/display/HostQuit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
@@ -66,6 +67,17 @@ CString Now()
 void ErrorBox(const char* text)
 {
     MessageBoxA(nullptr, text, kZoltCaption, MB_OK | MB_ICONERROR);
+}
+
+// The host asked the program to end while it starts (a logout, or its X server gone while a
+// question was up): no one waits for the building, and the host gives the program only a short
+// while, so the rest of the start-up is skipped and the shutdown runs at once.
+bool EndAskedWhileStarting()
+{
+    if (!display::TimeLeftToAnswer())
+        return false;
+    DebugLog("\r\n----> Asked to end while starting: the start-up stops here");
+    return true;
 }
 
 } // namespace
@@ -144,6 +156,8 @@ BOOL zoltApp::InitInstance()
     DebugLog("\r\nRunning on a %s\r\n", cpu.c_str());
 
     OfferCrashReset();
+    if (EndAskedWhileStarting())
+        return FALSE;
     if (!suite::WriteCrashMarker())
         AfxMessageBox("Unable to initialise the crash detection system", MB_OK);
 
@@ -164,6 +178,9 @@ BOOL zoltApp::InitInstance()
         ErrorBox("Problem reading zolt.ini");
         return FALSE;
     }
+    // The database's notices above wait for an answer too.
+    if (EndAskedWhileStarting())
+        return FALSE;
 
     m_mainWindow = std::make_unique<zoltMainWindow>(m_services.makeMainObject);
     const unsigned code = m_mainWindow->Create();

@@ -130,7 +130,8 @@ TEST(EndToEnd, TheStagedBrowserShowsTheSplashThenItsFirstFrameAndQuitsCleanly)
 // The host ends the browser while the question after a crash is up: with its X server gone, or with
 // a request to end (a logout) that nobody at the screen answers. The question is answered with its
 // default (No: the databases are kept) and the program goes on to its normal shutdown, which removes
-// the crash marker, instead of waiting until it is ended from outside.
+// the crash marker, instead of waiting until it is ended from outside. It builds nothing more on the
+// way: on a loaded machine the building outlasts the short while a host gives a program to end.
 TEST(EndToEnd, TheStagedBrowserEndedAtItsCrashQuestionGoesThroughItsShutdown)
 {
     if (!testkit::OnPath("Xvfb") || !testkit::OnPath("xdotool"))
@@ -172,6 +173,7 @@ TEST(EndToEnd, TheStagedBrowserEndedAtItsCrashQuestionGoesThroughItsShutdown)
         std::ifstream log(program / "zolt.log");
         const std::string text((std::istreambuf_iterator<char>(log)), {});
         EXPECT_EQ(text.find("Deleting databases"), std::string::npos) << "the question was answered Yes";
+        EXPECT_EQ(text.find("Built Foyer"), std::string::npos) << "the start-up went on";
         EXPECT_NE(text.find("----> Quib exited okay!"), std::string::npos) << text;
         fs::remove_all(base);
     }
