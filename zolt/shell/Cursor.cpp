@@ -150,7 +150,7 @@ void zoltCursor::RunStateMachine()
         m_busy = false;
         m_locked = false;
         m_scriptRunning = false;
-        m_mode = kPointerPlain;
+        SetMode(kPointerPlain);
         SetHotSpotOffset(kRestHotSpotX, kRestHotSpotY);
         Show(kRestFrame);
         m_state = 0;
@@ -431,8 +431,19 @@ void zoltCursor::CycleMode()
         return;
     static constexpr const Script* kNext[] { &kPoint, &kTipsPointer, &kAutopilotPointer, &kUnpoint };
     Play(*kNext[m_mode]);
-    m_mode = (m_mode + 1) % 4;
+    SetMode((m_mode + 1) % 4);
     m_state = 0;
+}
+
+void zoltCursor::SetMode(int mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    // Which mode a click meets, for whoever reads the log after the fact (a right click taken
+    // while the pointer was busy is dropped).
+    static constexpr const char* kModeNames[] { "plain", "select", "tips", "autopilot" };
+    DebugLog("\r\nPointer mode: %s", kModeNames[mode]);
 }
 
 void zoltCursor::FollowWalk(bool walking)

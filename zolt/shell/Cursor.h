@@ -94,6 +94,8 @@ private:
     };
 
     void RunStateMachine();
+    // Logged when it changes.
+    void SetMode(int mode);
     void StepScript();
     void EndScript();
     // False when the words run out before the operands do.

@@ -8,6 +8,7 @@
 // clicks count where they were made though the pointer moves away at once.
 
 #include "zolt/app/tests/StagedSuiteChild.h"
+#include "testkit/Png.h"
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
 
@@ -16,13 +17,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <regex>
+#include <string_view>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +77,48 @@ std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The pointer's mode as the program last logged it: plain until it logs another.
+std::string LoggedPointerMode(const std::string& log)
+{
+    constexpr std::string_view kTag = "Pointer mode: ";
+    const std::size_t at = log.rfind(kTag);
+    if (at == std::string::npos)
+        return "plain";
+    const std::size_t from = at + kTag.size();
+    return log.substr(from, log.find_first_of("\r\n", from) - from);
+}
+
+std::size_t PointerModesLogged(const std::string& log)
+{
+    std::size_t count = 0;
+    for (std::size_t at = log.find("Pointer mode: "); at != std::string::npos; at = log.find("Pointer mode: ", at + 1))
+        ++count;
+    return count;
+}
+
+// The blue of the pages' buttons and frames (57, 81, 165), give or take the 16-bit picture.
+bool PanelBlue(const testkit::ScreenPixels& screen, Spot at)
+{
+    const std::uint32_t p = screen.At(at.x, at.y);
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return std::abs(r - 57) < 16 && std::abs(g - 81) < 16 && std::abs(b - 165) < 16;
+}
+
+// The screen as a PNG file beside the test (or in TARVIK_KEEP_PICTURES), to look at.
+void KeepPanelScreen(const testkit::VirtualServer& server, const std::string& name)
+{
+    const auto screen = server.Screen();
+    if (!screen)
+        return;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(screen->pixels.size() * 4);
+    for (std::uint32_t v : screen->pixels)
+        rgba.insert(rgba.end(), { std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255 });
+    const char* keep = std::getenv("TARVIK_KEEP_PICTURES");
+    testkit::WritePng(
+        (keep != nullptr ? fs::path(keep) : fs::current_path()) / (name + ".png"), rgba, screen->width, screen->height);
 }
 
 class PanelClicks : public ::testing::TestWithParam<Layout> { };
@@ -130,156 +176,231 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
         shown = screen && screen->width == 1024 && screen->Lit(panel.x - 20, panel.y - 20, panel.x + 20, panel.y + 20) > 400;
     }
     ASSERT_TRUE(shown) << "the panel was not drawn";
-    std::this_thread::sleep_for(1500ms);
 
-    // A first start opens with the tutorials on the pointer, the boxes and the panel, seven
-    // pages of 500 x 340 in the middle of the picture, each answered by its Next or Done button;
-    // in a small picture they cover part of the panel.
-    const Spot next = onScreen({ layout.width / 2 - 250 + 422 + 35, layout.height / 2 - 170 + 309 + 11 });
-    // A new box slides in from an edge and takes clicks once it stands: the title's corner stays
-    // the same for a while then.
-    const Spot titleFrom = onScreen({ layout.width / 2 - 240, layout.height / 2 - 160 });
-    const Spot titleTo = onScreen({ layout.width / 2 - 40, layout.height / 2 - 130 });
-    const auto titleStands = [&] {
+    // The program draws the porter at the pointer over everything: moved a little, he is drawn at
+    // his new place once the program has drawn a frame since. Every wait for the program to get on
+    // goes through this, never through time passing.
+    Spot pointer { 0, 0 };
+    const auto movePointer = [&](Spot to) {
+        input.MovePointer(to.x, to.y);
+        pointer = to;
+    };
+    const auto frameDrawn = [&] {
+        const auto porter = [&] {
+            std::vector<std::uint32_t> pixels;
+            if (const auto screen = server.Screen(); screen && screen->width == 1024)
+                for (int y = std::max(0, pointer.y - 100); y < std::min(768, pointer.y + 100); y += 2)
+                    for (int x = std::max(0, pointer.x - 100); x < std::min(1024, pointer.x + 100); x += 2)
+                        pixels.push_back(screen->At(x, y));
+            return pixels;
+        };
+        const std::vector<std::uint32_t> before = porter();
+        const Spot back = pointer;
+        movePointer({ back.x + 4, back.y });
+        bool drawn = false;
+        for (const auto limit = std::chrono::steady_clock::now() + 60s; !drawn && std::chrono::steady_clock::now() < limit;) {
+            std::this_thread::sleep_for(50ms);
+            drawn = porter() != before;
+        }
+        movePointer(back);
+        return drawn;
+    };
+    const auto framesDrawn = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            if (!frameDrawn())
+                return false;
+        return true;
+    };
+
+    // A first start opens with the tutorials on the pointer and the boxes, pages of 500 x 340 in
+    // the middle of the picture, each answered by its Next or Done button (in a small picture they
+    // cover part of the panel), then asks the user's name and level in a box that takes no click
+    // elsewhere and is left up. A page slides in from an edge and takes clicks once it stands:
+    // then the blue of its button and of its frame are at their places, and its title stays the
+    // same.
+    const int pageLeft = layout.width / 2 - 250;
+    const int pageTop = layout.height / 2 - 170;
+    const Spot next = onScreen({ pageLeft + 422 + 35, pageTop + 309 + 11 });
+    const Spot nextBlue = onScreen({ pageLeft + 422 + 4, pageTop + 309 + 11 });
+    const Spot pageFrame = onScreen({ layout.width / 2, pageTop + 10 });
+    const Spot titleFrom = onScreen({ pageLeft + 10, pageTop + 10 });
+    const Spot titleTo = onScreen({ pageLeft + 210, pageTop + 40 });
+    // The upper part of the page, clear of the porter at its button: another page shows there, or
+    // the building once the last has gone.
+    const auto pageTopPixels = [&] {
+        std::vector<std::uint32_t> pixels;
+        const Spot from = onScreen({ pageLeft + 10, pageTop + 20 });
+        const Spot to = onScreen({ pageLeft + 490, pageTop + 150 });
+        if (const auto screen = server.Screen(); screen && screen->width == 1024)
+            for (int y = from.y; y < to.y; y += 3)
+                for (int x = from.x; x < to.x; x += 3)
+                    pixels.push_back(screen->At(x, y));
+        return pixels;
+    };
+    const Spot beginner = onScreen({ layout.width / 2 - 75, layout.height / 2 + 98 });
+    enum class FirstStart { Nothing,
+        Page,
+        Question };
+    const auto firstStartShows = [&] {
         std::vector<std::uint32_t> last;
         int same = 0;
-        for (int i = 0; i < 60 && same < 3; ++i) {
+        for (const auto limit = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < limit;) {
             std::this_thread::sleep_for(100ms);
             const auto screen = server.Screen();
             if (!screen || screen->width != 1024)
                 continue;
+            if (!PanelBlue(*screen, nextBlue) || !PanelBlue(*screen, pageFrame)) {
+                same = 0;
+                if (PanelBlue(*screen, beginner))
+                    return FirstStart::Question;
+                continue;
+            }
             std::vector<std::uint32_t> now;
             for (int y = titleFrom.y; y < titleTo.y; y += 2)
                 for (int x = titleFrom.x; x < titleTo.x; x += 2)
                     now.push_back(screen->At(x, y));
             same = now == last ? same + 1 : 0;
             last = std::move(now);
+            if (same >= 3)
+                return FirstStart::Page;
         }
+        return FirstStart::Nothing;
     };
-    for (int page = 0; page < 7; ++page) {
-        titleStands();
-        input.MovePointer(next.x - 10, next.y - 10);
-        std::this_thread::sleep_for(100ms);
-        input.MovePointer(next.x, next.y);
-        std::this_thread::sleep_for(300ms);
+    int pages = 0;
+    for (FirstStart shown = firstStartShows(); shown != FirstStart::Question; shown = firstStartShows()) {
+        SCOPED_TRACE("tutorial page " + std::to_string(pages + 1));
+        if (shown == FirstStart::Nothing)
+            KeepPanelScreen(server, "panel-no-page-" + std::to_string(pages + 1));
+        ASSERT_EQ(shown, FirstStart::Page) << "neither a page nor the question stood in the middle";
+        ASSERT_LT(++pages, 10) << "the pages did not end";
+        const std::vector<std::uint32_t> before = pageTopPixels();
+        movePointer({ next.x - 10, next.y - 10 });
+        movePointer(next);
+        ASSERT_TRUE(frameDrawn()) << "the program drew no frame";
         input.Click();
-        std::this_thread::sleep_for(400ms);
+        bool answered = false;
+        for (const auto limit = std::chrono::steady_clock::now() + 60s; !answered && std::chrono::steady_clock::now() < limit;) {
+            std::this_thread::sleep_for(100ms);
+            answered = pageTopPixels() != before;
+        }
+        ASSERT_TRUE(answered) << "the page's button did not answer the click at " << next.x << ", " << next.y;
     }
+    EXPECT_GT(pages, 0) << "no page came before the question";
 
-    // The right button turns the pointer to select, then to tips.
-    const Spot aside = onScreen({ layout.width / 2, layout.height / 8 });
-    input.MovePointer(aside.x, aside.y);
-    for (int i = 0; i < 2; ++i) {
-        std::this_thread::sleep_for(800ms);
-        input.Click(3);
-    }
-    std::this_thread::sleep_for(800ms);
-
+    // The right button turns the pointer from plain to select, tips, autopilot and plain again;
+    // the program logs each mode it takes. A right click while the porter is busy (leaning,
+    // pointing) is dropped: it is made again when no new mode came.
     const fs::path log = base / "data/tarvik/C/Program Files/Tarvik/Zolt/zolt.log";
-    for (const PanelButton& button : kButtons) {
-        SCOPED_TRACE(button.name);
-        const Spot at = onScreen(ButtonCentre(button, layout.height));
-        // Arriving from a little way off, as a hand does, then a pause before the click.
-        input.MovePointer(at.x - 30, at.y - 20);
-        std::this_thread::sleep_for(100ms);
-        input.MovePointer(at.x, at.y);
-        std::this_thread::sleep_for(300ms);
+    const Spot aside = onScreen({ layout.width / 2, layout.height / 8 });
+    const auto turnPointerTo = [&](std::string_view wanted) {
+        movePointer(aside);
+        for (const auto limit = std::chrono::steady_clock::now() + 180s; std::chrono::steady_clock::now() < limit;) {
+            const std::string text = ReadFile(log);
+            if (LoggedPointerMode(text) == wanted)
+                return true;
+            const std::size_t modes = PointerModesLogged(text);
+            input.Click(3);
+            for (const auto taken = std::chrono::steady_clock::now() + 10s;
+                 PointerModesLogged(ReadFile(log)) == modes && std::chrono::steady_clock::now() < taken;)
+                std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    };
+    // Clicks at a spot, arriving from a little way off as a hand does, and returns what the program
+    // logged about it: its tip once one is logged.
+    const auto tipAt = [&](Spot at) {
+        movePointer({ at.x - 30, at.y - 20 });
+        movePointer(at);
         const std::size_t before = ReadFile(log).size();
         input.Click();
-        const std::string wanted = "GOT TIP: " + std::to_string(button.tip) + " ";
         std::string said;
-        for (int i = 0; i < 40 && said.find("GOT TIP") == std::string::npos; ++i) {
+        for (const auto limit = std::chrono::steady_clock::now() + 60s;
+             said.find("GOT TIP") == std::string::npos && std::chrono::steady_clock::now() < limit;) {
             std::this_thread::sleep_for(50ms);
             said = ReadFile(log).substr(before);
         }
-        EXPECT_NE(said.find(wanted), std::string::npos) << "at " << at.x << ", " << at.y << " the program said: " << said;
+        return said;
+    };
+    ASSERT_TRUE(turnPointerTo("tips")) << "the pointer did not turn to tips: " << ReadFile(log);
+
+    for (const PanelButton& button : kButtons) {
+        SCOPED_TRACE(button.name);
+        const Spot at = onScreen(ButtonCentre(button, layout.height));
+        const std::string said = tipAt(at);
+        EXPECT_NE(said.find("GOT TIP: " + std::to_string(button.tip) + " "), std::string::npos)
+            << "at " << at.x << ", " << at.y << " the program said: " << said;
     }
 
     // The face picker, out beside the panel while the pointer is over it: the pointer resting on
     // its arrows and titles turns nothing, a click on the forward arrow turns it one title on, and a
     // click on a title turns the panel to that face, not a neighbour's.
-    for (int i = 0; i < 2; ++i) {
-        input.MovePointer(aside.x, aside.y);
-        std::this_thread::sleep_for(800ms);
-        input.Click(3); // tips, then walking, then selecting again
-    }
+    ASSERT_TRUE(turnPointerTo("plain"));
     // Over the panel's body, the pointer keeps the picker out and stands clear of its titles.
     const Spot body = onScreen({ 60, layout.height - 98 + 44 });
-    input.MovePointer(body.x, body.y);
-    std::this_thread::sleep_for(1500ms);
     const int pickerX = 10 + kPanelBodyWidth;
     const int windowTop = layout.height - 98 + kPickerWindowTop;
-    const auto drum = [&] {
-        input.MovePointer(body.x, body.y);
-        std::this_thread::sleep_for(300ms);
+    const auto drumPixels = [&] {
         std::vector<std::uint32_t> pixels;
         const Spot from = onScreen({ pickerX + 6, windowTop + 1 });
         const Spot to = onScreen({ pickerX + 70, windowTop + 44 });
-        if (const auto screen = server.Screen())
+        if (const auto screen = server.Screen(); screen && screen->width == 1024)
             for (int y = from.y; y < to.y; ++y)
                 for (int x = from.x; x < to.x; ++x)
                     pixels.push_back(screen->At(x, y));
         return pixels;
     };
+    // The drum as it stands: the same over two frames with the pointer on the panel's body (a
+    // slide or a turn moves it every frame).
+    const auto drum = [&] {
+        movePointer(body);
+        std::vector<std::uint32_t> last;
+        for (int i = 0; i < 100; ++i) {
+            if (!framesDrawn(2))
+                return std::vector<std::uint32_t> {};
+            std::vector<std::uint32_t> now = drumPixels();
+            if (!now.empty() && now == last)
+                return now;
+            last = std::move(now);
+        }
+        return std::vector<std::uint32_t> {};
+    };
+    // The pointer resting at each spot for a few frames.
+    const auto restAt = [&](std::initializer_list<Spot> spots) {
+        for (const Spot& rest : spots) {
+            movePointer(rest);
+            framesDrawn(3);
+        }
+    };
     const Spot back = onScreen({ pickerX + 57, layout.height - 98 + 15 });
     const Spot forward = onScreen({ pickerX + 57, layout.height - 98 + 27 });
     const auto title = [&](int row) { return onScreen({ pickerX + 20, windowTop + kPickerPitch * row + 5 }); };
     const std::vector<std::uint32_t> resting = drum();
-    ASSERT_FALSE(resting.empty());
-    for (const Spot& rest : { back, forward, title(0), title(1), title(2) }) {
-        input.MovePointer(rest.x, rest.y);
-        std::this_thread::sleep_for(500ms);
-    }
+    ASSERT_FALSE(resting.empty()) << "the picker did not come to rest";
+    restAt({ back, forward, title(0), title(1), title(2) });
     EXPECT_EQ(drum(), resting) << "the drum turned under a resting pointer";
-    input.MovePointer(forward.x, forward.y);
-    std::this_thread::sleep_for(300ms);
+    movePointer(forward);
+    ASSERT_TRUE(frameDrawn());
     // The hand moves on at once, as a quick click does, most likely before the program's next
-    // pass: the click still counts where it was made. A turn takes a few passes; the drum is read
-    // until it shows the next title at the top and again once it has come to rest.
+    // pass: the click still counts where it was made.
     input.Click();
-    input.MovePointer(body.x, body.y);
-    std::vector<std::uint32_t> turned = drum();
-    for (int i = 0; i < 50 && turned == resting; ++i)
-        turned = drum();
+    movePointer(body);
+    const std::vector<std::uint32_t> turned = drum();
     ASSERT_NE(turned, resting) << "the forward arrow did not turn the drum";
-    std::this_thread::sleep_for(500ms);
-    turned = drum();
-    for (const Spot& rest : { forward, back, title(1), title(0) }) {
-        input.MovePointer(rest.x, rest.y);
-        std::this_thread::sleep_for(500ms);
-    }
+    restAt({ forward, back, title(1), title(0) });
     EXPECT_EQ(drum(), turned) << "the drum turned on under a resting pointer";
     // The drum opened on OPTIONS; one title on, NEW stands at the top.
     const Spot newFace = title(0);
-    input.MovePointer(newFace.x, newFace.y);
-    std::this_thread::sleep_for(300ms);
+    movePointer(newFace);
+    ASSERT_TRUE(frameDrawn());
     input.Click();
-    input.MovePointer(body.x, body.y);
+    movePointer(body);
     // Once the panel shows the face, the picker lights its title.
     std::vector<std::uint32_t> lit = drum();
-    for (int i = 0; i < 50 && lit == turned; ++i)
+    for (int i = 0; i < 20 && lit == turned; ++i)
         lit = drum();
     EXPECT_NE(lit, turned) << "the panel did not turn to a face";
-    std::this_thread::sleep_for(500ms);
-    for (int i = 0; i < 2; ++i) {
-        input.MovePointer(aside.x, aside.y);
-        std::this_thread::sleep_for(800ms);
-        input.Click(3);
-    }
-    std::this_thread::sleep_for(800ms);
-    const Spot floor = onScreen(ButtonCentre({ "FLOOR", 0, 1, 35 }, layout.height));
-    input.MovePointer(floor.x - 30, floor.y - 20);
-    std::this_thread::sleep_for(100ms);
-    input.MovePointer(floor.x, floor.y);
-    std::this_thread::sleep_for(300ms);
-    const std::size_t before = ReadFile(log).size();
-    input.Click();
-    std::string said;
-    // Generous: a loaded machine under the sanitizers takes seconds for the program's next passes.
-    for (int i = 0; i < 400 && said.find("GOT TIP") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(50ms);
-        said = ReadFile(log).substr(before);
-    }
+    ASSERT_TRUE(turnPointerTo("tips"));
+    const std::string said = tipAt(onScreen(ButtonCentre({ "FLOOR", 0, 1, 35 }, layout.height)));
     EXPECT_NE(said.find("GOT TIP: 35 "), std::string::npos) << "the panel is not on its NEW face: " << said;
 
     kill(zolt.Pid(), SIGTERM);
