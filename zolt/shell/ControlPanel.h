@@ -96,6 +96,7 @@ public:
     zoltControlPanelPage* GetCurrentPage() const;
     zoltControlPanelPage* FindPage(int id) const;
     void SetCurrentPage(int id);
+    void LogTurnEnded() const;
     void RefreshMap(int key);
     void RecreateMap();
     void RetractPicker();

@@ -96,6 +96,13 @@ void zoltControlPanel::SetCurrentPage(int id)
         m_picker->SetHighlight(kPageToItem[size_t(id)]);
 }
 
+void zoltControlPanel::LogTurnEnded() const
+{
+    // Which face the next click meets, for whoever reads the log after the fact (a click while
+    // the panel turns is not taken).
+    DebugLog("\r\nControl panel turned to face %d", m_currentPageId);
+}
+
 void zoltControlPanel::OnPickerSelect(int data, int item)
 {
     if (data == CMDDATA_PICKER_STEP)
@@ -212,6 +219,7 @@ void zoltControlPanel::StepState()
             break;
         Hide(art.outerCover);
         interactive = true;
+        LogTurnEnded();
         display.spinEnding = true;
         m_sounds->Stop(SoundName(kSpinLoop));
         if (page != nullptr)
@@ -266,6 +274,7 @@ void zoltControlPanel::StepState()
         if (lcdPage && Playing(art.lcdAnimation))
             break;
         interactive = true;
+        LogTurnEnded();
         display.flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
         display.animating = false;
@@ -328,6 +337,8 @@ void zoltControlPanel::StepState()
         Hide(art.outerCover);
         // A spin queued behind this flip keeps the buttons off until it has turned.
         interactive = !machine.Queued();
+        if (interactive)
+            LogTurnEnded();
         display.flipEnding = true;
         m_sounds->Stop(SoundName(kFlipLoop));
         display.animating = false;

@@ -188,25 +188,25 @@ protected:
         const auto button = [](int column, int row) {
             return OnDesktopScreen(10 + 17 + 36 * column + 16, 600 - 98 + 7 + 19 * row + 6);
         };
-        // SPIN four times from the first face (OPTIONS) to WINDOWS, then FLIP UP; a page the panel
-        // opens on the way is answered first.
-        for (int spin = 0; spin < 4; ++spin) {
-            ClickAt(button(3, 3));
-            AnswerTheFirstStart(2500ms);
-        }
-        ClickAt(button(3, 0));
-        AnswerTheFirstStart(2500ms);
-        ClickAt(button(0, 1));
-        // The question's Yes button, in the box in the middle of the picture.
+        // SPIN four times from the first face (OPTIONS) to WINDOWS, then FLIP UP.
+        for (int spin = 0; spin < 4; ++spin)
+            ASSERT_TRUE(TurnThePanelWith(button(3, 3))) << "the panel did not spin";
+        ASSERT_TRUE(TurnThePanelWith(button(3, 0))) << "the panel did not flip up";
+        // DESKTOP, until its question comes (its Yes button, in the box in the middle of the
+        // picture): a click while the panel still turns is not taken, and a page the panel opened
+        // late may stand over the question. A click the panel took makes it wait for the answer,
+        // so another is not taken either.
         const DesktopSpot yes = { 390, 421 };
         bool asked = false;
-        for (int i = 0; i < 100 && !asked; ++i) {
-            std::this_thread::sleep_for(200ms);
-            const auto screen = m_server->Screen();
-            asked = screen && screen->width == 1024 && ButtonBlue(*screen, yes);
-            // A page the panel opened late stands over it.
-            if (!asked && i % 10 == 9)
-                AnswerTheFirstStart(1500ms);
+        for (const auto end = DesktopClock::now() + 180s; !asked && DesktopClock::now() < end;) {
+            ClickAt(button(0, 1));
+            for (int i = 0; i < 75 && !asked; ++i) {
+                std::this_thread::sleep_for(200ms);
+                const auto screen = m_server->Screen();
+                asked = screen && screen->width == 1024 && ButtonBlue(*screen, yes);
+                if (!asked && i % 10 == 9)
+                    AnswerTheFirstStart(1500ms);
+            }
         }
         if (!asked)
             KeepScreen("desktop-no-question");
@@ -214,6 +214,35 @@ protected:
         std::this_thread::sleep_for(500ms);
         ClickAt(yes);
         ASSERT_TRUE(WaitForWindow("Back to Quib", true, 20s)) << "no back dialog";
+    }
+
+    // How many turns of the panel have ended, as its log says: a click is taken after one.
+    std::size_t FacesTurned() const
+    {
+        const std::string log = DesktopReadFile(Program() / "zolt.log");
+        std::size_t count = 0;
+        for (std::size_t at = log.find("Control panel turned to face "); at != std::string::npos;
+             at = log.find("Control panel turned to face ", at + 1))
+            ++count;
+        return count;
+    }
+
+    // Clicks a button that turns the panel (SPIN, FLIP UP) until the turn has ended: a click while a
+    // page the panel opened stands may not be taken. A click it took turns it off until the turn
+    // is over, so no second turn follows from a click made again.
+    bool TurnThePanelWith(DesktopSpot button)
+    {
+        const std::size_t before = FacesTurned();
+        for (const auto end = DesktopClock::now() + 180s; DesktopClock::now() < end;) {
+            ClickAt(button);
+            for (const auto taken = DesktopClock::now() + 15s; DesktopClock::now() < taken;) {
+                if (FacesTurned() > before)
+                    return true;
+                std::this_thread::sleep_for(100ms);
+            }
+            AnswerTheFirstStart(1500ms);
+        }
+        return false;
     }
 
     // The screen as a PNG file beside the test (or in TARVIK_KEEP_PICTURES), to look at.
