@@ -90,13 +90,16 @@ std::string LoggedPointerMode(const std::string& log)
     return log.substr(from, log.find_first_of("\r\n", from) - from);
 }
 
-std::size_t PointerModesLogged(const std::string& log)
+std::size_t Occurrences(const std::string& log, std::string_view line)
 {
     std::size_t count = 0;
-    for (std::size_t at = log.find("Pointer mode: "); at != std::string::npos; at = log.find("Pointer mode: ", at + 1))
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
         ++count;
     return count;
 }
+
+// What the panel logs when a turn to another face has ended and it takes clicks again.
+constexpr std::string_view kPanelTurned = "Control panel turned to face ";
 
 // The blue of the pages' buttons and frames (57, 81, 165), give or take the 16-bit picture.
 bool PanelBlue(const testkit::ScreenPixels& screen, Spot at)
@@ -292,16 +295,16 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     // pointing) is dropped: it is made again when no new mode came.
     const fs::path log = base / "data/tarvik/C/Program Files/Tarvik/Zolt/zolt.log";
     const Spot aside = onScreen({ layout.width / 2, layout.height / 8 });
-    const auto turnPointerTo = [&](std::string_view wanted) {
-        movePointer(aside);
+    const auto turnPointerTo = [&](std::string_view wanted, Spot at) {
+        movePointer(at);
         for (const auto limit = std::chrono::steady_clock::now() + 180s; std::chrono::steady_clock::now() < limit;) {
             const std::string text = ReadFile(log);
             if (LoggedPointerMode(text) == wanted)
                 return true;
-            const std::size_t modes = PointerModesLogged(text);
+            const std::size_t modes = Occurrences(text, "Pointer mode: ");
             input.Click(3);
             for (const auto taken = std::chrono::steady_clock::now() + 10s;
-                 PointerModesLogged(ReadFile(log)) == modes && std::chrono::steady_clock::now() < taken;)
+                 Occurrences(ReadFile(log), "Pointer mode: ") == modes && std::chrono::steady_clock::now() < taken;)
                 std::this_thread::sleep_for(50ms);
         }
         return false;
@@ -321,7 +324,7 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
         }
         return said;
     };
-    ASSERT_TRUE(turnPointerTo("tips")) << "the pointer did not turn to tips: " << ReadFile(log);
+    ASSERT_TRUE(turnPointerTo("tips", aside)) << "the pointer did not turn to tips: " << ReadFile(log);
 
     for (const PanelButton& button : kButtons) {
         SCOPED_TRACE(button.name);
@@ -334,9 +337,11 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     // The face picker, out beside the panel while the pointer is over it: the pointer resting on
     // its arrows and titles turns nothing, a click on the forward arrow turns it one title on, and a
     // click on a title turns the panel to that face, not a neighbour's.
-    ASSERT_TRUE(turnPointerTo("plain"));
-    // Over the panel's body, the pointer keeps the picker out and stands clear of its titles.
+    // Over the panel's body, the pointer keeps the picker out and stands clear of its titles; the
+    // mode is turned there, so the picker stays out (the plain pointer pointing at a control would
+    // not take a right click, but tips and autopilot do not point).
     const Spot body = onScreen({ 60, layout.height - 98 + 44 });
+    ASSERT_TRUE(turnPointerTo("plain", body));
     const int pickerX = 10 + kPanelBodyWidth;
     const int windowTop = layout.height - 98 + kPickerWindowTop;
     const auto drumPixels = [&] {
@@ -354,15 +359,22 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     const auto drum = [&] {
         movePointer(body);
         std::vector<std::uint32_t> last;
-        for (int i = 0; i < 100; ++i) {
-            if (!framesDrawn(2))
+        int same = 0;
+        for (int i = 0; i < 100 && same < 2; ++i) {
+            if (!framesDrawn(3))
                 return std::vector<std::uint32_t> {};
             std::vector<std::uint32_t> now = drumPixels();
-            if (!now.empty() && now == last)
-                return now;
+            same = !now.empty() && now == last ? same + 1 : 0;
             last = std::move(now);
         }
-        return std::vector<std::uint32_t> {};
+        return same >= 2 ? last : std::vector<std::uint32_t> {};
+    };
+    // The drum as it stands once it is other than `before` (a turn was asked for).
+    const auto drumOtherThan = [&](const std::vector<std::uint32_t>& before) {
+        std::vector<std::uint32_t> now = drum();
+        for (int i = 0; i < 20 && now == before; ++i)
+            now = drum();
+        return now;
     };
     // The pointer resting at each spot for a few frames.
     const auto restAt = [&](std::initializer_list<Spot> spots) {
@@ -384,7 +396,7 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     // pass: the click still counts where it was made.
     input.Click();
     movePointer(body);
-    const std::vector<std::uint32_t> turned = drum();
+    const std::vector<std::uint32_t> turned = drumOtherThan(resting);
     ASSERT_NE(turned, resting) << "the forward arrow did not turn the drum";
     restAt({ forward, back, title(1), title(0) });
     EXPECT_EQ(drum(), turned) << "the drum turned on under a resting pointer";
@@ -392,14 +404,19 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     const Spot newFace = title(0);
     movePointer(newFace);
     ASSERT_TRUE(frameDrawn());
+    const std::size_t turns = Occurrences(ReadFile(log), kPanelTurned);
     input.Click();
     movePointer(body);
-    // Once the panel shows the face, the picker lights its title.
-    std::vector<std::uint32_t> lit = drum();
-    for (int i = 0; i < 20 && lit == turned; ++i)
-        lit = drum();
-    EXPECT_NE(lit, turned) << "the panel did not turn to a face";
-    ASSERT_TRUE(turnPointerTo("tips"));
+    // Once the panel shows the face, the picker lights its title; the panel takes clicks once its
+    // turn has ended, as it logs.
+    EXPECT_NE(drumOtherThan(turned), turned) << "the panel did not turn to a face";
+    bool turnEnded = false;
+    for (const auto limit = std::chrono::steady_clock::now() + 120s; !turnEnded && std::chrono::steady_clock::now() < limit;) {
+        std::this_thread::sleep_for(100ms);
+        turnEnded = Occurrences(ReadFile(log), kPanelTurned) > turns;
+    }
+    ASSERT_TRUE(turnEnded) << "the panel's turn did not end";
+    ASSERT_TRUE(turnPointerTo("tips", aside));
     const std::string said = tipAt(onScreen(ButtonCentre({ "FLOOR", 0, 1, 35 }, layout.height)));
     EXPECT_NE(said.find("GOT TIP: 35 "), std::string::npos) << "the panel is not on its NEW face: " << said;
 
