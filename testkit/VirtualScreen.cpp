@@ -1,5 +1,7 @@
 #include "testkit/VirtualScreen.h"
 
+#include "testkit/Png.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -55,6 +57,17 @@ int ScreenPixels::Lit(int left, int top, int right, int bottom) const
         for (int x = left; x < right; ++x)
             lit += At(x, y) != 0 ? 1 : 0;
     return lit;
+}
+
+void KeepScreen(const ScreenPixels& screen, const std::string& name)
+{
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(screen.pixels.size() * 4);
+    for (std::uint32_t v : screen.pixels)
+        rgba.insert(rgba.end(), { std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255 });
+    const char* keep = std::getenv("TARVIK_KEEP_PICTURES");
+    WritePng((keep != nullptr ? std::filesystem::path(keep) : std::filesystem::current_path()) / (name + ".png"), rgba,
+        screen.width, screen.height);
 }
 
 namespace {

@@ -44,6 +44,10 @@ struct ScreenPixels {
     int Lit(int left, int top, int right, int bottom) const;
 };
 
+// Writes the screen as a PNG file named `name`.png into TARVIK_KEEP_PICTURES, else the current
+// folder, for a person to look at.
+void KeepScreen(const ScreenPixels& screen, const std::string& name);
+
 // Xvfb on a display it picks itself, its screen (640 x 480 x 24 unless asked) kept in a file of
 // `screenFolder`; stopped, with the window manager it started, when the object goes.
 class VirtualServer {

@@ -6,7 +6,6 @@
 // ends the program as cleanly. A window manager that leaves (i3, openbox) leaves the hotel walking.
 
 #include "zolt/app/tests/StagedSuiteChild.h"
-#include "testkit/Png.h"
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
 
@@ -248,16 +247,8 @@ protected:
     // The screen as a PNG file beside the test (or in TARVIK_KEEP_PICTURES), to look at.
     void KeepScreen(const std::string& name) const
     {
-        const auto screen = m_server->Screen();
-        if (!screen)
-            return;
-        std::vector<std::uint8_t> rgba;
-        rgba.reserve(screen->pixels.size() * 4);
-        for (std::uint32_t v : screen->pixels)
-            rgba.insert(rgba.end(), { std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255 });
-        const char* keep = std::getenv("TARVIK_KEEP_PICTURES");
-        testkit::WritePng((keep != nullptr ? fs::path(keep) : fs::current_path()) / (name + ".png"), rgba,
-            screen->width, screen->height);
+        if (const auto screen = m_server->Screen())
+            testkit::KeepScreen(*screen, name);
     }
 
     // Whether a window of that name is shown (or gone), within the limit.

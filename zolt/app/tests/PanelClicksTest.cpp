@@ -8,7 +8,6 @@
 // clicks count where they were made though the pointer moves away at once.
 
 #include "zolt/app/tests/StagedSuiteChild.h"
-#include "testkit/Png.h"
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
 
@@ -107,21 +106,6 @@ bool PanelBlue(const testkit::ScreenPixels& screen, Spot at)
     const std::uint32_t p = screen.At(at.x, at.y);
     const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
     return std::abs(r - 57) < 16 && std::abs(g - 81) < 16 && std::abs(b - 165) < 16;
-}
-
-// The screen as a PNG file beside the test (or in TARVIK_KEEP_PICTURES), to look at.
-void KeepPanelScreen(const testkit::VirtualServer& server, const std::string& name)
-{
-    const auto screen = server.Screen();
-    if (!screen)
-        return;
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(screen->pixels.size() * 4);
-    for (std::uint32_t v : screen->pixels)
-        rgba.insert(rgba.end(), { std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255 });
-    const char* keep = std::getenv("TARVIK_KEEP_PICTURES");
-    testkit::WritePng(
-        (keep != nullptr ? fs::path(keep) : fs::current_path()) / (name + ".png"), rgba, screen->width, screen->height);
 }
 
 class PanelClicks : public ::testing::TestWithParam<Layout> { };
@@ -273,7 +257,8 @@ TEST_P(PanelClicks, ThePointerAtAButtonsDrawnCentreHitsThatButton)
     for (FirstStart shown = firstStartShows(); shown != FirstStart::Question; shown = firstStartShows()) {
         SCOPED_TRACE("tutorial page " + std::to_string(pages + 1));
         if (shown == FirstStart::Nothing)
-            KeepPanelScreen(server, "panel-no-page-" + std::to_string(pages + 1));
+            if (const auto screen = server.Screen())
+                testkit::KeepScreen(*screen, "panel-no-page-" + std::to_string(pages + 1));
         ASSERT_EQ(shown, FirstStart::Page) << "neither a page nor the question stood in the middle";
         ASSERT_LT(++pages, 10) << "the pages did not end";
         const std::vector<std::uint32_t> before = pageTopPixels();
