@@ -60,6 +60,25 @@ const std::string& NewFile()
     return text;
 }
 
+// Every other thread of this process sleeps. A child forked while another thread runs may inherit
+// a lock that thread held (the allocator's, in the sanitizers' build) and wait for it for ever; the
+// tree's reading leaves short-lived threads behind (a drive's answer, entry details).
+bool OtherThreadsAsleep()
+{
+    const std::string self = std::to_string(::gettid());
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        if (task.path().filename() == self)
+            continue;
+        std::string stat;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        const std::size_t name = stat.rfind(')');
+        if (name != std::string::npos && name + 2 < stat.size() && stat[name + 2] != 'S')
+            return false;
+    }
+    return !error;
+}
+
 class KilledReplacement : public FileOperations, public ::testing::WithParamInterface<KillCase> {
 protected:
     void Prepare()
@@ -85,6 +104,10 @@ protected:
         CFileElement* item = Element("C:\\Src\\big.txt");
         CFileElement* folder = Element("C:\\Dest");
         EXPECT_TRUE(item && folder);
+        const auto asleepBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!OtherThreadsAsleep() && std::chrono::steady_clock::now() < asleepBy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(OtherThreadsAsleep()) << "a thread of the test still runs as the child is forked";
         const pid_t child = ::fork();
         if (child != 0)
             return child;
