@@ -37,8 +37,9 @@ const KillCase kKillCases[] = {
     { "move_across_devices", kOpMove, true },
 };
 
-// Large enough that the transfer takes a while; the two differ in every block.
-constexpr std::size_t kKilledFileBytes = 8u << 20;
+// Four of the copy's chunks, so that steps and moments fall inside the transfer; the two differ in
+// every block.
+constexpr std::size_t kKilledFileBytes = 4 * kCopyChunkBytes;
 
 std::string FileOf(char fill)
 {

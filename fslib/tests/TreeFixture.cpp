@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -97,12 +99,19 @@ WIN32_FIND_DATA TreeFixture::FindData(const char* name, DWORD attributes, ULONGL
 
 std::string TreeFixture::Read(std::string_view relative) const
 {
-    std::ifstream in(HostPath(relative));
+    std::ifstream in(HostPath(relative), std::ios::binary);
     if (!in)
         return "<none>";
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read whole into a string of the file's size: the killed-replacement cases read files of
+    // megabytes at every step.
+    std::string text;
+    std::error_code error;
+    text.resize(std::size_t(std::filesystem::file_size(HostPath(relative), error)));
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    // What was written after its size was taken.
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 std::filesystem::path TreeFixture::AddShareDrive(char letter)
