@@ -33,7 +33,8 @@ done
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse --short "$rev")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-measure.XXXXXX")
-[[ $keep -eq 1 ]] || trap 'rm -rf "$work"' EXIT
+# Decided at the end: a failed step sets keep, so its log stays to be read.
+trap '[[ $keep -eq 1 ]] || rm -rf "$work"' EXIT
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
