@@ -41,8 +41,14 @@ EntryRules EntryRules::For(const FileElementList& list)
     if (const std::string cache = win32::CacheFolder(); !cache.empty())
         rules.cache = CString(win32::WindowsPathOfHost(cache).value_or(std::string()));
     rules.suiteFolders = SuiteOwnFolders();
-    rules.suiteHostFolders = SuiteHostFolders();
     return rules;
+}
+
+const std::vector<SuiteHostFolder>& EntryRules::SuiteHostFoldersNow() const
+{
+    if (!m_suiteHostFolders)
+        m_suiteHostFolders = SuiteHostFolders();
+    return *m_suiteHostFolders;
 }
 
 bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) const
@@ -65,7 +71,7 @@ bool EntryRules::Takes(const WIN32_FIND_DATA& find, const CString& folderPath) c
     CString path = folderPath + find.cFileName;
     // A link into the suite's own folders is hidden from beginners as those folders are.
     if (link && userLevel != 0 && !folderPath.IsEmpty()
-        && SuiteFolderEntered(suiteHostFolders, AsciiUpper(folderPath.GetAt(0)), HostPlaceOf(path)))
+        && SuiteFolderEntered(SuiteHostFoldersNow(), AsciiUpper(folderPath.GetAt(0)), HostPlaceOf(path)))
         return false;
     bool recentFolder = hidden && !system && !recent.IsEmpty() && EqualsNoCase(path.view(), recent.view());
     if ((hidden || system) && !recentFolder) {
@@ -126,8 +132,7 @@ std::uint64_t EntryRules::Signature(const CString& folderPath) const
     hash.Add(cache.view());
     for (const CString& folder : suiteFolders)
         hash.Add(folder.view());
-    for (const SuiteHostFolder& folder : suiteHostFolders)
-        hash.Add(folder.host);
+    // The folders links lead into are left out: a listing that met a link is never kept.
     hash.Add(filter != nullptr ? 1 : 0);
     if (filter != nullptr) {
         hash.Add(filter->GetAcceptAll());

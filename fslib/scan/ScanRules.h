@@ -14,6 +14,7 @@
 #include "fslib/scan/WhereItLeads.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,12 @@ struct EntryRules {
     CString cache;
     // The suite's own folders, shown to experts only; links into them too.
     std::vector<CString> suiteFolders;
-    std::vector<SuiteHostFolder> suiteHostFolders;
+
+private:
+    // Those folders on the host, links followed: read at the first link met, since following
+    // them costs system calls for every folder listed and few folders hold a link.
+    const std::vector<SuiteHostFolder>& SuiteHostFoldersNow() const;
+    mutable std::optional<std::vector<SuiteHostFolder>> m_suiteHostFolders;
 };
 
 } // namespace fslib
