@@ -3,6 +3,7 @@
 // The explorer started as the program starts it, on a temporary suite drive with its resources,
 // on the headless display whose 1024 x 768 desktop it lays itself out on.
 
+#include "HeadlessExplorer.h"
 #include "korrel/app/ExplorerApp.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerLayout.h"
@@ -66,6 +67,7 @@ protected:
         app = std::make_unique<korrel::ExplorerApp>();
         EXPECT_TRUE(app->InitInstance());
         Pump();
+        korrel::test::TakeTheFullScoresCongratulation();
         frame = dynamic_cast<korrel::CMainFrame*>(app->m_pMainWnd);
         EXPECT_NE(frame, nullptr);
         return *frame;

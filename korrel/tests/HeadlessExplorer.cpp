@@ -1,11 +1,13 @@
 #include "HeadlessExplorer.h"
 
+#include "korrel/help/OVHelp.h"
 #include "suite/resources/ResourceScript.h"
 
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/Script.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 
@@ -32,6 +34,12 @@ namespace korrel::test {
     if (!win32::MakeSuiteDriveLayout(drive.C()))
         return ::testing::AssertionFailure() << "the suite's layout on " << drive.C();
     return ::testing::AssertionSuccess();
+}
+
+void TakeTheFullScoresCongratulation()
+{
+    ui::ScriptedAnswers congratulated { IDOK };
+    korrel::TheHelp().ShowScore();
 }
 
 } // namespace korrel::test

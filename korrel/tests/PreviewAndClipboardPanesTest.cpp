@@ -91,6 +91,7 @@ protected:
         ASSERT_NE(m_board, nullptr);
         m_document = m_preview->GetExplorerDoc();
         ASSERT_NE(m_document, nullptr);
+        korrel::test::TakeTheFullScoresCongratulation();
     }
     void TearDown() override
     {
