@@ -2,6 +2,7 @@
 
 #include "TreeFixture.h"
 
+#include "fslib/tree/DriveRootFacts.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -51,12 +53,17 @@ void TreeFixture::SetUp()
     win32::ReloadRegistry();
     ASSERT_TRUE(::SetCurrentDirectory("C:\\Work"));
     FileSystemRoot::ForgetFirstRoot();
+    // A drive root's reading runs on the asking thread: on a loaded machine a reading thread can
+    // start later than the tree's bounded wait, and the drive would count as not answering. Tests
+    // of a drive that hangs hold its readings themselves.
+    SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
     m_installed = std::make_unique<ScopedLibraryHost>(m_host);
 }
 
 void TreeFixture::TearDown()
 {
     m_installed.reset();
+    SetDriveRootRunner(nullptr);
     std::filesystem::current_path(m_previousFolder);
     win32::ResetDriveTable();
     win32::ReloadRegistry();
