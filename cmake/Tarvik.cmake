@@ -46,12 +46,13 @@ if(TARVIK_LINKER STREQUAL "mold")
 endif()
 
 # How long one test binary may run before CTest ends it. The sanitizers' build runs the programs
-# under test several times slower (the staged browser's walks most), so it gets three times as long.
+# under test several times slower, so it gets six times as long: the pointer tests walk the staged
+# browser's first start once per screen layout, about 500 s each there on a busy two-core machine.
 set(TARVIK_TEST_TIMEOUT 600)
 if(TARVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  set(TARVIK_TEST_TIMEOUT 1800)
+  set(TARVIK_TEST_TIMEOUT 3600)
 endif()
 
 # The unity-build settings of one target; NO_UNITY files are compiled on their own.
