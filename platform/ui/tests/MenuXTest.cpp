@@ -6,6 +6,7 @@
 #include "platform/ui/Menus.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace {
 struct Seen {
     std::atomic<int> leftDowns { 0 };
     std::atomic<int> commands { 0 };
+    std::atomic<int> popupsOpened { 0 };
+    std::atomic<int> menuLoopsEnded { 0 };
     HMENU context { nullptr };
 };
 Seen g_seen;
@@ -34,9 +37,25 @@ LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         ++g_seen.commands;
         return 0;
+    case WM_INITMENUPOPUP:
+        ++g_seen.popupsOpened;
+        return 0;
+    case WM_EXITMENULOOP:
+        ++g_seen.menuLoopsEnded;
+        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+// Waits (at most a minute) until `what` holds: the person acts on what the screen shows, never on
+// the clock, since a loaded machine may take seconds to open or close a menu.
+template<typename Condition>
+void WaitUntilItShows(Condition what)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!what() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 class MenuXTest : public XServerTest {
@@ -109,26 +128,32 @@ TEST_F(MenuXTest, AClickAfterAMenuIsClosedWithEscapeReachesTheWindowUnderIt)
              Case { "a context menu", true, 1 } }) {
         SCOPED_TRACE(c.menu);
         g_seen.leftDowns = 0;
-        // The person: opens the menu, presses Escape, then clicks in the window. The menu's own
-        // loop runs meanwhile, inside the handling of the message that opened it.
+        g_seen.popupsOpened = 0;
+        g_seen.menuLoopsEnded = 0;
+        // The person: opens the menu, presses Escape once it is open, then clicks in the window
+        // once it has closed. The menu's own loop runs meanwhile, inside the handling of the
+        // message that opened it.
         const POINT open = c.context ? InClient(150, 120) : OnBar();
         const POINT target = InClient(60, 200);
         std::thread person([&] {
             input->MovePointer(open.x, open.y);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             input->Click(c.context ? 3 : 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            WaitUntilItShows([] { return g_seen.popupsOpened > 0; });
             for (int i = 0; i < c.escapes; ++i) {
                 input->Keys("Escape");
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
+            WaitUntilItShows([] { return g_seen.menuLoopsEnded > 0; });
             input->MovePointer(target.x, target.y);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             input->Click();
         });
-        const bool clicked = HandleUntil([] { return g_seen.leftDowns > 0; }, std::chrono::seconds(3));
+        const bool clicked = HandleUntil([] { return g_seen.leftDowns > 0; }, std::chrono::seconds(150));
         person.join();
         Handle(std::chrono::milliseconds(200));
+        EXPECT_GT(g_seen.popupsOpened, 0) << "the menu did not open";
+        EXPECT_GT(g_seen.menuLoopsEnded, 0) << "the menu did not close";
         EXPECT_TRUE(clicked) << "the click after the menu was lost";
         EXPECT_EQ(g_seen.leftDowns, 1);
         EXPECT_EQ(g_seen.commands, 0);
