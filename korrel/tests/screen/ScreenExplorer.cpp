@@ -75,8 +75,13 @@ POINT ElementOnScreen(CDisplayPaneView& pane, const char* name)
 
 void ScreenExplorer::SetUp()
 {
+// clang 14 says AddressSanitizer only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
+#endif
 #endif
     const ScreenSize size = GetParam();
     m_server = std::make_unique<testkit::VirtualServer>(m_drive.Base(), size.width, size.height);
