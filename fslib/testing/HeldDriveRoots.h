@@ -21,6 +21,13 @@ inline std::function<DWORD()> MovingClock(std::atomic<DWORD>& now)
     return [&now] { return now.fetch_add(100) + 100; };
 }
 
+// Drive roots read on the asking thread, for tests on a machine that may start a reading thread
+// later than the tree's bounded wait (the drive would count as not answering).
+inline void ReadDriveRootsOnTheAskingThread()
+{
+    SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
+}
+
 class HeldDriveRoots {
 public:
     // `letters`: the drives that do not answer; empty holds every drive.

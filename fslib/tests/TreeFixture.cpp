@@ -2,6 +2,7 @@
 
 #include "TreeFixture.h"
 
+#include "fslib/testing/HeldDriveRoots.h"
 #include "fslib/tree/DriveRootFacts.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
@@ -56,7 +57,7 @@ void TreeFixture::SetUp()
     // A drive root's reading runs on the asking thread: on a loaded machine a reading thread can
     // start later than the tree's bounded wait, and the drive would count as not answering. Tests
     // of a drive that hangs hold its readings themselves.
-    SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
+    fslib::testing::ReadDriveRootsOnTheAskingThread();
     m_installed = std::make_unique<ScopedLibraryHost>(m_host);
 }
 

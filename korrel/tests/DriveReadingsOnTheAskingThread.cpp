@@ -2,18 +2,16 @@
 // a reading thread can start later than the tree's bounded wait, and the test drive C: would count
 // as not ready ("C:\ is not accessible"). Tests of a drive that hangs hold its readings themselves.
 
-#include "fslib/tree/DriveRootFacts.h"
+#include "fslib/testing/HeldDriveRoots.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 class DriveReadingsOnTheAskingThread : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
+        fslib::testing::ReadDriveRootsOnTheAskingThread();
     }
 };
 
