@@ -40,8 +40,7 @@ std::string TemporaryNameBeside(const std::string& hostPath)
     auto slash = hostPath.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
     // Should this process end half-way, its next start knows where to look.
-    if (slash != std::string::npos)
-        NoteTemporaryFolder(slash == 0 ? "/" : folder);
+    NoteTemporaryFolder(slash == 0 ? "/" : folder);
     return folder + "/.~tarvik-" + std::to_string(getpid()) + "-" + std::to_string(++g_tempCounter);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <linux/magic.h>
 #include <mutex>
@@ -71,6 +72,17 @@ std::string JournalFolder()
     return root.empty() ? std::string() : root + "/temporaries";
 }
 
+// A folder named from the working folder, named from the root instead (".." kept: the kernel
+// resolves it as this process did); empty when the working folder cannot be told.
+std::string WholeHostFolder(const std::string& hostFolder)
+{
+    if (hostFolder.starts_with('/'))
+        return hostFolder;
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    return error ? std::string() : (working / hostFolder).string();
+}
+
 // The records this process wrote, removed as it ends normally. It is never destroyed: a save made
 // by another object's destructor at exit may still note a folder.
 class TemporaryJournal {
@@ -86,10 +98,12 @@ public:
         m_noted.clear();
     }
 
-    void Note(const std::string& hostFolder)
+    void Note(const std::string& named)
     {
         const std::string folder = JournalFolder();
-        if (folder.empty())
+        // The next start sweeps from another working folder, perhaps in another program.
+        const std::string hostFolder = WholeHostFolder(named);
+        if (folder.empty() || hostFolder.empty())
             return;
         const std::string journal = folder + "/" + std::to_string(getpid());
         std::lock_guard lock(m_mutex);

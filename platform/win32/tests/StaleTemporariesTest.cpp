@@ -3,6 +3,7 @@
 #include "platform/win32/testing/TempDrive.h"
 
 #include "platform/win32/Files.h"
+#include "platform/win32/HostFile.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/StaleTemporaries.h"
 #include "platform/win32/Threads.h"
@@ -145,6 +146,34 @@ TEST_F(StaleTemporaries, TheNextStartRemovesThoseOfRunsThatEndedWithoutTidyingUp
     ASSERT_TRUE(CopyFile("C:\\big.bin", "C:\\out\\copy.bin", TRUE));
     ASSERT_TRUE(CopyFile("C:\\big.bin", "C:\\out\\again.bin", TRUE));
     EXPECT_EQ(TempDrive::ReadHostFile(Journals() + "/" + std::to_string(getpid())), drive.C() + "/out\n");
+}
+
+// A save named from the working folder (the programs name their databases from their own folder)
+// is noted by the folder's whole name: the next start sweeps from another working folder.
+TEST_F(StaleTemporaries, FoldersNamedFromTheWorkingFolderAreNotedWhole)
+{
+    std::filesystem::create_directories(drive.C() + "/Zolt");
+    const std::filesystem::path before = std::filesystem::current_path();
+    struct Case {
+        const char* working;
+        const char* named;
+    };
+    for (const Case c : { Case { "/Zolt", "../out/FileSystem.zydb" }, Case { "", "out/FileSystem.zydb" },
+             Case { "/out", "FileSystem.zydb" } }) {
+        std::filesystem::current_path(drive.C() + c.working);
+        TemporaryNameBeside(c.named);
+    }
+    std::filesystem::current_path(before);
+
+    const std::string journal = TempDrive::ReadHostFile(Journals() + "/" + std::to_string(getpid()));
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < journal.size(); start = journal.find('\n', start) + 1) {
+        const std::string line = journal.substr(start, journal.find('\n', start) - start);
+        ++lines;
+        EXPECT_TRUE(line.starts_with('/')) << line;
+        EXPECT_TRUE(std::filesystem::equivalent(line, drive.C() + "/out")) << line;
+    }
+    EXPECT_EQ(lines, 3u) << journal;
 }
 
 } // namespace
