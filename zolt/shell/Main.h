@@ -134,8 +134,11 @@ public:
     static constexpr int kFallbackBitDepth = 16;
     static constexpr float kDefaultBackClip = 60.0f;
     static constexpr std::uint64_t kLowDiskBytes = 30000000;
-    // The part of a pass the database update may take.
-    static constexpr DWORD kTreeUpdateSlice = 8;
+    // The database update works in what a pass leaves after its frame, stopping this long before
+    // the next pass is due, so the frames keep their pace...
+    static constexpr DWORD kTreeUpdateMargin = 3;
+    // ...and at least this long a pass, so that it also ends where a frame takes the whole pass.
+    static constexpr DWORD kTreeUpdateLeast = 4;
 
     // Keys-used bits.
     static constexpr int kKeyUp = 1;
@@ -264,9 +267,11 @@ private:
     // second notice (the program activated twice on the way back from a launched document) or a
     // teleport took the state over and the first notice stayed for good.
     void SettleNotice();
-    // Goes on with the database update a notice waits for, a slice a pass; once it is done the
-    // views are refreshed and the notice goes.
-    void ContinueTreeUpdate();
+    // Goes on with the database update a notice waits for, for `milliseconds`; once it is done
+    // the views are refreshed and the notice goes.
+    void ContinueTreeUpdate(DWORD milliseconds);
+    // What is left of this pass for the database update once its frame is shown.
+    DWORD TreeUpdateTimeLeft() const;
     void DeleteSender(zoltControl* sender);
     void OpenBrowser(int message, int data, LONG rootKey);
     void OrientUser(float x, float y, float z);

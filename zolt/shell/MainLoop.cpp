@@ -98,7 +98,6 @@ void zoltMain::Tick()
     HandleInput();
     RunPendingEvent();
     RunStateMachine();
-    ContinueTreeUpdate();
 
     TraceLog("\r\nzoltMain::Tick()-->Doing controls...");
     // Senders deleted by a message went out of the controls at once; they go now that none of
@@ -137,6 +136,9 @@ void zoltMain::Tick()
         if (devices.primarySurface)
             devices.primarySurface->Flip(nullptr, DDFLIP_WAIT);
     }
+    // After the frame: reading a large home's folders again takes seconds of work, which the
+    // passes' spare time carries without a late frame.
+    ContinueTreeUpdate(TreeUpdateTimeLeft());
 
     if (!overlayState.lowDiskWarned && !HasTutorialDialog(false) && zoltConfig.TutorialShown(9)) {
         std::uint64_t freeBytes = 0;
@@ -307,20 +309,27 @@ void zoltMain::SettleNotice()
             m_treeUpdate.Start(*root);
         else
             m_treeUpdate.Stop();
-        ContinueTreeUpdate();
+        // A small tree is read at once, before this pass's controls and frame.
+        ContinueTreeUpdate(kTreeUpdateLeast);
         return;
     }
     if (zoltControl* notice = ListedControl(noticeAddress))
         notice->pendingDelete = true;
 }
 
-void zoltMain::ContinueTreeUpdate()
+DWORD zoltMain::TreeUpdateTimeLeft() const
+{
+    const DWORD spent = timeGetTime() - frames.lastTick;
+    const DWORD left = spent + kTreeUpdateMargin < kTickInterval ? kTickInterval - kTreeUpdateMargin - spent : 0;
+    return std::max(left, kTreeUpdateLeast);
+}
+
+void zoltMain::ContinueTreeUpdate(DWORD milliseconds)
 {
     if (!m_treeUpdateWaited)
         return;
-    // A slice of a pass: reading a large home's folders again takes seconds, in which the hotel
-    // would stand still and a quit would wait.
-    if (!m_treeUpdate.Continue(kTreeUpdateSlice))
+    // A slice at a time, so that the hotel keeps moving and a quit is answered.
+    if (!m_treeUpdate.Continue(milliseconds))
         return;
     zoltControl* notice = ListedControl(m_treeUpdateNotice);
     m_treeUpdateNotice = 0;
