@@ -5,9 +5,14 @@
 //  - from the process's start to its first frame of the foyer (target: under 1.5 s), with the
 //    program's processor time and peak resident memory up to then (target: under 300 MB),
 //  - its end after a request to quit (target: nothing written when nothing changed),
-//  - quits asked for at several moments of the first 5 s after the first frame, while the
+//  - quits asked for at several moments of the first 20 s after the first frame, while the
 //    program reads the home's folders again: the worst time to its end (quit after first frame
 //    ms, target: under 0.5 s),
+//  - the frames while the program reads the home's folders again after its start (the settle)
+//    and after that, at rest, as the screen shows them: the user turning round (every frame
+//    differs) and standing with a hand on the mouse (the porter follows the pointer); the rate
+//    and the longest gap of each beside the same at rest (target: the same pace), and the
+//    settle's length (from a start whose welcome was answered, so the user can move),
 // and, in the benchmark's own process, the tree loaded as the program loads it, changed by one
 // setting and saved (target: under 1 s).
 // Each start is timed beside an anchor from the same run: the tree loaded (first frame) and saved
@@ -32,9 +37,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -42,6 +51,7 @@
 #include <vector>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -123,6 +133,142 @@ FileStamp StampOf(const fs::path& path)
     if (::stat(path.c_str(), &info) != 0)
         return {};
     return { info.st_ino, info.st_ctim };
+}
+
+// When the picture changed in a rectangle of the screen, seen by reading the virtual server's
+// screen file (which it draws into in place) every millisecond on a thread of its own.
+class ScreenChanges {
+public:
+    struct Band {
+        int left, top, right, bottom;
+    };
+
+    ScreenChanges(const fs::path& screenFile, Band band)
+        : m_band(band)
+    {
+        const int fd = ::open(screenFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info { };
+        if (::fstat(fd, &info) == 0 && info.st_size > 100) {
+            void* mapped = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+            if (mapped != MAP_FAILED) {
+                m_bytes = static_cast<const std::uint8_t*>(mapped);
+                m_size = std::size_t(info.st_size);
+            }
+        }
+        ::close(fd);
+        if (m_bytes == nullptr)
+            return;
+        auto field = [&](std::size_t at) {
+            return std::uint32_t(m_bytes[at]) << 24 | std::uint32_t(m_bytes[at + 1]) << 16 | std::uint32_t(m_bytes[at + 2]) << 8
+                | m_bytes[at + 3];
+        };
+        // An X window dump: a header of big-endian fields, a colour table, then the lines.
+        m_start = std::size_t(field(0)) + std::size_t(field(76)) * 12;
+        m_bytesPerLine = field(48);
+        const bool fits = field(44) == 32 && band.left >= 0 && band.top >= 0 && band.right <= int(field(16))
+            && band.bottom <= int(field(20)) && m_start + std::size_t(m_bytesPerLine) * std::size_t(band.bottom) <= m_size;
+        if (fits)
+            m_watcher = std::thread([this] { Watch(); });
+    }
+    ~ScreenChanges()
+    {
+        Stop();
+        if (m_bytes != nullptr)
+            ::munmap(const_cast<std::uint8_t*>(m_bytes), m_size);
+    }
+    ScreenChanges(const ScreenChanges&) = delete;
+    ScreenChanges& operator=(const ScreenChanges&) = delete;
+
+    bool Watching() const { return m_watcher.joinable(); }
+    // Ends the watch: when each change was seen.
+    std::vector<DatabaseClock::time_point> Stop()
+    {
+        m_stop = true;
+        if (m_watcher.joinable())
+            m_watcher.join();
+        return m_changes;
+    }
+
+private:
+    void Watch()
+    {
+        std::uint64_t last = Hash();
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (const std::uint64_t now = Hash(); now != last) {
+                m_changes.push_back(DatabaseClock::now());
+                last = now;
+            }
+        }
+    }
+
+    // Every other pixel of every other line: enough for a frame of the 3D view or the fire.
+    std::uint64_t Hash() const
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        for (int y = m_band.top; y < m_band.bottom; y += 2) {
+            const std::uint8_t* line = m_bytes + m_start + std::size_t(y) * m_bytesPerLine;
+            for (int x = m_band.left; x < m_band.right; x += 2) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, line + std::size_t(x) * 4, 4);
+                hash = (hash ^ pixel) * 0x100000001b3ull;
+            }
+        }
+        return hash;
+    }
+
+    Band m_band;
+    const std::uint8_t* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_start = 0;
+    std::uint32_t m_bytesPerLine = 0;
+    std::atomic<bool> m_stop { false };
+    std::vector<DatabaseClock::time_point> m_changes;
+    std::thread m_watcher;
+};
+
+// A stretch of the watch in which the user stood or turned.
+struct WatchPhase {
+    DatabaseClock::time_point from;
+    DatabaseClock::time_point to;
+    bool turning = false;
+};
+
+// The pace of the picture in the phases of one kind that lie within [after, before]: changes per
+// second and the longest time without one. Each phase counts from a quarter second in, when the
+// key's press or release has taken effect.
+struct Pace {
+    double perSecond = 0;
+    double worstGapMs = 0;
+};
+
+std::optional<Pace> PaceIn(const std::vector<DatabaseClock::time_point>& changes, const std::vector<WatchPhase>& phases,
+    bool turning, DatabaseClock::time_point after, DatabaseClock::time_point before)
+{
+    constexpr auto kSettling = std::chrono::milliseconds(250);
+    double seconds = 0;
+    double count = 0;
+    double worst = 0;
+    for (const WatchPhase& phase : phases) {
+        const auto from = phase.from + kSettling;
+        if (phase.turning != turning || from < after || phase.to > before || from >= phase.to)
+            continue;
+        seconds += std::chrono::duration<double>(phase.to - from).count();
+        auto last = from;
+        for (const auto& change : changes) {
+            if (change < from || change > phase.to)
+                continue;
+            ++count;
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(change - last).count());
+            last = change;
+        }
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(phase.to - last).count());
+    }
+    if (seconds == 0)
+        return std::nullopt;
+    return Pace { count / seconds, worst };
 }
 
 // The home's files renamed to types on the inclusion list a new database starts with, and its
@@ -220,14 +366,16 @@ struct MillionHome {
 
     fs::path DatabasePath() const { return staged.Programs() / "Common Files" / "FileSystem.zydb"; }
     fs::path KeptDatabase() const { return staged.Base() / "FileSystem.zydb.kept"; }
+    fs::path WelcomedDatabase() const { return staged.Base() / "FileSystem.zydb.welcomed"; }
     fs::path BuiltProgram() const { return staged.Base() / "zolt.built"; }
+    fs::path Log() const { return staged.Programs() / "Zolt" / "zolt.log"; }
 
-    // The database as the starts find it, and `program` staged as the browser; false when either
-    // could not be copied.
-    bool Prepare(const fs::path& program) const
+    // The database as the starts find it (`database`, the kept one unless named), and `program`
+    // staged as the browser; false when either could not be copied.
+    bool Prepare(const fs::path& program, const fs::path& database = {}) const
     {
         std::error_code error;
-        fs::copy_file(KeptDatabase(), DatabasePath(), fs::copy_options::overwrite_existing, error);
+        fs::copy_file(database.empty() ? KeptDatabase() : database, DatabasePath(), fs::copy_options::overwrite_existing, error);
         if (!error)
             fs::copy_file(program, staged.Programs() / kZoltProgram, fs::copy_options::overwrite_existing, error);
         return !error;
@@ -270,6 +418,132 @@ struct MillionHome {
         run.firstFrameSeconds = *seconds;
         run.databaseWritten = !(StampOf(DatabasePath()) == before);
         return run;
+    }
+
+    // The welcome answered as a user answers it at the first start, on this build: a name typed,
+    // Power user chosen and the guide's pages closed; the database the program saves then is
+    // kept as WelcomedDatabase(). Until that is done the user cannot move. False when the program
+    // did not come to the foyer or did not end.
+    bool Welcome() const
+    {
+        if (!Prepare(BuiltProgram()) || !staged.WaitForBlackScreen(std::chrono::seconds(10)))
+            return false;
+        testkit::ChildProcess zolt;
+        staged.Start(zolt, kZoltProgram, false);
+        if (!staged.SecondsUntilShown(DatabaseClock::now(), std::chrono::seconds(60), 640, ShowsTheFoyer))
+            return false;
+        const testkit::VirtualServer& server = staged.Server();
+        // The name box, then the Power user button of the welcome at 640 x 480.
+        server.Run({ "xdotool", "mousemove", "290", "181", "click", "1" });
+        server.Run({ "xdotool", "type", "--delay", "30", "Bench" });
+        server.Run({ "xdotool", "mousemove", "395", "338", "click", "1" });
+        // The guide's pages, each closed by its button at the bottom right, until none comes.
+        int without = 0;
+        for (int look = 0; look < 60 && without < 4; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const std::optional<testkit::ScreenPixels> screen = server.Screen();
+            const bool page = screen && screen->width == 640 && screen->Lit(100, 75, 540, 115) > 2000;
+            without = page ? 0 : without + 1;
+            if (page)
+                server.Run({ "xdotool", "mousemove", "525", "389", "click", "1" });
+        }
+        kill(zolt.Pid(), SIGTERM);
+        if (zolt.Wait(std::chrono::seconds(60)) != 0 || without < 4)
+            return false;
+        std::error_code error;
+        fs::copy_file(DatabasePath(), WelcomedDatabase(), fs::copy_options::overwrite_existing, error);
+        return !error;
+    }
+
+    // The frames of a start from the welcomed database: from the first frame the user stands
+    // with a hand on the mouse (the porter follows the pointer beside the 3D view, which the
+    // settle's notice covers) and turns round by turns, two seconds each, while the program reads
+    // the home's folders again and for a while after the refresh of the views that ends it.
+    struct SettleWatch {
+        std::vector<DatabaseClock::time_point> viewChanges;
+        std::vector<DatabaseClock::time_point> pointerChanges;
+        std::vector<WatchPhase> phases;
+        DatabaseClock::time_point shown;
+        std::optional<DatabaseClock::time_point> settled;
+    };
+    std::optional<SettleWatch> WatchTheSettle() const
+    {
+        constexpr auto kPhase = std::chrono::seconds(2);
+        constexpr auto kAtRest = std::chrono::seconds(8);
+        constexpr auto kLongest = std::chrono::seconds(120);
+        // The settle ends with a refresh of every view, the lift's last.
+        constexpr std::string_view kSettleEnd = "zoltElevatorControl::Refresh()";
+        if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
+            return std::nullopt;
+        // The program begins its log afresh at each start.
+        std::error_code error;
+        fs::remove(Log(), error);
+        const testkit::VirtualServer& server = staged.Server();
+        server.Run({ "xdotool", "mousemove", "600", "160" });
+        const auto started = DatabaseClock::now();
+        testkit::ChildProcess zolt;
+        staged.Start(zolt, kZoltProgram, false);
+        if (!staged.SecondsUntilShown(started, std::chrono::seconds(60), 640, ShowsTheFoyer))
+            return std::nullopt;
+        SettleWatch watch;
+        watch.shown = DatabaseClock::now();
+        // The 3D view in the middle of the screen, and the porter's place to its right.
+        ScreenChanges view(server.ScreenFile(), { 170, 130, 470, 350 });
+        ScreenChanges pointer(server.ScreenFile(), { 490, 120, 640, 330 });
+        if (!view.Watching() || !pointer.Watching())
+            return std::nullopt;
+        auto settleEnded = [&] {
+            std::ifstream log(Log(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            return text.find(kSettleEnd) != std::string::npos;
+        };
+        bool turning = false;
+        for (auto from = DatabaseClock::now(); from < watch.shown + kLongest;) {
+            testkit::ChildProcess hand;
+            if (!turning)
+                MovePointer(hand, kPhase);
+            while (DatabaseClock::now() < from + kPhase) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (!watch.settled && settleEnded())
+                    watch.settled = DatabaseClock::now();
+            }
+            const auto to = DatabaseClock::now();
+            hand.Stop(SIGTERM);
+            watch.phases.push_back({ from, to, turning });
+            if (watch.settled && to > *watch.settled + kAtRest && turning)
+                break;
+            turning = !turning;
+            if (turning)
+                server.Run({ "xdotool", "keydown", "Left" });
+            else
+                server.Run({ "xdotool", "keyup", "Left" });
+            from = DatabaseClock::now();
+        }
+        server.Run({ "xdotool", "keyup", "Left" });
+        watch.viewChanges = view.Stop();
+        watch.pointerChanges = pointer.Stop();
+        kill(zolt.Pid(), SIGTERM);
+        if (zolt.Wait(std::chrono::seconds(60)) != 0)
+            return std::nullopt;
+        return watch;
+    }
+
+    // The pointer moved to and fro beside the view every 20 ms for `phase`, by one xdotool run.
+    void MovePointer(testkit::ChildProcess& hand, std::chrono::milliseconds phase) const
+    {
+        constexpr int kStepMs = 20;
+        std::vector<std::string> steps { "xdotool" };
+        for (int step = 0; step * kStepMs < phase.count(); ++step)
+            steps.insert(steps.end(), { "mousemove", step % 2 == 0 ? "540" : "600", "160", "sleep", "0.02" });
+        const std::string display = staged.Server().Display();
+        hand.Start([&] {
+            setenv("DISPLAY", display.c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& step : steps)
+                argv.push_back(step.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+        });
     }
 
     // Every folder of the home read into the database with every file type, and saved.
@@ -392,14 +666,14 @@ BENCHMARK(BM_LaterStartAndEndOverAMillionEntries)
     ->UseManualTime()
     ->Iterations(5);
 
-// A quit at moments of the first 5 s after the first frame, one start each: the time from the
+// A quit at moments of the first 20 s after the first frame, one start each: the time from the
 // request to the program's end, the worst of them.
 void BM_QuitAfterFirstFrameOverAMillionEntries(benchmark::State& state)
 {
     MillionHome* const home = PreparedHome(state);
     if (home == nullptr)
         return;
-    constexpr int kQuitMoments[] = { 0, 500, 1000, 2000, 3000, 4000, 5000 };
+    constexpr int kQuitMoments[] = { 0, 500, 1000, 2000, 3000, 4000, 5000, 10000, 20000 };
     for (auto _ : state) {
         double worst = 0;
         double total = 0;
@@ -423,6 +697,67 @@ void BM_QuitAfterFirstFrameOverAMillionEntries(benchmark::State& state)
         state.counters["quit/anchor_unchanged_save"] = state.counters["quit after first frame ms"] / state.counters["anchor_unchanged_save_ms"];
 }
 BENCHMARK(BM_QuitAfterFirstFrameOverAMillionEntries)
+    ->Apply(ThisBuildAndBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// The frames while the program reads the home's folders again after its start and after that,
+// at rest: turning round, the frames per second and the longest gap between two; standing with a
+// hand on the mouse, the porter's pictures per second and the longest gap between two; and the
+// settle's length from the first frame (-1: longer than the watch).
+void BM_FramesWhileSettlingOverAMillionEntries(benchmark::State& state)
+{
+    MillionHome* const home = bench::ReadySuite<MillionHome>(state);
+    if (home == nullptr)
+        return;
+    static const bool welcomed = home->Welcome();
+    if (!welcomed) {
+        state.SkipWithError("the welcome could not be answered");
+        return;
+    }
+    const char* baseline = std::getenv("TARVIK_BASELINE_ZOLT");
+    const bool ofBaseline = state.range(0) == 1;
+    if (!home->Prepare(ofBaseline ? fs::path(baseline) : home->BuiltProgram(), home->WelcomedDatabase())) {
+        state.SkipWithError("the program or the database could not be staged");
+        return;
+    }
+    state.SetLabel(ofBaseline ? "baseline" : "this build");
+    for (auto _ : state) {
+        const std::optional<MillionHome::SettleWatch> watch = home->WatchTheSettle();
+        if (!watch) {
+            state.SkipWithError("a start showed no first frame, could not be watched or did not end");
+            return;
+        }
+        const auto never = DatabaseClock::time_point::max();
+        const auto settled = watch->settled.value_or(never);
+        // The frame of the refresh that ends the settle is left to neither side.
+        const auto rest = watch->settled ? *watch->settled + std::chrono::milliseconds(500) : never;
+        const double settleSeconds = std::chrono::duration<double>(settled - watch->shown).count();
+        state.SetIterationTime(watch->settled ? settleSeconds : 0.0);
+        state.counters["settle_s"] = watch->settled ? settleSeconds : -1;
+        struct Row {
+            const char* name;
+            bool turning;
+            DatabaseClock::time_point after;
+            DatabaseClock::time_point before;
+        };
+        const Row rows[] = {
+            { "pointing_settling", false, watch->shown, settled },
+            { "pointing_at_rest", false, rest, never },
+            { "turning_settling", true, watch->shown, settled },
+            { "turning_at_rest", true, rest, never },
+        };
+        for (const Row& row : rows) {
+            const auto& changes = row.turning ? watch->viewChanges : watch->pointerChanges;
+            if (const std::optional<Pace> pace = PaceIn(changes, watch->phases, row.turning, row.after, row.before)) {
+                state.counters[std::string(row.name) + "_fps"] = pace->perSecond;
+                state.counters[std::string(row.name) + "_worst_gap_ms"] = pace->worstGapMs;
+            }
+        }
+    }
+}
+BENCHMARK(BM_FramesWhileSettlingOverAMillionEntries)
     ->Apply(ThisBuildAndBaseline)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

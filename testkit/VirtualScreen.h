@@ -64,6 +64,8 @@ public:
     void Stop();
     // The screen as it is now; nothing while the file is not written whole.
     std::optional<ScreenPixels> Screen() const;
+    // The file the server keeps its screen in (an X window dump, updated in place as it draws).
+    const std::filesystem::path& ScreenFile() const { return m_screenFile; }
 
     // Starts a window manager on the server (openbox unless another is named: "i3", a tiling one
     // with a configuration of its own, "icewm" with its task bar, "xfwm4") and waits until it
