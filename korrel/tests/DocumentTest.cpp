@@ -14,7 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -51,10 +53,30 @@ protected:
     TempDrive m_drive;
 };
 
+// The splash's steps as they come, each marked with whether the document's own thread took it.
+class StepRecorder {
+public:
+    void Take(int steps)
+    {
+        std::lock_guard lock(m_mutex);
+        m_steps.push_back({ std::this_thread::get_id() == m_owner, steps });
+    }
+    std::vector<std::pair<bool, int>> Steps() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_steps;
+    }
+
+private:
+    std::thread::id const m_owner = std::this_thread::get_id();
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<bool, int>> m_steps;
+};
+
 TEST_F(DocumentTest, AFirstRunStartsFromTheDrivesAndAnEmptyClipboardAndWritesBoth)
 {
-    int progress = 0;
-    korrel::SetStartupProgress([&](int steps) { progress += steps; });
+    StepRecorder recorder;
+    korrel::SetStartupProgress([&](int steps) { recorder.Take(steps); });
     {
         ui::ScriptedAnswers answers {};
         korrel::CExplorerDoc document;
@@ -63,12 +85,20 @@ TEST_F(DocumentTest, AFirstRunStartsFromTheDrivesAndAnEmptyClipboardAndWritesBot
         EXPECT_EQ(document.Clipboards().GetLoadState(), FileSystemRoot::LoadState::NoFile);
         EXPECT_GT(document.Drives().GetCount(), 0) << "the drives are there";
         EXPECT_EQ(document.Clipboards().GetCount(), 0);
-        EXPECT_EQ(progress, 15);
         EXPECT_TRUE(document.GraphicStyle());
         EXPECT_TRUE(document.m_askBeforeDrop);
-    } // gone before its second: the start thread advances nothing
+    }
+    std::vector<std::pair<bool, int>> const told = recorder.Steps();
+    // The document itself moves the bar 2 and 13; its start thread adds 2 once, and only if its
+    // second ran out before the document went (on a slow machine it may).
+    std::vector<std::pair<bool, int>> const built { { true, 2 }, { true, 13 } };
+    std::vector<std::pair<bool, int>> const withStartThread { { false, 2 } };
+    std::vector<std::pair<bool, int>> ownSteps, otherSteps;
+    for (auto const& step : told)
+        (step.first ? ownSteps : otherSteps).push_back(step);
+    EXPECT_EQ(ownSteps, built);
+    EXPECT_TRUE(otherSteps.empty() || otherSteps == withStartThread);
     korrel::SetStartupProgress(nullptr);
-    EXPECT_EQ(progress, 15);
     EXPECT_TRUE(TempDrive::HostExists(Common("FileSystem.zydb")));
     EXPECT_TRUE(TempDrive::HostExists(Common("PinBoard.zydb")));
 
