@@ -264,6 +264,14 @@ bool XInput::Pointer(int& x, int& y) const
     return XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask) != 0;
 }
 
+unsigned long XInput::ClipboardOwner() const
+{
+    if (!Connected())
+        return 0;
+    ::Display* d = m_state->display;
+    return XGetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False));
+}
+
 namespace {
 
 int IgnoreXError(::Display*, XErrorEvent*)

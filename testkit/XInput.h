@@ -32,6 +32,8 @@ public:
     bool Type(std::string_view text);
     // The pointer's place on the screen.
     bool Pointer(int& x, int& y) const;
+    // The window that owns the desktop's clipboard (the CLIPBOARD selection), 0 when none does.
+    unsigned long ClipboardOwner() const;
     // The name of the window that has the keyboard (of its nearest named ancestor); empty when none
     // has it. A key sent before a new window has the keyboard goes elsewhere: wait for this first.
     std::string FocusedWindowName() const;

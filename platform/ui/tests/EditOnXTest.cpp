@@ -128,10 +128,19 @@ protected:
     {
         const fs::path file = folder / "clip.txt";
         std::ofstream(file, std::ios::binary) << text;
+        const unsigned long before = input->ClipboardOwner();
         // xclip stays to answer requests for the text until another program takes the clipboard or
         // the server goes: it runs on in the background, its output nowhere, so that Run returns.
         server->Run({ "bash", "-c", "xclip -selection clipboard -i \"$0\" </dev/null >/dev/null 2>&1 &", file.string() });
-        ASSERT_EQ(ClipboardOnceIt(text).size(), text.size()) << "xclip did not take the clipboard";
+        // It takes the clipboard once it has read the whole text, however long a loaded machine
+        // takes to start it: a new owner has the text to give.
+        unsigned long owner = before;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((owner == before || owner == 0) && Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            owner = input->ClipboardOwner();
+        }
+        ASSERT_TRUE(owner != before && owner != 0) << "xclip did not take the clipboard";
     }
 
     testkit::TempFolder folder { "edit-on-x" };
