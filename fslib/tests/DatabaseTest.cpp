@@ -22,6 +22,7 @@
 #include "platform/win32/Time.h"
 #include "testkit/FuzzCorpus.h"
 #include "testkit/Golden.h"
+#include "testkit/Sanitizers.h"
 
 #include <atomic>
 #include <cerrno>
@@ -38,19 +39,6 @@
 
 namespace fslib::test {
 namespace {
-
-// An address-space limit leaves the address sanitizer no room for its shadow memory.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kDatabaseTestSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kDatabaseTestSanitized = true;
-#else
-constexpr bool kDatabaseTestSanitized = false;
-#endif
-#else
-constexpr bool kDatabaseTestSanitized = false;
-#endif
 
 constexpr ULONGLONG kDocsTime = 0x01C0000000000001ULL;
 constexpr ULONGLONG kReadmeTime = 0x01C0000000000004ULL;
@@ -693,7 +681,8 @@ TEST_F(Database, EveryDamagedCopyIsKeptUnderANameOfItsOwn)
 // damage. Each case runs in a process of its own, where the limit holds.
 TEST_F(Database, AHugeDamagedFileIsKeptAsideWithinLimitedMemory)
 {
-    if (kDatabaseTestSanitized)
+    // An address-space limit leaves the address sanitizer no room for its shadow memory.
+    if (testkit::kUnderAddressSanitizer)
         GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limit";
     constexpr ULONGLONG kGigabyte = ULONGLONG(1) << 30;
     // A name of 4 G wide characters: its length words after the drive's fixed fields.

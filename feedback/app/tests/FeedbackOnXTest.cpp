@@ -50,10 +50,6 @@ class VirtualServerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        // The tests skip there too: SDL's video drivers keep allocations past their unloading.
-        return;
-#endif
         if (!testkit::OnPath("Xvfb"))
             return;
         g_folder = new testkit::TempFolder("feedback_x");
@@ -118,9 +114,6 @@ class FeedbackOnX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
         if (!testkit::OnPath("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
         ASSERT_TRUE(g_displayOpen) << "no window on the virtual X server";

@@ -116,9 +116,6 @@ class SessionBus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "SDL's X drivers under AddressSanitizer";
-#endif
         if (!testkit::OnPath("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
         server.emplace(folder / "screen", 320, 240);
@@ -207,9 +204,6 @@ int UnusedDisplayNumber()
 // message after a few seconds.
 TEST(ServerConnection, AServerThatComesUpAMomentLaterIsAskedAgain)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's X drivers under AddressSanitizer";
-#endif
     if (!testkit::OnPath("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
     testkit::TempFolder folder("display_connection");

@@ -26,11 +26,6 @@ class WindowBackend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        // The system's video libraries keep allocations past their unloading, which the leak check
-        // counts against the test; the plain build runs it.
-        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer";
-#endif
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         backend = display::MakeWindowBackend();

@@ -106,9 +106,6 @@ struct Case {
 // (BadMatch on SetInputFocus), as the watchdog met it, minimised at its start.
 TEST(XErrors, NoXErrorEndsTheProgramAndTheFocusIsAskedOnlyForAWindowOnTheScreen)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
     if (!testkit::OnPath("Xvfb") || !testkit::OnPath("openbox"))
         GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup-deps.sh installs them)";
     testkit::TempFolder folder("xerrors");

@@ -65,9 +65,6 @@ class XStacking : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
         m_screen = std::make_unique<VirtualScreen>();

@@ -73,8 +73,14 @@ TEST(LostServer, AProgramWhoseServerGoesAwayClosesItsMainWindowAndEndsWithoutSpi
             std::cout << "openbox is not installed: case skipped\n";
             continue;
         }
+        // Under the leak checker: the loss ends the X call it interrupts by a jump out of the
+        // library, which leaves what that call had allocated; the process ends right after.
+        const fs::path suppressions = folder / "leaks.supp";
+        std::ofstream(suppressions) << "leak:libX11.so\n";
+        const std::string leakOptions = "suppressions=" + suppressions.string();
         testkit::ChildProcess program;
         program.Start([&] {
+            setenv("LSAN_OPTIONS", leakOptions.c_str(), 1);
             setenv("DISPLAY", server.Display().c_str(), 1);
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("TARVIK_DISPLAY");

@@ -13,9 +13,6 @@ namespace ui::test {
 // the test starts get `runtime` as their runtime folder (their single-instance guards live there).
 inline std::string VirtualServerUnavailable(const testkit::TempFolder& runtime)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
     if (!testkit::OnPath("Xvfb"))
         return "Xvfb is not installed (tools/setup-deps.sh installs it)";
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);

@@ -27,9 +27,6 @@ class XServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
         if (!testkit::OnPath("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed (tools/setup-deps.sh installs it)";
         static testkit::TempFolder runtime("ui-x-runtime");

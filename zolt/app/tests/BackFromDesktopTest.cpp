@@ -6,6 +6,7 @@
 // ends the program as cleanly. A window manager that leaves (i3, openbox) leaves the hotel walking.
 
 #include "zolt/app/tests/StagedSuiteChild.h"
+#include "testkit/Sanitizers.h"
 #include "testkit/VirtualScreen.h"
 #include "testkit/XInput.h"
 
@@ -61,26 +62,13 @@ std::string DesktopReadFile(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// The sanitizers' build runs the program several times slower than the person's pace these tests
-// keep (timed clicks through the first start's pages), so the screens they wait for come too late.
-constexpr bool kDesktopTestsUnderSanitizer =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    true;
-#else
-    false;
-#endif
-#else
-    false;
-#endif
-
 class BackFromDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (kDesktopTestsUnderSanitizer)
+        // The sanitizers' build runs the program several times slower than the person's pace these
+        // tests keep (timed clicks through the first start's pages), so the screens come too late.
+        if (testkit::kUnderAddressSanitizer)
             GTEST_SKIP() << "the program under the sanitizers is too slow for a first start driven at a person's pace";
         if (!testkit::OnPath("Xvfb") || !testkit::OnPath("xdotool") || !testkit::OnPath("xwininfo"))
             GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed (tools/setup-deps.sh installs them)";
