@@ -39,13 +39,16 @@ protected:
         win32::test::TempDrive::WriteHostFile(HostE("Pictures/sea.bmp"), "sea");
     }
 
-    // Opens Documents on E: and picks note14.txt in the file pane, as a user starts.
+    // Opens Documents on E: and picks note14.txt in the file pane, as a user starts, each click
+    // once the one before has shown its effect (a loaded machine handles them late).
     void PickAFileInDocuments()
     {
         ClickAt(DriveAt("E:\\"));
         ASSERT_TRUE(PumpUntil([&] { return Folders().ListBox()->GetCount() > 1; }));
         ClickAt(FolderRowAt("Documents"));
+        ASSERT_TRUE(PumpUntil([&] { return FilesShow("note14.txt"); })) << "the file pane never listed Documents";
         ClickAt(FileAt("note14.txt"));
+        ASSERT_TRUE(PumpUntil([&] { return PickedFile() == "note14.txt"; })) << "the click never picked the file";
     }
 
     // Every question the library asks, with the text it shows; answered Yes.
@@ -68,7 +71,7 @@ protected:
 TEST_P(PaneCommandsOnScreen, DeleteFromAFoldersContextMenuSendsThatFolderToTheScrapyardAndNamesIt)
 {
     Start();
-    PickAFileInDocuments();
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
     AnswerYesRecording();
     ASSERT_TRUE(ChooseFromMenuOpenedBy([&] { ClickAt(FolderRowAt("Pictures"), 3); }, korrel::kCmdDelete));
     PumpFor(std::chrono::milliseconds(300));
@@ -87,7 +90,7 @@ TEST_P(PaneCommandsOnScreen, DeleteFromAFoldersContextMenuSendsThatFolderToTheSc
 TEST_P(PaneCommandsOnScreen, TheDeleteKeyAfterAFileWasPickedAsksAboutThatFile)
 {
     Start();
-    PickAFileInDocuments();
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
     AnswerYesRecording();
     Press("Delete");
     ASSERT_EQ(m_questions.size(), 1u);
@@ -100,7 +103,7 @@ TEST_P(PaneCommandsOnScreen, TheDeleteKeyAfterAFileWasPickedAsksAboutThatFile)
 TEST_P(PaneCommandsOnScreen, AFolderClickedOffersTheFolderCommands)
 {
     Start();
-    PickAFileInDocuments();
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
     ClickAt(FolderRowAt("Pictures"));
     korrel::FolderListBox& box = *Folders().ListBox();
     CFileElement* picked = box.GetItemElement(box.GetCurSel());
@@ -114,7 +117,7 @@ TEST_P(PaneCommandsOnScreen, AFolderClickedOffersTheFolderCommands)
 TEST_P(PaneCommandsOnScreen, ARightClickedDriveOffersItsCommandsInItsMenu)
 {
     Start();
-    PickAFileInDocuments();
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
     ASSERT_TRUE(ChooseFromMenuOpenedBy([&] { ClickAt(DriveAt("C:\\"), 3); }, 0));
     for (UINT command : { korrel::kCmdProperties, korrel::kCmdCopy, korrel::kCmdNewFolder, korrel::kCmdNewVirtualDrive })
         EXPECT_EQ(m_menuEnabled[command], true) << command;
@@ -124,7 +127,7 @@ TEST_P(PaneCommandsOnScreen, ARightClickedDriveOffersItsCommandsInItsMenu)
 TEST_P(PaneCommandsOnScreen, ARightClickedFolderOffersItsCommandsInItsMenu)
 {
     Start();
-    PickAFileInDocuments();
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
     ASSERT_TRUE(ChooseFromMenuOpenedBy([&] { ClickAt(FolderRowAt("Pictures"), 3); }, 0));
     for (UINT command : { korrel::kCmdOpen, korrel::kCmdNewFolder, korrel::kCmdDelete, korrel::kCmdRename, korrel::kCmdCopy,
              korrel::kCmdMove, korrel::kCmdProperties })
@@ -136,7 +139,7 @@ TEST_P(PaneCommandsOnScreen, AnEntryOfTheCopyClipboardDraggedOntoAFolderIsCopied
     Start();
     // The help window stands over the board's entries: the user closes it first.
     m_frame->HelpWindow()->SendMessage(WM_CLOSE);
-    PickAFileInDocuments();
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
     m_frame->SendMessage(WM_COMMAND, korrel::kCmdCopy);
     PumpFor(std::chrono::milliseconds(200));
     ASSERT_FALSE(Clipboard().ShowsMoveClipboard());
@@ -162,11 +165,12 @@ TEST_P(PaneCommandsOnScreen, ARenamedFileShowsItsNewNameAtOnceAndLeavesTheClipbo
     };
     Start();
     m_frame->HelpWindow()->SendMessage(WM_CLOSE);
-    PickAFileInDocuments();
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
     m_frame->SendMessage(WM_COMMAND, korrel::kCmdCopy);
     PumpFor(std::chrono::milliseconds(200));
     for (const RenameCase& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_EQ(PickedFile(), "note14.txt") << "what Rename acts on";
         ASSERT_EQ(korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip), 1);
         ui::SetModalResponder([&c](const ui::ModalRequest& request) -> std::optional<int> {
             if (request.kind == ui::ModalRequest::Kind::Dialog && request.templateId == int(korrel::kRenameFileTemplate)) {

@@ -14,6 +14,8 @@
 #include "fslib/tree/FileElement.h"
 #include "fslib/types/FileFilter.h"
 
+#include "testkit/Sanitizers.h"
+
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -26,6 +28,8 @@
 #include "platform/win32/Paths.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace korrel::test {
@@ -54,35 +58,43 @@ POINT OnScreen(CWnd& window, int x, int y)
     return POINT { p.x, p.y };
 }
 
+// The name a pane shows for its element; a clipboard entry is named by its whole path, of which
+// the last part counts.
+std::string_view ShownElementName(CDisplayElement& element)
+{
+    CFileElement* file = element.GetFileElement();
+    std::string_view shown = file != nullptr ? file->GetNameRef().view() : std::string_view();
+    if (const std::size_t slash = shown.rfind('\\'); slash != std::string_view::npos && slash + 1 < shown.size())
+        shown.remove_prefix(slash + 1);
+    return shown;
+}
+
+CDisplayElement* ElementNamed(CDisplayPaneView& pane, const char* name)
+{
+    for (CDisplayElement* element : pane.List().Elements())
+        if (element->GetFileElement() != nullptr && ShownElementName(*element) == name)
+            return element;
+    return nullptr;
+}
+
 POINT ElementOnScreen(CDisplayPaneView& pane, const char* name)
 {
-    const CPoint scroll = pane.GetScrollPosition();
-    for (CDisplayElement* element : pane.List().Elements()) {
-        CFileElement* file = element->GetFileElement();
-        // A clipboard entry is named by its whole path: its last part counts.
-        std::string_view shown = file != nullptr ? file->GetNameRef().view() : std::string_view();
-        if (const std::size_t slash = shown.rfind('\\'); slash != std::string_view::npos && slash + 1 < shown.size())
-            shown.remove_prefix(slash + 1);
-        if (file != nullptr && shown == name)
-            return OnScreen(pane, element->GetLeft() + element->GetWidth() / 2 - scroll.x,
-                element->GetTop() + element->GetHeight() / 2 - scroll.y);
+    CDisplayElement* element = ElementNamed(pane, name);
+    if (element == nullptr) {
+        ADD_FAILURE() << "nothing named " << name << " in the pane";
+        return POINT { -1, -1 };
     }
-    ADD_FAILURE() << "nothing named " << name << " in the pane";
-    return POINT { -1, -1 };
+    const CPoint scroll = pane.GetScrollPosition();
+    return OnScreen(pane, element->GetLeft() + element->GetWidth() / 2 - scroll.x,
+        element->GetTop() + element->GetHeight() / 2 - scroll.y);
 }
 
 } // namespace
 
 void ScreenExplorer::SetUp()
 {
-// clang 14 says AddressSanitizer only through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
-#endif
-#endif
+    if (testkit::kUnderAddressSanitizer)
+        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
     const ScreenSize size = GetParam();
     m_server = std::make_unique<testkit::VirtualServer>(m_drive.Base(), size.width, size.height);
     ASSERT_FALSE(m_server->Display().empty()) << "no virtual X server";
@@ -206,6 +218,19 @@ POINT ScreenExplorer::FileAt(const char* name)
 POINT ScreenExplorer::ClipboardEntryAt(const char* name)
 {
     return ElementOnScreen(Clipboard(), name);
+}
+
+bool ScreenExplorer::FilesShow(const char* name)
+{
+    return ElementNamed(Files(), name) != nullptr;
+}
+
+std::string ScreenExplorer::PickedFile()
+{
+    ULONGLONG size = 0;
+    int several = 0;
+    CDisplayElement* picked = Files().List().GetSelection(size, several);
+    return picked != nullptr ? std::string(ShownElementName(*picked)) : std::string();
 }
 
 void ScreenExplorer::DragWithLeftButton(POINT from, POINT to)

@@ -73,6 +73,10 @@ protected:
     POINT FileAt(const char* name);
     // An entry of the clipboard the pane shows, by the last part of its path.
     POINT ClipboardEntryAt(const char* name);
+    // Whether the file pane shows a file of this name, and the name of the one picked there ("" when
+    // none): what a click brought about, which the loop shows only once it has handled the click.
+    bool FilesShow(const char* name);
+    std::string PickedFile();
     // Presses the left button at one point, moves to the other in steps and lets go there.
     void DragWithLeftButton(POINT from, POINT to);
 
