@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <algorithm>
 #include <poll.h>
 #include <sys/wait.h>
@@ -259,8 +258,22 @@ int VirtualServer::Run(const std::vector<std::string>& argv, std::string* output
 // The window dump file: a header, a colour table and the rows.
 std::optional<ScreenPixels> VirtualServer::Screen() const
 {
-    std::ifstream in(m_screenFile, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    // Read in one call into a buffer kept for the next and converted row by row: a caller polls
+    // the screen every few milliseconds, and a byte-by-byte read into fresh memory took a core of
+    // a small machine from the programs it watched.
+    thread_local std::vector<std::uint8_t> bytes;
+    {
+        std::ifstream in(m_screenFile, std::ios::binary | std::ios::ate);
+        if (!in)
+            return std::nullopt;
+        const std::streamoff size = in.tellg();
+        if (size < 100)
+            return std::nullopt;
+        bytes.resize(std::size_t(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(std::size_t(in.gcount()));
+    }
     if (bytes.size() < 100)
         return std::nullopt;
     const std::uint32_t headerSize = BigEndian32(bytes, 0);
@@ -272,17 +285,21 @@ std::optional<ScreenPixels> VirtualServer::Screen() const
     const std::uint32_t bytesPerLine = BigEndian32(bytes, 48);
     const std::uint32_t colours = BigEndian32(bytes, 76);
     const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
-    if (bitsPerPixel != 32 || s.width <= 0 || s.height <= 0
+    if (bitsPerPixel != 32 || s.width <= 0 || s.height <= 0 || std::size_t(bytesPerLine) < std::size_t(s.width) * 4
         || start + std::size_t(bytesPerLine) * std::size_t(s.height) > bytes.size())
         return std::nullopt;
     s.pixels.resize(std::size_t(s.width) * std::size_t(s.height));
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            const std::uint8_t* p = &bytes[start + std::size_t(y) * bytesPerLine + std::size_t(x) * 4];
-            const std::uint32_t v = byteOrder == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24))
-                                                   : ((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
-            s.pixels[std::size_t(y) * std::size_t(s.width) + std::size_t(x)] = v & 0xFFFFFF;
+    for (int y = 0; y < s.height; ++y) {
+        const std::uint8_t* p = &bytes[start + std::size_t(y) * bytesPerLine];
+        std::uint32_t* row = &s.pixels[std::size_t(y) * std::size_t(s.width)];
+        if (byteOrder == 0) {
+            for (int x = 0; x < s.width; ++x, p += 4)
+                row[x] = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+        } else {
+            for (int x = 0; x < s.width; ++x, p += 4)
+                row[x] = (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
         }
+    }
     return s;
 }
 
