@@ -5,8 +5,11 @@
 #include "platform/win32/AddressWait.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
@@ -32,7 +35,69 @@ constexpr bool kPooled = false; // the sanitizer watches each element on its own
 constexpr bool kPooled = true;
 #endif
 
+// The order of a free block of one huge page in /proc/buddyinfo (blocks of 2^order small pages).
+constexpr std::size_t kHugePageOrder = 9;
+// Free huge pages left to others: the last few of a zone lie below the levels the system keeps
+// free, and another program may take them first.
+constexpr std::size_t kHugePagesSpare = 8;
+
+// Whether the system has `bytes` of free huge pages at hand. Where it has none (its memory full of
+// cached files), each huge page asked for is made on the asking thread by moving other pages
+// first: tens of milliseconds a page, seconds for a large tree, far more than the small pages it
+// otherwise gives. Where the list cannot be read, huge pages are asked for as before.
+bool HugePagesAtHand(std::size_t bytes)
+{
+    std::FILE* info = std::fopen("/proc/buddyinfo", "re");
+    if (info == nullptr)
+        return true;
+    char text[4096];
+    const std::size_t length = std::fread(text, 1, sizeof text, info);
+    std::fclose(info);
+    if (length == 0 || length == sizeof text)
+        return true;
+    return FreeHugePagesListed(std::string_view(text, length)) >= (bytes + kHugePage - 1) / kHugePage + kHugePagesSpare;
+}
+
+// Huge pages for the block when the system has them free.
+void AdviseHugePages(void* block, std::size_t bytes)
+{
+    if (HugePagesAtHand(bytes))
+        ::madvise(block, bytes, MADV_HUGEPAGE);
+}
+
 } // namespace
+
+std::size_t FreeHugePagesListed(std::string_view buddyInfo)
+{
+    std::size_t pages = 0;
+    while (!buddyInfo.empty()) {
+        const std::size_t end = std::min(buddyInfo.find('\n'), buddyInfo.size());
+        std::string_view line = buddyInfo.substr(0, end);
+        buddyInfo.remove_prefix(std::min(end + 1, buddyInfo.size()));
+        // "Node 0, zone   Normal   6154  12949  16079 ...": the counts follow the zone's name. The
+        // lowest 16 MB (zone DMA) are kept for devices, never given to a program's huge page.
+        const std::size_t zone = line.find("zone");
+        if (zone == std::string_view::npos)
+            continue;
+        line.remove_prefix(zone + 4);
+        line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+        const std::size_t nameEnd = std::min(line.find(' '), line.size());
+        if (line.substr(0, nameEnd) == "DMA")
+            continue;
+        line.remove_prefix(nameEnd);
+        for (std::size_t order = 0;; ++order) {
+            line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+            std::size_t count = 0;
+            const auto [next, error] = std::from_chars(line.data(), line.data() + line.size(), count);
+            if (error != std::errc() || order >= 64)
+                break;
+            if (order >= kHugePageOrder)
+                pages += count << (order - kHugePageOrder);
+            line.remove_prefix(std::size_t(next - line.data()));
+        }
+    }
+    return pages;
+}
 
 void* AllocateLarge(std::size_t bytes)
 {
@@ -41,7 +106,7 @@ void* AllocateLarge(std::size_t bytes)
     void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         throw std::bad_alloc();
-    ::madvise(block, bytes, MADV_HUGEPAGE);
+    AdviseHugePages(block, bytes);
     return block;
 }
 
@@ -166,7 +231,7 @@ private:
         void* chunk = nullptr;
         if (::posix_memalign(&chunk, kHugePage, kHugePage) != 0)
             return nullptr;
-        ::madvise(chunk, kHugePage, MADV_HUGEPAGE);
+        AdviseHugePages(chunk, kHugePage);
         return static_cast<char*>(chunk);
     }
 

@@ -7,6 +7,7 @@
 // so a million-element tree costs a few hundred page faults instead of a hundred thousand.
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace fslib {
@@ -32,6 +33,11 @@ struct LargeAllocator {
 };
 
 using LargeBytes = std::vector<BYTE, LargeAllocator<BYTE>>;
+
+// The free huge pages (2 MB) a program can have that the system's page allocator lists in
+// `buddyInfo` (the text of /proc/buddyinfo: per zone, the free blocks of each order); 0 for text
+// it cannot read.
+std::size_t FreeHugePagesListed(std::string_view buddyInfo);
 
 // Fixed-size blocks for the elements, kept in a free list and never handed back to the system.
 void* AllocateElement(std::size_t bytes);

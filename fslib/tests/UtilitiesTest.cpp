@@ -133,6 +133,34 @@ TEST(ElementMemoryAhead, BlocksFromChunksMadeReadyAheadAreEachTheirOwn)
     }
 }
 
+// Huge pages are asked for only while the system lists free ones: blocks of order 9 (2 MB) and
+// above, counted in 2 MB pages over every zone and node but the one kept for devices.
+TEST(ElementMemoryAhead, FreeHugePagesAreCountedFromTheAllocatorsList)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        { "memory full of cached files",
+            "Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3 \n"
+            "Node 0, zone    DMA32   5126   6380   3928   1793    370    336    264    152     91      0      0 \n"
+            "Node 0, zone   Normal   6154  12949  16079   3104    660    269     92     32      9      0      0 \n",
+            0 },
+        { "much free memory", "Node 0, zone   Normal     10     20     30     40     50     60     70     80     90    100    200\n",
+            500 },
+        { "some in the lowest zone only", "Node 0, zone      DMA 0 0 0 0 0 0 0 0 0 1 3\nNode 0, zone    DMA32 0 0 0 0 0 0 0 0 0 2 0\n", 2 },
+        { "two nodes", "Node 0, zone   Normal 0 0 0 0 0 0 0 0 0 4 1\nNode 1, zone   Normal 0 0 0 0 0 0 0 0 0 3 0\n", 9 },
+        { "a zone with fewer orders", "Node 0, zone   Normal 1 2 3 4 5 6 7 8 9 6\n", 6 },
+        { "nothing", "", 0 },
+        { "no zones", "something else entirely\n", 0 },
+        { "a zone without counts", "Node 0, zone   Normal\n", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fslib::FreeHugePagesListed(c.text), c.pages) << c.name;
+}
+
 TEST(KeyMap, AgreesWithAnOrderedMapUnderChurn)
 {
     struct Case {
