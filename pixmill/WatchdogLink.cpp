@@ -64,7 +64,7 @@ void WatchdogLink::StartWatchdog()
         m_startedProcess = m_starter();
 }
 
-bool WatchdogLink::StartedWatchdogComingUp()
+bool WatchdogLink::StartedWatchdogRuns()
 {
     DWORD code = 0;
     return m_startedProcess != nullptr && GetExitCodeProcess(m_startedProcess, &code) && code == STILL_ACTIVE;
@@ -75,6 +75,7 @@ void WatchdogLink::ForgetStartedWatchdog()
     if (m_startedProcess != nullptr)
         CloseHandle(m_startedProcess);
     m_startedProcess = nullptr;
+    m_startedWatchdogCameUp = false;
 }
 
 bool WatchdogLink::StartedWatchdogEndedItself()
@@ -85,13 +86,20 @@ bool WatchdogLink::StartedWatchdogEndedItself()
 
 void WatchdogLink::KeepWatched(Look look)
 {
+    if (!m_slot)
+        return;
     // The process of the one started is kept while it is attached: how it ends tells whether to
     // start another.
-    if (!m_slot || WatchdogAttached())
+    if (WatchdogAttached()) {
+        m_startedWatchdogCameUp = m_startedProcess != nullptr;
         return;
+    }
     // Not while the one started last comes up. One that dies (killed) is started again at the
-    // next look: the heartbeat timer's period bounds how often.
-    if (StartedWatchdogComingUp())
+    // next look: the heartbeat timer's period bounds how often. Its process may run on for a while
+    // after it let go of the block (being torn down, or not yet reaped): a beat waits to learn how
+    // it ended, but a preview pass, which may hang at once, does not wait for one that came up
+    // and went.
+    if (StartedWatchdogRuns() && (look == Look::Heartbeat || !m_startedWatchdogCameUp))
         return;
     // One that ended by itself judged there was nothing to watch (the preview pass is over, or it
     // finds no program to watch), or was ended by its user: started again at every beat it would

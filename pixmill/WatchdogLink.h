@@ -35,7 +35,9 @@ public:
         PreviewPass };
     // While registered and no watchdog is attached, registers the slot again and starts one,
     // unless the one started last still comes up. One that ended by itself (exit code 0: it had
-    // nothing left to watch, or its user ended it) is started again only at the next preview pass.
+    // nothing left to watch, or its user ended it) is started again only at the next preview pass,
+    // which also starts one at once when the one started last came up and went, however its
+    // process ends.
     void KeepWatched(Look look = Look::Heartbeat);
     // A live watchdog is attached to the block.
     bool WatchdogAttached() const;
@@ -53,14 +55,16 @@ public:
 
 private:
     void StartWatchdog();
-    // The watchdog started last has not come up yet and still runs.
-    bool StartedWatchdogComingUp();
+    // The process of the watchdog started last has not ended yet.
+    bool StartedWatchdogRuns();
     // The watchdog started last ended with exit code 0.
     bool StartedWatchdogEndedItself();
     void ForgetStartedWatchdog();
 
     Starter m_starter;
     HANDLE m_startedProcess = nullptr;
+    // The watchdog started last was seen attached.
+    bool m_startedWatchdogCameUp = false;
     const char* m_blockName;
     suite::WatchdogBlock m_block;
     std::optional<suite::WatchdogSlot> m_slot;

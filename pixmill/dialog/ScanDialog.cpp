@@ -670,8 +670,10 @@ void CFesk2Dlg::OnScan()
     ShowCounter(CString(), CString(), 0);
 
     SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    m_link.SetMonitoring(true);
+    // A watchdog is seen to before monitoring comes on, so that a hang at the very start of the
+    // pass has one coming.
     m_link.KeepWatched(WatchdogLink::Look::PreviewPass);
+    m_link.SetMonitoring(true);
     int const rendered = Walk(walker);
     m_link.SetMonitoring(false);
     m_skippedFiles = walker.skippedFiles;

@@ -230,6 +230,40 @@ TEST_F(WatchdogLinkTest, AWatchdogIsStartedUnlessOneIsAttachedAndAliveAndAgainWh
     kill(pid_t(startedPid), SIGKILL);
 }
 
+// A watchdog the link started came up and then went (killed), its process not yet reaped: a beat
+// waits to learn how it ended, the start of a preview pass, which may hang at once, starts the
+// next one without waiting.
+TEST_F(WatchdogLinkTest, APreviewPassDoesNotWaitForTheEndOfAWatchdogThatCameUpAndWent)
+{
+    DWORD startedPid = 0;
+    WatchdogLink link([&] {
+        ++m_started;
+        return win32::StartProcess(std::vector<std::string> { "/bin/sleep", "30" }, {}, &startedPid);
+    });
+    ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    ASSERT_EQ(m_started, 1);
+    pid_t const first = pid_t(startedPid);
+    link.KeepWatched(WatchdogLink::Look::PreviewPass); // still coming up
+    EXPECT_EQ(m_started, 1);
+
+    std::optional<WatchdogPresence> presence(std::in_place);
+    suite::WatchdogBlock watchdog;
+    ASSERT_TRUE(watchdog.Attach());
+    watchdog.SetAttachedCount(2);
+    watchdog.Slot(0).Store(SlotWord::NewRegistration, 0); // taken by the watchdog
+    link.KeepWatched();
+    EXPECT_EQ(m_started, 1);
+
+    presence.reset(); // gone, while its process still runs
+    link.KeepWatched();
+    EXPECT_EQ(m_started, 1);
+    link.KeepWatched(WatchdogLink::Look::PreviewPass);
+    EXPECT_EQ(m_started, 2);
+    EXPECT_EQ(watchdog.Slot(0).Load(SlotWord::NewRegistration), 1);
+    kill(first, SIGKILL);
+    kill(pid_t(startedPid), SIGKILL);
+}
+
 // A watchdog that ends by itself (it found nothing to watch, or its user ended it) is not started
 // again at every beat, which would make it come and go every second and a half for as long as the
 // generator runs; the next preview pass starts one again.
