@@ -3,7 +3,8 @@
 // preview pass (the process stopped with SIGSTOP) must bring the watchdog's question once its
 // silence limit has passed, whatever happened to an earlier watchdog or an earlier copy of the
 // generator; the generator the watchdog restarts skips the file it hung on and stores the other
-// previews.
+// previews. Run it from a shell that stays until it ends: once the shell that started it is gone,
+// the kernel continues the stopped generator (SIGHUP and SIGCONT to an orphaned process group).
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbIndex.h"
 #include "suite/watchdog/WatchdogBlock.h"
