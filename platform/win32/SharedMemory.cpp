@@ -143,6 +143,27 @@ std::size_t MappingSize(HANDLE mapping)
     return object ? object->Size() : 0;
 }
 
+bool MappingHeld(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return false;
+    std::string const path = MappingPath(name);
+    if (path.empty())
+        return false;
+    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    // Every holder keeps a shared lock, so an exclusive one could not be placed.
+    struct flock probe { };
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    struct stat info { };
+    bool const held = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()
+        && fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
 }
 
 using namespace win32;

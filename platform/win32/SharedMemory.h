@@ -37,6 +37,11 @@ namespace win32 {
 // The size of a mapping (0 for a bad handle).
 std::size_t MappingSize(HANDLE mapping);
 
+// Whether someone holds the named mapping; a block being made or let go counts for that instant.
+// Only looks, and takes no lock: a program that hangs half-way through a mapping call keeps the
+// folder's lock, and a look that waited for it would wait, then take a held name for gone.
+bool MappingHeld(const char* name);
+
 // Tests only: called by CreateFileMapping after a new named block is made and
 // sized, before anyone else may see it (null: none).
 void SetMappingCreatedHook(void (*hook)(const char* name));

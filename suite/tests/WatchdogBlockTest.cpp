@@ -1,5 +1,7 @@
 #include "suite/watchdog/WatchdogBlock.h"
 
+#include "platform/win32/Environment.h"
+#include "platform/win32/FolderLock.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/SharedMemory.h"
 #include "platform/win32/testing/TempDrive.h"
@@ -77,6 +79,25 @@ TEST(WatchdogBlock, AnExistingBlockIsJoinedAsItIsAndANewOneStartsEmpty)
     EXPECT_EQ(fresh.AttachedCount(), 0);
     for (std::size_t i = 0; i < kWatchdogBlockSize; ++i)
         ASSERT_EQ(fresh.Bytes()[i], 0) << i;
+}
+
+// The registered program looks for the watchdog at every beat, so the look never waits for the
+// lock of the blocks' folder: a program stopped half-way through a block call keeps that lock, and
+// a look that waited for it would then miss the watchdog that is there.
+TEST(WatchdogBlock, TheWatchdogIsSeenWhileTheBlocksFolderIsLocked)
+{
+    win32::test::TempDrive drive;
+    EXPECT_FALSE(suite::WatchdogPresent(kTestBlock));
+    HANDLE presence = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
+        suite::WatchdogPresenceName(kTestBlock).c_str());
+    ASSERT_NE(presence, nullptr);
+    {
+        win32::FolderLock stalled;
+        ASSERT_TRUE(stalled.Take(win32::RuntimeSubfolder("shm")));
+        EXPECT_TRUE(suite::WatchdogPresent(kTestBlock));
+    }
+    CloseHandle(presence);
+    EXPECT_FALSE(suite::WatchdogPresent(kTestBlock));
 }
 
 } // namespace

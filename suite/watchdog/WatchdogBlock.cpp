@@ -32,12 +32,8 @@ std::string WatchdogPresenceName(const char* blockName)
 
 bool WatchdogPresent(const char* blockName)
 {
-    std::string const name = WatchdogPresenceName(blockName);
-    HANDLE mapping = OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str());
-    if (mapping == nullptr)
-        return false;
-    CloseHandle(mapping);
-    return true;
+    // Looked at every beat of a program that may hang at any moment: never under a lock.
+    return win32::MappingHeld(WatchdogPresenceName(blockName).c_str());
 }
 
 std::int32_t WatchdogSlot::Load(SlotWord word) const

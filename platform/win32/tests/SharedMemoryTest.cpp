@@ -156,6 +156,35 @@ TEST(SharedMemory, ACreatorKilledHalfWayLeavesNoBlock)
     }
 }
 
+// A look at whether a name is held answers at once and rightly while another program is stopped
+// half-way through a mapping call, holding the folder's lock: a look that waited for that lock
+// would take a held name for gone.
+TEST(SharedMemory, AHeldNameIsSeenWhileAnotherProgramStallsInAMappingCall)
+{
+    TempDrive drive;
+    HANDLE held = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "qmz watchdog");
+    ASSERT_NE(held, nullptr);
+    // What a holder that crashed left: a file nobody holds.
+    TempDrive::WriteHostFile(drive.Base() + "/run/tarvik/shm/Pixmill_class", std::string(512, '\0'));
+
+    std::string const ready = drive.Base() + "/ready";
+    HANDLE child = StartHelper({ "create-stalled", "The Zolt App", ready });
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
+    EXPECT_TRUE(MappingHeld("qmz watchdog"));
+    EXPECT_TRUE(MappingHeld("The Zolt App")) << "being made";
+    EXPECT_FALSE(MappingHeld("Pixmill_class"));
+    EXPECT_FALSE(MappingHeld("nobody"));
+    ASSERT_TRUE(TerminateProcess(child, 9));
+    ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
+    CloseHandle(child);
+
+    EXPECT_FALSE(MappingHeld("The Zolt App"));
+    CloseHandle(held);
+    EXPECT_FALSE(MappingHeld("qmz watchdog"));
+    EXPECT_FALSE(MappingHeld(""));
+}
+
 TEST(SharedMemory, TheWatchdogBlockIsSharedAndStartsNewAfterACrash)
 {
     TempDrive drive;
