@@ -138,7 +138,7 @@ public:
     // the next pass is due, so the frames keep their pace...
     static constexpr DWORD kTreeUpdateMargin = 3;
     // ...and at least this long a pass, so that it also ends where a frame takes the whole pass.
-    static constexpr DWORD kTreeUpdateLeast = 4;
+    static constexpr DWORD kTreeUpdateLeast = 8;
 
     // Keys-used bits.
     static constexpr int kKeyUp = 1;
