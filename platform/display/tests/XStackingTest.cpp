@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -214,11 +215,44 @@ unsigned long ScreenPixel(::Display* x, int px, int py)
 // for which SDL waits 100 ms each time. The borderless window over the desktop is full screen there.
 TEST_F(XStacking, FullScreenWithoutAWindowManagerCoversTheScreenWithoutWaiting)
 {
+    // A request for full screen, which SDL waits on, goes to the root as a client message (or, to a
+    // window not shown yet, into its state property): the test watches both.
+    ::Display* watch = XOpenDisplay(screen().Name().c_str());
+    ASSERT_NE(watch, nullptr);
+    XSelectInput(watch, DefaultRootWindow(watch), SubstructureNotifyMask);
+    XSync(watch, False);
+    const auto askedForFullScreen = [&] {
+        SDL_PumpEvents();
+        XSync(watch, False);
+        const Atom state = XInternAtom(watch, "_NET_WM_STATE", False);
+        const Atom fullScreen = XInternAtom(watch, "_NET_WM_STATE_FULLSCREEN", False);
+        bool asked = false;
+        XEvent event;
+        while (XCheckTypedEvent(watch, ClientMessage, &event))
+            asked |= event.xclient.message_type == state;
+        for (Uint32 id = 1; id < 64; ++id) {
+            const ::Window window = XWindowOfSdl(id);
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* value = nullptr;
+            if (window != 0
+                && XGetWindowProperty(watch, window, state, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &value)
+                    == Success
+                && value != nullptr && format == 32) {
+                const auto* atoms = reinterpret_cast<const Atom*>(value);
+                asked |= std::find(atoms, atoms + count, fullScreen) != atoms + count;
+            }
+            if (value != nullptr)
+                XFree(value);
+        }
+        return asked;
+    };
+
     std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
     ASSERT_NE(backend, nullptr);
-    const auto asked = SDL_GetTicks64();
     ASSERT_TRUE(backend->SetMode({ 160, 120, 32 }, true));
-    EXPECT_LT(SDL_GetTicks64() - asked, 100u);
+    EXPECT_FALSE(askedForFullScreen()) << "a full-screen request no window manager answers";
 
     std::vector<std::uint32_t> red(160 * 120, 0xFF0000);
     gdi::PixelView frame;
@@ -259,6 +293,8 @@ TEST_F(XStacking, FullScreenWithoutAWindowManagerCoversTheScreenWithoutWaiting)
     ASSERT_TRUE(backend->SetMode({ 160, 120, 32 }, false));
     at({ "windowed, centred", true, 80, 60, 160, 120 });
     ASSERT_TRUE(backend->SetMode({ 160, 120, 32 }, true));
+    EXPECT_FALSE(askedForFullScreen()) << "a full-screen request no window manager answers, the window shown";
     at(full);
     XCloseDisplay(x);
+    XCloseDisplay(watch);
 }
