@@ -140,6 +140,52 @@ TEST_P(FolderListBoxTest, AFolderThatCannotBeReadSaysSoAndLeavesTheBoxEmpty)
     EXPECT_EQ(m_box->GetCount(), 4);
 }
 
+// A drag of the picked folder begins only from the press that picked it, still held: not from a
+// click that ended before, when a press elsewhere is dragged over the rows.
+struct RowDragCase {
+    const char* what;
+    bool pressHeld; // the press on the row is not let go in the box
+    bool movedWithoutButton; // the pointer came over the box without a button since
+    bool dragged;
+};
+
+TEST_P(FolderListBoxTest, OnlyThePressThatPickedARowDragsItsFolder)
+{
+    const RowDragCase cases[] = {
+        { "the press on the row held and moved", true, false, true },
+        { "a click on the row, then a press elsewhere dragged over it", false, false, false },
+        { "a press on the row let go outside, the pointer back without a button, then a press elsewhere dragged over it",
+            true, true, false },
+    };
+    ASSERT_EQ(m_box->Fill(m_driveE), 0);
+    for (const RowDragCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int music = RowOf("E:\\Music");
+        RECT rect {};
+        m_box->GetItemRect(music, &rect);
+        const LPARAM onMusic = MAKELPARAM(m_box->Item(music)->text.left + 2, rect.top + 9);
+        m_box->GetItemRect(RowOf("E:\\Work"), &rect);
+        const LPARAM onWork = MAKELPARAM(m_box->Item(RowOf("E:\\Work"))->text.left + 2, rect.top + 9);
+        m_box->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, onMusic);
+        if (!c.pressHeld)
+            m_box->SendMessage(WM_LBUTTONUP, 0, onMusic);
+        if (c.movedWithoutButton)
+            m_box->SendMessage(WM_MOUSEMOVE, 0, onWork);
+        // A drag runs a loop of its own, which the idle hook sees; Escape ends it there.
+        bool dragRan = false;
+        ui::SetIdleHook([&] {
+            if (!dragRan)
+                PostMessageA(m_box->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            dragRan = true;
+        });
+        m_box->SendMessage(WM_MOUSEMOVE, display::MK_LBUTTON, onWork);
+        ui::SetIdleHook(nullptr);
+        EXPECT_EQ(dragRan, c.dragged);
+        m_box->SendMessage(WM_LBUTTONUP, 0, onWork);
+        EXPECT_TRUE(std::filesystem::exists(m_drive.E() + "/Music")) << "no folder moved";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, FolderListBoxTest, ::testing::Values(true, false),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Building" : "List"; });
 

@@ -417,6 +417,9 @@ void FolderListBox::OnLButtonDown(UINT flags, CPoint point)
 
 void FolderListBox::OnLButtonUp(UINT flags, CPoint point)
 {
+    // Only the press that picked the row drags it: a later drag from another pane over the rows
+    // must not take the folder picked before.
+    m_dragArmed = false;
     Invalidate();
     Default();
 }
@@ -450,6 +453,9 @@ void FolderListBox::OnMouseMove(UINT flags, CPoint point)
     }
     help.SetControl(region);
     help.Update();
+    // A press let go outside the box ends here, when the pointer comes back without a button.
+    if ((flags & (display::MK_LBUTTON | display::MK_RBUTTON)) == 0)
+        m_dragArmed = false;
     if (m_dragArmed && (flags & (display::MK_LBUTTON | display::MK_RBUTTON)) != 0 && !onBox) {
         help.SetControl(kHelpDraggingRow);
         help.Update();
