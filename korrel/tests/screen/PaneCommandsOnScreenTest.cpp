@@ -144,8 +144,19 @@ TEST_P(PaneCommandsOnScreen, AnEntryOfTheCopyClipboardDraggedOntoAFolderIsCopied
     PumpFor(std::chrono::milliseconds(200));
     ASSERT_FALSE(Clipboard().ShowsMoveClipboard());
     const POINT entry = ClipboardEntryAt("note14.txt");
-    ui::SetModalResponder([](const ui::ModalRequest&) -> std::optional<int> { return korrel::kConfirmDragYes; });
-    DragWithLeftButton(entry, FolderRowAt("Pictures"));
+    // The drag question is answered Yes; any other box is closed and told, so it cannot hold the
+    // drag's loop.
+    std::vector<std::string> otherBoxes;
+    ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
+        if (request.kind == ui::ModalRequest::Kind::Dialog && request.templateId == int(korrel::kConfirmDragTemplate))
+            return korrel::kConfirmDragYes;
+        otherBoxes.push_back(request.text);
+        return request.kind == ui::ModalRequest::Kind::MessageBox ? IDOK : IDCANCEL;
+    });
+    ASSERT_NO_FATAL_FAILURE(
+        DragWithLeftButton(entry, FolderRowAt("Pictures"), [&] { return PickedClipboardEntry() == "note14.txt"; }));
+    ui::SetModalResponder(nullptr);
+    EXPECT_TRUE(otherBoxes.empty()) << "another box: " << (otherBoxes.empty() ? std::string() : otherBoxes.front());
     EXPECT_TRUE(fs::exists(HostE("Pictures/note14.txt"))) << "copied without Ctrl held";
     EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
 }

@@ -225,15 +225,29 @@ bool ScreenExplorer::FilesShow(const char* name)
     return ElementNamed(Files(), name) != nullptr;
 }
 
-std::string ScreenExplorer::PickedFile()
+namespace {
+
+std::string PickedIn(CDisplayPaneView& pane)
 {
     ULONGLONG size = 0;
     int several = 0;
-    CDisplayElement* picked = Files().List().GetSelection(size, several);
+    CDisplayElement* picked = pane.List().GetSelection(size, several);
     return picked != nullptr ? std::string(ShownElementName(*picked)) : std::string();
 }
 
-void ScreenExplorer::DragWithLeftButton(POINT from, POINT to)
+} // namespace
+
+std::string ScreenExplorer::PickedFile()
+{
+    return PickedIn(Files());
+}
+
+std::string ScreenExplorer::PickedClipboardEntry()
+{
+    return PickedIn(Clipboard());
+}
+
+void ScreenExplorer::DragWithLeftButton(POINT from, POINT to, const std::function<bool()>& picked)
 {
     // The drag runs a loop of its own: the pointer moves on from there, a step at a time.
     std::vector<POINT> steps;
@@ -254,10 +268,15 @@ void ScreenExplorer::DragWithLeftButton(POINT from, POINT to)
         released = true;
         m_input->Button(1, false);
     };
-    ui::SetIdleHook(step);
     ASSERT_TRUE(m_input->MovePointer(from.x, from.y));
     PumpFor(std::chrono::milliseconds(50));
     ASSERT_TRUE(m_input->Button(1, true));
+    // The steps begin once the press has picked what the drag takes (a loaded machine handles it late).
+    if (picked && !PumpUntil(picked)) {
+        m_input->Button(1, false);
+        FAIL() << "the press never picked what the drag should take";
+    }
+    ui::SetIdleHook(step);
     PumpUntil(
         [&] {
             step();

@@ -77,8 +77,10 @@ protected:
     // none): what a click brought about, which the loop shows only once it has handled the click.
     bool FilesShow(const char* name);
     std::string PickedFile();
-    // Presses the left button at one point, moves to the other in steps and lets go there.
-    void DragWithLeftButton(POINT from, POINT to);
+    std::string PickedClipboardEntry();
+    // Presses the left button at one point, moves to the other in steps and lets go there; with
+    // `picked`, the steps begin once it holds (the press has picked what the drag takes).
+    void DragWithLeftButton(POINT from, POINT to, const std::function<bool()>& picked = {});
 
     // Chooses the item of the open pop-up menu that sends this command by clicking it, from the
     // loop the menu runs; false when no menu opens or it has no such item.
