@@ -14,8 +14,6 @@
 #include "fslib/tree/FileElement.h"
 #include "fslib/types/FileFilter.h"
 
-#include "testkit/Sanitizers.h"
-
 #include "platform/core/CFile.h"
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -93,8 +91,6 @@ POINT ElementOnScreen(CDisplayPaneView& pane, const char* name)
 
 void ScreenExplorer::SetUp()
 {
-    if (testkit::kUnderAddressSanitizer)
-        GTEST_SKIP() << "SDL's video drivers under AddressSanitizer keep allocations past their unloading";
     const ScreenSize size = GetParam();
     m_server = std::make_unique<testkit::VirtualServer>(m_drive.Base(), size.width, size.height);
     ASSERT_FALSE(m_server->Display().empty()) << "no virtual X server";
