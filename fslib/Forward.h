@@ -27,6 +27,7 @@ class ZyArchive;
 namespace fslib {
 class LibraryHost;
 class TreeListener;
+class TreeReadAhead;
 enum class TreeChange;
 struct TreeNotice;
 }

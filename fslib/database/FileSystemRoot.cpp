@@ -44,9 +44,17 @@ void FileSystemRoot::ForgetFirstRoot()
 }
 
 FileSystemRoot::FileSystemRoot(int kind, const CString& name)
+    : FileSystemRoot(kind, name, ReadOnly {})
+{
+    FinishOpening();
+}
+
+FileSystemRoot::FileSystemRoot(int kind, const CString& name, ReadOnly read)
     : m_name(name)
     , m_filter(std::make_unique<CFileFilter>())
     , m_givenKind(kind)
+    , m_bound(false)
+    , m_stopReading(read.stop)
 {
     m_root = this;
     m_ownerKey = -1;
@@ -58,7 +66,15 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
         m_kind = kind;
         m_lastingNextFreeKey = m_nextFreeKey;
         m_diskStamp = fslib::DatabaseStamp::Of(path);
-    } else {
+    }
+    m_stopReading = nullptr;
+}
+
+void FileSystemRoot::FinishOpening()
+{
+    m_bound = true;
+    if (m_loadState != LoadState::Loaded) {
+        const CString path = GetDatabasePath();
         // Whatever stands where the database belongs and cannot be read (damaged bytes, a file
         // without permission, a folder) goes aside, so that the new tree can be saved there.
         if (m_loadState != LoadState::NoFile) {
@@ -73,7 +89,7 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
                     + "). It was left as it is, and what is changed until the program ends will not be saved.");
             }
         }
-        Init(kind, this, nullptr);
+        Init(m_givenKind, this, nullptr);
     }
 
     if (!g_firstRootMade) {
@@ -83,7 +99,7 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name)
         BuildProgramTable();
         ReadExclusions("Exclusion.txt");
     }
-    if (kind != kListClipboard)
+    if (m_givenKind != kListClipboard)
         ScanUserFolder(nullptr, this);
 }
 
@@ -638,6 +654,11 @@ LONG FileSystemRoot::RegisterElement(CFileElement* element, LONG key)
 
 bool FileSystemRoot::RegisterLoaded(CFileElement* element, ZyArchive& ar)
 {
+    // Asked every few thousand elements: a fraction of a millisecond apart.
+    constexpr std::size_t kElementsBetweenStopChecks = 4096;
+    if (m_stopReading != nullptr && ++m_elementsRead % kElementsBetweenStopChecks == 0
+        && m_stopReading->load(std::memory_order_relaxed))
+        return ar.Fail("the read was stopped");
     LONG key = element->GetKey();
     if (key >= m_nextFreeKey)
         return ar.Fail("an element's key was never given out");

@@ -73,6 +73,7 @@
 #include "platform/core/CString.h"
 #include "platform/win32/Registry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -237,8 +238,19 @@ public:
     static void ForgetFirstRoot();
 
 private:
+    friend class fslib::TreeReadAhead;
     struct Detached { };
     FileSystemRoot(int kind, std::span<const BYTE> bytes, Detached);
+    // Only the read of the database, on any thread: nothing is told and nothing on disk changes,
+    // and the root saves nothing until FinishOpening. A read whose `stop` turns true ends early,
+    // its tree dropped, as a damaged one.
+    struct ReadOnly {
+        const std::atomic<bool>* stop = nullptr;
+    };
+    FileSystemRoot(int kind, const CString& name, ReadOnly read);
+    // What follows the read, on the program's thread: a file that could not be read set aside and
+    // told, a new tree in its place, the first root's tables, the user folder's scan.
+    void FinishOpening();
     bool LoadDatabase(const CString& path);
     bool LoadBytes(std::span<const BYTE> bytes);
     bool LoadFrom(CFile& file, ULONGLONG size, int bufferBytes);
@@ -270,6 +282,8 @@ private:
     bool m_bound = true; // saved to "<name>.zydb" when destroyed
     bool m_keepUnreadable = false; // the file on disk could not be read: never save over it
     bool m_toldSaveFailed = false;
+    const std::atomic<bool>* m_stopReading = nullptr; // while a read may be stopped
+    std::size_t m_elementsRead = 0;
     std::vector<fslib::TreeListener*> m_treeListeners;
     fslib::TreeNoticeQueue m_treeNotices;
 };

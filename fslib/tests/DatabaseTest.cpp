@@ -12,6 +12,7 @@
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/database/TreeReadAhead.h"
 #include "fslib/database/ZyArchive.h"
 #include "fslib/categorised/LinkFileElement.h"
 #include "fslib/virtual/VirtualFileElement.h"
@@ -26,6 +27,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +277,84 @@ TEST_F(Database, ADriveThatNeverAnswersDoesNotHoldUpTheLoad)
     SetDriveRootRunner([](char, std::function<void()> reading) { reading(); });
     drive->Command(fslib::Cmd::Update, 0, 0);
     EXPECT_EQ(drive->GetDisplayNameRef(), "C: Hard disk");
+}
+
+// A database read ahead on its own thread tells the host nothing and moves nothing on disk: what
+// the read found (a damaged file set aside and told) comes when the root is taken, on the taking
+// thread, and the root is the one a root made there would be.
+TEST_F(Database, AReadAheadTellsAndSetsAsideOnlyWhenItsRootIsTaken)
+{
+    namespace fs = std::filesystem;
+    const std::vector<std::uint8_t> golden = GoldenDatabase();
+    const std::string damaged = "this is no database at all";
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        FileSystemRoot::LoadState state;
+    };
+    const Case cases[] = {
+        { "a good database", golden, FileSystemRoot::LoadState::Loaded },
+        { "a damaged one", std::vector<std::uint8_t>(damaged.begin(), damaged.end()), FileSystemRoot::LoadState::Damaged },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDatabase(c.bytes);
+        m_host.calls.clear();
+        FileSystemRoot::ForgetFirstRoot();
+        fslib::TreeReadAhead ahead(kListDrives, "FileSystem");
+        ASSERT_TRUE(ahead.WaitFor(std::chrono::minutes(1)));
+        EXPECT_TRUE(m_host.calls.empty()) << m_host.calls.front();
+        EXPECT_BYTES_EQ(c.bytes, ReadBack("Work\\FileSystem.zydb"));
+        EXPECT_FALSE(fs::exists(HostPath("Work\\FileSystem.zydb.bad")));
+
+        std::unique_ptr<FileSystemRoot> root = ahead.Take();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetLoadState(), c.state) << root->GetProblem().str();
+        EXPECT_EQ(m_host.Called("DatabaseProblem"), c.state == FileSystemRoot::LoadState::Damaged);
+        EXPECT_EQ(ahead.Take(), nullptr);
+        if (c.state == FileSystemRoot::LoadState::Loaded) {
+            EXPECT_EQ(root->GetRegisteredCount(), 3u);
+            EXPECT_BYTES_EQ(golden, root->DatabaseBytes());
+        } else {
+            EXPECT_BYTES_EQ(c.bytes, ReadBack("Work\\FileSystem.zydb.bad"));
+            root.reset();
+            fs::remove(HostPath("Work\\FileSystem.zydb.bad"));
+        }
+    }
+}
+
+// A read ahead that is never taken (the program ends first, at a request of the host) stops and
+// leaves the database as it was: nothing told, nothing set aside, no part of a tree saved over it.
+TEST_F(Database, AReadAheadStoppedBeforeItIsTakenLeavesTheDatabaseAsItWas)
+{
+    {
+        FileSystemRoot root(kListDrives, "FileSystem");
+        CFileElement* drive = root.GetAt(root.GetHeadPosition());
+        FileElementList* files = drive->MakeChildList();
+        // Enough elements that the read is stopped midway.
+        for (int i = 0; i < 20'000; ++i)
+            files->Append(new CFileElement(FindData(("file " + std::to_string(i) + ".txt").c_str(), FILE_ATTRIBUTE_ARCHIVE, DWORD(i), kDocsTime), drive, &root));
+    }
+    const std::vector<std::uint8_t> before = ReadBack("Work\\FileSystem.zydb");
+    ASSERT_GT(before.size(), 20'000u * 50);
+    for (const bool readEnded : { false, true }) {
+        SCOPED_TRACE(readEnded ? "after the read ended" : "during the read");
+        m_host.calls.clear();
+        FileSystemRoot::ForgetFirstRoot();
+        {
+            fslib::TreeReadAhead ahead(kListDrives, "FileSystem");
+            if (readEnded) {
+                ASSERT_TRUE(ahead.WaitFor(std::chrono::minutes(1)));
+            }
+        }
+        EXPECT_TRUE(m_host.calls.empty()) << m_host.calls.front();
+        EXPECT_BYTES_EQ(before, ReadBack("Work\\FileSystem.zydb"));
+        EXPECT_FALSE(std::filesystem::exists(HostPath("Work\\FileSystem.zydb.bad")));
+    }
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot reread(kListDrives, "FileSystem");
+    EXPECT_EQ(reread.GetLoadState(), FileSystemRoot::LoadState::Loaded) << reread.GetProblem().str();
+    EXPECT_EQ(reread.GetRegisteredCount(), 20'001u);
 }
 
 TEST_F(Database, EveryTruncationFailsCleanly)

@@ -15,6 +15,7 @@
 #include "suite/layout/Markers.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/database/TreeReadAhead.h"
 #include "fslib/host/HostServices.h"
 #include "platform/core/CTime.h"
 #include "platform/ddraw/DDraw.h"
@@ -28,6 +29,7 @@
 #include "platform/win32/Time.h"
 #include "rtzy/rtzyDirectX.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -104,6 +106,7 @@ zoltApp::zoltApp(Services services)
 
 zoltApp::~zoltApp()
 {
+    m_readAhead.reset();
     // What the window owns may still call the library while it goes.
     m_pMainWnd = nullptr;
     m_mainWindow.reset();
@@ -125,6 +128,28 @@ std::optional<int> zoltApp::Construct()
     m_mainWindow.reset();
     m_pMainWnd = nullptr;
     return std::nullopt;
+}
+
+std::unique_ptr<fslib::TreeReadAhead> zoltApp::ReadDatabaseAhead()
+{
+    if (FileExists(suite::kHandOverMarker) || suite::CrashMarkerFound())
+        return nullptr;
+    return std::make_unique<fslib::TreeReadAhead>(kListDrives, zoltDatabaseManager::kDatabaseName);
+}
+
+void zoltApp::UseDatabaseReadAhead(std::unique_ptr<fslib::TreeReadAhead> readAhead)
+{
+    m_readAhead = std::move(readAhead);
+}
+
+void zoltApp::WaitForDatabaseReadAhead()
+{
+    // How often the wait looks for a request to end: a fraction of the host's patience.
+    constexpr auto kEndRequestCheck = std::chrono::milliseconds(20);
+    while (m_readAhead && !m_readAhead->WaitFor(kEndRequestCheck)) {
+        if (display::TimeLeftToAnswer())
+            m_readAhead.reset();
+    }
 }
 
 BOOL zoltApp::InitInstance()
@@ -161,7 +186,12 @@ BOOL zoltApp::InitInstance()
     if (!suite::WriteCrashMarker())
         AfxMessageBox("Unable to initialise the crash detection system", MB_OK);
 
-    if (!TheDatabaseManager().Init()) {
+    WaitForDatabaseReadAhead();
+    if (EndAskedWhileStarting())
+        return FALSE;
+    const bool managerMade = TheDatabaseManager().Init(m_readAhead.get());
+    m_readAhead.reset();
+    if (!managerMade) {
         ErrorBox("Zolt couldn't initialise the database manager!");
         return FALSE;
     }
@@ -289,6 +319,8 @@ BOOL zoltApp::OnIdle(LONG)
 
 int zoltApp::ExitInstance()
 {
+    // A read not taken (the start ended before the database's turn) is stopped and dropped.
+    m_readAhead.reset();
     m_pMainWnd = nullptr;
     m_mainWindow.reset();
     if (m_configLoaded)

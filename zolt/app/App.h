@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+#include "fslib/Forward.h"
+
 class SingleInstanceGuard;
 class zoltLibraryHost;
 class zoltMainWindow;
@@ -50,6 +52,16 @@ public:
     // run beside the explorer. Nothing, or the exit code the process must end with at once.
     std::optional<int> Construct();
 
+    // The file-system database read on a thread of its own from the program's first moment, while
+    // its display opens: when no explorer is handing over and no crash of an earlier run is to be
+    // asked about (either may change the file before it is read); else nothing. The current
+    // folder is the program's.
+    static std::unique_ptr<fslib::TreeReadAhead> ReadDatabaseAhead();
+    // The start takes its tree from `readAhead` instead of reading the database itself: what the
+    // read found is told, and a damaged file set aside, there, in the start's order. A request of
+    // the host to end while the read goes on stops it and ends the start, the file as it was.
+    void UseDatabaseReadAhead(std::unique_ptr<fslib::TreeReadAhead> readAhead);
+
     BOOL InitInstance() override;
     BOOL OnIdle(LONG count) override;
     int ExitInstance() override;
@@ -65,6 +77,8 @@ public:
 private:
     [[noreturn]] void StartSettingsProgram();
     void OfferCrashReset();
+    // Waits for the read started ahead, stopping it (and dropping it) when the host asks to end.
+    void WaitForDatabaseReadAhead();
     void ReportDatabaseState();
     // Tells the user, at the end, of every database that could not be saved, and of another
     // program's copy that a save which worked kept beside.
@@ -77,6 +91,7 @@ private:
     suite::LaunchTarget m_launch;
     SHELLEXECUTEINFOA m_execute {};
     std::unique_ptr<SingleInstanceGuard> m_guard;
+    std::unique_ptr<fslib::TreeReadAhead> m_readAhead;
     bool m_configLoaded { false };
 };
 

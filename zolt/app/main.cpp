@@ -11,10 +11,13 @@
 
 #include "suite/layout/ProgramStart.h"
 
+#include "fslib/database/TreeReadAhead.h"
+
 #include "platform/win32/Paths.h"
 #include "platform/win32/Profile.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <cstdlib>
 #include <cstring>
@@ -31,10 +34,13 @@ constexpr const char* kProgramFolder = "C:\\Program Files\\Tarvik\\Zolt";
 int main(int argc, char** argv)
 {
     std::vector<char*> arguments = suite::TakeWindowedOption(argc, argv);
-    if (!suite::OpenProgramDisplay("zolt"))
-        return 1;
     const std::optional<std::string> entered = suite::EnterProgramFolder("zolt", kProgramFolder);
     if (!entered)
+        return 1;
+    // A large database takes about as long to read as the display takes to open and the start to
+    // reach it: both go on at once.
+    std::unique_ptr<fslib::TreeReadAhead> readAhead = zoltApp::ReadDatabaseAhead();
+    if (!suite::OpenProgramDisplay("zolt"))
         return 1;
     // [Render] Windowed=1 in zolt.ini keeps the browser in a window, as --windowed does.
     if (GetPrivateProfileInt("Render", "Windowed", 0, "zolt.ini") != 0)
@@ -50,6 +56,7 @@ int main(int argc, char** argv)
         dialog.DoModal();
     };
     zoltApp app(std::move(services));
+    app.UseDatabaseReadAhead(std::move(readAhead));
     if (const auto code = app.Construct())
         return *code;
     return AfxWinMain(static_cast<int>(arguments.size()), arguments.data());

@@ -8,6 +8,7 @@
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/database/TreeReadAhead.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
@@ -32,9 +33,14 @@ zoltDatabaseManager::zoltDatabaseManager(CString databaseName)
 
 zoltDatabaseManager::~zoltDatabaseManager() = default;
 
-bool zoltDatabaseManager::Init()
+bool zoltDatabaseManager::Init(fslib::TreeReadAhead* readAhead)
 {
-    m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
+    std::unique_ptr<FileSystemRoot> root;
+    if (readAhead != nullptr && readAhead->Kind() == kListDrives && readAhead->Name() == m_databaseName)
+        root = readAhead->Take();
+    if (!root)
+        root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
+    m_root = std::move(root);
     UseThumbnailsWithRoot(m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded);
     // A saved tree keeps its drives, also one that is gone; a drive added to the system since
     // (the drive table) gets its floor now rather than only when the tree is made anew.

@@ -33,8 +33,10 @@ public:
     ~zoltDatabaseManager() override;
 
     // Creates the root (loading the database, or building the tree when there is none, which
-    // empties the thumbnail store) and seeds the standard generator with the time. Always true.
-    bool Init();
+    // empties the thumbnail store) and seeds the standard generator with the time. The root of a
+    // read started ahead of this of the manager's database is taken instead of a new read.
+    // Always true.
+    bool Init(fslib::TreeReadAhead* readAhead = nullptr);
     // Writes and deletes the root, deletes the database file, empties the thumbnail store (its
     // records are keyed by element keys, which start again), and creates a new root. True when
     // the new root exists.

@@ -5,6 +5,8 @@
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
 
+#include "fslib/database/TreeReadAhead.h"
+
 #include "platform/ui/Script.h"
 #include "rtzy/rtzyDirectX.h"
 #include "platform/win32/Files.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -261,17 +264,33 @@ TEST_F(StartupTest, ACrashMarkerThatCannotBeMadeIsReportedAndTheStartGoesOn)
 
 // Each damage is told once, at the start, with the name its copy was kept under; the end of the
 // run saves the new tree and says nothing of the damage again. A second damage keeps its own copy.
+// A database read ahead (from the program's first moment) is told and set aside at the same step
+// of the start, not while it is read.
 TEST_F(StartupTest, ADamagedDatabaseIsKeptAsideWithANoticeAndTheWorldStartsAnew)
 {
-    const std::pair<const char*, const char*> damages[] = {
-        { "this is no database at all", "FileSystem.zydb.bad" },
-        { "damaged again", "FileSystem.zydb.2.bad" },
+    struct Damage {
+        const char* bytes;
+        const char* aside;
+        bool readAhead;
     };
-    for (const auto& [bytes, aside] : damages) {
+    const Damage damages[] = {
+        { "this is no database at all", "FileSystem.zydb.bad", false },
+        { "damaged again", "FileSystem.zydb.2.bad", false },
+        { "damaged and read ahead", "FileSystem.zydb.3.bad", true },
+    };
+    for (const auto& [bytes, aside, readAhead] : damages) {
         SCOPED_TRACE(aside);
         Write(Common() + "/FileSystem.zydb", bytes);
         ui::ScriptedAnswers answers { IDOK };
         zoltApp app(Recording());
+        if (readAhead) {
+            std::unique_ptr<fslib::TreeReadAhead> ahead = zoltApp::ReadDatabaseAhead();
+            ASSERT_NE(ahead, nullptr);
+            ASSERT_TRUE(ahead->WaitFor(std::chrono::minutes(1)));
+            EXPECT_TRUE(Boxes(answers).empty());
+            EXPECT_FALSE(Exists(Common() + "/" + aside));
+            app.UseDatabaseReadAhead(std::move(ahead));
+        }
         ASSERT_TRUE(app.InitInstance());
         ASSERT_EQ(Boxes(answers).size(), 1u);
         EXPECT_NE(Boxes(answers)[0].text.find(std::string(aside) + "\""), std::string::npos) << Boxes(answers)[0].text;
