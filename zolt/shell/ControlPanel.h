@@ -199,6 +199,11 @@ private:
     void NewCorridor(const CString& name);
     void NewRoom(const CString& name);
     void PersonalItem(int message, const CString& name);
+    // A file made on a personal drive whose type the inclusion list does not take: it stays on
+    // disk, its entries leave the tree, and the user is told why no room shows it. False when the
+    // type is shown.
+    bool UserFileNotShown(LONG key, const CString& name);
+    void NoticeRoomNotShown();
     void Undo(zoltControlPanelButton* button);
     void InclusionReply(int data);
     // False when nothing could be started.

@@ -7,6 +7,7 @@
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/DialogKinds.h"
 #include "zolt/shell/Places.h"
+#include "zolt/shell/TextField.h"
 
 #include "zolt/common/CmdMsg.h"
 #include "zolt/common/DebugLog.h"
@@ -44,6 +45,39 @@ bool NewRoomShown(const CString& name)
     return filter != nullptr && filter->Accepts(name);
 }
 
+// A personal drive's entry and its real file's element leave the tree; the file stays on disk. The
+// tree of the next start holds neither (its scan leaves out types the inclusion list does not take),
+// so neither is shown now.
+void ForgetUserEntry(CVirtualFileElement* entry, const CString& file)
+{
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    if (entry == nullptr || root == nullptr)
+        return;
+    CFileElement* physical = nullptr;
+    if (!file.IsEmpty() && root->FindPath(file, physical) == 0 && physical != nullptr)
+        physical->RemoveAndDelete();
+    CVirtualFileElement* drive = entry->GetDriveEntry();
+    entry->RemoveAndDelete();
+    if (drive != nullptr && drive != entry)
+        drive->RecountRealFiles();
+}
+
+}
+
+void zoltControlPanel::NoticeRoomNotShown()
+{
+    Notice("The file is made in this", "corridor's folder, but its type", "is not in the inclusion list,",
+        "so no room shows it.");
+}
+
+bool zoltControlPanel::UserFileNotShown(LONG key, const CString& name)
+{
+    if (NewRoomShown(name))
+        return false;
+    auto* entry = dynamic_cast<CVirtualFileElement*>(zoltLookupElement(key));
+    ForgetUserEntry(entry, entry != nullptr ? entry->GetTargetPath() : CString());
+    NoticeRoomNotShown();
+    return true;
 }
 
 void zoltControlPanel::PersonalTypeIn(int command, zoltControlPanelButton* button)
@@ -144,6 +178,10 @@ void zoltControlPanel::NewItemReply(int message, const CString& name)
 
 void zoltControlPanel::NewFloor(const CString& name)
 {
+    if (zoltTextField::HoldsFloorNameRefusal(name.view())) {
+        Notice("", "Sorry! Quib can't use that", "name. Please choose another.", "");
+        return;
+    }
     FileSystemRoot* root = TheDatabaseManager().GetRoot();
     CVirtualFileElement* drive = root != nullptr ? root->AddVirtualDrive(name) : nullptr;
     if (drive == nullptr) {
@@ -223,8 +261,7 @@ void zoltControlPanel::NewRoom(const CString& name)
     auto show = [&](LONG key) {
         // Made, but the building shows no room for it: the user is told where it went.
         if (!NewRoomShown(name)) {
-            Notice("The file is made in this", "corridor's folder, but its type", "is not in the inclusion list,",
-                "so no room shows it.");
+            NoticeRoomNotShown();
             return;
         }
         place->RebuildCorridor(corridor, key);
@@ -242,8 +279,10 @@ void zoltControlPanel::NewRoom(const CString& name)
             return;
         }
         DebugLog("\r\nKey of new file is: %u", unsigned(key));
+        const bool hidden = UserFileNotShown(key, name);
         refresh();
-        show(key);
+        if (!hidden)
+            show(key);
         return;
     }
     if (NewItemRefused())
@@ -290,10 +329,7 @@ void DiscardEmptyDocument(CVirtualFileElement* entry, const CString& file)
         DebugLog("\r\nThe new document %s is kept", file.c_str());
         return;
     }
-    CFileElement* physical = nullptr;
-    if (root->FindPath(file, physical) == 0 && physical != nullptr)
-        physical->RemoveAndDelete();
-    entry->RemoveAndDelete();
+    ForgetUserEntry(entry, file);
 }
 
 }
@@ -327,6 +363,9 @@ void zoltControlPanel::PersonalItem(int message, const CString& typed)
             return;
         }
     }
+    // Folders are always shown; a file only when the inclusion list takes its type.
+    if (message != CMDMSG_DLG_NEWFOLDERS && UserFileNotShown(key, name))
+        return;
     if (zoltBrowserPlace* place = hooks.Browser()) {
         if (zoltCorridorPlace* corridor = place->GetCurrentCorridor()) {
             place->RebuildCorridor(corridor, key);

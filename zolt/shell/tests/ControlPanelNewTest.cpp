@@ -8,6 +8,7 @@
 #include "zolt/shell/testing/FakePlaces.h"
 
 #include "zolt/world/Config.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
@@ -320,11 +321,20 @@ TEST_F(PanelNewTest, ANewFloorIsAPersonalDriveTheUserIsTakenTo)
         (std::vector<Received> { { CMDMSG_REFRESH, 0, nullptr },
             { CMDMSG_TELEPORT, CMDDATA_TELEPORT_FOLDER, MsgObject::Key(floor->GetKey()) } }));
 
-    for (const char* name : { "trips", "a\\b", "" }) {
+    // A name in use, or none: the floor is not made. A name no floor may have, as both programs
+    // name floors: refused as such.
+    const std::pair<const char*, const char*> refused[] {
+        { "trips", "/Sorry! Quib couldn't create the" },
+        { "", "/Sorry! Quib couldn't create the" },
+        { "a\\b", "/Sorry! Quib can't use that" },
+        { "a/b", "/Sorry! Quib can't use that" },
+        { "a;b", "/Sorry! Quib can't use that" },
+    };
+    for (const auto& [name, notice] : refused) {
         SCOPED_TRACE(name);
         CloseDialogs();
         Make(kCmdNewFloor, CMDMSG_DLG_NEWFLOOR, name);
-        EXPECT_EQ(LastNotice(), "/Sorry! Quib couldn't create the");
+        EXPECT_EQ(LastNotice(), notice);
         EXPECT_TRUE(m_owner.received.empty());
     }
 }
@@ -332,6 +342,9 @@ TEST_F(PanelNewTest, ANewFloorIsAPersonalDriveTheUserIsTakenTo)
 TEST_F(PanelNewTest, BeginnersMakeTheirItemsOnTheirPersonalDrive)
 {
     zoltConfig.SetSkillMode(1);
+    // Types the building shows, so that each item made shows a room.
+    m_drive.Root().GetFilter()->AddExtension(".bmp", "");
+    m_drive.Root().GetFilter()->AddExtension(".wri", "");
     // Without a personal drive: the notice, and no type-in.
     m_panel.SetCurrentPage(11);
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, kCmdNewCorridor, m_panel.GetCurrentPage()->FindButton(kCmdNewCorridor));
@@ -390,6 +403,78 @@ TEST_F(PanelNewTest, BeginnersMakeTheirItemsOnTheirPersonalDrive)
             EXPECT_TRUE(m_launched.empty());
         }
     }
+}
+
+// A file made on a personal drive, by either level's command: the tree of the next start (saved,
+// then read again) holds what the user was shown, and a file no room shows was told as such.
+TEST_F(PanelNewTest, AFileOnAPersonalDriveIsShownOrToldAndTheNextStartAgrees)
+{
+    struct Case {
+        int level;
+        int command;
+        const char* typed;
+        const char* made;
+        bool shown;
+    };
+    const Case cases[] {
+        { 1, kCmdNewRoom, "notes", "notes", false },
+        { 1, kCmdNewRoom, "sketch.zzz", "sketch.zzz", false },
+        { 1, kCmdNewRoom, "todo.txt", "todo.txt", true },
+        { 1, kCmdNewPicture, "Garden", "Garden.bmp", false },
+        { 0, kCmdNewRoom, "memo", "memo", false },
+        { 0, kCmdNewRoom, "list.txt", "list.txt", true },
+    };
+    CVirtualFileElement* personal = MakePersonalDrive();
+    ASSERT_NE(personal, nullptr);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        CloseDialogs();
+        m_launched.clear();
+        zoltConfig.SetSkillMode(test.level);
+        StandIn(personal, "Anna\\");
+        if (test.level == 1) {
+            const bool picture = test.command == kCmdNewPicture;
+            m_panel.SetCurrentPage(picture ? 17 : 11);
+            m_panel.MessagePump(CMDMSG_PANEL_COMMAND, test.command, m_panel.GetCurrentPage()->FindButton(test.command));
+            zoltDialog* typeIn = LastDialog();
+            ASSERT_NE(typeIn, nullptr);
+            Type(typeIn, test.typed);
+            m_journal.lines.clear();
+            m_panel.MessagePump(picture ? CMDMSG_DLG_NEWBITMAP : CMDMSG_DLG_NEWFILES, CMDDATA_OK, typeIn);
+        } else {
+            Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, test.typed);
+        }
+        EXPECT_TRUE(OnDisk(std::string("QUIB Users/Anna/") + test.made)) << "the file is made either way";
+        CFileElement* entry = Child(personal, test.made);
+        EXPECT_EQ(entry != nullptr, test.shown);
+        if (test.shown) {
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(m_journal.lines, Shows(entry->GetKey()));
+            EXPECT_EQ(LastDialog(), nullptr);
+        } else {
+            EXPECT_TRUE(m_journal.lines.empty()) << "no door is shown";
+            EXPECT_EQ(LastNotice(), "The file is made in this/corridor's folder, but its type");
+        }
+        EXPECT_EQ(m_launched.size(), test.command == kCmdNewPicture ? 1u : 0u) << "a picture opens all the same";
+    }
+
+    // The next start reads the saved tree and refills the drive from its folder: what was shown
+    // is there, and nothing else.
+    CloseDialogs();
+    Tick();
+    TheDatabaseManager().Close();
+    FileSystemRoot::ForgetFirstRoot();
+    CFileElement* again = nullptr;
+    for (POSITION pos = m_drive.Root().GetHeadPosition(); pos != nullptr;) {
+        CFileElement* drive = m_drive.Root().GetNext(pos);
+        if (drive->GetDisplayName() == "Anna")
+            again = drive;
+    }
+    ASSERT_NE(again, nullptr);
+    FileElementList* children = again->GetChildren();
+    ASSERT_NE(children, nullptr);
+    for (const Case& test : cases)
+        EXPECT_EQ(children->FindChildByName(test.made) != nullptr, test.shown) << test.made;
 }
 
 TEST_F(PanelNewTest, ADocumentWhoseProgramCannotStartLeavesNoEmptyFileAndSaysSo)
