@@ -6,6 +6,7 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/Places.h"
+#include "zolt/shell/TextField.h"
 
 #include "zolt/common/CmdMsg.h"
 #include "zolt/common/DebugLog.h"
@@ -147,7 +148,7 @@ bool zoltControlPanel::StepRename(bool escape)
     pick.pickedElement = nullptr;
     if (m_dialogReply == CMDDATA_OK && element != nullptr) {
         if (machine.PendingState() == PanelState::RenameFloorApply) {
-            if (element->Rename(CString(m_typedName.c_str())) != 0) {
+            if (!zoltTextField::HoldsFloorNameRefusal(m_typedName) && element->Rename(CString(m_typedName.c_str())) != 0) {
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
             } else {

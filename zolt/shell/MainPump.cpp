@@ -6,6 +6,7 @@
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/FloorKeys.h"
 #include "zolt/shell/MainGlobals.h"
+#include "zolt/shell/TextField.h"
 
 #include "zolt/common/DebugLog.h"
 #include "zolt/world/Config.h"
@@ -482,23 +483,38 @@ void zoltMain::MessagePump_SkillMode(int data, zoltDialog* dialog)
         dialog->ResetButtons();
         return;
     }
-    // The name becomes the personal floor's folder under the users' folder: one the file system
-    // cannot hold ("..", "a/b") would make no floor, and the question would come back at every start.
-    if (!win32::IsValidNewWindowsName(text.view())) {
-        AddDialog(CMDMSG_DLG_NOTICE, 0, "", "Sorry! Quib can't use that", "name. Please choose another.", "");
+    // The name becomes the personal floor and its folder under the users' folder. One the file
+    // system cannot hold ("..", "a/b"), one the configuration would have to cut, and one another
+    // floor or folder has already are refused, and the question stays; nothing of them is kept.
+    auto refuse = [&](const char* line1, const char* line2, const char* line3, const char* line4) {
+        AddDialog(CMDMSG_DLG_NOTICE, 0, line1, line2, line3, line4);
         dialog->ResetButtons();
+    };
+    if (!win32::IsValidNewWindowsName(text.view()) || zoltTextField::HoldsFloorNameRefusal(text.view())) {
+        refuse("", "Sorry! Quib can't use that", "name. Please choose another.", "");
+        return;
+    }
+    if (text.view().size() >= zolt::kUserNameSize) {
+        refuse("", "Sorry! That name is too long.", "Please choose a shorter one.", "");
+        return;
+    }
+    // The name the person already has keeps its floor (the level is chosen again).
+    const bool own = TheDatabaseManager().IsOwnPersonalDrive(text);
+    if (!own && TheDatabaseManager().IsFloorNameInUse(text)) {
+        refuse("That name is already being", "used in the Hotel. Please", "choose another.", "");
+        return;
+    }
+    FileSystemRoot* root = TheDatabaseManager().GetRoot();
+    DebugLog("\r\nCreating virtual drive for user: %s", text.c_str());
+    if (!own && root != nullptr && root->AddVirtualDrive(text) == nullptr) {
+        refuse("", "Sorry! Quib couldn't create the", "new floor!", "");
         return;
     }
     const int level = data == CMDDATA_POWER_USER ? 0 : 1;
     zoltConfig.SetSkillMode(level);
-    FileSystemRoot* root = TheDatabaseManager().GetRoot();
     if (root)
         root->SetUserLevel(level);
     zoltConfig.SetUserName(std::string_view(text.c_str(), std::size_t(text.GetLength())));
-    const std::string name(zoltConfig.UserName());
-    DebugLog("\r\nCreating virtual drive for user: %s", name.c_str());
-    if (root)
-        root->AddVirtualDrive(CString(name.c_str()));
     DebugLog("\r\nCreated virtual drive");
     RefreshViewsOnTreeChange();
     dialog->pendingDelete = true;

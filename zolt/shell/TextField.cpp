@@ -37,19 +37,12 @@ bool zoltTextField::Create(int x, int y, const char* pictureName, bool focused)
 
 bool zoltTextField::IsRefused(unsigned int character)
 {
-    switch (character) {
-    case kBack:
-    case 13:
-    case '*':
-    case '/':
-    case ':':
-    case ';':
-    case '?':
-    case '\\':
-        return true;
-    default:
-        return false;
-    }
+    return character == kBack || character == 13;
+}
+
+bool zoltTextField::HoldsFloorNameRefusal(std::string_view text)
+{
+    return text.find_first_of(kFloorNameRefused) != std::string_view::npos;
 }
 
 int zoltTextField::TextWidth(const std::string& text)

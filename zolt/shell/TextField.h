@@ -8,6 +8,7 @@
 #include "platform/win32/Types.h"
 
 #include <string>
+#include <string_view>
 
 class rtzySprite;
 
@@ -36,8 +37,12 @@ public:
     int X() const { return m_x; }
     int Y() const { return m_y; }
 
-    // Characters a name may not hold, and the keys the dialog's owner handles itself.
+    // The keys the dialog's owner handles itself. Every other character is taken as typed, so a
+    // name the owner cannot use is refused there with a word, never changed here without one.
     static bool IsRefused(unsigned int character);
+    // Characters a floor's name may not hold: it names a folder and is listed by both programs.
+    static constexpr std::string_view kFloorNameRefused = ":\\/*?;";
+    static bool HoldsFloorNameRefusal(std::string_view text);
     // The width of the text in the field's font.
     static int TextWidth(const std::string& text);
 

@@ -65,7 +65,12 @@ void zoltConfigRecord::SetUserName(std::string_view name)
 {
     auto field = std::span(m_bytes).subspan(zolt::kOffUserName, zolt::kUserNameSize);
     std::fill(field.begin(), field.end(), 0);
-    std::size_t const length = std::min(name.size(), zolt::kUserNameSize - 1);
+    std::size_t length = std::min(name.size(), zolt::kUserNameSize - 1);
+    // A name cut to the field ends on a whole character: never on a lone lead or middle byte.
+    if (length < name.size()) {
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+            --length;
+    }
     std::memcpy(field.data(), name.data(), length);
 }
 

@@ -143,6 +143,23 @@ LONG zoltDatabaseManager::FindUserDrive() const
     return -1;
 }
 
+bool zoltDatabaseManager::IsOwnPersonalDrive(const CString& name) const
+{
+    return m_config && !m_config->UserName().empty() && CString(m_config->UserName()).CompareNoCase(name) == 0
+        && FindUserDrive() != -1;
+}
+
+bool zoltDatabaseManager::IsFloorNameInUse(const CString& name) const
+{
+    if (m_root) {
+        for (POSITION pos = m_root->GetHeadPosition(); pos;) {
+            if (m_root->GetNext(pos)->GetDisplayName().CompareNoCase(name) == 0)
+                return true;
+        }
+    }
+    return ::GetFileAttributes(CString(CVirtualFileElement::kUserFolder) + name) != INVALID_FILE_ATTRIBUTES;
+}
+
 namespace {
 
 CFileElement* DriveOf(CFileElement* element)

@@ -64,6 +64,11 @@ public:
     int FindDriveIndex(LONG driveKey) const;
     // The key of the first drive whose display name is the record's user name (any case); -1.
     LONG FindUserDrive() const;
+    // The name is the record's user name (any case) and that person's drive is there.
+    bool IsOwnPersonalDrive(const CString& name) const;
+    // A floor has the name (any case), or the users' folder holds an item of that name already:
+    // a new personal drive of that name would take over another's floor and files.
+    bool IsFloorNameInUse(const CString& name) const;
 
     // Decoration: the style 0 to 4 of the drive that holds the element, chosen on first use so
     // that it differs from the floor below, and kept in the drive's configuration.

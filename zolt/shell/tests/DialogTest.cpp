@@ -236,10 +236,17 @@ TEST_F(DialogTest, TheTextFieldTakesNameCharactersUpToItsWidth)
 {
     zoltDialog dialog;
     ASSERT_EQ(dialog.Create(&m_owner, kReply, DIALOG_NEWFOLDER, 0, 0), 1);
-    // Refused characters are left to the main character handler (Enter confirms the box instead).
-    for (unsigned int refused : { 8u, unsigned('*'), unsigned('/'), unsigned(':'), unsigned(';'), unsigned('?'),
-             unsigned('\\') })
-        EXPECT_FALSE(dialog.OnChar(refused, 1, 0)) << refused;
+    // Backspace is left to the field's key handling (and Enter to the box, which it confirms).
+    EXPECT_FALSE(dialog.OnChar(8u, 1, 0));
+    // Every other character stays as typed, those no name may hold too: the name's owner refuses
+    // such a name with a word instead of its changing here without one.
+    for (unsigned int taken : { unsigned('a'), unsigned('/'), unsigned('\\'), unsigned('*'), unsigned(':'),
+             unsigned(';'), unsigned('?') })
+        EXPECT_TRUE(dialog.OnChar(taken, 1, 0)) << taken;
+    CString typed;
+    dialog.GetText(typed);
+    EXPECT_STREQ(typed, "a/\\*:;?");
+    dialog.TextField()->SetText("");
     for (unsigned int taken : { unsigned('a'), unsigned(' '), unsigned('.'), unsigned('B'), 0xE9u })
         EXPECT_TRUE(dialog.OnChar(taken, 1, 0)) << taken;
     CString text;

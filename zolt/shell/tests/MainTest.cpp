@@ -567,30 +567,90 @@ TEST_F(MainTest, TheSkillModeNeedsANameAndMakesThePersonalDrive)
     EXPECT_EQ(pages, std::vector<int> { 45 });
 }
 
-// A name the file system cannot hold makes no floor: the question says so and stays, and nothing of
-// the name is kept.
-TEST_F(MainTest, TheSkillModeRefusesANameNoFolderCanHave)
+// A name the suite would have to change or cut, or one that another floor or folder has already,
+// makes no floor: the question says why and stays, nothing of the name is kept, and the next start
+// finds no personal floor (the other person's folder and files are as they were).
+TEST_F(MainTest, TheSkillModeRefusesANameItCannotTakeAsTyped)
 {
+    // Bob's folder was there at the start (his floor is in the tree); Eve's came since (only on disk).
+    const std::filesystem::path users = m_machine / "C" / "QUIB Users";
+    std::filesystem::create_directories(users / "Bob");
+    std::ofstream(users / "Bob" / "notes.txt") << "Bob's";
+    auto restart = [] {
+        TheDatabaseManager().Close();
+        FileSystemRoot::ForgetFirstRoot();
+        ASSERT_TRUE(TheDatabaseManager().Init());
+    };
+    restart();
+    std::filesystem::create_directories(users / "Eve");
+    ASSERT_NE(TheDatabaseManager().GetRoot()->AddVirtualDrive("Trips"), nullptr);
     zoltMain& main = Main();
     AddDialogArt();
     zoltConfig.SetUserName("");
     main.MessagePump(CMDMSG_SHOW_SKILLMODE, 0, nullptr);
     auto* dialog = static_cast<zoltDialog*>(main.controls.GetTail());
     ASSERT_EQ(dialog->Kind(), DIALOG_SKILLMODE);
-    for (const char* name : { "..", ".", "a/b", "a\\b" }) {
-        SCOPED_TRACE(name);
+
+    std::string longName = "\xC3\xA9"; // é and thirty €: 92 bytes, never cut inside a character
+    for (int i = 0; i < 30; ++i)
+        longName += "\xE2\x82\xAC";
+    struct Case {
+        std::string name;
+        const char* why; // the notice's second line
+    };
+    const Case cases[] {
+        { "..", "Sorry! Quib can't use that" },
+        { ".", "Sorry! Quib can't use that" },
+        { "a/b", "Sorry! Quib can't use that" },
+        { "a\\b", "Sorry! Quib can't use that" },
+        { "a;b", "Sorry! Quib can't use that" },
+        { longName, "Sorry! That name is too long." },
+        { std::string(64, 'n'), "Sorry! That name is too long." },
+        { "Bob", "used in the Hotel. Please" },
+        { "bob", "used in the Hotel. Please" },
+        { "Eve", "used in the Hotel. Please" },
+        { "TRIPS", "used in the Hotel. Please" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Typed as a person types it, every character reaching the field as it is; a name longer
+        // than the field shows is given whole, as the configuration would otherwise have had it.
+        dialog->SetText("");
+        if (c.name.size() < 20) {
+            for (const char character : c.name)
+                main.OnChar(static_cast<unsigned char>(character), 1, 0);
+            CString shown;
+            dialog->GetText(shown);
+            EXPECT_EQ(std::string(shown.c_str()), c.name) << "taken as typed";
+        } else {
+            dialog->SetText(c.name.c_str());
+        }
         const int notices = CountDialogs(main, DIALOG_GENERIC);
-        dialog->SetText(name);
         main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
         EXPECT_FALSE(dialog->pendingDelete);
-        EXPECT_EQ(CountDialogs(main, DIALOG_GENERIC), notices + 1);
+        ASSERT_EQ(CountDialogs(main, DIALOG_GENERIC), notices + 1);
+        auto* notice = static_cast<zoltDialog*>(main.controls.GetTail());
+        EXPECT_EQ(notice->Line(1).value_or(""), c.why);
         EXPECT_EQ(zoltConfig.UserName(), "");
         EXPECT_EQ(TheDatabaseManager().FindUserDrive(), -1);
+        notice->pendingDelete = true;
     }
+    EXPECT_EQ(TheDatabaseManager().GetRoot()->GetCount(), 4) << "C:, D:, Bob, Trips";
+
+    // Saved and read again: no floor was taken, and Bob's file is as it was.
+    restart();
+    EXPECT_EQ(TheDatabaseManager().FindUserDrive(), -1);
+    std::ifstream bobs(users / "Bob" / "notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bobs), {}), "Bob's");
+
+    // A name of its own is taken, and is the personal floor at the next start too.
     dialog->SetText("Ann");
     main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
     EXPECT_TRUE(dialog->pendingDelete);
-    EXPECT_NE(TheDatabaseManager().FindUserDrive(), -1);
+    const LONG ann = TheDatabaseManager().FindUserDrive();
+    EXPECT_NE(ann, -1);
+    restart();
+    EXPECT_EQ(TheDatabaseManager().FindUserDrive(), ann);
 }
 
 TEST_F(MainTest, OpeningAFileOfAVirtualDriveOpensTheRealFileInItsFolder)

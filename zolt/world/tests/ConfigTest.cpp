@@ -109,6 +109,32 @@ TEST_F(ConfigTest, DamagedOrForeignBlockGivesTheDefaultsWithALogLine)
     EXPECT_NE(LogText().find("stored record holds 10 bytes, not 244"), std::string::npos);
 }
 
+// A name longer than the field keeps its whole characters only: the bytes of a character cut in
+// two would be stored as text no program can read back.
+TEST_F(ConfigTest, AUserNameIsNeverCutInsideACharacter)
+{
+    std::string euros = "\xC3\xA9"; // é, then thirty €
+    for (int i = 0; i < 30; ++i)
+        euros += "\xE2\x82\xAC";
+    struct Case {
+        std::string name;
+        std::size_t kept;
+    };
+    const Case cases[] {
+        { euros, 62 }, // é and twenty €
+        { "ab" + euros, 61 }, // a, b, é and nineteen €: the twentieth would end at byte 64
+        { std::string(62, 'n') + "\xC3\xA9", 62 },
+        { std::string(61, 'n') + "\xC3\xA9", 63 },
+        { std::string(60, 'n') + "\xF0\x9F\x98\x80", 60 },
+    };
+    for (const Case& c : cases) {
+        zoltConfigRecord config;
+        config.Reset();
+        config.SetUserName(c.name);
+        EXPECT_EQ(config.UserName(), std::string_view(c.name).substr(0, c.kept)) << c.name.size();
+    }
+}
+
 TEST_F(ConfigTest, ResetDuringARunForgetsEverything)
 {
     zoltConfigRecord config;
