@@ -16,6 +16,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
+#include "platform/win32/Time.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CMonitorDlg, CDialog)
@@ -80,6 +81,14 @@ void CMonitorDlg::OnTimer(UINT_PTR id)
         return;
     }
     m_watchdog.StartNewWatches();
+    if (m_watchdog.NothingToWatch(timeGetTime())) {
+        // Nothing registered (started by hand, or the program it was started for is gone): it
+        // would wait unseen for ever.
+        KillTimer(kTimerId);
+        m_watchdog.Block().SetAttachedCount(0);
+        EndDialog(IDOK);
+        return;
+    }
     if (!shared.questionPending || !ReportRunning())
         ForgetReport();
     bool const reporting = m_report != nullptr;
@@ -95,10 +104,10 @@ void CMonitorDlg::OnTimer(UINT_PTR id)
     if (shared.watchingPreviewGenerator && !reporting)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (shared.noticePending && !m_showingNotice)
-        ShowRestartingNotice();
+        ShowWatchNotice();
 }
 
-void CMonitorDlg::ShowRestartingNotice()
+void CMonitorDlg::ShowWatchNotice()
 {
     // The box's own loop runs this dialog's timer meanwhile; the flag keeps it to one box.
     m_showingNotice = true;

@@ -2,8 +2,8 @@
 
 // The watchdog's dialog, "QUIB OVMonitor": the program's main window, hidden while it watches and
 // shown only to ask whether a program that stopped answering should be restarted. Its 500 ms timer
-// starts a watch for each new registration, shows or hides the question and shows the
-// "ReStarting..." box a watch asks for. The caption and system menu cannot close it; Enter and
+// starts a watch for each new registration, shows or hides the question and shows the box a
+// watch asks for ("ReStarting...", or that its program could not be ended). The caption and system menu cannot close it; Enter and
 // Escape end it, and with it the program.
 
 #include "ostrel/Watchdog.h"
@@ -41,7 +41,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowRestartingNotice();
+    void ShowWatchNotice();
     bool ReportRunning() const;
     void ForgetReport();
 

@@ -43,17 +43,25 @@ std::optional<std::string> SuiteProgramPath(std::string_view registered)
     return std::nullopt;
 }
 
-int KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force)
+std::optional<win32::ProcessIdentity> IdentifyProgramProcess(DWORD processId, std::string_view program)
+{
+    // The same process before and after the look at what it runs.
+    std::optional<win32::ProcessIdentity> const before = win32::IdentifyProcess(processId);
+    if (!before || !win32::ProcessRunsProgram(processId, program) || win32::IdentifyProcess(processId) != before)
+        return std::nullopt;
+    return before;
+}
+
+int KillWatchedProcess(const win32::ProcessIdentity& process, HWND window, bool force)
 {
     if (force) {
-        if (HANDLE process = win32::OpenProgramProcess(processId, program)) {
-            BOOL const ended = TerminateProcess(process, 1);
-            CloseHandle(process);
+        if (HANDLE handle = win32::OpenIdentifiedProcess(process)) {
+            BOOL const ended = TerminateProcess(handle, 1);
+            CloseHandle(handle);
             return ended ? 1 : 0;
         }
     }
-    if (window == nullptr || win32::WindowOwnerProcess(window) != processId
-        || !win32::ProcessRunsProgram(processId, program))
+    if (window == nullptr || win32::WindowOwnerProcess(window) != process.id || !win32::ProcessLives(process))
         return 0;
     return PostMessage(window, WM_CLOSE, 0, 0) ? 1 : 0;
 }

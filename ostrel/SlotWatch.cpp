@@ -51,6 +51,7 @@ void SlotWatch::TakeRegistration()
     // again because its watchdog died may be in its preview pass.
     m_slot.Store(SlotWord::Closed, 0);
     m_slot.Store(SlotWord::Heartbeat, 1);
+    m_process = m_ports.IdentifyProgram(DWORD(m_slot.Load(SlotWord::ProcessId)), m_slot.Program());
 }
 
 bool SlotWatch::RegistrationPending() const
@@ -62,9 +63,19 @@ bool SlotWatch::RegistrationPending() const
     return false;
 }
 
+std::optional<win32::ProcessIdentity> SlotWatch::RegisteredProcess()
+{
+    // Not found when the registration was taken (its file was being replaced at that moment, say):
+    // looked for again.
+    if (!m_process)
+        m_process = m_ports.IdentifyProgram(DWORD(m_slot.Load(SlotWord::ProcessId)), m_slot.Program());
+    return m_process;
+}
+
 bool SlotWatch::RegisteredProgramRuns()
 {
-    return m_ports.ProgramRuns(DWORD(m_slot.Load(SlotWord::ProcessId)), m_slot.Program());
+    std::optional<win32::ProcessIdentity> const process = RegisteredProcess();
+    return process && m_ports.ProcessLives(*process);
 }
 
 SlotWatch::End SlotWatch::Watch()
@@ -131,7 +142,6 @@ SlotWatch::Outcome SlotWatch::TimeOut()
     std::int32_t const flags = m_slot.Load(SlotWord::Flags);
     std::string const title = m_slot.Title();
     std::string const program = m_slot.Program();
-    DWORD const processId = DWORD(m_slot.Load(SlotWord::ProcessId));
     m_shared.SetQuestionTitle(title);
     if ((flags & suite::kKeepMatchTextKillOnce) == 0)
         m_shared.SetMatchText(m_ports.WindowTitle(DWORD(m_slot.Load(SlotWord::Window))));
@@ -142,7 +152,7 @@ SlotWatch::Outcome SlotWatch::TimeOut()
     m_slot.Store(SlotWord::Closed, 1);
     m_shared.restartAnswer = false;
     if (!ask)
-        return Restart(flags, title, program, processId);
+        return Restart(flags, title, program);
 
     while (!Stopping()) {
         m_ports.Sleep(kAnswerPoll);
@@ -158,36 +168,56 @@ SlotWatch::Outcome SlotWatch::TimeOut()
             return Outcome::WatchAgain;
         }
         if (m_shared.restartAnswer.exchange(false))
-            return Restart(flags, title, program, processId);
+            return Restart(flags, title, program);
     }
     return Outcome::Stopped;
 }
 
-SlotWatch::Outcome SlotWatch::Restart(std::int32_t flags, const std::string& title, const std::string& program,
-    DWORD processId)
+bool SlotWatch::EndProgram(const win32::ProcessIdentity& process, std::int32_t flags)
+{
+    std::string const matchText = m_shared.MatchText();
+    DWORD const start = m_ports.Now();
+    bool killed = false;
+    while (!Stopping()) {
+        HWND const found = m_ports.FindWatchedWindow(matchText, process.id);
+        if (found == nullptr)
+            break;
+        m_ports.KillWatchedProcess(process, found, true);
+        killed = true;
+        if ((flags & suite::kKeepMatchTextKillOnce) != 0 || DWORD(m_ports.Now() - start) >= kKillLimit)
+            break;
+        m_ports.Sleep(kKillRetry);
+    }
+    // Its window was not found (its title changed, or it lost it), but the process is still the
+    // program's: it is ended all the same, or a copy started now would only hand over to it.
+    if (!killed && !Stopping() && m_ports.ProcessLives(process))
+        m_ports.KillWatchedProcess(process, nullptr, true);
+    return Stopping() || m_ports.WaitUntilGone(process);
+}
+
+SlotWatch::Outcome SlotWatch::Restart(std::int32_t flags, const std::string& title, const std::string& program)
 {
     m_shared.questionPending = false;
     auto const known = SuiteProgramPath(program);
-    if (known) {
-        std::string const matchText = m_shared.MatchText();
-        DWORD const start = m_ports.Now();
-        while (!Stopping()) {
-            HWND const found = m_ports.FindWatchedWindow(matchText, processId);
-            if (found == nullptr)
-                break;
-            m_ports.KillWatchedProcess(processId, *known, found, true);
-            if ((flags & suite::kKeepMatchTextKillOnce) != 0 || DWORD(m_ports.Now() - start) >= kKillLimit)
-                break;
-            m_ports.Sleep(kKillRetry);
-        }
+    std::optional<win32::ProcessIdentity> const process = known ? RegisteredProcess() : std::nullopt;
+    bool const ended = !process || EndProgram(*process, flags);
+    if (Stopping())
+        return Outcome::Stopped;
+    m_ports.Beep();
+    m_ports.Beep();
+    std::string const caption = title + " not Responding";
+    if (!ended) {
+        // A copy started beside it would only hand over to the hung one and end.
+        m_ports.ShowNotice(title + " could not be ended, so it was not started again.\n\nEnd it yourself (process "
+                + std::to_string(process->id) + "), then start it again.",
+            caption);
         if (Stopping())
             return Outcome::Stopped;
-        // A copy started while the old one still runs would only hand over to it and end.
-        m_ports.WaitUntilGone(processId, *known);
+        m_slot.Store(SlotWord::Monitoring, 0);
+        m_slot.Store(SlotWord::Heartbeat, 1);
+        return Outcome::Restarted;
     }
-    m_ports.Beep();
-    m_ports.Beep();
-    m_ports.ShowRestarting("ReStarting...", title + " not Responding");
+    m_ports.ShowNotice("ReStarting...", caption);
     if (Stopping())
         return Outcome::Stopped;
     bool const lastWatcher = m_block.AttachedCount() == 2;

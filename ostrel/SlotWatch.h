@@ -8,11 +8,16 @@
 // handles one time-out at most: it leaves the slot closed, and ends once monitoring is off. It
 // also ends when its program is gone while not monitored (killed before or after its preview
 // pass). A new registration on its slot (the program started again) is taken over by the watch.
+// The program is known by its process as found when its registration was taken (id and start
+// time), not by its file: the suite may be installed again while it runs. A program that cannot
+// be ended is not started beside itself: the user is told instead.
 
 #include "ostrel/WatchPorts.h"
 #include "ostrel/WatchdogShared.h"
 
 #include "suite/watchdog/WatchdogBlock.h"
+
+#include "platform/win32/ProcessIdentity.h"
 
 #include <optional>
 #include <string>
@@ -58,14 +63,19 @@ private:
     // Whether any slot holds a registration no watch has taken.
     bool RegistrationPending() const;
     bool RegisteredProgramRuns();
+    // The registered program's process, found again when it was not known yet.
+    std::optional<win32::ProcessIdentity> RegisteredProcess();
     // Watches while monitoring is on; how it stopped watching.
     Silence WatchBeats();
     Outcome TimeOut();
-    Outcome Restart(std::int32_t flags, const std::string& title, const std::string& program, DWORD processId);
+    Outcome Restart(std::int32_t flags, const std::string& title, const std::string& program);
+    // Ends the program's process; false when it is still there after all.
+    bool EndProgram(const win32::ProcessIdentity& process, std::int32_t flags);
 
     suite::WatchdogBlock& m_block;
     suite::WatchdogSlot m_slot;
     WatchdogShared& m_shared;
     WatchPorts& m_ports;
     std::string m_programToStart;
+    std::optional<win32::ProcessIdentity> m_process;
 };

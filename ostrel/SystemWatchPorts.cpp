@@ -39,29 +39,31 @@ HWND SystemWatchPorts::FindWatchedWindow(std::string_view matchText, DWORD proce
     return ::FindWatchedWindow(matchText, processId);
 }
 
-int SystemWatchPorts::KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force)
-{
-    return ::KillWatchedProcess(processId, program, window, force);
-}
-
-bool SystemWatchPorts::ProgramRuns(DWORD processId, std::string_view registered)
+std::optional<win32::ProcessIdentity> SystemWatchPorts::IdentifyProgram(DWORD processId, std::string_view registered)
 {
     if (auto const known = SuiteProgramPath(registered))
-        return win32::ProcessRunsProgram(processId, *known);
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    if (process == nullptr)
-        return false;
-    CloseHandle(process);
-    return true;
+        return IdentifyProgramProcess(processId, *known);
+    return win32::IdentifyProcess(processId);
 }
 
-bool SystemWatchPorts::WaitUntilGone(DWORD processId, std::string_view program)
+bool SystemWatchPorts::ProcessLives(const win32::ProcessIdentity& process)
 {
-    DWORD const start = Now();
-    while (win32::ProcessRunsProgram(processId, program)) {
-        if (m_shared.stopping || DWORD(Now() - start) >= kGoneLimit)
+    return win32::ProcessLives(process);
+}
+
+int SystemWatchPorts::KillWatchedProcess(const win32::ProcessIdentity& process, HWND window, bool force)
+{
+    return ::KillWatchedProcess(process, window, force);
+}
+
+bool SystemWatchPorts::WaitUntilGone(const win32::ProcessIdentity& process)
+{
+    // In real time, whatever clock the watch counts by: a process ended takes its time to go.
+    DWORD const start = timeGetTime();
+    while (win32::ProcessLives(process)) {
+        if (m_shared.stopping || DWORD(timeGetTime() - start) >= kGoneLimit)
             return false;
-        Sleep(kSleepSlice);
+        m_shared.SleepUnlessStopping(kSleepSlice);
     }
     return true;
 }
@@ -71,7 +73,7 @@ void SystemWatchPorts::Beep()
     MessageBeep(0xFFFFFFFF);
 }
 
-void SystemWatchPorts::ShowRestarting(const std::string& text, const std::string& caption)
+void SystemWatchPorts::ShowNotice(const std::string& text, const std::string& caption)
 {
     m_shared.SetNotice(text, caption);
     m_shared.noticePending = true;

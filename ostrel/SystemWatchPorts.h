@@ -19,11 +19,12 @@ public:
     void Sleep(DWORD milliseconds) override;
     std::string WindowTitle(DWORD windowId) override;
     HWND FindWatchedWindow(std::string_view matchText, DWORD processId) override;
-    int KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force) override;
-    bool ProgramRuns(DWORD processId, std::string_view registered) override;
-    bool WaitUntilGone(DWORD processId, std::string_view program) override;
+    std::optional<win32::ProcessIdentity> IdentifyProgram(DWORD processId, std::string_view registered) override;
+    bool ProcessLives(const win32::ProcessIdentity& process) override;
+    int KillWatchedProcess(const win32::ProcessIdentity& process, HWND window, bool force) override;
+    bool WaitUntilGone(const win32::ProcessIdentity& process) override;
     void Beep() override;
-    void ShowRestarting(const std::string& text, const std::string& caption) override;
+    void ShowNotice(const std::string& text, const std::string& caption) override;
     void Launch(std::string_view program) override;
 
 protected:

@@ -84,6 +84,20 @@ void Watchdog::StartNewWatches()
     }
 }
 
+bool Watchdog::NothingToWatch(DWORD now)
+{
+    bool busy = !m_block.IsAttached() || m_shared.stopping;
+    for (int slot = 0; slot < suite::kWatchdogSlotCount && !busy; ++slot)
+        busy = m_watching[std::size_t(slot)] || m_block.Slot(slot).Load(suite::SlotWord::NewRegistration) != 0;
+    if (busy) {
+        m_idleSince.reset();
+        return false;
+    }
+    if (!m_idleSince)
+        m_idleSince = now;
+    return DWORD(now - *m_idleSince) >= kIdleLimit;
+}
+
 std::string Watchdog::Stop()
 {
     m_shared.RequestStop();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     // the word; a slot's running watch takes a new registration over itself.
     void StartNewWatches();
 
+    // No watch has run, and no registration has waited, for kIdleLimit ms up to `now`: started
+    // with nothing to watch (by hand, or after its program ended), the watchdog ends.
+    bool NothingToWatch(DWORD now);
+    static constexpr DWORD kIdleLimit = 5000;
+
     WatchdogShared& Shared() { return m_shared; }
     bool Ending() const { return m_shared.stopping.load(); }
     // Stops every watch, waits for them and releases the block. Answers the program the last
@@ -62,4 +68,5 @@ private:
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::string m_programToStart;
+    std::optional<DWORD> m_idleSince;
 };

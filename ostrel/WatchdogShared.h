@@ -39,8 +39,8 @@ struct WatchdogShared {
     // The live title read at the last time-out is the preview generator's: the dialog stays on top.
     std::atomic<bool> watchingPreviewGenerator { false };
 
-    // A watch asks the dialog to show the "ReStarting..." box on its own thread and waits until
-    // the box is gone.
+    // A watch asks the dialog to show a box ("ReStarting...", or that its program could not be
+    // ended) on its own thread and waits until the box is gone.
     std::atomic<bool> noticePending { false };
     void SetNotice(std::string text, std::string caption)
     {

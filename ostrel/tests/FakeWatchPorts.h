@@ -30,22 +30,32 @@ public:
         finds.emplace_back(matchText);
         return !matchText.empty() && windowAlive ? reinterpret_cast<HWND>(std::uintptr_t(0x400)) : nullptr;
     }
-    int KillWatchedProcess(DWORD processId, std::string_view program, HWND window, bool force) override
+    std::optional<win32::ProcessIdentity> IdentifyProgram(DWORD processId, std::string_view) override
     {
-        kills.push_back(std::string(program) + " " + std::to_string(processId) + (force ? " force" : ""));
+        if (!programRuns)
+            return std::nullopt;
+        return win32::ProcessIdentity { processId, startTime };
+    }
+    bool ProcessLives(const win32::ProcessIdentity& process) override
+    {
+        return programRuns && processRunning && process.startTime == startTime;
+    }
+    int KillWatchedProcess(const win32::ProcessIdentity& process, HWND window, bool force) override
+    {
+        kills.push_back(std::to_string(process.id) + "@" + std::to_string(process.startTime)
+            + (window != nullptr ? " window" : "") + (force ? " force" : ""));
         if (killWorks)
             windowAlive = false;
         return killWorks ? 1 : 0;
     }
-    bool ProgramRuns(DWORD, std::string_view) override { return programRuns; }
     // A killed program's process outlives its window until it has been waited for.
-    bool WaitUntilGone(DWORD, std::string_view) override
+    bool WaitUntilGone(const win32::ProcessIdentity&) override
     {
-        processRunning = windowAlive;
+        processRunning = windowAlive && programRuns;
         return !processRunning;
     }
     void Beep() override { ++beeps; }
-    void ShowRestarting(const std::string& text, const std::string& caption) override
+    void ShowNotice(const std::string& text, const std::string& caption) override
     {
         notices.push_back(text + " | " + caption);
     }
@@ -61,6 +71,8 @@ public:
     std::string liveTitle = "Quib Pixmill";
     bool windowAlive = true;
     bool programRuns = true;
+    // Of the process that has the registered id.
+    std::uint64_t startTime = 77;
     bool killWorks = true;
     bool processRunning = true;
     bool launchedBesideTheOld = false;

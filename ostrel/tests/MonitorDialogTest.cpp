@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -50,13 +51,18 @@ public:
     }
     std::string WindowTitle(DWORD) override { return "Quib Pixmill"; }
     HWND FindWatchedWindow(std::string_view, DWORD) override { return m_kills.empty() ? win32::WindowFromId(77) : nullptr; }
-    int KillWatchedProcess(DWORD processId, std::string_view program, HWND, bool) override
+    // The made-up process 4242 runs the program registered.
+    std::optional<win32::ProcessIdentity> IdentifyProgram(DWORD processId, std::string_view) override
     {
-        m_kills.push_back(std::string(program));
+        return win32::ProcessIdentity { processId, 1 };
+    }
+    bool ProcessLives(const win32::ProcessIdentity&) override { return m_kills.empty(); }
+    int KillWatchedProcess(const win32::ProcessIdentity& process, HWND, bool) override
+    {
+        m_kills.push_back(std::to_string(process.id));
         return 1;
     }
-    bool ProgramRuns(DWORD, std::string_view) override { return true; } // the made-up process 4242
-    bool WaitUntilGone(DWORD, std::string_view) override { return true; }
+    bool WaitUntilGone(const win32::ProcessIdentity&) override { return true; }
     void Beep() override { }
     void Launch(std::string_view) override { }
 
@@ -160,6 +166,53 @@ TEST_F(MonitorDialogTest, TheQuestionShowsTheRegisteredTitleAndWaitHidesIt)
     EXPECT_EQ(m_watchdog.Stop(), "");
 }
 
+// Started with nothing to watch (by hand, or after the program it was started for went), the
+// watchdog ends by itself instead of waiting unseen for ever; a registration in time is watched.
+TEST_F(MonitorDialogTest, StartedWithNothingToWatchItEndsByItselfWithinSeconds)
+{
+    struct Case {
+        const char* what;
+        std::optional<DWORD> registerAt; // after the start, on the dialog's clock
+        INT_PTR ended;
+    };
+    for (Case const& c : { Case { "nothing registered", std::nullopt, IDOK },
+             Case { "a registration after 3 s", 3000, IDCANCEL } }) {
+        SCOPED_TRACE(c.what);
+        Watchdog watchdog { [this](WatchdogShared& shared) {
+            return std::make_unique<DialogTestPorts>(shared, m_watchClock, m_watchClockStands, m_kills);
+        } };
+        CMonitorDlg dialog(watchdog);
+        ASSERT_TRUE(watchdog.IsAttached());
+        m_watchClockStands = true; // the registered program never times out
+        DWORD const start = m_now;
+        auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool registered = false;
+        ui::SetIdleHook([&] {
+            m_now += 50;
+            HWND window = dialog.GetSafeHwnd();
+            if (window == nullptr)
+                return;
+            if (c.registerAt && !registered && m_now - start >= *c.registerAt) {
+                RegisterSilentProgram(watchdog.Block());
+                registered = true;
+            }
+            // Watched twice as long as the limit: it stays; then Escape ends it.
+            if (m_now - start >= 2 * Watchdog::kIdleLimit + 5000 || std::chrono::steady_clock::now() > giveUp)
+                PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        });
+        INT_PTR const result = dialog.DoModal();
+        ui::SetIdleHook(nullptr);
+        EXPECT_EQ(result, c.ended);
+        if (!c.registerAt) {
+            EXPECT_GE(m_now - start, Watchdog::kIdleLimit);
+            EXPECT_LE(m_now - start, Watchdog::kIdleLimit + 2000);
+            EXPECT_EQ(watchdog.Block().AttachedCount(), 0);
+        }
+        watchdog.Stop();
+        m_watchClockStands = false;
+    }
+}
+
 TEST_F(MonitorDialogTest, RestartEndsTheProgramTellsTheUserAndEndsTheWatchdog)
 {
     // Only the box is answered; the dialog runs on.
@@ -188,7 +241,7 @@ TEST_F(MonitorDialogTest, RestartEndsTheProgramTellsTheUserAndEndsTheWatchdog)
     dialog.DoModal();
     ui::SetModalResponder(nullptr);
     EXPECT_LT(m_now.load(), 600000u);
-    EXPECT_EQ(m_kills, std::vector<std::string> { "..\\Pixmill\\Pixmill.exe" });
+    EXPECT_EQ(m_kills, std::vector<std::string> { "4242" });
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, "ReStarting...");
     EXPECT_EQ(asked[0].caption, "Pixmill Application not Responding");

@@ -57,7 +57,7 @@ public:
             ::Sleep(1);
     }
     void Beep() override { }
-    void ShowRestarting(const std::string&, const std::string&) override { }
+    void ShowNotice(const std::string&, const std::string&) override { }
     void Launch(std::string_view) override { }
 
 private:
@@ -86,16 +86,22 @@ std::string DocumentName(int n)
     return name;
 }
 
-TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinishesItsScan)
+void RestartCase(bool replacedAndHung)
 {
     TempDrive drive;
     // The suite's drive where the programs started find it by default, this test's C: too.
     std::string const c = win32::DataRoot() + "/C";
+    std::filesystem::remove_all(c);
     win32::SetDriveTable({ win32::DriveInfo { 'C', c, DRIVE_FIXED, "System", 0x1234ABCD } });
     ASSERT_TRUE(win32::MakeSuiteDriveLayout(c));
     std::string const folder = c + "/Program Files/Tarvik/Pixmill";
     std::filesystem::copy(PIXMILL_ART, folder, std::filesystem::copy_options::recursive);
-    ASSERT_EQ(symlink(PIXMILL_PROGRAM, (folder + "/Pixmill").c_str()), 0);
+    // Installed as the suite installs it: a copy of its own, which an installation replaces.
+    std::string const installed = folder + "/Pixmill";
+    if (replacedAndHung)
+        std::filesystem::copy_file(PIXMILL_PROGRAM, installed);
+    else
+        ASSERT_EQ(symlink(PIXMILL_PROGRAM, installed.c_str()), 0);
     std::filesystem::create_directories(c + "/Docs");
     for (int n = 0; n < kRestartDocuments; ++n)
         TempDrive::WriteHostFile(c + "/Docs/" + DocumentName(n), "Page " + std::to_string(n) + "\r\n");
@@ -121,6 +127,15 @@ TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinish
     DWORD pid = 0;
     HANDLE first = win32::StartProcess(std::vector<std::string> { "..\\Pixmill\\Pixmill.exe" }, {}, &pid);
     ASSERT_NE(first, nullptr);
+    // Not left stopped when the case fails on the way.
+    struct Reaper {
+        HANDLE process;
+        ~Reaper()
+        {
+            TerminateProcess(process, 9);
+            CloseHandle(process);
+        }
+    } const reaper { first };
     HWND dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (dialog = win32::FindRegisteredWindow(nullptr, "Quib Pixmill")) != nullptr; },
         20000, tick));
@@ -141,15 +156,22 @@ TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinish
             return false;
         },
         30000, tick));
-    ASSERT_TRUE(TerminateProcess(first, 9));
-    WaitForSingleObject(first, 5000);
-    CloseHandle(first);
+    if (replacedAndHung) {
+        // Installed again while it hangs: the old file goes, a new one takes its name (as "cp -f"
+        // does over a program that runs).
+        std::filesystem::remove(installed);
+        std::filesystem::copy_file(PIXMILL_PROGRAM, installed);
+    } else {
+        ASSERT_TRUE(TerminateProcess(first, 9));
+    }
     clockRuns = true;
     std::string const diedOn = TempDrive::ReadHostFile(marker);
     ASSERT_TRUE(diedOn.starts_with("C:\\Docs\\")) << diedOn;
 
     // The watchdog finds it silent, restarts it and lets the block go; the program starts again.
     ASSERT_TRUE(WaitFor([&] { return watchdog.Ending(); }, 30000, tick));
+    // The hung copy was ended by the watchdog before the new one starts.
+    EXPECT_EQ(WaitForSingleObject(first, 5000), WAIT_OBJECT_0);
     std::string const program = watchdog.Stop();
     ASSERT_EQ(program, "..\\Pixmill\\Pixmill.exe");
     {
@@ -184,6 +206,20 @@ TEST(PixmillRestart, AKilledPreviewGeneratorIsStartedAgainByTheWatchdogAndFinish
     EXPECT_NE(restarted, pid);
     win32::PostWindowMessage(again, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !win32::IsRegisteredWindowAlive(again); }, 20000));
+}
+
+// Killed, or hung after the suite was installed again (its program file replaced while it ran):
+// the watchdog knows it by its process, not by the file, ends it and starts the new file.
+TEST(PixmillRestart, AKilledOrHungPreviewGeneratorIsStartedAgainByTheWatchdogAndFinishesItsScan)
+{
+    struct Case {
+        const char* what;
+        bool replacedAndHung; // else killed by the test
+    };
+    for (Case const& c : { Case { "killed", false }, Case { "hung after its file was replaced", true } }) {
+        SCOPED_TRACE(c.what);
+        RestartCase(c.replacedAndHung);
+    }
 }
 
 } // namespace

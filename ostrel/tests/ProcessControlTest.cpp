@@ -7,9 +7,11 @@
 #include "platform/win32/WindowRegistry.h"
 #include "platform/win32/testing/TempDrive.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using win32::test::TempDrive;
 
@@ -63,12 +65,47 @@ TEST(ProcessControlTest, AProcessRunningAnotherProgramIsNeitherEndedNorAskedToCl
     DWORD pid = 0;
     HANDLE stranger = win32::StartProcess(arguments, {}, &pid);
     ASSERT_NE(stranger, nullptr);
-    EXPECT_EQ(KillWatchedProcess(pid, "..\\Pixmill\\Pixmill.exe", nullptr, true), 0);
+    EXPECT_EQ(IdentifyProgramProcess(pid, "..\\Pixmill\\Pixmill.exe"), std::nullopt);
+    auto const identity = IdentifyProgramProcess(pid, "/bin/sleep");
+    ASSERT_TRUE(identity.has_value());
+    // Its id, but a process started at another moment: one that had the id before, or after.
+    for (std::uint64_t const other : { identity->startTime - 1, identity->startTime + 1 })
+        EXPECT_EQ(KillWatchedProcess(win32::ProcessIdentity { pid, other }, nullptr, true), 0);
     EXPECT_EQ(WaitForSingleObject(stranger, 200), WAIT_TIMEOUT);
-    // Ended as the program it runs, it goes.
-    EXPECT_EQ(KillWatchedProcess(pid, "/bin/sleep", nullptr, true), 1);
+    // Ended as the process identified, it goes.
+    EXPECT_EQ(KillWatchedProcess(*identity, nullptr, true), 1);
     EXPECT_EQ(WaitForSingleObject(stranger, 5000), WAIT_OBJECT_0);
+    EXPECT_FALSE(win32::ProcessLives(*identity));
+    EXPECT_EQ(IdentifyProgramProcess(pid, "/bin/sleep"), std::nullopt);
     CloseHandle(stranger);
+}
+
+// The suite installed again while its program runs: the file at the program's path is another,
+// the process still runs the program (the old file, gone from the disk), and is the same process.
+TEST(ProcessControlTest, AProgramWhoseFileWasReplacedWhileItRunsIsStillKnownByItsProcess)
+{
+    TempDrive drive;
+    std::string const installed = drive.Base() + "/Program";
+    std::string const elsewhere = drive.Base() + "/Other";
+    std::filesystem::copy_file(OSTREL_TEST_HELPER, installed);
+    std::filesystem::copy_file(OSTREL_TEST_HELPER, elsewhere);
+    std::string const ready = drive.Base() + "/window.ready";
+    DWORD pid = 0;
+    HANDLE process = win32::StartProcess(std::vector<std::string> { installed, "window", ready }, {}, &pid);
+    ASSERT_NE(process, nullptr);
+    ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
+    auto const before = IdentifyProgramProcess(pid, installed);
+    ASSERT_TRUE(before.has_value());
+    // As "cp -f" installs over a program that runs: the old file goes, a new one takes the name.
+    std::filesystem::remove(installed);
+    std::filesystem::copy_file(OSTREL_TEST_HELPER, installed);
+    EXPECT_TRUE(win32::ProcessRunsProgram(pid, installed));
+    EXPECT_EQ(IdentifyProgramProcess(pid, installed), before);
+    // Another program's path is not its own, the same bytes though it holds.
+    EXPECT_FALSE(win32::ProcessRunsProgram(pid, elsewhere));
+    EXPECT_EQ(KillWatchedProcess(*before, nullptr, true), 1);
+    EXPECT_EQ(WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
+    CloseHandle(process);
 }
 
 // Two copies of one program, each with its window: a close request goes only to the window of the
@@ -92,22 +129,24 @@ TEST(ProcessControlTest, ACloseRequestReachesOnlyAWindowOfTheProcessItIsFor)
     }
     HWND const own = win32::NewWindowHandle();
     ASSERT_TRUE(win32::RegisterTopLevelWindow(own, "Pixmill_class", "Quib Pixmill"));
+    auto const first = IdentifyProgramProcess(copies[0].pid, OSTREL_TEST_HELPER);
+    ASSERT_TRUE(first.has_value());
+    win32::ProcessIdentity const later { first->id, first->startTime + 1 };
     struct Case {
         const char* what;
-        DWORD pid;
-        const char* program;
+        win32::ProcessIdentity process;
         HWND window;
         int done;
     };
     Case const cases[] = {
-        { "its own window", copies[0].pid, OSTREL_TEST_HELPER, copies[0].window, 1 },
-        { "the other copy's window", copies[0].pid, OSTREL_TEST_HELPER, copies[1].window, 0 },
-        { "a window of this process", copies[0].pid, OSTREL_TEST_HELPER, own, 0 },
-        { "no window", copies[0].pid, OSTREL_TEST_HELPER, nullptr, 0 },
-        { "its window, but as another program", copies[0].pid, "/bin/sleep", copies[0].window, 0 },
+        { "its own window", *first, copies[0].window, 1 },
+        { "the other copy's window", *first, copies[1].window, 0 },
+        { "a window of this process", *first, own, 0 },
+        { "no window", *first, nullptr, 0 },
+        { "its window, but its id another process's by now", later, copies[0].window, 0 },
     };
     for (Case const& c : cases)
-        EXPECT_EQ(KillWatchedProcess(c.pid, c.program, c.window, false), c.done) << c.what;
+        EXPECT_EQ(KillWatchedProcess(c.process, c.window, false), c.done) << c.what;
     win32::UnregisterTopLevelWindow(own);
     for (Copy const& copy : copies) {
         EXPECT_EQ(WaitForSingleObject(copy.process, 0), WAIT_TIMEOUT); // asked, never ended

@@ -151,7 +151,7 @@ TEST_F(SlotWatchTest, RestartEndsTheProgramByItsSuitePathTellsTheUserAndLetsTheB
         if (m_shared.questionPending)
             m_shared.restartAnswer = true; });
     EXPECT_EQ(Run(), End::LastWatcherRestart);
-    EXPECT_EQ(m_ports.kills, std::vector<std::string> { "..\\Pixmill\\Pixmill.exe 4242 force" });
+    EXPECT_EQ(m_ports.kills, std::vector<std::string> { "4242@77 window force" });
     EXPECT_EQ(m_ports.beeps, 2);
     EXPECT_EQ(m_ports.notices, std::vector<std::string> { "ReStarting... | Pixmill Application not Responding" });
     // The last watcher starts nothing itself: the watchdog lets the block go, then starts it.
@@ -189,9 +189,55 @@ TEST_F(SlotWatchTest, KeepingTheMatchTextReadsNoTitleAndKillsOnce)
     m_shared.SetMatchText("Quib Pixmill"); // from an earlier time-out
     m_ports.killWorks = false;
     Script([](DWORD now) { return now <= 1000; }, 0, 1u << 30);
-    EXPECT_EQ(Run(), End::LastWatcherRestart);
+    // The one attempt failed: the program is not started beside itself.
+    EXPECT_EQ(Run(), End::LastWatch);
     EXPECT_TRUE(m_ports.titleReads.empty());
     EXPECT_EQ(m_ports.kills.size(), 1u);
+}
+
+TEST_F(SlotWatchTest, TheRestartEndsTheProcessItIdentifiedOrTellsTheUserItCouldNot)
+{
+    struct Case {
+        const char* what;
+        const char* liveTitle;
+        bool killWorks;
+        std::vector<std::string> kills;
+        std::string notice;
+        End end;
+        std::string toStart;
+    };
+    std::string const restarting = "ReStarting... | Pixmill Application not Responding";
+    std::string const notEnded = "Pixmill Application could not be ended, so it was not started again.\n\nEnd it "
+                                 "yourself (process 4242), then start it again. | Pixmill Application not Responding";
+    for (Case const& c : {
+             Case { "by its window", "Quib Pixmill", true, { "4242@77 window force" }, restarting,
+                 End::LastWatcherRestart, "..\\Pixmill\\Pixmill.exe" },
+             // Its window is not found, but the process is still the one registered.
+             Case { "without its window", "", true, { "4242@77 force" }, restarting, End::LastWatcherRestart,
+                 "..\\Pixmill\\Pixmill.exe" },
+             Case { "not ended", "Quib Pixmill", false, {}, notEnded, End::LastWatch, "" },
+         }) {
+        SCOPED_TRACE(c.what);
+        m_block.SetAttachedCount(1);
+        m_slot.Store(SlotWord::Closed, 0);
+        m_slot.Store(SlotWord::Monitoring, 0);
+        m_shared.stopping = false;
+        m_ports = FakeWatchPorts {};
+        m_ports.liveTitle = c.liveTitle;
+        m_ports.killWorks = c.killWorks;
+        Script([](DWORD now) { return now <= 1000; }, 0, 1u << 30, [&](DWORD) {
+            if (m_shared.questionPending)
+                m_shared.restartAnswer = true; });
+        EXPECT_EQ(Run(), c.end);
+        if (!c.kills.empty())
+            EXPECT_EQ(m_ports.kills, c.kills);
+        else
+            EXPECT_FALSE(m_ports.kills.empty());
+        EXPECT_EQ(m_ports.notices, std::vector<std::string> { c.notice });
+        EXPECT_EQ(m_programToStart, c.toStart);
+        EXPECT_TRUE(m_ports.launches.empty());
+        EXPECT_EQ(m_block.AttachedCount(), 0);
+    }
 }
 
 TEST_F(SlotWatchTest, AProgramCrashedWithoutItsWindowOrNotOfTheSuiteHasNothingClosed)
@@ -199,7 +245,10 @@ TEST_F(SlotWatchTest, AProgramCrashedWithoutItsWindowOrNotOfTheSuiteHasNothingCl
     // The window is gone: its title reads empty, and an empty match text would match any window.
     m_slot.Store(SlotWord::Flags, suite::kRestartWithoutAsking);
     m_ports.liveTitle = "";
-    Script([](DWORD now) { return now <= 1000; }, 0, 1u << 30);
+    // Crashed in its preview pass, after its last beat.
+    Script([](DWORD now) { return now <= 1000; }, 0, 1u << 30, [&](DWORD now) {
+        if (now > 1000)
+            m_ports.programRuns = false; });
     EXPECT_EQ(Run(), End::LastWatcherRestart);
     EXPECT_EQ(m_ports.finds, std::vector<std::string> { "" });
     EXPECT_TRUE(m_ports.kills.empty());

@@ -46,7 +46,7 @@ public:
             ::Sleep(1);
     }
     void Beep() override { }
-    void ShowRestarting(const std::string& text, const std::string& caption) override
+    void ShowNotice(const std::string& text, const std::string& caption) override
     {
         std::lock_guard lock(m_recorded.mutex);
         m_recorded.notices.push_back(text + " | " + caption);
@@ -180,12 +180,13 @@ TEST(WatchdogRestartTest, WaitingForTheOldProcessReturnsOnlyOnceItHasEnded)
     ASSERT_NE(old, nullptr);
     WatchdogShared shared;
     SystemWatchPorts ports(shared);
-    ASSERT_TRUE(win32::ProcessRunsProgram(pid, "/bin/sleep"));
+    auto const identity = ports.IdentifyProgram(pid, "sleep");
+    ASSERT_TRUE(identity.has_value());
     shared.stopping = true;
-    EXPECT_FALSE(ports.WaitUntilGone(pid, "/bin/sleep"));
+    EXPECT_FALSE(ports.WaitUntilGone(*identity));
     shared.stopping = false;
-    EXPECT_TRUE(ports.WaitUntilGone(pid, "/bin/sleep"));
-    EXPECT_FALSE(win32::ProcessRunsProgram(pid, "/bin/sleep"));
+    EXPECT_TRUE(ports.WaitUntilGone(*identity));
+    EXPECT_FALSE(ports.ProcessLives(*identity));
     EXPECT_EQ(WaitForSingleObject(old, 5000), WAIT_OBJECT_0);
     CloseHandle(old);
 }

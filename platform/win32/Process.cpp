@@ -5,6 +5,7 @@
 #include "platform/win32/Errors.h"
 #include "platform/win32/HostFile.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/ProcessIdentity.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/TextUtil.h"
 #include "platform/win32/WindowRegistry.h"
@@ -289,7 +290,9 @@ std::optional<std::string> ProgramHostPath(std::string_view program)
 bool ProcessRunsProgram(DWORD processId, std::string_view program)
 {
     auto host = ProgramHostPath(program);
-    return host && SameIdentity(IdentityOfProcess(static_cast<pid_t>(processId)), IdentityOfFile(*host));
+    return host
+        && (SameIdentity(IdentityOfProcess(static_cast<pid_t>(processId)), IdentityOfFile(*host))
+            || ProcessRunsReplacedFile(processId, *host));
 }
 
 HANDLE OpenProgramProcess(DWORD processId, std::string_view program)
@@ -303,7 +306,7 @@ HANDLE OpenProgramProcess(DWORD processId, std::string_view program)
     if (process == nullptr)
         return nullptr;
     // Checked after the handle exists: from here on it stays the same process.
-    if (!SameIdentity(IdentityOfProcess(static_cast<pid_t>(processId)), IdentityOfFile(*host))) {
+    if (!ProcessRunsProgram(processId, program)) {
         CloseHandle(process);
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;

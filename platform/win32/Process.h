@@ -49,7 +49,8 @@ HANDLE StartProcess(std::span<const std::string> arguments, std::string_view wor
 // The host executable a program path names, or nothing.
 std::optional<std::string> ProgramHostPath(std::string_view program);
 
-// True when the process runs the given program (Windows or host path).
+// True when the process runs the given program (Windows or host path): the file at its path, or
+// the one that stood there before the program was installed again while the process ran.
 bool ProcessRunsProgram(DWORD processId, std::string_view program);
 
 // A handle to a process only while it runs the given program; NULL with
