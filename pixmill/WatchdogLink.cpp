@@ -103,8 +103,9 @@ void WatchdogLink::KeepWatched(Look look)
         return;
     // One that ended by itself judged there was nothing to watch (the preview pass is over, or it
     // finds no program to watch), or was ended by its user: started again at every beat it would
-    // only end again, in a loop.
-    if (look == Look::Heartbeat && StartedWatchdogEndedItself())
+    // only end again, in a loop. Not during a pass, which it must watch however it ended (a
+    // SIGTERM ends it with 0 too): the one started now takes the registration and stays.
+    if (look == Look::Heartbeat && !m_monitoring && StartedWatchdogEndedItself())
         return;
     // The watchdog that took the registration is gone: the next one takes it again.
     m_slot->Store(suite::SlotWord::NewRegistration, 1);
@@ -134,6 +135,7 @@ void WatchdogLink::SetWindow(HWND window)
 
 void WatchdogLink::SetMonitoring(bool on)
 {
+    m_monitoring = on;
     if (m_slot)
         m_slot->Store(suite::SlotWord::Monitoring, on ? 1 : 0);
 }

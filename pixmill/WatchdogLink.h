@@ -35,9 +35,10 @@ public:
         PreviewPass };
     // While registered and no watchdog is attached, registers the slot again and starts one,
     // unless the one started last still comes up. One that ended by itself (exit code 0: it had
-    // nothing left to watch, or its user ended it) is started again only at the next preview pass,
-    // which also starts one at once when the one started last came up and went, however its
-    // process ends.
+    // nothing left to watch, or its user ended it) while monitoring is off is started again only
+    // at the next preview pass, which also starts one at once when the one started last came up
+    // and went, however its process ends. While monitoring is on, one that ended, however, is
+    // replaced at once: the pass may hang at any moment.
     void KeepWatched(Look look = Look::Heartbeat);
     // A live watchdog is attached to the block.
     bool WatchdogAttached() const;
@@ -65,6 +66,7 @@ private:
     HANDLE m_startedProcess = nullptr;
     // The watchdog started last was seen attached.
     bool m_startedWatchdogCameUp = false;
+    bool m_monitoring = false;
     const char* m_blockName;
     suite::WatchdogBlock m_block;
     std::optional<suite::WatchdogSlot> m_slot;

@@ -290,6 +290,21 @@ TEST_F(WatchdogLinkTest, AWatchdogThatEndedByItselfIsStartedAgainOnlyForTheNextP
     ASSERT_TRUE(LinkWaitUntil(reaped));
     link.KeepWatched();
     EXPECT_EQ(m_started, 2);
+
+    // During a pass, one that ended, even with 0 (a SIGTERM), is replaced at the next beat.
+    link.SetMonitoring(true);
+    for (int const expected : { 3, 4 }) {
+        EXPECT_TRUE(LinkWaitUntil([&] {
+            link.KeepWatched();
+            return m_started == expected;
+        }));
+    }
+    // Once the pass is over, not again.
+    link.SetMonitoring(false);
+    ASSERT_TRUE(LinkWaitUntil(reaped));
+    for (int beat = 0; beat < 10; ++beat)
+        link.KeepWatched();
+    EXPECT_EQ(m_started, 4);
 }
 
 } // namespace
