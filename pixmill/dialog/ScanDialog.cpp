@@ -1,5 +1,6 @@
 #include "pixmill/dialog/ScanDialog.h"
 
+#include "pixmill/dialog/CrashMarker.h"
 #include "pixmill/scan/GenerateThumbs.h"
 
 #include "suite/dialogs/FitToScreen.h"
@@ -120,7 +121,10 @@ constexpr COLORREF kFrameLight = RGB(255, 255, 64);
 constexpr COLORREF kFrameDark = RGB(255, 255, 0);
 constexpr int kLineTextSize = 8;
 
-constexpr std::size_t kMarkerLineLength = 500;
+// The registry value's room.
+constexpr std::size_t kCacheFolderLength = 500;
+// How much of a crash marker too long to be a path is shown.
+constexpr std::size_t kMarkerShownLength = 200;
 constexpr char kCrashMarker[] = "Progress";
 constexpr char kExclusionFile[] = "Exclusion.txt";
 constexpr char kCacheKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Cache\\Paths";
@@ -133,21 +137,6 @@ constexpr char kLargeFontsText[]
       "texts crowd the window and parts of them may not be seen.\r\n\r\nTo switch to small fonts, open the "
       "display settings of your desktop, choose the font size \"Small Fonts\" (96 dots per inch) and restart "
       "the computer when asked.";
-
-std::string ReadMarkerLine()
-{
-    std::string line;
-    std::FILE* file = ::OpenFile(kCrashMarker, "rb");
-    if (file == nullptr)
-        return line;
-    char buffer[kMarkerLineLength + 1] {};
-    if (std::fgets(buffer, sizeof buffer, file) != nullptr)
-        line = buffer;
-    std::fclose(file);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return line;
-}
 
 } // namespace
 
@@ -260,7 +249,7 @@ bool CFesk2Dlg::StartUp()
 
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kCacheKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        char folder[kMarkerLineLength] {};
+        char folder[kCacheFolderLength] {};
         DWORD size = sizeof folder;
         DWORD type = 0;
         if (RegQueryValueEx(key, "Directory", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS)
@@ -292,9 +281,17 @@ bool CFesk2Dlg::StartUp()
 void CFesk2Dlg::AskAboutCrash()
 {
     m_autoScan = 0;
-    std::string const line = ReadMarkerLine();
+    CrashMarkerText const marker = ReadCrashMarker(kCrashMarker);
+    std::string const& line = marker.path;
     if (line.empty())
         return;
+    if (marker.tooLong) {
+        // No file can be skipped by a path cut short: it would name another, or none.
+        std::string const told = "Pixmill failed to process a file whose path is too long to be read back:\n"
+            + line.substr(0, kMarkerShownLength) + "...\nThe file cannot be skipped.";
+        MessageBox(told.c_str(), kProgramTitle, MB_TASKMODAL | MB_ICONWARNING | MB_OK);
+        return;
+    }
     std::string const question = "Pixmill failed to process " + line + "\nDo you want to skip this file?";
     switch (MessageBox(question.c_str(), kProgramTitle, MB_TASKMODAL | MB_ICONWARNING | MB_YESNOCANCEL)) {
     case IDYES: {

@@ -2,6 +2,7 @@
 // preview, the order of the statuses, abort in each phase, the crash marker with its question, the
 // low-disk question, the watchdog words, and a close request from the 3D browser in every phase.
 #include "pixmill/dialog/ScanDialog.h"
+#include "pixmill/dialog/CrashMarker.h"
 
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbRecord.h"
@@ -21,6 +22,7 @@
 #include "platform/win32/Threads.h"
 #include "platform/win32/testing/TempDrive.h"
 
+#include <cctype>
 #include <chrono>
 #include <algorithm>
 #include <deque>
@@ -373,6 +375,67 @@ TEST_F(ScanDialogTest, CrashMarkerAnswers)
         EXPECT_EQ(answers.Asked().size(), c.answer ? 1u : 0u);
         // Skipped also where the database does not know the file.
         EXPECT_EQ(TempDrive::ReadHostFile(Pixmill("Exclusion.txt")).starts_with("C:\\Gone\\away.txt"), c.autoScan == 1);
+    }
+}
+
+// A marker holds a path of any length the suite reaches, whole: the file died on is skipped, and
+// never another whose path is its beginning. One too long to be a path is told and skips nothing.
+TEST_F(ScanDialogTest, ALongCrashMarkerPathIsReadWholeAndSkipsOnlyItsOwnFile)
+{
+    // "C:\Docs\...\notes.txt" of 500 characters, and beside it "notes.txt-old\crash.txt" (514).
+    std::string folder = "C:\\Docs";
+    std::string host = m_drive.C() + "/Docs";
+    while (folder.size() + std::string_view("\\notes.txt").size() < 500) {
+        std::size_t const room = 500 - std::string_view("\\notes.txt").size() - folder.size() - 1;
+        std::string const name(std::min<std::size_t>(room, 100), 'f');
+        folder += "\\" + name;
+        host += "/" + name;
+    }
+    std::string const notes = folder + "\\notes.txt";
+    std::string const crash = notes + "-old\\crash.txt";
+    ASSERT_EQ(notes.size(), 500u);
+    ASSERT_EQ(crash.size(), 514u);
+    std::filesystem::create_directories(host + "/notes.txt-old");
+    TempDrive::WriteHostFile(host + "/notes.txt", "Innocent\r\n");
+    TempDrive::WriteHostFile(host + "/notes.txt-old/crash.txt", "Hangs the viewer\r\n");
+    auto const previewed = [&](const std::string& path) {
+        std::string lower = path;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return HasPreview(lower);
+    };
+
+    struct Case {
+        const char* what;
+        std::string marker;
+        std::string asked;
+        std::optional<int> answer;
+    };
+    std::string const huge(kCrashMarkerLimit + 1, 'x');
+    for (Case const& c : {
+             Case { "514 characters", crash, "Pixmill failed to process " + crash + "\nDo you want to skip this file?",
+                 IDYES },
+             Case { "longer than any path", huge,
+                 "Pixmill failed to process a file whose path is too long to be read back:\n" + huge.substr(0, 200)
+                     + "...\nThe file cannot be skipped.",
+                 std::nullopt },
+         }) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Pixmill("Exclusion.txt"));
+        TempDrive::WriteHostFile(Pixmill("Progress"), c.marker);
+        BoxAnswers answers(c.answer ? std::vector<int> { *c.answer } : std::vector<int> { IDOK });
+        RecordingDialog dialog(DialogSetup());
+        Run(dialog, !c.answer);
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0], c.asked);
+        std::string const excluded = TempDrive::ReadHostFile(Pixmill("Exclusion.txt"));
+        if (c.answer) {
+            EXPECT_TRUE(excluded.starts_with(crash + "\t")) << excluded;
+            EXPECT_FALSE(previewed(crash));
+        } else {
+            EXPECT_EQ(excluded, "");
+            EXPECT_TRUE(previewed(crash));
+        }
+        EXPECT_TRUE(previewed(notes));
     }
 }
 
