@@ -38,11 +38,13 @@ enum ConfirmType : int {
     ConfirmFolderRename = 10,
 };
 
-// Something the running suite holds, which no delete, move or rename may take while it runs.
+// Something the running suite holds, which no delete, move or rename may take, and no copy or
+// move may write, replace or add to, while it runs.
 struct HeldItem {
     enum class Kind {
         ProgramFolder, // the folder a program of the suite runs from
         Database, // a database or store the suite's programs keep open or write back
+        Settings, // a settings file a running program writes back when it ends
     };
     Kind kind = Kind::Database;
     CString path; // a Windows path
@@ -168,8 +170,9 @@ public:
     virtual int ProtectedFolderDoModal(const CString& folder, int caseFlag, int userLevel) = 0;
     // What the running suite holds (HeldItem); nothing by default.
     virtual std::vector<HeldItem> HeldBySuite() { return {}; }
-    // A delete, move or rename refused because it would take what the running suite holds, at
-    // every user level and without the protected-folder question; the text says what and why.
+    // A delete, move or rename refused because it would take what the running suite holds, or a
+    // copy or move because it would write, replace or add to it, at every user level and before
+    // any question; the text says what and why.
     // Told in a message box by default.
     virtual void HeldItemRefused(const CString& text);
     // The out-of-date notice; the library keeps the most recent one.

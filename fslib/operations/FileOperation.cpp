@@ -5,7 +5,9 @@
 #include "fslib/operations/DoFileOp.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/operations/FileMove.h"
+#include "fslib/operations/TransferTargets.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/scan/HeldBySuite.h"
 #include "fslib/scan/ProtectedFolders.h"
 #include "fslib/util/PathText.h"
 
@@ -62,7 +64,43 @@ bool LandsInsideItself(const CString& source, const CString& destinationFolder)
     return (into == "/" ? "/" + name : into + "/" + name) == from;
 }
 
+// 0 go on, 1 refused (the host told): the target side's held items; the folders it reaches.
+int CheckTargets(int type, const CString& source, CFileElement* folder, std::vector<ReachedFolder>* reached)
+{
+    if (!folder)
+        return 0;
+    const CString destination = folder->GetPath();
+    if (!IsDrivePath(destination) || !IsDrivePath(source))
+        return 0; // no real file goes there: the request refuses it
+    fslib::TransferTargets targets = fslib::ReadTransferTargets(source, destination);
+    if (targets.held) {
+        fslib::Host().HeldItemRefused(fslib::HeldTargetRefusal(type == kOpMove, source, destination, *targets.held));
+        return 1;
+    }
+    if (reached)
+        *reached = std::move(targets.reached);
+    return 0;
+}
+
 } // namespace
+
+int CheckTransferHeld(int type, const CString& sourcePath, CFileElement& target)
+{
+    if (type == kOpMove && CheckHeldBySuite(sourcePath) != 0)
+        return 1;
+    return CheckTargets(type, sourcePath, ReceivingFolder(&target), nullptr);
+}
+
+int CheckTransferTarget(int type, const CString& sourcePath, CFileElement& target)
+{
+    if (type == kOpMove && CheckHeldBySuite(sourcePath) != 0)
+        return 1;
+    CFileElement* folder = ReceivingFolder(&target);
+    std::vector<ReachedFolder> reached;
+    if (CheckTargets(type, sourcePath, folder, &reached) != 0)
+        return 1;
+    return folder ? CheckReachedFolders(reached, folder->GetPath(), folder->GetRoot()) : 0;
+}
 
 CZyFileOperation& TheFileOperations()
 {
@@ -73,6 +111,7 @@ CZyFileOperation& TheFileOperations()
 int CZyFileOperation::BeginGroup(int count)
 {
     m_groupCount = count;
+    ForgetReachedFolderAnswers();
     if (OpenStepIsEmpty())
         DiscardHistory();
     return 0;
@@ -81,6 +120,7 @@ int CZyFileOperation::BeginGroup(int count)
 int CZyFileOperation::EndGroup()
 {
     m_openStep.reset();
+    ForgetReachedFolderAnswers();
     return 0;
 }
 
@@ -171,6 +211,12 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
                 + " onto itself or into a folder inside it.");
             return kOpFailed;
         }
+        // Nothing the running suite holds is written, replaced or added to, and a protected folder
+        // reached below the target is asked about, before the first question of the request.
+        std::vector<ReachedFolder> reached;
+        if (CheckTargets(type, source, folder, &reached) != 0
+            || CheckReachedFolders(reached, destination, folder->GetRoot()) != 0)
+            return kOpFailed;
         caption = (type == kOpCopy ? "Copy " : "Move ") + subject + " to " + folder->GetDisplayNameRef();
     }
 

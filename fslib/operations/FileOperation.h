@@ -133,6 +133,19 @@ private:
 // The program's manager.
 CZyFileOperation& TheFileOperations();
 
+// The target side of copying (kOpCopy) or moving (kOpMove) the item at `sourcePath` onto `target`
+// (the folder that receives it, or an item in that folder), checked before anything is asked or
+// written; the requests check it themselves, a program asks first where it has questions of its
+// own. 0 go on, 1 refused.
+// CheckTransferHeld: what the running suite holds (fslib::LibraryHost::HeldBySuite) that the
+// request would take (a move's source) or write, replace or add to, by any path: refused at
+// every user level, the host told why, nothing asked.
+int CheckTransferHeld(int type, const CString& sourcePath, CFileElement& target);
+// CheckTransferTarget: the same, then the protected folders the request reaches below `target`
+// (folders merged into, folders moved aside for a file), asked about as `target` is, once per
+// group; `target` itself is the caller's to ask about.
+int CheckTransferTarget(int type, const CString& sourcePath, CFileElement& target);
+
 // Runs the request, then sends 'UpdC' to the target (not for a rename) and to the element.
 int PerformFileOperation(int* answerState, int type, CFileElement* element, void* target);
 int BeginFileOperationGroup(int count);

@@ -142,32 +142,31 @@ CString FolderFromValue(DWORD type, const BYTE* data, DWORD size)
     return lastBackslash < 0 ? CString() : text.Left(lastBackslash);
 }
 
-int Ask(const CString& compared, int caseFlag, int userLevel)
-{
-    int slash = compared.ReverseFind('\\');
-    CString name = slash < 0 ? compared : compared.Mid(slash + 1);
-    CDialogProtectedFolderInt dialog(name, caseFlag, userLevel, nullptr);
-    int answer = dialog.DoModal();
-    return (answer == fslib::AnswerYes || answer == fslib::AnswerYesToAll) ? 0 : 1;
-}
+// One protected-folder question: the folder text it was matched by (its last name is what the
+// question names), its case flag, and the program folder entry it marks on "do not ask again".
+struct Question {
+    CString compared;
+    int caseFlag = 1;
+    ProgramFolderEntry* programFolder = nullptr;
+};
 
 bool Marked(const ProgramFolderEntry& entry, int userLevel)
 {
     return userLevel != 0 ? entry.runMarker != 0 : entry.lastingMarker != 0;
 }
 
-// Asks about a program folder and marks it on "do not ask again".
-int AskProgramFolder(ProgramFolderEntry& entry, const CString& compared, int userLevel)
+// 0 go on, 1 refused; a program folder is marked on "do not ask again".
+int Ask(const Question& question, int userLevel)
 {
-    int slash = compared.ReverseFind('\\');
-    CString name = slash < 0 ? compared : compared.Mid(slash + 1);
-    CDialogProtectedFolderInt dialog(name, 0, userLevel, nullptr);
+    int slash = question.compared.ReverseFind('\\');
+    CString name = slash < 0 ? question.compared : question.compared.Mid(slash + 1);
+    CDialogProtectedFolderInt dialog(name, question.caseFlag, userLevel, nullptr);
     int answer = dialog.DoModal();
-    if (answer == fslib::AnswerYesToAll) {
+    if (answer == fslib::AnswerYesToAll && question.programFolder != nullptr) {
         if (userLevel != 0)
-            entry.runMarker = 1;
+            question.programFolder->runMarker = 1;
         else
-            entry.lastingMarker = 1;
+            question.programFolder->lastingMarker = 1;
     }
     return (answer == fslib::AnswerYes || answer == fslib::AnswerYesToAll) ? 0 : 1;
 }
@@ -252,8 +251,8 @@ namespace {
 
 // The passes over a path's text: the path and each folder above it against the fixed folders,
 // then against the program folders; with `inside`, the protected folders below the path. The
-// answer of the first question, or nothing when no folder matched.
-std::optional<int> CheckPathText(const CString& path, const std::vector<ProgramFolderEntry>& fixed,
+// question of the first folder that matched, or nothing.
+std::optional<Question> FindInPathText(const CString& path, const std::vector<ProgramFolderEntry>& fixed,
     std::vector<ProgramFolderEntry>& programs, int userLevel, int inside)
 {
     // The path and each folder above it, the bare drive left out.
@@ -270,13 +269,13 @@ std::optional<int> CheckPathText(const CString& path, const std::vector<ProgramF
     for (const CString& text : chain) {
         for (const auto& folder : fixed) {
             if (!folder.path.IsEmpty() && fslib::EqualsNoCase(text.view(), folder.path.view()))
-                return Ask(text, 1, userLevel);
+                return Question { text, 1, nullptr };
         }
     }
     for (const CString& text : chain) {
         for (auto& folder : programs) {
             if (!Marked(folder, userLevel) && fslib::EqualsNoCase(text.view(), folder.path.view()))
-                return AskProgramFolder(folder, text, userLevel);
+                return Question { text, 0, &folder };
         }
     }
     if (!inside)
@@ -289,11 +288,11 @@ std::optional<int> CheckPathText(const CString& path, const std::vector<ProgramF
     };
     for (const auto& folder : fixed) {
         if (!folder.path.IsEmpty() && holds(folder.path))
-            return Ask(path, 1, userLevel);
+            return Question { path, 1, nullptr };
     }
     for (auto& folder : programs) {
         if (!Marked(folder, userLevel) && holds(folder.path))
-            return AskProgramFolder(folder, path, userLevel);
+            return Question { path, 0, &folder };
     }
     return std::nullopt;
 }
@@ -305,38 +304,103 @@ CString WithoutTrailingBackslash(const CString& path)
     return path;
 }
 
-} // namespace
+// The tables a check reads: the program's (its first root's), whichever root is given.
+struct ProtectionTables {
+    std::vector<ProgramFolderEntry> fixed;
+    std::vector<ProgramFolderEntry>* programs = nullptr;
+    int userLevel = 0;
+};
 
-int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int inside)
+std::optional<ProtectionTables> TablesFor(FileSystemRoot* root)
 {
     FileSystemRoot* tables = FileSystemRoot::ProtectionRoot();
     if (!tables)
         tables = root;
     if (!tables)
-        return 0;
-    int userLevel = root ? root->GetUserLevel() : tables->GetUserLevel();
-    const CString path = WithoutTrailingBackslash(givenPath);
-    std::vector<ProgramFolderEntry> fixed = tables->GetFixedFolders();
+        return std::nullopt;
+    ProtectionTables read;
+    read.userLevel = root ? root->GetUserLevel() : tables->GetUserLevel();
+    read.fixed = tables->GetFixedFolders();
     for (const CString& folder : SuiteOwnFolders())
-        fixed.push_back({ folder, 0, 0 });
-    auto& programs = tables->GetProgramFolders();
-    if (std::optional<int> answer = CheckPathText(path, fixed, programs, userLevel, inside))
-        return *answer;
+        read.fixed.push_back({ folder, 0, 0 });
+    read.programs = &tables->GetProgramFolders();
+    return read;
+}
 
-    // The same by where the path really leads: through a link, or into one drive's folder
-    // through another drive, the folder reached is the one guarded.
+// The question the path is asked about, or nothing: by its text, then by where it really leads
+// (through a link, or into one drive's folder through another drive, the folder reached is the
+// one guarded).
+std::optional<Question> FindQuestion(const CString& givenPath, ProtectionTables& tables, int inside)
+{
+    const CString path = WithoutTrailingBackslash(givenPath);
+    if (std::optional<Question> question = FindInPathText(path, tables.fixed, *tables.programs, tables.userLevel, inside))
+        return question;
     const std::string place = fslib::HostPlaceOf(path);
     if (place.empty())
-        return 0;
+        return std::nullopt;
     const std::vector<fslib::SuiteHostFolder> suite = fslib::SuiteHostFolders();
     if (std::optional<fslib::SuiteHostFolder> entered = fslib::SuiteFolderEntered(suite, fslib::DriveLetterOf(path), place))
-        return Ask(entered->name, 1, userLevel);
+        return Question { entered->name, 1, nullptr };
     if (inside != 0 && fslib::SuiteFolderBelow(suite, place))
-        return Ask(path, 1, userLevel);
+        return Question { path, 1, nullptr };
     const std::optional<CString> home = fslib::HomePathOf(suite, place);
     if (!home || fslib::EqualsNoCase(home->view(), path.view()))
+        return std::nullopt;
+    return FindInPathText(*home, tables.fixed, *tables.programs, tables.userLevel, inside);
+}
+
+bool SameQuestion(const Question& a, const Question& b)
+{
+    return a.caseFlag == b.caseFlag && fslib::EqualsNoCase(a.compared.view(), b.compared.view());
+}
+
+// The folders reached below a drop target that the user let the open group of file operations
+// into: each is asked about once per group.
+std::vector<Question>& AcceptedInGroup()
+{
+    static std::vector<Question> accepted;
+    return accepted;
+}
+
+} // namespace
+
+int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int inside)
+{
+    std::optional<ProtectionTables> tables = TablesFor(root);
+    if (!tables)
         return 0;
-    return CheckPathText(*home, fixed, programs, userLevel, inside).value_or(0);
+    const std::optional<Question> question = FindQuestion(givenPath, *tables, inside);
+    return question ? Ask(*question, tables->userLevel) : 0;
+}
+
+int CheckReachedFolders(std::span<const ReachedFolder> folders, const CString& dropTarget, FileSystemRoot* root)
+{
+    if (folders.empty())
+        return 0;
+    std::optional<ProtectionTables> tables = TablesFor(root);
+    if (!tables)
+        return 0;
+    // The drop target's own question is its caller's.
+    const std::optional<Question> dropQuestion = FindQuestion(dropTarget, *tables, 0);
+    std::vector<Question>& accepted = AcceptedInGroup();
+    for (const ReachedFolder& folder : folders) {
+        const std::optional<Question> question = folder.made
+            ? FindInPathText(WithoutTrailingBackslash(folder.path), tables->fixed, *tables->programs, tables->userLevel, 0)
+            : FindQuestion(folder.path, *tables, folder.replaced ? 1 : 0);
+        if (!question || (dropQuestion && SameQuestion(*question, *dropQuestion)))
+            continue;
+        if (std::any_of(accepted.begin(), accepted.end(), [&](const Question& known) { return SameQuestion(known, *question); }))
+            continue;
+        if (Ask(*question, tables->userLevel) != 0)
+            return 1;
+        accepted.push_back(Question { question->compared, question->caseFlag, nullptr });
+    }
+    return 0;
+}
+
+void ForgetReachedFolderAnswers()
+{
+    AcceptedInGroup().clear();
 }
 
 int CheckHeldBySuite(const CString& path)

@@ -7,6 +7,7 @@
 
 #include "platform/core/CString.h"
 
+#include <span>
 #include <vector>
 
 #include "fslib/Forward.h"
@@ -21,6 +22,23 @@ int CheckProtectedPath(const CString& path, FileSystemRoot* root, int inside);
 // every user level and without the protected-folder question. The host is told why. The file
 // operations ask it for their source; a program may ask before it asks the user anything.
 int CheckHeldBySuite(const CString& path);
+
+// What a copy or move reaches below its drop target: a folder already there that it merges into,
+// one it moves aside (`replaced`) for a file of the same name, or the first item it makes where
+// nothing was (`made`: judged by its name alone, a folder of the same name in another letter case
+// being the same folder where the disk ignores case).
+struct ReachedFolder {
+    CString path;
+    bool replaced = false;
+    bool made = false;
+};
+
+// 0 go on, 1 refused: the protected folders among those a copy or move reaches below its drop
+// target, asked about as the drop target is (a folder moved aside as a delete is), each at most
+// once in a group of file operations. What the drop target's own question covers is left to it.
+int CheckReachedFolders(std::span<const ReachedFolder> folders, const CString& dropTarget, FileSystemRoot* root);
+// Forgets the folders the group was let into (at the start and end of each group).
+void ForgetReachedFolderAnswers();
 
 // The suite's own folders as the drives show them: its data root (which holds drive C:'s folder,
 // the databases and the drive table) and every drive's folder that lies inside another drive.

@@ -3,13 +3,15 @@
 // "Explorer.ini" (in the Windows folder): the frame's place and the panes' sizes. A value that
 // is no number keeps its default.
 
+#include "suite/layout/CommonFiles.h"
+
 #include "platform/ui/afx/AfxWin.h"
 
 #include <optional>
 
 namespace korrel {
 
-inline constexpr const char* kExplorerProfile = "Explorer.ini";
+inline constexpr const char* kExplorerProfile = suite::kExplorerSettingsFile;
 
 // The panes' sections.
 inline constexpr const char* kDriveSection = "Drive";

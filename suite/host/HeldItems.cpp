@@ -5,6 +5,7 @@
 #include "suite/layout/CommonFiles.h"
 #include "suite/watchdog/WatchdogBlock.h"
 
+#include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 
 #include <string>
@@ -45,6 +46,14 @@ std::vector<fslib::HeldItem> SuiteHeldItems()
     for (const char* database : { kFileSystemDatabase.file, kPinBoardDatabase.file, kFilmClipsDatabase.file,
              kThumbStore.file, kThumbIndexFile })
         held.push_back({ Kind::Database, FullPlace(database, false) });
+    // What the explorer writes back when it ends would take the place of what was put there.
+    if (IsInstanceRunning(kExplorerInstanceName)) {
+        held.push_back({ Kind::Settings, FullPlace(kExplorerScoreFile, false) });
+        char windows[MAX_PATH] = {};
+        const UINT length = GetWindowsDirectory(windows, sizeof windows);
+        if (length > 0 && length < sizeof windows)
+            held.push_back({ Kind::Settings, CString(std::string(windows) + "\\" + kExplorerSettingsFile) });
+    }
     std::erase_if(held, [](const fslib::HeldItem& item) { return item.path.IsEmpty(); });
     return held;
 }

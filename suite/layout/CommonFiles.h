@@ -23,8 +23,10 @@ inline constexpr const char* kThumbIndexFile = "..\\Common Files\\Thumbs.idx";
 inline constexpr StoreName kFilmClipsDatabase { "..\\Common Files\\FilmClips", "..\\Common Files\\FilmClips.zydb" };
 // The explorer's clipboard tree.
 inline constexpr StoreName kPinBoardDatabase { "..\\Common Files\\PinBoard", "..\\Common Files\\PinBoard.zydb" };
-// The explorer's score (read by Feedback too).
+// The explorer's score (read by Feedback too), written back when the explorer ends.
 inline constexpr const char* kExplorerScoreFile = "..\\Common Files\\Korrel.zyscr";
+// The explorer's settings (its frame and panes), in the Windows folder, written back when it ends.
+inline constexpr const char* kExplorerSettingsFile = "Explorer.ini";
 
 // Present while one program hands the database over to the other: the one starting waits
 // (bounded) until it goes; the one ending deletes it after its databases are written.
