@@ -2,6 +2,7 @@
 
 #include "testkit/Png.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -24,6 +25,13 @@ void ChildProcess::Start(const std::function<void()>& inChild)
         inChild();
         _exit(127);
     }
+}
+
+void ChildProcess::StopGroup(int signal)
+{
+    if (m_pid > 0)
+        kill(-m_pid, signal);
+    Stop(signal);
 }
 
 int ChildProcess::Wait(std::chrono::seconds limit)
@@ -123,20 +131,52 @@ VirtualServer::VirtualServer(const std::filesystem::path& screenFolder, int widt
 
 VirtualServer::~VirtualServer()
 {
-    m_windowManager.Stop(SIGTERM);
+    m_windowManager.StopGroup(SIGTERM);
     m_server.Stop(SIGTERM);
 }
 
 void VirtualServer::Stop()
 {
     m_server.Stop(SIGKILL);
-    m_windowManager.Stop(SIGTERM);
+    m_windowManager.StopGroup(SIGTERM);
 }
 
 namespace {
 
 // Maps a small window of its own, again while it stays unmapped, until the window manager shows it
 // (at most kServerStartLimit).
+// The check window a running window manager names on the root (and which names itself), 0 where
+// none runs.
+::Window LiveCheckWindow(const std::string& name)
+{
+    ::Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr)
+        return 0;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto named = [&](::Window of) -> ::Window {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* value = nullptr;
+        ::Window window = 0;
+        if (XGetWindowProperty(display, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &value)
+                == Success
+            && type == XA_WINDOW && format == 32 && count == 1 && value != nullptr)
+            window = static_cast<::Window>(*reinterpret_cast<const unsigned long*>(value));
+        if (value != nullptr)
+            XFree(value);
+        return window;
+    };
+    // Asking a window that is gone is an error: ignored, the answer is none.
+    const auto oldHandler = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    const ::Window root = named(DefaultRootWindow(display));
+    const ::Window live = root != 0 && named(root) == root ? root : 0;
+    XSync(display, False);
+    XSetErrorHandler(oldHandler);
+    XCloseDisplay(display);
+    return live;
+}
+
 bool WindowManagerShowsAWindow(const std::string& name)
 {
     ::Display* display = XOpenDisplay(name.c_str());
@@ -181,7 +221,10 @@ bool VirtualServer::StartWindowManager(const std::string& program)
             argv.insert(argv.begin(), { "dbus-run-session", "--" });
     }
     const std::string display = m_display;
+    // The window manager and what it starts (xfwm4 under its session bus) end together.
+    const ::Window before = LiveCheckWindow(m_display);
     m_windowManager.Start([&] {
+        setpgid(0, 0);
         setenv("DISPLAY", display.c_str(), 1);
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
@@ -192,19 +235,21 @@ bool VirtualServer::StartWindowManager(const std::string& program)
         args.push_back(nullptr);
         execvp(args[0], args.data());
     });
+    if (m_windowManager.Pid() > 0)
+        setpgid(m_windowManager.Pid(), m_windowManager.Pid());
     // Its check window on the root window comes early in its start: a window mapped then is never
-    // managed, nor shown. It is up once it shows a window of a client's.
+    // managed, nor shown. It is up once it shows a window of a client's. A window manager killed
+    // before leaves its check window's name on the root: the new one names a live window of its own.
     auto const end = std::chrono::steady_clock::now() + kServerStartLimit;
     while (std::chrono::steady_clock::now() < end) {
-        std::string out;
-        if (Run({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, &out, std::chrono::seconds(5)) == 0
-            && out.find("window id") != std::string::npos)
+        const ::Window check = LiveCheckWindow(m_display);
+        if (check != 0 && check != before)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (WindowManagerShowsAWindow(m_display))
         return true;
-    m_windowManager.Stop(SIGTERM);
+    m_windowManager.StopGroup(SIGTERM);
     return false;
 }
 

@@ -29,6 +29,9 @@ public:
     int Wait(std::chrono::seconds limit);
     // Sends the signal and waits for the end.
     void Stop(int signal);
+    // The same to the child's whole process group, for a child that made one of its own (a program
+    // started through a wrapper, which leaves it running when only the wrapper ends).
+    void StopGroup(int signal);
 
 private:
     pid_t m_pid = -1;
@@ -73,7 +76,7 @@ public:
     bool StartWindowManager(const std::string& program = "openbox");
     bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
     // Ends the window manager as a user's kill does (SIGTERM), the programs staying on the server.
-    void StopWindowManager() { m_windowManager.Stop(15); }
+    void StopWindowManager() { m_windowManager.StopGroup(15); }
     // Runs a program of the PATH with DISPLAY set to this server (xdotool to move the pointer,
     // click and type through the X server, xclip for the clipboard) and returns its exit status,
     // -1 when it does not end within `limit`. What it prints goes to `output` when given.

@@ -26,11 +26,14 @@ inline constexpr int kIconHeight = 22; // for a window without a caption
 
 // How the desktop treats a window of its own: kept above the window `owner` (0: none) by a window
 // manager, sized and maximised by the user through it or not, and a dialog box (a window manager
-// that tiles its windows lets a dialog box float above them).
+// that tiles its windows lets a dialog box float above them). A pop-up (a menu's box, a dropped
+// list, a tip) is the program's alone: no window manager frames, moves or focuses it, so it stands
+// exactly where the program put it; it is told so as it opens, and stays one.
 struct WindowRole {
     int owner { 0 };
     bool sizable { false };
     bool dialog { false };
+    bool popup { false };
     bool operator==(const WindowRole&) const = default;
 };
 

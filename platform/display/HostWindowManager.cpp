@@ -137,6 +137,41 @@ HostPlace HostWindowPlace(SDL_Window* window)
     return place;
 }
 
+unsigned long PlacementNoticeWindow(const SDL_SysWMmsg* message)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
+        return 0;
+    const XEvent& e = message->msg.x11.event;
+    switch (e.type) {
+    case ConfigureNotify:
+        return e.xconfigure.window;
+    case ReparentNotify:
+        return e.xreparent.window;
+    case MapNotify:
+        return e.xmap.window;
+    default:
+        return 0;
+    }
+#else
+    (void)message;
+    return 0;
+#endif
+}
+
+unsigned long HostWindowId(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11.window;
+#else
+    (void)window;
+#endif
+    return 0;
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 

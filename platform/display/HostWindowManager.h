@@ -29,6 +29,11 @@ struct HostPlace {
 // Where a window stands on the screen now, as the server has it (SDL's own record lags behind
 // while it reads older notices of moves).
 HostPlace HostWindowPlace(SDL_Window* window);
+// The X window a window-system event says was moved, sized, mapped or taken into a window
+// manager's frame (whose moves a window manager tells by a notice of its own), 0 for any other
+// event; and the X window that shows an SDL window, to match it with.
+unsigned long PlacementNoticeWindow(const SDL_SysWMmsg* message);
+unsigned long HostWindowId(SDL_Window* window);
 
 // Tells a window manager, before the window shows, that it belongs to `owner` (kept above it) and,
 // with `dialog`, that it is a dialog box: a window manager places a window as it comes, and one

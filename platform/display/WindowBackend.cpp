@@ -228,6 +228,7 @@ public:
 
     bool SetMode(const Mode& mode, bool fullScreen) override
     {
+        m_modeOrigin.reset();
         if (Gone()) {
             m_fullScreen = fullScreen;
             m_mode = mode;
@@ -264,6 +265,7 @@ public:
 
     void RestoreMode() override
     {
+        m_modeOrigin.reset();
         if (m_window == nullptr || Gone())
             return;
         if (m_managed)
@@ -415,10 +417,13 @@ public:
 
     POINT ModeWindowOrigin() const override
     {
-        int x = 0, y = 0;
-        if (m_window)
-            SDL_GetWindowPosition(m_window, &x, &y);
-        return { x, y };
+        if (m_window == nullptr || Gone())
+            return { 0, 0 };
+        if (!m_modeOrigin) {
+            const HostPlace now = HostWindowPlace(m_window);
+            m_modeOrigin = POINT { now.x, now.y };
+        }
+        return *m_modeOrigin;
     }
 
     // Windows of their own: borderless (the window system draws its own frames), at their place.
@@ -433,8 +438,11 @@ public:
         Own own;
         // Made hidden and shown once its renderer is made: a renderer that makes the window again
         // would show it again too, each time waiting for the window manager.
+        // A pop-up is left alone by window managers (override-redirect): it is never framed nor
+        // moved, and so stands where its items are taken to be.
+        const Uint32 kind = role.popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0;
         own.window = SDL_CreateWindow(name.c_str(), rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
-            std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+            std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | kind);
         if (own.window == nullptr)
             return false;
         std::vector<SDL_Window*> mine = ShownWindows();
@@ -734,6 +742,8 @@ private:
         case SDL_SYSWMEVENT:
             if (IsWindowManagerNotice(sdl.syswm.msg))
                 FollowWindowManager();
+            else if (const unsigned long moved = PlacementNoticeWindow(sdl.syswm.msg))
+                FollowPlacement(moved);
             return;
         case SDL_WINDOWEVENT:
             e.window = OwnId(sdl.window.windowID);
@@ -780,6 +790,8 @@ private:
                 break;
             case SDL_WINDOWEVENT_MOVED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (m_window != nullptr && sdl.window.windowID == SDL_GetWindowID(m_window))
+                    m_modeOrigin.reset();
                 ReportPlace(e);
                 return;
             case SDL_WINDOWEVENT_EXPOSED:
@@ -971,6 +983,8 @@ private:
     // dialog box.
     void ApplyRole(SDL_Window* window, const WindowRole& role)
     {
+        if (role.popup)
+            return; // no window manager reads what a pop-up says of itself
         // A window manager lets the user size and maximise only a resizable window; SDL also raises
         // a fixed one whenever it changes its size, above the windows it owns.
         SDL_SetWindowResizable(window, role.sizable ? SDL_TRUE : SDL_FALSE);
@@ -1098,6 +1112,26 @@ private:
         m_pending.push_back(e);
     }
 
+    // The server says a window of the program was moved, or taken into (or out of) a window
+    // manager's frame, which moves it on the screen without a move of its own: where it stands is
+    // asked of the server again, so that points on it are read from where it really is.
+    void FollowPlacement(unsigned long xWindow)
+    {
+        if (m_window != nullptr && HostWindowId(m_window) == xWindow) {
+            m_modeOrigin.reset();
+            return;
+        }
+        for (auto& [id, own] : m_own) {
+            if (HostWindowId(own.window) != xWindow)
+                continue;
+            Event e;
+            e.window = id;
+            e.time = SDL_GetTicks();
+            ReportPlace(e);
+            return;
+        }
+    }
+
     void ShowAgain(Uint32 sdlWindow)
     {
         // The mode's window too: uncovered by another program's full-screen window, it would show
@@ -1195,6 +1229,9 @@ private:
     unsigned long m_copiedOwner { 0 }; // the X window that owned the clipboard then
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes
     SDL_Window* m_window { nullptr };
+    // Where the mode's window stands on the screen, as last asked of the server; asked again after
+    // each notice that it moved.
+    mutable std::optional<POINT> m_modeOrigin;
     bool m_managed { true }; // a window manager runs on the screen
     unsigned long m_handBackTo { 0 }; // the other program's window the keyboard came from
     bool m_handBackPending { false };

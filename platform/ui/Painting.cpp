@@ -171,6 +171,10 @@ void SurfaceShown(Window& w, display::Opening how)
         role.owner = owner && owner->surface ? owner->surface->displayWindow : 0;
         role.sizable = (w.style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) != 0;
         role.dialog = role.owner != 0 && (w.style & WS_CAPTION) == WS_CAPTION;
+        // A menu's box, a dropped list, a tip: a window manager that framed or moved it would put
+        // its items elsewhere than where the program takes them to be.
+        role.popup = (w.style & WS_POPUP) != 0 && (w.style & WS_CAPTION) != WS_CAPTION
+            && (w.exStyle & WS_EX_TOOLWINDOW) != 0;
         s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle), how, role);
     }
     s.changed = true;

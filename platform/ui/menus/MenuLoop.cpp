@@ -66,7 +66,15 @@ struct OpenMenuBox {
     HWND window { nullptr };
     int hot { -1 };
     std::vector<RECT> rects; // items, in the box's own pixels
-    RECT screen {};
+
+    // Where the box stands on the screen now: the window's place as the screen has it, should
+    // anything have moved it since it opened.
+    RECT Screen() const
+    {
+        RECT r {};
+        GetWindowRect(window, &r);
+        return r;
+    }
 };
 
 bool IsMouseMessage(UINT m)
@@ -120,7 +128,7 @@ public:
         SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(menu));
         SetWindowLongPtrA(box, kMenuHotSlot, -1);
         ShowWindow(box, SW_SHOWNA);
-        m_boxes.push_back(OpenMenuBox { menu, box, -1, MenuPopupItemRects(menu), RECT { at.x, at.y, at.x + size.cx, at.y + size.cy } });
+        m_boxes.push_back(OpenMenuBox { menu, box, -1, MenuPopupItemRects(menu) });
         if (selectFirst)
             Step(+1);
     }
@@ -258,9 +266,10 @@ private:
     {
         for (std::size_t l = m_boxes.size(); l-- > 0;) {
             const OpenMenuBox& box = m_boxes[l];
-            if (!PtInRect(&box.screen, screen))
+            const RECT shown = box.Screen();
+            if (!PtInRect(&shown, screen))
                 continue;
-            const POINT local { screen.x - box.screen.left, screen.y - box.screen.top };
+            const POINT local { screen.x - shown.left, screen.y - shown.top };
             return Spot { static_cast<int>(l), MenuItemAt(box.rects, local) };
         }
         if (m_bar != nullptr)
@@ -284,7 +293,8 @@ private:
             return;
         const OpenMenuBox& box = m_boxes[level];
         const RECT& r = box.rects[static_cast<std::size_t>(index)];
-        OpenBox(item->popup, POINT { box.screen.right - 3, box.screen.top + r.top - 3 }, 0, index, selectFirst, &box.screen);
+        const RECT shown = box.Screen();
+        OpenBox(item->popup, POINT { shown.right - 3, shown.top + r.top - 3 }, 0, index, selectFirst, &shown);
     }
 
     void Choose(std::size_t level, int index)

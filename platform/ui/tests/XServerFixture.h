@@ -103,6 +103,8 @@ protected:
     {
         return m_server->StartWindowManager(program);
     }
+    // Ends the window manager as a user's kill does; the program's windows stay.
+    void StopWindowManager() { m_server->StopWindowManager(); }
     const std::string& ServerName() const
     {
         return m_server->Display();

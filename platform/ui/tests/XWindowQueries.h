@@ -141,4 +141,26 @@ inline bool XStandsAbove(::Display* x, const std::string& upper, const std::stri
     return upAt != stack.end() && downAt != stack.end() && upAt > downAt;
 }
 
+// The state a window manager keeps of the window titled so (WM_STATE: 1 normal, 3 an icon), 0
+// where none names one.
+inline long XWindowManagerState(const char* title)
+{
+    ::Display* x = nullptr;
+    const ::Window window = XWindowTitled(title, &x);
+    const Atom property = window != 0 ? XInternAtom(x, "WM_STATE", True) : 0;
+    if (property == 0)
+        return 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    long state = 0;
+    if (XGetWindowProperty(x, window, property, 0, 2, False, property, &type, &format, &count, &after, &value) == Success
+        && type == property && format == 32 && count >= 1 && value != nullptr)
+        state = reinterpret_cast<const long*>(value)[0];
+    if (value != nullptr)
+        XFree(value);
+    return state;
+}
+
 } // namespace ui::test

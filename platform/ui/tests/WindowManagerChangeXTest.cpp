@@ -1,0 +1,129 @@
+// A window manager that leaves, and another that comes, under the program's running windows: no
+// window becomes an icon nobody asked for, each stays on the screen and takes the next click.
+// Kept out of the unity batches for the X headers' macros.
+
+#include "XServerFixture.h"
+
+// After the test framework, whose own names the X headers' macros would replace.
+#include "XWindowQueries.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace ui::test {
+namespace {
+
+constexpr char kFrameTitle[] = "Switched frame";
+constexpr char kBoxTitle[] = "Switched box";
+
+std::vector<HWND>& PressesSeen()
+{
+    static std::vector<HWND> seen;
+    return seen;
+}
+
+LRESULT SwitchedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN)
+        PressesSeen().push_back(window);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class WindowManagerChangeXTest : public XServerTest {
+protected:
+    void SetUp() override
+    {
+        XServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        static const bool registered = [] {
+            WNDCLASSA wc {};
+            wc.lpfnWndProc = SwitchedProc;
+            wc.lpszClassName = "SwitchedWindow";
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+            return RegisterClassA(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+    }
+
+    // Both windows up, neither an icon, as the program and the X server see them.
+    static bool BothShown(HWND frame, HWND box)
+    {
+        for (const char* title : { kFrameTitle, kBoxTitle })
+            if (!XViewable(title) || XWindowManagerState(title) == 3 /* IconicState */)
+                return false;
+        return IsIconic(frame) == FALSE && IsIconic(box) == FALSE && IsWindowVisible(frame) && IsWindowVisible(box);
+    }
+
+    static std::string Describe(HWND frame, HWND box)
+    {
+        std::string out;
+        for (const char* title : { kFrameTitle, kBoxTitle })
+            out += std::string(title) + (XViewable(title) ? " shown" : " not shown") + ", WM_STATE "
+                + std::to_string(XWindowManagerState(title)) + "; ";
+        out += std::string("frame ") + (IsIconic(frame) ? "iconic" : "normal") + ", box "
+            + (IsIconic(box) ? "iconic" : "normal");
+        return out;
+    }
+};
+
+TEST_F(WindowManagerChangeXTest, AManagerKilledAndAnotherStartedLeavesEveryWindowShownAndTakingInput)
+{
+    struct Case {
+        const char* first;
+        const char* next; // "" for none
+    };
+    for (const Case& c : { Case { "i3", "openbox" }, Case { "i3", "icewm" }, Case { "i3", "xfwm4" }, Case { "i3", "" },
+             Case { "openbox", "i3" }, Case { "icewm", "openbox" } }) {
+        SCOPED_TRACE(std::string(c.first) + " killed, then " + (*c.next != 0 ? c.next : "none"));
+        if (!testkit::OnPath(c.first) || (*c.next != 0 && !testkit::OnPath(c.next))) {
+            std::printf("%s or %s is not installed: not tried\n", c.first, c.next);
+            continue;
+        }
+        StopWindowManager();
+        ASSERT_TRUE(StartWindowManager(c.first) || StartWindowManager(c.first));
+        PressesSeen().clear();
+        HWND frame = CreateWindowExA(0, "SwitchedWindow", kFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 100, 500,
+            400, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+        HWND box = CreateWindowExA(0, "SwitchedWindow", kBoxTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 300,
+            250, 260, 160, frame, nullptr, nullptr, nullptr);
+        ASSERT_NE(box, nullptr);
+        SetForegroundWindow(box);
+        EXPECT_TRUE(HandleUntil([&] { return BothShown(frame, box); }, std::chrono::seconds(10)))
+            << "under " << c.first << ": " << Describe(frame, box);
+
+        StopWindowManager();
+        Handle(std::chrono::milliseconds(700));
+        if (*c.next != 0) {
+            ASSERT_TRUE(StartWindowManager(c.next) || StartWindowManager(c.next));
+        }
+        EXPECT_TRUE(HandleUntil([&] { return BothShown(frame, box); }, std::chrono::seconds(10))) << Describe(frame, box);
+        // A window manager that makes a window an icon does so soon after it took it over: it stays
+        // shown a good while later too.
+        Handle(std::chrono::milliseconds(2500));
+        EXPECT_TRUE(BothShown(frame, box)) << Describe(frame, box);
+
+        // It takes input: a click on the box, where the screen shows it, reaches it.
+        const RECT shown = XPlaceOf(kBoxTitle);
+        RECT believed;
+        GetWindowRect(box, &believed);
+        EXPECT_TRUE(EqualRect(&shown, &believed)) << "the box stands elsewhere than the program takes it to be";
+        RECT client;
+        GetClientRect(box, &client);
+        POINT middle { client.right / 2, client.bottom / 2 };
+        ClientToScreen(box, &middle);
+        ClickAt(middle);
+        EXPECT_TRUE(HandleUntil([&] { return !PressesSeen().empty() && PressesSeen().back() == box; },
+            std::chrono::seconds(5)))
+            << "the click on the box was not taken";
+
+        DestroyWindow(box);
+        DestroyWindow(frame);
+        Handle(std::chrono::milliseconds(200));
+    }
+}
+
+} // namespace
+} // namespace ui::test
