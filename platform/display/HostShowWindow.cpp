@@ -132,6 +132,21 @@ void MinimiseHostWindow(SDL_Window* window)
     SDL_MinimizeWindow(window);
 }
 
+bool HostWindowOffScreen(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes attributes;
+    return window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+        && XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0
+        && attributes.map_state != IsViewable;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 void RestoreHostWindow(SDL_Window* window)
 {
     if (window == nullptr)

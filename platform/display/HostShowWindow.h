@@ -21,5 +21,7 @@ void MinimiseHostWindow(SDL_Window* window);
 // Brings a minimised window back as SDL_RestoreWindow does, with the same bounded wait for a window
 // manager to map it again.
 void RestoreHostWindow(SDL_Window* window);
+// Whether the window is off the screen now (not mapped, or inside a frame that is not).
+bool HostWindowOffScreen(SDL_Window* window);
 
 } // namespace display

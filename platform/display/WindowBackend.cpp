@@ -459,6 +459,8 @@ public:
         if (how == Opening::Minimised && !m_managed)
             Park(own, { kIconWidth, kIconHeight });
         ApplyRole(own.window, role);
+        if (!role.popup && !own.parked)
+            own.settleUntil = SDL_GetTicks() + kSettleMilliseconds;
         ShowHostWindow(own.window);
         WatchXConnection(own.window);
         SDL_StartTextInput();
@@ -770,10 +772,17 @@ private:
                 m_focusLeaving = true;
                 return;
             case SDL_WINDOWEVENT_MINIMIZED:
-                // A window manager that leaves marks the full-screen picture an icon on its way out
-                // (i3 does); without one nothing makes it an icon, and nothing would restore it.
-                if (e.window == 0 && m_managed && !HostHasWindowManager(m_window)) {
+                // A window manager that leaves marks windows icons on its way out (i3 does, the
+                // full-screen picture and windows it kept out of sight); without one nothing but the
+                // program makes a window an icon (it parks it itself), and nothing would restore it:
+                // the window is shown again instead. Taken for the user's, it became an icon that the
+                // next window manager kept.
+                if (m_managed && !HostHasWindowManager(e.window == 0 ? m_window : OwnWindow(e.window)))
                     FollowWindowManager();
+                if (!m_managed) {
+                    if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end() && !it->second.minimised
+                        && HostWindowOffScreen(it->second.window))
+                        RestoreHostWindow(it->second.window);
                     return;
                 }
                 if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end())
@@ -886,6 +895,11 @@ private:
         bool minimiseAsked { false };
         Uint32 minimiseAskedAt { 0 };
         HostPlace placed {}; // where the program put it, or the desktop as last reported
+        // Until when a window manager that puts the window, just shown, elsewhere than asked at its
+        // own size is asked once more for the program's place (i3 puts a floating window's frame
+        // there, the window itself below its title): a place stored and asked for again would
+        // creep by the frame at every run.
+        Uint32 settleUntil { 0 };
         // Parked as an icon at the bottom of a screen without a window manager: where it goes back.
         bool parked { false };
         HostPlace normal {};
@@ -955,6 +969,12 @@ private:
                 Park(own, own.icon.cx > 0 ? own.icon : SIZE { kIconWidth, kIconHeight });
             }
         }
+        // A window manager that leaves may take windows it kept out of sight (another desktop, its
+        // scratchpad) off the screen: each window the program did not make an icon shows again.
+        if (!managed)
+            for (auto& [id, own] : m_own)
+                if (!own.minimised && HostWindowOffScreen(own.window))
+                    RestoreHostWindow(own.window);
         // The window manager that left had the keyboard handed out, and nobody hands it out now:
         // the program asks for it itself, as where none ran from the start, for the window that
         // last had it (the full-screen picture stays at the place the window manager gave it).
@@ -1103,6 +1123,16 @@ private:
         const HostPlace now = HostWindowPlace(own.window);
         if (now == own.placed || now.width <= 0 || now.height <= 0)
             return;
+        if (own.settleUntil != 0) {
+            const bool early = !SDL_TICKS_PASSED(SDL_GetTicks(), own.settleUntil);
+            own.settleUntil = 0;
+            if (early && now.width == own.placed.width && now.height == own.placed.height) {
+                SDL_SetWindowPosition(own.window, own.placed.x, own.placed.y);
+                // Where it ends is told by the notice of that move.
+                if (HostWindowPlace(own.window) != now)
+                    return;
+            }
+        }
         own.placed = now;
         e.type = EventType::Placed;
         e.x = now.x;
@@ -1192,6 +1222,13 @@ private:
         return it == m_sdlToOwn.end() ? 0 : it->second;
     }
 
+    // The SDL window of a window of its own, none for another id.
+    SDL_Window* OwnWindow(int id) const
+    {
+        auto it = m_own.find(id);
+        return it == m_own.end() ? nullptr : it->second.window;
+    }
+
     SDL_Window* AnyWindow() const
     {
         if (m_window != nullptr)
@@ -1225,6 +1262,8 @@ private:
     static constexpr Uint32 kFocusAnswerMilliseconds = 500;
     // How long a window manager may take to make a window an icon.
     static constexpr Uint32 kMinimiseAnswerMilliseconds = 1000;
+    // How long after a window shows a window manager may still be placing it.
+    static constexpr Uint32 kSettleMilliseconds = 2000;
     std::string m_copied; // what the program last put on the clipboard
     unsigned long m_copiedOwner { 0 }; // the X window that owned the clipboard then
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes

@@ -1,5 +1,6 @@
-// A window manager that leaves, and another that comes, under the program's running windows: no
-// window becomes an icon nobody asked for, each stays on the screen and takes the next click.
+// Window managers under the program's running windows: a box stands where the program put it, so a
+// place stored and asked for again never creeps; a window manager that leaves, and another that
+// comes, make no window an icon nobody asked for, each stays on the screen and takes the next click.
 // Kept out of the unity batches for the X headers' macros.
 
 #include "XServerFixture.h"
@@ -30,7 +31,7 @@ LRESULT SwitchedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class WindowManagerChangeXTest : public XServerTest {
+class WindowManagersXTest : public XServerTest {
 protected:
     void SetUp() override
     {
@@ -68,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(WindowManagerChangeXTest, AManagerKilledAndAnotherStartedLeavesEveryWindowShownAndTakingInput)
+TEST_F(WindowManagersXTest, AManagerKilledAndAnotherStartedLeavesEveryWindowShownAndTakingInput)
 {
     struct Case {
         const char* first;
@@ -120,6 +121,48 @@ TEST_F(WindowManagerChangeXTest, AManagerKilledAndAnotherStartedLeavesEveryWindo
             << "the click on the box was not taken";
 
         DestroyWindow(box);
+        DestroyWindow(frame);
+        Handle(std::chrono::milliseconds(200));
+    }
+}
+
+TEST_F(WindowManagersXTest, ABoxStandsWhereThePlaceItKeptPutsItAtEveryRun)
+{
+    for (const char* manager : { "", "i3", "openbox", "icewm", "xfwm4" }) {
+        SCOPED_TRACE(*manager != 0 ? manager : "no window manager");
+        if (*manager != 0 && !testkit::OnPath(manager)) {
+            std::printf("%s is not installed: not tried\n", manager);
+            continue;
+        }
+        StopWindowManager();
+        if (*manager != 0) {
+            ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
+        }
+        HWND frame = CreateWindowExA(0, "SwitchedWindow", kFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 50, 600,
+            450, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+        // The place a program keeps for its box between runs, as the help window's.
+        RECT kept { 343, 321, 343 + 300, 321 + 180 };
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run + 1));
+            HWND box = CreateWindowExA(0, "SwitchedWindow", kBoxTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top, frame, nullptr, nullptr, nullptr);
+            ASSERT_NE(box, nullptr);
+            ShowWindow(box, SW_SHOW);
+            // Shown where the program put it once the window manager has placed it, and the program
+            // knows where that is.
+            EXPECT_TRUE(HandleUntil([&] { return XViewable(kBoxTitle); }, std::chrono::seconds(10)));
+            Handle(std::chrono::milliseconds(2500));
+            const RECT shown = XPlaceOf(kBoxTitle);
+            RECT believed;
+            GetWindowRect(box, &believed);
+            EXPECT_TRUE(EqualRect(&shown, &kept))
+                << "shown at " << shown.left << "," << shown.top << " for " << kept.left << "," << kept.top;
+            EXPECT_TRUE(EqualRect(&believed, &shown)) << "taken to be at " << believed.left << "," << believed.top;
+            GetWindowRect(box, &kept);
+            DestroyWindow(box);
+            Handle(std::chrono::milliseconds(100));
+        }
         DestroyWindow(frame);
         Handle(std::chrono::milliseconds(200));
     }
