@@ -5,6 +5,7 @@
 #include "suite/thumbs/ThumbPicture.h"
 #include "suite/thumbs/ThumbRecord.h"
 #include "suite/thumbs/ThumbStoreRenewal.h"
+#include "suite/thumbs/ThumbStoreWrite.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/tree/FileElement.h"
@@ -21,9 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gdbm.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -237,29 +236,7 @@ void ZyThumbnail::RemoveCompactionLeftovers() const
 
 std::optional<std::uint64_t> ZyThumbnail::RoomLeft() const
 {
-    if (m_host.empty())
-        return std::nullopt;
-    std::optional<std::uint64_t> room;
-    struct statvfs disk { };
-    std::string const folder = std::filesystem::path(m_host).parent_path().string();
-    if (freeSpace)
-        room = freeSpace();
-    else if (statvfs(folder.c_str(), &disk) == 0)
-        room = std::uint64_t(disk.f_bavail) * std::uint64_t(disk.f_frsize);
-    rlimit limit {};
-    struct stat file { };
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && stat(m_host.c_str(), &file) == 0) {
-        std::uint64_t const left = limit.rlim_cur > rlim_t(file.st_size) ? limit.rlim_cur - rlim_t(file.st_size) : 0;
-        room = room ? std::min(*room, left) : left;
-    }
-    return room;
-}
-
-void ZyThumbnail::List(std::string_view path, std::uint32_t key)
-{
-    m_index.Add(path, key);
-    if (m_journal.Append(path, key) != 0 && IsSpaceError(errno))
-        SetTrouble(StoreTrouble::OutOfSpace, errno);
+    return suite::ThumbStoreRoomLeft(m_host, freeSpace);
 }
 
 void ZyThumbnail::Close()
@@ -269,7 +246,8 @@ void ZyThumbnail::Close()
     gdbm_close(m_database);
     m_database = nullptr;
     m_journal.Close();
-    m_index.Save(m_indexBase);
+    if (m_index.HasChanged())
+        m_index.Save(m_indexBase);
     m_index.RemoveAll();
 }
 
@@ -307,8 +285,6 @@ int ZyThumbnail::Store(HWND window, BITMAPHANDLE* source, CFileElement* element,
         return 1;
     std::uint32_t const key = std::uint32_t(element->GetKey());
     CString const path = element->GetPath(false);
-    List(path.view(), key);
-
     HDC dc = window ? GetDC(window) : nullptr;
     auto const dib = suite::ReducedThumbDib(source, bitmap, dc, colours, lowColour != 0);
     if (dc)
@@ -323,9 +299,6 @@ int ZyThumbnail::StoreDib(std::uint32_t key, std::string_view path, FILETIME wri
 {
     if (!m_database || m_trouble != StoreTrouble::None)
         return 1;
-    std::uint32_t listed = 0;
-    if (m_index.Lookup(path, listed) != 0 || listed != key)
-        List(path, key);
     suite::ThumbHeader header;
     header.id = key;
     header.compressed = std::uint32_t(compression ? 1 : 0);
@@ -333,21 +306,18 @@ int ZyThumbnail::StoreDib(std::uint32_t key, std::string_view path, FILETIME wri
     header.sizeSetting = std::uint32_t(size);
     header.writeTime = writeTime;
     header.noPreview = std::uint8_t(callerFlag ? 1 : 0);
-    std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, dib);
+    std::vector<std::uint8_t> const record = suite::BuildThumbRecord(header, dib);
     if (record.empty())
         return 1;
     if (!HasRoomFor(record.size()))
         return 1;
-    ZyRecordKey name = suite::ThumbKey(key);
-    datum value { reinterpret_cast<char*>(record.data()), int(record.size()) };
-    errno = 0;
-    if (gdbm_store(m_database, ThumbKeyDatum(name), value, GDBM_REPLACE) == 0) {
+    if (suite::StoreListedThumbRecord(m_database, m_index, m_journal, path, key, record) == 0) {
         m_uncompacted = true;
         return 0;
     }
     if (IsSpaceError(errno))
         SetTrouble(StoreTrouble::OutOfSpace, errno);
-    else if (IsAccessError(errno))
+    else if (IsAccessError(errno) || errno == EBADF)
         SetTrouble(StoreTrouble::NotWritable, errno);
     return 1;
 }
@@ -362,7 +332,9 @@ int ZyThumbnail::FetchWriteTime(CFileElement* element, FILETIME& time)
 int ZyThumbnail::FetchWriteTime(std::string_view path, std::uint32_t key, FILETIME& time)
 {
     std::uint32_t listed = 0;
-    // Listed under another key, the path's entry came from a run whose keys were given again.
+    // Listed under another key (given by another program, or by a run whose keys were given
+    // again), the preview is made again under the file's own: the cleaning keeps only records whose
+    // key the database knows.
     if (!m_database || m_index.Lookup(path, listed) != 0 || listed != key)
         return 1;
     ZyRecordKey name = suite::ThumbKey(key);
@@ -414,8 +386,7 @@ bool ZyThumbnail::HasRoomFor(std::size_t recordBytes)
     if (m_trouble != StoreTrouble::None)
         return false;
     // The store is never written to the last byte: a write that fails part-way leaves it unreadable.
-    auto const room = RoomLeft();
-    if (room && *room < 2 * recordBytes + kSpaceReserve + StoreFileSize() / 8) {
+    if (!suite::ThumbStoreHasRoomFor(m_host, recordBytes, freeSpace)) {
         SetTrouble(StoreTrouble::OutOfSpace, ENOSPC);
         return false;
     }
@@ -424,8 +395,7 @@ bool ZyThumbnail::HasRoomFor(std::size_t recordBytes)
 
 std::uint64_t ZyThumbnail::StoreFileSize() const
 {
-    struct stat file { };
-    return !m_host.empty() && stat(m_host.c_str(), &file) == 0 ? std::uint64_t(file.st_size) : 0;
+    return suite::ThumbStoreFileSize(m_host);
 }
 
 bool ZyThumbnail::Reorganise()

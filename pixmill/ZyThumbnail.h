@@ -15,6 +15,7 @@
 
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbIndex.h"
+#include "suite/thumbs/ThumbStoreRoom.h"
 
 #include "platform/imaging/Kit.h"
 
@@ -50,9 +51,8 @@ enum class StoreTrouble {
 
 class ZyThumbnail {
 public:
-    // Room kept free beyond a record, so that the store and its index can always be closed and
-    // saved whole: a store whose writes fail for lack of space is left unreadable until repaired.
-    static constexpr std::uint64_t kSpaceReserve = 2 * 1024 * 1024;
+    // Room kept free beyond a record (suite/thumbs/ThumbStoreRoom.h).
+    static constexpr std::uint64_t kSpaceReserve = suite::kThumbSpaceReserve;
     static constexpr int kInitialColours = 16;
     static constexpr int kSizeSetting = 256;
     static constexpr std::size_t kMaxPathLength = 259;
@@ -66,21 +66,21 @@ public:
     // 1 when open, 0 for an empty or over-long name or a file that cannot be opened (the browser
     // holds it, or it is not writable); the trouble then says why.
     int Open(const char* name);
-    // Closes the file and saves and empties the index.
+    // Closes the file, saves the index when it changed (else nothing is written) and empties it.
     void Close();
     bool IsOpen() const { return m_database != nullptr; }
 
     // The element's preview from the kit bitmap or the device bitmap (read through the window's
     // context): 0 stored, 1 not (closed store, no picture, the kit failed, the write failed).
-    // The index entry is made, and written to the journal, before anything else.
+    // The path is listed (journal first) as the record is written (suite/thumbs/ThumbStoreWrite.h).
     int Store(HWND window, BITMAPHANDLE* source, CFileElement* element, HBITMAP bitmap, int lowColour, int callerFlag);
-    // The record of a packed DIB already reduced, under the element key, with the path listed
-    // (and journalled) first: 0 stored, 1 not.
+    // The record of a packed DIB already reduced, under the element key, with the path listed as
+    // it is written: 0 stored, 1 not.
     int StoreDib(std::uint32_t key, std::string_view path, FILETIME writeTime, std::span<const std::uint8_t> dib,
         int callerFlag);
     // 0 and the last-write time kept in the element's record; 1 when there is none, or when the
-    // path is listed under another key (a record is the preview only of the element whose key
-    // it was stored under).
+    // path is listed under another key than the element's (its preview is then made again under
+    // the element's key, which the cleaning keeps).
     int FetchWriteTime(CFileElement* element, FILETIME& time);
     // The same for the path (the element's, as the walk has it) and the element's key.
     int FetchWriteTime(std::string_view path, std::uint32_t key, FILETIME& time);
@@ -122,7 +122,7 @@ public:
     const std::string& HostPath() const { return m_host; }
 
     // Free bytes of the store's disk as the program sees them (none: asked of the system).
-    std::function<std::optional<std::uint64_t>()> freeSpace;
+    suite::ThumbFreeSpace freeSpace;
     // The renewal token of the file-system database in use (suite/thumbs/ThumbStoreRenewal.h);
     // none when not known.
     std::optional<std::string> databaseToken;
@@ -137,7 +137,6 @@ private:
     bool HasRoomFor(std::size_t recordBytes);
     // Removes the temporary files of compactions that failed or were killed.
     void RemoveCompactionLeftovers() const;
-    void List(std::string_view path, std::uint32_t key);
 
     std::string m_name;
     std::string m_host;

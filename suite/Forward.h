@@ -3,6 +3,8 @@
 // The suite library's types by name, for headers that only pass them around.
 
 class SingleInstanceGuard;
+class zoltThumbIndex;
+class zoltThumbIndexJournal;
 
 namespace suite {
 struct HelpKnowledge;

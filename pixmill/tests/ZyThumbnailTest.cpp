@@ -27,7 +27,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gdbm.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,11 +206,11 @@ TEST_F(ZyThumbnailTest, TheBrowsersReaderGetsTheSameDibBack)
     ASSERT_EQ(reader.GetNoPreviewFlag(notes, &flag), 0);
     EXPECT_EQ(flag, 1);
 
-    // The path listed under a key another file was given since (by a run whose keys were given
-    // again): that key's record is the other file's preview, and the path shows none.
+    // Another path listed under the key (by a run whose keys were given again): one key's record
+    // is never shown on two files, and the file listed before shows none.
     reader.Index().Add("C:\\Docs\\Notes.txt", std::uint32_t(plan->GetKey()));
-    EXPECT_EQ(reader.LoadThumbnail(notes, &loaded), 1);
-    EXPECT_EQ(reader.GetNoPreviewFlag(notes, &flag), 1);
+    EXPECT_EQ(reader.LoadThumbnail(plan, &loaded), 1);
+    EXPECT_EQ(reader.GetNoPreviewFlag(plan, &flag), 1);
 }
 
 TEST_F(ZyThumbnailTest, TheIndexOnDiskEqualsTheMapAfterEveryAddAndRemove)
@@ -534,6 +536,66 @@ TEST_F(ZyThumbnailTest, AStoreThatCannotBeOpenedSaysWhy)
 
 // An index that cannot be written at Close (a folder stands where it goes): the journal stays, so
 // that the next reader still finds every path listed.
+// Opening the store and only reading it, in either program, writes none of its files: the index
+// is saved again only when an entry changed, and a journal nothing was appended to is not left.
+TEST_F(ZyThumbnailTest, AStoreNothingChangedInIsLeftAsItWas)
+{
+    CFileElement* notes = Element("C:\\Docs\\Notes.txt");
+    BITMAPHANDLE picture = pixmill_test::SeededPicture(3, 16, 16, false);
+    {
+        ZyThumbnail store;
+        ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+        ASSERT_EQ(store.Store(nullptr, &picture, notes, nullptr, 0, 0), 0);
+    }
+    L_FreeBitmap(&picture);
+    struct Stamp {
+        ino_t file;
+        std::timespec changed;
+    };
+    auto const stamps = [&] {
+        std::vector<Stamp> out;
+        for (const char* name : { "Thumbs.zydb", "Thumbs.idx" }) {
+            struct stat file { };
+            EXPECT_EQ(stat(Common(name).c_str(), &file), 0) << name;
+            out.push_back({ file.st_ino, file.st_mtim });
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+    };
+    Case const cases[] {
+        { "the preview generator looks a preview up", [&] {
+             ZyThumbnail store;
+             ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+             FILETIME time {};
+             EXPECT_EQ(store.FetchWriteTime(notes, time), 0);
+             EXPECT_FALSE(store.Reorganise());
+         } },
+        { "the browser shows a preview", [&] {
+             zoltThumbDatabase store;
+             ASSERT_EQ(store.Open(zoltThumbDatabase::kStorePath), 1);
+             BITMAPHANDLE loaded {};
+             EXPECT_EQ(store.LoadThumbnail(notes, &loaded), 0);
+             L_FreeBitmap(&loaded);
+             EXPECT_EQ(store.Close(), 0);
+         } },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto const before = stamps();
+        c.use();
+        auto const after = stamps();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].file, before[i].file) << i;
+            EXPECT_EQ(after[i].changed.tv_sec, before[i].changed.tv_sec) << i;
+            EXPECT_EQ(after[i].changed.tv_nsec, before[i].changed.tv_nsec) << i;
+        }
+        EXPECT_FALSE(TempDrive::HostExists(Common("Thumbs.idx.journal")));
+    }
+}
+
 TEST_F(ZyThumbnailTest, AnIndexThatCannotBeSavedAtCloseKeepsItsJournal)
 {
     ZyThumbnail store;

@@ -36,6 +36,7 @@ public:
 
     void RemoveAll() { m_entries.clear(); }
     int GetCount() const { return int(m_entries.size()); }
+    const std::map<std::string, std::uint32_t, std::less<>>& Entries() const { return m_entries; }
 
     // The index file's bytes, and their reading (all or nothing; false on malformed input). The
     // entries are written in name order.

@@ -6,6 +6,7 @@
 #include "suite/thumbs/ThumbPicture.h"
 #include "suite/thumbs/ThumbRecord.h"
 #include "suite/thumbs/ThumbStoreRenewal.h"
+#include "suite/thumbs/ThumbStoreWrite.h"
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/preview/LeadToolsLib.h"
@@ -79,6 +80,7 @@ int zoltThumbDatabase::Open(const char* storePath)
     std::string const host = ZyHostPath(m_path, "", win32::PathAccess::WriteThrough);
     if (host.empty())
         return 0;
+    m_host = host;
     m_database = gdbm_open(host.c_str(), kBlockSize, kOpenFlags, kCreateMode, nullptr);
     if (!m_database)
         return 0;
@@ -96,6 +98,8 @@ int zoltThumbDatabase::Open(const char* storePath)
     std::size_t cache = kCacheSize;
     gdbm_setopt(m_database, GDBM_CACHESIZE, &cache, sizeof cache);
     m_index.Load(m_indexBase);
+    // Without its journal nothing is stored (the folder cannot be written): see PutThumbnail.
+    m_journal.Open(m_indexBase);
     return 1;
 }
 
@@ -103,7 +107,9 @@ int zoltThumbDatabase::Close()
 {
     int result = 0;
     if (m_database) {
-        result = m_index.Save(m_indexBase);
+        m_journal.Close();
+        if (m_index.HasChanged())
+            result = m_index.Save(m_indexBase);
         m_index.RemoveAll();
         gdbm_close(m_database);
         m_database = nullptr;
@@ -120,6 +126,7 @@ void zoltThumbDatabase::RenewClosed(const std::function<void(std::string_view st
 {
     bool const wasOpen = IsOpen();
     if (wasOpen) {
+        m_journal.Close();
         gdbm_close(m_database);
         m_database = nullptr;
     }
@@ -147,9 +154,9 @@ std::optional<std::vector<std::uint8_t>> zoltThumbDatabase::FetchRecord(CFileEle
     if (!m_database || !element)
         return std::nullopt;
     std::uint32_t id = 0;
-    // A path listed under another key than its element's was listed by a run whose keys were
-    // given again: that record is another file's preview.
-    if (m_index.Lookup(element->GetPath(false).view(), id) != 0 || id != std::uint32_t(element->GetKey()))
+    // By the path alone: the index lists one path under a key, so the record is that path's
+    // preview whichever program numbered the file.
+    if (m_index.Lookup(element->GetPath(false).view(), id) != 0)
         return std::nullopt;
     ZyRecordKey key = suite::ThumbKey(id);
     datum value = gdbm_fetch(m_database, KeyDatum(key));
@@ -190,14 +197,10 @@ int zoltThumbDatabase::GetNoPreviewFlag(CFileElement* element, BYTE* flag)
     return 0;
 }
 
-int zoltThumbDatabase::PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElement* element, HBITMAP ddb, int reduce)
+int zoltThumbDatabase::PutThumbnail(HWND, BITMAPHANDLE* bitmap, CFileElement* element, HBITMAP ddb, int reduce)
 {
-    if (!m_database || !element)
+    if (!m_database || !element || (!bitmap && !ddb))
         return 1;
-    m_index.Add(element->GetPath(false).view(), std::uint32_t(element->GetKey()));
-    if (!bitmap && !ddb)
-        return 1;
-
     auto const dib = suite::ReducedThumbDib(bitmap, ddb, nullptr, colours, reduce != 0);
     if (!dib)
         return 1;
@@ -208,11 +211,9 @@ int zoltThumbDatabase::PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElem
     header.sizeSetting = std::uint32_t(width);
     header.writeTime = element->GetWriteTime();
     header.noPreview = 0;
-    std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, *dib);
-    if (record.empty())
+    std::vector<std::uint8_t> const record = suite::BuildThumbRecord(header, *dib);
+    if (record.empty() || !suite::ThumbStoreHasRoomFor(m_host, record.size(), freeSpace))
         return 1;
-
-    ZyRecordKey key = suite::ThumbKey(std::uint32_t(element->GetKey()));
-    datum value { reinterpret_cast<char*>(record.data()), int(record.size()) };
-    return gdbm_store(m_database, KeyDatum(key), value, GDBM_REPLACE) == 0 ? 0 : 1;
+    return suite::StoreListedThumbRecord(
+        m_database, m_index, m_journal, element->GetPath(false).view(), header.id, record);
 }

@@ -2,13 +2,21 @@
 
 // The thumbnail store: one preview per file, shared with the preview generator. Records live in
 // a gdbm file (block 512, mode 0664, cache 1000) under the element key; the index "<base>.idx"
-// maps lower-case paths to keys. The program opens the store at start, closes it whenever it is
-// deactivated (so the preview generator may write it) and reopens it on activation.
+// maps lower-case paths to keys, one path to a key. A preview is found by its path alone: the
+// key a record lies under may have been given by another program, which numbered a folder's files
+// in another order. The program opens the store at start, closes it whenever it is deactivated
+// (so the preview generator may write it) and reopens it on activation.
+//
+// As the preview generator does, the program writes a preview only while it leaves a reserve free
+// on the store's disk (suite/thumbs/ThumbStoreRoom.h), and lists its path in the index's journal
+// before the record is written, so that every preview it said it stored is read back, also after
+// an index that could not be saved at Close or a kill.
 
 #include "fslib/PlatformTypes.h"
 
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbIndex.h"
+#include "suite/thumbs/ThumbStoreRoom.h"
 
 #include "platform/core/CString.h"
 #include "platform/imaging/Kit.h"
@@ -40,9 +48,9 @@ public:
     // closed first, so there is only ever one handle and one loaded index. 1 when open; 0 for an
     // empty or over-long path or a file gdbm cannot open.
     int Open(const char* storePath);
-    // Saves and empties the index and closes the file. 0, or 1 when the index could not be saved:
-    // the file on disk then stays as it was (and the writer's journal with it), without the paths
-    // listed since Open.
+    // Saves the index when it changed (else nothing is written), empties it and closes the file.
+    // 0, or 1 when the index could not be saved: the file on disk then stays as it was, and the
+    // journal, which lists the paths listed since Open, with it.
     int Close();
     bool IsOpen() const { return m_database != nullptr; }
 
@@ -50,8 +58,9 @@ public:
     // (closed, not listed, no record, a damaged record or one the kit cannot take).
     int LoadThumbnail(CFileElement* element, BITMAPHANDLE* bitmap);
     // Stores a thumbnail of the kit bitmap (or of the device bitmap) for the element, reduced to
-    // the colour setting: 0 when stored, 1 otherwise. The element's index entry is made first and
-    // stays whatever follows.
+    // the colour setting: 0 when stored, 1 otherwise. The path is listed under the element's key
+    // only as the record is written (suite/thumbs/ThumbStoreWrite.h); nothing is written when
+    // the record would leave less than the reserve free.
     int PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElement* element, HBITMAP ddb, int reduce);
     // 0 and the record's no-preview byte when the element's record is found; 1 otherwise.
     int GetNoPreviewFlag(CFileElement* element, BYTE* flag);
@@ -69,6 +78,8 @@ public:
     // The renewal token of the file-system database in use (ThumbStoreRenewal.h); none when not
     // known.
     std::optional<std::string> databaseToken;
+    // Free bytes of the store's disk (none: asked of the system).
+    suite::ThumbFreeSpace freeSpace;
     int compress = 1;
     int colours = 65536;
     int width = 256;
@@ -81,9 +92,11 @@ private:
     std::optional<std::vector<std::uint8_t>> FetchRecord(CFileElement* element);
 
     std::string m_path;
+    std::string m_host;
     std::string m_indexBase;
     gdbm_file_info* m_database = nullptr;
     zoltThumbIndex m_index;
+    zoltThumbIndexJournal m_journal;
 };
 
 // The program's store (opened at its first use by the program's start).

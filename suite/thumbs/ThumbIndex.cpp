@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,15 +43,34 @@ int zoltThumbIndex::LoadFromBytes(std::span<const std::uint8_t> bytes)
     ZyNameIndex read;
     if (!read.LoadFromBytes(bytes) || read.GetCount() == 0)
         return 1;
-    return m_index.LoadFromBytes(bytes) ? 0 : 1;
+    std::unordered_map<std::uint32_t, int> listings;
+    for (const auto& [path, id] : read.Entries())
+        ++listings[id];
+    bool const merged = GetCount() > 0;
+    bool dropped = false;
+    for (const auto& [path, id] : read.Entries()) {
+        if (listings[id] == 1) {
+            Add(path, id);
+            continue;
+        }
+        // Whose picture the record is cannot be told: no path shows it.
+        if (auto const holder = m_pathOf.find(id); holder != m_pathOf.end())
+            Drop(std::string(holder->second));
+        dropped = true;
+    }
+    m_changed = merged || dropped;
+    return 0;
 }
 
 int zoltThumbIndex::Load(std::string_view basePath)
 {
     auto bytes = win32::ReadWholeHostFile(ZyHostPath(basePath, ".idx"));
     int const result = bytes ? LoadFromBytes(*bytes) : 0;
-    if (auto journal = win32::ReadWholeHostFile(ZyHostPath(basePath, kJournalSuffix)))
+    // Entries of a journal are new to the file: the next save folds them in.
+    if (auto journal = win32::ReadWholeHostFile(ZyHostPath(basePath, kJournalSuffix)); journal && !journal->empty()) {
         ReplayJournal(*journal);
+        m_changed = true;
+    }
     return result;
 }
 
@@ -88,20 +108,30 @@ bool zoltThumbIndexJournal::Open(std::string_view basePath)
     if (host.empty())
         return false;
     m_fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (m_fd >= 0)
+        m_host = host;
     return m_fd >= 0;
 }
 
 void zoltThumbIndexJournal::Close()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    // A journal nothing was appended to says nothing: the store is left as it was found.
+    struct stat journal { };
+    if (::fstat(m_fd, &journal) == 0 && journal.st_size == 0)
+        ::unlink(m_host.c_str());
+    ::close(m_fd);
     m_fd = -1;
+    m_host.clear();
 }
 
 int zoltThumbIndexJournal::Append(std::string_view path, std::uint32_t id)
 {
-    if (m_fd < 0 || path.size() > kJournalMaxPath)
+    if (m_fd < 0 || path.size() > kJournalMaxPath) {
+        errno = m_fd < 0 ? EBADF : ENAMETOOLONG;
         return 1;
+    }
     std::vector<std::uint8_t> const entry = zoltThumbIndex::JournalEntry(path, id);
     off_t const end = ::lseek(m_fd, 0, SEEK_END);
     ssize_t const written = ::write(m_fd, entry.data(), entry.size());
@@ -117,10 +147,11 @@ int zoltThumbIndexJournal::Append(std::string_view path, std::uint32_t id)
     return 1;
 }
 
-int zoltThumbIndex::Save(std::string_view basePath) const
+int zoltThumbIndex::Save(std::string_view basePath)
 {
     if (m_index.Save(basePath) != 0)
         return 1;
+    m_changed = false;
     std::string const journal = ZyHostPath(basePath, kJournalSuffix, win32::PathAccess::Write);
     if (!journal.empty())
         std::remove(journal.c_str());
@@ -134,11 +165,45 @@ int zoltThumbIndex::Lookup(std::string_view path, std::uint32_t& id) const
 
 int zoltThumbIndex::Add(std::string_view path, std::uint32_t id)
 {
-    m_index.SetAt(Lower(path), id);
+    std::string lower = Lower(path);
+    std::uint32_t listed = 0;
+    if (m_index.Lookup(lower, listed) == 0) {
+        if (listed == id)
+            return 0;
+        Drop(lower);
+    }
+    if (auto const holder = m_pathOf.find(id); holder != m_pathOf.end())
+        Drop(std::string(holder->second));
+    m_index.SetAt(lower, id);
+    m_pathOf.insert_or_assign(id, std::move(lower));
+    m_changed = true;
     return 0;
 }
 
 int zoltThumbIndex::Remove(std::string_view path)
 {
-    return m_index.RemoveKey(Lower(path)) ? 0 : 1;
+    std::string const lower = Lower(path);
+    std::uint32_t listed = 0;
+    if (m_index.Lookup(lower, listed) != 0)
+        return 1;
+    Drop(lower);
+    return 0;
+}
+
+void zoltThumbIndex::Drop(const std::string& lower)
+{
+    std::uint32_t listed = 0;
+    if (m_index.Lookup(lower, listed) != 0)
+        return;
+    m_index.RemoveKey(lower);
+    if (auto const holder = m_pathOf.find(listed); holder != m_pathOf.end() && holder->second == lower)
+        m_pathOf.erase(holder);
+    m_changed = true;
+}
+
+void zoltThumbIndex::RemoveAll()
+{
+    m_index.RemoveAll();
+    m_pathOf.clear();
+    m_changed = false;
 }

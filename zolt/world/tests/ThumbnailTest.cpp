@@ -380,7 +380,9 @@ TEST_F(ThumbnailTest, TheProgramsStoreIsOpenFromItsFirstUse)
     EXPECT_TRUE(std::filesystem::exists(HostStore()));
     EXPECT_EQ(&TheThumbDatabase(), &store);
     store.Close(); // nothing left open for the end of the test program
-    EXPECT_TRUE(std::filesystem::exists(m_temp / "C/Program Files/Tarvik/Common Files/Thumbs.idx"));
+    // Nothing was listed: no index is written.
+    EXPECT_FALSE(std::filesystem::exists(m_temp / "C/Program Files/Tarvik/Common Files/Thumbs.idx"));
+    EXPECT_FALSE(std::filesystem::exists(m_temp / "C/Program Files/Tarvik/Common Files/Thumbs.idx.journal"));
 }
 
 TEST_F(ThumbnailTest, AStoreThatWouldBeWrittenOutsideItsDriveIsNotOpened)
