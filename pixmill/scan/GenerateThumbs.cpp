@@ -13,7 +13,6 @@
 
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
-#include "platform/win32/Time.h"
 
 #include <algorithm>
 #include <array>
@@ -179,7 +178,10 @@ bool CGenerateThumbs::IsUpToDate(const CFileElement* element, const CString& pat
     FILETIME stored {};
     if (m_store.FetchWriteTime(path.view(), std::uint32_t(element->GetKey()), stored) != 0)
         return false;
-    return UnixFromFileTime(stored).tv_sec == UnixFromFileTime(element->GetWriteTime()).tv_sec;
+    // As sharp as the record keeps the time (100 ns): a document written twice within one second
+    // is made again.
+    FILETIME const now = element->GetWriteTime();
+    return stored.dwLowDateTime == now.dwLowDateTime && stored.dwHighDateTime == now.dwHighDateTime;
 }
 
 bool CGenerateThumbs::KeyIsLasting(CFileElement& element)

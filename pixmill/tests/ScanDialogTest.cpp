@@ -20,6 +20,7 @@
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Threads.h"
+#include "platform/win32/Time.h"
 #include "platform/win32/testing/TempDrive.h"
 
 #include <cctype>
@@ -1226,6 +1227,81 @@ TEST_F(ScanDialogTest, AStoreKeptAsideAsDamagedIsTold)
         << asked[0];
     EXPECT_NE(asked[0].find(commonFiles + "/Thumbs.zydb.bad"), std::string::npos) << asked[0];
     EXPECT_EQ(TempDrive::ReadHostFile(commonFiles + "/Thumbs.zydb.bad"), std::string(4096, '\x5a'));
+}
+
+// A document's preview is made again whenever the file was written since, as sharp as the store
+// keeps the time (100 ns): written twice within one second, the second version gets its own. A
+// scan that finds nothing to do leaves the store's files as they were.
+TEST_F(ScanDialogTest, ADocumentWrittenAgainGetsItsPreviewAgainAlsoWithinTheSameSecond)
+{
+    using namespace std::chrono_literals;
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    std::string const letter = m_drive.C() + "/Docs/letter.txt";
+    struct Case {
+        const char* what;
+        std::optional<std::chrono::nanoseconds> writtenAgain; // after the first scan, this much later
+        int added;
+    };
+    Case const cases[] {
+        { "not written since", std::nullopt, 0 },
+        { "written again within the same second", 300ms, 1 },
+        { "written again seconds later", 5s, 1 },
+    };
+    // What tells a file rewritten: its identity and its time of change.
+    auto const stamps = [&] {
+        std::vector<std::pair<ino_t, std::timespec>> out;
+        for (const char* name : { "Thumbs.zydb", "Thumbs.idx" }) {
+            struct stat file { };
+            EXPECT_EQ(stat((commonFiles + "/" + name).c_str(), &file), 0) << name;
+            out.emplace_back(file.st_ino, file.st_mtim);
+        }
+        return out;
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : { "FileSystem.zydb", "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            std::filesystem::remove(commonFiles + "/" + name);
+        auto const first = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(letter)) + 100ms;
+        std::filesystem::last_write_time(letter, std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(first));
+        {
+            FileSystemRoot::ForgetFirstRoot();
+            RecordingDialog dialog(DialogSetup());
+            Run(dialog, true);
+            ASSERT_GT(dialog.GetAddedPreviews(), 0);
+        }
+        auto const before = stamps();
+        if (c.writtenAgain) {
+            TempDrive::WriteHostFile(letter, "The second version\r\n");
+            std::filesystem::last_write_time(
+                letter, std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(first + *c.writtenAgain));
+        }
+        {
+            FileSystemRoot::ForgetFirstRoot();
+            RecordingDialog dialog(DialogSetup());
+            Run(dialog, true);
+            EXPECT_EQ(dialog.GetAddedPreviews(), c.added);
+        }
+        // The record holds the time of the version it shows.
+        ZyThumbnail store;
+        ASSERT_EQ(store.Open(suite::kThumbStore.file), 1);
+        std::uint32_t key = 0;
+        ASSERT_EQ(store.Index().Lookup("C:\\Docs\\letter.txt", key), 0);
+        FILETIME stored {};
+        ASSERT_EQ(store.FetchWriteTime("C:\\Docs\\letter.txt", key, stored), 0);
+        struct stat file { };
+        ASSERT_EQ(stat(letter.c_str(), &file), 0);
+        EXPECT_EQ(FileTimeValue(stored), FileTimeValue(FileTimeFromUnix(file.st_mtim)));
+        store.Close();
+        if (!c.writtenAgain) {
+            auto const after = stamps();
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i].first, before[i].first) << i;
+                EXPECT_EQ(after[i].second.tv_sec, before[i].second.tv_sec) << i;
+                EXPECT_EQ(after[i].second.tv_nsec, before[i].second.tv_nsec) << i;
+            }
+            EXPECT_FALSE(TempDrive::HostExists(commonFiles + "/Thumbs.idx.journal"));
+        }
+    }
 }
 
 TEST_F(ScanDialogTest, TheCrashMarkerNamesOnlyADocumentBeingPreviewed)
