@@ -157,6 +157,8 @@ int CLinkFileElement::Delete(int* answerState, INT_PTR view, INT_PTR progress)
         CDialogConfirmProgressInt& confirmProgress = given ? *given : fslib::Host().ConfirmProgress();
         confirmProgress.Increment("Deleting", GetDisplayName());
         // Only the entry goes: the real item is not touched.
+        if (FileSystemRoot* root = GetRoot())
+            root->NoteUserChange();
         RemoveAndDelete();
     }
     return done ? 0 : 1;

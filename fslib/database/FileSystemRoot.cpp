@@ -27,6 +27,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -66,6 +67,7 @@ FileSystemRoot::FileSystemRoot(int kind, const CString& name, ReadOnly read)
         m_kind = kind;
         m_lastingNextFreeKey = m_nextFreeKey;
         m_diskStamp = fslib::DatabaseStamp::Of(path);
+        m_diskEditMark = EditMark();
     }
     m_stopReading = nullptr;
 }
@@ -90,6 +92,10 @@ void FileSystemRoot::FinishOpening()
             }
         }
         Init(m_givenKind, this, nullptr);
+    } else if (m_givenKind == kListDrives) {
+        // A saved tree keeps its drives, also one that is gone; a drive added to the system since
+        // (the drive table) is added now, in every program that reads the tree.
+        AddDrivesNotListed();
     }
 
     if (!g_firstRootMade) {
@@ -322,10 +328,30 @@ namespace {
 // Far more damaged copies than a user meets; past them the file stays where it is.
 constexpr int kMostAsideNames = 1000;
 
-// "<path>.bad", then "<path>.2.bad", "<path>.3.bad"...
-CString AsideName(const CString& path, int number)
+constexpr const char* kDamagedSuffix = "bad";
+constexpr const char* kOtherProgramsSuffix = "other";
+
+// "<path>.bad", then "<path>.2.bad", "<path>.3.bad"... (or ".other").
+CString AsideName(const CString& path, int number, const char* suffix = kDamagedSuffix)
 {
-    return number == 1 ? path + ".bad" : path + "." + std::to_string(number) + ".bad";
+    return number == 1 ? path + "." + suffix : path + "." + std::to_string(number) + "." + suffix;
+}
+
+// The configuration block of the top container that names the last save holding a person's
+// change: a fresh mark at each such save, carried unchanged by every save that only refreshed
+// what was read. Programs that do not know it keep it as any other block.
+constexpr const char* kEditMarkBlock = "TVK_USER_EDIT";
+constexpr int kEditMarkVersion = 1;
+constexpr std::size_t kEditMarkLength = 16;
+
+CString NewEditMark()
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device source;
+    std::string mark;
+    while (mark.size() < kEditMarkLength)
+        mark += kDigits[source() % 16];
+    return CString(mark);
 }
 
 // The system's text for an error, fit to stand inside a sentence.
@@ -361,6 +387,23 @@ bool FileSystemRoot::KeepAside(const CString& path)
     return false;
 }
 
+CString FileSystemRoot::EditMark() const
+{
+    CFileConfigElement block(kEditMarkBlock, kEditMarkVersion, 0);
+    if (LoadConfig(block) != 0 || block.GetBytes().empty())
+        return {};
+    return CString(std::string(reinterpret_cast<const char*>(block.GetBytes().data()), block.GetBytes().size()));
+}
+
+std::optional<CString> FileSystemRoot::EditMarkOnDisk() const
+{
+    // Read as a tree read ahead is: nothing is told, moved or saved.
+    const FileSystemRoot other(m_givenKind, m_name, ReadOnly {});
+    if (other.GetLoadState() != LoadState::Loaded)
+        return std::nullopt;
+    return other.EditMark();
+}
+
 namespace {
 
 // Collects what an archive writes in one growing block that is handed over without a copy.
@@ -392,11 +435,11 @@ private:
 // memory.
 class DatabaseSave : public CFile {
 public:
-    // `keepOtherAs`, when not empty: the file is another program's, kept under that name before
-    // anything is written over it.
-    DatabaseSave(const CString& path, std::FILE* old, const CString& keepOtherAs)
+    // `keepOther`: the file is another program's, kept under a free name before anything is
+    // written over it (KeptAs).
+    DatabaseSave(const CString& path, std::FILE* old, bool keepOther)
         : m_path(path)
-        , m_keepOtherAs(keepOtherAs)
+        , m_keepOther(keepOther)
         , m_old(old)
     {
         if (m_old)
@@ -418,6 +461,8 @@ public:
     ULONGLONG GetLength() const override { return m_position; }
     // Whether a new file was begun (the old one did not hold the tree's bytes).
     bool Wrote() const { return m_replacement.has_value(); }
+    // Where the other program's file was kept; empty when it was not.
+    const CString& KeptAs() const { return m_keptAs; }
     // After the whole tree was taken: true when the file already held exactly its bytes, or the
     // new file is in its place.
     bool Finish()
@@ -448,7 +493,7 @@ private:
     // too).
     bool StartWriting(ULONGLONG same)
     {
-        if (!m_keepOtherAs.IsEmpty() && !KeepCopy(m_path, m_keepOtherAs))
+        if (m_keepOther && !KeepCopy())
             return false;
         m_replacement.emplace(m_path);
         if (!m_replacement->IsOpen())
@@ -466,24 +511,38 @@ private:
         return true;
     }
 
-    // A copy of the file under another name while the file itself stays in place until it is
-    // replaced: a program loading it meanwhile never finds it missing.
-    static bool KeepCopy(const CString& path, const CString& copy)
+    // A copy of the file under a name of its own while the file itself stays in place until it
+    // is replaced: a program loading it meanwhile never finds it missing. A copy kept before may
+    // hold the only trace of a person's work: whatever stands at a name moves the copy on to the
+    // next one, never goes.
+    bool KeepCopy()
     {
-        auto const from = win32::HostPathOf(path.view());
-        auto const to = win32::HostPathOf(copy.view(), win32::PathAccess::Write);
-        if (!from || !to)
+        auto const from = win32::HostPathOf(m_path.view());
+        if (!from)
             return false;
-        std::error_code error;
-        std::filesystem::remove(*to, error);
-        std::filesystem::create_hard_link(*from, *to, error);
-        if (error)
-            std::filesystem::copy_file(*from, *to, std::filesystem::copy_options::overwrite_existing, error);
-        return !error;
+        for (int number = 1; number <= kMostAsideNames; ++number) {
+            const CString copy = AsideName(m_path, number, kOtherProgramsSuffix);
+            auto const to = win32::HostPathOf(copy.view(), win32::PathAccess::Write);
+            if (!to)
+                return false;
+            // Neither a link nor a copy is ever made over what stands at the name.
+            std::error_code error;
+            std::filesystem::create_hard_link(*from, *to, error);
+            if (error && error != std::errc::file_exists)
+                std::filesystem::copy_file(*from, *to, std::filesystem::copy_options::none, error);
+            if (!error) {
+                m_keptAs = copy;
+                return true;
+            }
+            if (error != std::errc::file_exists)
+                return false;
+        }
+        return false;
     }
 
     CString m_path;
-    CString m_keepOtherAs;
+    bool m_keepOther;
+    CString m_keptAs;
     std::FILE* m_old;
     std::optional<win32::FileReplacement> m_replacement;
     ULONGLONG m_position = 0;
@@ -514,10 +573,42 @@ std::vector<BYTE> FileSystemRoot::DatabaseBytes()
 
 bool FileSystemRoot::SaveDatabase()
 {
+    m_keptOtherPath.Empty();
     // The user was told at the start that this run's tree cannot be saved.
-    if (m_keepUnreadable)
+    if (m_keepUnreadable) {
+        m_lastSave = SaveOutcome::Failed;
         return false;
+    }
     CString path = GetDatabasePath();
+    // Another program saved the file since this one read it (or saved it last). A tree that holds
+    // nothing a person made since (only what a scan found) leaves it as it is: whatever it holds
+    // is at least as much theirs.
+    auto const onDisk = fslib::DatabaseStamp::Of(path);
+    bool const savedByOther = onDisk && onDisk != m_diskStamp;
+    if (savedByOther && !m_userChange) {
+        m_lastSave = SaveOutcome::LeftOthers;
+        return true;
+    }
+    // A person's change meets the other's: written over without a word when the other only
+    // refreshed what this root read (the same person's save is its last), else kept beside and
+    // told. A file whose mark cannot be read is kept.
+    bool keepOther = false;
+    if (savedByOther) {
+        auto const otherMark = EditMarkOnDisk();
+        keepOther = !otherMark || *otherMark != m_diskEditMark;
+    }
+    // A save that failed after keeping this very file keeps no second copy of it.
+    CString keptBefore;
+    if (keepOther && m_keptStamp && onDisk == m_keptStamp) {
+        keepOther = false;
+        keptBefore = m_keptStampPath;
+    }
+    if (m_userChange) {
+        const CString mark = NewEditMark();
+        CFileConfigElement block(kEditMarkBlock, kEditMarkVersion, mark.GetLength());
+        block.SetData(mark.c_str());
+        StoreConfig(block);
+    }
     // Whatever changed in the tree, by the user or by a scan, changes the bytes it writes: a
     // file that holds exactly those bytes needs no writing.
     std::FILE* old = ::OpenFile(path, "rb");
@@ -525,29 +616,38 @@ bool FileSystemRoot::SaveDatabase()
         std::fclose(old);
         old = nullptr;
     }
-    // Another program saved the file since this one read it (or saved it last): it is not written
-    // over without a word, but kept beside, and the host is told.
-    auto const onDisk = fslib::DatabaseStamp::Of(path);
-    CString const other = path + ".other";
-    bool const savedByOther = onDisk && onDisk != m_diskStamp;
     bool saved = false;
     bool wrote = false;
+    CString keptAs;
     {
-        auto save = std::make_unique<DatabaseSave>(path, old, savedByOther ? other : CString());
+        auto save = std::make_unique<DatabaseSave>(path, old, keepOther);
         CArchive archive(save.get(), CArchive::store, kSaveBufferBytes);
         WriteDatabase(archive);
         saved = archive.Close() && save->Finish();
         wrote = save->Wrote();
+        keptAs = save->KeptAs();
+    }
+    if (!keptAs.IsEmpty()) {
+        m_keptStamp = onDisk;
+        m_keptStampPath = keptAs;
+    } else if (!keptBefore.IsEmpty() && wrote) {
+        keptAs = keptBefore;
     }
     if (old)
         std::fclose(old);
     if (saved) {
         m_diskStamp = fslib::DatabaseStamp::Of(path);
-        if (savedByOther && wrote)
+        m_diskEditMark = EditMark();
+        m_userChange = false;
+        m_lastSave = wrote ? SaveOutcome::Written : SaveOutcome::Unchanged;
+        m_keptOtherPath = keptAs;
+        if (!keptAs.IsEmpty())
             fslib::Host().DatabaseKeptOther("The file-system database \"" + path
                 + "\" was saved by another program after this one read it. This program's copy was saved in its "
                   "place, and the other program's was kept as \""
-                + other + "\".");
+                + keptAs + "\".");
+    } else {
+        m_lastSave = SaveOutcome::Failed;
     }
     if (!saved) {
         m_problem = "it could not be written";

@@ -20,6 +20,9 @@
 //        *     4  user level (0 expert)
 //        *     4  program folder count n, then n times: path (text), never-ask-again marker (4)
 //   Nothing may follow; a file that does not read to its end exactly is damaged.
+//   The top container's configuration block "TVK_USER_EDIT" (version 1, 16 characters) marks the
+//   last save that held a person's change; a save that only refreshed the tree carries it as
+//   read. A file without it was never saved with one.
 //
 //   Container record
 //        0     *  child count (count), then per child: class tag (4: 0 plain, 1 virtual, 2 link)
@@ -171,14 +174,44 @@ public:
     // Writes "<name>.zydb" now (a temporary file renamed over the old one), unless it holds
     // exactly what would be written (then true without writing). False, with the
     // old file kept and the host told (once, until a save succeeds), when it could not be
-    // written; false without writing while an unreadable file is kept. A file another program
-    // saved after this root read it (or saved it last) is kept as "<name>.zydb.other" before it
-    // is written over, and the host is told.
+    // written; false without writing while an unreadable file is kept.
+    // A file another program saved after this root read it (or saved it last) is left as it is,
+    // without a word, while this tree holds no change a person made since (a refresh); it is
+    // written over without a word when it holds no person's change either (its writer only
+    // refreshed what this root read); otherwise it is kept under a free name ("<name>.zydb.other",
+    // "<name>.zydb.2.other", ...; never one kept before) and the host is told where.
     bool SaveDatabase();
+    // What the last SaveDatabase did.
+    enum class SaveOutcome {
+        None, // not saved yet
+        Unchanged, // the file held the tree's bytes
+        Written,
+        LeftOthers, // another program's file left in place: this tree held no person's change
+        Failed,
+    };
+    SaveOutcome GetLastSaveOutcome() const { return m_lastSave; }
+    // Where the last save kept another program's file before writing over it; empty when it kept
+    // none.
+    const CString& GetKeptOtherPath() const { return m_keptOtherPath; }
+    // The tree now holds a change a person made (a drive, a floor, a name, a setting), saved as
+    // theirs: it is never left unsaved for another program's file, and a file saved by another
+    // program meanwhile with a person's change of its own is kept beside.
+    void NoteUserChange() { m_userChange = true; }
+    bool HoldsUserChange() const { return m_userChange; }
+    // A person's change saved now, before it is confirmed to them: a kill right after loses none.
+    bool SaveUserChange()
+    {
+        NoteUserChange();
+        return SaveDatabase();
+    }
     // The program ends without having done anything: the database file is left as it is.
     void EndWithoutSaving() { m_bound = false; }
-    // The user chose to replace an unreadable database with this tree.
-    void StartAnew() { m_keepUnreadable = false; }
+    // The user chose to replace an unreadable database with this tree: their change.
+    void StartAnew()
+    {
+        m_keepUnreadable = false;
+        NoteUserChange();
+    }
     // The database bytes as SaveDatabase writes them.
     std::vector<BYTE> DatabaseBytes();
 
@@ -258,12 +291,24 @@ private:
     void ReadDatabase(ZyArchive& ar, int kind, std::size_t mostElements);
     void StartOver();
     bool KeepAside(const CString& path);
+    // The mark of the last person's save the tree holds (empty when none).
+    CString EditMark() const;
+    // The mark of the database file on disk now; none when it cannot be read.
+    std::optional<CString> EditMarkOnDisk() const;
 
     fslib::KeyMap m_keys;
     LONG m_nextFreeKey = 0;
     LONG m_lastingNextFreeKey = 0;
     // The database file as this root read it or saved it last; none while it has neither.
     std::optional<fslib::DatabaseStamp> m_diskStamp;
+    // The edit mark of that file: which person's save it holds last.
+    CString m_diskEditMark;
+    bool m_userChange = false; // a person's change not saved yet
+    SaveOutcome m_lastSave = SaveOutcome::None;
+    CString m_keptOtherPath;
+    // Another program's file kept beside by a save, and where.
+    std::optional<fslib::DatabaseStamp> m_keptStamp;
+    CString m_keptStampPath;
     CString m_name;
     std::unique_ptr<CFileFilter> m_filter;
     std::vector<std::unique_ptr<ExclusionEntry>> m_exclusions;

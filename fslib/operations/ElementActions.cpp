@@ -69,14 +69,22 @@ static CFileElement* TransferHere(CFileElement* self, int type, int* answerState
 CFileElement* CFileElement::CopyHere(int* answerState, const CString& sourcePath, INT_PTR, INT_PTR)
 {
     TraceStream() << "\nCFileElement::Copy Here" << std::flush;
-    return TransferHere(this, kOpCopy, answerState, sourcePath);
+    FileSystemRoot* root = m_root;
+    CFileElement* added = TransferHere(this, kOpCopy, answerState, sourcePath);
+    if (added && root)
+        root->NoteUserChange();
+    return added;
 }
 
 CFileElement* CFileElement::MoveHere(int* answerState, const CString& sourcePath, INT_PTR, INT_PTR)
 {
     // The viewer lets go of what it shows before anything on disk moves.
     ViewerHost().ShowBlank();
-    return TransferHere(this, kOpMove, answerState, sourcePath);
+    FileSystemRoot* root = m_root;
+    CFileElement* added = TransferHere(this, kOpMove, answerState, sourcePath);
+    if (added && root)
+        root->NoteUserChange();
+    return added;
 }
 
 // A category folder goes through an entry made for it, which asks and reports as every
@@ -114,6 +122,8 @@ int CFileElement::Delete(int* answerState, INT_PTR view, INT_PTR progress)
         *answerState = kAnswerStateCancelled;
     if (result != kOpDone)
         return result;
+    if (root)
+        root->NoteUserChange();
     CFileElement* self = root ? root->FindRegistered(key) : this;
     // What could not be moved away stays listed.
     if (self && !ExistsOnDisk(path)) {
@@ -136,6 +146,8 @@ int CFileElement::Rename(const CString& newName)
         m_name = newName;
         SetDisplayName(CString());
         NoteChange(fslib::TreeChange::Renamed);
+        if (m_root)
+            m_root->NoteUserChange();
         Command(fslib::Cmd::Update, 0, 0);
     }
     EndFileOperationGroup();

@@ -472,7 +472,8 @@ TEST_F(Database, DamagedAndHostileFilesFailCleanly)
     {
         FileSystemRoot root(kListDrives, "FileSystem");
         EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded) << root.GetProblem();
-        EXPECT_EQ(root.GetCount(), 0);
+        // Only the drive the system lists, added as the tree opens.
+        EXPECT_EQ(root.GetCount(), 1);
     }
     ExpectDamaged(emptyTree(-1), "an empty tree with a negative next free key", "the next free key is negative");
 }
@@ -965,8 +966,8 @@ TEST_F(Database, ASaveWritesTheFileOnlyWhenTheTreeChanged)
         EXPECT_BYTES_EQ(changed, ReadBack("Work\\FileSystem.zydb"));
     }
 
-    // Another program wrote the file since (the last writer wins): one that starts with the
-    // tree's bytes but holds more is written too.
+    // Another program wrote the file since, starting with the tree's bytes but holding more: a
+    // tree without a person's change leaves it, one with a person's change is written over it.
     WriteDatabase(golden);
     FileSystemRoot::ForgetFirstRoot();
     FileSystemRoot root(kListDrives, "FileSystem");
@@ -975,11 +976,15 @@ TEST_F(Database, ASaveWritesTheFileOnlyWhenTheTreeChanged)
     longer.push_back(0);
     WriteDatabase(longer);
     EXPECT_TRUE(root.SaveDatabase());
+    EXPECT_BYTES_EQ(longer, ReadBack("Work\\FileSystem.zydb"));
+    root.NoteUserChange();
+    EXPECT_TRUE(root.SaveDatabase());
     EXPECT_BYTES_EQ(root.DatabaseBytes(), ReadBack("Work\\FileSystem.zydb"));
+    EXPECT_BYTES_EQ(longer, ReadBack("Work\\FileSystem.zydb.other"));
 }
 
-// Two programs that loaded the database (or started it anew) save in turn: the later save does not
-// write over the earlier one without a word. The earlier file is kept beside as ".other" (its work
+// Two programs that loaded the database (or started it anew) save a person's change each, in turn:
+// the later save does not write over the earlier one without a word. The earlier file is kept beside as ".other" (its work
 // is not lost) and the host is told once; a program saving its own file again is not.
 TEST_F(Database, AFileAnotherProgramSavedSinceItWasReadIsKeptBesideAndTold)
 {
@@ -1003,6 +1008,8 @@ TEST_F(Database, AFileAnotherProgramSavedSinceItWasReadIsKeptBesideAndTold)
         FileSystemRoot second(kListDrives, "FileSystem");
         ASSERT_NE(first.AddVirtualDrive("Holiday"), nullptr);
         ASSERT_NE(second.AddVirtualDrive("Work"), nullptr);
+        first.NoteUserChange();
+        second.NoteUserChange();
         m_host.calls.clear();
         ASSERT_TRUE(second.SaveDatabase());
         const std::vector<std::uint8_t> secondsFile = ReadBack("Work\\FileSystem.zydb");

@@ -13,6 +13,7 @@
 #include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -334,6 +334,9 @@ CFileElement* FileElementList::FindChildByName(const CString& name) const
 
 int FileElementList::Attach(FileCategoriser* categoriser)
 {
+    // Only a person categorises the drives, or takes the categories away.
+    if (m_root)
+        m_root->NoteUserChange();
     if (m_attachment.get() != categoriser)
         m_attachment.reset(categoriser);
     if (!categoriser)

@@ -43,12 +43,18 @@ bool CreateNewUserFile(const CString& path)
 
 LONG CVirtualFileElement::CreateUserFile(const CString& name)
 {
-    return CreateUserItem(name, false);
+    const LONG key = CreateUserItem(name, false);
+    if (key != -1 && GetRoot())
+        GetRoot()->NoteUserChange();
+    return key;
 }
 
 LONG CVirtualFileElement::CreateUserFolder(const CString& name)
 {
-    return CreateUserItem(name, true);
+    const LONG key = CreateUserItem(name, true);
+    if (key != -1 && GetRoot())
+        GetRoot()->NoteUserChange();
+    return key;
 }
 
 LONG CVirtualFileElement::CreateUserItem(const CString& name, bool directory)

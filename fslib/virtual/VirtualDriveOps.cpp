@@ -433,13 +433,19 @@ CFileElement* CVirtualFileElement::AddEntry(CVirtualFileElement* entry)
 VirtualTransfer CVirtualFileElement::CopyInto(int* answerState, const CString& sourcePath, HWND view,
     CDialogConfirmProgressInt* progress)
 {
-    return TransferInto(this, false, answerState, sourcePath, view, progress);
+    VirtualTransfer done = TransferInto(this, false, answerState, sourcePath, view, progress);
+    if (done.entry && m_root)
+        m_root->NoteUserChange();
+    return done;
 }
 
 VirtualTransfer CVirtualFileElement::MoveInto(int* answerState, const CString& sourcePath, HWND view,
     CDialogConfirmProgressInt* progress)
 {
-    return TransferInto(this, true, answerState, sourcePath, view, progress);
+    VirtualTransfer done = TransferInto(this, true, answerState, sourcePath, view, progress);
+    if (done.entry && m_root)
+        m_root->NoteUserChange();
+    return done;
 }
 
 CFileElement* CVirtualFileElement::CopyHere(int* answerState, const CString& sourcePath, INT_PTR extra1,
@@ -508,6 +514,8 @@ int CVirtualFileElement::Delete(int* answerState, INT_PTR extra1, INT_PTR extra2
             RetireUserFolder(this);
         }
         Host().Help().ClearCurrentElement();
+        if (root)
+            root->NoteUserChange();
         RemoveAndDelete();
     }
     return done ? 0 : 1;
@@ -560,5 +568,6 @@ int CVirtualFileElement::Rename(const CString& newName)
     m_name = newName;
     SetDisplayName(CString());
     NoteChange(fslib::TreeChange::Renamed);
+    m_root->NoteUserChange();
     return 1;
 }

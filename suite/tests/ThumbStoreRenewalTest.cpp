@@ -145,11 +145,16 @@ TEST_F(ThumbStoreRenewalTest, TwoProgramsSavingInTurnKeepBothFilesAndEmptyTheSto
         ASSERT_NE(storesFile, othersFile);
         FileSystemRoot& first = c.storesProgramSavesLast ? *other : *stores;
         FileSystemRoot& last = c.storesProgramSavesLast ? *stores : *other;
+        // Each holds a person's change: neither file may be left unsaved.
+        first.NoteUserChange();
+        last.NoteUserChange();
         ASSERT_TRUE(first.SaveDatabase());
+        std::string const firstsFile = TempDrive::ReadHostFile(common + "/FileSystem.zydb");
         ASSERT_TRUE(last.SaveDatabase());
+        std::string const lastsFile = bytesOf(last);
         holder.reset();
-        EXPECT_EQ(TempDrive::ReadHostFile(common + "/FileSystem.zydb"), c.storesProgramSavesLast ? storesFile : othersFile);
-        EXPECT_EQ(TempDrive::ReadHostFile(common + "/FileSystem.zydb.other"), c.storesProgramSavesLast ? othersFile : storesFile);
+        EXPECT_EQ(TempDrive::ReadHostFile(common + "/FileSystem.zydb"), lastsFile);
+        EXPECT_EQ(TempDrive::ReadHostFile(common + "/FileSystem.zydb.other"), firstsFile);
         stores->EndWithoutSaving();
         other->EndWithoutSaving();
 

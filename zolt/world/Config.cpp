@@ -110,10 +110,37 @@ bool zoltConfigRecord::Reset()
     return true;
 }
 
+namespace {
+
+// What the browser keeps of its own running, not what a person set: the minutes counted and the
+// foyer's poster.
+bool OnlyRunningFactsDiffer(std::span<const std::uint8_t> stored, std::span<const std::uint8_t> now)
+{
+    if (stored.size() != now.size())
+        return false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const bool running = (i >= zolt::kOffMinutesUsed && i < zolt::kOffMinutesUsed + 4)
+            || (i >= zolt::kOffFoyerPicture && i < zolt::kOffFoyerPicture + 4);
+        if (!running && stored[i] != now[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool zoltConfigRecord::Save()
 {
     SetByte(zolt::kOffFirstRun, 0);
-    if (!root || SetData(m_bytes.data()) != 0)
+    if (!root)
         return false;
+    CFileConfigElement stored(zolt::kConfigName, zolt::kConfigVersion, zolt::kConfigSize);
+    const bool known = root->LoadConfig(stored) == 0;
+    if (SetData(m_bytes.data()) != 0)
+        return false;
+    // A setting, a name or a tutorial page seen is the person's: the database then holds their
+    // change.
+    if (!known || !OnlyRunningFactsDiffer(stored.GetBytes(), m_bytes))
+        root->NoteUserChange();
     return root->StoreConfig(*this) == 0;
 }

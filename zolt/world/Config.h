@@ -60,7 +60,9 @@ public:
     bool TakeStored(std::span<const std::uint8_t> bytes);
     // All bytes zero, then the defaults.
     bool Reset();
-    // Clears firstRun and stores the record in the root; false when it was not stored.
+    // Clears firstRun and stores the record in the root; false when it was not stored. A record
+    // that differs from the stored one in more than the minutes used and the foyer's poster is a
+    // person's change of the database.
     bool Save();
 
     FileSystemRoot* root = nullptr;
