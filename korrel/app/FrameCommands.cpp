@@ -127,8 +127,9 @@ void CMainFrame::OnNewVirtualDrive()
         if (HasCallerRefusedCharacter(name.str())) {
             MessageBoxA(m_hWnd, kVirtualDriveNameRefused, kProgramCaption, MB_OK);
         } else {
-            // A name in use adds nothing and says nothing.
-            document->Drives().AddVirtualDrive(name);
+            // A name in use adds nothing and says nothing. A new drive is on disk before it shows.
+            if (document->Drives().AddVirtualDrive(name) != nullptr)
+                document->Drives().SaveUserChange();
             SendHints(*document, { kHintDriveList });
         }
     }
@@ -166,6 +167,7 @@ void CMainFrame::OnCategorize()
         TheHelp().SetPicked(false);
         CRoomView::EnableDrawing(false);
         document->Drives().Attach(categoriser.release());
+        document->Drives().SaveUserChange();
         SendHints(*document, { kHintDriveSelected, kHintDriveList, kHintFolderSelected, kHintFullRefresh });
         CRoomView::EnableDrawing(true);
     }
@@ -280,6 +282,7 @@ void CMainFrame::OnRemoveCategorization()
         return;
     TheHelp().SetPicked(false);
     document->Drives().Attach(nullptr);
+    document->Drives().SaveUserChange();
     SendHints(*document, { kHintDriveSelected, kHintDriveList, kHintFolderSelected, kHintFullRefresh });
 }
 

@@ -143,6 +143,7 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
                     if (context.clipboards->Lookup(key, entry)) {
                         context.clipboards->RemoveChild(key);
                         delete entry;
+                        context.clipboards->SaveUserChange();
                     }
                 }
             }

@@ -50,6 +50,8 @@ void MakeNewFolderAsked(CWnd& owner, CExplorerDoc& document, CFileElement& paren
     if (!document.Drives().Lookup(key, live))
         return;
     live->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0);
+    // On disk before the panes show it.
+    document.Drives().SaveUserChange();
     document.UpdateAllViews(nullptr, kHintRefreshAfterOperation);
 }
 

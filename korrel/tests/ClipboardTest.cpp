@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,44 @@ TEST_F(ClipboardStoreTest, ThreeFilesPutOnTheClipboardsAreStillThereAfterARestar
     EXPECT_EQ(EntryPaths(again.Clipboards()),
         (std::vector<std::string> { "C:\\one.txt", "C:\\three.txt", "C:\\two.txt move" }));
     EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/one.txt")) << "the clipboards never touch the files";
+}
+
+// Each change of the board is on disk as it shows: an explorer killed right after (it never gets to
+// its end's save) loses none of it.
+TEST_F(ClipboardStoreTest, ThePinBoardOnDiskFollowsEachChangeAtOnce)
+{
+    const auto onDisk = [this] {
+        const std::string bytes = TempDrive::ReadHostFile(Common("PinBoard.zydb"));
+        auto stored = FileSystemRoot::FromBytes(kListClipboard, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+        return EntryPaths(*stored);
+    };
+    korrel::CExplorerDoc document;
+    FileSystemRoot& clipboards = document.Clipboards();
+    bool added = false;
+    ASSERT_EQ(korrel::PinToClipboard(clipboards, "C:\\one.txt", kKindCopyClip, -1, added), 0);
+    ASSERT_EQ(korrel::PinToClipboard(clipboards, "C:\\two.txt", kKindMoveClip, -1, added), 0);
+    EXPECT_EQ(onDisk(), (std::vector<std::string> { "C:\\one.txt", "C:\\two.txt move" }));
+    POSITION head = clipboards.GetHeadPosition();
+    korrel::RemoveClipboardEntries(clipboards, { clipboards.GetNext(head)->GetKey() });
+    EXPECT_EQ(onDisk(), (std::vector<std::string> { "C:\\two.txt move" }));
+}
+
+// A drive added to the drive table since the explorer's database was saved is among its drives at
+// the next start.
+TEST_F(ClipboardStoreTest, ADriveAddedSinceTheLastStartIsAmongTheDrives)
+{
+    {
+        korrel::CExplorerDoc first;
+    }
+    const std::string d = m_drive.C() + "/../d";
+    std::filesystem::create_directories(d);
+    std::vector<win32::DriveInfo> table = win32::DriveTable();
+    table.push_back(win32::DriveInfo { 'D', d, DRIVE_FIXED, "Data", 0x5678 });
+    win32::SetDriveTable(table);
+    korrel::CExplorerDoc again;
+    ASSERT_EQ(again.Drives().GetLoadState(), FileSystemRoot::LoadState::Loaded);
+    CFileElement* drive = nullptr;
+    EXPECT_EQ(again.Drives().FindPath("D:\\", drive), 0);
 }
 
 TEST_F(ClipboardStoreTest, ATenthEntryFillsAClipboardAndTheOtherStillTakesEntries)

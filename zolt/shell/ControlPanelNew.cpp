@@ -188,6 +188,8 @@ void zoltControlPanel::NewFloor(const CString& name)
         Notice("", "Sorry! Quib couldn't create the", "new floor!", "");
         return;
     }
+    // On disk before it is told: a program killed now keeps the floor.
+    TheDatabaseManager().SaveUserChange();
     Notice("Your floor has been created,", "and Quib has moved you there", "automatically.", "");
     if (owner != nullptr) {
         owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
@@ -222,6 +224,7 @@ void zoltControlPanel::NewCorridor(const CString& name)
             Notice("", "Sorry! Quib couldn't create the", "new corridor in this corridor!", "");
             return;
         }
+        TheDatabaseManager().SaveUserChange();
         refresh();
         place->RebuildCorridor(corridor, key);
         place->MoveUserToElement(key);
@@ -239,6 +242,8 @@ void zoltControlPanel::NewCorridor(const CString& name)
     refresh();
     CFileElement* made = nullptr;
     const LONG key = TheDatabaseManager().GetRoot()->FindPath(path, made) == 0 && made != nullptr ? made->GetKey() : 0;
+    // On disk before the notice is drawn, at the next frame.
+    TheDatabaseManager().SaveUserChange();
     place->RebuildCorridor(corridor, key);
     place->MoveUserToElement(key);
 }
@@ -280,6 +285,7 @@ void zoltControlPanel::NewRoom(const CString& name)
         }
         DebugLog("\r\nKey of new file is: %u", unsigned(key));
         const bool hidden = UserFileNotShown(key, name);
+        TheDatabaseManager().SaveUserChange();
         refresh();
         if (!hidden)
             show(key);
@@ -310,6 +316,7 @@ void zoltControlPanel::NewRoom(const CString& name)
     DebugLog("\r\nKey of new file is: %u", unsigned(key));
     folder->AddChild(room);
     folder->Refresh();
+    TheDatabaseManager().SaveUserChange();
     refresh();
     show(key);
 }
@@ -364,7 +371,9 @@ void zoltControlPanel::PersonalItem(int message, const CString& typed)
         }
     }
     // Folders are always shown; a file only when the inclusion list takes its type.
-    if (message != CMDMSG_DLG_NEWFOLDERS && UserFileNotShown(key, name))
+    const bool hidden = message != CMDMSG_DLG_NEWFOLDERS && UserFileNotShown(key, name);
+    TheDatabaseManager().SaveUserChange();
+    if (hidden)
         return;
     if (zoltBrowserPlace* place = hooks.Browser()) {
         if (zoltCorridorPlace* corridor = place->GetCurrentCorridor()) {

@@ -515,6 +515,8 @@ void zoltMain::MessagePump_SkillMode(int data, zoltDialog* dialog)
     if (root)
         root->SetUserLevel(level);
     zoltConfig.SetUserName(std::string_view(text.c_str(), std::size_t(text.GetLength())));
+    // The name and its floor are on disk before the tutorial goes on: a kill now asks no more.
+    TheDatabaseManager().SaveUserChange();
     DebugLog("\r\nCreated virtual drive");
     RefreshViewsOnTreeChange();
     dialog->pendingDelete = true;

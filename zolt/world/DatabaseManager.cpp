@@ -41,12 +41,9 @@ bool zoltDatabaseManager::Init(fslib::TreeReadAhead* readAhead)
     if (!root)
         root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
     m_root = std::move(root);
+    // A drive added to the system since the tree was saved has its floor already: the root adds
+    // it as it opens.
     UseThumbnailsWithRoot(m_root->GetLoadState() != FileSystemRoot::LoadState::Loaded);
-    // A saved tree keeps its drives, also one that is gone; a drive added to the system since
-    // (the drive table) gets its floor now rather than only when the tree is made anew.
-    if (m_root->GetLoadState() == FileSystemRoot::LoadState::Loaded)
-        if (const int added = m_root->AddDrivesNotListed(); added > 0)
-            DebugLog("\r\n--->> Drives added since the last start: %d", added);
     std::srand(unsigned(std::time(nullptr)));
     return true;
 }
@@ -54,6 +51,17 @@ bool zoltDatabaseManager::Init(fslib::TreeReadAhead* readAhead)
 void zoltDatabaseManager::Close()
 {
     m_root.reset();
+}
+
+bool zoltDatabaseManager::SaveUserChange()
+{
+    if (!m_root)
+        return false;
+    // Until the person has given their name the record stays a first run's, asked again at the
+    // next start.
+    if (m_config != nullptr && m_config->root == m_root.get() && !m_config->UserName().empty())
+        m_config->Save();
+    return m_root->SaveUserChange();
 }
 
 bool zoltDatabaseManager::Reset()

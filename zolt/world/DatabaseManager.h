@@ -45,6 +45,10 @@ public:
     FileSystemRoot* GetRoot() const { return m_root.get(); }
     // Deletes the root, which writes the database (the program's close).
     void Close();
+    // A person's change to the tree or the settings written now, before it is confirmed to them
+    // (the settings record stored first): a kill right after loses none of it. False when there is
+    // no tree or it could not be written (the host was told).
+    bool SaveUserChange();
     void SetRandomSource(RandomSource source) { m_random = std::move(source); }
     // The record whose user name FindUserDrive looks for (the program's by default).
     void SetConfig(zoltConfigRecord* config) { m_config = config; }

@@ -37,6 +37,8 @@ int PinToClipboard(FileSystemRoot& clipboards, const CString& path, int kind, LO
         return refusal;
     }
     added = true;
+    // The pin board is on disk before the entry shows on it.
+    clipboards.SaveUserChange();
     return 0;
 }
 
@@ -66,11 +68,16 @@ std::vector<LONG> AnnounceClipboardEntriesWithin(FileSystemRoot& clipboards, con
 
 void RemoveClipboardEntries(FileSystemRoot& clipboards, const std::vector<LONG>& keys)
 {
+    bool removed = false;
     for (LONG key : keys) {
         CFileElement* entry = nullptr;
-        if (clipboards.Lookup(key, entry) && clipboards.RemoveChild(key) == 1)
+        if (clipboards.Lookup(key, entry) && clipboards.RemoveChild(key) == 1) {
             delete entry;
+            removed = true;
+        }
     }
+    if (removed)
+        clipboards.SaveUserChange();
 }
 
 } // namespace korrel

@@ -419,11 +419,13 @@ void CDriveView::OnRename()
     CFileElement* live = nullptr;
     if (!document->Drives().Lookup(key, live) || live->Rename(rename.NewName()) == 0)
         return;
+    document->Drives().SaveUserChange();
     // The entry goes only once the drive has its new name.
     CFileElement* stale = nullptr;
     if (entryKey != -1 && document->Clipboards().Lookup(entryKey, stale)) {
         document->Clipboards().RemoveChild(entryKey);
         delete stale;
+        document->Clipboards().SaveUserChange();
         document->UpdateAllViews(nullptr, kHintClipboards);
     }
     document->UpdateAllViews(nullptr, kHintDriveList);
@@ -457,7 +459,9 @@ void CDriveView::OnNewVirtualDrive()
     ShowToolbarButtonPressed(kNewVirtualDriveIndex, false);
     if (!asked)
         return;
-    document->Drives().AddVirtualDrive(name);
+    // On disk before it shows.
+    if (document->Drives().AddVirtualDrive(name) != nullptr)
+        document->Drives().SaveUserChange();
     document->UpdateAllViews(nullptr, kHintDriveList);
 }
 
@@ -474,6 +478,7 @@ void CDriveView::OnCategorize()
         help.SetPicked(false);
         CRoomView::EnableDrawing(false);
         document->Drives().Attach(categoriser.release());
+        document->Drives().SaveUserChange();
         for (const LPARAM hint : { kHintDriveSelected, kHintDriveList, kHintFolderSelected, kHintFullRefresh })
             document->UpdateAllViews(nullptr, hint);
         CRoomView::EnableDrawing(true);

@@ -333,7 +333,8 @@ void CRoomView::OnNewFile()
         return; // there already
     if (isVirtual) {
         // Made exclusively under the user folder: a file of that name already there stays as it is.
-        static_cast<CVirtualFileElement*>(folder)->CreateUserFile(name);
+        if (static_cast<CVirtualFileElement*>(folder)->CreateUserFile(name) == -1)
+            return;
     } else {
         // Exclusive: a file the tree does not show (filtered out, not yet scanned) is never truncated.
         HANDLE file = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -360,6 +361,9 @@ void CRoomView::OnNewFile()
         folder->ExpandChildren();
         folder->AddChild(new CFileElement(found, folder, folder->GetRoot()));
     }
+    // On disk before the room shows it.
+    if (FileSystemRoot* root = folder->GetRoot())
+        root->SaveUserChange();
     Notify(kHintRefreshAfterOperation, nullptr);
     OnUpdate(this, kHintRefreshAfterOperation, nullptr);
 }

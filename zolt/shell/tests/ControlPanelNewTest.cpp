@@ -16,9 +16,12 @@
 #include "fslib/types/FileFilter.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "testkit/TempFolder.h"
 #include "testkit/TreeSnapshot.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -303,6 +306,52 @@ TEST_F(PanelNewTest, OutsideEveryCorridorOnlyANoticeIsShown)
         EXPECT_EQ(LastDialog(), nullptr);
     }
     EXPECT_FALSE(OnDisk("Work/late.txt"));
+}
+
+// What is made is on disk when its notice shows: a browser killed right then loses none of it.
+TEST_F(PanelNewTest, WhatIsMadeIsOnDiskWhenItsNoticeShows)
+{
+    const auto storedPaths = [this] {
+        const std::filesystem::path file = m_temp.Path() / "C" / "Program Files" / "Tarvik" / "Common Files" / "FileSystem.zydb";
+        std::vector<std::string> paths;
+        const auto bytes = testkit::ReadFileBytes(file);
+        if (!bytes)
+            return paths;
+        auto stored = FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size()));
+        std::vector<FileElementList*> lists { stored.get() };
+        while (!lists.empty()) {
+            FileElementList* list = lists.back();
+            lists.pop_back();
+            for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+                CFileElement* element = list->GetNext(pos);
+                paths.emplace_back(element->GetPath().view());
+                if (element->GetChildList() != nullptr)
+                    lists.push_back(element->GetChildList());
+            }
+        }
+        return paths;
+    };
+    struct Case {
+        int command;
+        int reply;
+        const char* name;
+        const char* notice;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { kCmdNewFloor, CMDMSG_DLG_NEWFLOOR, "Trips", "Your floor has been created,/and Quib has moved you there", "Trips" },
+        { kCmdNewCorridor, CMDMSG_DLG_NEWCORRIDOR, "Letters", "Your corridor has been created/and you can either walk there",
+            "C:\\Work\\Letters" },
+        { kCmdNewRoom, CMDMSG_DLG_NEWROOM, "note.txt", "", "C:\\Work\\note.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseDialogs();
+        Make(c.command, c.reply, c.name);
+        EXPECT_EQ(LastNotice(), c.notice);
+        const std::vector<std::string> paths = storedPaths();
+        EXPECT_NE(std::find(paths.begin(), paths.end(), c.stored), paths.end());
+    }
 }
 
 TEST_F(PanelNewTest, ANewFloorIsAPersonalDriveTheUserIsTakenTo)
