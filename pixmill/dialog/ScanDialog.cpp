@@ -28,6 +28,7 @@
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/StaleTemporaries.h"
 #include "platform/win32/Time.h"
 
 #include <cstring>
@@ -214,6 +215,9 @@ bool CFesk2Dlg::StartUp()
 {
     if (m_guard)
         m_guard->StoreWindowClass(m_hWnd);
+    // Saves and copies of runs that were killed (this program's too) left their temporary files
+    // behind: they go before the database is read.
+    win32::RemoveTemporariesOfEndedRuns();
     m_root = std::make_unique<FileSystemRoot>(kListDrives, CString(suite::kFileSystemDatabase.base));
     // A new tree gives its keys out from 0 again: the previews stored under the old ones go before
     // any is stored, or any index is rebuilt from this tree.

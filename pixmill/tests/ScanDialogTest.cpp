@@ -18,6 +18,7 @@
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
 #include "platform/win32/Drives.h"
+#include "platform/win32/Environment.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Time.h"
@@ -38,6 +39,7 @@
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using win32::test::TempDrive;
@@ -786,6 +788,44 @@ TEST_F(ScanDialogTest, ALaterScanPreviewsFilesAndFoldersAddedOrChangedSinceTheDa
     EXPECT_EQ(again.GetAddedPreviews(), 4);
     for (const char* path : { "c:\\docs\\bulk\\one.txt", "c:\\docs\\bulk\\two.txt", "c:\\docs\\bulk\\deeper\\three.txt" })
         EXPECT_TRUE(HasPreview(path)) << path;
+}
+
+// A start after runs that were killed: the temporary a killed database save left is swept before
+// the database is read, and a drive added to the drive table since the database was saved is in
+// the tree the scan walks and saves.
+TEST_F(ScanDialogTest, TheStartSweepsKilledSavesAndTakesInDrivesAddedSince)
+{
+    std::string const commonFiles = m_drive.C() + "/Program Files/Tarvik/Common Files";
+    {
+        FileSystemRoot saved(kListDrives, suite::kFileSystemDatabase.base);
+        ASSERT_TRUE(saved.SaveDatabase());
+        saved.EndWithoutSaving();
+    }
+    // A process that ended without tidying up: its record names the folder of its temporary.
+    pid_t const ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    std::string const temporary = commonFiles + "/.~tarvik-" + std::to_string(ended) + "-1";
+    TempDrive::WriteHostFile(temporary, std::string(4096, 'x'));
+    std::filesystem::create_directories(win32::DataRoot() + "/temporaries");
+    TempDrive::WriteHostFile(win32::DataRoot() + "/temporaries/" + std::to_string(ended), commonFiles + "\n");
+
+    std::string const d = m_drive.C() + "/../d";
+    std::filesystem::create_directories(d);
+    win32::SetDriveTable({ win32::DriveInfo { 'C', m_drive.C(), DRIVE_FIXED, "System", 0x1234ABCD },
+        win32::DriveInfo { 'D', d, DRIVE_FIXED, "Data", 0x5678 } });
+    FileSystemRoot::ForgetFirstRoot();
+    {
+        RecordingDialog dialog(DialogSetup());
+        dialog.afterStart = [&](RecordingDialog&) { EXPECT_FALSE(TempDrive::HostExists(temporary)); };
+        Run(dialog, true);
+    }
+    auto const bytes = TempDrive::ReadHostFile(commonFiles + "/FileSystem.zydb");
+    auto root = FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+    CFileElement* drive = nullptr;
+    EXPECT_EQ(root->FindPath("D:\\", drive), 0);
 }
 
 // A scan over documents that all have their previews draws its counters a few times a second, not
