@@ -322,6 +322,10 @@ public:
         if (m_pending.empty() && m_focusLeaving && m_focusAsked
             && SDL_GetTicks() - m_focusAskedAt < kFocusAnswerMilliseconds)
             return std::nullopt;
+        if (m_pending.empty() && m_focusLeaving && Reclaiming()) {
+            Reclaim();
+            return std::nullopt;
+        }
         if (m_pending.empty() && m_focusLeaving) {
             // The focus left all of the program's windows, not just moved between them.
             m_focusLeaving = false;
@@ -335,6 +339,8 @@ public:
             return std::nullopt;
         Event e = m_pending.front();
         m_pending.pop_front();
+        if (e.type == EventType::Activate || e.type == EventType::Deactivate)
+            m_hasUser = e.type == EventType::Activate;
         return e;
     }
 
@@ -362,6 +368,10 @@ public:
             if (milliseconds == 0)
                 return;
         }
+        // A loss held back while the user is reclaimed is looked at again soon.
+        if (input && m_focusLeaving && Reclaiming())
+            milliseconds = milliseconds < 0 ? kReclaimPauseMilliseconds
+                                            : std::min<int>(milliseconds, kReclaimPauseMilliseconds);
         if (input) {
             if (const std::optional<Uint32> left = MinimiseAnswerLeft()) {
                 milliseconds = milliseconds < 0 ? static_cast<int>(*left) : std::min(milliseconds, static_cast<int>(*left));
@@ -969,6 +979,12 @@ private:
                 Park(own, own.icon.cx > 0 ? own.icon : SIZE { kIconWidth, kIconHeight });
             }
         }
+        // A window manager that comes takes the program's windows over, and the keyboard goes with
+        // its frames' mapping: a program that had the user keeps it, asked for through the window
+        // manager once it shows the window (a full-screen picture left inactive stopped, still
+        // holding the pointer within it).
+        if (managed && m_hasUser)
+            m_reclaimUntil = SDL_GetTicks() + kReclaimMilliseconds;
         // A window manager that leaves may take windows it kept out of sight (another desktop, its
         // scratchpad) off the screen: each window the program did not make an icon shows again.
         if (!managed)
@@ -1142,6 +1158,32 @@ private:
         m_pending.push_back(e);
     }
 
+    // Whether a loss of the keyboard is taken back rather than handed out: for a while after a
+    // window manager came to a program that had the user.
+    bool Reclaiming()
+    {
+        if (m_reclaimUntil == 0)
+            return false;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), m_reclaimUntil)) {
+            m_reclaimUntil = 0;
+            return false;
+        }
+        return true;
+    }
+
+    // Asks for the keyboard for the window that last had it, through the window manager (which
+    // activates it) and from the server, once it is on the screen again; at most every pause.
+    void Reclaim()
+    {
+        SDL_Window* target = m_keyboardWindow == 0 ? m_window : OwnWindow(m_keyboardWindow);
+        const Uint32 now = SDL_GetTicks();
+        if (target == nullptr || now - m_reclaimAskedAt < kReclaimPauseMilliseconds || HostWindowOffScreen(target))
+            return;
+        m_reclaimAskedAt = now;
+        SDL_RaiseWindow(target);
+        AskForKeyboard(target);
+    }
+
     // The server says a window of the program was moved, or taken into (or out of) a window
     // manager's frame, which moves it on the screen without a move of its own: where it stands is
     // asked of the server again, so that points on it are read from where it really is.
@@ -1264,6 +1306,15 @@ private:
     static constexpr Uint32 kMinimiseAnswerMilliseconds = 1000;
     // How long after a window shows a window manager may still be placing it.
     static constexpr Uint32 kSettleMilliseconds = 2000;
+    // The program has the user, as the events handed out last said.
+    bool m_hasUser { false };
+    // Until when a loss of the keyboard is taken back (0: none), and when it was last asked for.
+    Uint32 m_reclaimUntil { 0 };
+    Uint32 m_reclaimAskedAt { 0 };
+    // How long a window manager that comes may take to take the windows over, and how often the
+    // keyboard is asked for meanwhile.
+    static constexpr Uint32 kReclaimMilliseconds = 6000;
+    static constexpr Uint32 kReclaimPauseMilliseconds = 250;
     std::string m_copied; // what the program last put on the clipboard
     unsigned long m_copiedOwner { 0 }; // the X window that owned the clipboard then
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes

@@ -5,6 +5,8 @@
 
 #include "XServerFixture.h"
 
+#include "platform/ddraw/DDraw.h"
+
 // After the test framework, whose own names the X headers' macros would replace.
 #include "XWindowQueries.h"
 
@@ -17,6 +19,26 @@ namespace {
 
 constexpr char kFrameTitle[] = "Switched frame";
 constexpr char kBoxTitle[] = "Switched box";
+
+// Whether the program is active, as its windows last heard (WM_ACTIVATEAPP), and what reached the
+// full-screen picture's window.
+struct PictureSeen {
+    bool active { true };
+    int keys { 0 };
+    int moves { 0 };
+};
+PictureSeen g_picture;
+
+LRESULT PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ACTIVATEAPP)
+        g_picture.active = wParam != FALSE;
+    if (message == WM_KEYDOWN)
+        ++g_picture.keys;
+    if (message == WM_MOUSEMOVE)
+        ++g_picture.moves;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 std::vector<HWND>& PressesSeen()
 {
@@ -43,7 +65,10 @@ protected:
             wc.lpfnWndProc = SwitchedProc;
             wc.lpszClassName = "SwitchedWindow";
             wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-            return RegisterClassA(&wc) != 0;
+            WNDCLASSA picture {};
+            picture.lpfnWndProc = PictureProc;
+            picture.lpszClassName = "LatePictureWindow";
+            return RegisterClassA(&wc) != 0 && RegisterClassA(&picture) != 0;
         }();
         ASSERT_TRUE(registered);
     }
@@ -165,6 +190,61 @@ TEST_F(WindowManagersXTest, ABoxStandsWhereThePlaceItKeptPutsItAtEveryRun)
         }
         DestroyWindow(frame);
         Handle(std::chrono::milliseconds(200));
+    }
+}
+
+// A window manager started late, under a full-screen picture that has the keyboard and keeps the
+// pointer within it (as the 3D browser does): the program stays the active one, its keys and the
+// pointer's moves still reach it.
+TEST_F(WindowManagersXTest, AWindowManagerStartedUnderAFullScreenPictureLeavesItActive)
+{
+    for (const char* manager : { "openbox", "icewm", "xfwm4", "i3" }) {
+        SCOPED_TRACE(manager);
+        if (!testkit::OnPath(manager)) {
+            std::printf("%s is not installed: not tried\n", manager);
+            continue;
+        }
+        StopWindowManager();
+        g_picture = {};
+        HWND browser = CreateWindowExA(0, "LatePictureWindow", "Late picture", WS_POPUPWINDOW | WS_VISIBLE, 0, 0, 2, 2,
+            nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(browser, nullptr);
+        {
+            com::Ptr<IDirectDraw4> dd;
+            com::Ptr<IDirectDrawSurface4> primary;
+            ASSERT_EQ(DirectDrawCreate(nullptr, dd.out(), nullptr), DD_OK);
+            ASSERT_EQ(dd->SetCooperativeLevel(browser, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+            ASSERT_EQ(dd->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
+            DDSURFACEDESC2 desc {};
+            desc.dwSize = sizeof(desc);
+            desc.dwFlags = DDSD_CAPS;
+            desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+            ASSERT_EQ(dd->CreateSurface(&desc, primary.out(), nullptr), DD_OK);
+            SetForegroundWindow(browser);
+            SetFocus(browser);
+            const RECT picture { 0, 0, 640, 480 };
+            ClipCursor(&picture);
+            Handle(std::chrono::milliseconds(800));
+            ASSERT_TRUE(g_picture.active);
+
+            ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
+            // However the window manager takes the picture over, the program is active once it has.
+            Handle(std::chrono::milliseconds(3000));
+            EXPECT_TRUE(HandleUntil([] { return g_picture.active; }, std::chrono::seconds(5)))
+                << "the program was left inactive";
+            const int keys = g_picture.keys;
+            const int moves = g_picture.moves;
+            input->Keys("Right");
+            input->MovePointer(200, 150);
+            input->MovePointer(320, 240);
+            EXPECT_TRUE(HandleUntil([&] { return g_picture.keys > keys && g_picture.moves > moves; },
+                std::chrono::seconds(5)))
+                << "keys " << g_picture.keys - keys << ", moves " << g_picture.moves - moves;
+            ClipCursor(nullptr);
+            dd->SetCooperativeLevel(browser, DDSCL_NORMAL);
+        }
+        DestroyWindow(browser);
+        Handle(std::chrono::milliseconds(300));
     }
 }
 
