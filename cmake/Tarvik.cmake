@@ -101,6 +101,7 @@ set(TARVIK_LONG_TESTS
   tarvik_zolt_app_tests 135
   tarvik_ostrel_hang_tests 80
   tarvik_ui_tests 75
+  tarvik_ui_window_manager_tests 130
   tarvik_korrel_screen_tests 70
   tarvik_korrel_tests 18
   tarvik_pivmark_tests 17

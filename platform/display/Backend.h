@@ -101,6 +101,9 @@ public:
     virtual void MinimiseWindow(int id, SIZE icon) { }
     // Brings a minimised window back to where it was placed.
     virtual void RestoreWindow(int id) { }
+    // The program maximised the window itself, or restored it from maximised: a window manager is
+    // told, so that its own restore and maximise stay in step with the program's.
+    virtual void MaximiseWindow(int id, bool maximised) { }
     // How the desktop treats a shown window from now on.
     virtual void DescribeWindow(int id, const WindowRole& role) { }
     // Puts a shown window above the program's others: one of its own, or 0 for the mode's window.
@@ -116,6 +119,10 @@ public:
         RaiseWindow(id);
         FocusWindow(id);
     }
+    // The user clicked a window of its own that the program holds active already: where the keyboard
+    // (a window manager's focus) is on another window, it is moved to this one, so that the window
+    // manager's keys act on the window the user chose.
+    virtual void FollowClick(int id) { }
 
     // The desktop's clipboard as UTF-8 text, shared with other programs: false when it takes
     // nothing; empty when it holds no text.

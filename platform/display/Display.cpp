@@ -287,6 +287,14 @@ void Display::ActivateWindow(int id)
     m_backend->ActivateWindow(id);
 }
 
+void Display::FollowClick(int id)
+{
+    auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
+    if (it == m_windows.end() || FullScreen())
+        return;
+    m_backend->FollowClick(InModeWindow() && IsOwner(it->second) ? 0 : id);
+}
+
 void Display::DescribeWindow(int id, const WindowRole& role)
 {
     auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
@@ -333,6 +341,12 @@ void Display::RestoreWindow(int id)
 {
     if (!FullScreen())
         m_backend->RestoreWindow(id);
+}
+
+void Display::MaximiseWindow(int id, bool maximised)
+{
+    if (!FullScreen())
+        m_backend->MaximiseWindow(id, maximised);
 }
 
 POINT Display::PointerPosition() const
@@ -656,7 +670,7 @@ std::optional<Event> Display::NextEvent()
     // restore of one still queued (asked for before the full screen came back) is stale.
     if ((e.type == EventType::Minimise || e.type == EventType::Restore) && e.window != 0 && FullScreen())
         return NextEvent();
-    if (e.type == EventType::Placed)
+    if (e.type == EventType::Placed || e.type == EventType::Maximise || e.type == EventType::Unmaximise)
         Replaced(e);
     if (e.type == EventType::MouseMove || e.type == EventType::ButtonDown || e.type == EventType::ButtonUp
         || e.type == EventType::Wheel) {

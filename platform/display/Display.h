@@ -79,6 +79,8 @@ public:
     // An icon of `icon` pixels, the top left corner of its picture (see Backend::MinimiseWindow).
     void MinimiseWindow(int id, SIZE icon);
     void RestoreWindow(int id);
+    // The program maximised the window itself, or restored it (see Backend::MaximiseWindow).
+    void MaximiseWindow(int id, bool maximised);
     // How the desktop treats a window of its own from now on (see WindowRole).
     void DescribeWindow(int id, const WindowRole& role);
     // The part of the screen a maximised window takes: the desktop less a window manager's task
@@ -90,6 +92,8 @@ public:
     // Raises the window and gives it the keyboard, asking a window manager to bring it forward (a
     // box the user must answer, when a click gave its disabled owner the window manager's focus).
     void ActivateWindow(int id);
+    // A click on the window the program holds active (see Backend::FollowClick).
+    void FollowClick(int id);
     void PresentWindow(int id, const gdi::PixelView& frame);
     // The last picture of a window as 0x00RRGGBB pixels (empty when unknown).
     struct WindowPicture {

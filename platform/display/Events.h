@@ -26,6 +26,10 @@ enum class EventType {
     Quit, // the host asks the whole program to end (a logout, `kill`), not one window
     DropFiles, // files dropped from the desktop at (x, y): `files`
     Placed, // a shown window moved or sized by the desktop (a window manager): now at (x, y), width x height
+    // A window manager maximised a shown window, or restored it from maximised (Alt+F10, Alt+F5, its
+    // own buttons), at (x, y), width x height as Placed.
+    Maximise,
+    Unmaximise,
 };
 
 enum class Button { None,

@@ -279,6 +279,21 @@ void MarkOwnedWindow(SDL_Window* window, SDL_Window* owner, bool dialog)
 #endif
 }
 
+unsigned long HostActiveWindow(SDL_Window* any)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11Of(any, info))
+        return 0;
+    Display* x = info.info.x11.display;
+    const std::vector<long> active = LongsOf(x, DefaultRootWindow(x), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+    return active.empty() ? 0 : static_cast<unsigned long>(active[0]);
+#else
+    (void)any;
+    return 0;
+#endif
+}
+
 std::optional<HostPlace> HostWorkArea(SDL_Window* any)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -320,6 +335,50 @@ bool HostWindowIconic(SDL_Window* window)
 #else
     (void)window;
     return false;
+#endif
+}
+
+bool HostWindowMaximised(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11Of(window, info))
+        return false;
+    Display* x = info.info.x11.display;
+    const Atom vertical = XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", True);
+    const Atom horizontal = XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", True);
+    if (vertical == 0 || horizontal == 0)
+        return false;
+    const std::vector<long> states = LongsOf(x, info.info.x11.window, "_NET_WM_STATE", XA_ATOM, 64);
+    const auto has = [&](Atom a) { return std::find(states.begin(), states.end(), static_cast<long>(a)) != states.end(); };
+    return has(vertical) && has(horizontal);
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+void AskHostMaximised(SDL_Window* window, bool maximised)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11Of(window, info))
+        return;
+    Display* x = info.info.x11.display;
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = info.info.x11.window;
+    e.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximised ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 1; // asked by the application
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(x);
+#else
+    (void)window;
+    (void)maximised;
 #endif
 }
 

@@ -40,11 +40,20 @@ unsigned long HostWindowId(SDL_Window* window);
 // that tiles its windows lets only such a box float over them.
 void MarkOwnedWindow(SDL_Window* window, SDL_Window* owner, bool dialog);
 
+// The window a window manager names active (_NET_ACTIVE_WINDOW), 0 for none; `any` is a window of
+// the program, through which the server is reached.
+unsigned long HostActiveWindow(SDL_Window* any);
+
 // The work area the window manager names (_NET_WORKAREA of the current desktop): the screen less
 // its task bars and panels. None where it names none.
 std::optional<HostPlace> HostWorkArea(SDL_Window* any);
 
 // Whether the window manager keeps the window as an icon now (its WM_STATE).
 bool HostWindowIconic(SDL_Window* window);
+
+// Whether a window manager keeps the window maximised now (_NET_WM_STATE, both ways), and asks it
+// to maximise the window or restore it from maximised.
+bool HostWindowMaximised(SDL_Window* window);
+void AskHostMaximised(SDL_Window* window, bool maximised);
 
 } // namespace display

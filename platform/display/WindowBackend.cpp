@@ -518,6 +518,18 @@ public:
         SDL_RaiseWindow(it->second.window);
     }
 
+    void FollowClick(int id) override
+    {
+        SDL_Window* window = id == 0 ? m_window : OwnWindow(id);
+        if (window == nullptr || Gone())
+            return;
+        // A window manager keeps its own idea of the active window, which a request for the keyboard
+        // made to the server alone does not change: its keys (Alt+F10, Alt+F4) would act on another.
+        if (m_managed ? HostActiveWindow(window) == HostWindowId(window) : HoldsKeyboard(window))
+            return;
+        ActivateWindow(id);
+    }
+
     void RetitleWindow(int id, std::string_view title) override
     {
         auto it = m_own.find(id);
@@ -621,6 +633,19 @@ public:
             ShowOwnPicture(own);
         if (heldKeyboard)
             m_handBackPending = true;
+    }
+
+    void MaximiseWindow(int id, bool maximised) override
+    {
+        auto it = m_own.find(id);
+        if (it == m_own.end() || Gone())
+            return;
+        Own& own = it->second;
+        own.maximised = maximised;
+        // Asked before the window is placed: a window manager keeps the place it has then as the
+        // one its own restore goes back to.
+        if (m_managed && own.hostMaximised != maximised)
+            AskHostMaximised(own.window, maximised);
     }
 
     void RestoreWindow(int id) override
@@ -799,9 +824,16 @@ private:
                     it->second.minimiseAsked = false;
                 e.type = EventType::Minimise;
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                // Its size comes with a notice of its own; the state may come first, or alone.
                 if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end())
+                    FollowMaximisedNow(e);
+                return;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end()) {
+                    FollowMaximisedNow(e);
                     it->second.minimised = false;
+                }
                 e.type = EventType::Restore;
                 break;
             case SDL_WINDOWEVENT_CLOSE:
@@ -910,6 +942,9 @@ private:
         // there, the window itself below its title): a place stored and asked for again would
         // creep by the frame at every run.
         Uint32 settleUntil { 0 };
+        // Maximised as the program has it, and as the window manager kept it when last asked.
+        bool maximised { false };
+        bool hostMaximised { false };
         // Parked as an icon at the bottom of a screen without a window manager: where it goes back.
         bool parked { false };
         HostPlace normal {};
@@ -1150,7 +1185,7 @@ private:
             }
         }
         own.placed = now;
-        e.type = EventType::Placed;
+        e.type = FollowMaximised(own) ? (own.maximised ? EventType::Maximise : EventType::Unmaximise) : EventType::Placed;
         e.x = now.x;
         e.y = now.y;
         e.width = now.width;
@@ -1202,6 +1237,39 @@ private:
             ReportPlace(e);
             return;
         }
+    }
+
+    // The window manager's maximise or restore handed out at once, where the window is now.
+    void FollowMaximisedNow(const Event& from)
+    {
+        auto it = m_own.find(from.window);
+        if (it == m_own.end() || !FollowMaximised(it->second))
+            return;
+        Own& own = it->second;
+        const HostPlace now = HostWindowPlace(own.window);
+        if (now.width > 0 && now.height > 0)
+            own.placed = now;
+        Event e = from;
+        e.type = own.maximised ? EventType::Maximise : EventType::Unmaximise;
+        e.x = own.placed.x;
+        e.y = own.placed.y;
+        e.width = own.placed.width;
+        e.height = own.placed.height;
+        m_pending.push_back(e);
+    }
+
+    // Whether the window manager maximised the window, or restored it, since the program last
+    // heard; the program's own requests come back as what it asked.
+    bool FollowMaximised(Own& own)
+    {
+        const bool host = HostWindowMaximised(own.window);
+        if (host == own.hostMaximised)
+            return false;
+        own.hostMaximised = host;
+        if (host == own.maximised)
+            return false;
+        own.maximised = host;
+        return true;
     }
 
     void ShowAgain(Uint32 sdlWindow)

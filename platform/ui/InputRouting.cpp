@@ -178,6 +178,9 @@ void RouteMouse(const display::Event& e)
                 SetActiveWindow(top->handle);
             else
                 SurfaceRaised(*top);
+            // The desktop's focus follows the window the user clicked, as the program's does.
+            if (top->surface && top->surface->displayWindow != 0 && GetActiveWindow() == top->handle)
+                display::Get().FollowClick(top->surface->displayWindow);
         }
         if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
             return;
@@ -329,9 +332,17 @@ void Route(const display::Event& e)
         break;
     }
     case display::EventType::Placed:
-        for (const auto& top : TopLevelWindows())
-            if (top->surface && top->surface->displayWindow == e.window && e.window != 0)
-                FollowDesktopPlace(top->handle, RECT { e.x, e.y, e.x + e.width, e.y + e.height });
+    case display::EventType::Maximise:
+    case display::EventType::Unmaximise:
+        for (const auto& top : TopLevelWindows()) {
+            if (!top->surface || top->surface->displayWindow != e.window || e.window == 0)
+                continue;
+            const RECT place { e.x, e.y, e.x + e.width, e.y + e.height };
+            if (e.type == display::EventType::Placed)
+                FollowDesktopPlace(top->handle, place);
+            else
+                FollowDesktopMaximised(top->handle, e.type == display::EventType::Maximise, place);
+        }
         break;
     case display::EventType::DropFiles:
         DeliverDroppedFiles(e.files, ScreenPoint(e));

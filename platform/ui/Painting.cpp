@@ -215,6 +215,10 @@ void SurfaceMoved(Window& w)
 {
     if (!w.surface || w.surface->displayWindow == 0)
         return;
+    // A window manager hears of the program's own maximise and restore before the new place: its
+    // restore goes back to the place the window had, and a window it keeps maximised is restored.
+    if (!w.Iconic())
+        display::Get().MaximiseWindow(w.surface->displayWindow, (w.style & WS_MAXIMIZE) != 0);
     display::Get().PlaceWindow(w.surface->displayWindow, w.rect);
     if (!w.Iconic()) {
         display::Get().RestoreWindow(w.surface->displayWindow);

@@ -122,6 +122,10 @@ void SurfaceMoved(Window& window);
 // The desktop (a window manager) moved or sized a shown window: it takes that place and is laid out
 // again at its new size, without placing the screen's window again.
 void FollowDesktopPlace(HWND window, const RECT& rect);
+// A window manager maximised a top-level window, or restored it from maximised, to `rect`: the
+// window is maximised or restored as its own caption button does it, at that place, and keeps the
+// place it had before as the one it is restored to.
+void FollowDesktopMaximised(HWND window, bool maximised, const RECT& rect);
 void ResizeSurface(Window& window);
 // Marks a window and its children for repainting (client area and, for top-level windows, frame).
 void InvalidateTree(const WindowPtr& window, bool erase);

@@ -110,6 +110,28 @@ void FollowDesktopPlace(HWND window, const RECT& rect)
     SendSizeAndMove(w);
 }
 
+void FollowDesktopMaximised(HWND window, bool maximised, const RECT& rect)
+{
+    WindowPtr w = Find(window);
+    if (!w || w->IsChild() || w->Iconic())
+        return;
+    if (maximised == ((w->style & WS_MAXIMIZE) != 0)) {
+        FollowDesktopPlace(window, rect);
+        return;
+    }
+    if (maximised) {
+        w->restoreRect = w->rect;
+        w->style |= WS_MAXIMIZE;
+    } else {
+        w->style &= ~WS_MAXIMIZE;
+        w->restoreRect = rect;
+    }
+    w->rect = rect;
+    ResizeSurface(*w);
+    InvalidateTree(w, true);
+    SendSizeAndMove(w);
+}
+
 namespace {
 
 // Why the active window stops being it: it goes (hidden or destroyed), or it is minimised.

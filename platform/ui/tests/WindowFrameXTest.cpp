@@ -298,6 +298,51 @@ TEST_F(WindowFrameXTest, MaximisedWithinTheWorkAreaAndRestoredToItsPlace)
     }
 }
 
+// The window manager's own maximise and restore (icewm's Alt+F10 and Alt+F5) and the caption's
+// button, in turn: the frame is maximised or restored whichever asks, its button then does the other,
+// and restored it goes back to where it stood, which is the place it keeps.
+TEST_F(WindowFrameXTest, TheWindowManagersMaximiseAndRestoreAndTheCaptionsButtonStayInStep)
+{
+    if (!testkit::OnPath("icewm"))
+        GTEST_SKIP() << "icewm is not installed (tools/setup-deps.sh installs it)";
+    ASSERT_TRUE(StartWindowManager("icewm") || StartWindowManager("icewm"));
+    ASSERT_TRUE(HandleUntil([&] { return NamedWorkArea(ServerName()).has_value(); }, std::chrono::seconds(5)));
+    const RECT area = *NamedWorkArea(ServerName());
+    Open();
+    const RECT normal { 100, 80, 520, 380 };
+    // The window manager's keys act on the window it takes to be active: the frame, clicked beside
+    // its tool window.
+    RECT toolPlace;
+    GetWindowRect(tool, &toolPlace);
+    const POINT onFrame { toolPlace.left > normal.left + 40 ? normal.left + 20 : normal.right - 20, normal.bottom - 20 };
+    ClickAt(onFrame);
+    struct Step {
+        const char* what;
+        bool byWindowManager; // its key, else the caption's button
+        bool maximised; // afterwards
+    };
+    for (const Step& step : { Step { "Alt+F10", true, true }, Step { "the caption's restore button", false, false },
+             Step { "the caption's maximise button", false, true }, Step { "Alt+F5", true, false } }) {
+        SCOPED_TRACE(step.what);
+        if (step.byWindowManager) {
+            input->Keys(step.maximised ? "alt+F10" : "alt+F5");
+        } else {
+            ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+        }
+        EXPECT_TRUE(HandleUntil([&] { return (IsZoomed(frame) != FALSE) == step.maximised; }, std::chrono::seconds(5)));
+        Handle(std::chrono::milliseconds(500));
+        ExpectShownAt(frame, "Explorer", step.maximised ? area : normal, step.maximised ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        WINDOWPLACEMENT placement {};
+        placement.length = sizeof(placement);
+        ASSERT_TRUE(GetWindowPlacement(frame, &placement));
+        EXPECT_TRUE(EqualRect(&placement.rcNormalPosition, &normal))
+            << "keeps " << placement.rcNormalPosition.left << "," << placement.rcNormalPosition.top << " "
+            << placement.rcNormalPosition.right << "," << placement.rcNormalPosition.bottom;
+    }
+    DestroyWindow(frame);
+    Handle(std::chrono::milliseconds(200));
+}
+
 // Under a window manager that tiles its windows and keeps no icons: a dialog box the frame owns
 // floats above it where it was put and takes the user's click while the frame is disabled, and the
 // caption's minimise box leaves the frame on the screen as a window that takes clicks.

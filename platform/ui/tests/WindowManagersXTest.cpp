@@ -248,5 +248,54 @@ TEST_F(WindowManagersXTest, AWindowManagerStartedUnderAFullScreenPictureLeavesIt
     }
 }
 
+// The window manager's focus follows the window the user clicked, also from a tool window the frame
+// owns to the frame (its keys, Alt+F4 and the like, act on the window the user chose).
+TEST_F(WindowManagersXTest, TheWindowManagersFocusFollowsTheClickedWindow)
+{
+    for (const char* manager : { "xfwm4", "openbox", "icewm", "i3" }) {
+        SCOPED_TRACE(manager);
+        if (!testkit::OnPath(manager)) {
+            std::printf("%s is not installed: not tried\n", manager);
+            continue;
+        }
+        StopWindowManager();
+        ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
+        HWND frame = CreateWindowExA(0, "SwitchedWindow", kFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500,
+            400, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+        SetForegroundWindow(frame);
+        Handle(std::chrono::milliseconds(500));
+        HWND tool = CreateWindowExA(WS_EX_TOOLWINDOW, "SwitchedWindow", kBoxTitle,
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 600, 450, 300, 200, frame, nullptr, nullptr, nullptr);
+        ASSERT_NE(tool, nullptr);
+        ShowWindow(tool, SW_SHOWNA);
+        // Clicked where the screen shows it, once the window manager has placed it.
+        EXPECT_TRUE(HandleUntil(
+            [&] {
+                RECT believed;
+                GetWindowRect(tool, &believed);
+                const RECT shown = XPlaceOf(kBoxTitle);
+                return XViewable(kBoxTitle) && EqualRect(&believed, &shown);
+            },
+            std::chrono::seconds(10)));
+        Handle(std::chrono::milliseconds(1000));
+        const auto middleOf = [](HWND window) {
+            RECT r;
+            GetWindowRect(window, &r);
+            return POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        };
+        for (const auto& [clicked, title] : { std::pair { tool, kBoxTitle }, std::pair { frame, kFrameTitle },
+                 std::pair { tool, kBoxTitle }, std::pair { frame, kFrameTitle } }) {
+            SCOPED_TRACE(std::string("clicked ") + title);
+            ClickAt(middleOf(clicked));
+            EXPECT_TRUE(HandleUntil([&] { return XWindowManagerActive(title); }, std::chrono::seconds(5)));
+            EXPECT_EQ(GetActiveWindow(), clicked);
+        }
+        DestroyWindow(tool);
+        DestroyWindow(frame);
+        Handle(std::chrono::milliseconds(200));
+    }
+}
+
 } // namespace
 } // namespace ui::test

@@ -141,6 +141,30 @@ inline bool XStandsAbove(::Display* x, const std::string& upper, const std::stri
     return upAt != stack.end() && downAt != stack.end() && upAt > downAt;
 }
 
+// Whether the window manager names the window of this program titled so as the active one
+// (_NET_ACTIVE_WINDOW on the root).
+inline bool XWindowManagerActive(const char* title)
+{
+    ::Display* x = nullptr;
+    const ::Window window = XWindowTitled(title, &x);
+    const Atom property = window != 0 ? XInternAtom(x, "_NET_ACTIVE_WINDOW", True) : 0;
+    if (property == 0)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    ::Window active = 0;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+            &after, &value)
+            == Success
+        && format == 32 && count == 1 && value != nullptr)
+        active = static_cast<::Window>(reinterpret_cast<const unsigned long*>(value)[0]);
+    if (value != nullptr)
+        XFree(value);
+    return active == window;
+}
+
 // The state a window manager keeps of the window titled so (WM_STATE: 1 normal, 3 an icon), 0
 // where none names one.
 inline long XWindowManagerState(const char* title)
