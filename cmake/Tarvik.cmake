@@ -99,7 +99,7 @@ set(TARVIK_LONG_TESTS
   tarvik_zolt_app_pointer_tests 140
   tarvik_zolt_app_desktop_tests 300
   tarvik_zolt_app_tests 135
-  tarvik_ostrel_hang_tests 80
+  tarvik_ostrel_hang_tests 120
   tarvik_ui_tests 75
   tarvik_ui_window_manager_tests 130
   tarvik_korrel_screen_tests 70

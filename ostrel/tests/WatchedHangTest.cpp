@@ -367,4 +367,60 @@ TEST_F(WatchedHangTest, AfterACopyKilledWhileCountingTheNextCopysHangIsAskedAbou
     EXPECT_TRUE(QuestionWithin(kQuestionLimit)) << State();
 }
 
+// The watchdog ended during the preview pass (SIGTERM, which it ends with 0, as when its user
+// ends it): the generator starts another while the pass runs, and a hang later in the same pass
+// is asked about within the limit.
+TEST_F(WatchedHangTest, AWatchdogEndedDuringThePassIsReplacedAndALaterHangIsAskedAbout)
+{
+    // A pass long enough to outlast the watchdog's replacement on a loaded machine.
+    std::filesystem::create_directories(win32::DataRoot() + "/C/Docs/Many");
+    for (int n = 0; n < 30 * kDocuments; ++n)
+        TempDrive::WriteHostFile(win32::DataRoot() + "/C/Docs/Many/many" + std::to_string(n) + ".txt", "Many\r\n");
+    DWORD pid = 0;
+    HWND dialog = StartPixmill(pid);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WatchdogUp());
+    ASSERT_TRUE(ScanUntilPreviewPass(dialog, pid));
+    // Held while its watchdog goes, so that the pass is still running when it looks.
+    ASSERT_EQ(kill(pid_t(pid), SIGSTOP), 0);
+    HWND const watchdog = win32::FindRegisteredWindow(nullptr, kWatchdogCaption);
+    ASSERT_NE(watchdog, nullptr);
+    ASSERT_EQ(kill(pid_t(win32::WindowOwnerProcess(watchdog)), SIGTERM), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] { return !win32::IsRegisteredWindowAlive(watchdog) && !suite::WatchdogPresent(kWatchdogBlockName); },
+        30000))
+        << State();
+    ASSERT_EQ(kill(pid_t(pid), SIGCONT), 0);
+    // A new one takes the registration while the pass runs; then the generator hangs.
+    suite::WatchdogSlot slot = m_block.Slot(0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return suite::WatchdogPresent(kWatchdogBlockName) && slot.Load(suite::SlotWord::NewRegistration) == 0
+                && slot.Load(suite::SlotWord::Monitoring) == 1;
+        },
+        30000))
+        << State();
+    ASSERT_EQ(kill(pid_t(pid), SIGSTOP), 0);
+    ASSERT_EQ(slot.Load(suite::SlotWord::Monitoring), 1) << "the pass ended before the hang";
+    EXPECT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+}
+
+// Started by hand with nothing to watch, the watchdog shows nothing and ends by itself.
+TEST_F(WatchedHangTest, TheWatchdogStartedAloneEndsByItself)
+{
+    auto const started = std::chrono::steady_clock::now();
+    DWORD pid = 0;
+    HANDLE process = win32::StartProcess(std::vector<std::string> { "Ostrel.exe" }, {}, &pid);
+    ASSERT_NE(process, nullptr);
+    m_started.push_back(pid_t(pid));
+    ASSERT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0) << State();
+    DWORD code = 1;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    EXPECT_EQ(code, 0u);
+    // Not at once: it waited for a registration first.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(5000));
+    EXPECT_FALSE(suite::WatchdogPresent(kWatchdogBlockName));
+}
+
 } // namespace
