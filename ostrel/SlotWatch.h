@@ -24,7 +24,7 @@
 
 class SlotWatch {
 public:
-    static constexpr DWORD kSilenceLimit = 30000;
+    static constexpr DWORD kSilenceLimit = suite::kWatchdogSilenceLimit;
     static constexpr DWORD kCountStep = 1000;
     static constexpr DWORD kBusyRecheck = 250;
     static constexpr DWORD kAnswerPoll = 250;

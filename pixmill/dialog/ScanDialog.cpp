@@ -10,6 +10,7 @@
 #include "suite/layout/CommonFiles.h"
 #include "suite/resources/ResourceScript.h"
 #include "suite/thumbs/ThumbStoreRenewal.h"
+#include "suite/watchdog/WatchdogBlock.h"
 
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/drawing/ResourceBitmap.h"
@@ -70,6 +71,8 @@ constexpr DWORD kCompactionPoll = 250;
 // no faster. The counters themselves follow every call.
 constexpr DWORD kCounterRedrawInterval = 250;
 constexpr DWORD kQuitButtonDelay = 5000;
+// How often the folder search looks whether a folder has answered, the window answering between.
+constexpr DWORD kFolderWaitSlice = 50;
 
 constexpr UINT kTileBitmap = 138;
 constexpr UINT kBackdropBitmap = 165;
@@ -590,6 +593,24 @@ void CFesk2Dlg::TellDatabaseProblem(const CString& text)
     m_link.SetHeartbeat(1);
 }
 
+DWORD CFesk2Dlg::WaitAWhile()
+{
+    PumpMessages();
+    m_link.SetHeartbeat(1);
+    m_ports.Sleep(kFolderWaitSlice);
+    return kFolderWaitSlice;
+}
+
+void CFesk2Dlg::TellFolderPassedOver(const CString& folder)
+{
+    std::string const text = "Pixmill passes over a folder that has not answered for "
+        + std::to_string(suite::kWatchdogSilenceLimit / 1000) + " seconds:\n\n" + folder.str()
+        + "\n\nIts files get no previews in this scan.";
+    m_link.SetHeartbeat(-1);
+    MessageBox(text.c_str(), kProgramTitle, MB_ICONWARNING | MB_OK);
+    m_link.SetHeartbeat(1);
+}
+
 void CFesk2Dlg::PumpMessages()
 {
     MSG message {};
@@ -632,6 +653,9 @@ void CFesk2Dlg::OnScan()
 
     QuickViewHost& viewer = ViewerHost();
     CGenerateThumbs walker(*this, viewer, m_store, m_link, m_filter, m_previewSize);
+    if (!m_folderProbe)
+        m_folderProbe = std::make_unique<FolderProbe>(m_ports.FolderLister());
+    walker.folderProbe = m_folderProbe.get();
     viewer.SetWindowOnce(m_viewerPane.m_hWnd);
     RedrawViewer();
     viewer.FindPageRect(walker.pageRect);

@@ -127,6 +127,8 @@ private:
 
     // ScanHost
     bool AbortRequested() const override { return m_abort; }
+    DWORD WaitAWhile() override;
+    void TellFolderPassedOver(const CString& folder) override;
     bool ScansDriveType(UINT type) const override;
     void ForceCounterRedraw() override { m_throttleForced = true; }
     bool CounterRedrawDue() const override;
@@ -180,6 +182,8 @@ private:
     int m_previewSize = ZyThumbnail::kSizeSetting;
     HICON m_icon = nullptr;
     std::unique_ptr<FileSystemRoot> m_root;
+    // Made at the first scan, from the ports.
+    std::unique_ptr<FolderProbe> m_folderProbe;
     PixmillViewerPane m_viewerPane;
     std::atomic<bool> m_compacting { false };
     CString m_status;

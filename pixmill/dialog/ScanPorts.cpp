@@ -22,3 +22,8 @@ std::optional<std::uint64_t> ScanPorts::StoreDiskFreeBytes()
         return std::nullopt;
     return std::uint64_t(available.QuadPart);
 }
+
+FolderProbe::Lister ScanPorts::FolderLister()
+{
+    return FolderProbe::ListFolder;
+}

@@ -2,6 +2,7 @@
 
 #include "pixmill/WatchdogLink.h"
 #include "pixmill/ZyThumbnail.h"
+#include "pixmill/scan/FolderProbe.h"
 #include "pixmill/scan/ScanHost.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -10,6 +11,7 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
 #include "suite/layout/CommonFiles.h"
+#include "suite/watchdog/WatchdogBlock.h"
 
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
@@ -136,14 +138,29 @@ int CGenerateThumbs::Action(CFileElement* element)
             // The database keeps the folders as they were read last: each is read again when its
             // stamp says it may have changed (as the 3D browser's check does), before the walk goes
             // into it, so that files and folders added since get previews too.
-            if (!IsFolderLink(element->GetAttributes()))
-                element->Refresh();
+            if (!IsFolderLink(element->GetAttributes())) {
+                switch (WaitForFolder(element->GetPath(true))) {
+                case FolderAnswer::Aborted:
+                    return kWalkStop;
+                case FolderAnswer::Hung:
+                    m_passedOver.insert(element->GetKey());
+                    m_host.TellFolderPassedOver(element->GetPath(true));
+                    return m_host.AbortRequested() ? kWalkStop : kWalkSkip;
+                case FolderAnswer::Answered:
+                    element->Refresh();
+                    break;
+                }
+            }
             m_host.ShowCounter(element->GetPath(true), CString(), passCounter);
             ++passCounter;
         }
         return m_host.AbortRequested() ? kWalkStop : kWalkGoOn;
     }
     if (folder) {
+        if (m_passedOver.contains(element->GetKey())) {
+            ++skippedFiles;
+            return kWalkSkip;
+        }
         m_host.ShowCounter(CString(), CString(" "), 0);
         m_host.UpdateProgress(folderVisits);
         ++folderVisits;
@@ -152,6 +169,26 @@ int CGenerateThumbs::Action(CFileElement* element)
         return kWalkGoOn;
     }
     return RenderFile(element);
+}
+
+CGenerateThumbs::FolderAnswer CGenerateThumbs::WaitForFolder(const CString& folder)
+{
+    if (folderProbe == nullptr)
+        return FolderAnswer::Answered;
+    folderProbe->Start(std::string(folder.view()));
+    DWORD waited = 0;
+    while (!folderProbe->Answered()) {
+        if (m_host.AbortRequested()) {
+            folderProbe->GiveUp();
+            return FolderAnswer::Aborted;
+        }
+        if (waited >= suite::kWatchdogSilenceLimit) {
+            folderProbe->GiveUp();
+            return FolderAnswer::Hung;
+        }
+        waited += m_host.WaitAWhile();
+    }
+    return FolderAnswer::Answered;
 }
 
 bool CGenerateThumbs::IsUnreadableFolder(CFileElement& folder)

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "fslib/Forward.h"
 
+class FolderProbe;
 class QuickViewHost;
 class ScanHost;
 class WatchdogLink;
@@ -47,6 +49,9 @@ public:
     int acceptedFiles = 0;
     int skippedFiles = 0; // files gone and folders not entered, in the rendering pass
     RECT pageRect { 0, 0, 0, 0 };
+    // Where the counting pass first lists each folder, so that one that does not answer is
+    // passed over (none: read directly).
+    FolderProbe* folderProbe = nullptr;
 
 private:
     int RenderFile(CFileElement* element);
@@ -58,6 +63,12 @@ private:
     bool ViewerShows(const CString& name);
     // A folder the walk cannot enter: a link, or one that cannot be listed.
     static bool IsUnreadableFolder(CFileElement& folder);
+    enum class FolderAnswer { Answered,
+        Hung,
+        Aborted };
+    // Waits for the folder to answer a listing, at most as long as the watchdog waits for a
+    // silent program.
+    FolderAnswer WaitForFolder(const CString& folder);
 
     ScanHost& m_host;
     QuickViewHost& m_viewer;
@@ -66,6 +77,9 @@ private:
     const CFileFilter& m_filter;
     // The viewer's answer for each extension (in lower case) met in this scan.
     std::unordered_map<std::string, bool> m_viewerShows;
+    // The folders passed over in this scan because they did not answer, by key: the rendering pass
+    // does not go into them either.
+    std::unordered_set<LONG> m_passedOver;
 };
 
 // True for the files the generator never previews: pictures, programs and shortcuts.

@@ -26,6 +26,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <algorithm>
 #include <deque>
 #include <gdbm.h>
@@ -51,13 +52,43 @@ public:
     void Sleep(DWORD milliseconds) override
     {
         sleeps.push_back(milliseconds);
+        if (duringSleep)
+            duringSleep();
         ::Sleep(1);
     }
     std::optional<std::uint64_t> StoreDiskFreeBytes() override { return freeSource ? freeSource() : freeBytes; }
+    // Listing a folder whose path holds `hangsOn` hangs until the gate opens.
+    FolderProbe::Lister FolderLister() override
+    {
+        return [gate = gate](const std::string& folder) {
+            if (gate->hangsOn.empty() || folder.find(gate->hangsOn) == std::string::npos) {
+                FolderProbe::ListFolder(folder);
+                return;
+            }
+            std::unique_lock lock(gate->mutex);
+            ++gate->held;
+            gate->opened.wait(lock, [&] { return gate->open; });
+        };
+    }
+    struct Gate {
+        std::string hangsOn;
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        int held = 0;
+        void Open()
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+            opened.notify_all();
+        }
+    };
 
     std::vector<DWORD> sleeps;
     std::optional<std::uint64_t> freeBytes = std::uint64_t { 1 } << 40;
     std::function<std::optional<std::uint64_t>()> freeSource;
+    std::function<void()> duringSleep;
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 };
 
 // Takes the calling thread's power to read and enter any folder away while it lives, so that a
@@ -439,6 +470,55 @@ TEST_F(ScanDialogTest, ALongCrashMarkerPathIsReadWholeAndSkipsOnlyItsOwnFile)
             EXPECT_TRUE(previewed(crash));
         }
         EXPECT_TRUE(previewed(notes));
+    }
+}
+
+// A folder that does not answer while the folders are counted holds neither the window nor the
+// scan: Abort ends the search at once, and otherwise the folder is passed over (with the user told)
+// once the watchdog's silence limit has passed, in both passes, and the scan goes on.
+TEST_F(ScanDialogTest, AFolderThatDoesNotAnswerIsPassedOverOrTheSearchAborted)
+{
+    std::filesystem::create_directories(m_drive.C() + "/Docs/Hung");
+    TempDrive::WriteHostFile(m_drive.C() + "/Docs/Hung/inside.txt", "Never listed\r\n");
+    struct Case {
+        const char* what;
+        bool abort;
+        std::vector<std::string> asked;
+        std::string status;
+    };
+    std::string const told = "Pixmill passes over a folder that has not answered for 30 seconds:\n\nC:\\Docs\\Hung\\"
+                             "\n\nIts files get no previews in this scan.";
+    for (Case const& c : { Case { "Abort", true, {}, "Aborted during scan." },
+             Case { "waited out", false, { told }, "Finished." } }) {
+        SCOPED_TRACE(c.what);
+        FileSystemRoot::ForgetFirstRoot();
+        m_ports.gate = std::make_shared<FakeScanPorts::Gate>();
+        m_ports.gate->hangsOn = "\\Hung\\";
+        m_ports.sleeps.clear();
+        BoxAnswers answers({ IDOK });
+        RecordingDialog dialog(DialogSetup());
+        // Abort is pressed while the search waits for the folder.
+        m_ports.duringSleep = [&, gate = m_ports.gate] {
+            std::lock_guard lock(gate->mutex);
+            if (c.abort && gate->held > 0)
+                dialog.PressAbort();
+        };
+        Run(dialog, true);
+        m_ports.duringSleep = nullptr;
+        m_ports.gate->Open();
+        EXPECT_EQ(answers.Asked(), c.asked);
+        ASSERT_FALSE(dialog.statuses.empty());
+        EXPECT_EQ(dialog.statuses.back(), c.status);
+        DWORD waited = 0;
+        for (DWORD const slept : m_ports.sleeps)
+            waited += slept == 50 ? slept : 0;
+        if (c.abort) {
+            EXPECT_LT(waited, 30000u);
+        } else {
+            EXPECT_GE(waited, 30000u);
+            EXPECT_TRUE(HasPreview("c:\\docs\\letter.txt"));
+            EXPECT_FALSE(HasPreview("c:\\docs\\hung\\inside.txt"));
+        }
     }
 }
 

@@ -69,6 +69,9 @@ inline constexpr std::size_t kSlotTitleOffset = 58;
 inline constexpr std::int32_t kRestartWithoutAsking = 1; // flags bit 0
 inline constexpr std::int32_t kKeepMatchTextKillOnce = 2; // flags bit 1
 inline constexpr std::int32_t kHeartbeatBusy = -1;
+// How long a watched program's heartbeat may stay silent before the watchdog asks about it (ms);
+// a program waiting on something it cannot hurry gives up after as long.
+inline constexpr DWORD kWatchdogSilenceLimit = 30000;
 
 // One slot of a mapped block.
 class WatchdogSlot {
