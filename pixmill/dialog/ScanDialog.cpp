@@ -772,7 +772,10 @@ void CFesk2Dlg::EndScan()
         OnCancel();
         return;
     }
-    // The dialog does not answer during this pause.
+    // The dialog does not answer during this pause: it is drawn as it is first, with Scan in
+    // Abort's place, so that no button is shown that would not answer.
+    Invalidate();
+    UpdateWindow();
     m_ports.Sleep(kQuitButtonDelay);
     GetDlgItem(kQuitButton)->ShowWindow(SW_SHOW);
     Invalidate();

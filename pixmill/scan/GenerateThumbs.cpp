@@ -274,6 +274,10 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
         return kWalkStop;
 
     m_host.SetCurrentFile(path);
+    // Its name is on show before the viewer works on it: should the viewer hang on it, the window
+    // (which cannot be drawn meanwhile) names the file it hangs on, not the one before.
+    m_host.ForceCounterRedraw();
+    m_host.ShowCounter(CString(GenerateThumbsParentPath(path.view())), element->GetNameRef(), passCounter);
     // Named while the viewer and the store work on it: if the program dies now, this is the file.
     InProgressMarker const marker(element->GetRoot(), path);
     HWND const window = m_viewer.GetHostWindow();
@@ -286,7 +290,6 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
         return kWalkGoOn;
     }
     m_host.RedrawViewer();
-    m_host.ShowCounter(CString(GenerateThumbsParentPath(path.view())), element->GetNameRef(), passCounter);
     ++passCounter;
 
     RECT const capture { pageRect.left + kCaptureInsetLeft, pageRect.top + kCaptureInsetTop,

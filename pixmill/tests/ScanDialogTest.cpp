@@ -1424,6 +1424,24 @@ TEST_F(ScanDialogTest, ADocumentWrittenAgainGetsItsPreviewAgainAlsoWithinTheSame
     }
 }
 
+// While a document is previewed (the crash marker names it, and the viewer may hang on it, when the
+// window cannot be drawn), the lower line already names it, not the document before.
+TEST_F(ScanDialogTest, TheLowerLineNamesTheDocumentBeingPreviewedBeforeTheViewerWorksOnIt)
+{
+    RecordingDialog dialog(DialogSetup());
+    std::vector<std::pair<std::string, std::string>> seen; // the marker, the line drawn last
+    dialog.onCounter = [&](const std::string& name) {
+        if (name == "done")
+            seen.emplace_back(TempDrive::ReadHostFile(Pixmill("Progress")), dialog.GetLowerLine().str());
+    };
+    Run(dialog, true);
+    ASSERT_GE(seen.size(), 3u); // letter, notes, plan and the suite's own documents
+    for (auto const& [marker, line] : seen) {
+        ASSERT_FALSE(line.empty()) << marker;
+        EXPECT_TRUE(marker.ends_with("\\" + line)) << marker << " shown as " << line;
+    }
+}
+
 TEST_F(ScanDialogTest, TheCrashMarkerNamesOnlyADocumentBeingPreviewed)
 {
     {
