@@ -64,13 +64,13 @@ std::vector<std::string> SuiteFilesHeld(pid_t pid)
     return held;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+bool WaitFor(const std::function<bool()>& condition, int milliseconds, DWORD every = 20)
 {
     auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         if (condition())
             return true;
-        ::Sleep(20);
+        ::Sleep(every);
     }
     return condition();
 }
@@ -259,7 +259,8 @@ TEST_F(WatchedHangTest, AWatchdogThatDiedIsNotCountedAndTheHangIsAskedAbout)
 TEST_F(WatchedHangTest, TheRestartedGeneratorSkipsTheFileItHungOnAndStoresThePreviews)
 {
     std::string const folder = win32::DataRoot() + "/C/Program Files/Tarvik/Pixmill";
-    // Held still while it makes a document's preview, so that the marker names the document.
+    // Held still while it makes a document's preview, so that the marker names the document. The
+    // marker names one only while the viewer and the store work on it: looked at often.
     auto const holdWhileRendering = [&](DWORD pid) {
         return WaitFor(
             [&] {
@@ -271,7 +272,7 @@ TEST_F(WatchedHangTest, TheRestartedGeneratorSkipsTheFileItHungOnAndStoresThePre
                 kill(pid_t(pid), SIGCONT);
                 return false;
             },
-            30000);
+            30000, 1);
     };
     DWORD first = 0;
     HWND dialog = StartPixmill(first);
@@ -290,7 +291,8 @@ TEST_F(WatchedHangTest, TheRestartedGeneratorSkipsTheFileItHungOnAndStoresThePre
 
     // New documents for the next scan, which starts a new watchdog as its preview pass begins.
     std::filesystem::create_directories(win32::DataRoot() + "/C/Docs/New");
-    for (int n = 0; n < kDocuments; ++n)
+    // More than are counted below: a pass long enough to be caught in on a loaded machine.
+    for (int n = 0; n < 4 * kDocuments; ++n)
         TempDrive::WriteHostFile(win32::DataRoot() + "/C/Docs/New/new" + std::to_string(n) + ".txt", "New\r\n");
     ASSERT_TRUE(ScanUntilPreviewPass(dialog, first));
     ASSERT_TRUE(holdWhileRendering(first));

@@ -150,7 +150,7 @@ void PixmillViewerPane::OnPaint()
     RECT client {};
     GetClientRect(&client);
     const viewer::FileViewer& viewer = ViewerHost().Viewer();
-    if (viewer.HasDocument())
+    if (viewer.HasDocument() && !blank)
         viewer.Paint(dc.GetSafeHdc());
     else
         dc.FillSolidRect(&client, viewer::kPageColour);
@@ -367,8 +367,22 @@ void CFesk2Dlg::ShowViewerFile()
     RedrawViewer();
 }
 
+void CFesk2Dlg::SetCurrentFile(const CString& path)
+{
+    m_currentFile = path;
+    m_viewerPane.blank = true;
+    if (m_viewerPane.m_hWnd != nullptr)
+        m_viewerPane.Invalidate(TRUE);
+}
+
+void CFesk2Dlg::ShowNow()
+{
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void CFesk2Dlg::RedrawViewer()
 {
+    m_viewerPane.blank = false;
     if (m_viewerPane.m_hWnd == nullptr)
         return;
     m_viewerPane.Invalidate(TRUE);
@@ -647,6 +661,9 @@ void CFesk2Dlg::OnScan()
     GetDlgItem(kQuitButton)->ShowWindow(SW_HIDE);
     m_abort = false;
     m_store.compression = 1;
+    // The last scan's lines are not this one's.
+    m_status.Empty();
+    m_lowerLine.Empty();
     // The buttons' place becomes the progress frame's at once: the scan keeps the queue busy.
     Invalidate();
     UpdateWindow();
@@ -772,11 +789,12 @@ void CFesk2Dlg::EndScan()
         OnCancel();
         return;
     }
-    // The dialog does not answer during this pause: it is drawn as it is first, with Scan in
-    // Abort's place, so that no button is shown that would not answer.
-    Invalidate();
-    UpdateWindow();
+    // The dialog does not answer during this pause: it is on the screen as it is first, with Scan
+    // in Abort's place, so that no button is shown that would not answer.
+    m_pausing = true;
+    ShowNow();
     m_ports.Sleep(kQuitButtonDelay);
+    m_pausing = false;
     GetDlgItem(kQuitButton)->ShowWindow(SW_SHOW);
     Invalidate();
     UpdateWindow();
@@ -892,13 +910,16 @@ void CFesk2Dlg::OnPaint()
         return;
     }
     Default();
-    if (m_idle)
+    // During a scan, and in the pause after it, where its last status ("Finished.") is read.
+    if (m_idle && !m_pausing)
         return;
     HDC dc = ::GetDC(m_hWnd);
     if (dc == nullptr)
         return;
     DrawProgressFrame(dc);
     ::ReleaseDC(m_hWnd, dc);
+    DrawLine(kStatusBackdropY, kStatusRect, m_status);
+    DrawLine(kLowerBackdropY, kLowerRect, m_lowerLine);
 }
 
 BOOL CFesk2Dlg::OnEraseBkgnd(CDC* dc)

@@ -29,6 +29,11 @@ class SingleInstanceGuard;
 
 // The viewer's window (control 1014): paints the viewer's page.
 class PixmillViewerPane : public CWnd {
+public:
+    // While set, the pane shows an empty page: the viewer's page is of another file than the one
+    // in hand.
+    bool blank = false;
+
 protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
@@ -133,7 +138,8 @@ private:
     void ForceCounterRedraw() override { m_throttleForced = true; }
     bool CounterRedrawDue() const override;
     void UpdateProgress(int value) override;
-    void SetCurrentFile(const CString& path) override { m_currentFile = path; }
+    void SetCurrentFile(const CString& path) override;
+    void ShowNow() override;
     void RedrawViewer() override;
     std::optional<std::uint64_t> StoreDriveFreeBytes() override;
     bool ContinueOnLowDisk() override;
@@ -188,6 +194,8 @@ private:
     std::atomic<bool> m_compacting { false };
     CString m_status;
     CString m_lowerLine;
+    // In the pause after a scan, when the dialog answers nothing.
+    bool m_pausing = false;
 };
 
 // The dialog's template, pictures and icon from the program's "res" folder.

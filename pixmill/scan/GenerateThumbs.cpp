@@ -273,11 +273,13 @@ int CGenerateThumbs::RenderFile(CFileElement* element)
     if (!KeyIsLasting(*element))
         return kWalkStop;
 
+    // Its name, and an empty page, are on the screen before the viewer works on it: should the
+    // viewer hang on it, the window (which cannot be drawn meanwhile) shows the file it hangs on,
+    // not the one before.
     m_host.SetCurrentFile(path);
-    // Its name is on show before the viewer works on it: should the viewer hang on it, the window
-    // (which cannot be drawn meanwhile) names the file it hangs on, not the one before.
     m_host.ForceCounterRedraw();
     m_host.ShowCounter(CString(GenerateThumbsParentPath(path.view())), element->GetNameRef(), passCounter);
+    m_host.ShowNow();
     // Named while the viewer and the store work on it: if the program dies now, this is the file.
     InProgressMarker const marker(element->GetRoot(), path);
     HWND const window = m_viewer.GetHostWindow();

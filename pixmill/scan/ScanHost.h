@@ -21,7 +21,10 @@ public:
     // Whether the next counter call is drawn (else only its value is kept).
     virtual bool CounterRedrawDue() const = 0;
     virtual void UpdateProgress(int value) = 0;
+    // The file in hand: the viewer's page shows another until RedrawViewer.
     virtual void SetCurrentFile(const CString& path) = 0;
+    // Puts what was drawn on the screen now, before work that may hold the thread.
+    virtual void ShowNow() = 0;
     // Repaints the viewer's window so that its page is on show before it is captured.
     virtual void RedrawViewer() = 0;
     // Free bytes on the drive the store lives on; none when the system cannot tell.
