@@ -138,18 +138,21 @@ int CGenerateThumbs::Action(CFileElement* element)
             // The database keeps the folders as they were read last: each is read again when its
             // stamp says it may have changed (as the 3D browser's check does), before the walk goes
             // into it, so that files and folders added since get previews too.
+            if (m_passedOver.contains(element->GetKey()))
+                return kWalkSkip;
             if (!IsFolderLink(element->GetAttributes())) {
                 switch (WaitForFolder(element->GetPath(true))) {
                 case FolderAnswer::Aborted:
                     return kWalkStop;
                 case FolderAnswer::Hung:
-                    m_passedOver.insert(element->GetKey());
-                    m_host.TellFolderPassedOver(element->GetPath(true));
+                    PassOver(*element);
                     return m_host.AbortRequested() ? kWalkStop : kWalkSkip;
                 case FolderAnswer::Answered:
                     element->Refresh();
                     break;
                 }
+                if (!AskSubfoldersFirst(*element))
+                    return kWalkStop;
             }
             m_host.ShowCounter(element->GetPath(true), CString(), passCounter);
             ++passCounter;
@@ -189,6 +192,39 @@ CGenerateThumbs::FolderAnswer CGenerateThumbs::WaitForFolder(const CString& fold
         waited += m_host.WaitAWhile();
     }
     return FolderAnswer::Answered;
+}
+
+void CGenerateThumbs::PassOver(CFileElement& folder)
+{
+    m_passedOver.insert(folder.GetKey());
+    m_host.TellFolderPassedOver(folder.GetPath(true));
+}
+
+bool CGenerateThumbs::AskSubfoldersFirst(CFileElement& folder)
+{
+    // The walk reads a sub-folder never read before it visits it: each is asked first, and one
+    // that does not answer is given an empty listing (read at a later scan) and passed over.
+    FileElementList* const children = folder.GetChildList();
+    if (folderProbe == nullptr || children == nullptr)
+        return true;
+    for (POSITION at = children->GetHeadPosition(); at;) {
+        CFileElement* const child = children->GetNext(at);
+        if (!child->IsDirectory() || child->GetChildList() != nullptr || IsFolderLink(child->GetAttributes()))
+            continue;
+        switch (WaitForFolder(child->GetPath(true))) {
+        case FolderAnswer::Aborted:
+            return false;
+        case FolderAnswer::Hung:
+            child->MakeChildList(kListFolder);
+            PassOver(*child);
+            if (m_host.AbortRequested())
+                return false;
+            break;
+        case FolderAnswer::Answered:
+            break;
+        }
+    }
+    return true;
 }
 
 bool CGenerateThumbs::IsUnreadableFolder(CFileElement& folder)

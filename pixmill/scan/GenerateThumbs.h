@@ -69,6 +69,9 @@ private:
     // Waits for the folder to answer a listing, at most as long as the watchdog waits for a
     // silent program.
     FolderAnswer WaitForFolder(const CString& folder);
+    void PassOver(CFileElement& folder);
+    // False when the user aborted meanwhile.
+    bool AskSubfoldersFirst(CFileElement& folder);
 
     ScanHost& m_host;
     QuickViewHost& m_viewer;
