@@ -353,6 +353,17 @@ int ZyThumbnail::FetchWriteTime(std::string_view path, std::uint32_t key, FILETI
     return 0;
 }
 
+int ZyThumbnail::Remove(std::uint32_t key)
+{
+    if (m_database == nullptr)
+        return 1;
+    ZyRecordKey name = suite::ThumbKey(key);
+    if (gdbm_delete(m_database, ThumbKeyDatum(name)) != 0)
+        return 1;
+    m_uncompacted = true;
+    return 0;
+}
+
 int ZyThumbnail::RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress)
 {
     if (!m_database)

@@ -84,6 +84,10 @@ public:
     int FetchWriteTime(CFileElement* element, FILETIME& time);
     // The same for the path (the element's, as the walk has it) and the element's key.
     int FetchWriteTime(std::string_view path, std::uint32_t key, FILETIME& time);
+    // Deletes the record under the key (its file is skipped from now on, and what it showed may be
+    // gone from the file): 0, or 1 when closed or there is none. The index keeps the path, which
+    // then finds no record.
+    int Remove(std::uint32_t key);
     // Deletes every record whose element key the database no longer knows: 0, or 1 when closed.
     int RemoveRedundant(const FileSystemRoot& root, ThumbnailProgress* progress = nullptr);
     // Compacts the store file; true when that failed. A store nothing was stored in or deleted

@@ -309,6 +309,10 @@ void CFesk2Dlg::AskAboutCrash()
         bool const known = m_root->FindPath(CString(line), element) == 0 && element;
         m_root->ExcludeUntilChanged(known ? element->GetPath() : CString(line));
         m_root->WriteExclusions(kExclusionFile);
+        // A preview made before the file changed into what killed the run would stay on show for
+        // as long as the file is skipped.
+        if (std::uint32_t key = 0; m_store.Index().Lookup(line, key) == 0)
+            m_store.Remove(key);
         break;
     }
     case IDNO:

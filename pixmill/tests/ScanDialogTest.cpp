@@ -3,6 +3,7 @@
 // low-disk question, the watchdog words, and a close request from the 3D browser in every phase.
 #include "pixmill/dialog/ScanDialog.h"
 #include "pixmill/dialog/CrashMarker.h"
+#include "pixmill/ZyThumbnail.h"
 
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbRecord.h"
@@ -386,6 +387,37 @@ TEST_F(ScanDialogTest, APlantedCrashMarkerAnsweredYesIsExcludedAndScannedAutomat
     EXPECT_TRUE(TempDrive::ReadHostFile(Pixmill("Exclusion.txt")).starts_with("C:\\Docs\\notes.txt\t"));
     EXPECT_FALSE(HasPreview("c:\\docs\\notes.txt"));
     EXPECT_TRUE(HasPreview("c:\\docs\\letter.txt"));
+}
+
+// A file skipped with Yes keeps no preview from before it changed into what killed the run: the
+// browser would show, for as long as it is skipped, content the file no longer has.
+TEST_F(ScanDialogTest, AFileSkippedAfterACrashKeepsNoPreviewFromBefore)
+{
+    {
+        RecordingDialog first(DialogSetup());
+        Run(first, true);
+    }
+    auto const recorded = [](const char* path) {
+        ZyThumbnail store;
+        EXPECT_EQ(store.Open(suite::kThumbStore.file), 1);
+        std::uint32_t key = 0;
+        FILETIME time {};
+        bool const found = store.Index().Lookup(path, key) == 0 && store.FetchWriteTime(path, key, time) == 0;
+        store.Close();
+        return found;
+    };
+    ASSERT_TRUE(recorded("C:\\Docs\\notes.txt"));
+    TempDrive::WriteHostFile(m_drive.C() + "/Docs/notes.txt", "Now what hangs the viewer\r\n");
+    TempDrive::WriteHostFile(Pixmill("Progress"), "C:\\Docs\\notes.txt");
+    FileSystemRoot::ForgetFirstRoot();
+    BoxAnswers answers({ IDYES });
+    {
+        RecordingDialog dialog(DialogSetup());
+        Run(dialog, false);
+        ASSERT_EQ(answers.Asked().size(), 1u);
+    }
+    EXPECT_FALSE(recorded("C:\\Docs\\notes.txt"));
+    EXPECT_TRUE(recorded("C:\\Docs\\letter.txt"));
 }
 
 TEST_F(ScanDialogTest, CrashMarkerAnswers)
