@@ -611,12 +611,12 @@ void CFesk2Dlg::TellDatabaseProblem(const CString& text)
     m_link.SetHeartbeat(1);
 }
 
-DWORD CFesk2Dlg::WaitAWhile()
+DWORD CFesk2Dlg::WaitForFolder(FolderProbe& probe)
 {
     PumpMessages();
     m_link.SetHeartbeat(1);
-    m_ports.Sleep(kFolderWaitSlice);
-    return kFolderWaitSlice;
+    // A folder that answers ends the wait at once: most answer in far less than a slice.
+    return m_ports.WaitForFolder(probe, kFolderWaitSlice) ? 0 : kFolderWaitSlice;
 }
 
 void CFesk2Dlg::TellFolderPassedOver(const CString& folder)

@@ -132,7 +132,7 @@ private:
 
     // ScanHost
     bool AbortRequested() const override { return m_abort; }
-    DWORD WaitAWhile() override;
+    DWORD WaitForFolder(FolderProbe& probe) override;
     void TellFolderPassedOver(const CString& folder) override;
     bool ScansDriveType(UINT type) const override;
     void ForceCounterRedraw() override { m_throttleForced = true; }

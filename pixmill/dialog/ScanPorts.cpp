@@ -27,3 +27,8 @@ FolderProbe::Lister ScanPorts::FolderLister()
 {
     return FolderProbe::ListFolder;
 }
+
+bool ScanPorts::WaitForFolder(FolderProbe& probe, DWORD milliseconds)
+{
+    return probe.WaitForAnswer(milliseconds);
+}

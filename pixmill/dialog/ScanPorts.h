@@ -18,4 +18,6 @@ public:
     virtual std::optional<std::uint64_t> StoreDiskFreeBytes();
     // How the folder search lists a folder to see that it answers.
     virtual FolderProbe::Lister FolderLister();
+    // Waits at most `milliseconds` for the probe's folder to answer; whether it has.
+    virtual bool WaitForFolder(FolderProbe& probe, DWORD milliseconds);
 };

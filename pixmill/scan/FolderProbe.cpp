@@ -2,6 +2,7 @@
 
 #include "platform/win32/Files.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 struct FolderProbe::Worker {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable answered;
     std::optional<std::string> folder; // the listing asked for, until it is taken
     bool busy = false; // a listing is asked for or runs
     bool ending = false;
@@ -28,6 +30,7 @@ struct FolderProbe::Worker {
             lister(asked);
             lock.lock();
             busy = false;
+            answered.notify_all();
         }
     }
 };
@@ -61,6 +64,14 @@ bool FolderProbe::Answered() const
         return true;
     std::lock_guard lock(m_worker->mutex);
     return !m_worker->busy;
+}
+
+bool FolderProbe::WaitForAnswer(unsigned milliseconds)
+{
+    if (!m_worker)
+        return true;
+    std::unique_lock lock(m_worker->mutex);
+    return m_worker->answered.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return !m_worker->busy; });
 }
 
 void FolderProbe::GiveUp()

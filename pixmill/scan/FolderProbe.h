@@ -24,6 +24,8 @@ public:
     void Start(const std::string& folder);
     // The listing started last has ended.
     bool Answered() const;
+    // Waits until it has, at most `milliseconds`; whether it has.
+    bool WaitForAnswer(unsigned milliseconds);
     // The listing started last is no longer waited for.
     void GiveUp();
 

@@ -189,7 +189,7 @@ CGenerateThumbs::FolderAnswer CGenerateThumbs::WaitForFolder(const CString& fold
             folderProbe->GiveUp();
             return FolderAnswer::Hung;
         }
-        waited += m_host.WaitAWhile();
+        waited += m_host.WaitForFolder(*folderProbe);
     }
     return FolderAnswer::Answered;
 }

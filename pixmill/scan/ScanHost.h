@@ -8,6 +8,8 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
+
+class FolderProbe;
 #include <optional>
 
 class ScanHost {
@@ -34,9 +36,9 @@ public:
     // Tells the user why the store takes no previews (no room left, cannot be written, held by another
     // program).
     virtual void TellStoreTrouble() = 0;
-    // Lets a while pass with the window answering (messages, the heartbeat), while the walk waits
-    // for a folder; the time it waited.
-    virtual DWORD WaitAWhile() = 0;
+    // Waits a while for the probe's folder to answer, with the window answering (messages, the
+    // heartbeat); the time it waited, its whole slice unless the folder answered.
+    virtual DWORD WaitForFolder(FolderProbe& probe) = 0;
     // Tells the user the walk passes over a folder that did not answer.
     virtual void TellFolderPassedOver(const CString& folder) = 0;
 };

@@ -58,6 +58,14 @@ public:
         ::Sleep(1);
     }
     std::optional<std::uint64_t> StoreDiskFreeBytes() override { return freeSource ? freeSource() : freeBytes; }
+    // The folder search's waits are recorded as sleeps, and take a millisecond.
+    bool WaitForFolder(FolderProbe& probe, DWORD milliseconds) override
+    {
+        if (probe.WaitForAnswer(0))
+            return true;
+        Sleep(milliseconds);
+        return probe.Answered();
+    }
     // Listing a folder whose path holds `hangsOn` hangs until the gate opens.
     FolderProbe::Lister FolderLister() override
     {
