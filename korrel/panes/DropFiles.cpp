@@ -77,6 +77,14 @@ bool IsWholeDrivePath(const CString& path)
     return DroppedPathTrimmed(path) == DroppedPathTrimmed(GetDriveFromPath(path));
 }
 
+// What a drop made (a virtual drive's entries live in the database alone) is on disk before the
+// panes show it.
+void SaveDroppedChange(FileSystemRoot* root)
+{
+    if (root != nullptr && root->HoldsUserChange())
+        root->SaveDatabase();
+}
+
 } // namespace
 
 DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, bool move, const DropContext& context)
@@ -160,6 +168,7 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
         ++outcome.done;
     }
     EndFileOperationGroup();
+    SaveDroppedChange(root);
     return outcome;
 }
 
@@ -203,6 +212,7 @@ DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, boo
             ++outcome.done;
     }
     EndFileOperationGroup();
+    SaveDroppedChange(root);
     return outcome;
 }
 

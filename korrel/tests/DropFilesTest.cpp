@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,23 @@ TEST_F(DropFilesTest, AFolderDroppedIntoItselfOrAFileWhereItLiesStopsTheDropAndN
             EXPECT_TRUE(OnDisk("Docs/a.txt") && OnDisk("Docs/b.txt") && OnDisk("Docs/Letters/Old"));
         }
     }
+}
+
+// A virtual drive's entries live in the database alone: what a drop put there is on disk before
+// the panes show it, so a kill right after keeps it.
+TEST_F(DropFilesTest, WhatADropPutOnAVirtualDriveIsOnDiskAtOnce)
+{
+    CVirtualFileElement* mine = m_drives->AddVirtualDrive("Mine");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(m_drives->SaveUserChange());
+    ui::ScriptedAnswers answers {};
+    const CString dropped[] = { "C:\\Docs\\b.txt" };
+    ASSERT_EQ(korrel::DropOnFolder(*mine, dropped, false, m_context).done, 1);
+    const std::string bytes = TempDrive::ReadHostFile(m_drive.C() + "/Program Files/Tarvik/Common Files/FileSystem.zydb");
+    auto stored = FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+    CFileElement* entry = nullptr;
+    EXPECT_EQ(stored->FindPath("Mine\\b.txt", entry), 0);
+    EXPECT_FALSE(m_drives->HoldsUserChange());
 }
 
 TEST_F(DropFilesTest, AMoveOntoAVirtualFolderCopiesAndTheSourceStays)
