@@ -17,6 +17,7 @@
 #include "korrel/panes/preview/DetailView.h"
 #include "korrel/app/ExplorerHint.h"
 
+#include "fslib/database/FileSystemRoot.h"
 #include "fslib/operations/FileOperation.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/tree/FileElement.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -194,6 +196,20 @@ TEST_F(FrameCommandsTest, ANewVirtualDriveIsAddedOnceAndANameWithARefusedCharact
         EXPECT_EQ(typed.asked.size(), 1u) << "nothing said about a name in use";
         EXPECT_EQ(count(), 1);
     }
+}
+
+// A new virtual drive is on disk when it shows: an explorer killed right after keeps it.
+TEST_F(FrameCommandsTest, ANewVirtualDriveIsOnDiskWhenItShows)
+{
+    Start();
+    TypedName typed({ "Letters" });
+    Command(korrel::kCommandNewVirtualDrive);
+    const std::string bytes = TempDrive::ReadHostFile(Common("FileSystem.zydb"));
+    auto stored = FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+    bool found = false;
+    for (POSITION p = stored->GetHeadPosition(); p != nullptr;)
+        found = found || stored->GetNext(p)->GetDisplayName() == "Letters";
+    EXPECT_TRUE(found);
 }
 
 TEST_F(FrameCommandsTest, LaunchingTheBrowserLeavesTheMarkerForItAndEndsTheExplorer)

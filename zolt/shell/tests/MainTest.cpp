@@ -31,8 +31,10 @@
 #include "platform/win32/Files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <fstream>
 
 namespace zolt::test {
@@ -565,6 +567,35 @@ TEST_F(MainTest, TheSkillModeNeedsANameAndMakesThePersonalDrive)
     main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_POWER_USER, dialog);
     EXPECT_EQ(zoltConfig.SkillMode(), 0);
     EXPECT_EQ(pages, std::vector<int> { 45 });
+}
+
+// The name and its floor are on disk when the question closes: a browser killed then asks no more
+// at its next start.
+TEST_F(MainTest, TheNameAndItsFloorAreOnDiskWhenTheQuestionCloses)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    main.overlays.tutorial = [](zoltMessageTarget&, int, int) -> zoltControl* { return nullptr; };
+    main.MessagePump(CMDMSG_SHOW_SKILLMODE, 0, nullptr);
+    auto* dialog = static_cast<zoltDialog*>(main.controls.GetTail());
+    ASSERT_EQ(dialog->Kind(), DIALOG_SKILLMODE);
+    dialog->SetText("Ann");
+    main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
+    ASSERT_TRUE(dialog->pendingDelete);
+
+    std::vector<BYTE> bytes;
+    if (std::FILE* file = ::OpenFile(TheDatabaseManager().GetRoot()->GetDatabasePath(), "rb")) {
+        BYTE buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        std::fclose(file);
+    }
+    auto stored = FileSystemRoot::FromBytes(kListDrives, bytes);
+    ASSERT_EQ(stored->GetLoadState(), FileSystemRoot::LoadState::Loaded);
+    bool floor = false;
+    for (POSITION pos = stored->GetHeadPosition(); pos != nullptr;)
+        floor = floor || stored->GetNext(pos)->GetDisplayName() == "Ann";
+    EXPECT_TRUE(floor);
 }
 
 // A name the suite would have to change or cut, or one that another floor or folder has already,
