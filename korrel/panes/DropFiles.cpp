@@ -90,12 +90,34 @@ void SaveDroppedChange(FileSystemRoot* root)
 DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, bool move, const DropContext& context)
 {
     DropOutcome outcome;
-    if (folder.CheckProtected(0) != 0)
-        return outcome;
     FileSystemRoot* root = folder.GetRoot();
     const LONG folderKey = folder.GetKey();
     const CString folderPath = folder.GetPath();
     const bool virtualFolder = folder.GetKind() == kKindVirtual;
+    // What dropping the path does: a move, a copy, or nothing (said so when the drop comes to it).
+    auto actionOf = [&](const CString& path, CFileElement*& source) {
+        source = nullptr;
+        const bool inTree = root != nullptr && root->FindPath(path, source) == 0 && source != nullptr;
+        if (!inTree)
+            source = nullptr;
+        DroppedFileFacts facts;
+        facts.move = move;
+        facts.virtualFolder = virtualFolder;
+        facts.virtualEntry = inTree && source->GetKind() == kKindVirtual;
+        facts.wholeDrive = IsWholeDrivePath(path);
+        return ClassifyDroppedFile(folderPath.view(), DroppedPathTrimmed(path), facts);
+    };
+    // What the running suite holds is neither taken nor written over, and that is said before
+    // anything is asked.
+    for (const CString& path : paths) {
+        CFileElement* source = nullptr;
+        const DroppedFileAction action = actionOf(path, source);
+        if ((action == DroppedFileAction::Move || action == DroppedFileAction::Copy)
+            && CheckTransferHeld(action == DroppedFileAction::Move ? kOpMove : kOpCopy, path, folder) != 0)
+            return outcome;
+    }
+    if (folder.CheckProtected(0) != 0)
+        return outcome;
     int answer = 0;
     bool asked = false;
     BeginFileOperationGroup(static_cast<int>(paths.size()));
@@ -120,19 +142,19 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
             }
         }
         CFileElement* source = nullptr;
-        const bool inTree = root->FindPath(path, source) == 0 && source != nullptr;
-        DroppedFileFacts facts;
-        facts.move = move;
-        facts.virtualFolder = virtualFolder;
-        facts.virtualEntry = inTree && source->GetKind() == kKindVirtual;
-        facts.wholeDrive = IsWholeDrivePath(path);
-        const DroppedFileAction action = ClassifyDroppedFile(folderPath.view(), DroppedPathTrimmed(path), facts);
+        const DroppedFileAction action = actionOf(path, source);
+        const bool inTree = source != nullptr;
         if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
             AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
             outcome.stopped = true;
             break;
         }
         const bool moving = action == DroppedFileAction::Move;
+        // The protected folders the drop reaches inside the target, as the target itself was.
+        if (CheckTransferTarget(moving ? kOpMove : kOpCopy, path, *target) != 0) {
+            outcome.stopped = true;
+            break;
+        }
         if (!AskBeforeDropping(context, asked, path, *target, moving, paths.size() > 1)) {
             outcome.stopped = true;
             break;
@@ -177,6 +199,13 @@ DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, boo
     DropOutcome outcome;
     FileSystemRoot* root = drive.GetRoot();
     const LONG driveKey = drive.GetKey();
+    // What the running suite holds is not written over, and that is said before anything is asked.
+    for (const CString& path : paths) {
+        if (CheckTransferHeld(kOpCopy, path, drive) != 0) {
+            outcome.stopped = true;
+            return outcome;
+        }
+    }
     int answer = 0;
     bool asked = false;
     BeginFileOperationGroup(static_cast<int>(paths.size()));
@@ -200,6 +229,10 @@ DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, boo
         if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
             AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
             continue;
+        }
+        if (CheckTransferTarget(kOpCopy, path, *target) != 0) {
+            outcome.stopped = true;
+            break;
         }
         const CString name = GetFileNameFromPath(CString(DroppedPathTrimmed(path)));
         if (!AskBeforeDropping(context, asked, name, *target, false, paths.size() > 1)) {

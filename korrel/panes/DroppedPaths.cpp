@@ -14,7 +14,6 @@ bool OffersDroppedFiles(COleDataObject& data)
 
 std::vector<CString> DroppedPaths(COleDataObject& data, HGLOBAL& block)
 {
-    std::vector<CString> paths;
     for (const UINT format :
         { fslib::kDropFilesFormat, fslib::VirtualDriveClipboardFormat(), fslib::CategorisedDriveClipboardFormat() }) {
         if (format != 0 && data.IsDataAvailable(format)) {
@@ -22,6 +21,12 @@ std::vector<CString> DroppedPaths(COleDataObject& data, HGLOBAL& block)
             break;
         }
     }
+    return PathsOfDropList(block);
+}
+
+std::vector<CString> PathsOfDropList(HGLOBAL block)
+{
+    std::vector<CString> paths;
     if (block == nullptr)
         return paths;
     auto drop = static_cast<HDROP>(block);

@@ -15,5 +15,7 @@ bool OffersDroppedFiles(COleDataObject& data);
 // The paths of the first format offered; `block` is the list read (the caller frees it), none
 // when no format is offered.
 std::vector<CString> DroppedPaths(COleDataObject& data, HGLOBAL& block);
+// The paths of a drop-files list.
+std::vector<CString> PathsOfDropList(HGLOBAL block);
 
 } // namespace korrel

@@ -218,9 +218,8 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
     }
     const CString itemName = PastedItemName(clipPath);
     // Nothing goes into a protected folder, and a cut takes nothing out of one: the browser never
-    // changes one, whatever the film was told when the clip was taken.
-    if (RefusedAsProtected(*target, 0, CMDMSG_DLG_MESSAGE))
-        return;
+    // changes one, whatever the film was told when the clip was taken. What the running suite
+    // holds is neither taken by a cut nor written over by a paste, and that is said first.
     if (move) {
         const bool clipIsFolder = (GetFileAttributes(clipPath.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0
             && GetFileAttributes(clipPath.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -231,6 +230,13 @@ void zoltControlPanel::Paste(int data, CFileElement* clip)
         if (RefusedAsProtected(clipPath, source, itemName, 1, CMDMSG_DLG_MESSAGE))
             return;
     }
+    if (CheckTransferHeld(move ? kOpMove : kOpCopy, clipPath, *target) != 0) {
+        TakePasteProblem();
+        Notice("Sorry! Quib can't paste", itemName.c_str(), "The suite's running programs", "need that folder as it is.");
+        return;
+    }
+    if (RefusedAsProtected(*target, 0, CMDMSG_DLG_MESSAGE))
+        return;
     // The list only knows what the tree has read: a name taken on disk since (or hidden from the
     // building) is in use too, and a paste never replaces anything unasked.
     FileElementList* children = target->GetChildList();

@@ -9,6 +9,7 @@
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/dialogs/StringInputDialog.h"
 #include "korrel/help/OVHelp.h"
+#include "korrel/panes/DroppedPaths.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/PaneProfile.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
@@ -34,6 +35,7 @@
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/KernelObjects.h"
+#include "platform/win32/Memory.h"
 #include "platform/win32/Time.h"
 
 #include <algorithm>
@@ -211,9 +213,21 @@ int CRoomView::DeleteElement(CFileElement& file, int* answer)
     return file.Delete(answer, reinterpret_cast<INT_PTR>(m_hWnd), reinterpret_cast<INT_PTR>(&fslib::Host().ConfirmProgress()));
 }
 
+bool CRoomView::SelectedHeldBySuite()
+{
+    DisplayEvent collect(kDisplayCollectDragData);
+    SendEvent(collect);
+    const std::vector<CString> paths = PathsOfDropList(collect.DropFiles());
+    if (collect.value != nullptr)
+        ::GlobalFree(collect.DropFiles());
+    return std::any_of(paths.begin(), paths.end(), [](const CString& path) { return CheckHeldBySuite(path) != 0; });
+}
+
 void CRoomView::OnDelete()
 {
     Notify(kHintRefreshAfterOperation, nullptr);
+    if (SelectedHeldBySuite())
+        return;
     if (CFileElement* folder = GetCurrentFolder()) {
         if (CheckProtectedPath(folder->GetPath(true), folder->GetRoot(), 1) != 0)
             return;
@@ -259,6 +273,8 @@ void CRoomView::OnToolbarDelete()
 
 void CRoomView::OnRename()
 {
+    if (SelectedHeldBySuite())
+        return;
     if (CFileElement* folder = GetCurrentFolder()) {
         if (folder->CheckProtected(1) != 0)
             return;

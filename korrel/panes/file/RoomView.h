@@ -123,6 +123,9 @@ private:
     std::vector<LONG> AnnounceListClipboardEntries(const CFileElement& file);
     void TakeOffClipboards(const std::vector<LONG>& entries);
     int SelectedCount();
+    // A selected item that a delete, move or rename would take from the running suite: refused,
+    // and the user told why, before anything is asked.
+    bool SelectedHeldBySuite();
     bool FolderIsPlain(const CFileElement* folder) const;
     void PointerHelp(CFileElement* file, bool deadLink);
     void Drag();

@@ -15,6 +15,7 @@
 #include "korrel/panes/folder/FolderListBox.h"
 #include "korrel/toolbar/ZyToolBar.h"
 
+#include "fslib/scan/ProtectedFolders.h"
 #include "fslib/categorised/LinkFileElement.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/drawing/ResourceBitmap.h"
@@ -348,7 +349,13 @@ CFileElement* CCorridorView::PrepareToChange(std::vector<LONG>& entries)
 {
     CExplorerDoc* document = GetExplorerDoc();
     CFileElement* element = Selected();
-    if (document == nullptr || element == nullptr || element->CheckProtected(1) != 0)
+    if (document == nullptr || element == nullptr)
+        return nullptr;
+    // What the running suite holds is refused before the protected-folder question; a drive is
+    // never taken.
+    if (element->GetDepth() > 0 && CheckHeldBySuite(element->GetPath()) != 0)
+        return nullptr;
+    if (element->CheckProtected(1) != 0)
         return nullptr;
     const LONG key = element->GetKey();
     entries = AnnounceClipboardEntriesWithin(document->Clipboards(), element->GetPath(), m_hWnd);

@@ -399,6 +399,8 @@ int CPreviewDisplayElement::DoCommand(CFileElement& element, int code)
     case 2: { // rename
         const CString path = element.GetPath();
         const int slash = path.ReverseFind('\\');
+        if (CheckHeldBySuite(path) != 0)
+            return 0;
         if (CheckProtectedPath(slash >= 0 ? path.Left(slash) : path, element.GetRoot(), 1) != 0)
             return 0;
         const std::vector<LONG> marked
@@ -450,6 +452,8 @@ int CPreviewDisplayElement::Delete(CFileElement& element)
 {
     const CString path = element.GetPath();
     const int slash = path.ReverseFind('\\');
+    if (CheckHeldBySuite(path) != 0)
+        return 0;
     if (CheckProtectedPath(slash >= 0 ? path.Left(slash) : path, element.GetRoot(), 1) != 0)
         return 0;
     CExplorerDoc* document = m_pane->GetExplorerDoc();

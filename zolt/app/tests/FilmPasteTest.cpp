@@ -17,17 +17,23 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/Dialog.h"
 #include "zolt/world/DatabaseManager.h"
+#include "zolt/world/LibraryServices.h"
 #include "zolt/world/PropElement.h"
 #include "zolt/world/SpriteButton.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
 #include "fslib/tree/FileElement.h"
 
 #include "platform/display/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -211,6 +217,43 @@ TEST_F(FilmInTheProgram, ACutClipLeavesTheStripOnlyWhenItsFileMoved)
         100));
     EXPECT_FALSE(std::filesystem::exists(zolt.DriveRoot('D') / "Work" / "plan.txt"));
     EXPECT_TRUE(film->CutClips().empty());
+}
+
+// A paste into the running browser's own folder: refused with the reason before anything else is
+// said (the folder is a protected one too), the clip kept, and the folder left as it was.
+TEST_F(FilmInTheProgram, APasteIntoTheRunningBrowsersOwnFolderIsRefusedWithTheReason)
+{
+    const std::filesystem::path folder = zolt.Folder() / "C" / "Program Files" / "Tarvik" / "Zolt";
+    auto names = [&folder] {
+        std::vector<std::string> listed;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            listed.push_back(entry.path().filename().string());
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    };
+    const std::vector<std::string> before = names();
+    // The browser's own answers to the library, as the program installs them at its start.
+    zoltLibraryHost host;
+    fslib::ScopedLibraryHost installed(host);
+    ASSERT_TRUE(Teleport("D:\\Letters"));
+    Command(zolt::panel::kCmdCopy);
+    Photograph(KeyOf("D:\\diary.txt"));
+    CameraOff();
+    ASSERT_TRUE(Teleport("C:\\Program Files\\Tarvik\\Zolt"));
+    Command(zolt::panel::kCmdPaste);
+    Paste(CMDDATA_YES);
+    zolt.Pass(5);
+    const zoltDialog* notice = nullptr;
+    for (POSITION position = panel->controls.GetHeadPosition(); position;)
+        if (auto* dialog = dynamic_cast<zoltDialog*>(panel->controls.GetNext(position)))
+            notice = dialog;
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(notice->Line(0), std::optional<std::string>("Sorry! Quib can't paste"));
+    EXPECT_EQ(notice->Line(1), std::optional<std::string>("diary.txt"));
+    EXPECT_EQ(notice->Line(2), std::optional<std::string>("The suite's running programs"));
+    EXPECT_EQ(notice->Line(3), std::optional<std::string>("need that folder as it is."));
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(film->CopyClips().size(), 1U);
 }
 
 // The camera is aimed by the view: the user turns until a door shows in the middle of the lens,
