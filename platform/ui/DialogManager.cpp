@@ -93,6 +93,65 @@ void CollectFocusableControls(const Window& parent, std::vector<std::pair<HWND, 
     }
 }
 
+// The controls of `control`'s group among its siblings, in order: from the sibling with WS_GROUP at
+// or before it to the one before the next such sibling.
+std::vector<HWND> GroupOf(HWND control)
+{
+    WindowPtr parent = Find(GetParent(control));
+    if (!parent)
+        return {};
+    const std::vector<HWND>& siblings = parent->children;
+    const auto self = std::find(siblings.begin(), siblings.end(), control);
+    if (self == siblings.end())
+        return {};
+    auto begin = self;
+    while (begin != siblings.begin() && !(GetWindowLongPtrA(*begin, GWL_STYLE) & WS_GROUP))
+        --begin;
+    std::vector<HWND> group;
+    for (auto it = begin; it != siblings.end(); ++it) {
+        if (it != begin && (GetWindowLongPtrA(*it, GWL_STYLE) & WS_GROUP))
+            break;
+        group.push_back(*it);
+    }
+    return group;
+}
+
+bool IsRadioButton(HWND control)
+{
+    return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+
+// Where Tab into a group of radio buttons lands: the one checked, else the stop itself.
+HWND CheckedRadioFor(HWND stop)
+{
+    if (stop == nullptr || !IsRadioButton(stop))
+        return stop;
+    for (HWND member : GroupOf(stop))
+        if (IsWindowVisible(member) && IsWindowEnabled(member) && IsRadioButton(member)
+            && SendMessageA(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return member;
+    return stop;
+}
+
+// The focus moved by an arrow key within its group; false where it has no group to move in.
+bool MoveInGroup(HWND dialog, bool previous)
+{
+    HWND focus = GetFocus();
+    if (focus == nullptr)
+        return false;
+    HWND next = GetNextDlgGroupItem(dialog, focus, previous ? TRUE : FALSE);
+    // From a radio button only to the radio buttons of its group: a group that a dialog does not
+    // close with WS_GROUP runs on into the controls after it.
+    while (next != nullptr && next != focus && IsRadioButton(focus) && !IsRadioButton(next))
+        next = GetNextDlgGroupItem(dialog, next, previous ? TRUE : FALSE);
+    if (next == nullptr || next == focus)
+        return false;
+    SetFocus(next);
+    if (IsRadioButton(next) && (GetWindowLongPtrA(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+        SendMessageA(next, BM_CLICK, 0, 0);
+    return true;
+}
+
 // The character a control's text marks with '&' as its access key ("&Yes": 'y'), lower case; 0
 // when none ("&&" is a plain ampersand).
 char AccessKeyOf(const std::string& text)
@@ -526,10 +585,18 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
                 SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
                 return TRUE;
+            case VK_LEFT:
+            case VK_UP:
+            case VK_RIGHT:
+            case VK_DOWN:
+                // Arrows go round the control's group; a radio button reached so is chosen.
+                if (!(code & DLGC_WANTARROWS) && MoveInGroup(dialog, msg->wParam == VK_LEFT || msg->wParam == VK_UP))
+                    return TRUE;
+                break;
             case VK_TAB:
                 if (!(code & DLGC_WANTTAB)) {
                     const bool back = display::Get().KeyDown(VK_SHIFT);
-                    if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), back ? TRUE : FALSE))
+                    if (HWND next = CheckedRadioFor(GetNextDlgTabItem(dialog, GetFocus(), back ? TRUE : FALSE)))
                         SetFocus(next);
                     return TRUE;
                 }
@@ -640,6 +707,18 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
     const std::size_t at = static_cast<std::size_t>(it - stops.begin());
     const std::size_t n = stops.size();
     return stops[previous ? (at + n - 1) % n : (at + 1) % n];
+}
+
+HWND GetNextDlgGroupItem(HWND, HWND control, BOOL previous)
+{
+    std::vector<HWND> group = GroupOf(control);
+    std::erase_if(group, [&](HWND member) { return member != control && (!IsWindowVisible(member) || !IsWindowEnabled(member)); });
+    const auto at = std::find(group.begin(), group.end(), control);
+    if (at == group.end())
+        return nullptr;
+    const std::size_t n = group.size();
+    const std::size_t i = static_cast<std::size_t>(at - group.begin());
+    return group[previous ? (i + n - 1) % n : (i + 1) % n];
 }
 
 BOOL MapDialogRect(HWND, LPRECT rect)

@@ -148,6 +148,9 @@ void PaintCheckOrRadio(HWND window, HDC hdc, ButtonState& s, RECT r, bool radio)
         const int height = measure.bottom - measure.top;
         RECT focus { text.left - 1, (r.top + r.bottom - height) / 2 - 1, measure.right + 1, (r.top + r.bottom + height) / 2 + 1 };
         FocusDots(hdc, focus);
+    } else if (s.focused) {
+        // A button whose text its dialog draws itself: the mark goes round the box or circle.
+        FocusDots(hdc, RECT { r.left, top - 1, std::min<LONG>(r.right, r.left + kBox + 1), top + kBox });
     }
 }
 

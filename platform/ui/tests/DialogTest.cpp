@@ -203,6 +203,79 @@ TEST_F(DialogTest, TabGoesThroughTheControlsOfAChildThatIsAControlParent)
     EXPECT_EQ(GetNextDlgTabItem(dialog, button, FALSE), button);
 }
 
+// A pair of radio buttons on a page, as the feedback program's page choice: only the first is a
+// stop, and the group runs on into a field that no WS_GROUP closes it from.
+TEST_F(DialogTest, ArrowKeysChooseWithinARadioGroupAndTabLandsOnTheCheckedOne)
+{
+    HWND dialog = MakeWindow();
+    auto make = [](DWORD exStyle, const char* cls, DWORD style, int id, HWND parent, int y) {
+        return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, 10, y, 14, 14, parent,
+            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+    };
+    HWND button = make(0, "Button", WS_TABSTOP, 1001, dialog, 0);
+    HWND page = make(WS_EX_CONTROLPARENT, "Recorder", 0, 1002, dialog, 20);
+    HWND general = make(0, "Button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 1097, page, 0);
+    HWND bugReport = make(0, "Button", BS_AUTORADIOBUTTON, 1098, page, 20);
+    HWND field = make(0, "Edit", WS_TABSTOP, 1019, page, 40);
+    CheckRadioButton(page, 1097, 1098, 1097);
+    const auto press = [&](UINT key) {
+        MSG msg {};
+        msg.hwnd = GetFocus();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        return IsDialogMessageA(dialog, &msg);
+    };
+    const auto clicked = [&](int id) {
+        for (const auto& r : Log())
+            if (r.window == page && r.message == WM_COMMAND && LOWORD(r.wParam) == id && HIWORD(r.wParam) == BN_CLICKED)
+                return true;
+        return false;
+    };
+    struct Step {
+        UINT key;
+        HWND focus; // afterwards
+        int checked; // the id checked afterwards
+    };
+    SetFocus(general);
+    for (const Step& step : { Step { VK_DOWN, bugReport, 1098 }, Step { VK_DOWN, general, 1097 },
+             Step { VK_UP, bugReport, 1098 }, Step { VK_LEFT, general, 1097 }, Step { VK_RIGHT, bugReport, 1098 } }) {
+        SCOPED_TRACE(step.key);
+        Log().clear();
+        EXPECT_TRUE(press(step.key));
+        EXPECT_EQ(GetFocus(), step.focus);
+        EXPECT_EQ(IsDlgButtonChecked(page, step.checked), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(page, step.checked == 1097 ? 1098 : 1097), BST_UNCHECKED);
+        EXPECT_TRUE(clicked(step.checked)) << "the page did not hear the choice";
+    }
+    // Tab into the group lands on the radio button checked, not on the group's first stop.
+    SetFocus(button);
+    EXPECT_TRUE(press(VK_TAB));
+    EXPECT_EQ(GetFocus(), bugReport);
+    EXPECT_TRUE(press(VK_TAB));
+    EXPECT_EQ(GetFocus(), field);
+    // A field keeps its arrows.
+    EXPECT_TRUE(press(VK_DOWN));
+    EXPECT_EQ(GetFocus(), field);
+}
+
+// A radio button whose text its dialog draws shows the focus round its circle.
+TEST_F(DialogTest, ARadioButtonWithoutTextShowsItsFocus)
+{
+    HWND dialog = MakeWindow();
+    HWND radio = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP, 10, 10, 14,
+        14, dialog, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(1097)), nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 40, 10, 40, 14, dialog, nullptr,
+        nullptr, nullptr);
+    const auto picture = [&] {
+        Pump();
+        return CaptureWindow(dialog).pixels;
+    };
+    SetFocus(other);
+    const auto unfocused = picture();
+    SetFocus(radio);
+    EXPECT_NE(picture(), unfocused);
+}
+
 TEST_F(DialogTest, AMissingTemplateGivesTheFailureResult)
 {
     CDialog dialog(999);
