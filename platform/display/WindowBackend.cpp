@@ -260,6 +260,7 @@ public:
         }
         m_fullScreen = fullScreen;
         m_mode = mode;
+        GrabPointer();
         return true;
     }
 
@@ -275,6 +276,8 @@ public:
         if (m_fullScreen)
             SDL_HideWindow(m_window);
         m_fullScreen = false;
+        m_pointerTaken = false;
+        GrabPointer();
     }
 
     void Present(const gdi::PixelView& frame) override
@@ -400,10 +403,21 @@ public:
         SDL_WarpMouseInWindow(m_window, at.x, at.y);
     }
 
+    // Full screen the picture keeps the pointer at once. In a window it takes it only once the
+    // picture is clicked, and Ctrl+Alt gives it back: the window's title bar, its close box and the
+    // desktop stay within reach.
     void ConfinePointer(const RECT* area) override
     {
+        m_confineAsked = area != nullptr;
+        if (!m_confineAsked)
+            m_pointerTaken = false;
+        GrabPointer();
+    }
+
+    void GrabPointer()
+    {
         if (m_window && !Gone())
-            SDL_SetWindowMouseGrab(m_window, area != nullptr ? SDL_TRUE : SDL_FALSE);
+            SDL_SetWindowMouseGrab(m_window, m_confineAsked && (m_fullScreen || m_pointerTaken) ? SDL_TRUE : SDL_FALSE);
     }
 
     DWORD Milliseconds() const override { return SDL_GetTicks(); }
@@ -882,6 +896,12 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // A click on the picture in a window gives it the pointer it asked to keep.
+            if (sdl.type == SDL_MOUSEBUTTONDOWN && m_confineAsked && !m_fullScreen && !m_pointerTaken
+                && m_window != nullptr && sdl.button.windowID == SDL_GetWindowID(m_window)) {
+                m_pointerTaken = true;
+                GrabPointer();
+            }
             e.type = sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
             e.window = OwnId(sdl.button.windowID);
             // A parked icon is the window's way back: its click, once let go, restores it.
@@ -911,6 +931,11 @@ private:
             e.type = sdl.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
             e.virtualKey = VirtualKeyOf(sdl.key.keysym.sym);
             e.repeat = sdl.key.repeat != 0;
+            if (sdl.type == SDL_KEYDOWN && m_pointerTaken && !m_fullScreen && (e.virtualKey == VK_CONTROL || e.virtualKey == VK_MENU)
+                && (sdl.key.keysym.mod & KMOD_CTRL) != 0 && (sdl.key.keysym.mod & KMOD_ALT) != 0) {
+                m_pointerTaken = false;
+                GrabPointer();
+            }
             e.window = OwnId(sdl.key.windowID);
             if (e.virtualKey == 0)
                 return;
@@ -1395,6 +1420,9 @@ private:
     bool m_handBackPending { false };
     Uint32 m_focusBlip { 0 }; // the SDL window whose keyboard went straight back to another program
     bool m_fullScreen { false };
+    // The program asked to keep the pointer within its picture; in a window, a click gave it.
+    bool m_confineAsked { false };
+    bool m_pointerTaken { false };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };
     int m_textureWidth { 0 };

@@ -228,8 +228,30 @@ void SurfaceMoved(Window& w)
     const Frame f = FrameOf(w.style, w.exStyle, false);
     const LONG width = std::min<LONG>(display::kIconWidth, w.rect.right - w.rect.left);
     const LONG height = f.caption > 0 ? f.top : display::kIconHeight;
+    if (f.caption == 0)
+        w.surface->changed = true; // shown with its label (LabelIcon)
     display::Get().MinimiseWindow(w.surface->displayWindow, SIZE { width, height });
 }
+
+namespace {
+
+// A window without a caption (a full-screen picture's) shows as an icon the corner of its picture,
+// black, which told nobody what to click: it gets a caption there, with its title.
+void LabelIcon(const WindowPtr& w)
+{
+    if (!w->Iconic() || FrameOf(w->style, w->exStyle, false).caption > 0)
+        return;
+    HDC hdc = MakeContext(w, true);
+    if (hdc == nullptr)
+        return;
+    const LONG width = std::min<LONG>(display::kIconWidth, w->rect.right - w->rect.left);
+    FillSolid(hdc, RECT { 0, 0, width, display::kIconHeight }, kActiveCaption);
+    DrawTextIn(hdc, w->title, RECT { 4, 0, width - 2, display::kIconHeight },
+        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, kCaptionText, DialogBoldFont());
+    DeleteDC(hdc);
+}
+
+} // namespace
 
 void PresentChangedSurfaces()
 {
@@ -241,6 +263,7 @@ void PresentChangedSurfaces()
         if (w->needsPaint)
             continue; // shown once painted
         w->surface->changed = false;
+        LabelIcon(w);
         display::Get().PresentWindow(w->surface->displayWindow, ViewOfSurface(*w->surface));
     }
 }

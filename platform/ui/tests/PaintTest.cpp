@@ -190,5 +190,30 @@ TEST_F(PaintTest, AMessageBoxKeepsTheLinesOfItsTextWholeWhileTheyFitTheScreen)
     }
 }
 
+// A window without a caption (the 3D browser's full-screen picture, parked while the user is on the
+// desktop) shows a caption with its title as its icon, not the black corner of its picture.
+TEST_F(PaintTest, AnIconOfAWindowWithoutACaptionNamesTheWindow)
+{
+    HWND picture = CreateWindowExA(0, "Recorder", "QUIB Zolt(tm)", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+        nullptr, nullptr, nullptr);
+    ASSERT_NE(picture, nullptr);
+    Pump();
+    ShowWindow(picture, SW_MINIMIZE);
+    Pump();
+    const WindowPicture icon = CaptureWindow(picture);
+    Keep(picture, "parked-picture.png");
+    ASSERT_GE(icon.width, 160);
+    int caption = 0, text = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const std::uint32_t p = icon.pixels[static_cast<std::size_t>(y) * icon.width + x];
+            caption += p == 0x000080;
+            text += p == 0xFFFFFF;
+        }
+    EXPECT_GT(caption, 160 * 22 / 2) << "no caption on the icon";
+    EXPECT_GT(text, 20) << "no title on the icon";
+    DestroyWindow(picture);
+}
+
 } // namespace
 } // namespace ui::test

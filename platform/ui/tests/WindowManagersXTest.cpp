@@ -6,6 +6,7 @@
 #include "XServerFixture.h"
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/win32/WindowRegistry.h"
 
 // After the test framework, whose own names the X headers' macros would replace.
 #include "XWindowQueries.h"
@@ -294,6 +295,64 @@ TEST_F(WindowManagersXTest, TheWindowManagersFocusFollowsTheClickedWindow)
         DestroyWindow(tool);
         DestroyWindow(frame);
         Handle(std::chrono::milliseconds(200));
+    }
+}
+
+// The picture in a window of the desktop (the 3D browser's --windowed) that asks to keep the pointer
+// within it takes it only once it is clicked, and gives it back on Ctrl+Alt: the desktop and the
+// window's own title bar stay within reach.
+TEST_F(WindowManagersXTest, APictureInAWindowTakesThePointerOnAClickAndGivesItBackOnCtrlAlt)
+{
+    for (const char* manager : { "", "openbox" }) {
+        SCOPED_TRACE(*manager != 0 ? manager : "no window manager");
+        if (*manager != 0 && !testkit::OnPath(manager)) {
+            std::printf("%s is not installed: not tried\n", manager);
+            continue;
+        }
+        StopWindowManager();
+        if (*manager != 0) {
+            ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
+        }
+        g_picture = {};
+        HWND browser = CreateWindowExA(0, "LatePictureWindow", "Windowed picture", WS_POPUPWINDOW | WS_VISIBLE, 0, 0, 2,
+            2, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(browser, nullptr);
+        display::Get().SetScreenOwner(win32::WindowId(browser));
+        ASSERT_TRUE(display::Get().SetMode({ 640, 480, 32 }, false));
+        SetForegroundWindow(browser);
+        // As the browser keeps it: the picture less its last row and column.
+        const RECT picture { 0, 0, 639, 479 };
+        ClipCursor(&picture);
+        Handle(std::chrono::milliseconds(800));
+        // The mode's window, named for its owner (or as made, before the name reached it).
+        RECT shown = XPlaceOf("Windowed picture");
+        if (shown.right == shown.left)
+            shown = XPlaceOf("Tarvik");
+        ASSERT_GT(shown.right, shown.left) << "the picture's window is not on the screen";
+        const POINT corner { shown.left, shown.top };
+        const POINT inside { corner.x + 320, corner.y + 240 };
+        const POINT outside { corner.x > 100 ? corner.x - 60 : corner.x + 700, corner.y + 240 };
+        const auto pointerAt = [&](POINT to) {
+            input->MovePointer(to.x, to.y);
+            Handle(std::chrono::milliseconds(200));
+            int x = 0, y = 0;
+            input->Pointer(x, y);
+            return x == to.x && y == to.y;
+        };
+        EXPECT_TRUE(pointerAt(inside));
+        EXPECT_TRUE(pointerAt(outside)) << "the pointer was kept before any click";
+        EXPECT_TRUE(pointerAt(inside));
+        input->Click();
+        Handle(std::chrono::milliseconds(300));
+        EXPECT_FALSE(pointerAt(outside)) << "the click did not take the pointer";
+        input->Keys("ctrl+alt");
+        Handle(std::chrono::milliseconds(300));
+        EXPECT_TRUE(pointerAt(outside)) << "Ctrl+Alt did not give the pointer back";
+        ClipCursor(nullptr);
+        display::Get().RestoreMode();
+        display::Get().SetScreenOwner(0);
+        DestroyWindow(browser);
+        Handle(std::chrono::milliseconds(300));
     }
 }
 
