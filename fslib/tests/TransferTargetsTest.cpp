@@ -26,7 +26,7 @@ namespace {
 // C: is the suite's drive with a running explorer's folder, the drives database and a settings
 // file the explorer writes back; D: is the home folder with a link "work\toPF" to C:'s
 // "Program Files" and the folders the person drops.
-class TransferTargets : public TreeFixture {
+class TransferTargetSide : public TreeFixture {
 protected:
     void SetUp() override
     {
@@ -135,7 +135,7 @@ constexpr Operation kOperations[] = {
     { "move by drop", Way::Drop, true },
 };
 
-TEST_F(TransferTargets, WhatTheSuiteHoldsIsRefusedFirstAndProtectedFoldersAreAskedAboutAsTheDropTargetIs)
+TEST_F(TransferTargetSide, WhatTheSuiteHoldsIsRefusedFirstAndProtectedFoldersAreAskedAboutAsTheDropTargetIs)
 {
     // What the host is told, at both levels: the item, the folder dropped on, the held item.
     const std::string program = "'Korrel', the folder of a program of the suite that is running, which has to stay "
