@@ -25,14 +25,15 @@ namespace {
 
 // C: is the suite's drive with a running explorer's folder, the drives database and a settings
 // file the explorer writes back; D: is the home folder with a link "work\toPF" to C:'s
-// "Program Files" and the folders the person drops.
+// "Program Files" and the folders the person drops; F: is C:'s "Program Files\Tarvik" again.
 class TransferTargetSide : public TreeFixture {
 protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
         win32::SetDriveTable({ win32::DriveInfo { 'C', (m_temp / "C").string(), DRIVE_FIXED, "HARD DISK", 0x1234 },
-            win32::DriveInfo { 'D', (m_temp / "home").string(), DRIVE_FIXED, "HOME", 0x5678 } });
+            win32::DriveInfo { 'D', (m_temp / "home").string(), DRIVE_FIXED, "HOME", 0x5678 },
+            win32::DriveInfo { 'F', HostPath("Program Files\\Tarvik").string(), DRIVE_FIXED, "SUITE", 0x9abc } });
         using Kind = HeldItem::Kind;
         m_host.held = { { Kind::ProgramFolder, "C:\\Program Files\\Tarvik\\Korrel" },
             { Kind::Database, "C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb" },
@@ -158,6 +159,7 @@ TEST_F(TransferTargetSide, WhatTheSuiteHoldsIsRefusedFirstAndProtectedFoldersAre
     const Case cases[] = {
         { "a held folder merged into from above", "D:\\pf2\\Program Files", "C:\\", &program },
         { "the same through a link", "D:\\pkg\\Korrel", "D:\\work\\toPF\\Tarvik", &program },
+        { "the same through another drive's letter", "D:\\pkg\\Korrel", "F:\\", &program },
         { "the held folder itself as the target", "D:\\loose\\a.txt", "C:\\Program Files\\Tarvik\\Korrel", &program },
         { "a file in place of a folder that holds it", "D:\\loose\\Tarvik", "C:\\Program Files", &program },
         { "the database's folder", "D:\\pkg2\\Common Files", "C:\\Program Files\\Tarvik", &database },
@@ -226,6 +228,13 @@ TEST_F(TransferTargetSide, WhatTheSuiteHoldsIsRefusedFirstAndProtectedFoldersAre
                 EXPECT_EQ(result == kOpDone, c.held == nullptr && level == 0);
                 changedByLast = result == kOpDone || !testkit::TreeChanges(before, Suite()).empty();
                 EXPECT_EQ(testkit::TreeChanges(before, Suite()), changed);
+                // What the person let change comes back whole with Undo.
+                if (result == kOpDone) {
+                    ASSERT_TRUE(CanUndoFileOperation());
+                    CString firstFolder;
+                    UndoFileOperation(&firstFolder);
+                    EXPECT_EQ(testkit::TreeChanges(before, Suite()), std::vector<std::string> {});
+                }
             }
         }
     }
