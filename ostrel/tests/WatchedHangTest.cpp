@@ -309,9 +309,12 @@ TEST_F(WatchedHangTest, TheRestartedGeneratorSkipsTheFileItHungOnAndStoresThePre
         [&] { return (told = win32::FindRegisteredWindow("#32770", "Pixmill Application not Responding")) != nullptr; },
         20000));
     ASSERT_TRUE(win32::PostWindowMessage(told, WM_COMMAND, kAnswerOk, 0));
+    // The hung copy was ended; the new one comes up as slowly as a loaded machine starts it.
+    EXPECT_TRUE(WaitFor([&] { return kill(pid_t(first), 0) == -1; }, 10000));
 
     HWND skip = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (skip = win32::FindRegisteredWindow("#32770", "Pixmill")) != nullptr; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return (skip = win32::FindRegisteredWindow("#32770", "Pixmill")) != nullptr; }, 60000))
+        << State();
     DWORD const restarted = win32::WindowOwnerProcess(skip);
     ASSERT_NE(restarted, first);
     m_started.push_back(pid_t(restarted));
