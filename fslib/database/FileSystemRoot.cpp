@@ -9,6 +9,7 @@
 #include "fslib/host/HostServices.h"
 #include "fslib/database/DatabaseStamp.h"
 #include "fslib/database/LargeBlocks.h"
+#include "fslib/util/PathText.h"
 #include "fslib/util/TextCase.h"
 #include "fslib/virtual/VirtualFileElement.h"
 #include "fslib/database/ZyArchive.h"
@@ -82,13 +83,13 @@ void FileSystemRoot::FinishOpening()
         if (m_loadState != LoadState::NoFile) {
             if (KeepAside(path)) {
                 m_loadState = LoadState::Damaged;
-                fslib::Host().DatabaseUnread("The file-system database \"" + path + "\" could not be read (" + m_problem
-                    + "). It was kept as \"" + m_asidePath + "\" and a new one was started.");
+                fslib::Host().DatabaseUnread("The file-system database \"" + PathForPeople(path) + "\" could not be read ("
+                    + m_problem + "). It was kept as \"" + PathForPeople(m_asidePath) + "\" and a new one was started.");
             } else {
                 m_loadState = LoadState::Unreadable;
                 m_keepUnreadable = true;
-                fslib::Host().DatabaseUnread("The file-system database \"" + path + "\" could not be read (" + m_problem
-                    + "). It was left as it is, and what is changed until the program ends will not be saved.");
+                fslib::Host().DatabaseUnread("The file-system database \"" + PathForPeople(path) + "\" could not be read ("
+                    + m_problem + "). It was left as it is, and what is changed until the program ends will not be saved.");
             }
         }
         Init(m_givenKind, this, nullptr);
@@ -378,12 +379,13 @@ bool FileSystemRoot::KeepAside(const CString& path)
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
-            m_problem += ", and it could not be kept aside as \"" + aside + "\" (" + AsideErrorWords(error) + ")";
+            m_problem += ", and it could not be kept aside as \"" + PathForPeople(aside) + "\" (" + AsideErrorWords(error)
+                + ")";
             return false;
         }
     }
-    m_problem += ", and no free name was left to keep it aside (\"" + AsideName(path, 1) + "\" to \""
-        + AsideName(path, kMostAsideNames) + "\" are taken)";
+    m_problem += ", and no free name was left to keep it aside (\"" + PathForPeople(AsideName(path, 1)) + "\" to \""
+        + GetFileNameFromPath(AsideName(path, kMostAsideNames)) + "\" are taken)";
     return false;
 }
 
@@ -642,10 +644,10 @@ bool FileSystemRoot::SaveDatabase()
         m_lastSave = wrote ? SaveOutcome::Written : SaveOutcome::Unchanged;
         m_keptOtherPath = keptAs;
         if (!keptAs.IsEmpty())
-            fslib::Host().DatabaseKeptOther("The file-system database \"" + path
+            fslib::Host().DatabaseKeptOther("The file-system database \"" + PathForPeople(path)
                 + "\" was saved by another program after this one read it. This program's copy was saved in its "
                   "place, and the other program's was kept as \""
-                + keptAs + "\".");
+                + PathForPeople(keptAs) + "\".");
     } else {
         m_lastSave = SaveOutcome::Failed;
     }
@@ -654,11 +656,13 @@ bool FileSystemRoot::SaveDatabase()
         // A save that fails again and again (a host saves before each hand-over and at the end)
         // is told once, until a save succeeds.
         if (!m_toldSaveFailed)
-            fslib::Host().DatabaseProblem("The file-system database \"" + path
+            fslib::Host().DatabaseProblem("The file-system database \"" + PathForPeople(path)
                 + "\" could not be saved; the previous copy was kept and the changes are lost.");
         m_toldSaveFailed = true;
         return false;
     }
+    if (m_toldSaveFailed)
+        fslib::Host().DatabaseSavedAfterFailure(PathForPeople(path));
     m_toldSaveFailed = false;
     m_lastingNextFreeKey = m_nextFreeKey;
     return true;

@@ -194,6 +194,9 @@ public:
     // A save that worked over a file another program had saved since, which was kept beside. A
     // program that tells it as no failure takes this; it is a database problem otherwise.
     virtual void DatabaseKeptOther(const CString& text) { DatabaseProblem(text); }
+    // A save that worked after one that failed: a failure told of this database (named in it as
+    // `named` is) no longer holds. A program that tells its problems later takes it back.
+    virtual void DatabaseSavedAfterFailure(const CString& named) { }
     // The program's own icons 156 (virtual folder) and 157 (categorised folder); 0 for none.
     virtual std::uintptr_t LoadHostIcon(int resourceId) { return 0; }
     virtual void DestroyHostIcon(std::uintptr_t icon) { }

@@ -12,6 +12,7 @@
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/types/FileFilter.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/database/LargeBlocks.h"
 #include "fslib/database/TreeReadAhead.h"
 #include "fslib/database/ZyArchive.h"
 #include "fslib/categorised/LinkFileElement.h"
@@ -736,8 +737,10 @@ TEST_F(Database, EveryDamagedCopyIsKeptUnderANameOfItsOwn)
                 ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged) << root.GetProblem().str();
                 EXPECT_EQ(root.GetAsidePath().str(), expected);
                 ASSERT_EQ(CountProblems(m_host), 1u);
-                EXPECT_NE(m_host.calls.back().find("It was kept as \"" + expected + "\""), std::string::npos)
-                    << m_host.calls.back();
+                // Named where a person finds it: its drive path, and where it lies on this computer.
+                const std::string named = "It was kept as \"C:\\Work\\" + expected
+                    + " (on this computer: " + HostPath("Work\\" + expected).string() + ")\"";
+                EXPECT_NE(m_host.calls.back().find(named), std::string::npos) << m_host.calls.back();
                 root.StoreConfig(CFileConfigElement(made.c_str(), 1, 0));
             }
             EXPECT_BYTES_EQ(bytes, ReadBack("Work\\" + expected));
@@ -830,7 +833,7 @@ TEST_F(Database, WhatCannotBeKeptAsideIsNeverOverwrittenAndToldOnce)
     struct Case {
         const char* what;
         std::function<void()> obstruct, clear;
-        const char* problem;
+        std::string problem;
     };
     const auto numbered = [&](int number) {
         return HostPath(number == 1 ? "Work\\FileSystem.zydb.bad" : "Work\\FileSystem.zydb." + std::to_string(number) + ".bad");
@@ -838,7 +841,8 @@ TEST_F(Database, WhatCannotBeKeptAsideIsNeverOverwrittenAndToldOnce)
     const Case cases[] = {
         { "the folder lets nothing be renamed in it",
             [] { win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES); }, [] { win32::ClearFileFaults(); },
-            "could not be kept aside as \"FileSystem.zydb.bad\" (Access is denied)" },
+            "could not be kept aside as \"C:\\Work\\FileSystem.zydb.bad (on this computer: "
+                + HostPath("Work\\FileSystem.zydb.bad").string() + ")\" (Access is denied)" },
         { "every name is taken",
             [&] {
                 for (int number = 1; number <= 1000; ++number)
@@ -848,7 +852,8 @@ TEST_F(Database, WhatCannotBeKeptAsideIsNeverOverwrittenAndToldOnce)
                 for (int number = 1; number <= 1000; ++number)
                     fs::remove(numbered(number));
             },
-            "no free name was left to keep it aside (\"FileSystem.zydb.bad\" to \"FileSystem.zydb.1000.bad\" are taken)" },
+            "no free name was left to keep it aside (\"C:\\Work\\FileSystem.zydb.bad (on this computer: "
+                + HostPath("Work\\FileSystem.zydb.bad").string() + ")\" to \"FileSystem.zydb.1000.bad\" are taken)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

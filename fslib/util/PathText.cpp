@@ -1,6 +1,8 @@
 #include "fslib/PlatformTypes.h"
 #include "fslib/util/PathText.h"
 
+#include "platform/win32/Paths.h"
+
 CString GetFileNameFromPath(const CString& path)
 {
     int slash = path.ReverseFind('\\');
@@ -55,4 +57,15 @@ long GetFileLength(std::FILE* stream)
     long end = std::ftell(stream);
     std::fseek(stream, here, SEEK_SET);
     return end;
+}
+
+CString PathForPeople(const CString& path)
+{
+    char full[MAX_PATH] {};
+    const DWORD length = ::GetFullPathName(path.c_str(), sizeof full, full, nullptr);
+    CString const windows = length > 0 && length < sizeof full ? CString(full) : path;
+    const auto host = win32::HostPathOf(windows.view());
+    if (!host)
+        return windows;
+    return windows + " (on this computer: " + CString(host->c_str()) + ")";
 }

@@ -2,7 +2,7 @@
 
 #include "fslib/PlatformTypes.h"
 
-// Splitting "\"-separated paths, and the size text every host shows.
+// Splitting "\"-separated paths, a path as a person finds it, and the size text every host shows.
 
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
@@ -18,6 +18,10 @@ CString GetExtensionFromPath(const CString& path);
 CString GetFolderFromPath(const CString& path);
 // The part before the first "\"; the whole text when it has none.
 CString GetDriveFromPath(const CString& path);
+
+// A path as a message names it for a person: the full Windows path (a relative one from the current
+// folder) followed by " (on this computer: <host path>)" when the path has one.
+CString PathForPeople(const CString& path);
 
 // "999 bytes", "976.6kb", "1.0Mb". Kilobytes are 1,024 bytes and megabytes 1,024,000.
 CString FormatFileSize(LONGLONG size);

@@ -17,6 +17,7 @@
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/database/TreeReadAhead.h"
 #include "fslib/host/HostServices.h"
+#include "fslib/util/PathText.h"
 #include "platform/core/CTime.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/display/HostQuit.h"
@@ -270,13 +271,13 @@ void zoltApp::ReportDatabaseState()
         const CString aside = root->GetAsidePath();
         DebugLog("\r\n--->> Damaged database kept aside: %s", aside.c_str());
         const std::string text = std::string("Zolt's file-system database was damaged.\n\nIt has been kept aside as \"")
-            + aside.c_str() + "\", and the building is made from a fresh look at your drives.";
+            + PathForPeople(aside).c_str() + "\", and the building is made from a fresh look at your drives.";
         MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
         break;
     }
     case FileSystemRoot::LoadState::Unreadable: {
         DebugLog("\r\n--->> Database unreadable: %s (%s)", path.c_str(), root->GetProblem().c_str());
-        const std::string text = std::string("Zolt couldn't read its file-system database \"") + path.c_str()
+        const std::string text = std::string("Zolt couldn't read its file-system database \"") + PathForPeople(path).c_str()
             + "\":\n" + root->GetProblem().c_str()
             + "\n\nThe file is left as it is, and the building is made from a fresh look at your drives. What "
               "changes in this run is not saved over it.";

@@ -157,6 +157,15 @@ void zoltLibraryHost::DatabaseProblem(const CString& text)
     m_databaseProblems.push_back(text.str());
 }
 
+void zoltLibraryHost::DatabaseSavedAfterFailure(const CString& named)
+{
+    // What is told at the end is what holds then: a failure the same database's later save made
+    // good is no longer one.
+    DebugLog("\r\nDatabase saved again: %s", named.c_str());
+    const std::string quoted = "\"" + named.str() + "\"";
+    std::erase_if(m_databaseProblems, [&](const std::string& problem) { return problem.find(quoted) != std::string::npos; });
+}
+
 void zoltLibraryHost::DatabaseKeptOther(const CString& text)
 {
     DebugLog("\r\nDatabase saved over another program's: %s", text.c_str());

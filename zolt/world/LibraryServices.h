@@ -80,6 +80,7 @@ public:
 
     // A database that could not be read or saved: logged and kept, to be told when the program can.
     void DatabaseProblem(const CString& text) override;
+    void DatabaseSavedAfterFailure(const CString& named) override;
     // Only logged: the browser tells the start in its own words (its notice of the drives'
     // database, the film's own notice), and a problem once told is not told again at the end.
     void DatabaseUnread(const CString& text) override;

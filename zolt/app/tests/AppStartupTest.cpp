@@ -293,7 +293,10 @@ TEST_F(StartupTest, ADamagedDatabaseIsKeptAsideWithANoticeAndTheWorldStartsAnew)
         }
         ASSERT_TRUE(app.InitInstance());
         ASSERT_EQ(Boxes(answers).size(), 1u);
-        EXPECT_NE(Boxes(answers)[0].text.find(std::string(aside) + "\""), std::string::npos) << Boxes(answers)[0].text;
+        // Named where a person finds it: its drive path, and where it lies on this computer.
+        const std::string named = std::string("\"C:\\Program Files\\Tarvik\\Common Files\\") + aside
+            + " (on this computer: " + Common() + "/" + aside + ")\"";
+        EXPECT_NE(Boxes(answers)[0].text.find(named), std::string::npos) << Boxes(answers)[0].text;
         EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/" + aside), bytes);
         app.ExitInstance();
         EXPECT_EQ(Boxes(answers).size(), 1u) << "the good save at the end told as a failure: " << Boxes(answers).back().text;
@@ -315,9 +318,10 @@ TEST_F(StartupTest, ADamagedDatabaseThatCannotBeSetAsideIsToldAndLeftAsItIs)
     win32::ClearFileFaults();
     ASSERT_EQ(Boxes(answers).size(), 1u);
     const std::string text = Boxes(answers)[0].text;
-    EXPECT_NE(text.find("could not be kept aside as \"..\\Common Files\\FileSystem.zydb.bad\" (Access is denied)"),
-        std::string::npos)
-        << text;
+    const std::string aside = "could not be kept aside as \"C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb.bad "
+                              "(on this computer: "
+        + Common() + "/FileSystem.zydb.bad)\" (Access is denied)";
+    EXPECT_NE(text.find(aside), std::string::npos) << text;
     EXPECT_NE(text.find("not saved over it"), std::string::npos) << text;
     app.ExitInstance();
     EXPECT_EQ(Boxes(answers).size(), 1u) << Boxes(answers).back().text;

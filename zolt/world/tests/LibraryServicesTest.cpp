@@ -4,9 +4,13 @@
 #include "suite/host/OVHelp.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/tree/FileConfigElement.h"
 #include "fslib/tree/FileElement.h"
 
+#include "platform/win32/Files.h"
+
 #include <filesystem>
+#include <cerrno>
 #include <fstream>
 
 namespace zolt::test {
@@ -28,6 +32,61 @@ struct FakeOverlay : zoltProgressOverlay {
 };
 
 class LibraryServicesTest : public WorldFixture { };
+
+// What the browser tells at its end of the database's saves is what holds at the end: a failed save
+// made good by a later one is no longer told, one that failed last is, and the file is named where
+// a person finds it: its drive path and its place on this computer.
+TEST_F(LibraryServicesTest, ASaveFailureIsToldAtTheEndOnlyWhenNoLaterSaveMadeItGood)
+{
+    const std::string named = "\"C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb (on this computer: "
+        + Host("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb").string() + ")\"";
+    struct Case {
+        const char* what;
+        std::vector<bool> saves; // each save of the run: whether the disk takes it
+        bool toldAtTheEnd;
+    };
+    const Case cases[] {
+        { "failed, then saved", { false, true }, false },
+        { "failed twice, then saved", { false, false, true }, false },
+        { "saved, then failed", { true, false }, true },
+        { "failed, saved, failed", { false, true, false }, true },
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot root(kListDrives, "..\\Common Files\\FileSystem");
+        std::string lastSaved, lastFailed;
+        for (const bool disk : c.saves) {
+            // A change of its own for each save: a block of configuration by a new name.
+            const std::string name = "save " + std::to_string(++made);
+            root.StoreConfig(CFileConfigElement(name.c_str(), 1, 0));
+            if (!disk)
+                win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+            EXPECT_EQ(root.SaveDatabase(), disk);
+            win32::ClearFileFaults();
+            (disk ? lastSaved : lastFailed) = name;
+        }
+        const std::vector<std::string> told = m_host.TakeDatabaseProblems();
+        ASSERT_EQ(told.size(), c.toldAtTheEnd ? 1u : 0u);
+        if (c.toldAtTheEnd) {
+            EXPECT_NE(told[0].find(named), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("could not be saved"), std::string::npos) << told[0];
+        }
+        root.EndWithoutSaving();
+        // The next start reads what the last save that worked wrote, and nothing a later one lost.
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot again(kListDrives, "..\\Common Files\\FileSystem");
+        EXPECT_EQ(again.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        CFileConfigElement saved(lastSaved.c_str(), 1, 0);
+        EXPECT_EQ(again.LoadConfig(saved), 0) << lastSaved;
+        if (c.toldAtTheEnd) {
+            CFileConfigElement lost(lastFailed.c_str(), 1, 0);
+            EXPECT_NE(again.LoadConfig(lost), 0) << lastFailed;
+        }
+        again.EndWithoutSaving();
+    }
+}
 
 TEST_F(LibraryServicesTest, CaptionsSelectTheOverlaysTextAndPicture)
 {
