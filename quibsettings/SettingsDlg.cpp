@@ -3,6 +3,7 @@
 #include "quibsettings/SettingsFile.h"
 #include "quibsettings/SettingsLog.h"
 #include "suite/drawing/DialogBackground.h"
+#include "suite/layout/BrowserSettings.h"
 
 #include "pivmark/VideoBudget.h"
 
@@ -130,7 +131,10 @@ void CSettingsDlg::ExchangeResolution(bool save)
 BOOL CSettingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_firstRun = !SettingsFileExists();
+    // A first run killed before its benchmark came to an end left the default file marked: this
+    // run is the first run again, over that file.
+    const bool missing = !SettingsFileExists();
+    m_firstRun = missing || suite::BrowserSettingsUnfinished();
     for (const ButtonFace& face : kButtonFaces) {
         HBITMAP bitmap = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCEA(face.bitmap));
         if (bitmap == nullptr)
@@ -152,7 +156,10 @@ BOOL CSettingsDlg::OnInitDialog()
         for (const std::string& name : names)
             list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
-    if (m_firstRun && WriteSettingsTemplate() != TemplateWrite::Written) {
+    // Marked before the file is written: a run killed at any moment after leaves both.
+    if (missing)
+        suite::MarkBrowserSettingsUnfinished();
+    if (missing && WriteSettingsTemplate() != TemplateWrite::Written) {
         const std::string text = "The settings file " + SettingsFilePath()
             + " could not be created.\n\nThe settings you choose cannot be saved until it can be.";
         MessageBox(text.c_str(), "Quib 3D Pivmark", MB_OK | MB_ICONERROR);
@@ -430,6 +437,8 @@ bool CSettingsDlg::OnIdleBenchmark()
         return false;
     }
     ComeBackAfterTest();
+    // The benchmark came to an end with the user there: the first run's settings have been offered.
+    suite::ClearBrowserSettingsUnfinished();
     BenchmarkAnswer answer;
     if (!m_services.benchmark->GetConfiguration(answer)) {
         // Stopped by a key, or nothing could be measured: no message, but the benchmark goes.

@@ -234,6 +234,62 @@ TEST_F(SettingsDialogTest, AFirstRunWritesTheWholeTemplateAndStartsTheAutomaticB
     EXPECT_TRUE(answers.Asked().empty());
 }
 
+// A first run that ends before its benchmark came to an end (killed, or the host's request to end
+// stopping the test) leaves the default file marked unfinished: the next run is the first run again,
+// over the same file, until a benchmark comes to an end with the user there.
+TEST_F(SettingsDialogTest, AFirstRunEndedBeforeItsBenchmarkIsOfferedAgain)
+{
+    const std::string marker = m_drive.C() + "/Windows/zolt.ini.unfinished";
+    enum class End { Killed,
+        HostAskedToEnd,
+        BenchmarkAnswered };
+    struct Run {
+        const char* what;
+        End end;
+        bool unfinishedAfter;
+    };
+    const Run runs[] {
+        { "killed while the benchmark runs", End::Killed, true },
+        { "asked to end while the benchmark runs", End::HostAskedToEnd, true },
+        { "the benchmark comes to an end", End::BenchmarkAnswered, false },
+    };
+    auto close = [this] {
+        if (m_dialog->GetSafeHwnd() != nullptr)
+            m_dialog->DestroyWindow();
+        m_dialog.reset();
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        // The automatic result's two questions, each answered No.
+        ui::ScriptedAnswers answers { IDNO, IDNO };
+        m_benchmark.calls.clear();
+        m_hostAskedToEnd = false;
+        CSettingsDlg& dialog = Open();
+        EXPECT_TRUE(dialog.FirstRun());
+        EXPECT_TRUE(std::filesystem::exists(marker));
+        m_benchmark.running = true;
+        EXPECT_TRUE(dialog.OnIdleBenchmark()) << "the automatic benchmark runs";
+        EXPECT_EQ(m_benchmark.calls, (std::vector<std::string> { "Initialise", "StartAutomatic" }));
+        if (run.end != End::Killed) {
+            m_hostAskedToEnd = run.end == End::HostAskedToEnd;
+            m_benchmark.running = false;
+            m_benchmark.answered = true;
+            EXPECT_FALSE(dialog.OnIdleBenchmark());
+        }
+        // A kill takes the window with the process; nothing of the program's own ending runs.
+        close();
+        EXPECT_EQ(std::filesystem::exists(marker), run.unfinishedAfter);
+        EXPECT_EQ(win32::test::TempDrive::ReadHostFile(SettingsPath()), SettingsTemplate())
+            << "the default file, written once and never over itself";
+    }
+    // Offered and answered once: the next run reads the file it finds and benchmarks nothing.
+    m_hostAskedToEnd = false;
+    m_benchmark.calls.clear();
+    EXPECT_FALSE(Open().FirstRun());
+    EXPECT_FALSE(m_dialog->OnIdleBenchmark());
+    EXPECT_TRUE(m_benchmark.calls.empty());
+}
+
 TEST_F(SettingsDialogTest, AnExistingSettingsFileIsReadBackAndNeverRewritten)
 {
     const std::string own = "[render]\r\ndirectdrawdevice=0\r\nSound=0\r\nBILINEARFILTERING=0\r\n[Mine]\r\nKeep=1\r\n";

@@ -1,5 +1,10 @@
 #include "suite/layout/BrowserSettings.h"
 
+#include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
+
+#include <string>
+
 namespace suite {
 
 namespace {
@@ -86,6 +91,32 @@ constexpr std::string_view kBrowserSettingsText = ";----------------------------
 std::string_view BrowserSettingsTemplate()
 {
     return kBrowserSettingsText;
+}
+
+namespace {
+
+std::string UnfinishedMarkerPath()
+{
+    char folder[MAX_PATH] {};
+    GetWindowsDirectory(folder, sizeof folder);
+    return std::string(folder) + "\\" + std::string(kBrowserSettingsUnfinishedName);
+}
+
+} // namespace
+
+bool BrowserSettingsUnfinished()
+{
+    return GetFileAttributes(UnfinishedMarkerPath().c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool MarkBrowserSettingsUnfinished()
+{
+    return ReplaceFileContents(UnfinishedMarkerPath().c_str(), "", 0) != FALSE;
+}
+
+void ClearBrowserSettingsUnfinished()
+{
+    DeleteFile(UnfinishedMarkerPath().c_str());
 }
 
 } // namespace suite

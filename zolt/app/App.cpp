@@ -11,6 +11,7 @@
 #include "zolt/world/Resourcer.h"
 
 #include "suite/instance/SingleInstanceGuard.h"
+#include "suite/layout/BrowserSettings.h"
 #include "suite/layout/CommonFiles.h"
 #include "suite/layout/Markers.h"
 
@@ -171,7 +172,9 @@ BOOL zoltApp::InitInstance()
     char windows[MAX_PATH] {};
     GetWindowsDirectory(windows, sizeof windows);
     const std::string settings = std::string(windows) + "\\zolt.ini";
-    if (!FileExists(settings.c_str()))
+    // Also when the settings program's first run ended before its benchmark did: the file there is
+    // the default one it wrote to start from, never chosen.
+    if (!FileExists(settings.c_str()) || suite::BrowserSettingsUnfinished())
         StartSettingsProgram();
 
     m_guard = std::make_unique<SingleInstanceGuard>(kZoltInstanceName);

@@ -107,6 +107,28 @@ TEST_F(StartupTest, MissingSettingsStartTheSettingsProgramAndEndBeforeAnyLog)
         ::testing::ExitedWithCode(1), "no settings file zolt.ini in C:\\\\Windows, and QuibSettings could not be started");
 }
 
+// The settings program's first run ended before its benchmark did: the file it left is its default
+// one, never chosen, so the settings are offered again before anything else.
+TEST_F(StartupTest, AnUnfinishedFirstSettingsRunStartsTheSettingsProgramAgain)
+{
+    ASSERT_TRUE(Exists(Windows() + "/zolt.ini"));
+    std::ofstream(Windows() + "/zolt.ini.unfinished").flush();
+    const std::string started = m_drive.Base() + "/started";
+    EXPECT_EXIT(
+        {
+            auto services = Recording();
+            services.execute = [&](SHELLEXECUTEINFOA* info) {
+                std::ofstream(started) << info->lpFile;
+                return TRUE;
+            };
+            zoltApp app(std::move(services));
+            app.InitInstance();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(started), "QuibSettings.exe");
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(StartupTest, ASecondCopyEndsWithZeroAndLeavesTheFirstCopysCrashMarker)
 {
     SingleInstanceGuard first(kZoltInstanceName);
