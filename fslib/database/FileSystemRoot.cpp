@@ -81,6 +81,9 @@ void FileSystemRoot::FinishOpening()
         // Whatever stands where the database belongs and cannot be read (damaged bytes, a file
         // without permission, a folder) goes aside, so that the new tree can be saved there.
         if (m_loadState != LoadState::NoFile) {
+            // What reading it took (a large file's elements) is handed back before the new tree
+            // is made, not kept for the rest of the run.
+            fslib::ReleaseFreeElementMemory();
             if (KeepAside(path)) {
                 m_loadState = LoadState::Damaged;
                 fslib::Host().DatabaseUnread("The file-system database \"" + PathForPeople(path) + "\" could not be read ("

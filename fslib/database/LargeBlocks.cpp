@@ -5,6 +5,7 @@
 #include "platform/win32/AddressWait.h"
 
 #include <cstdlib>
+#include <malloc.h>
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -165,7 +166,9 @@ public:
                     chunk = NewChunk();
                 if (chunk == nullptr)
                     throw std::bad_alloc();
+                m_chunks.push_back(chunk);
                 m_carved = chunk;
+                m_current = chunk;
                 m_left = kHugePage;
             }
             void* block = m_carved;
@@ -196,6 +199,59 @@ public:
         node->ahead = given;
         given = node;
         m_free = node;
+    }
+
+    // Hands the chunks none of whose blocks is in use back to the system; their blocks leave the
+    // free list. The bytes handed back.
+    std::size_t Release(std::size_t size)
+    {
+        std::lock_guard lock(m_lock);
+        if (m_chunks.empty() || size == 0)
+            return 0;
+        std::sort(m_chunks.begin(), m_chunks.end());
+        auto chunkOf = [&](const void* block) {
+            const auto base = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & ~(kHugePage - 1));
+            return std::size_t(std::lower_bound(m_chunks.begin(), m_chunks.end(), base) - m_chunks.begin());
+        };
+        std::vector<std::size_t> freeBlocks(m_chunks.size(), 0);
+        for (Node* node = m_free; node != nullptr; node = node->next)
+            ++freeBlocks[chunkOf(node)];
+        std::vector<bool> unused(m_chunks.size(), false);
+        for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+            const std::size_t carved
+                = m_chunks[i] == m_current ? std::size_t(m_carved - m_current) / size : kHugePage / size;
+            unused[i] = freeBlocks[i] == carved;
+        }
+        // The free list keeps its order, without the blocks of the chunks that go.
+        Node** link = &m_free;
+        while (*link != nullptr) {
+            if (unused[chunkOf(*link)])
+                *link = (*link)->next;
+            else
+                link = &(*link)->next;
+        }
+        std::fill(std::begin(m_lastGiven), std::end(m_lastGiven), nullptr);
+        std::size_t released = 0;
+        std::vector<char*> kept;
+        for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+            if (!unused[i]) {
+                kept.push_back(m_chunks[i]);
+                continue;
+            }
+            if (m_chunks[i] == m_current) {
+                m_current = m_carved = nullptr;
+                m_left = 0;
+            }
+            std::free(m_chunks[i]);
+            released += kHugePage;
+        }
+        m_chunks = std::move(kept);
+        return released;
+    }
+    std::size_t BytesHeld()
+    {
+        std::lock_guard lock(m_lock);
+        return (m_chunks.size() + m_ready.size()) * kHugePage;
     }
 
     // The helper that makes chunks ready ahead of their use; false when it could not start or
@@ -274,7 +330,7 @@ private:
         }
     }
     // A free block: the next in the list, and one further on to fetch ahead of its turn (a hint
-    // only: never followed, only fetched, and chunks are never handed back).
+    // only: never followed, only fetched, so one left pointing into a chunk handed back is harmless).
     struct Node {
         Node* next;
         Node* ahead;
@@ -289,7 +345,9 @@ private:
     Node* m_lastGiven[kFetchAhead] = {};
     std::size_t m_gives = 0;
     char* m_carved = nullptr;
+    char* m_current = nullptr; // the chunk blocks are carved from
     std::size_t m_left = 0;
+    std::vector<char*> m_chunks; // every chunk blocks were carved from
     std::vector<char*> m_ready;
     std::atomic<std::size_t> m_readyCount { 0 };
     // Changed at every chunk taken from the ready ones and at the helper's stop: what it sleeps on.
@@ -341,6 +399,26 @@ fslib::ElementMemoryAhead::~ElementMemoryAhead()
 {
     if (m_started)
         PoolFor(m_sizeClass).StopAhead();
+}
+
+std::size_t fslib::ReleaseFreeElementMemory()
+{
+    std::size_t released = 0;
+    if (kPooled) {
+        for (std::size_t i = 0; i < kClasses; ++i)
+            released += PoolFor(i).Release(i * kClassStep);
+    }
+    // What the rest of a large read took from the heap (names, texts) goes back too.
+    ::malloc_trim(0);
+    return released;
+}
+
+std::size_t fslib::ElementBytesHeld()
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < kClasses; ++i)
+        total += PoolFor(i).BytesHeld();
+    return total;
 }
 
 std::size_t fslib::ElementBytesInUse()

@@ -39,11 +39,15 @@ using LargeBytes = std::vector<BYTE, LargeAllocator<BYTE>>;
 // it cannot read.
 std::size_t FreeHugePagesListed(std::string_view buddyInfo);
 
-// Fixed-size blocks for the elements, kept in a free list and never handed back to the system.
+// Fixed-size blocks for the elements, kept in a free list for the next elements.
 void* AllocateElement(std::size_t bytes);
 void FreeElement(void* block, std::size_t bytes) noexcept;
-// Bytes of pooled blocks now in use (for measurements).
+// Hands back to the system the pool's memory no element uses (after a large tree is gone, such
+// as a damaged file's read), and the heap's free pages. The pool's bytes handed back.
+std::size_t ReleaseFreeElementMemory();
+// Bytes of pooled blocks now in use, and of the pool's memory (for measurements).
 std::size_t ElementBytesInUse();
+std::size_t ElementBytesHeld();
 
 // While it lives, a helper thread gets the pool's next memory for blocks of `bytes` ready a few
 // chunks ahead of their use: a load of a large tree then does not wait, element after element,

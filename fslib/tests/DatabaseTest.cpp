@@ -4,6 +4,7 @@
 #include "TreeFixture.h"
 
 #include "fslib/categorised/FileCategoriser.h"
+#include "fslib/database/LargeBlocks.h"
 #include "fslib/tree/FileConfigElement.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/testing/HeldDriveRoots.h"
@@ -559,6 +560,39 @@ TEST_F(Database, ClipboardRootStoresNoFilterAndLaterRootsNoProgramFolders)
     ByteWriter tail;
     tail.Count(0).U32(0).U32(1).U32(0);
     EXPECT_EQ(std::vector<std::uint8_t>(clip.end() - 14, clip.end()), tail.bytes);
+}
+
+// The memory a damaged file's read took (the elements read before the damage) is handed back once
+// the file is set aside, not kept by the element pool for the rest of the run.
+TEST_F(Database, ADamagedFilesReadGivesItsMemoryBack)
+{
+    constexpr int kFiles = 200'000;
+    std::vector<std::uint8_t> bytes;
+    {
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot root(kListDrives, "FileSystem");
+        CFileElement* drive = root.GetAt(root.GetHeadPosition());
+        auto* folder = new CFileElement(FindData("Many", FILE_ATTRIBUTE_DIRECTORY, 0, kDocsTime), drive, &root);
+        drive->MakeChildList()->Append(folder);
+        FileElementList* files = folder->MakeChildList();
+        for (int i = 0; i < kFiles; ++i)
+            files->Append(new CFileElement(FindData(("file" + std::to_string(i) + ".txt").c_str(), FILE_ATTRIBUTE_ARCHIVE, ULONGLONG(i), kDocsTime), folder, &root));
+        bytes = root.DatabaseBytes();
+        root.EndWithoutSaving();
+    }
+    fslib::ReleaseFreeElementMemory();
+    const std::size_t before = fslib::ElementBytesHeld();
+    // Cut short near its end: nearly every element is read before the damage shows.
+    bytes.resize(bytes.size() - 100);
+    WriteDatabase(bytes);
+    FileSystemRoot::ForgetFirstRoot();
+    FileSystemRoot root(kListDrives, "FileSystem");
+    ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
+    // The new tree's few elements may take a fresh chunk of a size class or two.
+    EXPECT_LE(fslib::ElementBytesHeld(), before + 4 * (std::size_t(2) << 20));
+    EXPECT_GT(std::size_t(kFiles) * sizeof(CFileElement), 8 * (std::size_t(2) << 20)) << "the read took far more";
+    root.EndWithoutSaving();
+    std::filesystem::remove(HostPath("Work\\" + root.GetAsidePath().str()));
 }
 
 TEST_F(Database, FailedSaveIsReportedAndKeepsTheOldFile)
