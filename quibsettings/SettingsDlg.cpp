@@ -5,6 +5,8 @@
 #include "suite/drawing/DialogBackground.h"
 #include "suite/layout/BrowserSettings.h"
 
+#include "fslib/util/PathText.h"
+
 #include "pivmark/VideoBudget.h"
 
 #include "platform/d3drm/D3D.h"
@@ -160,7 +162,7 @@ BOOL CSettingsDlg::OnInitDialog()
     if (missing)
         suite::MarkBrowserSettingsUnfinished();
     if (missing && WriteSettingsTemplate() != TemplateWrite::Written) {
-        const std::string text = "The settings file " + SettingsFilePath()
+        const std::string text = "The settings file " + PathForPeople(CString(SettingsFilePath().c_str())).str()
             + " could not be created.\n\nThe settings you choose cannot be saved until it can be.";
         MessageBox(text.c_str(), "Quib 3D Pivmark", MB_OK | MB_ICONERROR);
     }
@@ -317,8 +319,8 @@ bool CSettingsDlg::WriteRender()
     SettingsWrite("DisplayHeight", wide ? "600" : "480", written);
     SettingsWrite("DisplayBitDepth", "16", written);
     if (!written) {
-        const std::string text = "The settings could not be saved into " + SettingsFilePath()
-            + ".\n\nCheck that it is a file you may change, then press OK again.";
+        const std::string text = "The settings could not be saved into "
+            + PathForPeople(CString(SettingsFilePath().c_str())).str() + ".\n\nCheck that it is a file you may change, then press OK again.";
         MessageBox(text.c_str(), "Quib 3D Pivmark", MB_OK | MB_ICONERROR);
     }
     return written;

@@ -64,6 +64,7 @@ CString PathForPeople(const CString& path)
     char full[MAX_PATH] {};
     const DWORD length = ::GetFullPathName(path.c_str(), sizeof full, full, nullptr);
     CString const windows = length > 0 && length < sizeof full ? CString(full) : path;
+    // A file not made yet has its place too: the host path of its name in its folder.
     const auto host = win32::HostPathOf(windows.view());
     if (!host)
         return windows;

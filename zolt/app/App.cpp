@@ -243,9 +243,9 @@ void zoltApp::StartSettingsProgram()
     // The settings program is missing from beside this one: say what to do.
     char windows[MAX_PATH] {};
     GetWindowsDirectory(windows, sizeof windows);
-    const std::string text = std::string("QUIB Zolt has no settings file yet (zolt.ini in ") + windows
-        + ").\n\nThe settings program QuibSettings, which writes it, could not be started.\n"
-          "Install QuibSettings beside QUIB Zolt (as 'make run' does) and run it once.";
+    const std::string text = std::string("QUIB Zolt has no settings file yet (")
+        + PathForPeople(CString(windows) + "\\zolt.ini").c_str() + ").\n\nThe settings program QuibSettings, which writes it, could not be started.\n"
+                                                                   "Install QuibSettings beside QUIB Zolt (as 'make run' does) and run it once.";
     std::fprintf(stderr, "zolt: no settings file zolt.ini in %s, and QuibSettings could not be started\n", windows);
     ErrorBox(text.c_str());
     ExitProcess(1);
