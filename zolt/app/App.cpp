@@ -209,7 +209,8 @@ BOOL zoltApp::InitInstance()
     if (root != nullptr)
         root->SetUserLevel(zoltConfig.SkillMode());
     if (!TheResourcer().ReadSettings()) {
-        ErrorBox("Problem reading zolt.ini");
+        const std::string text = std::string("Problem reading zolt.ini\n\n") + PathForPeople(CString(settings.c_str())).c_str();
+        ErrorBox(text.c_str());
         return FALSE;
     }
     // The database's notices above wait for an answer too.
