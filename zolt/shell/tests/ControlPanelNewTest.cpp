@@ -126,6 +126,16 @@ protected:
         return { "browser.RebuildCorridor " + std::to_string(m_browser.corridor.key) + " " + std::to_string(key),
             "browser.MoveUserToElement " + std::to_string(key) };
     }
+    // The drive of that display name in the tree, or none.
+    CFileElement* FloorNamed(const char* name)
+    {
+        for (POSITION pos = m_drive.Root().GetHeadPosition(); pos != nullptr;) {
+            CFileElement* drive = m_drive.Root().GetNext(pos);
+            if (drive->GetDisplayName() == name)
+                return drive;
+        }
+        return nullptr;
+    }
     CVirtualFileElement* MakePersonalDrive()
     {
         zoltConfig.SetUserName("Anna");
@@ -357,12 +367,7 @@ TEST_F(PanelNewTest, WhatIsMadeIsOnDiskWhenItsNoticeShows)
 TEST_F(PanelNewTest, ANewFloorIsAPersonalDriveTheUserIsTakenTo)
 {
     Make(kCmdNewFloor, CMDMSG_DLG_NEWFLOOR, "Trips");
-    CFileElement* floor = nullptr;
-    for (POSITION pos = m_drive.Root().GetHeadPosition(); pos != nullptr;) {
-        CFileElement* drive = m_drive.Root().GetNext(pos);
-        if (drive->GetDisplayName() == "Trips")
-            floor = drive;
-    }
+    CFileElement* floor = FloorNamed("Trips");
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(floor->GetKind(), kKindVirtual);
     EXPECT_EQ(LastNotice(), "Your floor has been created,/and Quib has moved you there");
@@ -513,12 +518,7 @@ TEST_F(PanelNewTest, AFileOnAPersonalDriveIsShownOrToldAndTheNextStartAgrees)
     Tick();
     TheDatabaseManager().Close();
     FileSystemRoot::ForgetFirstRoot();
-    CFileElement* again = nullptr;
-    for (POSITION pos = m_drive.Root().GetHeadPosition(); pos != nullptr;) {
-        CFileElement* drive = m_drive.Root().GetNext(pos);
-        if (drive->GetDisplayName() == "Anna")
-            again = drive;
-    }
+    CFileElement* again = FloorNamed("Anna");
     ASSERT_NE(again, nullptr);
     FileElementList* children = again->GetChildren();
     ASSERT_NE(children, nullptr);
