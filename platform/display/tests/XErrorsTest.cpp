@@ -116,7 +116,12 @@ TEST(XErrors, NoXErrorEndsTheProgramAndTheFocusIsAskedOnlyForAWindowOnTheScreen)
     const Case cases[] = {
         { "focus asked for a window whose frame is down",
             [](display::Backend& backend, const XOfSdl& ours, ::Display* x) {
-                const ::Window frame = ParentOf(x, ours.window);
+                // On a loaded machine the window manager may frame the window a while after it shows.
+                ::Window frame = ParentOf(x, ours.window);
+                for (int waited = 0; (frame == 0 || frame == DefaultRootWindow(x)) && waited < 20000; waited += 50) {
+                    usleep(50 * 1000);
+                    frame = ParentOf(x, ours.window);
+                }
                 if (frame == 0 || frame == DefaultRootWindow(x))
                     return false;
                 XUnmapWindow(x, frame);
