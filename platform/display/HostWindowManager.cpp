@@ -338,6 +338,30 @@ bool HostWindowIconic(SDL_Window* window)
 #endif
 }
 
+void ForgetWindowManagerState(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11Of(window, info))
+        return;
+    Display* x = info.info.x11.display;
+    const ::Window w = info.info.x11.window;
+    if (HostWindowIconic(window))
+        XDeleteProperty(x, w, XInternAtom(x, "WM_STATE", False));
+    const Atom hidden = XInternAtom(x, "_NET_WM_STATE_HIDDEN", False);
+    const Atom focused = XInternAtom(x, "_NET_WM_STATE_FOCUSED", False);
+    std::vector<long> states = LongsOf(x, w, "_NET_WM_STATE", XA_ATOM, 64);
+    const std::size_t before = states.size();
+    std::erase_if(states, [&](long a) { return a == static_cast<long>(hidden) || a == static_cast<long>(focused); });
+    if (states.size() != before)
+        XChangeProperty(x, w, XInternAtom(x, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+    XFlush(x);
+#else
+    (void)window;
+#endif
+}
+
 bool HostWindowMaximised(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)

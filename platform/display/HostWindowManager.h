@@ -51,6 +51,10 @@ std::optional<HostPlace> HostWorkArea(SDL_Window* any);
 // Whether the window manager keeps the window as an icon now (its WM_STATE).
 bool HostWindowIconic(SDL_Window* window);
 
+// Takes off a window what a window manager that left kept of it as an icon, hidden or focused
+// (WM_STATE, _NET_WM_STATE): the next one reads it as it comes and made the window an icon.
+void ForgetWindowManagerState(SDL_Window* window);
+
 // Whether a window manager keeps the window maximised now (_NET_WM_STATE, both ways), and asks it
 // to maximise the window or restore it from maximised.
 bool HostWindowMaximised(SDL_Window* window);

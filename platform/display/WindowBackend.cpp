@@ -834,6 +834,13 @@ private:
                         RestoreHostWindow(it->second.window);
                     return;
                 }
+                if (m_arrivalUntil != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), m_arrivalUntil)) {
+                    auto it = m_own.find(e.window);
+                    if (e.window == 0 || (it != m_own.end() && !it->second.minimised && !it->second.minimiseAsked)) {
+                        RestoreHostWindow(e.window == 0 ? m_window : it->second.window);
+                        return;
+                    }
+                }
                 if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end())
                     it->second.minimiseAsked = false;
                 e.type = EventType::Minimise;
@@ -1047,10 +1054,21 @@ private:
             m_reclaimUntil = SDL_GetTicks() + kReclaimMilliseconds;
         // A window manager that leaves may take windows it kept out of sight (another desktop, its
         // scratchpad) off the screen: each window the program did not make an icon shows again.
-        if (!managed)
-            for (auto& [id, own] : m_own)
-                if (!own.minimised && HostWindowOffScreen(own.window))
+        if (!managed) {
+            for (auto& [id, own] : m_own) {
+                if (own.minimised)
+                    continue;
+                ForgetWindowManagerState(own.window);
+                if (HostWindowOffScreen(own.window))
                     RestoreHostWindow(own.window);
+            }
+            if (m_window != nullptr)
+                ForgetWindowManagerState(m_window);
+        }
+        // One that comes may still make a window an icon as it takes it over, from what the one before
+        // left on it: for a while, such an icon is no user's and the window shows again.
+        if (managed)
+            m_arrivalUntil = SDL_GetTicks() + kReclaimMilliseconds;
         // The window manager that left had the keyboard handed out, and nobody hands it out now:
         // the program asks for it itself, as where none ran from the start, for the window that
         // last had it (the full-screen picture stays at the place the window manager gave it).
@@ -1403,6 +1421,8 @@ private:
     bool m_hasUser { false };
     // Until when a loss of the keyboard is taken back (0: none), and when it was last asked for.
     Uint32 m_reclaimUntil { 0 };
+    // Until when a window manager that came is taking the windows over (0: none).
+    Uint32 m_arrivalUntil { 0 };
     Uint32 m_reclaimAskedAt { 0 };
     // How long a window manager that comes may take to take the windows over, and how often the
     // keyboard is asked for meanwhile.

@@ -123,6 +123,10 @@ TEST_F(WindowManagersXTest, AManagerKilledAndAnotherStartedLeavesEveryWindowShow
 
         StopWindowManager();
         Handle(std::chrono::milliseconds(700));
+        // What a killed window manager leaves on the windows it kept: the next one reads it as it
+        // comes (openbox made such a window an icon).
+        for (const char* title : { kFrameTitle, kBoxTitle })
+            XMarkHidden(title);
         if (*c.next != 0) {
             ASSERT_TRUE(StartWindowManager(c.next) || StartWindowManager(c.next));
         }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "platform/win32/Types.h"
@@ -163,6 +164,20 @@ inline bool XWindowManagerActive(const char* title)
     if (value != nullptr)
         XFree(value);
     return active == window;
+}
+
+// Marks the window titled so hidden (_NET_WM_STATE_HIDDEN), as a window manager that kept it as an
+// icon leaves it when it is killed.
+inline void XMarkHidden(const char* title)
+{
+    ::Display* x = nullptr;
+    const ::Window window = XWindowTitled(title, &x);
+    if (window == 0)
+        return;
+    const Atom hidden = XInternAtom(x, "_NET_WM_STATE_HIDDEN", False);
+    XChangeProperty(x, window, XInternAtom(x, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(&hidden), 1);
+    XSync(x, False);
 }
 
 // The state a window manager keeps of the window titled so (WM_STATE: 1 normal, 3 an icon), 0
