@@ -335,4 +335,49 @@ std::string XInput::FocusedWindowName() const
     return {};
 }
 
+namespace {
+
+// The first window of this name under `window`, depth first; 0 when none.
+Window WindowNamed(::Display* d, Window window, std::string_view name)
+{
+    char* own = nullptr;
+    if (XFetchName(d, window, &own) != 0 && own != nullptr) {
+        const bool same = name == own;
+        XFree(own);
+        if (same)
+            return window;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, window, &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i)
+        found = WindowNamed(d, children[i], name);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+bool XInput::AskToClose(std::string_view name) const
+{
+    if (!Connected())
+        return false;
+    ::Display* d = m_state->display;
+    XErrorsIgnored const ignored(d);
+    const Window window = WindowNamed(d, DefaultRootWindow(d), name);
+    if (window == 0)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    return XSendEvent(d, window, False, NoEventMask, &event) != 0;
+}
+
 } // namespace testkit

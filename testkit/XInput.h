@@ -37,6 +37,9 @@ public:
     // The name of the window that has the keyboard (of its nearest named ancestor); empty when none
     // has it. A key sent before a new window has the keyboard goes elsewhere: wait for this first.
     std::string FocusedWindowName() const;
+    // Asks the shown window of this name to close as a window manager's close box or a task bar's
+    // Close does (WM_DELETE_WINDOW); false when no such window is found.
+    bool AskToClose(std::string_view name) const;
 
 private:
     // A key code with nothing on it, 0 when there is none.

@@ -5,6 +5,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
 #include "platform/display/HostQuit.h"
+#include "platform/ui/ModalEnd.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Messages.h"
@@ -435,11 +436,13 @@ bool IsHeadless()
     return dynamic_cast<display::HeadlessBackend*>(&display::Get().backend()) != nullptr;
 }
 
-INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int fallback)
+INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int fallback, int decline)
 {
     WindowPtr d = Find(dialog);
     if (!d)
         return -1;
+    // A box, or a dialog with an owner, asks; an unowned dialog may be the program's own window.
+    const ModalLoopScope running(dialog, request.kind == ModalRequest::Kind::MessageBox || owner != nullptr);
     const bool disabledOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disabledOwner)
         EnableWindow(owner, FALSE);
@@ -463,14 +466,29 @@ INT_PTR RunModalLoop(HWND dialog, HWND owner, const ModalRequest& request, int f
             request.kind == ModalRequest::Kind::MessageBox ? request.text.c_str() : request.caption.c_str(), fallback);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(fallback, BN_CLICKED), 0);
     };
+    bool declined = false;
     while (!d->modalEnded && !d->dead) {
-        // The host asked the program to end: a question does not keep it past a short grace (at
-        // once where no one is left to answer).
+        // A request to end came while the question was up, or before the code that asks has
+        // unwound from one: answered as the button that does nothing, pressed, and so at the latest
+        // when the dialog does not hear it.
+        if (!declined && running.EndAsked()) {
+            declined = true;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(decline, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, decline)));
+            if (!d->modalEnded && !d->dead) {
+                d->modalEnded = true;
+                d->modalResult = decline;
+            }
+            break;
+        }
+        // The host asked the program to end: a question asked on the way out does not keep it past
+        // a short grace (at once where no one is left to answer).
         const std::optional<std::chrono::milliseconds> left = display::TimeLeftToAnswer();
         if (!gaveUp && left && left->count() == 0)
             giveUp();
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (running.EndAsked())
+                continue;
             const DWORD timeout = UnansweredTimeout();
             if (headless && timeout != 0 && !gaveUp
                 && std::chrono::steady_clock::now() - lastInput > std::chrono::milliseconds(timeout)) {

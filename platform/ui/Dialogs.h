@@ -59,8 +59,9 @@ SIZE DialogBaseUnits();
 HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc, LPARAM param);
 // Runs a modal loop for a dialog window until EndDialog (its owner disabled meanwhile), then
 // destroys it. The request tells the responder what is asked; `fallback` ends an unanswered
-// loop on the headless display.
-INT_PTR RunModalLoop(HWND dialog, HWND owner, const struct ModalRequest& request, int fallback);
+// loop on the headless display; `decline`, the answer that does nothing, ends it at once when a
+// request to end the program or to close the window behind it comes (ModalEnd.h).
+INT_PTR RunModalLoop(HWND dialog, HWND owner, const struct ModalRequest& request, int fallback, int decline = IDCANCEL);
 // The procedure of dialog windows (class "#32770"): the dialog's own procedure first.
 LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -6,6 +6,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ModalEnd.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Windows.h"
 
@@ -100,9 +101,17 @@ public:
             if (HWND under = WindowFromPoint(m_point))
                 SetCapture(under);
         Track(m_point, display::MK_LBUTTON | ModifierKeys());
+        const ui::ModalLoopScope running;
         while (!result) {
+            // The program is to end (or a window closed): the drag is dropped nowhere.
+            if (running.EndAsked()) {
+                result = Cancel();
+                break;
+            }
             MSG msg;
             if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (running.EndAsked())
+                    continue;
                 const DWORD timeout = ui::UnansweredTimeout();
                 if (headless && timeout != 0
                     && std::chrono::steady_clock::now() - lastInput > std::chrono::milliseconds(timeout)) {

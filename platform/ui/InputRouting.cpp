@@ -5,6 +5,7 @@
 #include "platform/display/VirtualKeys.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ModalEnd.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/Windows.h"
@@ -327,7 +328,8 @@ void Route(const display::Event& e)
             const DWORD owner = display::Get().ScreenOwner();
             w = owner != 0 ? Find(win32::WindowFromId(owner)) : Find(GetActiveWindow());
         }
-        if (w)
+        // A window waiting behind a question closes once the question is answered as Cancel.
+        if (w && !HoldClose(w->handle, !w->Enabled()))
             Post(w, WM_SYSCOMMAND, SC_CLOSE, 0, e, {});
         break;
     }
@@ -349,8 +351,11 @@ void Route(const display::Event& e)
         break;
     case display::EventType::Quit:
         // Closed as the window system ends a program: its main window is told to close, whether
-        // or not it is shown or active, and a window menu that refuses to close is not asked.
+        // or not it is shown or active, and a window menu that refuses to close is not asked;
+        // once any question up now is answered as Cancel and the code that asked it has returned.
         if (WindowPtr w = MainWindowForQuit()) {
+            if (HoldHostQuit(w->handle))
+                break;
             g_hostQuitTarget = w->handle;
             g_hostQuitTargetDisabled = !w->Enabled();
             PostMessageA(w->handle, WM_CLOSE, 0, 0);

@@ -53,6 +53,16 @@ WORD IconOf(UINT type)
     }
 }
 
+// The answer that does nothing, given when the program must end while the box is up: Cancel, else
+// No, else Abort (of Abort, Retry, Ignore: stop, try nothing again); a box of one button has only it.
+int DeclineOf(const std::vector<ButtonSpec>& buttons)
+{
+    for (const int id : { IDCANCEL, IDNO, IDABORT })
+        if (std::any_of(buttons.begin(), buttons.end(), [id](const ButtonSpec& b) { return b.id == id; }))
+            return id;
+    return buttons.front().id;
+}
+
 struct BoxState {
     std::vector<ButtonSpec> buttons;
     bool hasCancel { false };
@@ -175,5 +185,5 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     request.caption = title;
     request.type = type;
     const int fallback = state.hasCancel ? IDCANCEL : state.buttons[static_cast<std::size_t>(defaultIndex)].id;
-    return static_cast<int>(ui::RunModalLoop(box, owner, request, fallback));
+    return static_cast<int>(ui::RunModalLoop(box, owner, request, fallback, DeclineOf(state.buttons)));
 }

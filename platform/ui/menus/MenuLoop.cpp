@@ -6,6 +6,7 @@
 #include "platform/ui/menus/MenuLoop.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/ModalEnd.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/WindowRecord.h"
@@ -185,9 +186,13 @@ public:
         SetCapture(m_owner);
         const bool headless = IsHeadless();
         auto lastInput = std::chrono::steady_clock::now();
-        while (!m_done && IsWindow(m_owner)) {
+        const ModalLoopScope running;
+        // A request to end the program (or to close a window) closes the menu unused.
+        while (!m_done && IsWindow(m_owner) && !running.EndAsked()) {
             MSG msg;
             if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (running.EndAsked())
+                    continue;
                 const DWORD timeout = UnansweredTimeout();
                 if (headless && timeout != 0
                     && std::chrono::steady_clock::now() - lastInput > std::chrono::milliseconds(timeout)) {

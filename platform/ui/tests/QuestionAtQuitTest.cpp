@@ -1,7 +1,9 @@
-// A program the host tells to end never waits on a question nobody can answer: with its X server
-// gone the question is answered at once as an unanswered one is, and with the server still there
-// after a request to end (a logout, `kill`) the user may answer it for a short grace, after which it
-// is answered so. Either way the program goes on to its own shutdown.
+// A program told to end never waits on a question nobody can answer, nor does what a question up
+// at that moment asks: a question already up (or asked before the code that asked it has returned)
+// is answered at once as Cancel or No, and the request is carried out once it is answered. A
+// question the program asks on its way out (a "save?" of its close) may still be answered by the
+// user for a short grace while the X server is there, and as an unanswered one after it, at once
+// with the server gone. Either way the program goes on to its own shutdown.
 
 #include "platform/display/HostQuit.h"
 #include "platform/ui/testing/HelperWindow.h"
@@ -37,6 +39,7 @@ enum class HostEnd {
     ServerGone, // the X server killed under the program
     Terminated, // SIGTERM, the server still there
     TerminatedUserAnswers, // SIGTERM, and the user then presses the button that is not the default
+    DesktopClose, // the main window's close asked by the desktop (a task bar's Close)
 };
 
 struct QuestionCase {
@@ -44,6 +47,7 @@ struct QuestionCase {
     HostEnd end;
     int answer; // what the question is answered
     bool saved; // what the main window keeps on its way out
+    bool atOnce; // answered without the grace
 };
 
 TEST(QuestionAtQuit, AProgramToldToEndWithAQuestionUpGoesOnToItsShutdown)
@@ -52,13 +56,17 @@ TEST(QuestionAtQuit, AProgramToldToEndWithAQuestionUpGoesOnToItsShutdown)
     if (const std::string why = VirtualServerUnavailable(runtime); !why.empty())
         GTEST_SKIP() << why;
     const QuestionCase cases[] = {
-        // The close path's "save?" and a start-up question (default No) standing for the program
-        // before its main window exists: the program behind it is then asked to end again.
-        { "on-close", HostEnd::ServerGone, IDYES, true },
-        { "at-start", HostEnd::ServerGone, IDNO, true },
-        { "on-close", HostEnd::Terminated, IDYES, true },
-        { "at-start", HostEnd::Terminated, IDNO, true },
-        { "at-start", HostEnd::TerminatedUserAnswers, IDYES, true },
+        // The close path's "save?" (default Yes), asked once the request came; a start-up question
+        // (default No) standing for the program before its main window exists, which is then
+        // asked to end again; a question a command asks (default Yes: "delete?") while the main
+        // window runs, whose Yes would delete.
+        { "on-close", HostEnd::ServerGone, IDYES, true, true },
+        { "at-start", HostEnd::ServerGone, IDNO, true, true },
+        { "on-close", HostEnd::Terminated, IDYES, true, false },
+        { "at-start", HostEnd::Terminated, IDNO, true, true },
+        { "on-close", HostEnd::TerminatedUserAnswers, IDNO, false, false },
+        { "asking", HostEnd::Terminated, IDNO, true, true },
+        { "asking", HostEnd::DesktopClose, IDNO, true, true },
     };
     for (const QuestionCase& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + ", ended by " + std::to_string(static_cast<int>(c.end)));
@@ -74,16 +82,20 @@ TEST(QuestionAtQuit, AProgramToldToEndWithAQuestionUpGoesOnToItsShutdown)
             execl(UI_QUESTION_HELPER, "tarvik_ui_question_helper", c.mode, folder.Path().c_str(),
                 static_cast<char*>(nullptr));
         });
-        const bool asksAtStart = std::string(c.mode) == "at-start";
-        ASSERT_TRUE(WaitForReadyFile((folder / (asksAtStart ? "ready" : "running")).string()));
+        const bool asksFirst = std::string(c.mode) != "on-close";
+        ASSERT_TRUE(WaitForReadyFile((folder / (asksFirst ? "ready" : "running")).string()));
 
         const auto asked = std::chrono::steady_clock::now();
         if (c.end == HostEnd::ServerGone) {
             server.Stop();
+        } else if (c.end == HostEnd::DesktopClose) {
+            testkit::XInput desktop(server.Display());
+            ASSERT_TRUE(desktop.AskToClose("Question helper"));
         } else {
             ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
         }
         if (c.end == HostEnd::TerminatedUserAnswers) {
+            ASSERT_TRUE(WaitForReadyFile((folder / "ready").string()));
             testkit::XInput input(server.Display());
             ASSERT_TRUE(input.Connected());
             int x = 0;
@@ -104,7 +116,9 @@ TEST(QuestionAtQuit, AProgramToldToEndWithAQuestionUpGoesOnToItsShutdown)
         // longer (as the display's own end 10 s after its server went) ends the program itself. The
         // program's shutdown after it is no part of that bound: on a loaded machine it alone has
         // taken seconds.
-        if (c.end == HostEnd::Terminated) {
+        if (c.atOnce) {
+            EXPECT_LT(answeredAfter, display::kAnswerGraceAfterQuit);
+        } else if (c.end == HostEnd::Terminated) {
             EXPECT_GE(answeredAfter, display::kAnswerGraceAfterQuit);
         }
         EXPECT_LT(answeredAfter, 2 * display::kAnswerGraceAfterQuit)
@@ -112,6 +126,7 @@ TEST(QuestionAtQuit, AProgramToldToEndWithAQuestionUpGoesOnToItsShutdown)
         EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0) << "it did not end through its own shutdown";
         EXPECT_EQ(ReadQuestionFile(folder / "answer"), std::to_string(c.answer));
         EXPECT_EQ(fs::exists(folder / "saved"), c.saved);
+        EXPECT_FALSE(fs::exists(folder / "deleted")) << "a question nobody answered was taken as Yes";
         EXPECT_TRUE(fs::exists(folder / "shutdown"));
     }
 }

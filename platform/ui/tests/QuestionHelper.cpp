@@ -4,13 +4,16 @@
 //   ready     once the question is up: the screen point "x y" of its button that is not the default
 //   answer    the question's answer (6 Yes, 7 No)
 //   saved     what its main window keeps on its way out, written as it closes
+//   deleted   what a Yes to its question while it runs does
 //   shutdown  after its loop, as a program's shutdown after its main window went
 // It ends with 0 after its shutdown, 3 when a minute passes first.
-//   tarvik_ui_question_helper on-close|at-start <folder>
+//   tarvik_ui_question_helper on-close|at-start|asking <folder>
 //     on-close  its main window asks "Save the changes?" (Yes the default) when told to close, and
 //               keeps them (saved) on Yes
 //     at-start  it asks "Start afresh?" (No the default) before its main window exists, as a start-up
 //               question does; the main window then keeps what it has when told to close
+//     asking    its main window, once up, asks "Delete the file?" (Yes the default), as a command
+//               does, and deletes (deleted) on Yes; it keeps what it has when told to close
 
 #include "platform/ui/testing/HelperWindow.h"
 #include "platform/ui/MessageBox.h"
@@ -23,6 +26,7 @@
 namespace {
 
 constexpr UINT kQuestionUp = WM_USER + 1;
+constexpr UINT kAskNow = WM_USER + 2;
 constexpr UINT_PTR kQuestionGiveUp = 1;
 
 std::string g_questionFolder;
@@ -54,7 +58,7 @@ int Ask(HWND owner, const char* text, UINT type)
         return CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     }();
     PostMessageA(herald, kQuestionUp, (type & MB_DEFBUTTON2) ? IDYES : IDNO, 0);
-    const int answer = MessageBoxA(owner, text, "Question helper", type);
+    const int answer = MessageBoxA(owner, text, "Helper's question", type);
     TellQuestion("answer", std::to_string(answer));
     return answer;
 }
@@ -65,6 +69,10 @@ LRESULT QuestionHelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER:
         if (wParam == kQuestionGiveUp)
             PostQuitMessage(3);
+        return 0;
+    case kAskNow:
+        if (Ask(window, "Delete the file?", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            TellQuestion("deleted");
         return 0;
     case WM_CLOSE:
         if (!g_asksOnClose || Ask(window, "Save the changes before closing?", MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -101,6 +109,8 @@ int main(int argc, char** argv)
     UpdateWindow(window);
     SetTimer(window, kQuestionGiveUp, 60000, nullptr);
     TellQuestion("running");
+    if (mode == "asking")
+        PostMessageA(window, kAskNow, 0, 0);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);
