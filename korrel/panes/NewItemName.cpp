@@ -8,11 +8,18 @@
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
 
+#include "fslib/database/FileSystemRoot.h"
+
 #include "platform/ui/MessageBox.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/Files.h"
 
 namespace korrel {
 
 namespace {
+
+constexpr const char* kNameInUseText = "The name %s is already in use in this folder.\nPlease choose another name.";
+constexpr const char* kNotCreatedText = "%s could not be created.\n%s";
 
 bool AskPlainName(CWnd& owner, const char* caption, const char* prompt, const char* refused, CString& name)
 {
@@ -20,12 +27,12 @@ bool AskPlainName(CWnd& owner, const char* caption, const char* prompt, const ch
     if (!ask.Ask(caption, prompt, name))
         return false;
     if (HasCallerRefusedCharacter(name.view())) {
-        ::MessageBox(owner.GetSafeHwnd(), refused, "", MB_OK);
+        owner.MessageBox(refused, nullptr, MB_OK);
         return false;
     }
     // "." and ".." pass the character check but name no new item.
     if (const char* problem = PlainNameProblem(name.view())) {
-        ::MessageBox(owner.GetSafeHwnd(), problem, "", MB_OK);
+        owner.MessageBox(problem, nullptr, MB_OK);
         return false;
     }
     return true;
@@ -49,10 +56,41 @@ void MakeNewFolderAsked(CWnd& owner, CExplorerDoc& document, CFileElement& paren
     CFileElement* live = nullptr;
     if (!document.Drives().Lookup(key, live))
         return;
-    live->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0);
+    // A name in use, as the tree shows it or on the disk (an entry filtered out, made since), is
+    // refused aloud: the folder asked for is not made, and nothing else happens either.
+    const CString path = live->GetPath(true) + name;
+    CFileElement* existing = nullptr;
+    const bool listed = live->GetRoot() != nullptr && live->GetRoot()->FindPath(path, existing) == 0 && existing != nullptr;
+    if (listed || (live->GetKind() != kKindVirtual && ::GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+        TellNameInUse(owner, name);
+        return;
+    }
+    ::SetLastError(ERROR_SUCCESS);
+    if (live->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(name.c_str()), 0) != 0) {
+        const DWORD error = ::GetLastError();
+        if (::GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            TellNameInUse(owner, name);
+        else
+            TellNotCreated(owner, name, error);
+        return;
+    }
     // On disk before the panes show it.
     document.Drives().SaveUserChange();
     document.UpdateAllViews(nullptr, kHintRefreshAfterOperation);
+}
+
+void TellNameInUse(CWnd& owner, const CString& name)
+{
+    CString text;
+    text.Format(kNameInUseText, name.c_str());
+    owner.MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void TellNotCreated(CWnd& owner, const CString& name, DWORD error)
+{
+    CString text;
+    text.Format(kNotCreatedText, name.c_str(), SystemErrorText(error).c_str());
+    owner.MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool AskNewVirtualDriveName(CWnd& owner, CString& name)

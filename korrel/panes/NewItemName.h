@@ -20,4 +20,9 @@ void MakeNewFolderAsked(CWnd& owner, CExplorerDoc& document, CFileElement& paren
 // A new virtual drive, checked alike.
 bool AskNewVirtualDriveName(CWnd& owner, CString& name);
 
+// A new item's name refused, told in a box owned by `owner` under the program's caption: the name
+// is taken in the folder, or the item could not be made (`error` the system's reason).
+void TellNameInUse(CWnd& owner, const CString& name);
+void TellNotCreated(CWnd& owner, const CString& name, DWORD error);
+
 } // namespace korrel

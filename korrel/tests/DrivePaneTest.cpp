@@ -151,6 +151,59 @@ protected:
     korrel::CExplorerDoc* m_document { nullptr };
 };
 
+// A drag of the picked drive begins only from a press on it, still held: a press on the sky or the
+// lawn with the drive picked before drags nothing (a drag of a whole drive onto a folder).
+TEST_F(DrivePaneTest, OnlyAPressOnThePickedDriveDragsIt)
+{
+    struct Case {
+        const char* what;
+        bool pressOnDrive; // else on empty space, after a click picked the drive
+        int button;
+        bool dragged;
+    };
+    const Case cases[] = {
+        { "the left press on the drive held and moved", true, 1, true },
+        { "a click on the drive, then a left press on empty space", false, 1, false },
+        { "a click on the drive, then a right press on it held and moved", true, 3, true },
+        { "a click on the drive, then a right press on empty space", false, 3, false },
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickDrive("E:\\");
+        korrel::DriveDisplayElement* drive = ElementOf("E:\\");
+        ASSERT_NE(drive, nullptr);
+        const CPoint scroll = m_drives->GetScrollPosition();
+        const CPoint onDrive(drive->GetLeft() + 5 - scroll.x, drive->GetTop() + 5 - scroll.y);
+        RECT client {};
+        m_drives->GetClientRect(&client);
+        CPoint empty(-1, -1);
+        for (int y = 2; y < client.bottom && empty.x < 0; y += 4)
+            for (int x = 2; x < client.right && empty.x < 0; x += 4)
+                if (m_drives->List().HitTest(0, x + scroll.x, y + scroll.y) == nullptr)
+                    empty = CPoint(x, y);
+        ASSERT_GE(empty.x, 0) << "no empty space in the pane";
+        const LPARAM press = c.pressOnDrive ? MAKELPARAM(onDrive.x, onDrive.y) : MAKELPARAM(empty.x, empty.y);
+        const UINT down = c.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+        const UINT up = c.button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP;
+        const WPARAM held = c.button == 1 ? display::MK_LBUTTON : display::MK_RBUTTON;
+        m_drives->SendMessage(down, held, press);
+        bool dragRan = false;
+        ui::SetIdleHook([&] {
+            if (!dragRan)
+                PostMessageA(m_drives->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            dragRan = true;
+        });
+        m_drives->SendMessage(WM_MOUSEMOVE, held, MAKELPARAM(onDrive.x + 30, onDrive.y + 30));
+        ui::SetIdleHook(nullptr);
+        EXPECT_EQ(dragRan, c.dragged);
+        // The right button picks on its release: the press that dragged nothing is let go where it was.
+        if (c.button == 1)
+            m_drives->SendMessage(up, 0, press);
+        Pump();
+    }
+}
+
 TEST_F(DrivePaneTest, DrivesStandAsStoreysFromTheBasementUpAndAsRowsInTheListStyle)
 {
     Start();
@@ -422,7 +475,7 @@ TEST_F(DrivePaneTest, TheFolderPanePutsRowsOnTheClipboardsOnceAndNotBeyondTenEnt
 
 namespace {
 
-TEST_F(DrivePaneTest, ANewFolderNameWithARefusedCharacterOrNoPlainNameMakesNothing)
+TEST_F(DrivePaneTest, ANewFolderNameRefusedOrInUseMakesNothingAndIsTold)
 {
     using korrel::test::Press;
     using korrel::test::ScriptedSteps;
@@ -443,6 +496,11 @@ TEST_F(DrivePaneTest, ANewFolderNameWithARefusedCharacterOrNoPlainNameMakesNothi
     EXPECT_FALSE(std::filesystem::exists(m_drive.E() + "/Bills;2026"));
     newFolder("Bills 2026", false);
     EXPECT_TRUE(std::filesystem::is_directory(m_drive.E() + "/Bills 2026"));
+    // A name in use, by a folder or a file, makes nothing and is told.
+    win32::test::TempDrive::WriteHostFile(m_drive.E() + "/taken.txt", "kept");
+    newFolder("Music", true);
+    newFolder("taken.txt", true);
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(m_drive.E() + "/taken.txt"), "kept");
 }
 
 } // namespace

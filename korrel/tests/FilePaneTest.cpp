@@ -294,9 +294,9 @@ TEST_F(FilePaneTest, NewFileNeverTouchesAFileThatIsThereAndRefusesTheCallersChar
     }
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/unseen.txt")), "precious");
     {
-        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "a.txt", IDOK) });
-        m_pane->OnNewFile(); // known to the tree: nothing, no message
-        EXPECT_EQ(steps.Taken(), 1u);
+        ScriptedSteps steps({ TypeAndPress(korrel::kNameEditControl, "a.txt", IDOK), Press(IDOK) });
+        m_pane->OnNewFile(); // known to the tree: nothing made, and the user told so
+        EXPECT_EQ(steps.Taken(), 2u) << "the user was told the name is in use";
     }
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(HostC("Docs/a.txt")), "a.txt");
     {
@@ -714,6 +714,71 @@ TEST_F(FilePaneTest, BothFacesAsAPersonSeesThem)
     m_pane->OnShowAsStandardView();
     EXPECT_FALSE(m_pane->FileList().IsWindowVisible());
     EXPECT_EQ(Elements().size(), 5u);
+}
+
+// A drag of the picked files begins only from a press on a picked file, still held: a press on the
+// floor (or below the list's rows) with the files picked before drags nothing, in either face.
+TEST_F(FilePaneTest, OnlyAPressOnAPickedFileDragsIt)
+{
+    struct Case {
+        const char* what;
+        bool listFace;
+        bool pressOnFile; // else on empty space, after a click picked the file
+        bool dragged;
+    };
+    const Case cases[] = {
+        { "room: the press on the file held and moved", false, true, true },
+        { "room: a click on the file, then a press on the floor", false, false, false },
+        { "list: the press on the row held and moved", true, true, true },
+        { "list: a click on the row, then a press below the rows", true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowFolder("C:\\Docs");
+        if (c.listFace != m_pane->IsListShown())
+            m_pane->OnShowAsStandardView();
+        ASSERT_EQ(m_pane->IsListShown(), c.listFace);
+        CWnd& face = c.listFace ? static_cast<CWnd&>(m_pane->FileList()) : static_cast<CWnd&>(*m_pane);
+        CPoint onFile;
+        CPoint empty;
+        if (c.listFace) {
+            RECT row {};
+            ASSERT_TRUE(m_pane->FileList().GetItemRect(0, &row, LVIR_BOUNDS));
+            onFile = CPoint(row.left + 10, (row.top + row.bottom) / 2);
+            RECT client {};
+            face.GetClientRect(&client);
+            empty = CPoint(client.right / 2, client.bottom - 4);
+            ASSERT_GT(empty.y, row.bottom + 3 * (row.bottom - row.top)) << "no room below the rows";
+        } else {
+            onFile = AtIcon(*Elements()[0]);
+            RECT client {};
+            face.GetClientRect(&client);
+            empty = CPoint(client.right - 4, 4);
+            const CPoint scroll = m_pane->GetScrollPosition();
+            ASSERT_EQ(m_pane->List().HitTest(0, empty.x + scroll.x, empty.y + scroll.y), nullptr) << "no floor there";
+        }
+        const LPARAM file = MAKELPARAM(onFile.x, onFile.y);
+        const LPARAM press = c.pressOnFile ? file : MAKELPARAM(empty.x, empty.y);
+        if (!c.pressOnFile) {
+            face.SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, file);
+            face.SendMessage(WM_LBUTTONUP, 0, file);
+        }
+        face.SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, press);
+        const int picked = c.listFace ? static_cast<int>(m_pane->FileList().GetSelectedCount()) : m_pane->List().CountAnswering();
+        EXPECT_EQ(picked, c.pressOnFile ? 1 : (c.listFace ? 0 : 1)) << "what the press left picked";
+        // A drag runs a loop of its own, which the idle hook sees; Escape ends it there.
+        bool dragRan = false;
+        ui::SetIdleHook([&] {
+            if (!dragRan)
+                PostMessageA(face.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            dragRan = true;
+        });
+        face.SendMessage(WM_MOUSEMOVE, display::MK_LBUTTON, MAKELPARAM(empty.x - 20, empty.y - 20 + 40 * c.pressOnFile));
+        ui::SetIdleHook(nullptr);
+        EXPECT_EQ(dragRan, c.dragged);
+        face.SendMessage(WM_LBUTTONUP, 0, press);
+        EXPECT_EQ(OnDisk("Docs"), (std::vector<std::string> { "Sub", "a.txt", "b.txt", "c.txt" })) << "nothing moved";
+    }
 }
 
 TEST_F(FilePaneTest, TheListFaceCoversTheWholePaneAfterATallRoom)

@@ -98,6 +98,8 @@ IMPLEMENT_DYNCREATE(CDriveView, CDisplayPaneView)
 BEGIN_MESSAGE_MAP(CDriveView, CDisplayPaneView)
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_CONTEXTMENU()
@@ -256,13 +258,36 @@ void CDriveView::SelectAt(UINT flags, CPoint point)
 void CDriveView::OnLButtonDown(UINT flags, CPoint point)
 {
     SelectAt(flags, point);
+    ArmDrag(point);
+    Default();
+}
+
+void CDriveView::OnLButtonUp(UINT, CPoint)
+{
+    m_dragArmed = false;
+    Default();
+}
+
+void CDriveView::OnRButtonDown(UINT, CPoint point)
+{
+    // The right button picks on its release; a right drag takes a drive already picked.
+    ArmDrag(point);
     Default();
 }
 
 void CDriveView::OnRButtonUp(UINT flags, CPoint point)
 {
+    m_dragArmed = false;
     SelectAt(flags, point);
     Default();
+}
+
+void CDriveView::ArmDrag(CPoint client)
+{
+    // A press on the sky or the lawn picks nothing: the drive picked before stays where it is.
+    const CPoint logical = ClientToLogical(client);
+    CDisplayElement* hit = List().HitTest(0, logical.x, logical.y);
+    m_dragArmed = hit != nullptr && hit->IsSelected() != 0;
 }
 
 CFileElement* CDriveView::DriveAt(CPoint client)
@@ -291,7 +316,12 @@ void CDriveView::OnMouseMove(UINT flags, CPoint point)
     }
     help.SetControl(region);
     help.Update();
-    if ((flags & (display::MK_LBUTTON | display::MK_RBUTTON)) != 0) {
+    // A press let go outside the pane ends here, when the pointer comes back without a button.
+    if ((flags & (display::MK_LBUTTON | display::MK_RBUTTON)) == 0)
+        m_dragArmed = false;
+    if (m_dragArmed) {
+        // The drag's loop takes the button's release: this press is spent.
+        m_dragArmed = false;
         help.SetControl(kHelpDriveDragging);
         help.Update();
         m_dragging = true;

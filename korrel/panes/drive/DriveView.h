@@ -55,6 +55,8 @@ public:
 protected:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnContextMenu(CWnd* window, CPoint point);
@@ -89,6 +91,8 @@ protected:
 private:
     void BuildDrives(bool keepSelection);
     void SelectAt(UINT flags, CPoint point);
+    // After a press at a point of the client area: whether it may drag.
+    void ArmDrag(CPoint client);
     MaskedBitmap* NormalPicture(Storey storey);
     MaskedBitmap* SelectedPicture(Storey storey);
 
@@ -97,6 +101,8 @@ private:
     std::array<MaskedBitmap, 4> m_selected;
     DriveDropTarget m_dropTarget;
     bool m_dragging { false };
+    // Set by a press on the picked drive, kept while its button is held: only such a press drags.
+    bool m_dragArmed { false };
     LONG m_statusElement { -1 };
     CString m_statusText;
 };

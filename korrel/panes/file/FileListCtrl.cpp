@@ -61,6 +61,10 @@ ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 FileListCtrl::FileListCtrl(FileListOwner& owner)
@@ -239,7 +243,38 @@ int FileListCtrl::ItemAt(CPoint point) const
 
 void FileListCtrl::OnMouseMove(UINT flags, CPoint point)
 {
-    m_owner.OnFileListMouseMove(ItemAt(point), (flags & (display::MK_LBUTTON | display::MK_RBUTTON)) != 0);
+    // A press let go outside the list ends here, when the pointer comes back without a button.
+    if ((flags & (display::MK_LBUTTON | display::MK_RBUTTON)) == 0)
+        m_dragArmed = false;
+    const bool dragging = m_dragArmed;
+    // The drag's loop takes the button's release: this press is spent.
+    m_dragArmed = false;
+    m_owner.OnFileListMouseMove(ItemAt(point), dragging);
+    Default();
+}
+
+void FileListCtrl::OnLButtonDown(UINT, CPoint point)
+{
+    Default();
+    // A press below the rows picks nothing: the rows picked before stay where they are.
+    const int item = ItemAt(point);
+    m_dragArmed = item >= 0 && IsItemSelected(item);
+}
+
+void FileListCtrl::OnRButtonDown(UINT flags, CPoint point)
+{
+    OnLButtonDown(flags, point);
+}
+
+void FileListCtrl::OnLButtonUp(UINT, CPoint)
+{
+    m_dragArmed = false;
+    Default();
+}
+
+void FileListCtrl::OnRButtonUp(UINT, CPoint)
+{
+    m_dragArmed = false;
     Default();
 }
 

@@ -56,6 +56,10 @@ protected:
     void OnClick(NMHDR* header, LRESULT* result);
     void OnDoubleClick(NMHDR* header, LRESULT* result);
     void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -68,6 +72,8 @@ private:
     std::deque<FileListRow> m_rows; // each item's parameter points at its row
     CImageList m_images;
     HICON m_deadLinkIcon { nullptr };
+    // Set by a press on a selected row, kept while its button is held: only such a press drags.
+    bool m_dragArmed { false };
 };
 
 } // namespace korrel

@@ -1,6 +1,7 @@
 // The file pane's commands, their interface updates, and its events over the list face's items.
 
 #include "korrel/panes/file/RoomView.h"
+#include "korrel/panes/NewItemName.h"
 
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
@@ -48,8 +49,6 @@ namespace {
 
 constexpr const char* kNewFileForbiddenText
     = "A File cannot be created if the name of the\nfile contains any of the following characters: ':\\/*?;'";
-constexpr const char* kNewFileNameInUseText = "The name %s is already in use in this folder.\nPlease choose another name.";
-constexpr const char* kNewFileFailedText = "%s could not be created.\n%s";
 constexpr const char* kListClipboardFullCopied
     = "Can't complete this operation because the \nclipboard is full. %d of %d files were copied.";
 constexpr const char* kListClipboardFullMoved
@@ -337,7 +336,7 @@ void CRoomView::OnNewFile()
     if (ask.Ask(isVirtual ? "New Virtual File" : "New Physical File", "Please enter the name for the new file", name) != 1)
         return;
     if (HasCallerRefusedCharacter(name.view())) {
-        MessageBox(kNewFileForbiddenText, "", MB_OK);
+        MessageBox(kNewFileForbiddenText, nullptr, MB_OK);
         return;
     }
     folder = GetCurrentFolder(); // the box may have run a while
@@ -345,8 +344,10 @@ void CRoomView::OnNewFile()
         return;
     const CString path = folder->GetPath(true) + name;
     CFileElement* existing = nullptr;
-    if (folder->GetRoot() != nullptr && folder->GetRoot()->FindPath(path, existing) == 0 && existing != nullptr)
-        return; // there already
+    if (folder->GetRoot() != nullptr && folder->GetRoot()->FindPath(path, existing) == 0 && existing != nullptr) {
+        TellNameInUse(*this, name);
+        return;
+    }
     if (isVirtual) {
         // Made exclusively under the user folder: a file of that name already there stays as it is.
         if (static_cast<CVirtualFileElement*>(folder)->CreateUserFile(name) == -1)
@@ -358,12 +359,10 @@ void CRoomView::OnNewFile()
             // A name the tree does not show yet (hidden, left out by the filter, made since) is
             // taken all the same: the user is told, as for any other failure.
             const DWORD error = GetLastError();
-            CString text;
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-                text.Format(kNewFileNameInUseText, name.c_str());
+                TellNameInUse(*this, name);
             else
-                text.Format(kNewFileFailedText, name.c_str(), SystemErrorText(error).c_str());
-            MessageBox(text, "", MB_OK);
+                TellNotCreated(*this, name, error);
             return;
         }
         CloseHandle(file);
