@@ -8,6 +8,7 @@
 #include "platform/win32/Files.h"
 
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,13 @@ int CDoFileOp::GiveUpTooLong(const CString& path, bool topItem)
     return kOpSkipped;
 }
 
+int CDoFileOp::Confirm(bool folder, const CString& path, const CString& target)
+{
+    if (m_answeredFirst)
+        return *std::exchange(m_answeredFirst, std::nullopt);
+    return m_confirm.Ask(m_type, folder, path, target);
+}
+
 void CDoFileOp::Unrecord()
 {
     if (m_step && !m_step->operations.empty())
@@ -155,7 +163,19 @@ int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CStr
     CString target;
     if (!FitsPathLimit(path))
         return GiveUpTooLong(path, itemPath == nullptr);
+    if (!itemPath)
+        m_answeredFirst.reset();
     if (!itemPath && m_type == kOpDelete) {
+        // Asked before its place in the scrapyard is made: a delete declined leaves nothing there.
+        if (*answerState == kAnswerStateAsk) {
+            if (const DWORD standing = ::GetFileAttributes(path); standing != INVALID_FILE_ATTRIBUTES) {
+                const bool folder = (standing & FILE_ATTRIBUTE_DIRECTORY) && !(standing & FILE_ATTRIBUTE_REPARSE_POINT);
+                const int answer = m_confirm.Ask(m_type, folder, path, CZyGashBucket::FolderOf(path));
+                if (answer == 1 || answer == fslib::AnswerCancel || answer == fslib::AnswerNo)
+                    return answer;
+                m_answeredFirst = answer;
+            }
+        }
         m_destination = m_source;
         // Nothing is moved anywhere but into the scrapyard: when it cannot take the item (the
         // user was told why) the item stays.
@@ -195,7 +215,7 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
     bool confirmedDelete = false;
     const int stateBefore = *answerState;
     if (*answerState == kAnswerStateAsk) {
-        int answer = m_confirm.Ask(m_type, true, path, target);
+        int answer = Confirm(true, path, target);
         if (answer == 1 || answer == fslib::AnswerCancel || answer == fslib::AnswerNo)
             return answer;
         if (answer == fslib::AnswerYesToAll || answer == fslib::AnswerYesToAllAlt)
@@ -277,7 +297,7 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
 int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& target, ULONGLONG* total)
 {
     if (*answerState == kAnswerStateAsk) {
-        int answer = m_confirm.Ask(m_type, false, path, target);
+        int answer = Confirm(false, path, target);
         if (answer == 1 || answer == fslib::AnswerCancel || answer == fslib::AnswerNo)
             return answer;
         if (answer == fslib::AnswerYesToAll || answer == fslib::AnswerYesToAllAlt)

@@ -12,6 +12,7 @@
 #include "platform/core/CString.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "fslib/Forward.h"
@@ -46,6 +47,8 @@ private:
     // Refuses an item whose path is MAX_PATH bytes or longer (the user is told): 1 for the top
     // item, else 6 and counted as given up.
     int GiveUpTooLong(const CString& path, bool topItem);
+    // The item's confirmation: the answer given before anything was made for it, else asked now.
+    int Confirm(bool folder, const CString& path, const CString& target);
     // Takes back the last record (a displaced file that went back where it was).
     void Unrecord();
     // Takes back the record at that place (a folder made for nothing); RecordCount gives the place
@@ -62,5 +65,6 @@ private:
     CString m_source;
     std::vector<CString> m_foldersToRemove;
     int m_failures = 0; // items given up after an error
+    std::optional<int> m_answeredFirst; // a delete's answer, asked before its scrapyard place is made
     TransferProgress m_progress;
 };

@@ -323,6 +323,37 @@ TEST_F(FileOperations, AYesToOneFolderDeleteLeavesTheNextItemAsked)
     }
 }
 
+// A delete the user declines leaves the disk as it was: no scrapyard made for it, no record in its
+// index of an item that never went there.
+TEST_F(FileOperations, ADeclinedDeleteLeavesNoTraceInTheScrapyard)
+{
+    struct Case {
+        const char* what;
+        const char* item;
+        int answer;
+    };
+    const Case cases[] = {
+        { "a file, No", "C:\\Src\\a.txt", AnswerNo },
+        { "a file, Cancel", "C:\\Src\\a.txt", AnswerCancel },
+        { "a folder, No", "C:\\Src\\F", AnswerNo },
+        { "a folder, Cancel", "C:\\Src\\F", AnswerCancel },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAgain();
+        std::filesystem::remove_all(HostPath("Scrapyard"));
+        const Snapshot before = Disk();
+        m_host.confirmAnswers.assign({ c.answer });
+        int state = kAnswerStateAsk;
+        BeginFileOperationGroup(1);
+        EXPECT_NE(Element(c.item)->Delete(&state, 0, 0), 0) << "reported as done";
+        EndFileOperationGroup();
+        EXPECT_TRUE(m_host.confirmAnswers.empty()) << "the delete was asked";
+        EXPECT_EQ(Disk(), before);
+        EXPECT_FALSE(std::filesystem::exists(HostPath("Scrapyard")));
+    }
+}
+
 TEST_F(FileOperations, RefusedRequestsChangeNothing)
 {
     // Links that lead back into the items: the paths compared are those they lead to.
