@@ -10,6 +10,7 @@
 #include "platform/shell/FileIcons.h"
 
 #include <string>
+#include <string_view>
 
 namespace korrel {
 
@@ -53,9 +54,35 @@ BOOL ConfirmFileDialog::OnInitDialog()
     if (m_type == ConfirmFileDelete || m_type == ConfirmFolderDelete || m_type == ConfirmFileReplace
         || m_type == ConfirmFolderReplace)
         FillQuestion();
-    if (m_type == ConfirmFileReplace)
+    if (m_type == ConfirmFileReplace) {
         ShowReplacedItems();
+        SayFolderInTheWay();
+    }
     return TRUE;
+}
+
+void ConfirmFileDialog::SayFolderInTheWay()
+{
+    // A file copied or moved onto a folder of its name would send the folder, with all it holds, to
+    // the scrapyard: the question says so instead of naming a file there.
+    const CString holdings = FolderHoldingsText(m_secondName.c_str());
+    if (holdings.IsEmpty())
+        return;
+    CString question;
+    GetDlgItemText(kConfirmQuestion, question);
+    std::string text = question.str();
+    if (const std::size_t file = text.find("a file named"); file != std::string::npos)
+        text.replace(file, 12, "a folder named");
+    SetDlgItemText(kConfirmQuestion, text.c_str());
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char line[100] = {};
+        ::GetWindowTextA(child, line, sizeof line);
+        if (std::string_view(line) == "Would you like to replace the existing file")
+            ::SetWindowTextA(child, "Would you like to replace the existing folder");
+        else if (std::string_view(line) == "with this one?")
+            ::SetWindowTextA(child, "with this file?");
+    }
+    SetDlgItemText(kReplacedLine, holdings.c_str());
 }
 
 void ConfirmFileDialog::FillQuestion()

@@ -47,6 +47,7 @@ protected:
 private:
     void FillQuestion();
     void ShowReplacedItems();
+    void SayFolderInTheWay();
     void ShowItem(int iconControl, int lineControl, const CString& name, CFileElement* element);
 
     int m_type;

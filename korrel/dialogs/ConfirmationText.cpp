@@ -4,10 +4,13 @@
 
 #include "fslib/util/PathText.h"
 
+#include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Time.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korrel {
 
@@ -71,6 +74,75 @@ CString DiskFileDateAndSize(const char* path)
     CString date;
     date.Format("%02d/%02d/%04d %2d:%02d", time.wDay, time.wMonth, time.wYear, time.wHour, time.wMinute);
     return date + ", size " + FormatFileSize(LONGLONG(find.nFileSizeLow));
+}
+
+namespace {
+
+struct Holdings {
+    std::uint64_t files { 0 };
+    std::uint64_t folders { 0 };
+    bool partly { false }; // a folder could not be read, or the count stopped
+};
+
+// Counts what lies below a folder, links as entries and not followed, up to a bound that keeps the
+// question quick on a huge tree.
+void CountHoldings(const CString& folder, Holdings& holdings, int depth)
+{
+    constexpr std::uint64_t kCountedAtMost = 100000;
+    constexpr int kDeepestCounted = 64;
+    WIN32_FIND_DATA find {};
+    HANDLE search = ::FindFirstFile(folder + "\\*.*", &find);
+    if (search == INVALID_HANDLE_VALUE) {
+        holdings.partly |= ::GetLastError() != ERROR_FILE_NOT_FOUND;
+        return;
+    }
+    do {
+        const std::string_view name = find.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (holdings.files + holdings.folders >= kCountedAtMost) {
+            holdings.partly = true;
+            break;
+        }
+        const bool isFolder = (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(find.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        if (!isFolder) {
+            ++holdings.files;
+            continue;
+        }
+        ++holdings.folders;
+        if (depth < kDeepestCounted)
+            CountHoldings(folder + "\\" + find.cFileName, holdings, depth + 1);
+        else
+            holdings.partly = true;
+    } while (::FindNextFile(search, &find));
+    ::FindClose(search);
+}
+
+CString Counted(std::uint64_t count, const char* one, const char* many)
+{
+    CString text;
+    text.Format("%llu %s", static_cast<unsigned long long>(count), count == 1 ? one : many);
+    return text;
+}
+
+} // namespace
+
+CString FolderHoldingsText(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return {};
+    const DWORD attributes = ::GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return {};
+    Holdings holdings;
+    CountHoldings(path, holdings, 0);
+    const char* atLeast = holdings.partly ? "at least " : "";
+    if (holdings.files == 0 && holdings.folders == 0)
+        return holdings.partly ? CString("a folder that cannot be read") : CString("an empty folder");
+    CString text = CString("a folder holding ") + atLeast + Counted(holdings.files, "file", "files");
+    if (holdings.folders > 0)
+        text += " in " + Counted(holdings.folders + 1, "folder", "folders");
+    return text;
 }
 
 CString ElementDateAndSize(const CString& dateText, ULONGLONG size)

@@ -24,5 +24,8 @@ CString FillConfirmation(std::string_view templateText, const char* firstName, c
 CString DiskFileDateAndSize(const char* path);
 // The same line from what the tree knows: the element's access date text and its size.
 CString ElementDateAndSize(const CString& dateText, ULONGLONG size);
+// For a folder on disk that a file would replace: what it holds, all the way down ("a folder
+// holding 4 files in 2 folders", "an empty folder"); empty for anything else.
+CString FolderHoldingsText(const char* path);
 
 } // namespace korrel

@@ -17,6 +17,7 @@
 #include <utime.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +137,34 @@ TEST_F(ConfirmationDialogsTest, AReplacedFileShowsTheDateAndSizeOfEachFileFound)
     ASSERT_NE(file, nullptr);
     Ask(5, "C:\\In\\x.bmp", "C:\\In\\x.bmp", korrel::kConfirmNo, { korrel::kReplacedLine }, 0, reinterpret_cast<INT_PTR>(file));
     EXPECT_EQ(m_shown[korrel::kReplacedLine], (file->GetAccessDateText() + ", size 1.2kb").str());
+}
+
+// A file about to replace a folder of its name: the question names a folder, and says what the
+// folder holds all the way down, not a file's date and size.
+TEST_F(ConfirmationDialogsTest, AFolderInTheWayOfAFileIsNamedAsAFolderWithWhatItHolds)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> files; // below B/Stuff.txt
+        const char* line;
+    };
+    const Case cases[] = {
+        { "files and a folder", { "a", "b", "c", "sub/d" }, "a folder holding 4 files in 2 folders" },
+        { "one file", { "a" }, "a folder holding 1 file" },
+        { "nothing", {}, "an empty folder" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(HostC("B"));
+        std::filesystem::create_directories(HostC("B/Stuff.txt"));
+        for (const char* file : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(HostC(std::string("B/Stuff.txt/") + file)).parent_path());
+            TempDrive::WriteHostFile(HostC(std::string("B/Stuff.txt/") + file), "x");
+        }
+        Ask(5, "C:\\In\\Stuff.txt", "C:\\B\\Stuff.txt", korrel::kConfirmNo, { korrel::kConfirmQuestion, korrel::kReplacedLine });
+        EXPECT_EQ(m_shown[korrel::kConfirmQuestion], "Folder 'C:\\B' already contains a folder named 'Stuff.Txt'.");
+        EXPECT_EQ(m_shown[korrel::kReplacedLine], c.line);
+    }
 }
 
 TEST_F(ConfirmationDialogsTest, WhileTheLibraryWaitsForAnAnswerTheScrapyardsAreInUse)
