@@ -104,6 +104,7 @@ CDoFileOp::CDoFileOp(int type, CZyDoneStream* step, const CString& source, const
     , m_destination(destination)
     , m_source(source)
 {
+    m_recordsAtStart = RecordCount();
     // The part of the source that the destination replaces: up to its last separator that is
     // not the final character.
     std::string_view text = source.view();
@@ -159,6 +160,42 @@ void CDoFileOp::Unrecord(std::size_t index)
 
 int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CString* itemPath)
 {
+    const int failuresBefore = m_failures;
+    const std::size_t leftOutBefore = m_leftOut.size();
+    const int result = ActionItem(answerState, total, nested, itemPath);
+    const CString& path = itemPath ? *itemPath : m_source;
+    // The innermost item given up stands for what was left out; the item a cancel came at, for
+    // where the request stopped.
+    if (m_failures > failuresBefore && m_leftOut.size() == leftOutBefore)
+        m_leftOut.push_back(path);
+    if (result == kOpCancelled && m_stoppedAt.IsEmpty())
+        m_stoppedAt = path;
+    return result;
+}
+
+CString CDoFileOp::PartialNotice() const
+{
+    constexpr std::size_t kNamedAtMost = 8;
+    if ((m_type != kOpCopy && m_type != kOpMove) || !m_topIsFolder || RecordCount() <= m_recordsAtStart
+        || (m_stoppedAt.IsEmpty() && m_leftOut.empty()))
+        return {};
+    const bool copy = m_type == kOpCopy;
+    CString text = CString(copy ? "The copy of " : "The move of ") + m_source + " to " + m_destination + " is not complete.";
+    if (!m_stoppedAt.IsEmpty())
+        text += "\nIt stopped at " + m_stoppedAt + (copy ? ": that item and those after it were not copied." : ": that item and those after it were not moved.");
+    if (!m_leftOut.empty()) {
+        text += "\nLeft out:";
+        for (std::size_t i = 0; i < m_leftOut.size() && i < kNamedAtMost; ++i)
+            text += "\n    " + m_leftOut[i];
+        if (m_leftOut.size() > kNamedAtMost)
+            text.AppendFormat("\n    and %d more", int(m_leftOut.size() - kNamedAtMost));
+    }
+    text += copy ? "\nUndo removes what was copied." : "\nUndo moves back what was moved.";
+    return text;
+}
+
+int CDoFileOp::ActionItem(int* answerState, ULONGLONG* total, int nested, const CString* itemPath)
+{
     CString path = itemPath ? *itemPath : m_source;
     CString target;
     if (!FitsPathLimit(path))
@@ -198,6 +235,8 @@ int CDoFileOp::Action(int* answerState, ULONGLONG* total, int nested, const CStr
     }
     // A link is handled as the link itself, never followed into the folder it names.
     bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (!itemPath)
+        m_topIsFolder = folder;
     int result = folder ? ActionFolder(answerState, total, nested, path, target)
                         : ActionFile(answerState, path, target, total);
     // A request is done only when every item in it was: one given up after an error is

@@ -39,8 +39,13 @@ public:
     int Action(int* answerState, ULONGLONG* total, int nested, const CString* path);
 
     const std::vector<CString>& FoldersToRemove() const { return m_foldersToRemove; }
+    // After a folder copy or move that stopped early (cancelled, or items given up after an
+    // error) with something done: the notice that it is partial, where it stopped and what was left
+    // out. Empty otherwise.
+    CString PartialNotice() const;
 
 private:
+    int ActionItem(int* answerState, ULONGLONG* total, int nested, const CString* path);
     int ActionFolder(int* answerState, ULONGLONG* total, int nested, const CString& path, const CString& target);
     int ActionFile(int* answerState, const CString& path, const CString& target, ULONGLONG* total);
     void Record(int type, const CString& path, const CString& fromPath, bool madeFolder = false);
@@ -65,6 +70,10 @@ private:
     CString m_source;
     std::vector<CString> m_foldersToRemove;
     int m_failures = 0; // items given up after an error
-    std::optional<int> m_answeredFirst; // a delete's answer, asked before its scrapyard place is made
+    std::optional<int> m_answeredFirst;
+    std::size_t m_recordsAtStart = 0;
+    bool m_topIsFolder = false;
+    std::vector<CString> m_leftOut; // items given up after an error, innermost
+    CString m_stoppedAt; // the item a cancel came at // a delete's answer, asked before its scrapyard place is made
     TransferProgress m_progress;
 };

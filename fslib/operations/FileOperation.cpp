@@ -24,6 +24,7 @@ namespace {
 constexpr int kOperationIdRetry = 4;
 constexpr int kOperationIdCancel = 2;
 constexpr UINT kOperationRefusalStyle = 0x10; // MB_OK | MB_ICONERROR
+constexpr UINT kPartialNoticeStyle = 0x40; // MB_OK | MB_ICONINFORMATION
 
 bool OperationPathExists(const CString& path)
 {
@@ -231,6 +232,10 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
     CDoFileOp engine(type, step.get(), source, destination);
     ULONGLONG total = 0;
     int result = engine.Action(answerState, &total, 0, nullptr);
+    // A folder copied or moved in part is said to be so: what is there is no whole copy of it.
+    if (result == kOpCancelled || result == kOpSkipped)
+        if (const CString notice = engine.PartialNotice(); !notice.IsEmpty())
+            LibraryMessageBox(notice, kPartialNoticeStyle, 0);
 
     SettleOpenStep();
     if (type == kOpDelete)

@@ -746,9 +746,20 @@ TEST_F(FileOperations, AFolderThatCannotBeReadIsAnErrorAndLeavesNoEmptyCopy)
 
         EXPECT_EQ(result, c.result);
         std::vector<std::string> boxes;
+        std::vector<std::string> notices;
         for (const std::string& call : m_host.calls) {
-            if (call.starts_with("MessageBox"))
+            if (call.starts_with("MessageBox 64 "))
+                notices.push_back(call);
+            else if (call.starts_with("MessageBox"))
                 boxes.push_back(call);
+        }
+        // A copy or move that went on without the folder says it is partial, and what it left out.
+        const bool partial = (c.type == kOpCopy || c.type == kOpMove) && c.result == kOpSkipped;
+        ASSERT_EQ(notices.size(), partial ? 1u : 0u);
+        if (partial) {
+            const std::string verb = c.type == kOpCopy ? "copy" : "move";
+            EXPECT_TRUE(notices[0].starts_with("MessageBox 64 The " + verb + " of C:\\Src\\F to C:\\Dest is not complete.\nLeft out:\n    " + unreadable + "\n"))
+                << notices[0];
         }
         ASSERT_EQ(boxes.size(), c.boxes.size());
         for (const std::string& box : boxes) {
