@@ -2,6 +2,7 @@
 
 #include "platform/win32/Environment.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -98,8 +99,12 @@ public:
         m_noted.clear();
     }
 
+    void Stop() { m_stopped = true; }
+
     void Note(const std::string& named)
     {
+        if (m_stopped)
+            return;
         const std::string folder = JournalFolder();
         // The next start sweeps from another working folder, perhaps in another program.
         const std::string hostFolder = WholeHostFolder(named);
@@ -133,6 +138,7 @@ public:
     }
 
 private:
+    std::atomic<bool> m_stopped { false };
     std::mutex m_mutex;
     pid_t m_owner { getpid() };
     std::set<std::string> m_journals;
@@ -247,6 +253,11 @@ int RemoveStaleTemporaries(const std::string& hostFolder)
 void NoteTemporaryFolder(const std::string& hostFolder)
 {
     Journal().Note(hostFolder);
+}
+
+void KeepNoTemporaryRecords()
+{
+    Journal().Stop();
 }
 
 int RemoveTemporariesOfEndedRuns()

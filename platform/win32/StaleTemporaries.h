@@ -28,6 +28,11 @@ int RemoveStaleTemporaries(const std::string& hostFolder);
 // (once per folder); a process that ends normally removes its record.
 void NoteTemporaryFolder(const std::string& hostFolder);
 
+// For a tool that writes only into folders of its own (the build's generators): its temporaries
+// are noted nowhere, so that it writes nothing under the user's data root. A temporary a killed
+// run of it leaves is still removed by the next listing of its folder.
+void KeepNoTemporaryRecords();
+
 // At a program's start: the folders recorded by processes that ended without removing their
 // record are swept, and the records go. The number of temporaries removed.
 int RemoveTemporariesOfEndedRuns();

@@ -8,6 +8,8 @@
 #include "tools/artgen/programs/ProgramArt.h"
 #include "rtzy/ZyStoreBuilder.h"
 
+#include "platform/win32/StaleTemporaries.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,6 +35,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: artgen <output folder> [--sheets <folder>]\n");
         return 2;
     }
+    // The build runs it with the user's home: it writes into its output folder only, nothing
+    // under the suite's data root.
+    win32::KeepNoTemporaryRecords();
     if (argc == 4)
         artgen::flat::SetContactSheetFolder(argv[3]);
     const std::string out = argv[1];

@@ -2,6 +2,8 @@
 //   zystore <input folder> <store base>     writes <store base>.zybf and <store base>.idx
 #include "rtzy/ZyStoreBuilder.h"
 
+#include "platform/win32/StaleTemporaries.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -11,6 +13,8 @@ int main(int argc, char** argv)
                              "  writes <store base>.zybf and <store base>.idx from the folder's BMP, PNG and WAV files\n");
         return 2;
     }
+    // A tool writes only what it is asked to: nothing under the user's data root.
+    win32::KeepNoTemporaryRecords();
     const auto result = BuildZyStore(argv[1], argv[2]);
     if (!result.ok) {
         std::fprintf(stderr, "zystore: %s\n", result.error.c_str());

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace win32;
@@ -146,6 +147,26 @@ TEST_F(StaleTemporaries, TheNextStartRemovesThoseOfRunsThatEndedWithoutTidyingUp
     ASSERT_TRUE(CopyFile("C:\\big.bin", "C:\\out\\copy.bin", TRUE));
     ASSERT_TRUE(CopyFile("C:\\big.bin", "C:\\out\\again.bin", TRUE));
     EXPECT_EQ(TempDrive::ReadHostFile(Journals() + "/" + std::to_string(getpid())), drive.C() + "/out\n");
+}
+
+// A build tool that keeps no records saves as any program does and leaves nothing under the data
+// root, not even the records' folder.
+TEST_F(StaleTemporaries, AToolThatKeepsNoRecordsWritesNothingUnderTheDataRoot)
+{
+    const std::string target = drive.C() + "/out/made.bin";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeepNoTemporaryRecords();
+        const bool saved = ReplaceHostFile(target, "made", 4);
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    EXPECT_EQ(TempDrive::ReadHostFile(target), "made");
+    EXPECT_FALSE(TempDrive::HostExists(Journals())) << "the tool made the records' folder";
 }
 
 // A save named from the working folder (the programs name their databases from their own folder)
