@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Stages the suite onto its own drive (C: under the data root) and starts the 3D browser there.
 #   tools/run-suite.sh [build-folder] [program arguments...]   e.g. tools/run-suite.sh build --windowed
-# TARVIK_STAGE_ONLY=1 stages without starting anything; TARVIK_PROGRAM=Korrel starts the explorer
-# instead of the browser.
+# TARVIK_STAGE_ONLY=1 stages without starting anything; TARVIK_PROGRAM=<name> starts another of the
+# programs instead of the browser (Korrel, Pixmill, Ostrel, QuibSettings, Mirrin, Feedback).
 # The programs go into their folders under C:\Program Files\Tarvik\, the generated artwork beside
 # the browser. No "zolt.ini" is staged: the browser's first start runs the settings program,
 # which writes it, runs the benchmark and starts the browser again.
@@ -12,10 +12,18 @@ shift || true
 data=${XDG_DATA_HOME:-$HOME/.local/share}/tarvik
 drive="$data/C"
 suite="$drive/Program Files/Tarvik"
-programs=(zolt Korrel Pixmill Ostrel QuibSettings Pivmark Mirrin Feedback)
+programs=(zolt Korrel Pixmill Ostrel QuibSettings Mirrin Feedback)
+# Artwork is staged for the programs and for the benchmark, a library of the settings program.
+artwork=("${programs[@]}" Pivmark)
+start=${TARVIK_PROGRAM:-zolt}
+if [[ " ${programs[*]} " != *" $start "* ]]; then
+  echo "$start is not a program of the suite; the programs are: ${programs[*]}." >&2
+  exit 2
+fi
 
-# Where each program lives on the drive; the settings, benchmark and demonstration programs sit
-# beside the browser, the watchdog in "Common Files" (the preview generator starts it from there).
+# Where each program (and the benchmark's artwork) lives on the drive; the settings program, the
+# benchmark and the demonstration sit beside the browser, the watchdog in "Common Files" (the
+# preview generator starts it from there).
 folder_of() {
   case "$1" in
     Korrel) echo "$suite/Korrel" ;;
@@ -32,7 +40,7 @@ if [[ -d "$dir/art/Zolt" ]]; then
 fi
 # The other programs' artwork goes into their folders; a program that shares the browser's folder
 # keeps its resources apart from the browser's in res/<program>/.
-for p in "${programs[@]}"; do
+for p in "${artwork[@]}"; do
   art="$dir/art/$p"
   [[ "$p" != zolt && -d "$art" ]] || continue
   target=$(folder_of "$p")
@@ -69,13 +77,8 @@ fi
 if [[ "${TARVIK_STAGE_ONLY:-}" == 1 ]]; then
   exit 0
 fi
-start=${TARVIK_PROGRAM:-zolt}
 if [[ " ${built[*]} " == *" $start "* ]]; then
   exec "$(folder_of "$start")/$start" "$@"
 fi
-if [[ "$start" != zolt ]]; then
-  echo "Built programs: ${built[*]:-none yet}; $start is not among them."
-  exit 1
-fi
-echo "Built programs: ${built[*]:-none yet}."
-echo "The 3D browser (zolt) is not built yet: run 'make test' to build and test what exists today."
+echo "$start is not built (built: ${built[*]:-none}); 'make run PROGRAM=$start' builds and starts it." >&2
+exit 1
