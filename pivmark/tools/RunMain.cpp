@@ -133,5 +133,10 @@ int main(int argc, char** argv)
     }
     std::printf("DirectDraw %d, Direct3D %d, %dx%d %dbit, bilinear %s, hardware %s, %.2f frames/second\n", dd, d3d,
         width, height, bpp, bilinear ? "on" : "off", hardware ? "yes" : "no", fps);
+    // The gauge shows the rate of each moment; the answer is the average, which the benchmark
+    // never lets go above its cap, so a faster display reads as the cap.
+    if (fps >= kBenchmarkFpsCap)
+        std::printf("(the benchmark counts at most %.0f frames/second: this display is at least that fast)\n",
+            kBenchmarkFpsCap);
     return 0;
 }
