@@ -5,6 +5,7 @@
 #include "tools/artgen/Look.h"
 #include "tools/artgen/Porter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace artgen::flat {
@@ -17,7 +18,11 @@ constexpr int kPageW = 500, kPageH = 340;
 
 enum class Picture { Mouse,
     Dialog,
-    Panel,
+    PanelFaces,
+    PanelSpin,
+    PanelFlip,
+    PanelScreen,
+    PanelHelpMap,
     Hotel,
     Keys,
     Book,
@@ -46,11 +51,11 @@ struct Page {
 constexpr Page kPages[] = {
     { "mouse_p1_plain.png", "Your pointer, the porter", "The little porter is your mouse pointer. Move the mouse and he follows you, leaning as he goes. Walk up to a door and it opens for you. The right mouse button changes what he does: point and select, give you tips, or walk you to what you click.", Picture::Mouse },
     { "dialog_p1_plain.png", "Answering Quib", "Sometimes Quib asks you a question in a box like this one. Click OK, Yes or No with the porter. When a box asks for a name, type it on your keyboard and then press OK.", Picture::Dialog },
-    { "cpanl_p1_plain.png", "The control panel (1 of 5)", "The panel in the bottom left corner is Quib's command centre. It turns like a carousel with ten faces, and each face has its own buttons.", Picture::Panel },
-    { "cpanl_p2_plain.png", "The control panel (2 of 5)", "Press SPIN to turn the panel to its next face. The picker that slides out above the panel lists every face: click one to go straight to it.", Picture::Panel },
-    { "cpanl_p3_plain.png", "The control panel (3 of 5)", "Some faces have a second page of buttons. Press FLIP UP to see it, and FLIP DN to go back to the front.", Picture::Panel },
-    { "cpanl_p4_plain.png", "The control panel (4 of 5)", "The screen above the panel tells you what to do next. When a job needs you to click something, the porter turns into a target.", Picture::Panel },
-    { "cpanl_p5_plain.png", "The control panel (5 of 5)", "Every face has a HELP button and a MAP button. HELP tells you about the face, and the map shows you where you are.", Picture::Panel },
+    { "cpanl_p1_plain.png", "The control panel (1 of 5)", "The panel in the bottom left corner is Quib's command centre. It turns like a carousel with ten faces, and each face has its own buttons.", Picture::PanelFaces },
+    { "cpanl_p2_plain.png", "The control panel (2 of 5)", "Press SPIN to turn the panel to its next face. The picker that slides out above the panel lists every face: click one to go straight to it.", Picture::PanelSpin },
+    { "cpanl_p3_plain.png", "The control panel (3 of 5)", "Some faces have a second page of buttons. Press FLIP UP to see it, and FLIP DN to go back to the front.", Picture::PanelFlip },
+    { "cpanl_p4_plain.png", "The control panel (4 of 5)", "The screen above the panel tells you what to do next. When a job needs you to click something, the porter turns into a target.", Picture::PanelScreen },
+    { "cpanl_p5_plain.png", "The control panel (5 of 5)", "Every face has a HELP button and a MAP button. HELP tells you about the face, and the map shows you where you are.", Picture::PanelHelpMap },
     { "foyer_p1_plain.png", "The foyer", "You start in the foyer of Hotel Quib. Walk through the doors at the far end to reach the lift and your floors. The screen on the wall tells you about your computer.", Picture::Hotel },
     { "keys_p1_plain.png", "Walking with the keys", "The Up and Down arrow keys walk you forwards and backwards; Left and Right turn you round. A and Z let you look up and down. Hold a key down to keep going.", Picture::Keys },
     { "tutorial_p1_plain.png", "Tutorials", "These picture pages teach you Quib a little at a time. Press Next and Back to turn the pages, and Done when you have read enough. You can choose any lesson again from the OPTIONS face.", Picture::Book },
@@ -92,6 +97,18 @@ constexpr Page kPages[] = {
     { "new_p1_plain.png", "Making new things", "The NEW face builds new floors, corridors and rooms. Type a name and Quib makes the folder or file for you.", Picture::New },
 };
 
+// A face of the control panel: its metal plate and three rows of buttons, the one at index lit
+// (none for -1).
+void PanelFace(Canvas& c, int x, int y, int w, int h, int lit)
+{
+    c.Rect(x, y, w, h, kMetal);
+    c.Bevel(x, y, w, h, kMetalEdge, kMetalDark, 2);
+    int const bw = (w - 16) / 4 - 6, rows = std::min(3, (h - 8) / 13);
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < 4; ++col)
+            c.Rect(x + 8 + col * (bw + 6), y + 6 + r * 13, bw, 8, r * 4 + col == lit ? 0x60D060 : 0x9AA6B4);
+}
+
 // The little pictures, drawn in a 170 by 170 box.
 void Illustrate(Canvas& c, int x, int y, Picture picture)
 {
@@ -117,16 +134,71 @@ void Illustrate(Canvas& c, int x, int y, Picture picture)
         c.Text(x + 52, y + 101, "Yes", Sans(12, true), kCream, Align::Centre);
         c.Text(x + 118, y + 101, "No", Sans(12, true), kCream, Align::Centre);
         break;
-    case Picture::Panel:
-        c.Rect(x + 10, y + 110, 150, 50, kMetal);
-        c.Bevel(x + 10, y + 110, 150, 50, kMetalEdge, kMetalDark, 2);
-        for (int r = 0; r < 3; ++r)
-            for (int col = 0; col < 4; ++col)
-                c.Rect(x + 18 + col * 24, y + 116 + r * 13, 18, 8, col == 3 ? 0x60D060 : 0x9AA6B4);
-        c.Rect(x + 10, y + 40, 110, 64, kGlass);
-        c.Text(x + 16, y + 46, "Press SPIN", Sans(12), kWhite);
-        c.Text(x + 16, y + 60, "to turn", Sans(12), kWhite);
+    case Picture::PanelFaces: {
+        // The carousel from the front: one face square on, its neighbours turning away.
+        c.Polygon({ { x + 6, y + 98 }, { x + 34, y + 92 }, { x + 34, y + 162 }, { x + 6, y + 154 } }, kMetalDark);
+        c.Polygon({ { x + 136, y + 92 }, { x + 164, y + 98 }, { x + 164, y + 154 }, { x + 136, y + 162 } }, kMetalDark);
+        PanelFace(c, x + 34, y + 92, 102, 70, -1);
+        for (int face = 0; face < 10; ++face)
+            c.Disc(x + 40 + face * 10, y + 20, 3, face == 4 ? kBrass : kNavyLight);
+        c.Text(cx, y + 34, "ten faces", Sans(13, true), kNavy, Align::Centre);
+        c.Line(x + 30, y + 62, x + 140, y + 62, kNavy, 2);
+        c.Polygon({ { x + 140, y + 56 }, { x + 150, y + 62 }, { x + 140, y + 68 } }, kNavy);
         break;
+    }
+    case Picture::PanelSpin: {
+        // SPIN lit, and the face picker slid out above the panel.
+        static constexpr char const* faces[] = { "OPTIONS", "CLIPS", "ERASE", "NEW", "DECORATE" };
+        c.Rect(x + 20, y + 8, 100, 88, kGlass);
+        for (int f = 0; f < 5; ++f) {
+            if (f == 2)
+                c.Rect(x + 22, y + 10 + f * 17, 96, 16, kGlassLight);
+            c.Text(x + 28, y + 11 + f * 17, faces[f], Sans(11, true), f == 2 ? kBrass : kWhite);
+        }
+        PanelFace(c, x + 10, y + 104, 150, 56, 3);
+        c.Text(x + 148, y + 88, "SPIN", Sans(11, true), kNavy, Align::Centre);
+        c.Line(x + 148, y + 100, x + 148, y + 116, kNavy, 2);
+        break;
+    }
+    case Picture::PanelFlip: {
+        // The front page folding down to show the second page behind it.
+        PanelFace(c, x + 24, y + 30, 122, 56, -1);
+        c.Polygon({ { x + 10, y + 110 }, { x + 160, y + 110 }, { x + 146, y + 160 }, { x + 24, y + 160 } }, kMetal);
+        for (int col = 0; col < 4; ++col)
+            c.Rect(x + 34 + col * 28, y + 124, 20, 8, 0x9AA6B4);
+        c.Text(x + 40, y + 140, "FLIP DN", Sans(10, true), kWhite);
+        c.Text(cx, y + 8, "FLIP UP", Sans(12, true), kNavy, Align::Centre);
+        c.Line(cx, y + 106, cx, y + 92, kBrass, 3);
+        c.Polygon({ { cx - 7, y + 94 }, { cx, y + 86 }, { cx + 7, y + 94 } }, kBrass);
+        break;
+    }
+    case Picture::PanelScreen: {
+        // The screen above the panel giving the next step, and the porter turned into a target.
+        c.Rect(x + 8, y + 14, 154, 58, kGlass);
+        c.Text(x + 16, y + 22, "Click the door", Sans(12), 0x7CE07C);
+        c.Text(x + 16, y + 38, "to delete", Sans(12), 0x7CE07C);
+        PanelFace(c, x + 10, y + 120, 150, 42, -1);
+        c.Ring(x + 118, y + 96, 14, 2, 0xC8202C);
+        c.Ring(x + 118, y + 96, 6, 2, 0xC8202C);
+        c.Line(x + 98, y + 96, x + 138, y + 96, 0xC8202C, 2);
+        c.Line(x + 118, y + 76, x + 118, y + 116, 0xC8202C, 2);
+        break;
+    }
+    case Picture::PanelHelpMap: {
+        // HELP and MAP, on every face; the map they open beside them.
+        PanelFace(c, x + 10, y + 110, 150, 50, -1);
+        c.RoundRect(x + 18, y + 70, 52, 26, 5, kNavyLight);
+        c.Text(x + 44, y + 75, "HELP", Sans(13, true), kCream, Align::Centre);
+        c.RoundRect(x + 100, y + 70, 52, 26, 5, kNavyLight);
+        c.Text(x + 126, y + 75, "MAP", Sans(13, true), kCream, Align::Centre);
+        c.Rect(x + 100, y + 10, 60, 52, 0x0A2A1A);
+        c.Rect(x + 128, y + 16, 4, 40, 0x7CE07C);
+        c.Rect(x + 108, y + 26, 20, 3, 0x7CE07C);
+        c.Rect(x + 132, y + 40, 20, 3, 0x7CE07C);
+        c.Disc(x + 130, y + 50, 3, 0xFFE060);
+        c.Text(x + 44, y + 28, "?", Serif(32, true), kNavy, Align::Centre);
+        break;
+    }
     case Picture::Hotel:
     case Picture::Lobby:
         c.Rect(x + 2, y + 2, 166, 100, 0xE8DCC0);

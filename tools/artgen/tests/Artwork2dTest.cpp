@@ -485,6 +485,26 @@ TEST_F(ArtgenTest, PicturesHoldWhatIsPlacedOnThem)
     EXPECT_GE(FrameHeight("Artwork", "Hov_1.bmp", 8), 24);
 }
 
+// Each page of a lesson about the control panel shows what its words are about: the picture boxes
+// (170 by 170 at (30, 64) on the page) of no two pages are alike.
+TEST_F(ArtgenTest, EachControlPanelPageHasAPictureOfItsOwn)
+{
+    std::vector<Picture> pages;
+    for (int n = 1; n <= 5; ++n)
+        pages.push_back(Get("Artwork", "cpanl_p" + std::to_string(n) + "_plain.png"));
+    for (Picture const& page : pages)
+        ASSERT_TRUE(page.width >= 200 && page.height >= 234);
+    for (std::size_t a = 0; a < pages.size(); ++a)
+        for (std::size_t b = a + 1; b < pages.size(); ++b) {
+            int differing = 0;
+            for (int y = 64; y < 234; ++y)
+                for (int x = 30; x < 200; ++x)
+                    differing += pages[a].At(x, y) != pages[b].At(x, y);
+            // Far more than a label or two: a picture of its own.
+            EXPECT_GT(differing, 170 * 170 / 10) << "pages " << a + 1 << " and " << b + 1;
+        }
+}
+
 // The keys page's labels stay on their key caps: the cream edge just inside each cap's outline
 // (the A key at (40, 78), Z at (150, 78), 40 by 36, on the page) holds no lettering.
 TEST_F(ArtgenTest, KeyLabelsStayOnTheirCaps)
