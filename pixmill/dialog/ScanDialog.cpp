@@ -110,6 +110,9 @@ constexpr int kUpperBackdropY = 401;
 constexpr RECT kUpperRect { 212, 402, 485, 440 };
 constexpr int kLowerBackdropY = 427;
 constexpr RECT kLowerRect { 212, 427, 485, 440 };
+// The last scan's result, beside the Quit button that comes back over the lines.
+constexpr RECT kLastScanFrame { 21, 300, 190, 362 };
+constexpr RECT kLastScanText { 28, 305, 184, 358 };
 constexpr RECT kProgressOuter { 205, 375, 490, 443 };
 constexpr RECT kProgressInner { 210, 380, 485, 400 };
 // Below the progress frame, as much as beside it.
@@ -665,9 +668,11 @@ void CFesk2Dlg::OnScan()
     GetDlgItem(kQuitButton)->ShowWindow(SW_HIDE);
     m_abort = false;
     m_store.compression = 1;
-    // The last scan's lines are not this one's.
+    // The last scan's lines and result are not this one's.
     m_status.Empty();
     m_lowerLine.Empty();
+    m_shownLines = {};
+    m_lastScan.Empty();
     // The buttons' place becomes the progress frame's at once: the scan keeps the queue busy.
     Invalidate();
     UpdateWindow();
@@ -783,6 +788,11 @@ void CFesk2Dlg::Compact()
 
 void CFesk2Dlg::EndScan()
 {
+    m_lastScan = m_status;
+    if (auto const& counts = m_shownLines[static_cast<std::size_t>(Line::Upper)]; counts && !counts->IsEmpty()) {
+        m_lastScan += '\n';
+        m_lastScan += *counts;
+    }
     UpdateData(FALSE);
     m_idle = true;
     m_phase = Phase::Idle;
@@ -805,22 +815,39 @@ void CFesk2Dlg::EndScan()
     SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void CFesk2Dlg::DrawLine(int backdropY, RECT rect, const CString& text)
+void CFesk2Dlg::DrawLine(Line line, const CString& text)
 {
+    struct Place {
+        int backdropY;
+        RECT rect;
+    };
+    static constexpr std::array<Place, 3> kPlaces { Place { kUpperBackdropY, kUpperRect },
+        Place { kStatusBackdropY, kStatusRect }, Place { kLowerBackdropY, kLowerRect } };
+    auto const index = static_cast<std::size_t>(line);
+    m_shownLines[index] = text;
     HDC dc = ::GetDC(m_hWnd);
     if (dc == nullptr)
         return;
-    m_backdrop.DrawHdc(dc, kBackdropX, backdropY);
+    RECT rect = kPlaces[index].rect;
+    m_backdrop.DrawHdc(dc, kBackdropX, kPlaces[index].backdropY);
     ::SetTextColor(dc, kTextColour);
     ::SetBkMode(dc, TRANSPARENT);
     DrawTextInFont(m_hWnd, dc, kLineTextSize, 0, 0, text.c_str(), &rect, DT_WORDBREAK);
     ::ReleaseDC(m_hWnd, dc);
 }
 
+void CFesk2Dlg::DrawShownLines()
+{
+    // Top to bottom, as a scan draws them: each backdrop covers only the foot of the one above.
+    for (Line line : { Line::Upper, Line::Status, Line::Lower })
+        if (auto const& shown = m_shownLines[static_cast<std::size_t>(line)])
+            DrawLine(line, CString(*shown));
+}
+
 void CFesk2Dlg::ShowStatus(const CString& text)
 {
     m_status = text;
-    DrawLine(kStatusBackdropY, kStatusRect, text);
+    DrawLine(Line::Status, text);
 }
 
 bool CFesk2Dlg::CounterRedrawDue() const
@@ -858,14 +885,14 @@ void CFesk2Dlg::ShowCounter(const CString& name, const CString& text, int value)
     }
     if (!upper) {
         m_lowerLine = shown;
-        DrawLine(kLowerBackdropY, kLowerRect, shown);
+        DrawLine(Line::Lower, shown);
         return;
     }
     // The upper line stays empty until a file has been accepted.
     CString counts;
     if (m_acceptedFiles != 0)
         counts.Format("Files: %d        Added: %d", m_acceptedFiles, m_addedPreviews);
-    DrawLine(kUpperBackdropY, kUpperRect, counts);
+    DrawLine(Line::Upper, counts);
 }
 
 void CFesk2Dlg::UpdateProgress(int value)
@@ -915,15 +942,32 @@ void CFesk2Dlg::OnPaint()
     }
     Default();
     // During a scan, and in the pause after it, where its last status ("Finished.") is read.
-    if (m_idle && !m_pausing)
-        return;
+    if (!m_idle || m_pausing) {
+        if (HDC dc = ::GetDC(m_hWnd)) {
+            DrawProgressFrame(dc);
+            ::ReleaseDC(m_hWnd, dc);
+        }
+        DrawShownLines();
+    }
+    // Quit comes back over the lines: the scan's result stays readable beside the buttons until the
+    // next scan.
+    if (m_idle && !m_lastScan.IsEmpty())
+        DrawLastScan();
+}
+
+void CFesk2Dlg::DrawLastScan()
+{
     HDC dc = ::GetDC(m_hWnd);
     if (dc == nullptr)
         return;
-    DrawProgressFrame(dc);
+    CDC* cdc = CDC::FromHandle(dc);
+    cdc->FillSolidRect(&kLastScanFrame, RGB(0, 0, 0));
+    cdc->Draw3dRect(&kLastScanFrame, kFrameLight, kFrameDark);
+    ::SetTextColor(dc, kTextColour);
+    ::SetBkMode(dc, TRANSPARENT);
+    RECT rect = kLastScanText;
+    DrawTextInFont(m_hWnd, dc, kLineTextSize, 0, 0, m_lastScan.c_str(), &rect, DT_WORDBREAK);
     ::ReleaseDC(m_hWnd, dc);
-    DrawLine(kStatusBackdropY, kStatusRect, m_status);
-    DrawLine(kLowerBackdropY, kLowerRect, m_lowerLine);
 }
 
 BOOL CFesk2Dlg::OnEraseBkgnd(CDC* dc)

@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "fslib/Forward.h"
 
@@ -81,6 +82,8 @@ public:
     int GetAutoScanChoice() const { return m_autoScan; }
     const CString& GetStatus() const { return m_status; }
     const CString& GetLowerLine() const { return m_lowerLine; }
+    // What the dialog keeps showing of the last scan until the next one.
+    const CString& GetLastScan() const { return m_lastScan; }
     int GetProgress() const { return m_percent; }
     int GetAcceptedFiles() const { return m_acceptedFiles; }
     int GetAddedPreviews() const { return m_addedPreviews; }
@@ -128,7 +131,15 @@ private:
     void Compact();
     void DrawProgressBar(HDC dc);
     void DrawProgressFrame(HDC dc);
-    void DrawLine(int backdropY, RECT rect, const CString& text);
+    // The three text lines, each drawn where it stands; a repaint draws again what they last
+    // showed, until the next scan starts.
+    enum class Line { Upper,
+        Status,
+        Lower };
+    void DrawLine(Line line, const CString& text);
+    void DrawShownLines();
+    // The last scan's status and counts, kept beside the buttons once it ended.
+    void DrawLastScan();
 
     // ScanHost
     bool AbortRequested() const override { return m_abort; }
@@ -196,6 +207,10 @@ private:
     CString m_lowerLine;
     // In the pause after a scan, when the dialog answers nothing.
     bool m_pausing = false;
+    // What each line shows now, by Line; none for a line not drawn since the scan started.
+    std::array<std::optional<CString>, 3> m_shownLines;
+    // The last scan's status and counts; empty before the first scan and during one.
+    CString m_lastScan;
 };
 
 // The dialog's template, pictures and icon from the program's "res" folder.

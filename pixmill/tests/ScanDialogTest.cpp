@@ -1158,6 +1158,69 @@ TEST_F(ScanDialogTest, FilesTheWalkCannotReadAreSkippedAndCountedAndTheScanGoesO
 
 namespace {
 
+// Pixels of the status lines' yellow in a part of the dialog's client area.
+int YellowTextPixels(HWND dialog, RECT area)
+{
+    ui::WindowPicture const picture = ui::CaptureWindow(dialog);
+    RECT window {};
+    ::GetWindowRect(dialog, &window);
+    POINT origin { 0, 0 };
+    ::ClientToScreen(dialog, &origin);
+    int const dx = origin.x - window.left, dy = origin.y - window.top;
+    int found = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (x + dx >= picture.width || y + dy >= picture.height)
+                continue;
+            std::uint32_t const c = picture.At(x + dx, y + dy);
+            found += (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0xB0;
+        }
+    return found;
+}
+
+// The scan's result stays readable once the Quit button is back over its lines and the dialog
+// was painted again, until the next scan starts.
+TEST_F(ScanDialogTest, TheLastScansResultStaysShownUntilTheNextScan)
+{
+    RECT const leftOfTheViewer { 0, 0, 200, 370 };
+    RecordingDialog dialog(DialogSetup());
+    int before = -1, after = -1, during = -1;
+    std::string kept, keptDuring = "unset";
+    dialog.onStatus = [&](RecordingDialog& d, const std::string& status) {
+        if (status == kCounting && d.statuses.size() > 5) {
+            keptDuring = d.GetLastScan().str();
+            during = YellowTextPixels(d.m_hWnd, leftOfTheViewer);
+        }
+    };
+    int scans = 0;
+    ui::SetIdleHook([&] {
+        if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
+            return;
+        if (scans == 0) {
+            before = YellowTextPixels(dialog.m_hWnd, leftOfTheViewer);
+            ++scans;
+            ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+        } else if (scans == 1 && !dialog.statuses.empty()) {
+            // Covered and shown again.
+            ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
+            ::UpdateWindow(dialog.m_hWnd);
+            after = YellowTextPixels(dialog.m_hWnd, leftOfTheViewer);
+            kept = dialog.GetLastScan().str();
+            ++scans;
+            ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+        } else if (scans == 2 && dialog.statuses.size() > 5) {
+            ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    dialog.DoModal();
+    ui::SetIdleHook(nullptr);
+    EXPECT_EQ(before, 0) << "a result shown before any scan";
+    EXPECT_GT(after, 20) << "the result went with the repaint";
+    EXPECT_TRUE(kept.starts_with("Finished.\nFiles: ") && kept.find("Added: ") != std::string::npos) << kept;
+    EXPECT_EQ(keptDuring, "") << "the last result is kept into the next scan";
+    EXPECT_EQ(during, 0);
+}
+
 TEST_F(ScanDialogTest, ASecondScanThatAddsNothingCountsNoneAdded)
 {
     RecordingDialog dialog(DialogSetup());
