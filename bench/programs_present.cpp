@@ -9,7 +9,9 @@
 //   (an 800 x 600 picture on device 1, which gets the full view, and the first guide open: a new
 //   database), each beside a bare program showing a picture of the same size, scaled the same
 //   way, 40 times a second through the same display (bench/present_anchor.cpp: what presenting
-//   alone costs, measured right after it);
+//   alone costs, measured right after it); the first start's settings also with the browser and
+//   the X server pinned to the same two cores, over 20 s, as a person measures it on a busy
+//   machine (the X server's share is shown beside: there it takes the cores the browser waits for);
 // - the resident memory of the explorer, the feedback program, the preview generator and the
 //   watchdog it starts, after 10 s of waiting (target: under 40 MB each).
 // The suite is staged as `make run` stages it. TARVIK_PRESENT_SECONDS sets another measuring time.
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sched.h>
 #include <string>
 #include <thread>
 
@@ -116,25 +119,63 @@ void WriteSettings(const Suite& suite, Settings settings)
 }
 
 // The processor time of a process over the measuring time, after `settle`: its share of a core,
-// and the share its threads named `named` took; nothing when it ended before.
+// the share its threads named `named` took, and that of another process (`beside`, when given)
+// over the same seconds; nothing when it ended before.
 struct CoreShare {
     double percent = 0;
     double namedPercent = 0;
+    double besidePercent = 0;
 };
 
-std::optional<CoreShare> MeasureCoreShare(pid_t pid, std::chrono::seconds settle, const char* named)
+std::optional<CoreShare> MeasureCoreShare(pid_t pid, std::chrono::seconds settle, const char* named,
+    std::chrono::seconds measuring = MeasuringTime(), pid_t beside = 0)
 {
     std::this_thread::sleep_for(settle);
-    bench::ProcessUsage before, after;
+    bench::ProcessUsage before, after, besideBefore, besideAfter;
     const bool read = bench::ReadProcessUsage(pid, before, named);
+    const bool besideRead = beside > 0 && bench::ReadProcessUsage(beside, besideBefore);
     const auto started = Clock::now();
-    std::this_thread::sleep_for(MeasuringTime());
+    std::this_thread::sleep_for(measuring);
     const bool readAgain = read && bench::ReadProcessUsage(pid, after, named);
+    const bool besideReadAgain = besideRead && bench::ReadProcessUsage(beside, besideAfter);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (!readAgain)
         return std::nullopt;
-    return CoreShare { 100.0 * static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e9 / seconds,
-        100.0 * static_cast<double>(after.namedNanoseconds - before.namedNanoseconds) / 1e9 / seconds };
+    const auto share = [seconds](long long from, long long to) {
+        return 100.0 * static_cast<double>(to - from) / 1e9 / seconds;
+    };
+    return CoreShare { share(before.nanoseconds, after.nanoseconds),
+        share(before.namedNanoseconds, after.namedNanoseconds),
+        besideReadAgain ? share(besideBefore.nanoseconds, besideAfter.nanoseconds) : 0.0 };
+}
+
+// The first two cores this process may run on, for a program and the X server to share; none when
+// it has fewer.
+std::optional<cpu_set_t> TwoCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return std::nullopt;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    return taken == 2 ? std::optional(two) : std::nullopt;
+}
+
+// Every thread of a process kept to `cores` (threads started later inherit it from the thread that
+// starts them).
+void Pin(pid_t pid, const cpu_set_t& cores)
+{
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error))
+        sched_setaffinity(std::stoi(task.path().filename().string()), sizeof cores, &cores);
 }
 
 // The bare program showing a picture of that size 40 times a second, presenting as asked.
@@ -163,16 +204,39 @@ void BM_BrowserInTheFoyer(benchmark::State& state)
         return;
     const auto presenting = static_cast<Presenting>(state.range(0));
     const auto settings = static_cast<Settings>(state.range(1));
+    const bool pinned = state.range(2) != 0;
     const PictureSize size = SizeOf(settings);
     state.SetLabel(std::string(NameOf(presenting)) + ", " + std::to_string(size.width) + " x "
-        + std::to_string(size.height) + (settings == Settings::FirstStart ? ", device 1, first guide" : ", software device"));
+        + std::to_string(size.height) + (settings == Settings::FirstStart ? ", device 1, first guide" : ", software device")
+        + (pinned ? ", with the X server on two cores, 20 s" : ""));
+    const std::optional<cpu_set_t> two = pinned ? TwoCores() : std::nullopt;
+    if (pinned && !two) {
+        state.SkipWithError("fewer than two cores to pin to");
+        return;
+    }
     for (auto _ : state) {
         WriteSettings(*ready, settings);
         testkit::ChildProcess zolt;
-        ready->staged.Start(zolt, "Zolt/zolt", false, [&] { SetPresenting(presenting); });
+        const pid_t server = ready->staged.Server().Pid();
+        if (two)
+            Pin(server, *two);
+        ready->staged.Start(zolt, "Zolt/zolt", false, [&] {
+            SetPresenting(presenting);
+            // Before it starts, so that every thread it makes is kept there too and its renderer
+            // sizes its threads for two cores.
+            if (two)
+                sched_setaffinity(0, sizeof *two, &*two);
+        });
         // Its start done: the database made, the foyer built, the first frames shown.
         const auto started = Clock::now();
-        const std::optional<CoreShare> browser = MeasureCoreShare(zolt.Pid(), std::chrono::seconds(8), "llvmpipe");
+        const std::optional<CoreShare> browser = MeasureCoreShare(zolt.Pid(), std::chrono::seconds(8), "llvmpipe",
+            pinned ? std::chrono::seconds(20) : MeasuringTime(), pinned ? server : 0);
+        if (two) {
+            // The server goes back to every core for the rows after.
+            cpu_set_t all;
+            if (sched_getaffinity(0, sizeof all, &all) == 0)
+                Pin(server, all);
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         EndProgram(*ready, zolt);
         if (!browser) {
@@ -184,6 +248,8 @@ void BM_BrowserInTheFoyer(benchmark::State& state)
         state.SetIterationTime(seconds);
         state.counters["core_percent"] = browser->percent;
         state.counters["opengl_threads_percent"] = browser->namedPercent;
+        if (pinned)
+            state.counters["x_server_core_percent"] = browser->besidePercent;
         if (bare) {
             state.counters["bare_core_percent"] = bare->percent;
             state.counters["x_bare"] = bare->percent > 0 ? browser->percent / bare->percent : 0;
@@ -232,8 +298,15 @@ void BM_ResidentAfterWaiting(benchmark::State& state)
 }
 
 BENCHMARK(BM_BrowserInTheFoyer)
-    ->ArgNames({ "presenting", "settings" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 0, 1 } })
+    ->ArgNames({ "presenting", "settings", "pinned" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 0, 1 }, { 0 } })
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+// The first start's settings as a person measures them: beside the X server on two cores.
+BENCHMARK(BM_BrowserInTheFoyer)
+    ->ArgNames({ "presenting", "settings", "pinned" })
+    ->Args({ 1, 1, 1 })
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);

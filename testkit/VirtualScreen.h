@@ -62,6 +62,8 @@ public:
 
     // ":<number>", empty when the server did not start.
     const std::string& Display() const { return m_display; }
+    // The server's process (to measure it, or to pin it to cores beside a program).
+    pid_t Pid() const { return m_server.Pid(); }
     // Ends the server at once, as a crash or a kill does, and the window manager with it: the
     // programs on it lose their connection.
     void Stop();
