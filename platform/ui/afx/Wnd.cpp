@@ -5,6 +5,8 @@
 
 #include "platform/ui/WindowRecord.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -90,10 +92,11 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
     return GetThisMessageMap();
 }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) const
+namespace {
+
+const AFX_MSGMAP_ENTRY* SearchMaps(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
-         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+    for (; map != nullptr; map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
             if (e->nMessage != message)
                 continue;
@@ -111,6 +114,49 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) 
         }
     }
     return nullptr;
+}
+
+// The answers of earlier searches, found again without walking a class's maps. The idle update
+// asks every window and every command the same questions again and again, most of them answered
+// by no entry after a walk through several maps. Message maps are static and never change, so an
+// answer stays true for the life of the program; each thread keeps its own, without a lock.
+class MessageMapCache {
+public:
+    const AFX_MSGMAP_ENTRY* Find(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+    {
+        Slot& slot = m_slots[Hash(map, message, code, id) % m_slots.size()];
+        if (!(slot.map == map && slot.message == message && slot.code == code && slot.id == id)) {
+            slot = Slot { map, message, code, id, SearchMaps(map, message, code, id) };
+        }
+        return slot.entry;
+    }
+
+private:
+    struct Slot {
+        const AFX_MSGMAP* map { nullptr };
+        UINT message { 0 };
+        UINT code { 0 };
+        UINT id { 0 };
+        const AFX_MSGMAP_ENTRY* entry { nullptr };
+    };
+
+    static std::size_t Hash(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+    {
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(map) >> 3;
+        for (std::uint64_t part : { std::uint64_t(message), std::uint64_t(code), std::uint64_t(id) })
+            h = (h ^ part) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 32);
+    }
+
+    std::array<Slot, 1024> m_slots {};
+};
+
+} // namespace
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) const
+{
+    thread_local MessageMapCache cache;
+    return cache.Find(GetMessageMap(), message, code, id);
 }
 
 // ---- windows ----

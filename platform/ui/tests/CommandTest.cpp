@@ -66,6 +66,24 @@ TEST_F(CommandTest, ACommandGoesToTheViewThenTheDocumentThenTheFrameThenTheAppli
     EXPECT_EQ(CommandLog(), (std::vector<std::string> { "view all", "doc dfa", "frame fa", "app only", "frame shape 2" }));
 }
 
+// Each class's answer is remembered apart: asked again, in another order, every command takes the
+// same route, a class that has no entry for it still passing it on.
+TEST_F(CommandTest, ARouteFoundOnceIsTakenTheSameWayAgain)
+{
+    const std::vector<UINT> ids { ID_ALL, ID_DOC_FRAME_APP, ID_FRAME_APP, ID_APP_ONLY, ID_SHAPE_FIRST + 2, ID_ORPHAN };
+    for (UINT id : ids)
+        frame->SendMessage(WM_COMMAND, id, 0);
+    const std::vector<std::string> first = CommandLog();
+    CommandLog().clear();
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id)
+        frame->SendMessage(WM_COMMAND, *id, 0);
+    for (UINT id : ids)
+        frame->SendMessage(WM_COMMAND, id, 0);
+    std::vector<std::string> expected(first.rbegin(), first.rend());
+    expected.insert(expected.end(), first.begin(), first.end());
+    EXPECT_EQ(CommandLog(), expected);
+}
+
 TEST_F(CommandTest, UpdateUiAsksTheSameRoute)
 {
     struct Probe : CCmdUI {
