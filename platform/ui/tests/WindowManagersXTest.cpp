@@ -293,7 +293,7 @@ TEST_F(WindowManagersXTest, TheWindowManagersFocusFollowsTheClickedWindow)
                  std::pair { tool, kBoxTitle }, std::pair { frame, kFrameTitle } }) {
             SCOPED_TRACE(std::string("clicked ") + title);
             ClickAt(middleOf(clicked));
-            EXPECT_TRUE(HandleUntil([&] { return XWindowManagerActive(title); }, std::chrono::seconds(5)));
+            EXPECT_TRUE(HandleUntil([&, title = title] { return XWindowManagerActive(title); }, std::chrono::seconds(5)));
             EXPECT_EQ(GetActiveWindow(), clicked);
         }
         DestroyWindow(tool);
