@@ -153,14 +153,8 @@ TEST_F(WindowManagerMenuXTest, AClickOnAnItemWhereTheScreenShowsItChoosesThatIte
 {
     for (const char* manager : { "", "i3", "openbox", "icewm", "xfwm4" }) {
         SCOPED_TRACE(*manager != 0 ? manager : "no window manager");
-        if (*manager != 0 && !testkit::OnPath(manager)) {
-            std::printf("%s is not installed: menus under it are not tried\n", manager);
+        if (!SwitchWindowManager(manager))
             continue;
-        }
-        if (*manager != 0) {
-            StopWindowManager();
-            ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
-        }
         HMENU bar = CreateMenu();
         AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(ItemsMenu()), "&File");
         g_seen.context = ItemsMenu();

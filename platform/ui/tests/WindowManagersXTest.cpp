@@ -104,12 +104,8 @@ TEST_F(WindowManagersXTest, AManagerKilledAndAnotherStartedLeavesEveryWindowShow
     for (const Case& c : { Case { "i3", "openbox" }, Case { "i3", "icewm" }, Case { "i3", "xfwm4" }, Case { "i3", "" },
              Case { "openbox", "i3" }, Case { "icewm", "openbox" } }) {
         SCOPED_TRACE(std::string(c.first) + " killed, then " + (*c.next != 0 ? c.next : "none"));
-        if (!testkit::OnPath(c.first) || (*c.next != 0 && !testkit::OnPath(c.next))) {
-            std::printf("%s or %s is not installed: not tried\n", c.first, c.next);
+        if (!Installed(c.next) || !SwitchWindowManager(c.first))
             continue;
-        }
-        StopWindowManager();
-        ASSERT_TRUE(StartWindowManager(c.first) || StartWindowManager(c.first));
         PressesSeen().clear();
         HWND frame = CreateWindowExA(0, "SwitchedWindow", kFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 100, 500,
             400, nullptr, nullptr, nullptr, nullptr);
@@ -160,14 +156,8 @@ TEST_F(WindowManagersXTest, ABoxStandsWhereThePlaceItKeptPutsItAtEveryRun)
 {
     for (const char* manager : { "", "i3", "openbox", "icewm", "xfwm4" }) {
         SCOPED_TRACE(*manager != 0 ? manager : "no window manager");
-        if (*manager != 0 && !testkit::OnPath(manager)) {
-            std::printf("%s is not installed: not tried\n", manager);
+        if (!SwitchWindowManager(manager))
             continue;
-        }
-        StopWindowManager();
-        if (*manager != 0) {
-            ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
-        }
         HWND frame = CreateWindowExA(0, "SwitchedWindow", kFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 50, 600,
             450, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(frame, nullptr);
@@ -205,10 +195,8 @@ TEST_F(WindowManagersXTest, AWindowManagerStartedUnderAFullScreenPictureLeavesIt
 {
     for (const char* manager : { "openbox", "icewm", "xfwm4", "i3" }) {
         SCOPED_TRACE(manager);
-        if (!testkit::OnPath(manager)) {
-            std::printf("%s is not installed: not tried\n", manager);
+        if (!Installed(manager))
             continue;
-        }
         StopWindowManager();
         g_picture = {};
         HWND browser = CreateWindowExA(0, "LatePictureWindow", "Late picture", WS_POPUPWINDOW | WS_VISIBLE, 0, 0, 2, 2,
@@ -259,12 +247,8 @@ TEST_F(WindowManagersXTest, TheWindowManagersFocusFollowsTheClickedWindow)
 {
     for (const char* manager : { "xfwm4", "openbox", "icewm", "i3" }) {
         SCOPED_TRACE(manager);
-        if (!testkit::OnPath(manager)) {
-            std::printf("%s is not installed: not tried\n", manager);
+        if (!SwitchWindowManager(manager))
             continue;
-        }
-        StopWindowManager();
-        ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
         HWND frame = CreateWindowExA(0, "SwitchedWindow", kFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500,
             400, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(frame, nullptr);
@@ -309,14 +293,8 @@ TEST_F(WindowManagersXTest, APictureInAWindowTakesThePointerOnAClickAndGivesItBa
 {
     for (const char* manager : { "", "openbox" }) {
         SCOPED_TRACE(*manager != 0 ? manager : "no window manager");
-        if (*manager != 0 && !testkit::OnPath(manager)) {
-            std::printf("%s is not installed: not tried\n", manager);
+        if (!SwitchWindowManager(manager))
             continue;
-        }
-        StopWindowManager();
-        if (*manager != 0) {
-            ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
-        }
         g_picture = {};
         HWND browser = CreateWindowExA(0, "LatePictureWindow", "Windowed picture", WS_POPUPWINDOW | WS_VISIBLE, 0, 0, 2,
             2, nullptr, nullptr, nullptr, nullptr);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -105,6 +106,27 @@ protected:
     }
     // Ends the window manager as a user's kill does; the program's windows stay.
     void StopWindowManager() { m_server->StopWindowManager(); }
+    // Whether the window manager is installed; says so where it is not, and the test goes on without it.
+    static bool Installed(const char* manager)
+    {
+        if (*manager == 0 || testkit::OnPath(manager))
+            return true;
+        std::printf("%s is not installed (tools/setup-deps.sh installs it): not tried\n", manager);
+        return false;
+    }
+    // Puts `manager` ("" for none) in place of the window manager that runs; false where it is not
+    // installed, or does not come up (a failure).
+    bool SwitchWindowManager(const char* manager)
+    {
+        if (!Installed(manager))
+            return false;
+        StopWindowManager();
+        if (*manager == 0)
+            return true;
+        const bool up = StartWindowManager(manager) || StartWindowManager(manager);
+        EXPECT_TRUE(up) << manager << " did not come up";
+        return up;
+    }
     const std::string& ServerName() const
     {
         return m_server->Display();
