@@ -29,6 +29,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/KernelObjects.h"
+#include "platform/win32/Process.h"
 
 namespace korrel {
 
@@ -55,6 +56,10 @@ constexpr const char* kOverviewCaption = "Korrel Overview Documents";
 constexpr const char* kOverviewNoViewerText = "No program on this computer opens web pages (.htm), so the overview cannot be "
                                               "shown.\nYou can read it with a web browser; it is the file ";
 constexpr const char* kBrowserFolder = "..\\Zolt";
+// The browser waits at its start for the explorer to hand over; one that ended within this time
+// did not start.
+constexpr DWORD kBrowserStartCheckMs = 1500;
+constexpr const char* kBrowserCaption = "QUIB Zolt";
 constexpr const char* kFeedbackFolder = "..\\Feedback";
 constexpr int kCategorisedDriveKind = 4;
 constexpr UINT kMenuClosedFlags = 0xFFFF;
@@ -99,7 +104,7 @@ CExplorerDoc* CMainFrame::ExplorerDoc()
     return dynamic_cast<CExplorerDoc*>(GetActiveDocument());
 }
 
-suite::LaunchOutcome CMainFrame::StartProgram(const char* file, const char* folder, UINT openerEnded)
+suite::LaunchOutcome CMainFrame::StartProgram(const char* file, const char* folder, UINT openerEnded, HANDLE* started)
 {
     auto target = suite::ResolveLaunchTarget(file, folder, "");
     if (!target)
@@ -108,7 +113,9 @@ suite::LaunchOutcome CMainFrame::StartProgram(const char* file, const char* fold
     const suite::LaunchOutcome outcome = suite::StartTarget(*target, m_hWnd, info, m_execute);
     // The explorer does not wait for what it starts; a document's opener says only as it ends
     // whether it found a program, which the frame hears of later.
-    if (openerEnded != 0 && outcome == suite::LaunchOutcome::Started && target->document && info.hProcess != nullptr)
+    if (started != nullptr && outcome == suite::LaunchOutcome::Started && !target->document && info.hProcess != nullptr)
+        *started = info.hProcess;
+    else if (openerEnded != 0 && outcome == suite::LaunchOutcome::Started && target->document && info.hProcess != nullptr)
         m_openers.Watch(info.hProcess, *target, m_hWnd, openerEnded);
     else if (info.hProcess != nullptr)
         CloseHandle(info.hProcess);
@@ -423,13 +430,40 @@ void CMainFrame::OnLaunchBrowser()
     ShowButtonImage(kButtonLaunch, true);
     // The browser waits at its start until the explorer has written its databases and gone.
     suite::CreateHandOverMarker();
-    if (StartProgram(suite::kBrowserProgram, kBrowserFolder) == suite::LaunchOutcome::Started) {
-        PostMessage(WM_CLOSE);
+    HANDLE browser = nullptr;
+    if (StartProgram(suite::kBrowserProgram, kBrowserFolder, 0, &browser) == suite::LaunchOutcome::Started) {
+        DWORD code = STILL_ACTIVE;
+        if (browser != nullptr) {
+            if (WaitForSingleObject(browser, kBrowserStartCheckMs) == WAIT_OBJECT_0 && !GetExitCodeProcess(browser, &code))
+                code = 0;
+            CloseHandle(browser);
+        }
+        if (code == STILL_ACTIVE) {
+            PostMessage(WM_CLOSE);
+            return;
+        }
+        // The explorer stays: leaving would leave the user an empty screen.
+        TellBrowserNotStarted("ended at once", code);
         return;
     }
     // The marker stays until the explorer ends.
     NotFoundDialog notice(this);
     notice.DoModal();
+    TellBrowserNotStarted("was not found", 0);
+}
+
+void CMainFrame::TellBrowserNotStarted(const char* why, DWORD exitCode)
+{
+    char folder[MAX_PATH + 1] {};
+    GetCurrentDirectory(MAX_PATH, folder);
+    const CString program = CString(folder) + "\\" + suite::kBrowserProgram;
+    CString text = CString("QUIB Zolt could not be started: ") + program + " " + why;
+    if (exitCode != 0)
+        text.AppendFormat(" (exit code %lu)", static_cast<unsigned long>(exitCode));
+    text += ".";
+    if (const auto host = win32::HostPathOf(program.view()))
+        text.AppendFormat("\nOn this computer it is the file %s.", host->c_str());
+    MessageBoxA(m_hWnd, text, kBrowserCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnUpdateFlash(CCmdUI* cmdUi)

@@ -141,7 +141,9 @@ private:
     // Starts a program or opens a document through the suite's launcher, not waiting for it. With
     // `openerEnded`, a document's opener is watched and that message posted to the frame when it
     // ends (wParam 1: it found no program for the document).
-    suite::LaunchOutcome StartProgram(const char* file, const char* folder, UINT openerEnded = 0);
+    // `started`: the started program's process, handed to the caller (who closes it).
+    suite::LaunchOutcome StartProgram(const char* file, const char* folder, UINT openerEnded = 0, HANDLE* started = nullptr);
+    void TellBrowserNotStarted(const char* why, DWORD exitCode);
     void TellNoOverviewViewer(const CString& document);
 };
 

@@ -212,31 +212,58 @@ TEST_F(FrameCommandsTest, ANewVirtualDriveIsOnDiskWhenItShows)
     EXPECT_TRUE(found);
 }
 
-TEST_F(FrameCommandsTest, LaunchingTheBrowserLeavesTheMarkerForItAndEndsTheExplorer)
+TEST_F(FrameCommandsTest, LaunchingTheBrowserLeavesTheMarkerForItAndEndsTheExplorerOnlyWhenItStarted)
 {
     const std::string marker = Common("Share.txt");
+    enum class Browser {
+        Missing,
+        EndsAtOnce, // started, and ended with 1 at once (no display for it, say)
+        Waits, // started, waiting for the hand-over as the browser does
+    };
     struct Case {
         const char* what;
-        BOOL starts;
+        Browser browser;
+        std::vector<int> boxes; // the not-found notice's template (301), 0 for a message box
         bool frameCloses;
     };
-    for (const Case c : { Case { "missing", FALSE, false }, Case { "started", TRUE, true } }) {
+    const Case cases[] = {
+        { "missing", Browser::Missing, { 301, 0 }, false },
+        { "ends at once", Browser::EndsAtOnce, { 0 }, false },
+        { "started", Browser::Waits, {}, true },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start();
         std::vector<std::string> started;
         frame->m_execute = [&](SHELLEXECUTEINFOA* info) {
             started.push_back(info->lpFile != nullptr ? info->lpFile : "");
-            info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(c.starts ? 42 : 2));
-            return c.starts;
+            const bool starts = c.browser != Browser::Missing;
+            info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(starts ? 42 : 2));
+            if (c.browser == Browser::EndsAtOnce) {
+                const std::vector<std::string> ends { "/bin/sh", "-c", "exit 1" };
+                info->hProcess = win32::StartProcess(ends);
+            } else if (c.browser == Browser::Waits) {
+                const std::vector<std::string> waits { "/bin/sh", "-c", "sleep 5" };
+                info->hProcess = win32::StartProcess(waits);
+            }
+            return starts ? TRUE : FALSE;
         };
-        ui::ScriptedAnswers answers { IDOK };
+        ui::ScriptedAnswers answers { IDOK, IDOK };
         const HWND window = frame->GetSafeHwnd();
         Command(korrel::kCommandLaunchBrowser);
         EXPECT_TRUE(TempDrive::HostExists(marker));
         EXPECT_EQ(started.size(), 1u);
-        EXPECT_EQ(answers.Asked().size(), c.starts ? 0u : 1u) << "the not-found notice";
-        if (!c.starts) {
-            EXPECT_EQ(answers.Asked()[0].templateId, 301);
+        ASSERT_EQ(answers.Asked().size(), c.boxes.size());
+        for (std::size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(answers.Asked()[i].templateId, c.boxes[i]) << i;
+        if (!c.boxes.empty()) {
+            // The box says what could not be started, by its file.
+            const std::string text = answers.Asked().back().text;
+            EXPECT_NE(text.find("QUIB Zolt could not be started: "), std::string::npos) << text;
+            EXPECT_NE(text.find("zolt.exe"), std::string::npos) << text;
+            if (c.browser == Browser::EndsAtOnce) {
+                EXPECT_NE(text.find("ended at once (exit code 1)"), std::string::npos) << text;
+            }
         }
         Pump();
         EXPECT_EQ(IsWindow(window) == FALSE, c.frameCloses);
