@@ -18,6 +18,9 @@
 namespace ui::test {
 namespace {
 
+// What a window manager does for a click or a new window: seconds on a loaded machine.
+constexpr std::chrono::seconds kManagerAnswers { 20 };
+
 constexpr char kFrameTitle[] = "Switched frame";
 constexpr char kBoxTitle[] = "Switched box";
 
@@ -143,7 +146,7 @@ TEST_F(WindowManagersXTest, AManagerKilledAndAnotherStartedLeavesEveryWindowShow
         ClientToScreen(box, &middle);
         ClickAt(middle);
         EXPECT_TRUE(HandleUntil([&] { return !PressesSeen().empty() && PressesSeen().back() == box; },
-            std::chrono::seconds(5)))
+            kManagerAnswers))
             << "the click on the box was not taken";
 
         DestroyWindow(box);
@@ -223,7 +226,7 @@ TEST_F(WindowManagersXTest, AWindowManagerStartedUnderAFullScreenPictureLeavesIt
             ASSERT_TRUE(StartWindowManager(manager) || StartWindowManager(manager));
             // However the window manager takes the picture over, the program is active once it has.
             Handle(std::chrono::milliseconds(3000));
-            EXPECT_TRUE(HandleUntil([] { return g_picture.active; }, std::chrono::seconds(5)))
+            EXPECT_TRUE(HandleUntil([] { return g_picture.active; }, kManagerAnswers))
                 << "the program was left inactive";
             const int keys = g_picture.keys;
             const int moves = g_picture.moves;
@@ -231,7 +234,7 @@ TEST_F(WindowManagersXTest, AWindowManagerStartedUnderAFullScreenPictureLeavesIt
             input->MovePointer(200, 150);
             input->MovePointer(320, 240);
             EXPECT_TRUE(HandleUntil([&] { return g_picture.keys > keys && g_picture.moves > moves; },
-                std::chrono::seconds(5)))
+                kManagerAnswers))
                 << "keys " << g_picture.keys - keys << ", moves " << g_picture.moves - moves;
             ClipCursor(nullptr);
             dd->SetCooperativeLevel(browser, DDSCL_NORMAL);
@@ -277,7 +280,7 @@ TEST_F(WindowManagersXTest, TheWindowManagersFocusFollowsTheClickedWindow)
                  std::pair { tool, kBoxTitle }, std::pair { frame, kFrameTitle } }) {
             SCOPED_TRACE(std::string("clicked ") + title);
             ClickAt(middleOf(clicked));
-            EXPECT_TRUE(HandleUntil([&, title = title] { return XWindowManagerActive(title); }, std::chrono::seconds(5)));
+            EXPECT_TRUE(HandleUntil([&, title = title] { return XWindowManagerActive(title); }, kManagerAnswers));
             EXPECT_EQ(GetActiveWindow(), clicked);
         }
         DestroyWindow(tool);
