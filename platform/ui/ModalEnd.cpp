@@ -1,6 +1,7 @@
 #include "platform/ui/ModalEnd.h"
 
 #include "platform/display/HostQuit.h"
+#include "platform/display/Wakeup.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
@@ -42,6 +43,13 @@ ModalLoops& Loops()
 {
     static ModalLoops loops;
     return loops;
+}
+
+// A request held posts no message: the wait a loop may enter right after the event was read
+// (the event read while the loop looked for messages) must still end, so the loop sees it.
+void WakeTheLoopsWait()
+{
+    display::WakeDisplayWait();
 }
 
 } // namespace
@@ -97,6 +105,7 @@ bool HoldHostQuit(HWND target)
         return false;
     loops.Hold(below);
     loops.hostQuit = true;
+    WakeTheLoopsWait();
     return true;
 }
 
@@ -114,6 +123,7 @@ bool HoldClose(HWND window, bool waitsBehind)
     loops.Hold(below);
     if (std::find(loops.closes.begin(), loops.closes.end(), window) == loops.closes.end())
         loops.closes.push_back(window);
+    WakeTheLoopsWait();
     return true;
 }
 
