@@ -4,10 +4,11 @@
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Process.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,31 @@ constexpr std::string_view kDeletedSuffix = " (deleted)";
 std::string ProcFile(DWORD processId, const char* name)
 {
     return "/proc/" + std::to_string(processId) + "/" + name;
+}
+
+// Read with the system's calls: a process that ends while its file is read fails the read (ESRCH),
+// which a stream would throw for.
+std::string ReadProcStat(DWORD processId)
+{
+    std::string text;
+    const int fd = open(ProcFile(processId, "stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[1024];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            text.clear();
+        break;
+    }
+    close(fd);
+    return text;
 }
 
 std::string_view StatField(std::string_view afterName, int field)
@@ -47,8 +73,7 @@ std::optional<ProcessIdentity> IdentifyProcess(DWORD processId)
 {
     if (processId == 0)
         return std::nullopt;
-    std::ifstream file(ProcFile(processId, "stat"));
-    std::string const text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string const text = ReadProcStat(processId);
     std::size_t const nameEnd = text.rfind(')');
     if (nameEnd == std::string::npos)
         return std::nullopt;
