@@ -96,14 +96,16 @@ endfunction()
 # own yet (CI's new clone), so none is left running alone at the end while the cores sit idle;
 # once a build has run its tests, CTest goes by what it measured.
 set(TARVIK_LONG_TESTS
-  tarvik_zolt_app_pointer_tests 140
+  tarvik_zolt_app_pointer_tests 210
   tarvik_zolt_app_desktop_tests 300
   tarvik_zolt_app_tests 135
-  tarvik_ostrel_hang_tests 120
-  tarvik_ui_tests 75
+  tarvik_ostrel_hang_tests 240
+  tarvik_ui_tests 200
   tarvik_ui_window_manager_tests 130
-  tarvik_korrel_screen_tests 70
-  tarvik_korrel_tests 18
+  tarvik_korrel_screen_tests 100
+  tarvik_korrel_tests 30
+  tarvik_fslib_tests 40
+  tarvik_pixmill_tests 40
   tarvik_pivmark_tests 17
   tarvik_zolt_building_tests 16
   tarvik_feedback_x_tests 15)
