@@ -73,6 +73,8 @@ TEST_P(QuestionAtEndOnScreen, TheDeleteQuestionIsAnsweredNoAndTheExplorerEndsCle
         ASSERT_TRUE(suite::CrashMarkerFound()) << "a running explorer keeps its marker";
         char title[200] = {};
         ::GetWindowTextA(m_frame->m_hWnd, title, sizeof title);
+        // The frame object goes with its window: only the handle is looked at afterwards.
+        const HWND frameWindow = m_frame->m_hWnd;
 
         ClickAt(DriveAt("E:\\"));
         ASSERT_TRUE(PumpUntil([&] { return Folders().ListBox()->GetCount() > 1; }));
@@ -100,7 +102,7 @@ TEST_P(QuestionAtEndOnScreen, TheDeleteQuestionIsAnsweredNoAndTheExplorerEndsCle
         ui::SetIdleHook(nullptr);
         EXPECT_TRUE(questionUp) << "the delete was never asked";
         EXPECT_EQ(code, 0) << "the explorer's loop did not end through its shutdown";
-        EXPECT_FALSE(::IsWindow(m_frame->m_hWnd));
+        EXPECT_FALSE(::IsWindow(frameWindow));
 
         EXPECT_EQ(ReadE("Gamma/note.txt"), "keep me");
         EXPECT_FALSE(fs::exists(HostE("Scrapyard"))) << "nothing was sent to the scrapyard";
