@@ -598,12 +598,12 @@ void CFileElement::ShallowCopy(const CFileElement& other)
     m_shallowCopy = true;
 }
 
-void CFileElement::ReadFindData(const CString& path)
+bool CFileElement::ReadFindData(const CString& path)
 {
     WIN32_FIND_DATA find {};
     HANDLE search = ::FindFirstFile(path, &find);
     if (search == INVALID_HANDLE_VALUE)
-        return;
+        return false;
     ::FindClose(search);
     const bool changed = m_attributes != find.dwFileAttributes || CompareFileTime(&m_write, &find.ftLastWriteTime) != 0
         || m_sizeLow != find.nFileSizeLow || m_sizeHigh != find.nFileSizeHigh;
@@ -615,6 +615,7 @@ void CFileElement::ReadFindData(const CString& path)
     m_sizeHigh = find.nFileSizeHigh;
     if (changed)
         NoteChange(fslib::TreeChange::Changed);
+    return true;
 }
 
 void CFileElement::NoteChange(fslib::TreeChange change) const

@@ -143,8 +143,9 @@ public:
 
     // Copies another element's fields (not its configuration) without owning anything.
     void ShallowCopy(const CFileElement& other);
-    // Replaces attributes, times and size with what the disk reports for the path, if found.
-    void ReadFindData(const CString& path);
+    // Replaces attributes, times and size with what the disk reports for the path, if found;
+    // false when it is not.
+    bool ReadFindData(const CString& path);
     void MakeDisplayName();
     // On a virtual entry: makes the folders of its path below the user folder and enters them
     // in the drives tree. 0, or 1 when a level cannot be entered in the tree.

@@ -11,6 +11,7 @@
 #include "fslib/tree/FileElementList.h"
 #include "fslib/types/FileFilter.h"
 #include "suite/layout/CommonFiles.h"
+#include "suite/thumbs/ThumbRecord.h"
 #include "suite/watchdog/WatchdogBlock.h"
 
 #include "platform/win32/Errors.h"
@@ -251,10 +252,9 @@ bool CGenerateThumbs::IsUpToDate(const CFileElement* element, const CString& pat
     FILETIME stored {};
     if (m_store.FetchWriteTime(path.view(), std::uint32_t(element->GetKey()), stored) != 0)
         return false;
-    // As sharp as the record keeps the time (100 ns): a document written twice within one second
-    // is made again.
-    FILETIME const now = element->GetWriteTime();
-    return stored.dwLowDateTime == now.dwLowDateTime && stored.dwHighDateTime == now.dwHighDateTime;
+    // The readers' own question, as sharp as the record keeps the time (100 ns): a document
+    // written twice within one second is made again.
+    return suite::ThumbIsOfFileAsItIs(stored, element->GetWriteTime());
 }
 
 bool CGenerateThumbs::KeyIsLasting(CFileElement& element)

@@ -1,13 +1,15 @@
 // What the preview generator is for: the 3D browser, started after a scan, shows the preview it
-// made on a text file's door. The generator is the program itself on the browser's staged drives
-// (the user presses Scan and closes it when it is done); the browser is walked from the foyer to
-// the drive's corridor, and the frame is read where the door's preview frame stands.
+// made on a text file's door, and none on the door of a file that was moved away after the scan
+// and another written under its name. The generator is the program itself on the browser's staged
+// drives (the user presses Scan and closes it when it is done); the browser is walked from the
+// foyer to the drive's corridor, and the frame is read where the door's preview frame stands.
 #include "zolt/app/testing/RunningBrowser.h"
 #include "zolt/building/Browser.h"
 #include "zolt/building/Corridor.h"
 #include "zolt/building/CorridorSegment.h"
 #include "zolt/world/DatabaseManager.h"
 #include "zolt/world/Prop.h"
+#include "zolt/world/Resourcer.h"
 #include "zolt/world/Sign.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -40,6 +42,8 @@ namespace fs = std::filesystem;
 
 constexpr int kPreviewScanButton = 1005;
 constexpr const char* kPreviewedFile = "diary.txt";
+// Previewed too, then moved away and another file written under its name before the browser starts.
+constexpr const char* kReplacedFile = "note3.txt";
 
 // Bounded in real time: the steps themselves take long on a loaded machine.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
@@ -102,7 +106,8 @@ public:
                 zoltThumbIndex index;
                 index.Load(suite::kThumbStore.base);
                 std::uint32_t key = 0;
-                return index.Lookup(std::string("d:\\") + kPreviewedFile, key) == 0 && fs::exists(marker)
+                return index.Lookup(std::string("d:\\") + kPreviewedFile, key) == 0
+                    && index.Lookup(std::string("d:\\") + kReplacedFile, key) == 0 && fs::exists(marker)
                     && fs::file_size(marker) == 0;
             },
             60000));
@@ -128,11 +133,16 @@ std::pair<zoltFileSegment*, int> DoorOf(zoltCorridor& corridor, LONG key)
     return { nullptr, -1 };
 }
 
-TEST(BrowserPreview, TheBrowserStartedAfterAScanShowsTheTextFilesPreviewOnItsDoor)
+TEST(BrowserPreview, TheBrowserStartedAfterAScanShowsTheTextFilesPreviewOnItsDoorAndNoneOnAFileReplacedSince)
 {
     fs::path const staged = fs::temp_directory_path() / ("zolt_running_" + std::to_string(::getpid()));
     PreviewGeneratorRun scan(staged);
-    RunningBrowser zolt({ { 'D', "HOME", { kPreviewedFile, "other.dat" } } }, {}, [&] { scan(); });
+    RunningBrowser zolt({ { 'D', "HOME", { kPreviewedFile, kReplacedFile, "other.dat" } } }, {}, [&] {
+        scan();
+        fs::path const replaced = staged / "D" / kReplacedFile;
+        fs::rename(replaced, staged / "D" / "note3moved.txt");
+        std::ofstream(replaced) << "Short.\n";
+    });
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(zolt.Started());
     zoltMain& main = zolt.Main();
@@ -176,6 +186,17 @@ TEST(BrowserPreview, TheBrowserStartedAfterAScanShowsTheTextFilesPreviewOnItsDoo
         }
     EXPECT_GT(paper, 25 * 25 / 2);
     EXPECT_EQ(coloured, 0);
+
+    // The preview the generator made of the file that stood under the replaced file's name is not
+    // shown on its door: the picture shown without one stands there.
+    CFileElement* replaced = nullptr;
+    ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath(CString("D:\\") + kReplacedFile, replaced), 0);
+    auto const [replacedSegment, replacedSlot] = DoorOf(*browser->current, replaced->GetKey());
+    ASSERT_NE(replacedSegment, nullptr) << "no door of the replaced file";
+    zoltPreviewSign* replacedSign = replacedSegment->previewSigns[std::size_t(replacedSlot)];
+    ASSERT_TRUE(replacedSign != nullptr && replacedSign->shown);
+    EXPECT_FALSE(replacedSign->ownsTexture);
+    EXPECT_EQ(replacedSign->texture, TheResourcer().textures.Find("nopreview1.bmp", false));
 }
 
 } // namespace

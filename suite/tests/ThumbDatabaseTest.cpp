@@ -1,7 +1,8 @@
 // The browser's side of the thumbnail store: a preview is found by its file's path whatever key it
 // lies under (another program numbered the files, or another writer wrote the store), a key given
-// to a second file never shows the second file's picture on the first, and on a full disk every
-// preview the writer said it stored is read back.
+// to a second file never shows the second file's picture on the first, a preview made before its
+// file was written again shows on it no more, and on a full disk every preview the writer said it
+// stored is read back.
 #include "fslib/PlatformTypes.h"
 
 #include "SecondProgramFixture.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <gdbm.h>
 #include <csignal>
@@ -118,6 +120,12 @@ protected:
             suite::ThumbHeader header;
             header.id = listed[i].second;
             header.compressed = 1;
+            // Made from the file as it is.
+            WIN32_FIND_DATA file {};
+            HANDLE const search = FindFirstFile(listed[i].first.c_str(), &file);
+            ASSERT_NE(search, INVALID_HANDLE_VALUE) << listed[i].first;
+            FindClose(search);
+            header.writeTime = file.ftLastWriteTime;
             std::vector<std::uint8_t> record = suite::BuildThumbRecord(header, *dib);
             ZyRecordKey key = suite::ThumbKey(header.id);
             ASSERT_EQ(gdbm_store(store, datum { key.data(), int(key.size()) },
@@ -214,6 +222,71 @@ TEST_F(ThumbDatabaseTest, AKeyGivenToASecondFileNeverShowsItsPictureOnTheFirst)
         EXPECT_EQ(Shown(reader, a), std::nullopt);
         BYTE flag = 0;
         EXPECT_EQ(reader.GetNoPreviewFlag(a, &flag), 1);
+    }
+}
+
+// A preview shows only on the file it was made from, as that file is now: once the file has been
+// written again (to the 100 ns the record keeps), or moved away and another written under its
+// name, the preview is none of its own, for the picture and the no-preview flag alike, although
+// the tree still holds the times its folder was read with. Made again then, the new preview shows.
+TEST_F(ThumbDatabaseTest, APreviewMadeBeforeItsFileWasWrittenAgainIsNotShown)
+{
+    enum class Change { None,
+        WrittenAgain,
+        Replaced };
+    struct Case {
+        const char* what;
+        const char* name;
+        Change change;
+    };
+    Case const cases[] {
+        { "a document left as it was", "note3.txt", Change::None },
+        { "a document written again, 100 ns later", "note3.txt", Change::WrittenAgain },
+        { "a document moved away, another written under its name", "note3.txt", Change::Replaced },
+        { "a picture left as it was", "photo.png", Change::None },
+        { "a picture written again, 100 ns later", "photo.png", Change::WrittenAgain },
+        { "a picture moved away, another written under its name", "photo.png", Change::Replaced },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : { "Thumbs.zydb", "Thumbs.idx", "Thumbs.idx.journal" })
+            std::filesystem::remove(Common(name));
+        std::string const host = m_drive.C() + "/Docs/" + c.name;
+        std::string const path = std::string("C:\\Docs\\") + c.name;
+        std::filesystem::remove(host + ".moved");
+        TempDrive::WriteHostFile(host, "as the preview was made");
+        // A day ago, so that no write of this test falls on the same time by chance.
+        auto const made = std::filesystem::last_write_time(host) - std::chrono::hours(24);
+        std::filesystem::last_write_time(host, made);
+        auto root = FreshTree();
+        CFileElement* element = Element(*root, path.c_str());
+        {
+            zoltThumbDatabase writer;
+            ASSERT_EQ(writer.Open(zoltThumbDatabase::kStorePath), 1);
+            ASSERT_EQ(writer.PutThumbnail(nullptr, &m_pictures[0], element, nullptr, 0), 0);
+        }
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::WrittenAgain:
+            TempDrive::WriteHostFile(host, "written again");
+            std::filesystem::last_write_time(host, made + std::chrono::nanoseconds(100));
+            break;
+        case Change::Replaced:
+            std::filesystem::rename(host, host + ".moved");
+            TempDrive::WriteHostFile(host, "short");
+            break;
+        }
+
+        zoltThumbDatabase reader;
+        ASSERT_EQ(reader.Open(zoltThumbDatabase::kStorePath), 1);
+        bool const same = c.change == Change::None;
+        EXPECT_EQ(Shown(reader, element), same ? std::optional<std::size_t>(0) : std::nullopt);
+        BYTE flag = 9;
+        EXPECT_EQ(reader.GetNoPreviewFlag(element, &flag), same ? 0 : 1);
+        // Made again from the file as it is now, after the look that found none.
+        ASSERT_EQ(reader.PutThumbnail(nullptr, &m_pictures[1], element, nullptr, 0), 0);
+        EXPECT_EQ(Shown(reader, element), 1u);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "suite/thumbs/ThumbStoreRenewal.h"
 #include "suite/thumbs/ThumbStoreWrite.h"
 
+#include "fslib/tree/DriveRootFacts.h"
 #include "fslib/tree/FileElement.h"
 #include "fslib/preview/LeadToolsLib.h"
 #include "rtzy/store/ZyHostPath.h"
@@ -153,10 +154,17 @@ std::optional<std::vector<std::uint8_t>> zoltThumbDatabase::FetchRecord(CFileEle
 {
     if (!m_database || !element)
         return std::nullopt;
+    // The file's times as the disk has them now: the tree keeps a known file's times from when its
+    // folder was first read. Read before a picture is rendered after a miss, so that a file
+    // written while it is rendered is rendered again at the next look. A drive that does not
+    // answer, or a file gone, cannot tell what the file is now.
+    CString const path = element->GetPath(false);
+    if (!DriveRootAnswers(path) || !element->ReadFindData(path))
+        return std::nullopt;
     std::uint32_t id = 0;
     // By the path alone: the index lists one path under a key, so the record is that path's
     // preview whichever program numbered the file.
-    if (m_index.Lookup(element->GetPath(false).view(), id) != 0)
+    if (m_index.Lookup(path.view(), id) != 0)
         return std::nullopt;
     ZyRecordKey key = suite::ThumbKey(id);
     datum value = gdbm_fetch(m_database, KeyDatum(key));
@@ -167,6 +175,11 @@ std::optional<std::vector<std::uint8_t>> zoltThumbDatabase::FetchRecord(CFileEle
         record.assign(reinterpret_cast<const std::uint8_t*>(value.dptr),
             reinterpret_cast<const std::uint8_t*>(value.dptr) + value.dsize);
     std::free(value.dptr);
+    // Made from other bytes (the file written since, or another file that stood under its name):
+    // no preview of this file.
+    auto const header = suite::ReadThumbHeader(record);
+    if (!header || !suite::ThumbIsOfFileAsItIs(header->writeTime, element->GetWriteTime()))
+        return std::nullopt;
     return record;
 }
 

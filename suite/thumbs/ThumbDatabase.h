@@ -55,14 +55,18 @@ public:
     bool IsOpen() const { return m_database != nullptr; }
 
     // 0 when the element's thumbnail was found and put into the bitmap; 1 when there is none
-    // (closed, not listed, no record, a damaged record or one the kit cannot take).
+    // (closed, not listed, no record, a damaged record or one the kit cannot take, or one made
+    // from the file as it was before it was last written: its stored write time is not the one
+    // the disk gives now). The element takes the times the disk gives.
     int LoadThumbnail(CFileElement* element, BITMAPHANDLE* bitmap);
     // Stores a thumbnail of the kit bitmap (or of the device bitmap) for the element, reduced to
-    // the colour setting: 0 when stored, 1 otherwise. The path is listed under the element's key
-    // only as the record is written (suite/thumbs/ThumbStoreWrite.h); nothing is written when
-    // the record would leave less than the reserve free.
+    // the colour setting: 0 when stored, 1 otherwise. The record keeps the element's write time,
+    // which LoadThumbnail read from the disk before the picture was made. The path is listed
+    // under the element's key only as the record is written (suite/thumbs/ThumbStoreWrite.h);
+    // nothing is written when the record would leave less than the reserve free.
     int PutThumbnail(HWND window, BITMAPHANDLE* bitmap, CFileElement* element, HBITMAP ddb, int reduce);
-    // 0 and the record's no-preview byte when the element's record is found; 1 otherwise.
+    // 0 and the record's no-preview byte when the element's record is found (as LoadThumbnail
+    // finds it); 1 otherwise.
     int GetNoPreviewFlag(CFileElement* element, BYTE* flag);
     // Removes every record and index entry (the file-system database started its keys again),
     // open or not; a store another program holds is emptied by its next opener
@@ -88,7 +92,7 @@ public:
 private:
     // Closed while `renew` empties the store at its path; opened again when it was open.
     void RenewClosed(const std::function<void(std::string_view store)>& renew);
-    // The stored record of the element's path, or nothing.
+    // The stored record of the element's path, made from the file as it is now, or nothing.
     std::optional<std::vector<std::uint8_t>> FetchRecord(CFileElement* element);
 
     std::string m_path;

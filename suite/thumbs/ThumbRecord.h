@@ -47,6 +47,15 @@ std::array<std::uint8_t, kThumbHeaderSize> WriteThumbHeader(const ThumbHeader& h
 // The header fields; nothing when fewer than 40 bytes are given.
 std::optional<ThumbHeader> ReadThumbHeader(std::span<const std::uint8_t> record);
 
+// Whether a record whose header keeps `made` as its file's last write is a preview of the file as it
+// is now, last written at `now`: the two agree to the 100 ns the header keeps. A file written since,
+// or another file put in its place under its name, has another time. Every reader of the store and
+// the preview generator's up-to-date check ask this one question.
+inline bool ThumbIsOfFileAsItIs(const FILETIME& made, const FILETIME& now)
+{
+    return made.dwLowDateTime == now.dwLowDateTime && made.dwHighDateTime == now.dwHighDateTime;
+}
+
 inline ZyRecordKey ThumbKey(std::uint32_t id)
 {
     return MakeZyRecordKey(id);

@@ -72,8 +72,9 @@ TEST_F(FilmPicture, TheStripShowsItsClipsOverTheViewWithRedLeftOut)
     L_FreeBitmap(&preview);
 
     film.Open(zoltFilmControl::kModeCopy);
-    for (const char* path : { "C:\\Work\\holiday.jpg", "C:\\Work\\Letters\\", "C:\\Work\\A rather long name.doc" })
-        ASSERT_TRUE(film.AddToFilm(Make(path))) << path;
+    // The picture as its preview was made (made again, it would be a file written since).
+    for (const LONG key : { holiday, Make("C:\\Work\\Letters\\"), Make("C:\\Work\\A rather long name.doc") })
+        ASSERT_TRUE(film.AddToFilm(key)) << key;
     EXPECT_TRUE(film.CopyClips()[2]->HasThumbnail());
     EXPECT_FALSE(film.CopyClips()[0]->HasThumbnail());
     film.Open(zoltFilmControl::kModePaste);

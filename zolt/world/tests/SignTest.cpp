@@ -27,7 +27,10 @@
 #include "testkit/Bitmap.h"
 #include "testkit/Png.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -336,8 +339,11 @@ TEST_F(Signs, SecondVisitIsServedFromTheThumbnailStore)
     ASSERT_FALSE(first.empty());
     ASSERT_TRUE(sign.Hide());
 
-    // The file is now no picture at all: only the store can answer.
+    // The file is now no picture at all, its time kept (as a file whose time says it is the one
+    // the preview was made of): only the store can answer.
+    const auto time = std::filesystem::last_write_time(Host("D:\\photo.png"));
     std::ofstream(Host("D:\\photo.png"), std::ios::binary | std::ios::trunc) << "not a picture";
+    std::filesystem::last_write_time(Host("D:\\photo.png"), time);
     ASSERT_TRUE(sign.Show());
     EXPECT_TRUE(sign.ownsTexture);
     EXPECT_EQ(Width(sign.texture), 128);
@@ -354,6 +360,99 @@ TEST_F(Signs, SecondVisitIsServedFromTheThumbnailStore)
     // A hidden sign does not refresh.
     ASSERT_TRUE(sign.Hide());
     EXPECT_FALSE(sign.Refresh());
+}
+
+// A door shows a preview only of its file as it is now, although the tree keeps the times the
+// folder was first read with. When the file was written again (to the 100 ns the store keeps) or
+// moved away and another written under its name, a document's stored preview is not shown (the
+// preview generator makes it again) and a picture is rendered again from the file, then served
+// from the store.
+TEST_F(Signs, ADoorShowsNoPreviewMadeBeforeItsFileWasWrittenAgain)
+{
+    enum class Change { None,
+        WrittenAgain,
+        Replaced };
+    struct Row {
+        const char* what;
+        const char* name;
+        Change change;
+    };
+    const Row rows[] = {
+        { "a document left as it was", "note3a.txt", Change::None },
+        { "a document written again, 100 ns later", "note3b.txt", Change::WrittenAgain },
+        { "a document moved away, another written under its name", "note3c.txt", Change::Replaced },
+        { "a picture left as it was", "photoa.png", Change::None },
+        { "a picture written again, 100 ns later", "photob.png", Change::WrittenAgain },
+        { "a picture moved away, another written under its name", "photoc.png", Change::Replaced },
+    };
+    const auto isPicture = [](const Row& row) { return std::string_view(row.name).ends_with(".png"); };
+    // Every file is made before the drive is first read, a day ago.
+    std::map<std::string, std::filesystem::file_time_type> made;
+    for (const Row& row : rows) {
+        MakeFile(row.name, isPicture(row) ? Picture(300, 200) : std::vector<std::uint8_t> { 'o', 'l', 'd' });
+        const std::filesystem::path host = Host(std::string("D:\\") + row.name);
+        made[row.name] = std::filesystem::last_write_time(host) - std::chrono::hours(24);
+        std::filesystem::last_write_time(host, made[row.name]);
+    }
+    // The old file's page, stored as the preview generator stores it.
+    BITMAPHANDLE page {};
+    ASSERT_EQ(L_CreateBitmap(&page, 0, 16, 12, 24, ORDER_BGR, nullptr, 0), IMG_SUCCESS);
+    const auto rendered = [this](const Row& row) {
+        const std::string log = LogText();
+        const std::string line = std::string("\r\n---->Rendering Preview for D:\\") + row.name;
+        int count = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++count;
+        return count;
+    };
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CFileElement* element = nullptr;
+        ASSERT_EQ(TheDatabaseManager().GetRoot()->FindPath(CString((std::string("D:\\") + row.name).c_str()), element), 0);
+        int keyVariable = element->GetKey();
+        zoltPreviewSign sign;
+        ASSERT_TRUE(sign.Create(0, &keyVariable));
+        if (isPicture(row)) {
+            ASSERT_TRUE(sign.Show());
+            ASSERT_EQ(rendered(row), 1);
+            ASSERT_TRUE(sign.Hide());
+        } else {
+            ASSERT_EQ(TheThumbDatabase().PutThumbnail(nullptr, &page, element, nullptr, 0), 0);
+        }
+
+        const std::filesystem::path host = Host(std::string("D:\\") + row.name);
+        switch (row.change) {
+        case Change::None:
+            break;
+        case Change::WrittenAgain:
+            MakeFile(row.name, isPicture(row) ? Picture(200, 300) : std::vector<std::uint8_t> { 'n', 'e', 'w' });
+            std::filesystem::last_write_time(host, made[row.name] + std::chrono::nanoseconds(100));
+            break;
+        case Change::Replaced:
+            std::filesystem::rename(host, host.string() + ".moved");
+            MakeFile(row.name, isPicture(row) ? Picture(200, 300) : std::vector<std::uint8_t> { 's', 'h', 'o', 'r', 't' });
+            break;
+        }
+
+        ASSERT_TRUE(sign.Show());
+        const bool same = row.change == Change::None;
+        if (isPicture(row)) {
+            EXPECT_TRUE(sign.ownsTexture);
+            EXPECT_EQ(rendered(row), same ? 1 : 2) << "rendered again only when the file changed";
+            // Made again, the new preview is the file's own from now on.
+            ASSERT_TRUE(sign.Hide());
+            ASSERT_TRUE(sign.Show());
+            EXPECT_EQ(rendered(row), same ? 1 : 2);
+        } else if (same) {
+            EXPECT_TRUE(sign.ownsTexture);
+            EXPECT_EQ(Width(sign.texture), 128);
+        } else {
+            EXPECT_FALSE(sign.ownsTexture);
+            EXPECT_EQ(sign.texture, TheResourcer().textures.Find("nopreview1.bmp", false));
+        }
+    }
+    L_FreeBitmap(&page);
 }
 
 } // namespace

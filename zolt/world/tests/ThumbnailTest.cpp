@@ -253,6 +253,7 @@ TEST_F(ThumbnailTest, CompressedAndPlainThumbnailsRoundTripThroughTheStore)
     suite::ThumbHeader header;
     header.id = std::uint32_t(m_other->GetKey());
     header.compressed = 1;
+    header.writeTime = m_other->GetWriteTime(); // made from the file as it is
     auto const noiseRecord = suite::BuildThumbRecord(header, noiseDib);
     EXPECT_EQ(suite::ReadThumbHeader(noiseRecord)->compressed, 0u);
     EXPECT_EQ(noiseRecord.size(), 40 + noiseDib.size() + 44);
@@ -325,6 +326,7 @@ TEST_F(ThumbnailTest, DamagedRecordMeansNoPreviewAndTheGeneratorsFlagIsRead)
     suite::ThumbHeader header;
     header.id = std::uint32_t(m_other->GetKey());
     header.noPreview = 1; // a document the generator marks
+    header.writeTime = m_other->GetWriteTime(); // made from the file as it is
     PutRaw(m_other->GetKey(), suite::BuildThumbRecord(header, SmallDib()));
     header.compressed = 1;
     std::vector<std::uint8_t> dib = SmallDib();
