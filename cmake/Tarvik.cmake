@@ -99,7 +99,7 @@ set(TARVIK_LONG_TESTS
   tarvik_zolt_app_pointer_tests 210
   tarvik_zolt_app_desktop_tests 300
   tarvik_zolt_app_tests 135
-  tarvik_ostrel_hang_tests 240
+  tarvik_ostrel_hang_tests 280
   tarvik_ui_tests 200
   tarvik_ui_window_manager_tests 130
   tarvik_korrel_screen_tests 100

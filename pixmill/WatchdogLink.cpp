@@ -8,6 +8,8 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/WindowRegistry.h"
 
+#include <chrono>
+
 WatchdogLink::WatchdogLink(Starter starter, const char* blockName)
     : m_starter(std::move(starter))
     , m_blockName(blockName)
@@ -16,6 +18,7 @@ WatchdogLink::WatchdogLink(Starter starter, const char* blockName)
 
 WatchdogLink::~WatchdogLink()
 {
+    StopKeeper();
     m_slot.reset();
     m_block.Release();
     ForgetStartedWatchdog();
@@ -84,7 +87,38 @@ bool WatchdogLink::StartedWatchdogEndedItself()
     return m_startedProcess != nullptr && GetExitCodeProcess(m_startedProcess, &code) && code == 0;
 }
 
+void WatchdogLink::KeepWatchedAlongside()
+{
+    if (!m_slot || m_keeper.joinable())
+        return;
+    m_keeper = std::jthread([this](std::stop_token stop) {
+        std::unique_lock lock(m_lookMutex);
+        // Woken only to stop: every period ends in a look.
+        auto const never = [] { return false; };
+        while (true) {
+            m_keeperWake.wait_for(lock, stop, std::chrono::milliseconds(kKeeperPeriod), never);
+            if (stop.stop_requested())
+                return;
+            LookForWatchdog(Look::Heartbeat);
+        }
+    });
+}
+
+void WatchdogLink::StopKeeper()
+{
+    if (!m_keeper.joinable())
+        return;
+    m_keeper.request_stop();
+    m_keeper.join();
+}
+
 void WatchdogLink::KeepWatched(Look look)
+{
+    std::lock_guard lock(m_lookMutex);
+    LookForWatchdog(look);
+}
+
+void WatchdogLink::LookForWatchdog(Look look)
 {
     if (!m_slot)
         return;
@@ -94,18 +128,19 @@ void WatchdogLink::KeepWatched(Look look)
         m_startedWatchdogCameUp = m_startedProcess != nullptr;
         return;
     }
+    // During a pass every look is the pass's: the pass may hang at any moment.
+    bool const inPass = look == Look::PreviewPass || m_monitoring;
     // Not while the one started last comes up. One that dies (killed) is started again at the
-    // next look: the heartbeat timer's period bounds how often. Its process may run on for a while
-    // after it let go of the block (being torn down, or not yet reaped): a beat waits to learn how
-    // it ended, but a preview pass, which may hang at once, does not wait for one that came up
-    // and went.
-    if (StartedWatchdogRuns() && (look == Look::Heartbeat || !m_startedWatchdogCameUp))
+    // next look: the keeper's period bounds how often. Its process may run on for a while
+    // after it let go of the block (being torn down, or not yet reaped): outside a pass a look
+    // waits to learn how it ended, but a pass does not wait for one that came up and went.
+    if (StartedWatchdogRuns() && (!inPass || !m_startedWatchdogCameUp))
         return;
     // One that ended by itself judged there was nothing to watch (the preview pass is over, or it
     // finds no program to watch), or was ended by its user: started again at every beat it would
     // only end again, in a loop. Not during a pass, which it must watch however it ended (a
     // SIGTERM ends it with 0 too): the one started now takes the registration and stays.
-    if (look == Look::Heartbeat && !m_monitoring && StartedWatchdogEndedItself())
+    if (!inPass && StartedWatchdogEndedItself())
         return;
     // The watchdog that took the registration is gone: the next one takes it again.
     m_slot->Store(suite::SlotWord::NewRegistration, 1);
@@ -114,6 +149,7 @@ void WatchdogLink::KeepWatched(Look look)
 
 void WatchdogLink::Unregister()
 {
+    StopKeeper();
     if (!m_slot)
         return;
     m_slot->Store(suite::SlotWord::Closed, 1);

@@ -1,10 +1,11 @@
 // The preview generator and the watchdog as the user runs them, both real programs on a virtual X
 // server (one case under openbox): the generator starts the watchdog itself, and a hang of its
-// preview pass (the process stopped with SIGSTOP) must bring the watchdog's question once its
-// silence limit has passed, whatever happened to an earlier watchdog or an earlier copy of the
-// generator; the generator the watchdog restarts skips the file it hung on and stores the other
-// previews. Run it from a shell that stays until it ends: once the shell that started it is gone,
-// the kernel continues the stopped generator (SIGHUP and SIGCONT to an orphaned process group).
+// preview pass (the process stopped with SIGSTOP, or only its main thread held at a document's
+// open) must bring the watchdog's question once its silence limit has passed, whatever happened
+// to an earlier watchdog or an earlier copy of the generator; the generator the watchdog restarts
+// skips the file it hung on and stores the other previews. Run it from a shell that stays until it
+// ends: once the shell that started it is gone, the kernel continues the stopped generator (SIGHUP
+// and SIGCONT to an orphaned process group).
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbIndex.h"
 #include "suite/watchdog/WatchdogBlock.h"
@@ -28,10 +29,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,6 +116,82 @@ public:
 
 private:
     int m_notify;
+};
+
+// Holds one thread of another process at its open of a file, as a disk that does not answer
+// would, while the process's other threads run on: a process of its own traces that thread (no
+// other) from now on and keeps it at the start of its first open of `hostPath`. Once this is gone
+// the thread goes on and opens the file.
+class OpenHold {
+public:
+    OpenHold(pid_t thread, const std::string& hostPath)
+    {
+        int ready[2] { -1, -1 };
+        if (pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        m_tracer = fork();
+        if (m_tracer == 0) {
+            close(ready[0]);
+            Trace(thread, hostPath.c_str(), ready[1]);
+        }
+        close(ready[1]);
+        m_ready = ready[0];
+    }
+    ~OpenHold()
+    {
+        if (m_tracer > 0) {
+            kill(m_tracer, SIGKILL);
+            waitpid(m_tracer, nullptr, 0);
+        }
+        if (m_ready >= 0)
+            close(m_ready);
+    }
+    OpenHold(const OpenHold&) = delete;
+    OpenHold& operator=(const OpenHold&) = delete;
+
+    // The thread is held at the open, within the time.
+    bool Held(int milliseconds)
+    {
+        pollfd said { m_ready, POLLIN, 0 };
+        char word = 0;
+        return m_ready >= 0 && poll(&said, 1, milliseconds) > 0 && read(m_ready, &word, 1) == 1 && word == 'h';
+    }
+
+private:
+    // In the forked tracer: system calls only.
+    [[noreturn]] static void Trace(pid_t thread, const char* hostPath, int ready)
+    {
+        if (ptrace(PTRACE_SEIZE, thread, nullptr, PTRACE_O_TRACESYSGOOD) != 0
+            || ptrace(PTRACE_INTERRUPT, thread, nullptr, nullptr) != 0)
+            _exit(1);
+        while (true) {
+            int status = 0;
+            if (waitpid(thread, &status, __WALL) != thread || !WIFSTOPPED(status))
+                _exit(2);
+            int passOn = 0;
+            if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+                __ptrace_syscall_info call {};
+                if (ptrace(PTRACE_GET_SYSCALL_INFO, thread, sizeof call, &call) > 0
+                    && call.op == PTRACE_SYSCALL_INFO_ENTRY && call.entry.nr == SYS_openat) {
+                    char name[4096] {};
+                    iovec here { name, sizeof name - 1 };
+                    iovec there { reinterpret_cast<void*>(call.entry.args[1]), sizeof name - 1 };
+                    if (process_vm_readv(thread, &here, 1, &there, 1, 0) > 0 && std::strcmp(name, hostPath) == 0) {
+                        if (write(ready, "h", 1) != 1)
+                            _exit(3);
+                        while (true)
+                            pause();
+                    }
+                }
+            } else if ((status >> 16) == 0) {
+                passOn = WSTOPSIG(status); // a signal for the thread
+            }
+            ptrace(PTRACE_SYSCALL, thread, nullptr, passOn);
+        }
+    }
+
+    pid_t m_tracer = -1;
+    int m_ready = -1;
 };
 
 class WatchedHangTest : public ::testing::Test {
@@ -408,6 +491,34 @@ TEST_F(WatchedHangTest, AWatchdogEndedDuringThePassIsReplacedAndALaterHangIsAske
     ASSERT_EQ(kill(pid_t(pid), SIGSTOP), 0);
     ASSERT_EQ(slot.Load(suite::SlotWord::Monitoring), 1) << "the pass ended before the hang";
     EXPECT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+}
+
+// The watchdog ends (SIGTERM) while the generator's preview pass hangs on opening a document, so
+// no beat comes after its end: the generator starts another on a thread its hung work cannot
+// hold, and the hang is asked about within the limit, counted from the hang.
+TEST_F(WatchedHangTest, AWatchdogEndedWhileThePassHangsIsReplacedAndTheHangIsAskedAbout)
+{
+    std::string const held = win32::DataRoot() + "/C/Docs/Held/held.txt";
+    std::filesystem::create_directories(win32::DataRoot() + "/C/Docs/Held");
+    TempDrive::WriteHostFile(held, "Held\r\n");
+    DWORD pid = 0;
+    HWND dialog = StartPixmill(pid);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WatchdogUp());
+    HWND const watchdog = win32::FindRegisteredWindow(nullptr, kWatchdogCaption);
+    ASSERT_NE(watchdog, nullptr);
+    // Its main thread, which does the scan's work.
+    OpenHold hold(pid_t(pid), held);
+    ASSERT_TRUE(ScanUntilPreviewPass(dialog, pid));
+    ASSERT_TRUE(hold.Held(60000)) << State();
+    auto const hung = std::chrono::steady_clock::now();
+    ASSERT_EQ(m_block.Slot(0).Load(suite::SlotWord::Monitoring), 1);
+    ASSERT_EQ(kill(pid_t(win32::WindowOwnerProcess(watchdog)), SIGTERM), 0);
+    ASSERT_TRUE(WaitFor([&] { return !win32::IsRegisteredWindowAlive(watchdog); }, 30000)) << State();
+    EXPECT_TRUE(QuestionWithin(kQuestionLimit)) << State();
+    RecordProperty("question_ms_after_hang",
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hung).count()));
+    EXPECT_EQ(m_block.Slot(0).Load(suite::SlotWord::ProcessId), std::int32_t(pid));
 }
 
 // Started by hand with nothing to watch, the watchdog shows nothing and ends by itself.

@@ -174,6 +174,9 @@ CFesk2Dlg::CFesk2Dlg(ScanDialogSetup setup)
     , m_link(std::move(setup.startWatchdog), setup.watchdogBlock)
 {
     m_link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000);
+    // Not on the dialog's thread, which the scan's work can hang: a watchdog that went during a
+    // hung pass would never be replaced, and the hang never asked about.
+    m_link.KeepWatchedAlongside();
     m_store.colours = 65536;
     m_store.freeSpace = [this] { return m_ports.StoreDiskFreeBytes(); };
     m_currentFile = kDefaultPreview;
@@ -412,7 +415,6 @@ void CFesk2Dlg::OnTimer(UINT_PTR id)
     if (id == kHeartbeatTimer) {
         m_link.SetHeartbeat(1);
         m_link.SetWindow(m_hWnd);
-        m_link.KeepWatched();
     } else if (id == kAutoScanTimer) {
         KillTimer(kAutoScanTimer);
         OnScan();

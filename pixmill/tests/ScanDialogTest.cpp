@@ -25,6 +25,7 @@
 #include "platform/win32/Time.h"
 #include "platform/win32/testing/TempDrive.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -276,7 +277,8 @@ protected:
     TempDrive m_drive;
     FakeScanPorts m_ports;
     std::string m_blockName;
-    int m_watchdogStarts = 0;
+    // Counted on the link's own thread.
+    std::atomic<int> m_watchdogStarts = 0;
 };
 
 TEST_F(ScanDialogTest, AScanPreviewsTextDocumentsOnlyWithItsStatusesInOrder)
@@ -307,8 +309,8 @@ TEST_F(ScanDialogTest, AScanPreviewsTextDocumentsOnlyWithItsStatusesInOrder)
         EXPECT_EQ(dialog.statuses,
             (std::vector<std::string> { kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
         // Started at the start; none ever attaches here, so started again for the preview pass (and
-        // at every heartbeat that comes meanwhile, on a slow machine).
-        EXPECT_GE(m_watchdogStarts, 2);
+        // at every look of the link's keeper meanwhile).
+        EXPECT_GE(m_watchdogStarts.load(), 2);
         // The Quit button comes back 5 s after the scan.
         EXPECT_NE(std::find(m_ports.sleeps.begin(), m_ports.sleeps.end(), 5000u), m_ports.sleeps.end());
     }

@@ -308,3 +308,32 @@ TEST_F(WatchdogLinkTest, AWatchdogThatEndedByItselfIsStartedAgainOnlyForTheNextP
 }
 
 } // namespace
+
+namespace {
+
+// The look for a live watchdog runs on the link's own thread: one that dies during a pass is
+// replaced while the program's thread does nothing at all (its work hangs).
+TEST_F(WatchdogLinkTest, AWatchdogThatDiesWhileTheProgramsThreadHangsIsReplacedFromTheLinksOwnThread)
+{
+    std::optional<WatchdogPresence> presence(std::in_place);
+    suite::WatchdogBlock watchdog;
+    ASSERT_TRUE(watchdog.Attach());
+    watchdog.SetAttachedCount(2);
+    std::atomic<int> started = 0;
+    WatchdogLink link([&] {
+        ++started;
+        return HANDLE(nullptr);
+    });
+    ASSERT_TRUE(link.Register(0, "Pixmill Application", "Pixmill.exe", 30000, 5000));
+    ASSERT_EQ(started.load(), 0);
+    watchdog.Slot(0).Store(SlotWord::NewRegistration, 0); // taken by the watchdog
+    link.SetMonitoring(true);
+    link.KeepWatchedAlongside();
+
+    presence.reset(); // killed
+    EXPECT_TRUE(LinkWaitUntil([&] { return started.load() > 0; }));
+    EXPECT_EQ(watchdog.Slot(0).Load(SlotWord::NewRegistration), 1);
+    link.Unregister();
+}
+
+} // namespace
