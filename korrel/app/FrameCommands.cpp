@@ -433,37 +433,33 @@ void CMainFrame::OnLaunchBrowser()
     HANDLE browser = nullptr;
     if (StartProgram(suite::kBrowserProgram, kBrowserFolder, 0, &browser) == suite::LaunchOutcome::Started) {
         DWORD code = STILL_ACTIVE;
-        if (browser != nullptr) {
-            if (WaitForSingleObject(browser, kBrowserStartCheckMs) == WAIT_OBJECT_0 && !GetExitCodeProcess(browser, &code))
-                code = 0;
-            CloseHandle(browser);
-        }
+        if (browser != nullptr && WaitForSingleObject(browser, kBrowserStartCheckMs) == WAIT_OBJECT_0
+            && !GetExitCodeProcess(browser, &code))
+            code = 0;
         if (code == STILL_ACTIVE) {
+            if (browser != nullptr)
+                CloseHandle(browser);
             PostMessage(WM_CLOSE);
             return;
         }
         // The explorer stays: leaving would leave the user an empty screen.
-        TellBrowserNotStarted("ended at once", code);
+        TellBrowserNotStarted(browser);
+        CloseHandle(browser);
         return;
     }
     // The marker stays until the explorer ends.
     NotFoundDialog notice(this);
     notice.DoModal();
-    TellBrowserNotStarted("was not found", 0);
+    TellBrowserNotStarted(nullptr);
 }
 
-void CMainFrame::TellBrowserNotStarted(const char* why, DWORD exitCode)
+void CMainFrame::TellBrowserNotStarted(HANDLE ended)
 {
     char folder[MAX_PATH + 1] {};
     GetCurrentDirectory(MAX_PATH, folder);
     const CString program = CString(folder) + "\\" + suite::kBrowserProgram;
-    CString text = CString("QUIB Zolt could not be started: ") + program + " " + why;
-    if (exitCode != 0)
-        text.AppendFormat(" (exit code %lu)", static_cast<unsigned long>(exitCode));
-    text += ".";
-    if (const auto host = win32::HostPathOf(program.view()))
-        text.AppendFormat("\nOn this computer it is the file %s.", host->c_str());
-    MessageBoxA(m_hWnd, text, kBrowserCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(m_hWnd, CString("QUIB Zolt could not be started: ") + suite::WhyProgramDidNotStart(program.view(), ended),
+        kBrowserCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnUpdateFlash(CCmdUI* cmdUi)

@@ -143,7 +143,8 @@ private:
     // ends (wParam 1: it found no program for the document).
     // `started`: the started program's process, handed to the caller (who closes it).
     suite::LaunchOutcome StartProgram(const char* file, const char* folder, UINT openerEnded = 0, HANDLE* started = nullptr);
-    void TellBrowserNotStarted(const char* why, DWORD exitCode);
+    // Why the browser did not start; `ended` is its process when it ended at once.
+    void TellBrowserNotStarted(HANDLE ended);
     void TellNoOverviewViewer(const CString& document);
 };
 

@@ -272,6 +272,55 @@ TEST_F(FrameCommandsTest, LaunchingTheBrowserLeavesTheMarkerForItAndEndsTheExplo
     }
 }
 
+// The browser's own file started as the explorer starts it: the box says why it did not start and
+// names the file as it is on this computer, its path without "..".
+TEST_F(FrameCommandsTest, TheExplorerTellsWhyTheBrowserDidNotStartAndWhereItsFileIs)
+{
+    const std::string zolt = m_drive.C() + "/Program Files/Tarvik/Zolt/zolt";
+    struct Case {
+        const char* what;
+        const char* content; // null: no file
+        std::filesystem::perms mode;
+        std::vector<int> boxes; // the not-found notice's template (301), 0 for a message box
+        std::string why;
+    };
+    const auto program = std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+        | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+    const auto document = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+        | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    const Case cases[] = {
+        { "missing", nullptr, program, { 301, 0 }, "was not found.\nOn this computer it would be the file " },
+        { "ends with a code", "#!/bin/sh\nexit 3\n", program, { 0 },
+            "ended at once (exit code 3).\nOn this computer it is the file " },
+        { "killed by a signal", "#!/bin/sh\nulimit -c 0\nkill -SEGV $$\n", program, { 0 },
+            "ended at once (signal 11, a crash).\nOn this computer it is the file " },
+        { "damaged", "\x7f"
+                     "ELF damaged\n",
+            program, { 301, 0 },
+            "is there, but is not a program this computer can run.\nOn this computer it is the file " },
+        { "not marked as a program", "#!/bin/sh\nexit 0\n", document, { 301, 0 },
+            "is there, but is not marked as a program that may be run.\nOn this computer it is the file " },
+    };
+    std::filesystem::create_directories(std::filesystem::path(zolt).parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(zolt);
+        if (c.content != nullptr) {
+            TempDrive::WriteHostFile(zolt, c.content);
+            std::filesystem::permissions(zolt, c.mode);
+        }
+        Start();
+        ui::ScriptedAnswers answers { IDOK, IDOK };
+        Command(korrel::kCommandLaunchBrowser);
+        ASSERT_EQ(answers.Asked().size(), c.boxes.size());
+        for (std::size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(answers.Asked()[i].templateId, c.boxes[i]) << i;
+        EXPECT_EQ(answers.Asked().back().text,
+            "QUIB Zolt could not be started: C:\\Program Files\\Tarvik\\Zolt\\zolt.exe " + c.why + zolt + ".");
+        Close();
+    }
+}
+
 TEST_F(FrameCommandsTest, AMenuItemUnderThePointerTellsTheHelpItsIdByTheMenuShowing)
 {
     Start();

@@ -10,6 +10,7 @@
 #include "platform/win32/TextUtil.h"
 #include "platform/win32/WindowRegistry.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -121,17 +122,23 @@ public:
         return true;
     }
 
-    // The exit code to report for a child that ended by a signal.
+    // The exit code to report for a child that ended by a signal. The signal is kept unless it
+    // was TerminateProcess's own, which reports the code asked for.
     DWORD CodeForSignal(int signal)
     {
         auto requested = RequestedExitCode(m_pid, false);
-        return requested ? *requested : static_cast<DWORD>(128 + signal);
+        if (requested)
+            return *requested;
+        m_endSignal = signal;
+        return static_cast<DWORD>(128 + signal);
     }
+    int EndSignal() const { return m_endSignal; }
 
 private:
     pid_t m_pid;
     int m_pidfd;
     std::optional<ExecutableIdentity> m_identity;
+    std::atomic<int> m_endSignal { 0 };
 };
 
 // Reaps a child and marks its object done; runs on after the handle is closed.
@@ -462,6 +469,18 @@ BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode)
     }
     *exitCode = process->ExitCode();
     return TRUE;
+}
+
+namespace win32 {
+
+std::optional<int> ProcessEndSignal(HANDLE process)
+{
+    auto object = LookupHandleAs<ProcessObject>(process);
+    if (!object || !object->Done() || object->EndSignal() == 0)
+        return std::nullopt;
+    return object->EndSignal();
+}
+
 }
 
 BOOL TerminateProcess(HANDLE handle, UINT exitCode)

@@ -49,6 +49,10 @@ HANDLE StartProcess(std::span<const std::string> arguments, std::string_view wor
 // The host executable a program path names, or nothing.
 std::optional<std::string> ProgramHostPath(std::string_view program);
 
+// The signal that ended a process started here, once it has ended by one; nothing while it runs,
+// when it exited, or when TerminateProcess ended it (its code is the one asked for).
+std::optional<int> ProcessEndSignal(HANDLE process);
+
 // True when the process runs the given program (Windows or host path): the file at its path, or
 // the one that stood there before the program was installed again while the process ran.
 bool ProcessRunsProgram(DWORD processId, std::string_view program);

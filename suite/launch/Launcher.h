@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace suite {
 
@@ -38,5 +39,12 @@ LaunchOutcome StartTarget(LaunchTarget& target, HWND owner, SHELLEXECUTEINFOA& i
 // What came of a started target once its process ended (or the wait for it gave up): a
 // document whose opener ended with a failure found no program to show it.
 LaunchOutcome OutcomeOfEndedLaunch(const LaunchTarget& target, HANDLE process);
+
+// Why a program did not start, for a person: its full path (a relative one from the current
+// folder, ".." taken away), what came of it, and the file it is on this computer, e.g.
+//   C:\Tarvik\Zolt\zolt.exe ended at once (signal 11, a crash).
+//   On this computer it is the file /home/u/.local/share/tarvik/C/Tarvik/Zolt/zolt.
+// `ended` is its process, which ended at once; null when none was started.
+CString WhyProgramDidNotStart(std::string_view program, HANDLE ended);
 
 } // namespace suite
