@@ -170,8 +170,10 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
         return kOpFailed;
     CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
     CString source = element->GetPath();
-    // What a running program of the suite needs is taken away at no level, before anything is asked.
-    if ((type == kOpMove || type == kOpDelete || type == kOpRename) && CheckHeldBySuite(source) != 0)
+    // What a running program of the suite needs is taken away at no level, before anything is asked;
+    // an item holding one of the suite's folders only after the protected-folder question.
+    if ((type == kOpMove || type == kOpDelete || type == kOpRename)
+        && (CheckHeldBySuite(source) != 0 || CheckHoldsSuiteFolder(source, element->GetRoot()) != 0))
         return kOpFailed;
 
     if (type == kOpRename) {

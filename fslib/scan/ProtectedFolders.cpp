@@ -249,11 +249,21 @@ void FileSystemRoot::BuildProgramTable()
 
 namespace {
 
-// The passes over a path's text: the path and each folder above it against the fixed folders,
-// then against the program folders; with `inside`, the protected folders below the path. The
-// question of the first folder that matched, or nothing.
-std::optional<Question> FindInPathText(const CString& path, const std::vector<ProgramFolderEntry>& fixed,
-    std::vector<ProgramFolderEntry>& programs, int userLevel, int inside)
+// The tables a check reads: the program's (its first root's), whichever root is given.
+struct ProtectionTables {
+    std::vector<ProgramFolderEntry> fixed;
+    // The suite's own folders: guarded as the path or a folder above it, never for lying below a
+    // folder the change is made in (the home folder holds the data root, and its files are the
+    // person's).
+    std::vector<CString> suite;
+    std::vector<ProgramFolderEntry>* programs = nullptr;
+    int userLevel = 0;
+};
+
+// The passes over a path's text: the path and each folder above it against the fixed and the
+// suite's folders, then against the program folders; with `inside`, the protected folders below
+// the path. The question of the first folder that matched, or nothing.
+std::optional<Question> FindInPathText(const CString& path, ProtectionTables& tables, int inside)
 {
     // The path and each folder above it, the bare drive left out.
     std::vector<CString> chain;
@@ -267,14 +277,18 @@ std::optional<Question> FindInPathText(const CString& path, const std::vector<Pr
             break;
     }
     for (const CString& text : chain) {
-        for (const auto& folder : fixed) {
+        for (const auto& folder : tables.fixed) {
             if (!folder.path.IsEmpty() && fslib::EqualsNoCase(text.view(), folder.path.view()))
+                return Question { text, 1, nullptr };
+        }
+        for (const CString& folder : tables.suite) {
+            if (fslib::EqualsNoCase(text.view(), folder.view()))
                 return Question { text, 1, nullptr };
         }
     }
     for (const CString& text : chain) {
-        for (auto& folder : programs) {
-            if (!Marked(folder, userLevel) && fslib::EqualsNoCase(text.view(), folder.path.view()))
+        for (auto& folder : *tables.programs) {
+            if (!Marked(folder, tables.userLevel) && fslib::EqualsNoCase(text.view(), folder.path.view()))
                 return Question { text, 0, &folder };
         }
     }
@@ -286,12 +300,12 @@ std::optional<Question> FindInPathText(const CString& path, const std::vector<Pr
         return folder.GetLength() > path.GetLength() && folder.GetAt(path.GetLength()) == '\\'
             && fslib::StartsWithNoCase(folder.view(), path.view());
     };
-    for (const auto& folder : fixed) {
+    for (const auto& folder : tables.fixed) {
         if (!folder.path.IsEmpty() && holds(folder.path))
             return Question { path, 1, nullptr };
     }
-    for (auto& folder : programs) {
-        if (!Marked(folder, userLevel) && holds(folder.path))
+    for (auto& folder : *tables.programs) {
+        if (!Marked(folder, tables.userLevel) && holds(folder.path))
             return Question { path, 0, &folder };
     }
     return std::nullopt;
@@ -304,13 +318,6 @@ CString WithoutTrailingBackslash(const CString& path)
     return path;
 }
 
-// The tables a check reads: the program's (its first root's), whichever root is given.
-struct ProtectionTables {
-    std::vector<ProgramFolderEntry> fixed;
-    std::vector<ProgramFolderEntry>* programs = nullptr;
-    int userLevel = 0;
-};
-
 std::optional<ProtectionTables> TablesFor(FileSystemRoot* root)
 {
     FileSystemRoot* tables = FileSystemRoot::ProtectionRoot();
@@ -321,19 +328,19 @@ std::optional<ProtectionTables> TablesFor(FileSystemRoot* root)
     ProtectionTables read;
     read.userLevel = root ? root->GetUserLevel() : tables->GetUserLevel();
     read.fixed = tables->GetFixedFolders();
-    for (const CString& folder : SuiteOwnFolders())
-        read.fixed.push_back({ folder, 0, 0 });
+    read.suite = SuiteOwnFolders();
     read.programs = &tables->GetProgramFolders();
     return read;
 }
 
 // The question the path is asked about, or nothing: by its text, then by where it really leads
 // (through a link, or into one drive's folder through another drive, the folder reached is the
-// one guarded).
-std::optional<Question> FindQuestion(const CString& givenPath, ProtectionTables& tables, int inside)
+// one guarded). `whole`: the path is the item changed whole (deleted, moved, renamed, replaced), so
+// one of the suite's folders below it is taken with it.
+std::optional<Question> FindQuestion(const CString& givenPath, ProtectionTables& tables, int inside, bool whole)
 {
     const CString path = WithoutTrailingBackslash(givenPath);
-    if (std::optional<Question> question = FindInPathText(path, tables.fixed, *tables.programs, tables.userLevel, inside))
+    if (std::optional<Question> question = FindInPathText(path, tables, inside))
         return question;
     const std::string place = fslib::HostPlaceOf(path);
     if (place.empty())
@@ -341,12 +348,12 @@ std::optional<Question> FindQuestion(const CString& givenPath, ProtectionTables&
     const std::vector<fslib::SuiteHostFolder> suite = fslib::SuiteHostFolders();
     if (std::optional<fslib::SuiteHostFolder> entered = fslib::SuiteFolderEntered(suite, fslib::DriveLetterOf(path), place))
         return Question { entered->name, 1, nullptr };
-    if (inside != 0 && fslib::SuiteFolderBelow(suite, place))
+    if (whole && fslib::SuiteFolderBelow(suite, place))
         return Question { path, 1, nullptr };
     const std::optional<CString> home = fslib::HomePathOf(suite, place);
     if (!home || fslib::EqualsNoCase(home->view(), path.view()))
         return std::nullopt;
-    return FindInPathText(*home, tables.fixed, *tables.programs, tables.userLevel, inside);
+    return FindInPathText(*home, tables, inside);
 }
 
 bool SameQuestion(const Question& a, const Question& b)
@@ -369,8 +376,18 @@ int CheckProtectedPath(const CString& givenPath, FileSystemRoot* root, int insid
     std::optional<ProtectionTables> tables = TablesFor(root);
     if (!tables)
         return 0;
-    const std::optional<Question> question = FindQuestion(givenPath, *tables, inside);
+    const std::optional<Question> question = FindQuestion(givenPath, *tables, inside, false);
     return question ? Ask(*question, tables->userLevel) : 0;
+}
+
+int CheckHoldsSuiteFolder(const CString& givenPath, FileSystemRoot* root)
+{
+    const CString path = WithoutTrailingBackslash(givenPath);
+    const std::string place = fslib::HostPlaceOf(path);
+    if (place.empty() || !fslib::SuiteFolderBelow(fslib::SuiteHostFolders(), place))
+        return 0;
+    std::optional<ProtectionTables> tables = TablesFor(root);
+    return tables ? Ask(Question { path, 1, nullptr }, tables->userLevel) : 0;
 }
 
 int CheckReachedFolders(std::span<const ReachedFolder> folders, const CString& dropTarget, FileSystemRoot* root)
@@ -381,12 +398,12 @@ int CheckReachedFolders(std::span<const ReachedFolder> folders, const CString& d
     if (!tables)
         return 0;
     // The drop target's own question is its caller's.
-    const std::optional<Question> dropQuestion = FindQuestion(dropTarget, *tables, 0);
+    const std::optional<Question> dropQuestion = FindQuestion(dropTarget, *tables, 0, false);
     std::vector<Question>& accepted = AcceptedInGroup();
     for (const ReachedFolder& folder : folders) {
         const std::optional<Question> question = folder.made
-            ? FindInPathText(WithoutTrailingBackslash(folder.path), tables->fixed, *tables->programs, tables->userLevel, 0)
-            : FindQuestion(folder.path, *tables, folder.replaced ? 1 : 0);
+            ? FindInPathText(WithoutTrailingBackslash(folder.path), *tables, 0)
+            : FindQuestion(folder.path, *tables, folder.replaced ? 1 : 0, folder.replaced);
         if (!question || (dropQuestion && SameQuestion(*question, *dropQuestion)))
             continue;
         if (std::any_of(accepted.begin(), accepted.end(), [&](const Question& known) { return SameQuestion(known, *question); }))

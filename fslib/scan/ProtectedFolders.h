@@ -14,8 +14,15 @@
 
 // 0 go on, 1 refused. Asks through the host's protected-folder dialog when the path is, or lies
 // in, a protected folder; with `inside`, also when a protected folder lies inside the path. The
-// tables are the program's (its first root's), whichever root is given.
+// tables are the program's (its first root's), whichever root is given. The suite's own folders
+// count only as the path or a folder above it: a folder that merely holds one somewhere below (the
+// home folder holds the data root) is the person's to change things in.
 int CheckProtectedPath(const CString& path, FileSystemRoot* root, int inside);
+
+// 0 go on, 1 refused: the item at the path, deleted, moved or renamed whole, would take one of the
+// suite's own folders with it (links followed); the protected-folder question is asked about the
+// item. The file operations ask it for their source.
+int CheckHoldsSuiteFolder(const CString& path, FileSystemRoot* root);
 
 // 0 go on, 1 refused: deleting, moving or renaming the path itself would take what the running
 // suite holds (a running program's folder, a database; see fslib::LibraryHost::HeldBySuite), at

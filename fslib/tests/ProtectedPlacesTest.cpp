@@ -106,8 +106,9 @@ TEST_F(ProtectedPlaces, APathIsGuardedByWhereItLeadsAtEveryLevel)
         // A drive whose folder lies inside another drive, through a link and through its folder.
         { "D:\\Docs\\Ext\\Films", 1, "Protected media 1" },
         { "D:\\media\\Films", 0, "Protected media 1" },
-        // A link to the folder that holds the data root: guarded where it is changed whole.
-        { "D:\\Docs\\Up", 1, "Protected Up 1" },
+        // A link to the folder that holds the data root: a folder to change things in (changed
+        // whole, it is guarded by the file operations themselves).
+        { "D:\\Docs\\Up", 1, "" },
         { "D:\\Docs\\Up", 0, "" },
         // A link on C: to one of C:'s own protected folders, whatever the case of the name.
         { "C:\\PF\\Tarvik", 0, "Protected Program Files 1" },
@@ -131,6 +132,107 @@ TEST_F(ProtectedPlaces, APathIsGuardedByWhereItLeadsAtEveryLevel)
             EXPECT_EQ(asked, asks ? std::string(c.asked) + " " + std::to_string(level) : "") << c.path << " " << level;
             EXPECT_EQ(result, asks ? 1 : 0) << c.path << " " << level;
         }
+    }
+}
+
+// D: is the home folder and holds the data root ("data\\tarvik"). A change inside the home folder,
+// or inside a folder between it and the data root, is the person's: only the usual questions, at
+// both levels. The data root stays guarded by every path, a folder holding it when it is deleted,
+// moved or renamed whole, and a protected folder such as the Windows folder when a change is made
+// inside a folder that holds it.
+TEST_F(ProtectedPlaces, TheHomeFolderIsThePersonsAndWhatHoldsTheSuiteIsGuardedWhole)
+{
+    struct Case {
+        const char* path;
+        int inside;
+        const char* asked; // the question without the level, or "" for none
+    };
+    const Case checks[] = {
+        // The folder a change is made in: the home folder (its own file changed), and the folder
+        // between it and the data root.
+        { "D:\\", 1, "" },
+        { "D:", 1, "" },
+        { "D:\\data", 1, "" },
+        { "D:\\data\\", 1, "" },
+        { "D:\\victim.txt", 1, "" },
+        // The data root itself and what lies in it.
+        { "D:\\data\\tarvik", 1, "Protected tarvik 1" },
+        { "D:\\data\\tarvik", 0, "Protected tarvik 1" },
+        { "D:\\data\\tarvik\\drives.ini", 0, "Protected tarvik 1" },
+        // A change inside a folder that holds a protected folder, and inside the protected folder.
+        { "C:\\", 1, "Protected C: 1" },
+        { "C:\\Windows", 0, "Protected Windows 1" },
+        { "C:\\Windows\\Registry.ini", 0, "Protected Windows 1" },
+    };
+    for (int level : { 1, 0 }) {
+        for (const Case& c : checks) {
+            int result = -1;
+            const std::string asked = Asked(c.path, c.inside, level, result);
+            const bool asks = c.asked[0] != 0;
+            EXPECT_EQ(asked, asks ? std::string(c.asked) + " " + std::to_string(level) : "") << c.path << " " << level;
+            EXPECT_EQ(result, asks ? 1 : 0) << c.path << " " << level;
+        }
+    }
+
+    // The file operations, every question answered yes but the protected folder's (no).
+    namespace fs = std::filesystem;
+    m_root->GetFilter()->SetAcceptAll(1);
+    auto element = [this](const std::string& path) {
+        CFileElement* found = nullptr;
+        return m_root->FindPath(path.c_str(), found) == 0 ? found : nullptr;
+    };
+    auto asked = [this] {
+        std::vector<std::string> questions;
+        for (const std::string& call : m_host.calls)
+            if (call.starts_with("Protected "))
+                questions.push_back(call);
+        return questions;
+    };
+    for (int level : { 1, 0 }) {
+        SCOPED_TRACE(level);
+        const std::string n = std::to_string(level);
+        std::ofstream(m_temp / ("victim" + n + ".txt")) << "mine";
+        std::ofstream(m_temp / "data" / ("note" + n + ".txt")) << "mine";
+        MakeFile("Work\\in" + n + ".txt", "copied");
+        m_root->Command(Cmd::Update, 0, 0);
+        m_root->SetUserLevel(level);
+        m_host.calls.clear();
+        m_host.protectedAnswers = { 6, 6, 6, 6 };
+        int answer = kAnswerStateAsk;
+        CFileElement* item = nullptr;
+
+        // The person's own: deleted, renamed, made and copied into without the protected question.
+        ASSERT_NE(item = element("D:\\victim" + n + ".txt"), nullptr);
+        EXPECT_EQ(item->Delete(&answer, 0, 0), kOpDone);
+        ASSERT_NE(item = element("D:\\data\\note" + n + ".txt"), nullptr);
+        EXPECT_EQ(item->Rename(("renamed" + n + ".txt").c_str()), 1);
+        answer = kAnswerStateAsk;
+        ASSERT_NE(item = element("D:\\"), nullptr);
+        EXPECT_NE(item->CopyHere(&answer, ("C:\\Work\\in" + n + ".txt").c_str(), 0, 0), nullptr);
+        answer = kAnswerStateAsk;
+        ASSERT_NE(item = element("D:\\data"), nullptr);
+        EXPECT_NE(item->CopyHere(&answer, ("C:\\Work\\in" + n + ".txt").c_str(), 0, 0), nullptr);
+        EXPECT_EQ(asked(), std::vector<std::string> {});
+        EXPECT_FALSE(fs::exists(m_temp / ("victim" + n + ".txt")));
+        EXPECT_TRUE(fs::exists(m_temp / "data" / ("renamed" + n + ".txt")));
+        EXPECT_TRUE(fs::exists(m_temp / ("in" + n + ".txt")));
+        EXPECT_TRUE(fs::exists(m_temp / "data" / ("in" + n + ".txt")));
+
+        // What holds the data root, changed whole (also through a link): asked about, refused.
+        answer = kAnswerStateAsk;
+        ASSERT_NE(item = element("D:\\data"), nullptr);
+        EXPECT_NE(item->Delete(&answer, 0, 0), kOpDone);
+        ASSERT_NE(item = element("D:\\data"), nullptr);
+        EXPECT_EQ(item->Rename("gone"), 0);
+        answer = kAnswerStateAsk;
+        ASSERT_NE(item = element("D:\\Docs"), nullptr);
+        EXPECT_EQ(item->MoveHere(&answer, "D:\\data", 0, 0), nullptr);
+        answer = kAnswerStateAsk;
+        ASSERT_NE(item = element("D:\\Docs\\Up"), nullptr);
+        EXPECT_NE(item->Delete(&answer, 0, 0), kOpDone);
+        EXPECT_EQ(asked(), (std::vector<std::string> { "Protected data 1 " + n, "Protected data 1 " + n, "Protected data 1 " + n, "Protected Up 1 " + n }));
+        EXPECT_TRUE(fs::exists(m_temp / "data" / "tarvik" / "drives.ini"));
+        EXPECT_TRUE(fs::is_symlink(m_temp / "Docs" / "Up"));
     }
 }
 

@@ -553,7 +553,9 @@ TEST_F(Scanning, TheSuitesOwnFoldersAreGuardedAndHiddenFromBeginners)
         { "D:\\data\\tarvik\\drives.ini", 0, "Protected tarvik 1" },
         { "D:\\data\\tarvik", 0, "Protected tarvik 1" },
         { "D:\\C\\Windows\\zolt.ini", 0, "Protected C 1" },
-        { "D:\\data", 1, "Protected data 1" },
+        // The folder that holds the data root: the person's to change things in (changed whole, it
+        // is guarded by the file operations).
+        { "D:\\data", 1, "" },
         { "D:\\data", 0, "" },
         { "D:\\Docs", 1, "" },
         { "C:\\Work", 1, "" },

@@ -6,6 +6,7 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/ExplorerHint.h"
 #include "korrel/dialogs/ConfirmDragDialog.h"
+#include "korrel/dialogs/ConfirmFileDialog.h"
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/library/ExplorerLibraryHost.h"
 #include "korrel/panes/file/FileDisplayElement.h"
@@ -39,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -603,6 +605,54 @@ TEST_F(FilePaneThroughLinksTest, TheSuitesFoldersAreAskedAboutThroughLinksForEve
     }
     EXPECT_EQ(m_document->Clipboards().GetCount(), 0);
     EXPECT_EQ(testkit::TreeChanges(before, Snapshot()), std::vector<std::string> {});
+}
+
+// D: is the home folder here: it holds the data root ("data\\tarvik"). The person's files in it and
+// in the folder between it and the data root are deleted, renamed, cut, made and pasted into after
+// the usual questions only, at both levels; the data root's own are asked about as ever.
+TEST_F(FilePaneThroughLinksTest, TheHomeFoldersOwnFilesAreChangedAfterTheUsualQuestionsOnly)
+{
+    const std::filesystem::path base = m_drive.Base();
+    win32::test::TempDrive::WriteHostFile((base / "victim.txt").string(), "mine");
+    win32::test::TempDrive::WriteHostFile((base / "data" / "note.txt").string(), "mine");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "delete", [this] { m_pane->OnDelete(); } },
+        { "rename", [this] { m_pane->OnRename(); } },
+        { "cut", [this] { m_pane->OnMove(); } },
+        { "new file", [this] { m_pane->OnNewFile(); } },
+        { "paste into", [this] { Drop({ "C:\\Docs\\a.txt" }, DROPEFFECT_COPY); } },
+    };
+    const std::pair<const char*, bool> folders[] = { { "D:\\", false }, { "D:\\data", false }, { "D:\\data\\tarvik", true } };
+    for (int level : { 0, 1 }) {
+        for (const auto& [folder, guarded] : folders) {
+            for (const auto& [what, change] : changes) {
+                m_document->Drives().SetUserLevel(0);
+                ShowWithFirstSelected(folder);
+                m_document->Drives().SetUserLevel(level);
+                const std::string asked = FirstAsked(change);
+                EXPECT_EQ(asked == "Omvar Guardian", guarded) << folder << " " << what << " " << level << ": " << asked;
+            }
+        }
+    }
+
+    // Deleted after the usual question (and the word that the cut entry goes), at each level.
+    auto asked = std::make_shared<std::vector<std::string>>();
+    ui::SetModalResponder([asked](const ui::ModalRequest& request) -> std::optional<int> {
+        const bool message = request.kind == ui::ModalRequest::Kind::MessageBox;
+        asked->push_back(message ? request.text : request.caption);
+        return message ? IDOK : korrel::kConfirmYes;
+    });
+    for (const auto& [level, folder, file] : { std::tuple { 1, "D:\\", "victim.txt" }, std::tuple { 0, "D:\\data", "data/note.txt" } }) {
+        m_document->Drives().SetUserLevel(0);
+        ShowWithFirstSelected(folder);
+        m_document->Drives().SetUserLevel(level);
+        asked->clear();
+        m_pane->OnDelete();
+        EXPECT_EQ(asked->size(), 2u) << folder;
+        EXPECT_EQ(asked->empty() ? "" : asked->back(), "Confirm File Delete") << folder;
+        EXPECT_FALSE(std::filesystem::exists(base / file)) << folder;
+    }
+    ui::SetModalResponder({});
 }
 
 // At the expert level, where the protected-folder prompt lets the user go on, the running

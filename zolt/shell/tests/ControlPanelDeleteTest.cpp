@@ -31,6 +31,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace zolt::test {
 namespace {
@@ -445,6 +446,68 @@ TEST_F(PanelDeleteThroughLinksTest, TheSuitesFoldersAreRefusedThroughLinksBefore
     }
     EXPECT_EQ(testkit::TreeChanges(before, snapshot()), std::vector<std::string> {});
     EXPECT_TRUE(OnDisk("Program Files/Tarvik/Zolt/zolt"));
+}
+
+// D: is the home folder: it holds C:'s folder and the data root ("data\\tarvik"). A file of the
+// person's in it, or in the folder between it and the data root, is deleted after the usual
+// question at every skill level; the data root's own files keep the stop sign.
+class PanelDeleteInHomeTest : public PanelDeleteTest {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(m_temp.Path() / "data" / "tarvik");
+        std::ofstream(m_temp.Path() / "data" / "tarvik" / "drives.ini") << "[C]\n";
+        std::ofstream(m_temp.Path() / "victim.txt") << "mine";
+        std::ofstream(m_temp.Path() / "data" / "note.txt") << "mine";
+        win32::SetDriveTable({ win32::DriveInfo { 'C', (m_temp.Path() / "C").string(), DRIVE_FIXED, "HARD DISK", 0x1234 },
+            win32::DriveInfo { 'D', m_temp.Path().string(), DRIVE_FIXED, "HOME", 0x5678 } });
+        PanelDeleteTest::SetUp();
+    }
+};
+
+TEST_F(PanelDeleteInHomeTest, TheHomeFoldersOwnFilesAreDeletedAfterTheUsualQuestionAtEveryLevel)
+{
+    namespace fs = std::filesystem;
+    m_drive.Root().SetUserLevel(0);
+    ASSERT_NE(m_drive.Find("D:\\data\\tarvik\\drives.ini"), nullptr);
+    // The data root's own file: the stop sign, before any question.
+    for (int level : { 0, 1 }) {
+        m_drive.Root().SetUserLevel(level);
+        Start();
+        PickFile("D:\\data\\tarvik\\drives.ini");
+        EXPECT_EQ(Step(), -1) << level;
+        EXPECT_EQ(Dialog(DIALOG_YESNO), nullptr) << level;
+        zoltDialog* sign = Dialog(DIALOG_B_STOP);
+        ASSERT_NE(sign, nullptr) << level;
+        m_panel.MessagePump(CMDMSG_DLG_DELETE_SIGN, CMDDATA_OK, MsgObject(sign));
+        EXPECT_EQ(m_panel.machine.PendingState(), PanelState::DeleteWaitForItem);
+        m_escape = true;
+        Step();
+        m_escape = false;
+        ASSERT_TRUE(RunUntil(PanelState::Idle));
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
+        Step();
+    }
+    EXPECT_TRUE(fs::exists(m_temp.Path() / "data" / "tarvik" / "drives.ini"));
+
+    // The person's own: the question, then into D:'s scrapyard.
+    for (const auto& [level, item, relative] : { std::tuple { 1, "D:\\victim.txt", "victim.txt" },
+             std::tuple { 0, "D:\\data\\note.txt", "data/note.txt" } }) {
+        SCOPED_TRACE(item);
+        m_drive.Root().SetUserLevel(level);
+        Start();
+        PickFile(item);
+        EXPECT_EQ(Step(), 32);
+        ASSERT_EQ(Dialog(DIALOG_B_STOP), nullptr);
+        AnswerYesAndFinish();
+        EXPECT_FALSE(fs::exists(m_temp.Path() / relative));
+        EXPECT_EQ(m_panel.deletion.deleteOutcome, zoltControlPanel::kDeleteDone);
+        for (POSITION pos = m_panel.controls.GetHeadPosition(); pos != nullptr;)
+            static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
+        Step();
+    }
 }
 
 TEST_F(PanelDeleteTest, ADeletionThatFailsIsToldAndNotShownAsDone)
