@@ -66,9 +66,12 @@ int CDoFileOpConfirm::Ask(int requestType, bool folder, const CString& path, con
 {
     using namespace fslib;
     if (requestType == kOpCopy || requestType == kOpMove) {
-        if (!Exists(target))
+        const DWORD standing = ::GetFileAttributes(target);
+        if (standing == INVALID_FILE_ATTRIBUTES)
             return 0;
-        int question = folder ? ConfirmFolderReplace : ConfirmFileReplace;
+        // The question is about what stands there: a folder is merged into, a file replaced (also
+        // by a folder).
+        int question = folder && (standing & FILE_ATTRIBUTE_DIRECTORY) ? ConfirmFolderReplace : ConfirmFileReplace;
         if (auto found = m_remembered.find(question); found != m_remembered.end())
             return found->second;
         int answer = ConfirmFileOperation(question, path.c_str(), target.c_str(), 0, 0);
@@ -282,8 +285,34 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
     }
 
     // A copy or move into a folder of the same name goes into it; a delete always makes its
-    // folder in the scrapyard.
-    bool merge = m_type != kOpDelete && Exists(target);
+    // folder in the scrapyard. A file of the name in the way goes into the scrapyard first, as a
+    // folder in the way of a file does; Undo brings it back.
+    const DWORD standing = m_type != kOpDelete ? ::GetFileAttributes(target) : INVALID_FILE_ATTRIBUTES;
+    bool merge = standing != INVALID_FILE_ATTRIBUTES && (standing & FILE_ATTRIBUTE_DIRECTORY);
+    CString displaced;
+    const std::size_t displacedRecord = RecordCount();
+    // The file moved aside goes back when nothing of the folder takes its place.
+    auto putBack = [&] {
+        if (!displaced.IsEmpty() && MoveFileCopyAllowed(displaced, target, kMoveCopyAllowed))
+            Unrecord(displacedRecord);
+    };
+    if (standing != INVALID_FILE_ATTRIBUTES && !merge) {
+        for (;;) {
+            CString name = target;
+            if (m_scrapyard.Store(name) == 0 && MoveFileCopyAllowed(target, name, kMoveCopyAllowed)) {
+                displaced = name;
+                break;
+            }
+            int button = ShowSystemErrorRetry("");
+            if (button == kIdCancel)
+                return kOpCancelled;
+            if (button != kIdRetry) {
+                ++m_failures;
+                return kOpSkipped;
+            }
+        }
+        Record(kOpDelete, displaced, target);
+    }
     bool made = false;
     if (!merge) {
         for (;;) {
@@ -292,10 +321,13 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
                 break;
             }
             int button = ShowSystemErrorRetry("Creating directory " + target);
-            if (button == kIdCancel)
+            if (button == kIdCancel) {
+                putBack();
                 return kOpCancelled;
+            }
             if (button != kIdRetry) {
                 // Nothing of the folder can go anywhere without it.
+                putBack();
                 ++m_failures;
                 if (confirmedDelete)
                     *answerState = stateBefore;
@@ -310,19 +342,28 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
         m_foldersToRemove.push_back(path);
 
     // A folder made here that received nothing (each of its items given up, or the request
-    // cancelled before any arrived) is no copy of it: it goes, and nothing of it is recorded.
+    // cancelled before any arrived) is no copy of it: it goes, the file it replaced comes back, and
+    // nothing of it is recorded.
     auto dropIfEmpty = [&] {
         if (made && ::RemoveDirectory(target)) {
             Unrecord(folderRecord);
             if (folderToRemove < m_foldersToRemove.size())
                 m_foldersToRemove.erase(m_foldersToRemove.begin() + std::ptrdiff_t(folderToRemove));
+            putBack();
         }
+    };
+    // A folder merged into that received nothing is as it was (a moved one, which kept what it
+    // held, stays too): there is nothing of it to undo.
+    auto forgetIfUnchanged = [&] {
+        if (!made && RecordCount() == folderRecord + 1 && (m_type == kOpCopy || !entries.empty()))
+            Unrecord(folderRecord);
     };
     // The names were read first: entries leave the folder while it is walked.
     const int failuresBefore = m_failures;
     for (const CString& entry : entries) {
         if (Action(answerState, total, 1, &entry) == kOpCancelled) {
             dropIfEmpty();
+            forgetIfUnchanged();
             return kOpCancelled;
         }
     }
@@ -330,6 +371,7 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
         *answerState = stateBefore;
     if (m_failures > failuresBefore)
         dropIfEmpty();
+    forgetIfUnchanged();
     return kOpDone;
 }
 

@@ -431,6 +431,11 @@ int CZyDoneStream::UndoRequest(std::size_t begin, std::size_t end)
             outcome = WithRetry([&] { return ::MoveFile(operation.path, operation.fromPath) != FALSE; },
                 "Renaming file  " + operation.path + " to " + operation.fromPath);
             break;
+        case kOpFolder:
+            // Emptied by now: it goes before what it replaced (recorded before it) comes back.
+            if (operation.madeFolder && whole)
+                ::RemoveDirectory(operation.path);
+            continue;
         default:
             continue;
         }

@@ -334,6 +334,9 @@ ULONGLONG ReadScrapyardSize(const CString& path)
 
 void AddToScrapyardSize(const CString& path, ULONGLONG bytes)
 {
+    // A delete declined or given up adds nothing, and leaves the file as it was.
+    if (bytes == 0)
+        return;
     CString sizePath = SizePath(path);
     if (sizePath.IsEmpty())
         return;

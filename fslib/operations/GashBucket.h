@@ -98,7 +98,8 @@ void DeleteFolderContentsOnDisk(const CString& folder);
 
 // The byte total of the scrapyard of the path's drive (0 when unknown).
 ULONGLONG ReadScrapyardSize(const CString& path);
-// Adds to that total and writes it back ("%d %d", high then low half as signed values).
+// Adds to that total and writes it back ("%d %d", high then low half as signed values); adding
+// nothing writes nothing.
 void AddToScrapyardSize(const CString& path, ULONGLONG bytes);
 // Forgets the total (the size file goes).
 void RemoveScrapyardSize(const CString& path);

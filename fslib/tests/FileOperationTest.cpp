@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fslib::test {
@@ -324,25 +325,51 @@ TEST_F(FileOperations, AYesToOneFolderDeleteLeavesTheNextItemAsked)
 }
 
 // A delete the user declines leaves the disk as it was: no scrapyard made for it, no record in its
-// index of an item that never went there.
+// index of an item that never went there, and a scrapyard already there not written to (its size
+// file is the same file, untouched).
 TEST_F(FileOperations, ADeclinedDeleteLeavesNoTraceInTheScrapyard)
 {
     struct Case {
         const char* what;
         const char* item;
         int answer;
+        bool scrapyardThere;
     };
     const Case cases[] = {
-        { "a file, No", "C:\\Src\\a.txt", AnswerNo },
-        { "a file, Cancel", "C:\\Src\\a.txt", AnswerCancel },
-        { "a folder, No", "C:\\Src\\F", AnswerNo },
-        { "a folder, Cancel", "C:\\Src\\F", AnswerCancel },
+        { "a file, No", "C:\\Src\\a.txt", AnswerNo, false },
+        { "a file, Cancel", "C:\\Src\\a.txt", AnswerCancel, false },
+        { "a folder, No", "C:\\Src\\F", AnswerNo, false },
+        { "a folder, Cancel", "C:\\Src\\F", AnswerCancel, false },
+        { "a file, No, beside a scrapyard", "C:\\Src\\a.txt", AnswerNo, true },
+        { "a folder, Cancel, beside a scrapyard", "C:\\Src\\F", AnswerCancel, true },
+    };
+    // Each entry of the scrapyard by name: its contents and which file it is.
+    const auto scrapyard = [this] {
+        std::map<std::string, std::string> entries;
+        if (!std::filesystem::exists(HostPath("Scrapyard")))
+            return entries;
+        for (const auto& entry : std::filesystem::directory_iterator(HostPath("Scrapyard"))) {
+            struct stat status { };
+            ::lstat(entry.path().c_str(), &status);
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream contents;
+            contents << in.rdbuf();
+            entries[entry.path().filename().string()] = contents.str() + " inode " + std::to_string(status.st_ino) + " "
+                + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+        }
+        return entries;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartAgain();
         std::filesystem::remove_all(HostPath("Scrapyard"));
+        if (c.scrapyardThere) {
+            MakeFolder("Scrapyard");
+            AddToScrapyardSize("C:\\Src", 100);
+        }
         const Snapshot before = Disk();
+        const auto scrapyardBefore = scrapyard();
+        ASSERT_EQ(scrapyardBefore.contains("size"), c.scrapyardThere);
         m_host.confirmAnswers.assign({ c.answer });
         int state = kAnswerStateAsk;
         BeginFileOperationGroup(1);
@@ -350,8 +377,78 @@ TEST_F(FileOperations, ADeclinedDeleteLeavesNoTraceInTheScrapyard)
         EndFileOperationGroup();
         EXPECT_TRUE(m_host.confirmAnswers.empty()) << "the delete was asked";
         EXPECT_EQ(Disk(), before);
-        EXPECT_FALSE(std::filesystem::exists(HostPath("Scrapyard")));
+        EXPECT_EQ(scrapyard(), scrapyardBefore);
     }
+}
+
+// A folder copied or moved onto a file of its name: the question is about the file, which goes
+// into the scrapyard before the folder is made whole in its place, and Undo brings it back. A No
+// changes nothing and leaves nothing to undo.
+TEST_F(FileOperations, AFolderOntoAFileOfItsNameReplacesTheFileAndUndoBringsItBack)
+{
+    for (const int type : { kOpCopy, kOpMove }) {
+        for (const int answer : { AnswerYes, AnswerNo }) {
+            SCOPED_TRACE((type == kOpCopy ? "copy, " : "move, ") + std::to_string(answer));
+            StartAgain();
+            MakeFile("Dest\\F", "plain");
+            m_root->Command(Cmd::Update, 0, 0);
+            const Snapshot before = Disk();
+            m_host.calls.clear();
+            m_host.confirmAnswers = { answer };
+            CFileElement* dest = Element("C:\\Dest");
+            ASSERT_NE(dest, nullptr);
+            int state = kAnswerStateAsk;
+            BeginFileOperationGroup(1);
+            CFileElement* added = type == kOpCopy ? dest->CopyHere(&state, "C:\\Src\\F", 0, 0)
+                                                  : dest->MoveHere(&state, "C:\\Src\\F", 0, 0);
+            EndFileOperationGroup();
+            const std::vector<std::string> asked { "Confirm 5 C:\\Src\\F|C:\\Dest\\F" };
+            std::vector<std::string> confirms;
+            std::copy_if(m_host.calls.begin(), m_host.calls.end(), std::back_inserter(confirms),
+                [](const std::string& call) { return call.starts_with("Confirm"); });
+            EXPECT_EQ(confirms, asked);
+            EXPECT_FALSE(m_host.Called("MessageBox"));
+            if (answer == AnswerNo) {
+                EXPECT_EQ(added, nullptr);
+                EXPECT_EQ(Disk(), before);
+                EXPECT_FALSE(CanUndoFileOperation());
+                continue;
+            }
+            EXPECT_NE(added, nullptr);
+            EXPECT_EQ(Read("Dest\\F\\x.txt"), "x");
+            EXPECT_EQ(Read("Dest\\F\\sub\\y.txt"), "y");
+            EXPECT_EQ(Read("Src\\F\\x.txt"), type == kOpCopy ? "x" : "<none>");
+            EXPECT_EQ(ScrapyardItems(), 1);
+            ASSERT_TRUE(CanUndoFileOperation());
+            EXPECT_EQ(UndoFileOperation(nullptr), 1);
+            EXPECT_EQ(Disk(), before);
+            EXPECT_EQ(ScrapyardItems(), 0);
+        }
+    }
+}
+
+// A folder merged into that received nothing (each of its files given up) is as it was: nothing
+// is offered to undo.
+TEST_F(FileOperations, AFolderMergedIntoThatReceivedNothingLeavesNothingToUndo)
+{
+    std::filesystem::remove_all(HostPath("Src\\F\\sub"));
+    MakeFolder("Dest\\F");
+    const Snapshot before = Disk();
+    m_host.confirmAnswers = { AnswerYes };
+    m_host.messageBoxAnswers = { 7 }; // the failed file given up
+    win32::InjectFileFault(win32::FileOperation::Copy, 1, EIO);
+    CFileElement* dest = Element("C:\\Dest");
+    ASSERT_NE(dest, nullptr);
+    int state = kAnswerStateAsk;
+    BeginFileOperationGroup(1);
+    EXPECT_EQ(dest->CopyHere(&state, "C:\\Src\\F", 0, 0), nullptr);
+    EndFileOperationGroup();
+    win32::ClearFileFaults();
+    EXPECT_TRUE(m_host.messageBoxAnswers.empty()) << "the file failed";
+    EXPECT_EQ(std::count_if(m_host.calls.begin(), m_host.calls.end(), [](const std::string& call) { return call.starts_with("MessageBox"); }), 1)
+        << "and nothing else is said";
+    EXPECT_EQ(Disk(), before);
+    EXPECT_FALSE(CanUndoFileOperation());
 }
 
 TEST_F(FileOperations, RefusedRequestsChangeNothing)

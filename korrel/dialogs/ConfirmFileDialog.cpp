@@ -57,6 +57,7 @@ BOOL ConfirmFileDialog::OnInitDialog()
     if (m_type == ConfirmFileReplace) {
         ShowReplacedItems();
         SayFolderInTheWay();
+        SayFolderComing();
     }
     return TRUE;
 }
@@ -83,6 +84,22 @@ void ConfirmFileDialog::SayFolderInTheWay()
             ::SetWindowTextA(child, "with this file?");
     }
     SetDlgItemText(kReplacedLine, holdings.c_str());
+}
+
+void ConfirmFileDialog::SayFolderComing()
+{
+    // A folder copied or moved onto a file of its name takes the file's place: the question says a
+    // folder comes, and what it holds, instead of a file's date and size.
+    const CString holdings = FolderHoldingsText(m_firstName.c_str());
+    if (holdings.IsEmpty())
+        return;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char line[100] = {};
+        ::GetWindowTextA(child, line, sizeof line);
+        if (std::string_view(line) == "with this one?")
+            ::SetWindowTextA(child, "with this folder?");
+    }
+    SetDlgItemText(kIncomingLine, holdings.c_str());
 }
 
 void ConfirmFileDialog::FillQuestion()

@@ -48,6 +48,7 @@ private:
     void FillQuestion();
     void ShowReplacedItems();
     void SayFolderInTheWay();
+    void SayFolderComing();
     void ShowItem(int iconControl, int lineControl, const CString& name, CFileElement* element);
 
     int m_type;

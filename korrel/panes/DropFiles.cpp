@@ -2,6 +2,7 @@
 
 #include "korrel/dialogs/ConfirmDragDialog.h"
 
+#include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/drive/DriveActions.h"
 #include "korrel/panes/file/RoomDropRules.h"
 
@@ -128,6 +129,16 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
             outcome.stopped = true;
             break;
         }
+        // A drop that cannot be made says so first, and nothing else: no question is asked and no
+        // clipboard entry is announced for it.
+        CFileElement* source = nullptr;
+        const DroppedFileAction action = actionOf(path, source);
+        const bool inTree = source != nullptr;
+        if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
+            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
+            outcome.stopped = true;
+            break;
+        }
         std::vector<LONG> leaving;
         if (move) {
             if (CheckProtectedPath(path, root, 1) != 0) {
@@ -140,14 +151,6 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
                 if (context.clipboards->Lookup(key, entry))
                     AnnounceClipboardRemoval(nullptr, *entry);
             }
-        }
-        CFileElement* source = nullptr;
-        const DroppedFileAction action = actionOf(path, source);
-        const bool inTree = source != nullptr;
-        if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
-            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
-            outcome.stopped = true;
-            break;
         }
         const bool moving = action == DroppedFileAction::Move;
         // The protected folders the drop reaches inside the target, as the target itself was.
@@ -215,6 +218,14 @@ DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, boo
             outcome.stopped = true;
             break;
         }
+        // Whatever the drop's effect, the file is copied: nothing leaves its place. One that cannot
+        // be copied there says so before anything is asked.
+        DroppedFileFacts facts;
+        const DroppedFileAction action = ClassifyDroppedFile(target->GetPath().view(), DroppedPathTrimmed(path), facts);
+        if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
+            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
+            continue;
+        }
         if (move && CheckProtectedPath(path, root, 1) != 0) {
             outcome.stopped = true;
             break;
@@ -222,13 +233,6 @@ DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, boo
         if (target->CheckProtected(0) != 0) {
             outcome.stopped = true;
             break;
-        }
-        // Whatever the drop's effect, the file is copied: nothing leaves its place.
-        DroppedFileFacts facts;
-        const DroppedFileAction action = ClassifyDroppedFile(target->GetPath().view(), DroppedPathTrimmed(path), facts);
-        if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
-            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
-            continue;
         }
         if (CheckTransferTarget(kOpCopy, path, *target) != 0) {
             outcome.stopped = true;

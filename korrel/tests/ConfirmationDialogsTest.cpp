@@ -167,6 +167,18 @@ TEST_F(ConfirmationDialogsTest, AFolderInTheWayOfAFileIsNamedAsAFolderWithWhatIt
     }
 }
 
+// A folder about to replace a file of its name: the question names the file that stands there, and
+// says what the folder coming holds.
+TEST_F(ConfirmationDialogsTest, AFolderOntoAFileNamesTheFileAndWhatTheFolderHolds)
+{
+    std::filesystem::create_directories(HostC("In/Sub"));
+    TempDrive::WriteHostFile(HostC("In/Sub/a"), "x");
+    TempDrive::WriteHostFile(HostC("B/Sub"), "plain");
+    Ask(5, "C:\\In\\Sub", "C:\\B\\Sub", korrel::kConfirmNo, { korrel::kConfirmQuestion, korrel::kIncomingLine });
+    EXPECT_EQ(m_shown[korrel::kConfirmQuestion], "Folder 'C:\\B' already contains a file named 'Sub'.");
+    EXPECT_EQ(m_shown[korrel::kIncomingLine], "a folder holding 1 file");
+}
+
 TEST_F(ConfirmationDialogsTest, WhileTheLibraryWaitsForAnAnswerTheScrapyardsAreInUse)
 {
     std::vector<bool> inUse;

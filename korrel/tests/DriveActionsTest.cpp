@@ -88,7 +88,7 @@ TEST_F(DriveActionsTest, AVirtualDriveOnTheClipboardIsAnnouncedAndLeavesTogether
     EXPECT_TRUE(done.clipboardChanged);
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].text, "Completing this operation will remove \nMine from the clipboard");
-    EXPECT_EQ(answers.Asked()[0].caption, "");
+    EXPECT_EQ(answers.Asked()[0].caption, "Korrel");
     EXPECT_EQ(m_clipboards->GetCount(), 0);
     CFileElement* gone = nullptr;
     EXPECT_FALSE(m_drives->Lookup(key, gone));

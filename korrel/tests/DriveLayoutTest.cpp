@@ -71,7 +71,8 @@ TEST(DropChecks, AnItemDroppedWhereItLiesOrIntoItselfIsRefusedOnDrivesAndFolderR
         { "C:\\", "C:\\notes.txt", DroppedFileAction::SameFolder }, // a drive's root folder
         { "C:\\Docs", "C:\\Docs\\notes.txt", DroppedFileAction::SameFolder },
         { "C:\\Docs", "C:\\Docs\\Letters\\", DroppedFileAction::SameFolder },
-        { "C:\\Docs", "C:\\Docs", DroppedFileAction::IntoOwnChild }, // a folder onto itself
+        { "C:\\Docs", "C:\\Docs", DroppedFileAction::SameFolder }, // a folder onto itself
+        { "c:\\docs\\", "C:\\Docs", DroppedFileAction::SameFolder },
         { "C:\\Docs\\Letters", "C:\\Docs", DroppedFileAction::IntoOwnChild },
         { "C:\\docs\\Letters\\Old", "C:\\Docs\\", DroppedFileAction::IntoOwnChild },
         { "E:\\", "C:\\Docs\\notes.txt", DroppedFileAction::Copy },

@@ -3,6 +3,7 @@
 #include "korrel/dialogs/ConfirmDragDialog.h"
 #include "HeadlessExplorer.h"
 #include "korrel/panes/DropFiles.h"
+#include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/drive/DriveActions.h"
 
 #include "suite/resources/ResourceScript.h"
@@ -108,7 +109,7 @@ TEST_F(DropFilesTest, AFolderDroppedIntoItselfOrAFileWhereItLiesStopsTheDropAndN
     const Case cases[] = {
         { "C:\\Docs\\Letters", { "C:\\Docs", "C:\\Docs\\b.txt" },
             "Cannot do this because the destination folder is a child of the source folder." },
-        { "C:\\Docs", { "C:\\Docs" }, "Cannot do this because the destination folder is a child of the source folder." },
+        { "C:\\Docs", { "C:\\Docs" }, "Cannot do this because the source and destination are the same" },
         { "C:\\Docs", { "C:\\Docs\\a.txt", "C:\\Docs\\b.txt" }, "Cannot do this because the source and destination are the same" },
     };
     for (const Case& c : cases) {
@@ -124,6 +125,28 @@ TEST_F(DropFilesTest, AFolderDroppedIntoItselfOrAFileWhereItLiesStopsTheDropAndN
             EXPECT_EQ(answers.Asked()[0].text, c.message);
             EXPECT_TRUE(OnDisk("Docs/a.txt") && OnDisk("Docs/b.txt") && OnDisk("Docs/Letters/Old"));
         }
+    }
+}
+
+// A folder on the move clipboard dragged back onto its own row: the refusal says why, first and
+// alone, and the entry stays where it was.
+TEST_F(DropFilesTest, AFolderDroppedOntoItselfIsRefusedFirstAndItsClipboardEntryStays)
+{
+    CFileElement* letters = Find("C:\\Docs\\Letters");
+    ASSERT_NE(letters, nullptr);
+    bool added = false;
+    ASSERT_EQ(korrel::PinToClipboard(*m_clipboards, "C:\\Docs\\Letters", kKindMoveClip, -1, added), 0);
+    ASSERT_TRUE(added);
+    for (const bool move : { true, false }) {
+        SCOPED_TRACE(move);
+        ui::ScriptedAnswers answers { IDOK, IDOK };
+        const CString dropped[] = { "C:\\Docs\\Letters" };
+        const korrel::DropOutcome outcome = korrel::DropOnFolder(*letters, dropped, move, m_context);
+        EXPECT_TRUE(outcome.stopped);
+        ASSERT_EQ(answers.Asked().size(), 1u) << answers.Asked().front().text;
+        EXPECT_EQ(answers.Asked()[0].text, "Cannot do this because the source and destination are the same");
+        EXPECT_EQ(m_clipboards->GetCount(), 1);
+        EXPECT_TRUE(OnDisk("Docs/Letters/Old"));
     }
 }
 

@@ -42,6 +42,13 @@ int PinToClipboard(FileSystemRoot& clipboards, const CString& path, int kind, LO
     return 0;
 }
 
+void AnnounceClipboardRemoval(HWND owner, const CFileElement& entry)
+{
+    CString text;
+    text.Format("Completing this operation will remove \n%s from the clipboard", ShownName(entry.GetDisplayName()).c_str());
+    MessageBoxA(owner, text, "Korrel", MB_OK);
+}
+
 std::vector<LONG> AnnounceClipboardEntriesWithin(FileSystemRoot& clipboards, const CString& path, HWND owner)
 {
     std::vector<LONG> marked;
@@ -50,10 +57,7 @@ std::vector<LONG> AnnounceClipboardEntriesWithin(FileSystemRoot& clipboards, con
         // The entry's path, then each folder it lies in.
         for (CString candidate = entry->GetPath();;) {
             if (strcasecmp(candidate, path) == 0) {
-                CString text;
-                text.Format("Completing this operation will remove \n%s from the clipboard",
-                    ShownName(entry->GetDisplayName()).c_str());
-                MessageBoxA(owner, text, "", MB_OK);
+                AnnounceClipboardRemoval(owner, *entry);
                 marked.push_back(entry->GetKey());
                 break;
             }

@@ -25,6 +25,10 @@ bool IsOffClipboards(FileSystemRoot& clipboards, const CString& path);
 // its ten entries, 1 when the entry to go in front of is gone.
 int PinToClipboard(FileSystemRoot& clipboards, const CString& path, int kind, LONG beforeKey, bool& added);
 
+// "Completing this operation will remove \n<name> from the clipboard", owned by `owner`, under the
+// program's title.
+void AnnounceClipboardRemoval(HWND owner, const CFileElement& entry);
+
 // Before an item is renamed or deleted: the clipboard entries of its path or of a path inside it
 // (compared without case), each announced with "Completing this operation will remove \n<name>
 // from the clipboard"; their keys, to take them off once the operation is done.

@@ -1,7 +1,5 @@
 #include "korrel/panes/drive/DriveActions.h"
 
-#include "korrel/display/ShownName.h"
-
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 
 #include "fslib/database/FileSystemRoot.h"
@@ -11,7 +9,6 @@
 #include "fslib/tree/FileElementList.h"
 
 #include "platform/core/CString.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/win32/TextUtil.h"
 
 namespace korrel {
@@ -24,13 +21,6 @@ CFileElement* FindClipboardEntry(FileSystemRoot& clipboards, const CString& path
             return entry;
     }
     return nullptr;
-}
-
-void AnnounceClipboardRemoval(HWND owner, const CFileElement& entry)
-{
-    CString text;
-    text.Format("Completing this operation will remove \n%s from the clipboard", ShownName(entry.GetDisplayName()).c_str());
-    ::MessageBox(owner, text, "", MB_OK);
 }
 
 bool DeleteTopLevelDrive(CFileElement& drive, HWND owner, CDialogConfirmProgressInt* progress)

@@ -33,7 +33,4 @@ int CopyDriveToClipboard(const CFileElement& drive, FileSystemRoot& clipboards, 
 // The clipboard entry whose path is this path (compared without case), or none.
 CFileElement* FindClipboardEntry(FileSystemRoot& clipboards, const CString& path);
 
-// "Completing this operation will remove \n<name> from the clipboard", owned by `owner`.
-void AnnounceClipboardRemoval(HWND owner, const CFileElement& entry);
-
 } // namespace korrel

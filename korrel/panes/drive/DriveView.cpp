@@ -12,6 +12,7 @@
 #include "korrel/panes/NewItemName.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/PaneProfile.h"
+#include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/drive/DriveActions.h"
 #include "korrel/panes/drive/DriveDisplayElement.h"
 #include "korrel/panes/drive/DriveStatus.h"

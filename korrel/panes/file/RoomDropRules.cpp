@@ -61,7 +61,8 @@ DroppedFileAction ClassifyDroppedFile(std::string_view folderPath, std::string_v
     droppedPath = WithoutTrailingBackslash(droppedPath);
     const std::size_t slash = droppedPath.rfind('\\');
     const std::string_view droppedFolder = slash == std::string_view::npos ? std::string_view() : droppedPath.substr(0, slash);
-    if (SameWithoutCase(droppedFolder, folderPath))
+    // Onto itself is the same place, not a folder inside it.
+    if (SameWithoutCase(droppedFolder, folderPath) || SameWithoutCase(droppedPath, folderPath))
         return DroppedFileAction::SameFolder;
     if (PathIsWithin(folderPath, droppedPath))
         return DroppedFileAction::IntoOwnChild;

@@ -23,7 +23,7 @@ RoomDragAnswer RoomDragOverAnswer(bool hasFileList, bool ctrlHeld, bool categori
 
 // What becomes of one dropped file.
 enum class DroppedFileAction {
-    SameFolder, // it already lives in the shown folder: refused
+    SameFolder, // it already lives in the shown folder, or is that folder: refused
     IntoOwnChild, // the shown folder lies inside it: refused
     Copy,
     Move,
