@@ -320,6 +320,21 @@ std::optional<HostPlace> HostWorkArea(SDL_Window* any)
 #endif
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+bool IconicWmState(Display* x, ::Window window)
+{
+    const Atom wmState = XInternAtom(x, "WM_STATE", True);
+    if (wmState == 0)
+        return false;
+    const std::vector<long> state = LongsOf(x, window, "WM_STATE", wmState, 2);
+    return !state.empty() && state[0] == IconicState;
+}
+
+} // namespace
+#endif
+
 bool HostWindowIconic(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -327,11 +342,13 @@ bool HostWindowIconic(SDL_Window* window)
     if (!X11Of(window, info))
         return false;
     Display* x = info.info.x11.display;
-    const Atom wmState = XInternAtom(x, "WM_STATE", True);
-    if (wmState == 0)
-        return false;
-    const std::vector<long> state = LongsOf(x, info.info.x11.window, "WM_STATE", wmState, 2);
-    return !state.empty() && state[0] == IconicState;
+    if (IconicWmState(x, info.info.x11.window))
+        return true;
+    // Window managers mark the icon hidden before they take the window off the screen, and some
+    // (openbox, xfwm4) change WM_STATE only after.
+    const Atom hidden = XInternAtom(x, "_NET_WM_STATE_HIDDEN", True);
+    const std::vector<long> states = LongsOf(x, info.info.x11.window, "_NET_WM_STATE", XA_ATOM, 64);
+    return hidden != 0 && std::find(states.begin(), states.end(), static_cast<long>(hidden)) != states.end();
 #else
     (void)window;
     return false;
@@ -346,7 +363,7 @@ void ForgetWindowManagerState(SDL_Window* window)
         return;
     Display* x = info.info.x11.display;
     const ::Window w = info.info.x11.window;
-    if (HostWindowIconic(window))
+    if (IconicWmState(x, w))
         XDeleteProperty(x, w, XInternAtom(x, "WM_STATE", False));
     const Atom hidden = XInternAtom(x, "_NET_WM_STATE_HIDDEN", False);
     const Atom focused = XInternAtom(x, "_NET_WM_STATE_FOCUSED", False);

@@ -48,7 +48,8 @@ unsigned long HostActiveWindow(SDL_Window* any);
 // its task bars and panels. None where it names none.
 std::optional<HostPlace> HostWorkArea(SDL_Window* any);
 
-// Whether the window manager keeps the window as an icon now (its WM_STATE).
+// Whether the window manager keeps the window as an icon now (its WM_STATE, or the hidden state of
+// _NET_WM_STATE, which window managers set first).
 bool HostWindowIconic(SDL_Window* window);
 
 // Takes off a window what a window manager that left kept of it as an icon, hidden or focused

@@ -834,6 +834,13 @@ private:
                         RestoreHostWindow(it->second.window);
                     return;
                 }
+                // SDL takes any unmap it reads before the reparent that follows for an icon; a window
+                // manager unmaps a window to take it into its frame, or to hand it back to the root as
+                // it ends (openbox unmaps each, works a while, then reparents and maps it again). Only
+                // a window it marks an icon is one: taken for the user's, the full-screen picture
+                // stepped down and its owner's window went to the next window manager as an icon.
+                if (!HostWindowIconic(e.window == 0 ? m_window : OwnWindow(e.window)))
+                    return;
                 if (m_arrivalUntil != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), m_arrivalUntil)) {
                     auto it = m_own.find(e.window);
                     if (e.window == 0 || (it != m_own.end() && !it->second.minimised && !it->second.minimiseAsked)) {

@@ -1,0 +1,243 @@
+// A full-screen picture (as the 3D browser's) while a window manager comes, is ended and comes again:
+// the picture's window stays on the screen, nobody's icon, and its keys reach the program throughout.
+// Kept out of the unity batches for the X headers' macros.
+
+#include "XServerFixture.h"
+
+#include "platform/ddraw/DDraw.h"
+
+// After the test framework, whose own names the X headers' macros would replace.
+#include "XWindowQueries.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace ui::test {
+namespace {
+
+// What a window manager does for a click or a new window: seconds on a loaded machine.
+constexpr std::chrono::seconds kManagerAnswers { 20 };
+
+// What reached the picture's owner: keys, and any request to minimise it.
+struct OwnerSeen {
+    bool active { true };
+    int keys { 0 };
+    int minimised { 0 };
+};
+OwnerSeen g_owner;
+
+LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ACTIVATEAPP)
+        g_owner.active = wParam != FALSE;
+    if (message == WM_KEYDOWN)
+        ++g_owner.keys;
+    if ((message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) || (message == WM_SIZE && wParam == SIZE_MINIMIZED))
+        ++g_owner.minimised;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The X window that shows the full-screen picture: the program's window as large as the screen.
+::Window PictureXWindow(::Display** x)
+{
+    for (Uint32 id = 1; id < 256; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        int width = 0, height = 0;
+        if (window != nullptr)
+            SDL_GetWindowSize(window, &width, &height);
+        if (window == nullptr || width != 1024 || height != 768 || !SDL_GetWindowWMInfo(window, &info)
+            || info.subsystem != SDL_SYSWM_X11)
+            continue;
+        *x = info.info.x11.display;
+        return info.info.x11.window;
+    }
+    return 0;
+}
+
+::Window HostIdOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+}
+
+// Whether the picture's window is on the screen, and no window manager keeps it as an icon or hidden.
+bool PictureShown()
+{
+    ::Display* x = nullptr;
+    const ::Window window = PictureXWindow(&x);
+    XWindowAttributes attributes;
+    if (window == 0 || XGetWindowAttributes(x, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return false;
+    const auto items = [&](const char* name) {
+        std::vector<long> out;
+        const Atom property = XInternAtom(x, name, False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(x, window, property, 0, 64, False, AnyPropertyType, &type, &format, &count, &after, &value)
+                == Success
+            && format == 32 && value != nullptr)
+            out.assign(reinterpret_cast<const long*>(value), reinterpret_cast<const long*>(value) + count);
+        if (value != nullptr)
+            XFree(value);
+        return out;
+    };
+    const std::vector<long> wmState = items("WM_STATE");
+    if (!wmState.empty() && wmState[0] == 3 /* IconicState */)
+        return false;
+    const long hidden = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_HIDDEN", False));
+    const std::vector<long> states = items("_NET_WM_STATE");
+    return std::find(states.begin(), states.end(), hidden) == states.end();
+}
+
+class WindowManagerReturnsXTest : public XServerTest {
+protected:
+    void SetUp() override
+    {
+        XServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        static const bool registered = [] {
+            WNDCLASSA wc {};
+            wc.lpfnWndProc = OwnerProc;
+            wc.lpszClassName = "ReturningPictureWindow";
+            return RegisterClassA(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+    }
+
+    // The owner's window and its picture full screen, exclusive, as the 3D browser shows it; the
+    // program has the user.
+    void ShowThePicture()
+    {
+        g_owner = {};
+        m_owner = CreateWindowExA(0, "ReturningPictureWindow", "Returning picture", WS_POPUPWINDOW | WS_VISIBLE, 0, 0, 2,
+            2, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_owner, nullptr);
+        ASSERT_EQ(DirectDrawCreate(nullptr, m_directDraw.out(), nullptr), DD_OK);
+        ASSERT_EQ(m_directDraw->SetCooperativeLevel(m_owner, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        ASSERT_EQ(m_directDraw->SetDisplayMode(800, 600, 16, 0, 0), DD_OK);
+        DDSURFACEDESC2 desc {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        ASSERT_EQ(m_directDraw->CreateSurface(&desc, m_primary.out(), nullptr), DD_OK);
+        SetForegroundWindow(m_owner);
+        SetFocus(m_owner);
+        const RECT picture { 0, 0, 800, 600 };
+        ClipCursor(&picture);
+        ExpectPictureUpAndTakingKeys("as it is first shown");
+    }
+
+    void TearDown() override
+    {
+        ClipCursor(nullptr);
+        m_primary = {};
+        if (m_directDraw)
+            m_directDraw->SetCooperativeLevel(m_owner, DDSCL_NORMAL);
+        m_directDraw = {};
+        if (m_owner != nullptr)
+            DestroyWindow(m_owner);
+        XServerTest::TearDown();
+    }
+
+    // The picture is up, its owner nobody's icon, and a key pressed now reaches the program.
+    void ExpectPictureUpAndTakingKeys(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(HandleUntil(PictureShown, kManagerAnswers)) << "the picture's window is off the screen or an icon";
+        EXPECT_TRUE(HandleUntil([] { return g_owner.active; }, kManagerAnswers)) << "the program was left inactive";
+        const int keys = g_owner.keys;
+        input->Keys("Right");
+        EXPECT_TRUE(HandleUntil([&] { return g_owner.keys > keys; }, kManagerAnswers)) << "the key did not reach it";
+        EXPECT_EQ(g_owner.minimised, 0) << "the picture's owner was minimised";
+        EXPECT_TRUE(PictureShown());
+    }
+
+    HWND m_owner { nullptr };
+    com::Ptr<IDirectDraw4> m_directDraw;
+    com::Ptr<IDirectDrawSurface4> m_primary;
+};
+
+// openbox ends (as SIGTERM ends it) by unmapping each window it framed, then, a while later,
+// handing it back to the root mapped: the program reads the unmap as it comes. Several rounds, since
+// how the program's reading and the window manager's steps interleave varies.
+TEST_F(WindowManagerReturnsXTest, AFullScreenPictureStaysUpAsAWindowManagerComesLeavesAndComesAgain)
+{
+    if (!Installed("openbox"))
+        return;
+    StopWindowManager();
+    ShowThePicture();
+    for (int round = 1; round <= 4 && !HasFailure(); ++round) {
+        const std::string trace = "round " + std::to_string(round);
+        ASSERT_TRUE(StartWindowManager() || StartWindowManager());
+        ExpectPictureUpAndTakingKeys(trace + ": openbox came");
+        // Ended while the program reads its events, as a user's kill comes.
+        std::future<void> ended = std::async(std::launch::async, [this] { StopWindowManager(); });
+        EXPECT_TRUE(HandleUntil(
+            [&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kManagerAnswers));
+        ended.get();
+        ExpectPictureUpAndTakingKeys(trace + ": openbox ended");
+    }
+    ASSERT_TRUE(StartWindowManager() || StartWindowManager());
+    ExpectPictureUpAndTakingKeys("openbox came again");
+    EXPECT_FALSE(IsIconic(m_owner));
+}
+
+// The steps of a window manager that ends as the program reads them one by one: the picture's window
+// unmapped while the manager's check window still stands, mapped again, then the check window gone.
+// The unmap is no icon (the program stepped down from full screen for it, and its owner's window went
+// to the next window manager as one).
+TEST_F(WindowManagerReturnsXTest, TheUnmapOfAnEndingWindowManagerIsNoIcon)
+{
+    StopWindowManager();
+    // A window manager as the program sees one: a check window that names itself, named on the root.
+    ::Display* manager = XOpenDisplay(ServerName().c_str());
+    ASSERT_NE(manager, nullptr);
+    const ::Window root = DefaultRootWindow(manager);
+    const ::Window check = XCreateSimpleWindow(manager, root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom checkName = XInternAtom(manager, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const ::Window on : { check, root })
+        XChangeProperty(manager, on, checkName, XA_WINDOW, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&check), 1);
+    XSync(manager, False);
+    // The program starts under it.
+    ASSERT_TRUE(display::InstallWindow());
+    ShowThePicture();
+    ::Display* x = nullptr;
+    const ::Window picture = PictureXWindow(&x);
+    ASSERT_NE(picture, 0u);
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 256 && shown == nullptr; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w != nullptr && HostIdOf(w) == picture)
+            shown = w;
+    ASSERT_NE(shown, nullptr);
+
+    XUnmapWindow(manager, picture);
+    XSync(manager, False);
+    // Read by the program before anything follows it.
+    EXPECT_TRUE(HandleUntil([&] { return (SDL_GetWindowFlags(shown) & SDL_WINDOW_SHOWN) == 0; }, kManagerAnswers));
+    XMapWindow(manager, picture);
+    XDestroyWindow(manager, check);
+    XSync(manager, False);
+    ExpectPictureUpAndTakingKeys("the window manager ended");
+    EXPECT_FALSE(IsIconic(m_owner));
+    // Its last step may leave the keyboard to the window under the pointer, or to nobody, after the
+    // program took it back: one click on the picture gives it back again.
+    for (const ::Window to : { ::Window(PointerRoot), ::Window(None) }) {
+        XSetInputFocus(manager, to, RevertToNone, CurrentTime);
+        XSync(manager, False);
+        ClickAt({ 512, 384 });
+        ExpectPictureUpAndTakingKeys(to == PointerRoot ? "the keyboard left to the pointer" : "the keyboard left to nobody");
+    }
+    XCloseDisplay(manager);
+}
+} // namespace
+} // namespace ui::test
