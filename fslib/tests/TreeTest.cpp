@@ -62,7 +62,17 @@ TEST_F(Tree, DisplayNamesFollowTheCapitalsRule)
         { "readme", "readme" },
         { "A", "A" },
         { "NEW FOLDER/SUB", "New Folder/Sub" },
-        { "\xC3\x84RGER.TXT", "\xC3\x84rger.txt" }, // bytes above ASCII are left alone
+        { "\xC3\x84RGER.TXT", "\xC3\x84rger.txt" },
+        // Letters of every script, character by character: a capital is lowered whole, a small
+        // letter keeps the spelling.
+        { "CAF\xC3\x89 CR\xC3\x88ME.TXT", "Caf\xC3\xA9 Cr\xC3\xA8me.txt" },
+        { "\xC3\x89T\xC3\x89 \xC3\x89"
+          "COLE.TXT",
+            "\xC3\x89t\xC3\xA9 \xC3\x89"
+            "cole.txt" },
+        { "\xC3\xA9T\xC3\x89.TXT", "\xC3\xA9T\xC3\x89.TXT" },
+        { "\xCE\x91\xCE\x92\xCE\x93.TXT", "\xCE\x91\xCE\xB2\xCE\xB3.txt" }, // Greek
+        { "\xE6\x97\xA5\xE6\x9C\xAC.TXT", "\xE6\x97\xA5\xE6\x9C\xAC.txt" }, // CJK has no case
         { "", "" },
     };
     for (auto [name, display] : cases) {

@@ -14,6 +14,8 @@
 #include "fslib/database/ZyArchive.h"
 
 #include "platform/core/CArchive.h"
+#include "platform/core/Characters.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Time.h"
@@ -624,13 +626,15 @@ void CFileElement::NoteChange(fslib::TreeChange change) const
         m_root->NoteTreeChange(change, m_key, m_parentKey);
 }
 
-// A name with a small letter anywhere but at its end is shown as it is.
+// A name with a small letter (of any script) anywhere but at its end is shown as it is.
 static bool KeepsItsCase(std::string_view text)
 {
     if (text.empty())
         return true;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (fslib::IsAsciiLower(text[i]))
+    for (std::size_t at = 0; at < text.size();) {
+        const tarvik::Utf8Character character = tarvik::ReadUtf8(text, at);
+        at += character.length == 0 ? 1 : character.length;
+        if (at < text.size() && character.length != 0 && tarvik::IsLowerCaseLetter(character.code))
             return true;
     }
     return false;
@@ -641,12 +645,23 @@ CString CFileElement::TitleCaseName(const CString& name)
     std::string_view text = name.view();
     if (KeepsItsCase(text))
         return name;
-    std::string out = fslib::ToLowerAscii(text);
-    out[0] = fslib::AsciiUpper(out[0]);
-    for (std::size_t i = 1; i < out.size(); ++i) {
-        char before = out[i - 1];
-        if (before == ' ' || before == '\\' || before == '/')
-            out[i] = fslib::AsciiUpper(out[i]);
+    // Character by character: a capital of any script is lowered whole, never split in its bytes.
+    std::string out;
+    out.reserve(text.size());
+    bool raise = true;
+    for (std::size_t at = 0; at < text.size();) {
+        const tarvik::Utf8Character character = tarvik::ReadUtf8(text, at);
+        if (character.length == 0) {
+            out += text[at++];
+            raise = false;
+            continue;
+        }
+        at += character.length;
+        char32_t code = tarvik::LowerCaseOf(character.code);
+        if (raise)
+            code = tarvik::UpperCaseOf(code);
+        raise = code == U' ' || code == U'\\' || code == U'/';
+        tarvik::AppendUtf8(out, code);
     }
     return CString(std::move(out));
 }

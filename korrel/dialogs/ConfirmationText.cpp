@@ -4,6 +4,8 @@
 
 #include "fslib/util/PathText.h"
 
+#include "platform/core/Characters.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Time.h"
@@ -15,11 +17,6 @@
 namespace korrel {
 
 namespace {
-
-bool IsAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 std::string_view FilePartOf(std::string_view name)
 {
@@ -41,14 +38,24 @@ std::string_view DriveAndFolderOf(std::string_view name)
 
 CString CapitaliseWords(std::string_view text)
 {
-    std::string out(text);
+    std::string out;
+    out.reserve(text.size());
     bool startsWord = true;
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (startsWord && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        startsWord = !IsAsciiLetterOrDigit(c);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const tarvik::Utf8Character character = tarvik::ReadUtf8(text, at);
+        if (character.length == 0) {
+            // Not a character: kept as it is (the shown name escapes it), and it ends a word.
+            out += text[at++];
+            startsWord = true;
+            continue;
+        }
+        at += character.length;
+        char32_t code = tarvik::LowerCaseOf(character.code);
+        if (startsWord)
+            code = tarvik::UpperCaseOf(code);
+        startsWord = !tarvik::IsLetterOrDigit(code);
+        tarvik::AppendUtf8(out, code);
     }
     return CString(out);
 }

@@ -11,7 +11,8 @@
 namespace korrel {
 
 // Lower case, then upper case for the first character and each one after a character that is
-// neither a letter nor a digit: "c:\my files\a.txt" gives "C:\My Files\A.Txt". ASCII only.
+// neither a letter nor a digit: "c:\my files\a.txt" gives "C:\My Files\A.Txt". Letters of every
+// script count ("notes été.txt" gives "Notes Été.Txt"); bytes that are no UTF-8 stay as they are.
 CString CapitaliseWords(std::string_view text);
 
 // The template of a confirmation filled for the names the library gave: %1 the second name's

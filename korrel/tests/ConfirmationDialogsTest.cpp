@@ -38,6 +38,7 @@ protected:
                 char text[600] = {};
                 GetDlgItemTextA(request.window, id, text, sizeof text);
                 m_shown[id] = text;
+                m_drawnAsItIs[id] = (GetWindowLongA(GetDlgItem(request.window, id), GWL_STYLE) & SS_NOPREFIX) != 0;
             }
             return button;
         } });
@@ -49,6 +50,7 @@ protected:
     korrel::ExplorerLibraryHost m_host;
     CConfirmAnswers m_answers;
     std::map<int, std::string> m_shown;
+    std::map<int, bool> m_drawnAsItIs; // an "&" in the text is shown, not taken as a mnemonic
     std::string m_caption;
     std::size_t m_asked { 0 };
 };
@@ -59,6 +61,29 @@ TEST(ConfirmationText, NamesAreCapitalisedWordByWord)
     EXPECT_EQ(korrel::CapitaliseWords("X-RAY.bmp"), "X-Ray.Bmp");
     EXPECT_EQ(korrel::CapitaliseWords("2nd draft_v3"), "2nd Draft_V3");
     EXPECT_EQ(korrel::CapitaliseWords(""), "");
+}
+
+// Words are made of characters, not bytes: a letter of any script is a letter, lowered and raised
+// as a whole, and the letter after it goes on its word.
+TEST(ConfirmationText, LettersOfEveryScriptAreCapitalisedAsCharacters)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "notes \u00e9t\u00e9.txt", "Notes \u00c9t\u00e9.Txt" }, // accented at a word's start and in it
+        { "CAF\u00c9 cr\u00e8me", "Caf\u00e9 Cr\u00e8me" }, // an accented capital lowered
+        { "\u00fcber \u00e4rger", "\u00dcber \u00c4rger" },
+        { "\u03b1\u03b2\u03b3 \u0436\u0443\u043a", "\u0391\u03b2\u03b3 \u0416\u0443\u043a" }, // Greek, Cyrillic
+        { "\u65e5\u672c\u8a9e file.txt", "\u65e5\u672c\u8a9e File.Txt" }, // CJK: letters without case
+        { "\u65e5x", "\u65e5x" }, // so a letter after one is not a word's first
+        { "\U0001f600smile.txt", "\U0001f600Smile.Txt" }, // an emoji is no letter: a word begins after it
+        { "stra\u00dfe", "Stra\u00dfe" }, // a letter with no one-letter capital stays
+        { "a & b&&c&", "A & B&&C&" },
+        { "bad\xFF"
+          "byte",
+            "Bad\xFF"
+            "Byte" }, // a byte that is no character is kept, and ends a word
+    };
+    for (auto [name, shown] : cases)
+        EXPECT_EQ(korrel::CapitaliseWords(name), shown) << name;
 }
 
 TEST_F(ConfirmationDialogsTest, TheQuestionNamesTheItemsAsTheLibraryGaveThem)
@@ -87,6 +112,29 @@ TEST_F(ConfirmationDialogsTest, TheQuestionNamesTheItemsAsTheLibraryGaveThem)
         Ask(c.type, c.first, c.second, korrel::kConfirmNo, { korrel::kConfirmQuestion });
         EXPECT_EQ(m_caption, c.caption) << c.first;
         EXPECT_EQ(m_shown[korrel::kConfirmQuestion], c.question) << c.first;
+    }
+}
+
+// A question names an item whole: every "&" in its name is shown as it is, never taken for a mnemonic.
+TEST_F(ConfirmationDialogsTest, ANameWithAnAmpersandIsShownWholeInEveryQuestion)
+{
+    struct Case {
+        int type;
+        const char* first;
+        const char* second;
+        const char* named;
+    };
+    const Case cases[] = {
+        { 2, "C:\\Docs\\a file with spaces & 'quotes'.txt", nullptr, "'A File With Spaces & 'Quotes'.Txt'" },
+        { 3, "C:\\R&&D", nullptr, "'R&&D'" },
+        { 5, "D:\\In\\ends&", "C:\\Q&A\\ends&", "Folder 'C:\\Q&A' already contains a file named 'Ends&'." },
+        { 6, "D:\\&first", "C:\\B\\&first", "a folder named '&First'" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Ask(c.type, c.first, c.second, korrel::kConfirmNo, { korrel::kConfirmQuestion });
+        EXPECT_NE(m_shown[korrel::kConfirmQuestion].find(c.named), std::string::npos) << m_shown[korrel::kConfirmQuestion];
+        EXPECT_TRUE(m_drawnAsItIs[korrel::kConfirmQuestion]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "korrel/dialogs/ConfirmDragDialog.h"
 #include "korrel/dialogs/ConfirmFileDialog.h"
 #include "korrel/dialogs/RenameFileDialog.h"
+#include "korrel/display/PaneFont.h"
 #include "korrel/library/ExplorerLibraryHost.h"
 #include "korrel/panes/file/FileDisplayElement.h"
 #include "korrel/panes/file/RoomView.h"
@@ -34,6 +35,7 @@
 #include "platform/win32/Drives.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -764,6 +766,94 @@ TEST_F(FilePaneTest, BothFacesAsAPersonSeesThem)
     m_pane->OnShowAsStandardView();
     EXPECT_FALSE(m_pane->FileList().IsWindowVisible());
     EXPECT_EQ(Elements().size(), 5u);
+}
+
+// What a drawing left in a memory picture: the pixels that are not white, cut to the box that holds
+// them, so two drawings of one text compare wherever they stand.
+struct Ink {
+    int width { 0 };
+    int height { 0 };
+    std::vector<COLORREF> pixels;
+    bool operator==(const Ink&) const = default;
+};
+
+Ink InkDrawn(CDC& screen, int width, int height, const RECT& area, const std::function<void(CDC&)>& draw)
+{
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&screen, width, height);
+    CBitmap* previous = memory.SelectObject(&picture);
+    memory.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+    draw(memory);
+    RECT box { area.right, area.bottom, area.left, area.top };
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if ((memory.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                box = { std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                    std::max<LONG>(box.bottom, y + 1) };
+    Ink ink;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            ink.pixels.push_back(memory.GetPixel(x, y) & 0xFFFFFF);
+    ink.width = std::max<int>(0, box.right - box.left);
+    ink.height = std::max<int>(0, box.bottom - box.top);
+    memory.SelectObject(previous);
+    return ink;
+}
+
+// A name is drawn as it is: an "&" anywhere in it is shown, no letter after it underlined.
+TEST_F(FilePaneTest, ANameIsDrawnAsItIsWithNoLetterTakenForAMnemonic)
+{
+    const char* const names[] = {
+        "a file with spaces & 'quotes'.txt", // in the middle
+        "ends with&.txt", // at the end of the stem (a name without a type is not listed)
+        "R&&D.txt", // doubled
+        "&first.txt", // at the start
+        "caf\u00e9 & cr\u00e8me.txt", // beside accented letters
+        "\u65e5\u672c&\u8a9e.txt", // CJK
+        "\U0001F600&smile.txt", // an emoji
+    };
+    for (const char* name : names)
+        win32::test::TempDrive::WriteHostFile(HostC(std::string("Docs/") + name), "x");
+    ShowFolder("C:\\Docs");
+    CClientDC screen(m_pane);
+    constexpr int kHalf = 400;
+    constexpr int kHeight = 3 * korrel::kFileElementHeight; // room for the text's descenders below the element
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        CFileElement* file = nullptr;
+        ASSERT_EQ(m_document->Drives().FindPath((std::string("C:\\Docs\\") + name).c_str(), file), 0);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->GetDisplayName(), name);
+        CFileDisplayElement element(*m_pane, 0, *file, kHalf, kHalf);
+        CFont* screenFont = korrel::SelectPaneFont(screen);
+        ASSERT_EQ(element.LaidOutName(screen), name) << "one line";
+        if (screenFont != nullptr)
+            screen.SelectObject(screenFont);
+        const RECT text { element.Geometry().textLeft, 0, 2 * kHalf, kHeight };
+        const Ink drawn = InkDrawn(screen, 2 * kHalf, kHeight, text, [&](CDC& dc) { element.DrawItem(0, &dc, nullptr); });
+        const Ink expected = InkDrawn(screen, 2 * kHalf, kHeight, RECT { 0, 0, 2 * kHalf, kHeight }, [&](CDC& dc) {
+            CFont* previous = korrel::SelectPaneFont(dc);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(file->GetKindColour());
+            // One line of the font's height, as the pane gives a name.
+            const int length = static_cast<int>(std::strlen(name));
+            RECT line { 0, 0, 2 * kHalf, dc.GetTextExtent(name, length).cy };
+            dc.DrawText(name, length, &line, DT_SINGLELINE | DT_NOPREFIX);
+            if (previous != nullptr)
+                dc.SelectObject(previous);
+        });
+        // The pane keeps a name to its line's height, which may cut its lowest pixels: the rows it
+        // shows are compared.
+        ASSERT_GT(drawn.height, 0);
+        ASSERT_LE(drawn.height, expected.height);
+        Ink shown = expected;
+        shown.height = drawn.height;
+        shown.pixels.resize(std::size_t(shown.width) * std::size_t(shown.height));
+        EXPECT_TRUE(drawn == shown) << "drawn " << drawn.width << " x " << drawn.height << ", the name as it is "
+                                    << expected.width << " x " << expected.height;
+    }
 }
 
 // A drag of the picked files begins only from a press on a picked file, still held: a press on the

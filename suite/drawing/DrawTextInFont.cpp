@@ -17,7 +17,8 @@ int DrawTextInFont(HWND, HDC dc, int size, int bold, int italic, const char* tex
         FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
         "Arial");
     HGDIOBJ const previous = SelectObject(dc, font);
-    int const answer = DrawText(dc, text, -1, rect, format);
+    // What is drawn here is text, often holding a name: an "&" in it is shown, never a mnemonic.
+    int const answer = DrawText(dc, text, -1, rect, format | DT_NOPREFIX);
     SelectObject(dc, previous);
     DeleteObject(font);
     return answer;

@@ -56,6 +56,7 @@ constexpr NamedValue kStyleNames[] = {
     { "SS_ETCHEDHORZ", SS_ETCHEDHORZ },
     { "SS_SUNKEN", SS_SUNKEN },
     { "SS_NOTIFY", SS_NOTIFY },
+    { "SS_NOPREFIX", SS_NOPREFIX },
     { "BS_PUSHBUTTON", BS_PUSHBUTTON },
     { "BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON },
     { "BS_CHECKBOX", BS_CHECKBOX },

@@ -1,7 +1,10 @@
 #include "suite/dialogs/ScrollingMessageDialog.h"
+#include "suite/drawing/DrawTextInFont.h"
 #include "suite/resources/ResourceScript.h"
 
 #include "platform/display/Display.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
 #include "platform/display/Headless.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
@@ -12,6 +15,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -160,6 +164,32 @@ TEST_F(ScrollingMessageDialogTest, ALongTextScrollsInItsPanelAndAShortOneDoesNot
         return IDOK;
     });
     EXPECT_EQ(shortOne.DoModal(), IDOK);
+}
+
+} // namespace
+
+namespace {
+
+// The shared painter draws every "&" as itself: a name holding one is shown whole, with no
+// letter after it taken for a mnemonic (which would drop the "&" and make "&&" one).
+TEST(DrawTextInFont, AnAmpersandIsDrawnAsItself)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    auto width = [dc](const char* text) {
+        RECT rect { 0, 0, 1000, 100 };
+        DrawTextInFont(nullptr, dc, 10, 0, 0, text, &rect, DT_CALCRECT | DT_SINGLELINE);
+        return rect.right;
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        { "spaces & quotes.txt", "spaces  quotes.txt" }, // in the middle
+        { "ends with&", "ends with" }, // at the end
+        { "R&&D.txt", "R&D.txt" }, // doubled: both shown
+        { "&first.txt", "first.txt" }, // at the start
+    };
+    for (auto [withAmpersand, without] : cases)
+        EXPECT_GT(width(withAmpersand), width(without)) << withAmpersand;
+    DeleteDC(dc);
 }
 
 } // namespace

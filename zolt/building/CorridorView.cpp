@@ -139,13 +139,14 @@ void zoltCorridorView::DrawItem(CorridorItem& item, HDC dc, int y, bool right, i
         GetTextExtentPoint32(dc, text.data(), int(text.size()), &extent);
         return int(extent.cx);
     });
+    // A name is text: an "&" in it is shown, never taken as a mnemonic.
     if (right) {
         RECT rect { centre + 48, y - 10, 255, y + 20 };
         // The shortened text is written back into the label's own characters.
-        DrawText(dc, label.data(), int(label.size()), &rect, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+        DrawText(dc, label.data(), int(label.size()), &rect, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX);
     } else {
         RECT rect { 0, y - 10, centre - 48, y + 20 };
-        DrawText(dc, label.c_str(), int(label.size()), &rect, DT_RIGHT | DT_WORDBREAK);
+        DrawText(dc, label.c_str(), int(label.size()), &rect, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX);
     }
     MoveToEx(dc, centre, y + 8, nullptr);
     LineTo(dc, right ? centre + 15 : centre - 43, y + 8);

@@ -87,7 +87,7 @@ int zoltDriveView::Draw(HDC dc, int x, int y)
             HGDIOBJ oldFont = resources.fontNormal ? SelectObject(dc, resources.fontNormal) : nullptr;
             const CString name = drive->GetDisplayName();
             RECT measure { 0, 0, 0, 0 };
-            DrawText(dc, name, -1, &measure, DT_CALCRECT);
+            DrawText(dc, name, -1, &measure, DT_CALCRECT | DT_NOPREFIX);
             const int h = measure.bottom - measure.top;
             TextOut(dc, x0 + picture->GetWidth() + 10, shown + (picture->GetHeight() - h / 2) / 2, name,
                 name.GetLength());

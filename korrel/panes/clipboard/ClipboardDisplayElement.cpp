@@ -149,7 +149,8 @@ void ClipboardDisplayElement::DrawItem(int, CDC* dc, const RECT* clip)
         m_rect.right = clip->right;
     const int height = m_rect.bottom - m_rect.top;
     RECT text { m_rect.left + kEntryTextX, m_rect.top + height / 2 - m_textHeight / 2, m_rect.right, m_rect.bottom };
-    dc->DrawText(ShownName(entry->GetDisplayName()), &text, DT_PATH_ELLIPSIS | DT_VCENTER);
+    // A name is text: an "&" in it is shown, never taken as a mnemonic.
+    dc->DrawText(ShownName(entry->GetDisplayName()), &text, DT_PATH_ELLIPSIS | DT_VCENTER | DT_NOPREFIX);
     if (oldFont != nullptr)
         dc->SelectObject(oldFont);
     dc->SetTextColor(oldColour);

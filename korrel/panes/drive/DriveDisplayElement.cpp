@@ -113,11 +113,12 @@ void DriveDisplayElement::DrawItem(int, CDC* dc, const RECT* clip)
     const CString name = ShownName(drive->GetDisplayName());
     RECT box { textLeft, m_rect.top, clip != nullptr ? clip->right : m_rect.right, m_rect.bottom };
     RECT measured = box;
-    const int textHeight = dc->DrawText(name, name.GetLength(), &measured, DT_CALCRECT);
+    // A name is text: an "&" in it is shown, never taken as a mnemonic.
+    const int textHeight = dc->DrawText(name, name.GetLength(), &measured, DT_CALCRECT | DT_NOPREFIX);
     const int height = m_rect.bottom - m_rect.top;
     if (textHeight < height)
         box.top = m_rect.top + (height - textHeight / 2) / 2;
-    dc->DrawText(name, name.GetLength(), &box, 0);
+    dc->DrawText(name, name.GetLength(), &box, DT_NOPREFIX);
     // Hit tests from now on cover the picture, the gap and the name exactly.
     m_rect.right = textLeft + dc->GetTextExtent(name, name.GetLength()).cx;
     if (previous != nullptr)

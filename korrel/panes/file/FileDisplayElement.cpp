@@ -153,7 +153,8 @@ void CFileDisplayElement::DrawItem(int, CDC* dc, const RECT*)
     }
     text.reserve(text.size() + 8); // room for the ellipsis the left column may write back
     const UINT format = m_right ? DT_WORDBREAK : (DT_RIGHT | DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
-    dc->DrawText(text.c_str(), static_cast<int>(text.size()), &area, format & ~DT_MODIFYSTRING);
+    // A name is text: an "&" in it is shown, never taken as a mnemonic.
+    dc->DrawText(text.c_str(), static_cast<int>(text.size()), &area, (format & ~DT_MODIFYSTRING) | DT_NOPREFIX);
 
     if (oldFont != nullptr)
         dc->SelectObject(oldFont);

@@ -12,6 +12,8 @@ namespace korrel_dialogs {
 constexpr char const* kModal = "DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU";
 constexpr char const* kButton = "BS_PUSHBUTTON|WS_TABSTOP";
 constexpr char const* kDefault = "BS_DEFPUSHBUTTON|WS_TABSTOP";
+// A text filled in with names when the dialog shows: an "&" in a name is shown as it is.
+constexpr char const* kNames = "SS_LEFT|SS_NOPREFIX";
 
 DialogControl Text(std::string text, int id, int x, int y, int cx, int cy, std::string style = "SS_LEFT")
 {
@@ -43,7 +45,8 @@ DialogResource Confirmation(int id, char const* caption, int icon, std::vector<D
 // Two texts in one place, the second hidden: the explorer shows the one that fits the case.
 std::vector<DialogControl> OneOfTwo(int first, std::string a, int second, std::string b)
 {
-    return { Text(std::move(a), first, 40, 12, 205, 40), Text(std::move(b), second, 40, 12, 205, 40, "SS_LEFT|NOT WS_VISIBLE") };
+    return { Text(std::move(a), first, 40, 12, 205, 40, kNames),
+        Text(std::move(b), second, 40, 12, 205, 40, std::string(kNames) + "|NOT WS_VISIBLE") };
 }
 
 std::vector<DialogResource> Confirmations()
@@ -66,13 +69,13 @@ std::vector<DialogResource> Confirmations()
         Confirmation(1011, "Confirm File Delete", 142,
             OneOfTwo(12291, "Are you sure you want to send '%1' to the Scrapyard ?", 12295, "Are you sure you want to delete '%1'?"), true),
         Confirmation(1012, "Confirm Folder Delete", 143,
-            { Text("Are you sure you want to send the folder '%1' and all its subfolders to the scrapyard? ", 12291, 40, 12, 205, 40) }, true),
+            { Text("Are you sure you want to send the folder '%1' and all its subfolders to the scrapyard? ", 12291, 40, 12, 205, 40, kNames) }, true),
         Confirmation(1013, "Confirm Multiple File Delete", 144,
             OneOfTwo(12291, "Are you sure you want to send these %1 items to the Recycle Bin?", 12295, "Are you sure you want to delete these %1 items?"), false),
         { 1014, 255, 140, kModal, "Confirm File Replace",
             {
                 Text("#145", 12304, 10, 10, 21, 20, "SS_ICON"),
-                Text("Folder '%1' already contains a file named '%2'.", 12291, 40, 10, 205, 18),
+                Text("Folder '%1' already contains a file named '%2'.", 12291, 40, 10, 205, 18, kNames),
                 Text("Would you like to replace the existing file", -1, 40, 30, 205, 9),
                 Text("", 12300, 40, 42, 21, 20, "SS_ICON"),
                 Text("(unknown date and size)", 12302, 66, 48, 180, 9),
@@ -86,7 +89,7 @@ std::vector<DialogResource> Confirmations()
             } },
         Confirmation(1015, "Confirm Folder Replace", 146,
             { Text("Folder '%1' already contains a folder named '%2'.\n\nIf the files in the existing folder have the same name as files in the other folder, they will be replaced.  Do you want to continue ?",
-                12291, 40, 8, 205, 60) },
+                12291, 40, 8, 205, 60, kNames) },
             true),
         Confirmation(1016, "Confirm File Move", 148,
             OneOfTwo(12292, "Are you sure you want to move the read-only file '%2'?", 12293, "Are you sure you want to move the system file '%2'?"), true),
@@ -105,7 +108,7 @@ std::vector<DialogResource> Others()
         { 1020, 169, 92, "DS_MODALFRAME|WS_POPUP|WS_CAPTION", "",
             {
                 { "", -1, "SysAnimate32", "ACS_CENTER|ACS_TRANSPARENT|ACS_AUTOPLAY", 7, 0, 155, 25 },
-                Text("", 1096, 7, 38, 155, 10),
+                Text("", 1096, 7, 38, 155, 10, kNames),
                 Text("", -1, 7, 48, 155, 10),
                 { "", 1095, "msctls_progress32", "WS_BORDER", 7, 63, 155, 8 },
                 { "Cancel", 2, "Button", std::string(kButton) + "|NOT WS_VISIBLE", 59, 75, 50, 14 },
@@ -118,8 +121,8 @@ std::vector<DialogResource> Others()
             } },
         { 106, 264, 77, "DS_MODALFRAME|WS_POPUP|WS_CAPTION", "",
             {
-                Text("", 1005, 7, 7, 245, 9, "SS_LEFTNOWORDWRAP|SS_SUNKEN"),
-                Text("0", 1039, 7, 18, 250, 10, "SS_CENTER"),
+                Text("", 1005, 7, 7, 245, 9, "SS_LEFTNOWORDWRAP|SS_SUNKEN|SS_NOPREFIX"),
+                Text("0", 1039, 7, 18, 250, 10, "SS_CENTER|SS_NOPREFIX"),
                 Text(" 0 %", 1004, 7, 30, 250, 8, "SS_CENTER"),
                 { "", 1003, "msctls_progress32", "WS_BORDER", 7, 40, 250, 13 },
                 Push("Cancel", 2, 107, 56),
@@ -195,11 +198,11 @@ std::vector<DialogResource> Others()
             } },
         { 185, 233, 122, kModal, "Drive Properties",
             {
-                Text("", 1028, 40, 14, 185, 9),
+                Text("", 1028, 40, 14, 185, 9, kNames),
                 Text("Type:", -1, 10, 40, 55, 9),
-                Text("", 1005, 70, 40, 155, 9),
+                Text("", 1005, 70, 40, 155, 9, kNames),
                 Text("Location:", -1, 10, 54, 55, 9),
-                Text("", 1007, 70, 54, 155, 9),
+                Text("", 1007, 70, 54, 155, 9, kNames),
                 Text("Used Space:", -1, 10, 68, 55, 9),
                 Text("", 1006, 70, 68, 155, 9),
                 Text("Free Space:", -1, 10, 82, 55, 9),
@@ -208,11 +211,11 @@ std::vector<DialogResource> Others()
             } },
         { 147, 239, 191, kModal, "Properties",
             {
-                Text("", 1028, 40, 14, 190, 9),
+                Text("", 1028, 40, 14, 190, 9, kNames),
                 Text("Type:", -1, 10, 40, 55, 9),
-                Text("", 1005, 70, 40, 160, 9),
+                Text("", 1005, 70, 40, 160, 9, kNames),
                 Text("Location:", -1, 10, 54, 55, 9),
-                Text("", 1007, 70, 54, 160, 9),
+                Text("", 1007, 70, 54, 160, 9, kNames),
                 Text("Size:", -1, 10, 68, 55, 9),
                 Text("", 1006, 70, 68, 160, 9),
                 Text("Created:", -1, 10, 88, 55, 9),
@@ -229,21 +232,21 @@ std::vector<DialogResource> Others()
             } },
         { 239, 220, 80, kModal, "Confirm Drag operation",
             {
-                Text("Are you sure you want to %1 %2 to %3 ?", 1093, 10, 10, 200, 34),
+                Text("Are you sure you want to %1 %2 to %3 ?", 1093, 10, 10, 200, 34, kNames),
                 Push("Yes", 1091, 10, 56, 50, 14, true),
                 Push("No", 1092, 65, 56),
                 Push("Don't ask Again", 1090, 140, 56, 70, 14),
             } },
         { 149, 220, 70, kModal, "Rename File",
             {
-                Text("", 1037, 10, 8, 200, 9),
+                Text("", 1037, 10, 8, 200, 9, kNames),
                 { "", 1036, "Edit", "ES_AUTOHSCROLL|WS_TABSTOP", 10, 22, 200, 12 },
                 Push("OK", 1, 105, 46, 50, 14, true),
                 Push("Cancel", 2, 160, 46),
             } },
         { 153, 220, 70, kModal, "String Input",
             {
-                Text("", 1037, 10, 8, 200, 9),
+                Text("", 1037, 10, 8, 200, 9, kNames),
                 { "", 1036, "Edit", "ES_AUTOHSCROLL|WS_TABSTOP", 10, 22, 200, 12 },
                 Push("OK", 1, 105, 46, 50, 14, true),
                 Push("Cancel", 2, 160, 46),
