@@ -574,6 +574,25 @@ void CFesk2Dlg::ClearLowerCounter()
     ShowCounter(CString(), CString(), 0);
 }
 
+namespace {
+
+// The status line of a scan that the store's trouble ended (told in full by TellStoreTrouble).
+const char* StoreStopStatus(StoreTrouble trouble)
+{
+    switch (trouble) {
+    case StoreTrouble::OutOfSpace:
+        return "Stopped: the disk is full.";
+    case StoreTrouble::Held:
+        return "Stopped: the previews file is in use.";
+    case StoreTrouble::Unopened:
+        return "Stopped: the previews file cannot be opened.";
+    default:
+        return "Stopped: the previews cannot be written.";
+    }
+}
+
+} // namespace
+
 void CFesk2Dlg::TellStoreTrouble()
 {
     // Where the user can find it: the store's host path is relative to the program's folder.
@@ -694,7 +713,7 @@ void CFesk2Dlg::OnScan()
         OpenStore();
     if (m_store.Trouble() != StoreTrouble::None) {
         TellStoreTrouble();
-        ShowStatus("Operation Aborted.");
+        ShowStatus(StoreStopStatus(m_store.Trouble()));
         EndScan();
         return;
     }
@@ -734,7 +753,8 @@ void CFesk2Dlg::OnScan()
     ForceCounterRedraw();
     ShowCounter(CString("Files"), CString(), m_acceptedFiles);
     if (rendered == fslib::WalkStop) {
-        ShowStatus("Operation Aborted.");
+        // A pass the store stopped was aborted by no one: the status says why it ended.
+        ShowStatus(m_store.Trouble() != StoreTrouble::None ? StoreStopStatus(m_store.Trouble()) : "Operation Aborted.");
         ForceCounterRedraw();
         UpdateProgress(0);
         ShowCounter(CString(), CString(), 0);

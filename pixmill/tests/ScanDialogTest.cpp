@@ -666,14 +666,14 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
     Case const cases[] {
         // The disk fills during the pass (after the low-disk question was answered OK).
         { "no room left", false, false, "Pixmill stopped making previews: the disk that holds them has no room left.",
-            { kCounting, kGenerating, "Operation Aborted." }, 1, false },
+            { kCounting, kGenerating, "Stopped: the disk is full." }, 1, false },
         { "folder closed to writing", true, false,
             "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
-            { "Operation Aborted." }, 0, true },
+            { "Stopped: the previews cannot be written." }, 0, true },
         // The store itself cannot be opened for writing: found as it is opened.
         { "store closed to writing", false, true,
             "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
-            { "Operation Aborted." }, 0, false },
+            { "Stopped: the previews cannot be written." }, 0, false },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -704,7 +704,7 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
                     heartbeatWhileTold.push_back(block.Slot(0).Load(suite::SlotWord::Heartbeat));
             };
             dialog.onStatus = [&](RecordingDialog&, const std::string& status) {
-                if (status == "Operation Aborted.")
+                if (status == c.statuses.back())
                     heartbeatAfter = block.Slot(0).Load(suite::SlotWord::Heartbeat);
             };
             m_ports.freeSource = [&]() -> std::optional<std::uint64_t> {
@@ -816,7 +816,7 @@ TEST_F(ScanDialogTest, AStoreHeldByAnotherWriterIsToldOnceAndALaterScanWorksOnce
     if (held)
         gdbm_close(held);
 
-    EXPECT_EQ(statusesWhileHeld, std::vector<std::string> { "Operation Aborted." });
+    EXPECT_EQ(statusesWhileHeld, std::vector<std::string> { "Stopped: the previews file is in use." });
     EXPECT_EQ(filesWhileHeld, filesBefore);
     std::vector<std::string> const asked = answers.Asked();
     ASSERT_EQ(asked.size(), 1u);
@@ -825,7 +825,7 @@ TEST_F(ScanDialogTest, AStoreHeldByAnotherWriterIsToldOnceAndALaterScanWorksOnce
         << asked[0];
     EXPECT_NE(asked[0].find("\n\n" + commonFiles + "/Thumbs.zydb\n\n"), std::string::npos) << asked[0]; // where it is
     EXPECT_EQ(statuses,
-        (std::vector<std::string> { "Operation Aborted.", kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
+        (std::vector<std::string> { "Stopped: the previews file is in use.", kCounting, kGenerating, kRemoving, kCompacting, "Finished." }));
     EXPECT_EQ(added, 1);
     std::vector<std::uint8_t> const letterAfter = letterRecord();
     EXPECT_FALSE(letterAfter.empty());
