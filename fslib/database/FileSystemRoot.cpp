@@ -638,6 +638,8 @@ bool FileSystemRoot::SaveDatabase()
     } else if (!keptBefore.IsEmpty() && wrote) {
         keptAs = keptBefore;
     }
+    // What the next start reads when this save fails: the copy saved before, or none.
+    const bool copyBefore = old != nullptr;
     if (old)
         std::fclose(old);
     if (saved) {
@@ -659,8 +661,10 @@ bool FileSystemRoot::SaveDatabase()
         // A save that fails again and again (a host saves before each hand-over and at the end)
         // is told once, until a save succeeds.
         if (!m_toldSaveFailed)
-            fslib::Host().DatabaseProblem("The file-system database \"" + PathForPeople(path)
-                + "\" could not be saved; the previous copy was kept and the changes are lost.");
+            fslib::Host().DatabaseProblem("The file-system database \"" + PathForPeople(path) + "\" could not be saved; "
+                + (copyBefore ? "the copy saved before is kept as it was, and the next start opens it, without the "
+                                "changes made since."
+                              : "no copy of it was saved before, so the next start looks at your drives afresh."));
         m_toldSaveFailed = true;
         return false;
     }

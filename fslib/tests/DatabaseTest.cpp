@@ -12,6 +12,7 @@
 #include "fslib/tree/ElementBuilder.h"
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/types/FileFilter.h"
+#include "fslib/util/PathText.h"
 #include "fslib/database/FileSystemRoot.h"
 #include "fslib/database/LargeBlocks.h"
 #include "fslib/database/TreeReadAhead.h"
@@ -149,6 +150,15 @@ protected:
         EXPECT_EQ(filter->AddExtension("picture.bmp", "Bitmap Image"), 0);
         root.SetUserLevel(0);
         root.GetProgramFolders().push_back({ "C:\\Program Files\\Tarvik", 0, 1 });
+    }
+
+    // The last problem the library told the host, as recorded.
+    std::string ToldProblem() const
+    {
+        for (auto call = m_host.calls.rbegin(); call != m_host.calls.rend(); ++call)
+            if (call->starts_with("DatabaseProblem "))
+                return *call;
+        return {};
     }
 
     void WriteDatabase(std::span<const std::uint8_t> bytes)
@@ -608,6 +618,9 @@ TEST_F(Database, FailedSaveIsReportedAndKeepsTheOldFile)
         EXPECT_FALSE(root.SaveDatabase());
         win32::ClearFileFaults();
         EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+        // What the next start finds is said as it is: the copy saved before, named where it lies.
+        EXPECT_EQ(ToldProblem(), "DatabaseProblem The file-system database \"" + PathForPeople(root.GetDatabasePath()).str() + "\" could not be saved; the copy saved before is kept as it was, and the next start opens it, "
+                                                                                                                               "without the changes made since.");
         EXPECT_BYTES_EQ(golden, ReadBack("Work\\FileSystem.zydb"));
         // The same change saved when the disk lets it.
         EXPECT_TRUE(root.SaveDatabase());
@@ -618,6 +631,9 @@ TEST_F(Database, FailedSaveIsReportedAndKeepsTheOldFile)
     m_host.calls.clear();
     EXPECT_FALSE(elsewhere.SaveDatabase());
     EXPECT_TRUE(m_host.Called("DatabaseProblem"));
+    EXPECT_TRUE(ToldProblem().ends_with("could not be saved; no copy of it was saved before, so the next start looks "
+                                        "at your drives afresh."))
+        << ToldProblem();
 }
 
 } // namespace

@@ -312,8 +312,7 @@ void zoltApp::ReportUnsavedDatabases()
     std::string text = "Zolt couldn't save what it knows of your drives:\n";
     for (const std::string& problem : problems)
         text += "\n" + problem;
-    text += "\n\nYour own files are as they were. Check that the folder can be written to; the building is "
-            "made again from your drives at the next start.";
+    text += "\n\nYour own files are as they were. Check that the folder can be written to.";
     MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
 }
 

@@ -2,9 +2,11 @@
 
 #include "zolt/app/MainWindow.h"
 #include "zolt/app/StartupErrors.h"
+#include "zolt/world/DatabaseManager.h"
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
 
+#include "fslib/database/FileSystemRoot.h"
 #include "fslib/database/TreeReadAhead.h"
 
 #include "platform/ui/Script.h"
@@ -368,22 +370,60 @@ TEST_F(StartupTest, ASaveOverAnotherProgramsCopyIsToldAsDoneWithWhereTheCopyIs)
     EXPECT_NE(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), "saved by the explorer meanwhile");
 }
 
-TEST_F(StartupTest, ADatabaseThatCannotBeSavedAtTheEndIsTold)
+// The box says what the next start finds: the copy saved before where there is one, else a fresh
+// look at the drives.
+TEST_F(StartupTest, ADatabaseThatCannotBeSavedAtTheEndIsToldWithWhatTheNextStartOpens)
 {
-    ui::ScriptedAnswers answers { IDOK };
-    zoltApp app(Recording());
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(Boxes(answers).empty());
-    // Its place is taken by a folder: the database cannot be written there.
+    struct Case {
+        const char* what;
+        bool folderInItsPlace;
+        const char* next;
+    };
+    const Case cases[] = {
+        { "the disk is full", false, "the copy saved before is kept as it was, and the next start opens it" },
+        // Its place is taken by a folder: the database cannot be written there, nor read.
+        { "a folder in its place", true, "no copy of it was saved before, so the next start looks at your drives afresh" },
+    };
     const std::string database = Common() + "/FileSystem.zydb";
-    std::remove(database.c_str());
-    ASSERT_EQ(mkdir(database.c_str(), 0700), 0);
-    app.ExitInstance();
-    const auto boxes = Boxes(answers);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("couldn't save"), std::string::npos) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("FileSystem.zydb"), std::string::npos) << boxes[0].text;
-    rmdir(database.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.folderInItsPlace) {
+            // A run before this one saved its copy.
+            ui::ScriptedAnswers none {};
+            zoltApp before(Recording());
+            ASSERT_TRUE(before.InitInstance());
+            before.ExitInstance();
+            ASSERT_TRUE(Boxes(none).empty());
+        }
+        ui::ScriptedAnswers answers { IDOK };
+        zoltApp app(Recording());
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(Boxes(answers).empty());
+        std::string before;
+        if (c.folderInItsPlace) {
+            std::remove(database.c_str());
+            ASSERT_EQ(mkdir(database.c_str(), 0700), 0);
+        } else {
+            before = win32::test::TempDrive::ReadHostFile(database);
+            ASSERT_FALSE(before.empty());
+            // Something the person did in this run, which the end has to write.
+            ASSERT_NE(TheDatabaseManager().GetRoot(), nullptr);
+            TheDatabaseManager().GetRoot()->NoteUserChange();
+            win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+        }
+        app.ExitInstance();
+        win32::ClearFileFaults();
+        const auto boxes = Boxes(answers);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("couldn't save"), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("(on this computer: " + database + ")"), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(c.next), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.find("made again"), std::string::npos) << boxes[0].text;
+        if (c.folderInItsPlace)
+            rmdir(database.c_str());
+        else
+            EXPECT_EQ(win32::test::TempDrive::ReadHostFile(database), before);
+    }
 }
 
 TEST_F(StartupTest, EachStartUpCodeShowsItsBoxAndEndsCleanly)
