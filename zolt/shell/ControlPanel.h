@@ -203,7 +203,8 @@ private:
     // disk, its entries leave the tree, and the user is told why no room shows it. False when the
     // type is shown.
     bool UserFileNotShown(LONG key, const CString& name);
-    void NoticeRoomNotShown();
+    // Tells that the new file `file` (its Windows path) is made but shown by no room, and where it is.
+    void NoticeRoomNotShown(const CString& file);
     void Undo(zoltControlPanelButton* button);
     void InclusionReply(int data);
     // False when nothing could be started.

@@ -6,7 +6,9 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/NoticeLines.h"
 #include "zolt/shell/Places.h"
+#include "zolt/shell/ShellServices.h"
 #include "zolt/shell/TextField.h"
 
 #include "zolt/common/CmdMsg.h"
@@ -19,6 +21,8 @@
 #include "fslib/types/FileFilter.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/KernelObjects.h"
 #include "platform/win32/Paths.h"
@@ -64,10 +68,20 @@ void ForgetUserEntry(CVirtualFileElement* entry, const CString& file)
 
 }
 
-void zoltControlPanel::NoticeRoomNotShown()
+void zoltControlPanel::NoticeRoomNotShown(const CString& file)
 {
-    Notice("The file is made in this", "corridor's folder, but its type", "is not in the inclusion list,",
-        "so no room shows it.");
+    // Measured in the font the notice is drawn in.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = zolt::Services().fontTiny != nullptr ? SelectObject(dc, zolt::Services().fontTiny) : nullptr;
+    const auto lines = RoomNotShownLines(file.view(), [dc](std::string_view text) {
+        SIZE size {};
+        GetTextExtentPoint32A(dc, text.data(), int(text.size()), &size);
+        return int(size.cx);
+    });
+    if (previous != nullptr)
+        SelectObject(dc, previous);
+    DeleteDC(dc);
+    Notice(lines[0].c_str(), lines[1].c_str(), lines[2].c_str(), lines[3].c_str());
 }
 
 bool zoltControlPanel::UserFileNotShown(LONG key, const CString& name)
@@ -75,8 +89,9 @@ bool zoltControlPanel::UserFileNotShown(LONG key, const CString& name)
     if (NewRoomShown(name))
         return false;
     auto* entry = dynamic_cast<CVirtualFileElement*>(zoltLookupElement(key));
-    ForgetUserEntry(entry, entry != nullptr ? entry->GetTargetPath() : CString());
-    NoticeRoomNotShown();
+    const CString file = entry != nullptr ? entry->GetTargetPath() : CString();
+    ForgetUserEntry(entry, file);
+    NoticeRoomNotShown(file);
     return true;
 }
 
@@ -266,7 +281,7 @@ void zoltControlPanel::NewRoom(const CString& name)
     auto show = [&](LONG key) {
         // Made, but the building shows no room for it: the user is told where it went.
         if (!NewRoomShown(name)) {
-            NoticeRoomNotShown();
+            NoticeRoomNotShown(path);
             return;
         }
         place->RebuildCorridor(corridor, key);

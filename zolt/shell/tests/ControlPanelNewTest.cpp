@@ -4,6 +4,7 @@
 #include "zolt/shell/ControlPanelTables.h"
 #include "zolt/shell/Dialog.h"
 #include "zolt/shell/DialogKinds.h"
+#include "zolt/shell/NoticeLines.h"
 #include "zolt/shell/TextField.h"
 #include "zolt/shell/testing/FakePlaces.h"
 
@@ -89,6 +90,27 @@ protected:
         if (dialog == nullptr || dialog->Kind() != DIALOG_GENERIC)
             return {};
         return dialog->Line(0).value_or("") + "/" + dialog->Line(1).value_or("");
+    }
+    // The four lines of the notice shown last.
+    std::vector<std::string> NoticeLinesShown() const
+    {
+        zoltDialog* dialog = LastDialog();
+        if (dialog == nullptr || dialog->Kind() != DIALOG_GENERIC)
+            return {};
+        std::vector<std::string> lines;
+        for (int i = 0; i < 4; ++i)
+            lines.push_back(dialog->Line(i).value_or(""));
+        return lines;
+    }
+    // The notice of a new file no room shows names the file and the folder it is in on this computer.
+    void ExpectToldWhereItIs(const std::string& name, const std::filesystem::path& hostFolder) const
+    {
+        const std::vector<std::string> lines = NoticeLinesShown();
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], "No room shows " + name + ",");
+        EXPECT_EQ(lines[1], "as its type is not in the inclusion list.");
+        EXPECT_EQ(lines[2] + lines[3], "The file is in " + hostFolder.string() + "/");
+        EXPECT_TRUE(std::filesystem::exists(hostFolder / name)) << "found where the notice says";
     }
     void CloseDialogs()
     {
@@ -190,7 +212,7 @@ TEST_F(PanelNewTest, ANewRoomIsShownOnlyWhenTheInclusionListTakesItsType)
         Make(kCmdNewRoom, CMDMSG_DLG_NEWROOM, hidden);
         EXPECT_TRUE(OnDisk(std::string("Work/") + hidden));
         EXPECT_TRUE(m_journal.lines.empty());
-        EXPECT_EQ(LastNotice(), "The file is made in this/corridor's folder, but its type");
+        ExpectToldWhereItIs(hidden, m_temp.Path() / "C" / "Work");
         EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 1);
     }
 }
@@ -507,7 +529,7 @@ TEST_F(PanelNewTest, AFileOnAPersonalDriveIsShownOrToldAndTheNextStartAgrees)
             EXPECT_EQ(LastDialog(), nullptr);
         } else {
             EXPECT_TRUE(m_journal.lines.empty()) << "no door is shown";
-            EXPECT_EQ(LastNotice(), "The file is made in this/corridor's folder, but its type");
+            ExpectToldWhereItIs(test.made, m_temp.Path() / "C" / "QUIB Users" / "Anna");
         }
         EXPECT_EQ(m_launched.size(), test.command == kCmdNewPicture ? 1u : 0u) << "a picture opens all the same";
     }
@@ -580,4 +602,37 @@ TEST_F(PanelNewTest, DocumentsAreForBeginnersOnly)
 }
 
 }
+}
+
+// The notice of a file no room shows fits its four lines: the name, why, and the folder broken
+// after a separator, shortened in the middle only where two lines cannot hold it.
+TEST(RoomNotShownNotice, TheNameAndTheFolderFitTheNoticesLines)
+{
+    // Five pixels a character, about the notice's font: 46 characters a line.
+    const zoltNoticeTextWidth width = [](std::string_view text) { return 5 * int(text.size()); };
+    struct Case {
+        const char* file; // on a drive with no host folder: named as the drive names it
+        const char* name;
+        const char* line3;
+        const char* line4;
+    };
+    const Case cases[] = {
+        { "Q:\\Work\\sketch.zzz", "sketch.zzz", "The file is in Q:\\Work\\", "" },
+        { "Q:\\Projects\\Client letters\\Archive 1998\\draft.zzz", "draft.zzz", "The file is in Q:\\Projects\\Client letters\\",
+            "Archive 1998\\" },
+        { "Q:\\A\\Quarterly reports of the board\\Nineteen ninety-eight\\Final\\f.zzz", "f.zzz", "The file is in Q:\\A\\",
+            "Quarterly repo...\\Nineteen ninety-eight\\Final\\" },
+        { "Q:\\W\\An uncommonly long name for a file of notes.zzz", "An uncomm...a file of notes.zzz", "The file is in Q:\\W\\",
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto lines = RoomNotShownLines(c.file, width);
+        EXPECT_EQ(lines[0], std::string("No room shows ") + c.name + ",");
+        EXPECT_EQ(lines[1], "as its type is not in the inclusion list.");
+        EXPECT_EQ(lines[2], c.line3);
+        EXPECT_EQ(lines[3], c.line4);
+        for (const std::string& line : lines)
+            EXPECT_LE(width(line), kNoticeTextWidth) << line;
+    }
 }
