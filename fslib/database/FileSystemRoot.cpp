@@ -576,6 +576,14 @@ std::vector<BYTE> FileSystemRoot::DatabaseBytes()
     return std::vector<BYTE>(sink.Bytes().begin(), sink.Bytes().end());
 }
 
+bool FileSystemRoot::SaveUserChanges()
+{
+    if (!m_userChangeUntried || !m_bound)
+        return true;
+    m_userChangeUntried = false;
+    return SaveDatabase();
+}
+
 bool FileSystemRoot::SaveDatabase()
 {
     m_keptOtherPath.Empty();
@@ -646,6 +654,7 @@ bool FileSystemRoot::SaveDatabase()
         m_diskStamp = fslib::DatabaseStamp::Of(path);
         m_diskEditMark = EditMark();
         m_userChange = false;
+        m_userChangeUntried = false;
         m_lastSave = wrote ? SaveOutcome::Written : SaveOutcome::Unchanged;
         m_keptOtherPath = keptAs;
         if (!keptAs.IsEmpty())
@@ -840,6 +849,14 @@ int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
 }
 
 CVirtualFileElement* FileSystemRoot::AddVirtualDrive(const CString& name)
+{
+    CVirtualFileElement* drive = AppendVirtualDrive(name);
+    if (drive)
+        NoteUserChange();
+    return drive;
+}
+
+CVirtualFileElement* FileSystemRoot::AppendVirtualDrive(const CString& name)
 {
     // The name becomes a folder of the user's own files; only a plain name can.
     if (!win32::IsValidNewWindowsName(name.view()))

@@ -164,8 +164,8 @@ public:
     // program's main thread, once an operation is over. True when anything had changed.
     bool DeliverTreeNotices();
 
-    // A new virtual drive appended at the top level; none when the name is taken or is no
-    // valid name.
+    // A new virtual drive appended at the top level, a person's change; none when the name is
+    // taken or is no valid name.
     CVirtualFileElement* AddVirtualDrive(const CString& name);
 
     // Writes the whole database (next free key, tree, filter, user level, program folders)
@@ -196,14 +196,19 @@ public:
     // The tree now holds a change a person made (a drive, a floor, a name, a setting), saved as
     // theirs: it is never left unsaved for another program's file, and a file saved by another
     // program meanwhile with a person's change of its own is kept beside.
-    void NoteUserChange() { m_userChange = true; }
-    bool HoldsUserChange() const { return m_userChange; }
-    // A person's change saved now, before it is confirmed to them: a kill right after loses none.
-    bool SaveUserChange()
+    // The library marks every change it makes for a person; a program marks only what it changes
+    // in the tree itself.
+    void NoteUserChange()
     {
-        NoteUserChange();
-        return SaveDatabase();
+        m_userChange = true;
+        m_userChangeUntried = true;
     }
+    bool HoldsUserChange() const { return m_userChange; }
+    // Writes what a person changed since the last save; writes nothing (true) when the tree holds
+    // no such change. Each program calls it in one place: once the command (the message, the call)
+    // that made the change has returned, with no question of it still up, so a kill after it loses
+    // none. A save that failed is tried again at the next change or at the end, not at every call.
+    bool SaveUserChanges();
     // The program ends without having done anything: the database file is left as it is.
     void EndWithoutSaving() { m_bound = false; }
     // The user chose to replace an unreadable database with this tree: their change.
@@ -285,6 +290,8 @@ private:
     // told, a new tree in its place, the first root's tables, the user folder's scan.
     void FinishOpening();
     bool LoadDatabase(const CString& path);
+    // AddVirtualDrive without the person's mark: a drive for a folder the user folder holds.
+    CVirtualFileElement* AppendVirtualDrive(const CString& name);
     bool LoadBytes(std::span<const BYTE> bytes);
     bool LoadFrom(CFile& file, ULONGLONG size, int bufferBytes);
     // `mostElements`: more than the file can hold, for the key table.
@@ -304,6 +311,7 @@ private:
     // The edit mark of that file: which person's save it holds last.
     CString m_diskEditMark;
     bool m_userChange = false; // a person's change not saved yet
+    bool m_userChangeUntried = false; // ... and not tried since it was made
     SaveOutcome m_lastSave = SaveOutcome::None;
     CString m_keptOtherPath;
     // Another program's file kept beside by a save, and where.

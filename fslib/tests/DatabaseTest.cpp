@@ -564,12 +564,17 @@ TEST_F(Database, ClipboardRootStoresNoFilterAndLaterRootsNoProgramFolders)
     // The entry reads its attributes from the disk: C:\Work is a folder.
     auto clip = ReadBack("Work\\PinBoard.zydb");
     ASSERT_GE(clip.size(), 20u);
-    // Next free key, one child, and at the very end: no blocks, no categoriser, no filter,
-    // user level 1, no program folders.
+    // Next free key, one child, and at the very end: one block, the mark of a person's save (the
+    // entry was pinned by one), then no categoriser, no filter, user level 1, no program folders.
     EXPECT_EQ(std::vector<std::uint8_t>(clip.begin(), clip.begin() + 10), w.bytes);
     ByteWriter tail;
-    tail.Count(0).U32(0).U32(1).U32(0);
-    EXPECT_EQ(std::vector<std::uint8_t>(clip.end() - 14, clip.end()), tail.bytes);
+    tail.U32(0).U32(1).U32(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(clip.end() - 12, clip.end()), tail.bytes);
+    const std::string text(clip.begin(), clip.end());
+    const std::size_t mark = text.find("TVK_USER_EDIT");
+    ASSERT_NE(mark, std::string::npos);
+    // The block's name, version, size, data flag and its 16 characters end where the tail begins.
+    EXPECT_EQ(mark + 13 + 4 + 4 + 4 + 16, clip.size() - 12);
 }
 
 // The memory a damaged file's read took (the elements read before the damage) is handed back once
@@ -1014,6 +1019,8 @@ TEST_F(Database, ASaveWritesTheFileOnlyWhenTheTreeChanged)
             if (root.GetProgramFolders().empty())
                 root.GetProgramFolders() = root.GetStoredProgramFolders();
             c.change(root);
+            // Saved as it ends; a person's change (the virtual drive) carries their mark.
+            ASSERT_TRUE(root.SaveDatabase());
             changed = root.DatabaseBytes();
         }
         // The file is written from the first difference on, after the bytes the old one had.

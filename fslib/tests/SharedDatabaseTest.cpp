@@ -21,8 +21,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fslib::test {
@@ -172,7 +174,7 @@ TEST_F(SharedDatabase, ARefreshSavedAfterAPersonsSaveStillHoldsTheirChange)
         {
             auto person = Open();
             ASSERT_NE(person->AddVirtualDrive("Holiday " + std::to_string(++m_changes)), nullptr);
-            ASSERT_TRUE(person->SaveUserChange());
+            ASSERT_TRUE(person->SaveUserChanges());
         }
         if (!reader)
             reader = Open();
@@ -280,7 +282,7 @@ TEST_F(SharedDatabase, APersonsChangeSavedAtOnceOutlivesAKill)
 
     auto killed = Open();
     ASSERT_NE(killed->AddVirtualDrive("Holiday"), nullptr);
-    ASSERT_TRUE(killed->SaveUserChange());
+    ASSERT_TRUE(killed->SaveUserChanges());
     EXPECT_FALSE(killed->HoldsUserChange());
     // Killed now: only what is on disk is left for the next start.
     killed->EndWithoutSaving();
@@ -323,6 +325,124 @@ TEST_F(SharedDatabase, ADriveAddedSinceTheSaveIsInEveryReadOfTheTree)
         EXPECT_EQ(driveNames(*taken), both);
         taken->EndWithoutSaving();
     }
+}
+
+// The file's identity: a save replaces it by a new file.
+ino_t FileIdentity(const fs::path& path)
+{
+    struct stat facts { };
+    return ::stat(path.c_str(), &facts) == 0 ? facts.st_ino : 0;
+}
+
+// What the library changes for a person marks the tree, and the programs' one save after a command
+// writes it; what a refill or a scan finds is no person's change, and nothing is written for it.
+TEST_F(SharedDatabase, APersonsChangeIsWrittenByTheSaveAfterTheCommandAndNothingElseIs)
+{
+    const auto drive = [](FileSystemRoot& root, const char* name) {
+        CFileElement* found = nullptr;
+        return root.FindPath(name, found) == 0 ? found : nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> onDisk; // before the tree is read
+        std::function<void(FileSystemRoot&)> change;
+        bool persons;
+    };
+    const Case cases[] = {
+        { "a new virtual drive", {}, [](FileSystemRoot& root) { ASSERT_NE(root.AddVirtualDrive("Trips"), nullptr); }, true },
+        { "a new folder on a drive", {},
+            [&](FileSystemRoot& root) {
+                CFileElement* c = drive(root, "C:\\");
+                ASSERT_NE(c, nullptr);
+                ASSERT_EQ(c->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>("Made"), 0), 0);
+            },
+            true },
+        { "a new folder of a virtual drive", [this] { MakeFolder("QUIB Users\\Anna"); },
+            [&](FileSystemRoot& root) {
+                CFileElement* anna = drive(root, "Anna");
+                ASSERT_NE(anna, nullptr);
+                ASSERT_EQ(anna->Command(Cmd::AddFolder, reinterpret_cast<INT_PTR>("Plans"), 0), 0);
+            },
+            true },
+        { "a folder a scan found", {}, [this](FileSystemRoot& root) { Refresh(root); }, false },
+        { "drives and folders refilled from the user folder", [this] { MakeFolder("QUIB Users\\Bert\\Plans"); },
+            [&](FileSystemRoot& root) {
+                CFileElement* bert = drive(root, "Bert");
+                ASSERT_NE(bert, nullptr);
+                bert->ExpandChildren();
+                ASSERT_NE(drive(root, "Bert\\Plans"), nullptr);
+            },
+            false },
+        { "nothing", {}, [](FileSystemRoot&) {}, false },
+    };
+    const fs::path database = HostPath("Work\\FileSystem.zydb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(HostPath("QUIB Users"));
+        fs::remove(database);
+        {
+            FileSystemRoot::ForgetFirstRoot();
+            FileSystemRoot fresh(kListDrives, "FileSystem");
+            fresh.NoteUserChange();
+            ASSERT_TRUE(fresh.SaveDatabase());
+        }
+        if (c.onDisk)
+            c.onDisk();
+        auto root = Open();
+        root->SaveUserChanges(); // what the opening refilled is no person's: nothing to write
+        const ino_t opened = FileIdentity(database);
+        c.change(*root);
+        EXPECT_EQ(root->HoldsUserChange(), c.persons);
+        EXPECT_TRUE(root->SaveUserChanges());
+        const ino_t saved = FileIdentity(database);
+        EXPECT_EQ(saved != opened, c.persons) << "written only for a person's change";
+        if (c.persons) {
+            EXPECT_EQ(FileBytes(), root->DatabaseBytes());
+        }
+        EXPECT_TRUE(root->SaveUserChanges());
+        EXPECT_EQ(FileIdentity(database), saved) << "written once";
+        root->EndWithoutSaving();
+    }
+}
+
+// An entry put on a clipboard's board, or taken off, is the person's; the save after the command
+// writes it.
+TEST_F(SharedDatabase, WhatIsPutOnOrTakenOffABoardIsAPersonsChange)
+{
+    MakeFile("Work\\a.txt");
+    FileSystemRoot board(kListClipboard, "PinBoard");
+    auto* entry = new CFileElement(kKindCopyClip, "C:\\Work\\a.txt", nullptr, &board);
+    ASSERT_EQ(board.InsertChild(-1, entry), 0);
+    EXPECT_TRUE(board.HoldsUserChange());
+    ASSERT_TRUE(board.SaveUserChanges());
+    EXPECT_FALSE(board.HoldsUserChange());
+    EXPECT_EQ(FileBytes("PinBoard.zydb"), board.DatabaseBytes());
+    ASSERT_EQ(board.RemoveChild(entry->GetKey()), 1);
+    delete entry;
+    EXPECT_TRUE(board.HoldsUserChange());
+    ASSERT_TRUE(board.SaveUserChanges());
+    EXPECT_EQ(FileBytes("PinBoard.zydb"), board.DatabaseBytes());
+    EXPECT_EQ(board.GetCount(), 0);
+}
+
+// A save after a command that failed (a full disk) is not tried again after every later command
+// that changed nothing, only after the next change.
+TEST_F(SharedDatabase, AFailedSaveIsTriedAgainAtTheNextChangeOnly)
+{
+    auto root = Open();
+    const Bytes before = FileBytes();
+    ASSERT_NE(root->AddVirtualDrive("Trips"), nullptr);
+    win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+    EXPECT_FALSE(root->SaveUserChanges());
+    win32::ClearFileFaults();
+    EXPECT_TRUE(root->SaveUserChanges());
+    EXPECT_EQ(FileBytes(), before) << "not tried again without a change";
+    EXPECT_TRUE(root->HoldsUserChange());
+    ASSERT_NE(root->AddVirtualDrive("Letters"), nullptr);
+    EXPECT_TRUE(root->SaveUserChanges());
+    EXPECT_EQ(FileBytes(), root->DatabaseBytes());
+    EXPECT_FALSE(root->HoldsUserChange());
+    root->EndWithoutSaving();
 }
 
 } // namespace

@@ -446,6 +446,9 @@ int CFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
         if (!::CreateDirectory(GetPath(true) + name, nullptr))
             return 1;
         Refresh();
+        // Only a person asks for a new folder.
+        if (m_root)
+            m_root->NoteUserChange();
         return 0;
     }
     case Cmd::PruneEmpty:

@@ -281,7 +281,15 @@ int FileElementList::RemoveChild(LONG key)
     if (!element || element->m_list != this)
         return 0;
     Unlink(element);
+    NoteBoardChange();
     return 1;
+}
+
+void FileElementList::NoteBoardChange()
+{
+    // Only a person puts an entry on a clipboard's board or takes one off.
+    if (m_kind == kListClipboard && m_root && static_cast<FileElementList*>(m_root) == this)
+        m_root->NoteUserChange();
 }
 
 int FileElementList::InsertChild(LONG key, CFileElement* element)
@@ -303,9 +311,11 @@ int FileElementList::InsertChild(LONG key, CFileElement* element)
             InsertBefore(before, element);
         else
             Append(element);
+        NoteBoardChange();
         return 0;
     }
     Append(element);
+    NoteBoardChange();
     return 0;
 }
 

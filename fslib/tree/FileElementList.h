@@ -60,6 +60,7 @@ public:
     virtual CFileElement* GetAt(POSITION position) const;
     virtual int CopyElementAt(POSITION position, CFileElement* into);
     virtual int RemoveChild(LONG key);
+    // Both mark a person's change on the top list of a clipboard's root.
     virtual int InsertChild(LONG key, CFileElement* element);
     virtual CFileElement* FindChildByMessage(INT_PTR value, DWORD code) const;
     // The child of exactly this name (a drive's letter in either case), or none.
@@ -124,6 +125,7 @@ protected:
     int m_dateSelector = 0;
 
 private:
+    void NoteBoardChange();
     // Remembers the listing just read into the children, when it can be trusted.
     void KeepListing(const FolderStamp& stamp, ULONGLONG readStart, std::uint64_t rules, bool sawLinks);
 

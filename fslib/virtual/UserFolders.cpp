@@ -128,7 +128,7 @@ void FileSystemRoot::ScanUserFolder(CFileElement* entry, FileElementList* list)
             // The folders of the user folder are the drives; a file there is none.
             if (!directory)
                 continue;
-            if (CVirtualFileElement* drive = AddVirtualDrive(item.cFileName))
+            if (CVirtualFileElement* drive = AppendVirtualDrive(item.cFileName))
                 drive->MarkForRefresh(); // its entries come at its first expansion
             continue;
         }
@@ -143,7 +143,7 @@ void FileSystemRoot::ScanUserFolder(CFileElement* entry, FileElementList* list)
         if (!element)
             continue;
         if (directory) {
-            folderEntry->Command(fslib::Cmd::AddFolder, reinterpret_cast<INT_PTR>(item.cFileName), 0);
+            folderEntry->AddFolderEntry(item.cFileName);
             if (FileElementList* children = folderEntry->GetChildList()) {
                 if (CFileElement* sub = children->FindChildByName(item.cFileName); sub && sub->IsDirectory())
                     sub->MarkForRefresh();

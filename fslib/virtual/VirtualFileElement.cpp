@@ -146,16 +146,12 @@ int CVirtualFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
     case Cmd::AddFolder: {
         if (!IsDirectory() || !first)
             return 1;
-        CString name = reinterpret_cast<const char*>(first);
-        // The name becomes a folder below the user folder once a file is kept in it.
-        if (!win32::IsValidNewWindowsName(name.view()))
-            return 1;
-        // Entries are told apart without case, as the drives are: the folder of that very name
-        // stands, and no "plans" is made beside "Plans".
-        if (const CFileElement* same = EntryNamedNoCase(name))
-            return same->IsDirectory() && same->GetNameRef() == name ? 0 : 1;
-        CFileElement::AddChild(CVirtualFileElementNamed(name, this, m_root));
-        return 0;
+        const CString name = reinterpret_cast<const char*>(first);
+        const bool stood = EntryNamedNoCase(name) != nullptr;
+        const int refused = AddFolderEntry(name);
+        if (refused == 0 && !stood && m_root)
+            m_root->NoteUserChange();
+        return refused;
     }
     case Cmd::PruneEmpty:
         return 1;
@@ -170,6 +166,21 @@ int CVirtualFileElement::Command(DWORD code, INT_PTR first, INT_PTR second)
     default:
         return CFileElement::Command(code, first, second);
     }
+}
+
+int CVirtualFileElement::AddFolderEntry(const CString& name)
+{
+    if (!IsDirectory())
+        return 1;
+    // The name becomes a folder below the user folder once a file is kept in it.
+    if (!win32::IsValidNewWindowsName(name.view()))
+        return 1;
+    // Entries are told apart without case, as the drives are: the folder of that very name
+    // stands, and no "plans" is made beside "Plans".
+    if (const CFileElement* same = EntryNamedNoCase(name))
+        return same->IsDirectory() && same->GetNameRef() == name ? 0 : 1;
+    CFileElement::AddChild(CVirtualFileElementNamed(name, this, m_root));
+    return 0;
 }
 
 CFileElement* CVirtualFileElement::EntryNamedNoCase(const CString& name) const

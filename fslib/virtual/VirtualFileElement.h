@@ -139,6 +139,10 @@ public:
     // The entry of this folder with that name, compared without case as the names of drives
     // are; none when there is none.
     CFileElement* EntryNamedNoCase(const CString& name) const;
+    // The folder entry Cmd::AddFolder makes, without the person's mark: the refill from the user
+    // folder makes entries for folders found there. 0 when the folder stands (made now or
+    // before), 1 when refused.
+    int AddFolderEntry(const CString& name);
 
 protected:
     LONG CreateUserItem(const CString& name, bool directory);

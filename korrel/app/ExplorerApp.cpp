@@ -82,6 +82,15 @@ BOOL ExplorerApp::IsIdleMessage(MSG* msg)
     return CWinApp::IsIdleMessage(msg);
 }
 
+BOOL ExplorerApp::PumpMessage()
+{
+    const BOOL more = CWinApp::PumpMessage();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        if (auto* document = dynamic_cast<CExplorerDoc*>(frame->GetActiveDocument()))
+            document->SaveUserChanges();
+    return more;
+}
+
 BOOL ExplorerApp::InitInstance()
 {
     if (m_services.showSplash && m_splash.CreateAndShow(m_services.presentWarning))

@@ -42,6 +42,10 @@ public:
     // A tick of the frame's F2 poll that marked nothing changes nothing the bars show: the bars
     // are not brought up to date ten times a second while the explorer waits.
     BOOL IsIdleMessage(MSG* msg) override;
+    // Each message the loop hands out (a command, a click, a key, a drop) is followed by the save
+    // of what a person changed with it: once it has returned, so never while one of its questions
+    // is up (they run loops of their own), and a kill after it loses none of the change.
+    BOOL PumpMessage() override;
 
     SingleInstanceGuard* Guard() const { return m_guard.get(); }
     SplashDialog& Splash() { return m_splash; }

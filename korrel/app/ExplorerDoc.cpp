@@ -86,6 +86,12 @@ CExplorerDoc::~CExplorerDoc()
     // clipboards first, then the drives.
 }
 
+void CExplorerDoc::SaveUserChanges()
+{
+    m_drives.SaveUserChanges();
+    m_clipboards.SaveUserChanges();
+}
+
 void CExplorerDoc::SetGraphicStyle(bool flag)
 {
     if (flag == m_graphicStyle)

@@ -35,6 +35,8 @@ public:
 
     FileSystemRoot& Drives() { return m_drives; }
     FileSystemRoot& Clipboards() { return m_clipboards; }
+    // Writes what a person changed in either tree (FileSystemRoot::SaveUserChanges).
+    void SaveUserChanges();
 
     // Each sends its hints only when the value changes.
     void SetGraphicStyle(bool flag);

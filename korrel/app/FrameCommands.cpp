@@ -134,9 +134,8 @@ void CMainFrame::OnNewVirtualDrive()
         if (HasCallerRefusedCharacter(name.str())) {
             MessageBoxA(m_hWnd, kVirtualDriveNameRefused, kProgramCaption, MB_OK);
         } else {
-            // A name in use adds nothing and says nothing. A new drive is on disk before it shows.
-            if (document->Drives().AddVirtualDrive(name) != nullptr)
-                document->Drives().SaveUserChange();
+            // A name in use adds nothing and says nothing.
+            document->Drives().AddVirtualDrive(name);
             SendHints(*document, { kHintDriveList });
         }
     }
@@ -174,7 +173,6 @@ void CMainFrame::OnCategorize()
         TheHelp().SetPicked(false);
         CRoomView::EnableDrawing(false);
         document->Drives().Attach(categoriser.release());
-        document->Drives().SaveUserChange();
         SendHints(*document, { kHintDriveSelected, kHintDriveList, kHintFolderSelected, kHintFullRefresh });
         CRoomView::EnableDrawing(true);
     }
@@ -289,7 +287,6 @@ void CMainFrame::OnRemoveCategorization()
         return;
     TheHelp().SetPicked(false);
     document->Drives().Attach(nullptr);
-    document->Drives().SaveUserChange();
     SendHints(*document, { kHintDriveSelected, kHintDriveList, kHintFolderSelected, kHintFullRefresh });
 }
 

@@ -78,14 +78,6 @@ bool IsWholeDrivePath(const CString& path)
     return DroppedPathTrimmed(path) == DroppedPathTrimmed(GetDriveFromPath(path));
 }
 
-// What a drop made (a virtual drive's entries live in the database alone) is on disk before the
-// panes show it.
-void SaveDroppedChange(FileSystemRoot* root)
-{
-    if (root != nullptr && root->HoldsUserChange())
-        root->SaveDatabase();
-}
-
 } // namespace
 
 DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, bool move, const DropContext& context)
@@ -176,7 +168,6 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
                     if (context.clipboards->Lookup(key, entry)) {
                         context.clipboards->RemoveChild(key);
                         delete entry;
-                        context.clipboards->SaveUserChange();
                     }
                 }
             }
@@ -193,7 +184,6 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
         ++outcome.done;
     }
     EndFileOperationGroup();
-    SaveDroppedChange(root);
     return outcome;
 }
 
@@ -249,7 +239,6 @@ DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, boo
             ++outcome.done;
     }
     EndFileOperationGroup();
-    SaveDroppedChange(root);
     return outcome;
 }
 

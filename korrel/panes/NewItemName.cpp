@@ -74,8 +74,6 @@ void MakeNewFolderAsked(CWnd& owner, CExplorerDoc& document, CFileElement& paren
             TellNotCreated(owner, name, error);
         return;
     }
-    // On disk before the panes show it.
-    document.Drives().SaveUserChange();
     document.UpdateAllViews(nullptr, kHintRefreshAfterOperation);
 }
 

@@ -183,8 +183,9 @@ TEST_F(ClipboardStoreTest, ThreeFilesPutOnTheClipboardsAreStillThereAfterARestar
     EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/one.txt")) << "the clipboards never touch the files";
 }
 
-// Each change of the board is on disk as it shows: an explorer killed right after (it never gets to
-// its end's save) loses none of it.
+// Each change of the board is on disk once the command that made it has returned (the explorer's
+// loop saves what a person changed after each message): an explorer killed right after (it never
+// gets to its end's save) loses none of it.
 TEST_F(ClipboardStoreTest, ThePinBoardOnDiskFollowsEachChangeAtOnce)
 {
     const auto onDisk = [this] {
@@ -197,9 +198,11 @@ TEST_F(ClipboardStoreTest, ThePinBoardOnDiskFollowsEachChangeAtOnce)
     bool added = false;
     ASSERT_EQ(korrel::PinToClipboard(clipboards, "C:\\one.txt", kKindCopyClip, -1, added), 0);
     ASSERT_EQ(korrel::PinToClipboard(clipboards, "C:\\two.txt", kKindMoveClip, -1, added), 0);
+    document.SaveUserChanges();
     EXPECT_EQ(onDisk(), (std::vector<std::string> { "C:\\one.txt", "C:\\two.txt move" }));
     POSITION head = clipboards.GetHeadPosition();
     korrel::RemoveClipboardEntries(clipboards, { clipboards.GetNext(head)->GetKey() });
+    document.SaveUserChanges();
     EXPECT_EQ(onDisk(), (std::vector<std::string> { "C:\\two.txt move" }));
 }
 

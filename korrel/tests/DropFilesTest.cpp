@@ -150,16 +150,19 @@ TEST_F(DropFilesTest, AFolderDroppedOntoItselfIsRefusedFirstAndItsClipboardEntry
     }
 }
 
-// A virtual drive's entries live in the database alone: what a drop put there is on disk before
-// the panes show it, so a kill right after keeps it.
+// A virtual drive's entries live in the database alone: what a drop put there is the person's
+// change, on disk with the save the explorer makes once the drop has returned, so a kill right
+// after keeps it.
 TEST_F(DropFilesTest, WhatADropPutOnAVirtualDriveIsOnDiskAtOnce)
 {
     CVirtualFileElement* mine = m_drives->AddVirtualDrive("Mine");
     ASSERT_NE(mine, nullptr);
-    ASSERT_TRUE(m_drives->SaveUserChange());
+    ASSERT_TRUE(m_drives->SaveUserChanges());
     ui::ScriptedAnswers answers {};
     const CString dropped[] = { "C:\\Docs\\b.txt" };
     ASSERT_EQ(korrel::DropOnFolder(*mine, dropped, false, m_context).done, 1);
+    EXPECT_TRUE(m_drives->HoldsUserChange());
+    ASSERT_TRUE(m_drives->SaveUserChanges());
     const std::string bytes = TempDrive::ReadHostFile(m_drive.C() + "/Program Files/Tarvik/Common Files/FileSystem.zydb");
     auto stored = FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
     CFileElement* entry = nullptr;

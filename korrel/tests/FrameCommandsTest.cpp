@@ -107,6 +107,14 @@ protected:
     }
     korrel::CExplorerDoc& Document() { return *dynamic_cast<korrel::CExplorerDoc*>(frame->GetActiveDocument()); }
     void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    // The command as the explorer's loop hands it out, with the save of what it changed after it.
+    void CommandThroughTheLoop(UINT id)
+    {
+        frame->PostMessage(WM_COMMAND, id, 0);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            app->PumpMessage();
+    }
     void Idle() { app->OnIdle(0); }
 };
 
@@ -198,12 +206,13 @@ TEST_F(FrameCommandsTest, ANewVirtualDriveIsAddedOnceAndANameWithARefusedCharact
     }
 }
 
-// A new virtual drive is on disk when it shows: an explorer killed right after keeps it.
+// A new virtual drive is on disk once its command has returned: an explorer killed right after
+// keeps it.
 TEST_F(FrameCommandsTest, ANewVirtualDriveIsOnDiskWhenItShows)
 {
     Start();
     TypedName typed({ "Letters" });
-    Command(korrel::kCommandNewVirtualDrive);
+    CommandThroughTheLoop(korrel::kCommandNewVirtualDrive);
     const std::string bytes = TempDrive::ReadHostFile(Common("FileSystem.zydb"));
     auto stored = FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
     bool found = false;

@@ -3,6 +3,7 @@
 #include "zolt/app/BackDialog.h"
 
 #include "zolt/common/DebugLog.h"
+#include "zolt/world/DatabaseManager.h"
 
 #include "platform/display/Input.h"
 #include "platform/gdi/Gdi.h"
@@ -87,8 +88,14 @@ zoltMainWindow::InMainObject::InMainObject(zoltMainWindow& window)
 
 zoltMainWindow::InMainObject::~InMainObject()
 {
+    if (--m_window.m_callsUnderWay != 0)
+        return;
+    // What a person changed in the call (a floor, a rename, a delete, a name) is on disk once it
+    // has returned: a kill after it loses none of it. A dialog's loop inside the call runs its
+    // calls nested, so nothing is saved while its question is up.
+    TheDatabaseManager().SaveUserChanges();
     // The close that came meanwhile is made now that nothing of the main object is on the stack.
-    if (--m_window.m_callsUnderWay == 0 && m_window.m_closeHeld) {
+    if (m_window.m_closeHeld) {
         m_window.m_closeHeld = false;
         m_window.PostMessage(WM_CLOSE);
     }

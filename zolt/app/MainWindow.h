@@ -47,7 +47,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Counts a call into the main object for as long as it runs.
+    // Counts a call into the main object for as long as it runs. As the outermost one returns,
+    // what a person changed with it is saved (zoltDatabaseManager::SaveUserChanges), and a close
+    // held meanwhile is made.
     class InMainObject {
     public:
         explicit InMainObject(zoltMainWindow& window);

@@ -156,10 +156,8 @@ void zoltControlPanel::StartCategorise(zoltControlPanelButton* button)
 void zoltControlPanel::Uncategorise(zoltControlPanelButton* button)
 {
     machine.initiatingButton = button;
-    if (FileSystemRoot* root = TheDatabaseManager().GetRoot()) {
+    if (FileSystemRoot* root = TheDatabaseManager().GetRoot())
         root->Attach(nullptr);
-        TheDatabaseManager().SaveUserChange();
-    }
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
     Unlight();
@@ -174,7 +172,6 @@ bool zoltControlPanel::StepCategorise()
     if (root != nullptr && categoriser != nullptr) {
         // The root takes it; 2 when the user cancelled the build.
         if (root->Attach(categoriser.release()) != 2) {
-            TheDatabaseManager().SaveUserChange();
             Notice("", "Categorization complete. Use", "the maps or the elevator to", "reach the new floors");
             if (owner != nullptr)
                 owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);

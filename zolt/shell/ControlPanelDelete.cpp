@@ -274,8 +274,6 @@ void zoltControlPanel::DeletePickedItem()
     CFileElement* left = nullptr;
     const bool gone = !root->Lookup(key, left);
     deletion.deleteOutcome = gone ? kDeleteDone : kDeleteFailed;
-    if (gone)
-        TheDatabaseManager().SaveUserChange();
     DebugLog("\r\nZOLT_PE_DELETE -> %s (%d)", gone ? "deleted" : "not deleted", result);
     if (owner != nullptr)
         owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);

@@ -203,8 +203,6 @@ void zoltControlPanel::NewFloor(const CString& name)
         Notice("", "Sorry! Quib couldn't create the", "new floor!", "");
         return;
     }
-    // On disk before it is told: a program killed now keeps the floor.
-    TheDatabaseManager().SaveUserChange();
     Notice("Your floor has been created,", "and Quib has moved you there", "automatically.", "");
     if (owner != nullptr) {
         owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
@@ -239,7 +237,6 @@ void zoltControlPanel::NewCorridor(const CString& name)
             Notice("", "Sorry! Quib couldn't create the", "new corridor in this corridor!", "");
             return;
         }
-        TheDatabaseManager().SaveUserChange();
         refresh();
         place->RebuildCorridor(corridor, key);
         place->MoveUserToElement(key);
@@ -254,11 +251,11 @@ void zoltControlPanel::NewCorridor(const CString& name)
     Notice("Your corridor has been created", "and you can either walk there", "or teleport by 'double-clicking'",
         "on that corridor on the Map.");
     folder->Refresh();
+    // Read in by the refresh, not made by the library: marked as the person's.
+    TheDatabaseManager().GetRoot()->NoteUserChange();
     refresh();
     CFileElement* made = nullptr;
     const LONG key = TheDatabaseManager().GetRoot()->FindPath(path, made) == 0 && made != nullptr ? made->GetKey() : 0;
-    // On disk before the notice is drawn, at the next frame.
-    TheDatabaseManager().SaveUserChange();
     place->RebuildCorridor(corridor, key);
     place->MoveUserToElement(key);
 }
@@ -300,7 +297,6 @@ void zoltControlPanel::NewRoom(const CString& name)
         }
         DebugLog("\r\nKey of new file is: %u", unsigned(key));
         const bool hidden = UserFileNotShown(key, name);
-        TheDatabaseManager().SaveUserChange();
         refresh();
         if (!hidden)
             show(key);
@@ -331,7 +327,8 @@ void zoltControlPanel::NewRoom(const CString& name)
     DebugLog("\r\nKey of new file is: %u", unsigned(key));
     folder->AddChild(room);
     folder->Refresh();
-    TheDatabaseManager().SaveUserChange();
+    // Entered here, not by the library: marked as the person's.
+    TheDatabaseManager().GetRoot()->NoteUserChange();
     refresh();
     show(key);
 }
@@ -387,7 +384,6 @@ void zoltControlPanel::PersonalItem(int message, const CString& typed)
     }
     // Folders are always shown; a file only when the inclusion list takes its type.
     const bool hidden = message != CMDMSG_DLG_NEWFOLDERS && UserFileNotShown(key, name);
-    TheDatabaseManager().SaveUserChange();
     if (hidden)
         return;
     if (zoltBrowserPlace* place = hooks.Browser()) {

@@ -149,7 +149,6 @@ bool zoltControlPanel::StepRename(bool escape)
     if (m_dialogReply == CMDDATA_OK && element != nullptr) {
         if (machine.PendingState() == PanelState::RenameFloorApply) {
             if (!zoltTextField::HoldsFloorNameRefusal(m_typedName) && element->Rename(CString(m_typedName.c_str())) != 0) {
-                TheDatabaseManager().SaveUserChange();
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
             } else {
@@ -175,7 +174,6 @@ bool zoltControlPanel::StepRename(bool escape)
                 zoltCorridorPlace* corridor = place->GetCurrentCorridor();
                 if (CFileElement* folder = corridor ? zoltLookupElement(corridor->GetKey()) : nullptr)
                     folder->Refresh();
-                TheDatabaseManager().SaveUserChange();
                 if (owner != nullptr)
                     owner->MessagePump(CMDMSG_REFRESH, 0, nullptr);
                 place->RebuildCorridor(corridor, key);

@@ -515,8 +515,11 @@ void zoltMain::MessagePump_SkillMode(int data, zoltDialog* dialog)
     if (root)
         root->SetUserLevel(level);
     zoltConfig.SetUserName(std::string_view(text.c_str(), std::size_t(text.GetLength())));
-    // The name and its floor are on disk before the tutorial goes on: a kill now asks no more.
-    TheDatabaseManager().SaveUserChange();
+    // The name and the level are the person's, also when the floor was theirs already: they go to
+    // disk with the settings once this call has returned, before the tutorial goes on; a kill then
+    // asks no more.
+    if (root)
+        root->NoteUserChange();
     DebugLog("\r\nCreated virtual drive");
     RefreshViewsOnTreeChange();
     dialog->pendingDelete = true;

@@ -53,15 +53,15 @@ void zoltDatabaseManager::Close()
     m_root.reset();
 }
 
-bool zoltDatabaseManager::SaveUserChange()
+bool zoltDatabaseManager::SaveUserChanges()
 {
-    if (!m_root)
-        return false;
+    if (!m_root || !m_root->HoldsUserChange())
+        return true;
     // Until the person has given their name the record stays a first run's, asked again at the
     // next start.
     if (m_config != nullptr && m_config->root == m_root.get() && !m_config->UserName().empty())
         m_config->Save();
-    return m_root->SaveUserChange();
+    return m_root->SaveUserChanges();
 }
 
 bool zoltDatabaseManager::Reset()

@@ -45,10 +45,11 @@ public:
     FileSystemRoot* GetRoot() const { return m_root.get(); }
     // Deletes the root, which writes the database (the program's close).
     void Close();
-    // A person's change to the tree or the settings written now, before it is confirmed to them
-    // (the settings record stored first): a kill right after loses none of it. False when there is
-    // no tree or it could not be written (the host was told).
-    bool SaveUserChange();
+    // Writes what a person changed in the tree since the last save, the settings record stored
+    // first; nothing when the tree holds no such change (true). The main window calls it once each
+    // call into the browser has returned (FileSystemRoot::SaveUserChanges). False when it could
+    // not be written (the host was told).
+    bool SaveUserChanges();
     void SetRandomSource(RandomSource source) { m_random = std::move(source); }
     // The record whose user name FindUserDrive looks for (the program's by default).
     void SetConfig(zoltConfigRecord* config) { m_config = config; }

@@ -164,10 +164,8 @@ int ClipboardDisplayElement::TakeOff()
         return 0;
     // 1 when the entry left the clipboard; its file stays where it is.
     const int result = m_root->RemoveChild(m_key);
-    if (result == 1) {
+    if (result == 1)
         delete entry;
-        m_root->SaveUserChange();
-    }
     return result;
 }
 

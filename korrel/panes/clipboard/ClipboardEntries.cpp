@@ -37,8 +37,6 @@ int PinToClipboard(FileSystemRoot& clipboards, const CString& path, int kind, LO
         return refusal;
     }
     added = true;
-    // The pin board is on disk before the entry shows on it.
-    clipboards.SaveUserChange();
     return 0;
 }
 
@@ -72,16 +70,11 @@ std::vector<LONG> AnnounceClipboardEntriesWithin(FileSystemRoot& clipboards, con
 
 void RemoveClipboardEntries(FileSystemRoot& clipboards, const std::vector<LONG>& keys)
 {
-    bool removed = false;
     for (LONG key : keys) {
         CFileElement* entry = nullptr;
-        if (clipboards.Lookup(key, entry) && clipboards.RemoveChild(key) == 1) {
+        if (clipboards.Lookup(key, entry) && clipboards.RemoveChild(key) == 1)
             delete entry;
-            removed = true;
-        }
     }
-    if (removed)
-        clipboards.SaveUserChange();
 }
 
 } // namespace korrel

@@ -59,18 +59,13 @@ DriveDeletion DeleteUserDrive(CFileElement& drive, FileSystemRoot& clipboards, H
     const int kind = drive.GetKind();
     if (kind != kKindCategorised && kind != kKindVirtual)
         return result;
-    FileSystemRoot* drives = drive.GetRoot();
     if (!DeleteTopLevelDrive(drive, owner, progress))
         return result;
     result.deleted = true;
-    // Gone from the disk's copy of the tree before the drive list is drawn without it.
-    if (drives != nullptr)
-        drives->SaveUserChange();
     CFileElement* stillThere = nullptr;
     if (entryKey != -1 && clipboards.Lookup(entryKey, stillThere)) {
         clipboards.RemoveChild(entryKey);
         delete stillThere;
-        clipboards.SaveUserChange();
         result.clipboardChanged = true;
     }
     return result;

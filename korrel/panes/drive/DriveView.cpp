@@ -450,13 +450,11 @@ void CDriveView::OnRename()
     CFileElement* live = nullptr;
     if (!document->Drives().Lookup(key, live) || live->Rename(rename.NewName()) == 0)
         return;
-    document->Drives().SaveUserChange();
     // The entry goes only once the drive has its new name.
     CFileElement* stale = nullptr;
     if (entryKey != -1 && document->Clipboards().Lookup(entryKey, stale)) {
         document->Clipboards().RemoveChild(entryKey);
         delete stale;
-        document->Clipboards().SaveUserChange();
         document->UpdateAllViews(nullptr, kHintClipboards);
     }
     document->UpdateAllViews(nullptr, kHintDriveList);
@@ -490,9 +488,7 @@ void CDriveView::OnNewVirtualDrive()
     ShowToolbarButtonPressed(kNewVirtualDriveIndex, false);
     if (!asked)
         return;
-    // On disk before it shows.
-    if (document->Drives().AddVirtualDrive(name) != nullptr)
-        document->Drives().SaveUserChange();
+    document->Drives().AddVirtualDrive(name);
     document->UpdateAllViews(nullptr, kHintDriveList);
 }
 
@@ -509,7 +505,6 @@ void CDriveView::OnCategorize()
         help.SetPicked(false);
         CRoomView::EnableDrawing(false);
         document->Drives().Attach(categoriser.release());
-        document->Drives().SaveUserChange();
         for (const LPARAM hint : { kHintDriveSelected, kHintDriveList, kHintFolderSelected, kHintFullRefresh })
             document->UpdateAllViews(nullptr, hint);
         CRoomView::EnableDrawing(true);

@@ -375,10 +375,10 @@ void CRoomView::OnNewFile()
         FindClose(find);
         folder->ExpandChildren();
         folder->AddChild(new CFileElement(found, folder, folder->GetRoot()));
+        // Entered here, not by the library: marked as the person's.
+        if (FileSystemRoot* root = folder->GetRoot())
+            root->NoteUserChange();
     }
-    // On disk before the room shows it.
-    if (FileSystemRoot* root = folder->GetRoot())
-        root->SaveUserChange();
     Notify(kHintRefreshAfterOperation, nullptr);
     OnUpdate(this, kHintRefreshAfterOperation, nullptr);
 }

@@ -2,6 +2,9 @@
 
 #include "zolt/app/BackDialog.h"
 #include "zolt/app/MainWindow.h"
+#include "zolt/world/DatabaseManager.h"
+
+#include "fslib/database/FileSystemRoot.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -13,7 +16,10 @@
 #include "platform/win32/Time.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
+#include <span>
+#include <sys/stat.h>
 
 namespace zolt::test {
 namespace {
@@ -210,6 +216,81 @@ TEST_F(MainWindowTest, TheBackDialogWaitsInTheLowerRightCornerUntilClicked)
         EXPECT_EQ(free.bottom - placed.bottom, 15);
     }
     headless.SetWorkArea(std::nullopt);
+}
+
+// What a person changed in a call into the browser (a click, a key, a pass of the loop) is on disk
+// once the outermost call has returned: not while it runs, nor after a call made inside it (a
+// dialog's loop runs the window's messages) returns; a call that changed nothing writes nothing.
+TEST_F(MainWindowTest, WhatAPersonChangedInACallIsOnDiskOnceTheCallHasReturned)
+{
+    const std::string database = Common() + "/FileSystem.zydb";
+    const auto identity = [&] {
+        struct stat facts { };
+        return ::stat(database.c_str(), &facts) == 0 ? facts.st_ino : ino_t(0);
+    };
+    const auto stored = [&](const char* name) {
+        const std::string bytes = win32::test::TempDrive::ReadHostFile(database);
+        auto root = FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+        for (POSITION at = root->GetHeadPosition(); at != nullptr;)
+            if (root->GetNext(at)->GetDisplayName() == CString(name))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(TheDatabaseManager().Init(nullptr));
+    FileSystemRoot& tree = *TheDatabaseManager().GetRoot();
+    ASSERT_TRUE(tree.SaveDatabase());
+
+    // A click makes a floor; a key makes one too, and clicks inside its own call.
+    class ChangingMain : public RecordingMain {
+    public:
+        ChangingMain(std::vector<std::string>& calls, std::function<bool(const char*)> stored)
+            : RecordingMain(calls, 0)
+            , m_stored(std::move(stored))
+        {
+        }
+        unsigned Start(HWND window) override
+        {
+            m_window = window;
+            return RecordingMain::Start(window);
+        }
+        void OnLButtonDown(UINT, int, int) override
+        {
+            TheDatabaseManager().GetRoot()->AddVirtualDrive(m_nextFloor);
+            seenInCall.push_back(m_stored(m_nextFloor));
+        }
+        void OnKeyDown(UINT, UINT, UINT) override
+        {
+            m_nextFloor = "Letters";
+            SendMessageA(m_window, WM_LBUTTONDOWN, 0, 0);
+            seenInCall.push_back(m_stored("Letters"));
+        }
+        std::vector<bool> seenInCall;
+
+    private:
+        std::function<bool(const char*)> m_stored;
+        HWND m_window { nullptr };
+        const char* m_nextFloor { "Trips" };
+    };
+    ChangingMain* main = nullptr;
+    zoltMainWindow window([&] {
+        auto made = std::make_unique<ChangingMain>(calls, stored);
+        main = made.get();
+        return made;
+    });
+    ASSERT_EQ(window.Create(), 0u);
+    ASSERT_NE(main, nullptr);
+    const HWND hwnd = window.GetSafeHwnd();
+
+    const ino_t before = identity();
+    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20));
+    EXPECT_EQ(identity(), before) << "nothing changed, nothing written";
+    SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_TRUE(stored("Trips"));
+    SendMessageA(hwnd, WM_KEYDOWN, 0x41, 1);
+    EXPECT_TRUE(stored("Letters"));
+    EXPECT_EQ(main->seenInCall, (std::vector<bool> { false, false, false }));
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    TheDatabaseManager().Close();
 }
 
 } // namespace

@@ -153,12 +153,15 @@ TEST_F(PanelCategoriseTest, CategoriseBuildsTheNewFloorsAndUncategoriseTakesThem
             notices += notice->Line(1).value_or("") == "Categorization complete. Use";
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(m_panel.lcdStrip.Text(), "Categorise... first by...TYPE ... then by...NONE ");
+    // On disk once the call that built them has returned.
+    EXPECT_NE(drive.SavedAfterTheCall()->GetAttachment(), nullptr);
     RunToIdle();
     EXPECT_FALSE(m_panel.GetCurrentPage()->IsButtonLit(kCmdCategorise));
 
     m_panel.MessagePump(CMDMSG_PANEL_COMMAND, kCmdUncategorise, m_panel.GetCurrentPage()->FindButton(kCmdUncategorise));
     EXPECT_EQ(root.GetAttachment(), nullptr);
     EXPECT_EQ(m_owner.Count(CMDMSG_REFRESH), 2);
+    EXPECT_EQ(drive.SavedAfterTheCall()->GetAttachment(), nullptr);
 }
 
 }

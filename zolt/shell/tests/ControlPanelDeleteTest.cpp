@@ -564,9 +564,12 @@ TEST_F(PanelDeleteTest, APersonalDriveAsksItsOwnQuestionAndTheUsersOwnIsNeverDel
         static_cast<zoltControl*>(m_panel.controls.GetNext(pos))->pendingDelete = true;
     Step();
 
-    // Another: gone, and the user is taken to drive C: with the browser closed.
+    // Another: gone (on disk too once the reply's call has returned), and the user is taken to
+    // drive C: with the browser closed.
+    ASSERT_NE(m_drive.SavedAfterTheCall()->FindChildByName("Spare"), nullptr);
     deleteDrive(spareKey);
     EXPECT_FALSE(root.Lookup(spareKey, left));
+    EXPECT_EQ(m_drive.SavedAfterTheCall()->FindChildByName("Spare"), nullptr);
     EXPECT_EQ(m_panel.deletion.deleteOutcome, zoltControlPanel::kDeleteDone);
     CFileElement* driveC = m_drive.Find("C:\\");
     ASSERT_NE(driveC, nullptr);

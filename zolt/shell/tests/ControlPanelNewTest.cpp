@@ -340,7 +340,8 @@ TEST_F(PanelNewTest, OutsideEveryCorridorOnlyANoticeIsShown)
     EXPECT_FALSE(OnDisk("Work/late.txt"));
 }
 
-// What is made is on disk when its notice shows: a browser killed right then loses none of it.
+// What is made is the person's change, on disk once the reply that made it has returned: a browser
+// killed right then loses none of it.
 TEST_F(PanelNewTest, WhatIsMadeIsOnDiskWhenItsNoticeShows)
 {
     const auto storedPaths = [this] {
@@ -381,6 +382,8 @@ TEST_F(PanelNewTest, WhatIsMadeIsOnDiskWhenItsNoticeShows)
         CloseDialogs();
         Make(c.command, c.reply, c.name);
         EXPECT_EQ(LastNotice(), c.notice);
+        // What the main window does once the call that carried the reply has returned.
+        ASSERT_TRUE(TheDatabaseManager().SaveUserChanges());
         const std::vector<std::string> paths = storedPaths();
         EXPECT_NE(std::find(paths.begin(), paths.end(), c.stored), paths.end());
     }

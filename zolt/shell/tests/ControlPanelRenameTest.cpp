@@ -283,6 +283,7 @@ TEST_F(PanelRenameTest, OnlyAPersonalDriveRenamesAFloorAndOnlyAFolderACorridor)
         Tick();
     }
     const LONG key = notes->GetKey();
+    ASSERT_NE(m_drive.SavedAfterTheCall()->FindChildByName("Notes"), nullptr);
     PickFor(zolt::panel::kCmdRenameFloor, "Notes");
     EXPECT_EQ(Tick(), 46);
     zoltDialog* typeIn = TypeIn();
@@ -293,6 +294,10 @@ TEST_F(PanelRenameTest, OnlyAPersonalDriveRenamesAFloorAndOnlyAFolderACorridor)
     CFileElement* renamed = nullptr;
     ASSERT_TRUE(root.Lookup(key, renamed));
     EXPECT_EQ(renamed->GetDisplayName(), "Journal");
+    // On disk once the reply's call has returned.
+    auto saved = m_drive.SavedAfterTheCall();
+    EXPECT_NE(saved->FindChildByName("Journal"), nullptr);
+    EXPECT_EQ(saved->FindChildByName("Notes"), nullptr);
 }
 
 TEST_F(PanelRenameTest, EscapeEndsEveryPickingStateAndARoomRenameWaitsPastAFolder)

@@ -569,8 +569,8 @@ TEST_F(MainTest, TheSkillModeNeedsANameAndMakesThePersonalDrive)
     EXPECT_EQ(pages, std::vector<int> { 45 });
 }
 
-// The name and its floor are on disk when the question closes: a browser killed then asks no more
-// at its next start.
+// The name and its floor are on disk once the answer to the question has returned (the main window
+// saves what a person changed then): a browser killed then asks no more at its next start.
 TEST_F(MainTest, TheNameAndItsFloorAreOnDiskWhenTheQuestionCloses)
 {
     zoltMain& main = Main();
@@ -582,6 +582,11 @@ TEST_F(MainTest, TheNameAndItsFloorAreOnDiskWhenTheQuestionCloses)
     dialog->SetText("Ann");
     main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
     ASSERT_TRUE(dialog->pendingDelete);
+    // The settings go with the tree they were read from, as in the program.
+    zoltConfig.root = TheDatabaseManager().GetRoot();
+    const bool saved = TheDatabaseManager().SaveUserChanges();
+    zoltConfig.root = nullptr;
+    ASSERT_TRUE(saved);
 
     std::vector<BYTE> bytes;
     if (std::FILE* file = ::OpenFile(TheDatabaseManager().GetRoot()->GetDatabasePath(), "rb")) {
@@ -596,6 +601,9 @@ TEST_F(MainTest, TheNameAndItsFloorAreOnDiskWhenTheQuestionCloses)
     for (POSITION pos = stored->GetHeadPosition(); pos != nullptr;)
         floor = floor || stored->GetNext(pos)->GetDisplayName() == "Ann";
     EXPECT_TRUE(floor);
+    zoltConfigRecord record;
+    ASSERT_TRUE(record.Init(stored.get()));
+    EXPECT_EQ(record.UserName(), "Ann");
 }
 
 // A name the suite would have to change or cut, or one that another floor or folder has already,

@@ -12,6 +12,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
 
 namespace zolt::test {
 
@@ -72,6 +75,14 @@ void TemporaryDrive::MakeFile(std::string_view relative, std::size_t bytes)
     const std::filesystem::path host = m_drive / path;
     std::filesystem::create_directories(host.parent_path());
     std::ofstream(host, std::ios::binary) << std::string(bytes, 'x');
+}
+
+std::unique_ptr<FileSystemRoot> TemporaryDrive::SavedAfterTheCall()
+{
+    TheDatabaseManager().SaveUserChanges();
+    std::ifstream file(m_drive / "Program Files" / "Tarvik" / "Common Files" / "FileSystem.zydb", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return FileSystemRoot::FromBytes(kListDrives, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
 }
 
 FileSystemRoot& TemporaryDrive::Root()

@@ -29,6 +29,9 @@ public:
     void MakeFile(std::string_view relative, std::size_t bytes = 1);
     // The tree, made at the first call (so files made before it are in it).
     FileSystemRoot& Root();
+    // The tree as its database file holds it now (what a browser killed now would leave), after
+    // the save the main window makes once a call has returned.
+    std::unique_ptr<FileSystemRoot> SavedAfterTheCall();
     CFileElement* Find(const char* windowsPath);
 
 private:
