@@ -9,6 +9,7 @@
 #include "zolt/shell/DialogKinds.h"
 #include "zolt/shell/InclusionDialog.h"
 #include "zolt/shell/NameLabel.h"
+#include "zolt/shell/NoticeLines.h"
 #include "zolt/shell/PosterInfo.h"
 #include "zolt/shell/ProgressDialog.h"
 #include "zolt/shell/PropertiesDialog.h"
@@ -71,7 +72,7 @@ protected:
     // The overlays' sheets and the check box picture, as the resources load them.
     bool LoadArt()
     {
-        static const std::set<std::string> kNeeded { "DialogButtons.bmp", "DialogProgressBack.bmp",
+        static const std::set<std::string> kNeeded { "DialogButtons.bmp", "DialogGenericBack.bmp", "DialogProgressBack.bmp",
             "DialogProgressFilm.bmp", "DialogInclusionBack.bmp", "DialogInclusionType.bmp",
             "DialogInclusionDescription.bmp", "backgnd_tvk.bmp", "bckgnd_orvane.bmp", "prop_texture.bmp",
             "2dsign_c.bmp", "2dsign_l.bmp", "2dsign_r.bmp", "Wrk_2.bmp", "DialogSkillMode.bmp",
@@ -181,6 +182,45 @@ TEST_F(OverlayPicture, NoPictureHidesItsWordsUnderItsTypeInLine)
                 marked += ColourAt(*m_back, x, y) != card;
         EXPECT_EQ(marked, 0) << info->background;
     }
+}
+
+// The notice of a new file no room shows, in its own font on its picture: each line, the folder
+// as this computer names it among them, ends inside the picture.
+TEST_F(OverlayPicture, TheNoticeOfAFileNoRoomShowsFitsItsPicture)
+{
+    HDC measure = CreateCompatibleDC(nullptr);
+    SelectObject(measure, Services().fontTiny);
+    const zoltNoticeTextWidth width = [measure](std::string_view text) {
+        SIZE size {};
+        GetTextExtentPoint32A(measure, text.data(), int(text.size()), &size);
+        return int(size.cx);
+    };
+    struct Case {
+        const char* file;
+        const char* picture;
+    };
+    const Case cases[] = {
+        { "QUIB Users\\Anna\\sketch.zzz", "overlay-notice-not-shown.png" },
+        { "Work\\Quarterly reports of the board\\Nineteen ninety-eight\\Final drafts\\An uncommonly long name for "
+          "a file of notes.zzz",
+            "overlay-notice-not-shown-long.png" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_drive.MakeFile(c.file);
+        const auto lines = RoomNotShownLines(std::string("C:\\") + c.file, width);
+        zoltDialog notice;
+        ASSERT_EQ(notice.Create(&m_owner, 0, DIALOG_GENERIC, -1, -1, lines[0].c_str(), lines[1].c_str(), lines[2].c_str(),
+                      lines[3].c_str()),
+            1);
+        Backdrop(*m_back);
+        notice.Draw(m_back.get(), 0, 0);
+        Keep(*m_back, c.picture);
+        const int textRight = notice.X() + m_sprites.Find("DialogGenericBack.bmp")->GetFrameWidth();
+        for (const std::string& line : lines)
+            EXPECT_LE(notice.X() + 60 + width(line), textRight) << line;
+    }
+    DeleteDC(measure);
 }
 
 TEST_F(OverlayPicture, PropertiesOfAFile)
