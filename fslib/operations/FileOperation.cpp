@@ -113,8 +113,6 @@ int CZyFileOperation::BeginGroup(int count)
 {
     m_groupCount = count;
     ForgetReachedFolderAnswers();
-    if (OpenStepIsEmpty())
-        DiscardHistory();
     return 0;
 }
 
@@ -125,11 +123,12 @@ int CZyFileOperation::EndGroup()
     return 0;
 }
 
+// A step joins the history, pushing the oldest out, only once it holds something to undo
+// (SettleOpenStep): a group that is declined, refused or does nothing leaves the earlier step to
+// be undone.
 void CZyFileOperation::NewStep(const CString& caption)
 {
     m_openStep = std::make_shared<CZyDoneStream>(caption);
-    m_history.push_back(m_openStep);
-    TrimHistory();
 }
 
 void CZyFileOperation::SettleOpenStep()
@@ -142,7 +141,7 @@ void CZyFileOperation::SettleOpenStep()
         if (listed != m_history.end())
             m_history.erase(listed);
     } else if (listed == m_history.end()) {
-        // A later request of the group did what an earlier one did not: the group is undoable.
+        // The group did something: it is what Undo takes back now.
         m_history.push_back(m_openStep);
         TrimHistory();
     }

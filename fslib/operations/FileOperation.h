@@ -112,10 +112,8 @@ public:
 
     // Appends to the open step; nothing when none is open.
     void Record(int type, const CString& path, const CString& fromPath);
-    // Forgets every step. A step still open stays alive (it is shared) but is no longer
-    // undoable.
+    // Forgets every step done before.
     void DiscardHistory() { m_history.clear(); }
-    bool OpenStepIsEmpty() const { return !m_openStep || m_openStep->operations.empty(); }
     const CZyDoneStream* GetOpenStep() const { return m_openStep.get(); }
     std::size_t GetHistoryCount() const { return m_history.size(); }
 

@@ -87,8 +87,8 @@ protected:
         MakeFile("Src\\G\\F\\z.txt", "g-z");
         FileSystemRoot::ForgetFirstRoot();
         m_root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
-        BeginFileOperationGroup(1);
         EndFileOperationGroup();
+        TheFileOperations().DiscardHistory();
         m_host.calls.clear();
     }
 

@@ -381,6 +381,80 @@ TEST_F(FileOperations, ADeclinedDeleteLeavesNoTraceInTheScrapyard)
     }
 }
 
+// A request that is declined, cancelled or refused leaves everything as it was, the step that
+// Undo takes back included; one that does something takes its place.
+TEST_F(FileOperations, ARequestThatDoesNothingLeavesTheEarlierStepToUndo)
+{
+    struct Case {
+        const char* what;
+        int type;
+        const char* item;
+        const char* target; // the folder, or the new name
+        std::vector<int> answers;
+    };
+    const Case cases[] = {
+        { "a delete answered No", kOpDelete, "C:\\Src\\a.txt", nullptr, { AnswerNo } },
+        { "a delete answered Cancel", kOpDelete, "C:\\Src\\a.txt", nullptr, { AnswerCancel } },
+        { "a folder delete answered No", kOpDelete, "C:\\Src\\F", nullptr, { AnswerNo } },
+        { "a copy answered No at the replace question", kOpCopy, "C:\\Src\\a.txt", "C:\\Dest", { AnswerNo } },
+        { "a move cancelled at the replace question", kOpMove, "C:\\Src\\a.txt", "C:\\Dest", { AnswerCancel } },
+        { "a move refused: into its own folder", kOpMove, "C:\\Src\\a.txt", "C:\\Src", {} },
+        { "a rename refused: the name is taken", kOpRename, "C:\\Src\\a.txt", "F", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAgain();
+        m_root->Command(Cmd::Update, 0, 0);
+        const Snapshot before = Disk();
+        int state = kAnswerStateAsk;
+        m_host.confirmAnswers = { AnswerYes };
+        CFileElement* b = Element("C:\\Src\\b.txt");
+        ASSERT_NE(b, nullptr);
+        BeginFileOperationGroup(1);
+        ASSERT_EQ(b->Delete(&state, 0, 0), 0);
+        EndFileOperationGroup();
+        const Snapshot deleted = Disk();
+        CFileElement* item = Element(c.item);
+        ASSERT_NE(item, nullptr);
+
+        m_host.calls.clear();
+        m_host.confirmAnswers.assign(c.answers.begin(), c.answers.end());
+        state = kAnswerStateAsk;
+        if (c.type == kOpRename) {
+            EXPECT_EQ(item->Rename(c.target), 0);
+        } else {
+            BeginFileOperationGroup(1);
+            EXPECT_NE(PerformFileOperation(&state, c.type, item, c.target ? Element(c.target) : nullptr), kOpDone);
+            EndFileOperationGroup();
+        }
+        EXPECT_TRUE(m_host.confirmAnswers.empty()) << "the question was asked";
+        EXPECT_EQ(Disk(), deleted);
+
+        EXPECT_TRUE(CanUndoFileOperation());
+        EXPECT_STREQ(GetUndoFileOperationCaption(), "Delete b.txt");
+        UndoFileOperation(nullptr);
+        EXPECT_EQ(Disk(), before);
+        EXPECT_EQ(ScrapyardItems(), 0);
+    }
+
+    // A request that did something is what Undo takes back next; the step before it is gone.
+    m_root->Command(Cmd::Update, 0, 0);
+    CFileElement* b = Element("C:\\Src\\b.txt");
+    ASSERT_NE(b, nullptr);
+    int state = kAnswerStateDontAsk;
+    BeginFileOperationGroup(1);
+    ASSERT_EQ(b->Delete(&state, 0, 0), 0);
+    EndFileOperationGroup();
+    BeginFileOperationGroup(1);
+    EXPECT_EQ(PerformFileOperation(&state, kOpCopy, Element("C:\\Src\\F"), Element("C:\\Dest")), kOpDone);
+    EndFileOperationGroup();
+    EXPECT_STREQ(GetUndoFileOperationCaption(), "Copy F to Dest");
+    UndoFileOperation(nullptr);
+    EXPECT_EQ(Read("Dest\\F\\x.txt"), "<none>");
+    EXPECT_EQ(Read("Src\\b.txt"), "<none>");
+    EXPECT_FALSE(CanUndoFileOperation());
+}
+
 // A folder copied or moved onto a file of its name: the question is about the file, which goes
 // into the scrapyard before the folder is made whole in its place, and Undo brings it back. A No
 // changes nothing and leaves nothing to undo.

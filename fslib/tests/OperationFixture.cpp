@@ -17,8 +17,8 @@ void FileOperations::SetUp()
     MakeFile("Dest\\a.txt", "old");
     m_root = std::make_unique<FileSystemRoot>(kListDrives, "FileSystem");
     // Nothing left over from another test.
-    BeginFileOperationGroup(1);
     EndFileOperationGroup();
+    TheFileOperations().DiscardHistory();
 }
 
 void FileOperations::TearDown()

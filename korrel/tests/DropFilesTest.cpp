@@ -76,6 +76,8 @@ protected:
         m_drives = std::make_unique<FileSystemRoot>(1, "..\\Common Files\\FileSystem");
         m_clipboards = std::make_unique<FileSystemRoot>(3, "..\\Common Files\\PinBoard");
         m_context.clipboards = m_clipboards.get();
+        // Nothing to undo from another test.
+        TheFileOperations().DiscardHistory();
     }
     void TearDown() override
     {
@@ -112,6 +114,13 @@ TEST_F(DropFilesTest, AFolderDroppedIntoItselfOrAFileWhereItLiesStopsTheDropAndN
         { "C:\\Docs", { "C:\\Docs" }, "Cannot do this because the source and destination are the same" },
         { "C:\\Docs", { "C:\\Docs\\a.txt", "C:\\Docs\\b.txt" }, "Cannot do this because the source and destination are the same" },
     };
+    // What was done before stays to be undone.
+    CFileElement* archive = Find("C:\\Archive");
+    ASSERT_NE(archive, nullptr);
+    int state = kAnswerStateDontAsk;
+    BeginFileOperationGroup(1);
+    ASSERT_EQ(archive->Delete(&state, 0, 0), 0);
+    EndFileOperationGroup();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         for (const bool move : { true, false }) {
@@ -124,8 +133,11 @@ TEST_F(DropFilesTest, AFolderDroppedIntoItselfOrAFileWhereItLiesStopsTheDropAndN
             ASSERT_EQ(answers.Asked().size(), 1u) << "the first refusal ends the drop";
             EXPECT_EQ(answers.Asked()[0].text, c.message);
             EXPECT_TRUE(OnDisk("Docs/a.txt") && OnDisk("Docs/b.txt") && OnDisk("Docs/Letters/Old"));
+            EXPECT_STREQ(GetUndoFileOperationCaption(), "Delete Archive");
         }
     }
+    UndoFileOperation(nullptr);
+    EXPECT_TRUE(OnDisk("Archive"));
 }
 
 // A folder on the move clipboard dragged back onto its own row: the refusal says why, first and

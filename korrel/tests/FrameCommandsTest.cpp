@@ -12,6 +12,7 @@
 #include "korrel/app/FrameCommandRules.h"
 #include "korrel/app/MainFrame.h"
 #include "korrel/dialogs/CategorizeChoices.h"
+#include "korrel/dialogs/ConfirmFileDialog.h"
 #include "korrel/help/OVHelp.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/preview/DetailView.h"
@@ -35,6 +36,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -357,7 +359,9 @@ struct EnableProbe : CCmdUI {
         enabled = on != FALSE;
         m_bEnableChanged = TRUE;
     }
+    void SetText(LPCSTR shown) override { text = shown; }
     std::optional<bool> enabled;
+    std::string text;
 };
 
 TEST_F(FrameCommandsTest, UpdateDatabaseIsOfferedOnlyAfterTheExplorerLostTheFocusAndRemoveCategorizationOnlyWithACategorisedDrive)
@@ -437,6 +441,42 @@ TEST_F(FrameCommandsTest, UndoTellsThePanesTheDriveTheStepTouchedOrRefreshesThem
         EXPECT_EQ(listener.heard[0].first, c.hint);
         EXPECT_EQ(listener.heard[0].second, c.drive);
     }
+}
+
+// A delete answered No in the explorer's question changes nothing: Edit still offers to undo the
+// delete before it, and that is what Undo takes back.
+TEST_F(FrameCommandsTest, ADeclinedDeleteLeavesTheDeleteBeforeItOnTheEditMenu)
+{
+    std::filesystem::create_directories(m_drive.C() + "/Work");
+    TempDrive::WriteHostFile(m_drive.C() + "/Work/old.txt", "old");
+    TempDrive::WriteHostFile(m_drive.C() + "/Work/kept.txt", "kept");
+    Start();
+    korrel::CExplorerDoc& document = Document();
+    document.Drives().GetFilter()->SetAcceptAll(1);
+    const auto remove = [&](const char* path, int state) {
+        CFileElement* element = nullptr;
+        ASSERT_EQ(document.Drives().FindPath(path, element), 0) << path;
+        BeginFileOperationGroup(1);
+        element->Delete(&state, 0, 0);
+        EndFileOperationGroup();
+    };
+    remove("C:\\Work\\old.txt", kAnswerStateDontAsk);
+    ASSERT_FALSE(TempDrive::HostExists(m_drive.C() + "/Work/old.txt"));
+    {
+        ui::ScriptedAnswers answers { korrel::kConfirmNo };
+        remove("C:\\Work\\kept.txt", kAnswerStateAsk);
+        EXPECT_EQ(answers.Remaining(), 0u) << "the delete was asked";
+    }
+    EXPECT_EQ(TempDrive::ReadHostFile(m_drive.C() + "/Work/kept.txt"), "kept");
+
+    EnableProbe undo;
+    undo.m_nID = korrel::kCommandMenuUndo;
+    undo.DoUpdate(frame, TRUE);
+    EXPECT_EQ(undo.enabled, true);
+    EXPECT_EQ(undo.text, "&Undo Delete old.txt");
+    Command(korrel::kCommandMenuUndo);
+    EXPECT_EQ(TempDrive::ReadHostFile(m_drive.C() + "/Work/old.txt"), "old");
+    EXPECT_EQ(TempDrive::ReadHostFile(m_drive.C() + "/Work/kept.txt"), "kept");
 }
 
 // The categorised drives by name, each with the names of what its "Work" folder holds.
