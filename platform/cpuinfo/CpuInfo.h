@@ -24,13 +24,13 @@ inline constexpr DWORD kMmxFeature = 1u << 23;
 
 // The library's four calls.
 struct Library {
-    WORD (*wincpuid)
+    WORD(*wincpuid)
     ();
-    WORD (*wincpuidsupport)
+    WORD(*wincpuidsupport)
     ();
-    DWORD (*wincpufeatures)
+    DWORD(*wincpufeatures)
     ();
-    FREQ_INFO (*cpuspeed)
+    FREQ_INFO(*cpuspeed)
     (int clocks);
 };
 
