@@ -61,14 +61,17 @@ fuzz: setup
 # make run ZOLT_ARGS=--windowed keeps the 3D browser in a window; make run PROGRAM=Korrel starts
 # the explorer instead. It builds only what it stages: the suite's programs and their artwork (the
 # target `suite`), not the tests.
+# A name that is no program of the suite is refused before anything is set up or built.
 ZOLT_ARGS ?=
 PROGRAM ?= zolt
-run: configure
+run:
+	@TARVIK_PROGRAM='$(PROGRAM)' TARVIK_CHECK_ONLY=1 ./tools/run-suite.sh
+	@$(MAKE) --no-print-directory configure
 	@cmake --build build -j $(JOBS) --target suite
-	@TARVIK_PROGRAM=$(PROGRAM) ./tools/run-suite.sh build $(ZOLT_ARGS)
+	@TARVIK_PROGRAM='$(PROGRAM)' ./tools/run-suite.sh build $(ZOLT_ARGS)
 
 # The house style (.clang-format) applied to every C++ file of the project.
-format:
+format: setup
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:

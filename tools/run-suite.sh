@@ -15,10 +15,19 @@ suite="$drive/Program Files/Tarvik"
 programs=(zolt Korrel Pixmill Ostrel QuibSettings Mirrin Feedback)
 # Artwork is staged for the programs and for the benchmark, a library of the settings program.
 artwork=("${programs[@]}" Pivmark)
-start=${TARVIK_PROGRAM:-zolt}
-if [[ " ${programs[*]} " != *" $start "* ]]; then
-  echo "$start is not a program of the suite; the programs are: ${programs[*]}." >&2
+# A name is taken whatever its case ("korrel" is Korrel).
+asked=${TARVIK_PROGRAM:-zolt}
+start=""
+for p in "${programs[@]}"; do
+  [[ "${p,,}" == "${asked,,}" ]] && start=$p
+done
+if [[ -z "$start" ]]; then
+  echo "$asked is not a program of the suite; the programs are: ${programs[*]}." >&2
   exit 2
+fi
+# TARVIK_CHECK_ONLY=1 only checks the name (make run does, before it builds anything).
+if [[ "${TARVIK_CHECK_ONLY:-}" == 1 ]]; then
+  exit 0
 fi
 
 # Where each program (and the benchmark's artwork) lives on the drive; the settings program, the

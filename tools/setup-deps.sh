@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make pkg-config ccache mold clang libclang-rt-14-dev
+  cmake ninja-build g++ make pkg-config ccache mold clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libgdbm-dev
   libsdl2-dev libx11-dev libxtst-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-symbola
