@@ -91,7 +91,7 @@ public:
         return true;
     }
     virtual void CloseWindow(int id) { }
-    // The window's title as the desktop shows it (a task bar, a window list).
+    // The window's title as the desktop shows it (a task bar, a window list); 0 is the mode's window.
     virtual void RetitleWindow(int id, std::string_view title) { }
     virtual void PlaceWindow(int id, const RECT& rect) { }
     virtual void PresentWindow(int id, const gdi::PixelView& frame) { }

@@ -96,6 +96,7 @@ bool Display::SetMode(const Mode& mode, bool fullScreen)
     const char* windowed = std::getenv("TARVIK_WINDOWED");
     if (fullScreen && windowed != nullptr && std::strcmp(windowed, "1") == 0)
         fullScreen = false;
+    TitleModeWindow();
     if (!m_backend->SetMode(mode, fullScreen))
         return false;
     m_steppedDown.reset();
@@ -164,9 +165,28 @@ void Display::ShowOwn(int id, const WindowPicture& picture)
     }
 }
 
+void Display::TitleModeWindow()
+{
+    std::string_view title = m_modeTitle;
+    for (const auto& [id, picture] : m_windows)
+        if (IsOwner(picture))
+            title = picture.title;
+    if (m_modeTitleShown == title)
+        return;
+    m_modeTitleShown = std::string(title);
+    m_backend->RetitleWindow(0, title);
+}
+
+void Display::SetModeTitle(std::string_view title)
+{
+    m_modeTitle = title;
+    TitleModeWindow();
+}
+
 void Display::SetScreenOwner(DWORD ownerWindow)
 {
     m_screenOwner = ownerWindow;
+    TitleModeWindow();
     if (InModeWindow())
         for (const auto& [id, picture] : m_windows)
             if (IsOwner(picture)) {
@@ -187,6 +207,8 @@ int Display::OpenWindow(const RECT& rect, std::string_view title, DWORD key, Ope
 {
     const int id = m_nextWindow++;
     m_windows.push_back({ id, WindowPicture { rect, key, std::string(title), {}, role } });
+    if (IsOwner(m_windows.back().second))
+        TitleModeWindow();
     if (!FullScreen() && !(InModeWindow() && IsOwner(m_windows.back().second)))
         m_backend->OpenWindow(id, OnDesktop(rect), title, how, role);
     return id;
@@ -212,6 +234,8 @@ void Display::RetitleWindow(int id, std::string_view title)
         return;
     it->second.title = title;
     m_backend->RetitleWindow(id, title);
+    if (IsOwner(it->second))
+        TitleModeWindow();
 }
 
 void Display::PlaceWindow(int id, const RECT& rect)

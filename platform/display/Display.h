@@ -74,6 +74,9 @@ public:
         const WindowRole& role = {});
     void CloseWindow(int id);
     void RetitleWindow(int id, std::string_view title);
+    // The title of the mode's window on the desktop while no window of the program owns the screen
+    // (SetScreenOwner): the owner's window's title goes to it otherwise, as it stands for the owner.
+    void SetModeTitle(std::string_view title);
     void PlaceWindow(int id, const RECT& rect);
     void RaiseWindow(int id);
     // An icon of `icon` pixels, the top left corner of its picture (see Backend::MinimiseWindow).
@@ -142,12 +145,16 @@ private:
     // A window's place on the desktop: the mode window's corner is the screen's while it is up.
     RECT OnDesktop(const RECT& rect) const;
     void ShowOwn(int id, const WindowPicture& picture);
+    // Gives the mode's window the title it stands for, when that changed.
+    void TitleModeWindow();
 
     std::unique_ptr<Backend> m_backend;
     Mode m_mode {};
     bool m_modeSet { false };
     bool m_fullScreen { false };
     DWORD m_screenOwner { 0 };
+    std::string m_modeTitle; // see SetModeTitle
+    std::optional<std::string> m_modeTitleShown; // what the back end was last told
     // The full screen its owner stepped down from to the desktop (minimised), set again when the
     // owner's window is placed again.
     struct SteppedDown {

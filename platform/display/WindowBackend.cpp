@@ -238,9 +238,9 @@ public:
             // Full screen covers the desktop at its own size and shows the mode's frame scaled, with
             // bars where the shapes differ. Made hidden: whether a window manager is there to ask
             // for full screen is known once the window is.
-            m_window = fullScreen ? SDL_CreateWindow("Tarvik", 0, 0, m_desktop.width, m_desktop.height,
+            m_window = fullScreen ? SDL_CreateWindow(m_modeTitle.c_str(), 0, 0, m_desktop.width, m_desktop.height,
                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS)
-                                  : SDL_CreateWindow("Tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  : SDL_CreateWindow(m_modeTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       mode.width, mode.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
             if (m_window == nullptr)
                 return false;
@@ -546,6 +546,12 @@ public:
 
     void RetitleWindow(int id, std::string_view title) override
     {
+        if (id == 0) {
+            m_modeTitle = title;
+            if (m_window != nullptr && !Gone())
+                SDL_SetWindowTitle(m_window, m_modeTitle.c_str());
+            return;
+        }
         auto it = m_own.find(id);
         if (it == m_own.end() || Gone())
             return;
@@ -1439,6 +1445,7 @@ private:
     unsigned long m_copiedOwner { 0 }; // the X window that owned the clipboard then
     std::vector<std::string> m_dropped; // files of a drop from the desktop, until it completes
     SDL_Window* m_window { nullptr };
+    std::string m_modeTitle; // the mode's window's, kept for the window the next mode makes
     // Where the mode's window stands on the screen, as last asked of the server; asked again after
     // each notice that it moved.
     mutable std::optional<POINT> m_modeOrigin;

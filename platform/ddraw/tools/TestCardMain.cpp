@@ -32,6 +32,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // No window of its own owns the screen: the mode's window is named here.
+    display::Get().SetModeTitle("Test card");
     IDirectDraw4* dd = nullptr;
     if (FAILED(DirectDrawCreate(nullptr, &dd, nullptr)))
         return 1;

@@ -320,7 +320,11 @@ namespace {
 // A desktop whose windows are kept by id with their places; the mode's window stands at (192, 144).
 class DesktopBackend final : public display::Backend {
 public:
-    bool SetMode(const display::Mode&, bool) override { return true; }
+    bool SetMode(const display::Mode&, bool) override
+    {
+        titleAtMode = modeTitle;
+        return true;
+    }
     void RestoreMode() override { }
     void Present(const gdi::PixelView&) override { }
     std::optional<display::Event> NextEvent() override { return std::nullopt; }
@@ -338,6 +342,11 @@ public:
         return true;
     }
     void CloseWindow(int id) override { shown.erase(id); }
+    void RetitleWindow(int id, std::string_view title) override
+    {
+        if (id == 0)
+            modeTitle = title;
+    }
     void PlaceWindow(int id, const RECT& rect) override
     {
         if (auto it = shown.find(id); it != shown.end())
@@ -346,7 +355,56 @@ public:
 
     std::map<int, RECT> shown;
     bool modeShown { true };
+    std::string modeTitle; // the mode's window's
+    std::string titleAtMode; // the mode's window's as the last mode was set
 };
+
+// The mode's window stands for the window that owns the screen, so the desktop (a task bar, a
+// window list) names it as that window is named, whenever the owner is made known or shown; a
+// program that draws on the mode without such a window names it itself.
+TEST(ModeInAWindow, TheModesWindowIsNamedAsItsOwner)
+{
+    enum class Order { OwnerShownFirst,
+        OwnerShownAfterTheMode,
+        NoOwner };
+    const struct {
+        Order order;
+        const char* titleAtMode; // as the back end made the mode's window
+        const char* title; // afterwards
+    } cases[] = {
+        { Order::OwnerShownFirst, "The owner", "The owner" },
+        { Order::OwnerShownAfterTheMode, "", "The owner" },
+        { Order::NoOwner, "The program", "The program" },
+    };
+    setenv("TARVIK_WINDOWED", "1", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.order));
+        auto made = std::make_unique<DesktopBackend>();
+        DesktopBackend& desktop = *made;
+        display::Display screen(std::move(made));
+        const DWORD ownerKey = 7;
+        int owner = 0;
+        if (c.order == Order::NoOwner)
+            screen.SetModeTitle("The program");
+        if (c.order == Order::OwnerShownFirst) {
+            owner = screen.OpenWindow({ 0, 0, 2, 2 }, "The owner", ownerKey);
+            screen.SetScreenOwner(ownerKey);
+        }
+        ASSERT_TRUE(screen.SetMode({ 640, 480, 16 }, true));
+        if (c.order == Order::OwnerShownAfterTheMode) {
+            screen.SetScreenOwner(ownerKey);
+            owner = screen.OpenWindow({ 0, 0, 2, 2 }, "The owner", ownerKey);
+        }
+        screen.OpenWindow({ 10, 10, 50, 50 }, "A box");
+        EXPECT_EQ(desktop.titleAtMode, c.titleAtMode);
+        EXPECT_EQ(desktop.modeTitle, c.title);
+        if (owner != 0) {
+            screen.RetitleWindow(owner, "The owner, renamed");
+            EXPECT_EQ(desktop.modeTitle, "The owner, renamed");
+        }
+    }
+    unsetenv("TARVIK_WINDOWED");
+}
 
 // A full-screen mode shown in a window of the desktop: the window that owns the screen is that
 // window (no second one of its own, however it is moved or sized), and the other windows stand

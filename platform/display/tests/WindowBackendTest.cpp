@@ -155,4 +155,27 @@ TEST_F(WindowBackend, ALossReadAfterTheProgramTookTheFocusBackIsNoDeactivation)
     EXPECT_EQ(DrainedEvents(*backend), std::vector<display::EventType> { display::EventType::Deactivate });
 }
 
+// The mode's window carries the title the program gives it, also when given before the window is
+// made (the window manager names a window as it maps it).
+TEST_F(WindowBackend, TheModesWindowCarriesItsTitle)
+{
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    backend->RetitleWindow(0, "A program");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "A program");
+
+    backend.reset();
+    backend = display::MakeWindowBackend();
+    ASSERT_NE(backend, nullptr);
+    backend->RetitleWindow(0, "Named before");
+    ASSERT_TRUE(backend->SetMode({ 64, 48, 32 }, false));
+    window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Named before");
+}
+
 } // namespace

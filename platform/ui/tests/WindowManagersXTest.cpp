@@ -309,10 +309,8 @@ TEST_F(WindowManagersXTest, APictureInAWindowTakesThePointerOnAClickAndGivesItBa
         const RECT picture { 0, 0, 639, 479 };
         ClipCursor(&picture);
         Handle(std::chrono::milliseconds(800));
-        // The mode's window, named for its owner (or as made, before the name reached it).
-        RECT shown = XPlaceOf("Windowed picture");
-        if (shown.right == shown.left)
-            shown = XPlaceOf("Tarvik");
+        // The mode's window, named for its owner.
+        const RECT shown = XPlaceOf("Windowed picture");
         ASSERT_GT(shown.right, shown.left) << "the picture's window is not on the screen";
         const POINT corner { shown.left, shown.top };
         const POINT inside { corner.x + 320, corner.y + 240 };
