@@ -1,5 +1,7 @@
 #include "quibsettings/SettingsApp.h"
 
+#include "suite/instance/SingleInstanceGuard.h"
+
 #include "platform/ddraw/DDraw.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Windows.h"
@@ -38,6 +40,8 @@ QuibSettingsApp::~QuibSettingsApp() = default;
 
 BOOL QuibSettingsApp::InitInstance()
 {
+    // A second copy brings this one forward and ends here.
+    m_guard = std::make_unique<SingleInstanceGuard>(kSettingsInstanceName);
     if (!SettingsDirectXAccepted())
         return FALSE;
     Enable3dControls();
@@ -48,6 +52,7 @@ BOOL QuibSettingsApp::InitInstance()
         m_pMainWnd = nullptr;
         return FALSE;
     }
+    m_guard->StoreWindowClass(m_dialog->GetSafeHwnd());
     m_dialog->ShowWindow(SW_SHOW);
     return TRUE;
 }

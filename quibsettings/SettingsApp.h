@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class SingleInstanceGuard;
+
 class QuibSettingsApp : public CWinApp {
 public:
     explicit QuibSettingsApp(SettingsServices services);
@@ -21,5 +23,7 @@ public:
 
 private:
     SettingsServices m_services;
+    // One settings program at a time writes "zolt.ini"; the browser asks the running one forward.
+    std::unique_ptr<SingleInstanceGuard> m_guard;
     std::unique_ptr<CSettingsDlg> m_dialog;
 };

@@ -82,6 +82,7 @@ constexpr ButtonFace kButtonFaces[] = { { IDCANCEL, 129 }, { kLaunchOverview, 13
 // clang-format off
 BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
     ON_WM_ERASEBKGND()
+    ON_WM_SYSCOMMAND()
     ON_CBN_SELCHANGE(kDeviceList, OnDeviceSelected)
     ON_BN_CLICKED(kLaunchOverview, OnLaunchOverview)
     ON_BN_CLICKED(kAutoButton, OnAuto)
@@ -420,6 +421,14 @@ void CSettingsDlg::ComeBackAfterTest()
 {
     ShowWindow(SW_SHOW);
     SetForegroundWindow();
+}
+
+void CSettingsDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    // The test is what the program shows while it runs: restored, the dialog stood over it.
+    if ((id & 0xFFF0) == SC_RESTORE && !m_idle && !IsWindowVisible())
+        return;
+    CDialog::OnSysCommand(id, lParam);
 }
 
 bool CSettingsDlg::OnIdleBenchmark()

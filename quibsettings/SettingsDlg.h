@@ -56,6 +56,8 @@ private:
     // Hidden while a test holds the screen, shown again when it ends.
     void StepAsideForTest();
     void ComeBackAfterTest();
+    // A request to come forward (another start of the browser) leaves it aside while a test runs.
+    void OnSysCommand(UINT id, LPARAM lParam);
 
     SettingsServices m_services;
     int m_hardware { 0 };

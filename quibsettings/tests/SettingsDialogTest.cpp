@@ -532,6 +532,9 @@ TEST_F(SettingsDialogTest, TheDialogIsHiddenWhileATestRunsAndBackForItsResult)
         (dialog.*c.start)();
         EXPECT_TRUE(dialog.OnIdleBenchmark());
         EXPECT_FALSE(dialog.IsWindowVisible()) << "drawn over the running test";
+        // Asked to come forward, as another start of the browser asks the running settings program.
+        dialog.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_FALSE(dialog.IsWindowVisible()) << "brought forward over the running test";
         m_benchmark.running = false;
         dialog.OnIdleBenchmark();
         EXPECT_TRUE(dialog.IsWindowVisible());

@@ -10,6 +10,9 @@
 //   offset 0, 512 bytes: the owner's main-window class name, zero-terminated
 //   (at most 511 characters); a first byte of 0 means the window is not
 //   stored yet.
+//   offset 512, 4 bytes: the owner's process id. A class may be another
+//   program's too (every dialog's is "#32770"): the window is the owner's one
+//   of that class.
 
 #include "suite/instance/InstanceNames.h"
 
@@ -18,7 +21,9 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::size_t kInstanceBlockSize = 512;
+inline constexpr std::size_t kInstanceBlockSize = 512; // the class name's part
+inline constexpr std::size_t kInstanceBlockOwnerOffset = kInstanceBlockSize;
+inline constexpr std::size_t kInstanceMappingSize = kInstanceBlockSize + 4;
 
 // "The program runs but its window is not known yet."
 inline const HWND kInstanceWindowUnknown = reinterpret_cast<HWND>(~std::uintptr_t { 0 });
@@ -51,3 +56,7 @@ HWND FindInstanceWindow(const char* name);
 
 // Whether a program holds the block `name` (its window may not be known yet). Only looks.
 bool IsInstanceRunning(const char* name);
+
+// Asks the program holding the block `name` to restore its window and come forward, as a second
+// copy does; false when no program holds it. Nothing is asked while its window is not known yet.
+bool BringInstanceForward(const char* name);

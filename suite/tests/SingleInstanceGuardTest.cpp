@@ -89,6 +89,36 @@ TEST_F(GuardTest, ASecondCopyBringsTheFirstForwardKeepsItsCrashMarkerAndEndsWith
     EXPECT_EQ(FindInstanceWindow(kZoltInstanceName), nullptr);
 }
 
+// A class may be another program's too (every dialog's is the same): the window found, and asked
+// forward, is the one of the program holding the block, not another of its class (here this
+// process's own, which a look for the class alone finds first).
+TEST_F(GuardTest, TheHoldersWindowIsFoundAndBroughtForwardNotAnotherOfItsClass)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = kClass;
+    RegisterClassA(&wc);
+    HWND mine = CreateWindowExA(0, kClass, "Another program's", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 10, 10,
+        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(mine, nullptr);
+    const std::string ready = m_drive.Base() + "/ready";
+    Copy first({ "first", kSettingsInstanceName, kClass, ready, "store" });
+    ASSERT_TRUE(TempDrive::WaitForHostFile(ready));
+
+    HWND window = FindInstanceWindow(kSettingsInstanceName);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, kInstanceWindowUnknown);
+    EXPECT_NE(window, mine);
+    EXPECT_TRUE(BringInstanceForward(kSettingsInstanceName));
+    EXPECT_TRUE(TempDrive::WaitForHostFile(ready + ".restore")) << "the holder was not asked forward";
+
+    EXPECT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));
+    EXPECT_EQ(first.Wait(), 0u);
+    EXPECT_FALSE(BringInstanceForward(kSettingsInstanceName)) << "nobody holds it any more";
+    DestroyWindow(mine);
+    UnregisterClassA(kClass, nullptr);
+}
+
 TEST_F(GuardTest, ASecondCopyRestoresAMinimisedFirstCopy)
 {
     const std::string ready = m_drive.Base() + "/ready";

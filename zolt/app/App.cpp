@@ -39,6 +39,9 @@ namespace {
 
 zoltApp* g_theApp = nullptr;
 
+constexpr const char* kSettingsRunningText = "The settings program QuibSettings is already running: it is brought "
+                                             "forward.\n\nQUIB Zolt starts from it once you have chosen your settings "
+                                             "there and pressed OK.";
 constexpr const char* kDirectXText = "QUIB Zolt is a DirectX 6 application. You must update\n"
                                      "your DirectX Drivers in order to run the program.\n\n"
                                      "DirectX 6 comes with the QUIB Zolt installation and can also be\n"
@@ -234,6 +237,13 @@ BOOL zoltApp::InitInstance()
 
 void zoltApp::StartSettingsProgram()
 {
+    // One settings program at a time over the one "zolt.ini" (a first start's run may still be in
+    // its benchmark): the one running is brought forward once the person knows why.
+    if (IsInstanceRunning(kSettingsInstanceName)) {
+        MessageBoxA(nullptr, kSettingsRunningText, kZoltCaption, MB_OK | MB_ICONINFORMATION);
+        BringInstanceForward(kSettingsInstanceName);
+        ExitProcess(0);
+    }
     SHELLEXECUTEINFOA info {};
     info.cbSize = sizeof info;
     info.lpVerb = "open";

@@ -12,6 +12,8 @@
 #include "platform/ui/Script.h"
 #include "rtzy/rtzyDirectX.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/KernelObjects.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/Time.h"
 
 #include <algorithm>
@@ -129,6 +131,48 @@ TEST_F(StartupTest, AnUnfinishedFirstSettingsRunStartsTheSettingsProgramAgain)
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(win32::test::TempDrive::ReadHostFile(started), "QuibSettings.exe");
     EXPECT_TRUE(Log().empty());
+}
+
+// A first start's settings run still going (in its benchmark, say) when the browser is started
+// again: no second settings program over the same "zolt.ini"; the person is told, and the one
+// running is brought forward.
+TEST_F(StartupTest, ARunningSettingsProgramIsBroughtForwardInsteadOfStartingAnother)
+{
+    std::ofstream(Windows() + "/zolt.ini.unfinished").flush();
+    const std::string ready = m_drive.Base() + "/settings-ready";
+    // The settings program: its block held, its window stored, as once its dialog is up.
+    const std::vector<std::string> standIn { SUITE_TEST_HELPER, "first", kSettingsInstanceName, "SettingsStandInClass",
+        ready, "store" };
+    HANDLE settings = win32::StartProcess(standIn);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(win32::test::TempDrive::WaitForHostFile(ready));
+    const std::string started = m_drive.Base() + "/started";
+    const std::string told = m_drive.Base() + "/told";
+    EXPECT_EXIT(
+        {
+            ui::SetModalResponder([&](const ui::ModalRequest& box) -> std::optional<int> {
+                const bool forwardAlready = win32::test::TempDrive::HostExists(ready + ".restore");
+                std::ofstream(told) << box.caption << "|" << box.text << (forwardAlready ? "|after" : "");
+                return IDOK;
+            });
+            auto services = Recording();
+            services.execute = [&](SHELLEXECUTEINFOA* info) {
+                std::ofstream(started) << info->lpFile;
+                return TRUE;
+            };
+            zoltApp app(std::move(services));
+            app.InitInstance();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(Exists(started)) << "a second settings program was started";
+    EXPECT_TRUE(win32::test::TempDrive::WaitForHostFile(ready + ".restore")) << "the running one was not brought forward";
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(told),
+        "QUIB Zolt|The settings program QuibSettings is already running: it is brought forward.\n\nQUIB Zolt "
+        "starts from it once you have chosen your settings there and pressed OK.");
+    EXPECT_TRUE(Log().empty());
+    TerminateProcess(settings, 9);
+    WaitForSingleObject(settings, 10000);
+    CloseHandle(settings);
 }
 
 TEST_F(StartupTest, ASecondCopyEndsWithZeroAndLeavesTheFirstCopysCrashMarker)
