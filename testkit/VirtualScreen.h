@@ -79,6 +79,8 @@ public:
     bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
     // Ends the window manager as a user's kill does (SIGTERM), the programs staying on the server.
     void StopWindowManager() { m_windowManager.StopGroup(15); }
+    // Ends the window manager as a crash or kill -9 does: it tidies nothing away.
+    void KillWindowManager() { m_windowManager.StopGroup(9); }
     // Runs a program of the PATH with DISPLAY set to this server (xdotool to move the pointer,
     // click and type through the X server, xclip for the clipboard) and returns its exit status,
     // -1 when it does not end within `limit`. What it prints goes to `output` when given.

@@ -30,6 +30,9 @@ enum class EventType {
     // own buttons), at (x, y), width x height as Placed.
     Maximise,
     Unmaximise,
+    // A window manager came or went: the windows it frames, or frames no more, are stacked anew, and
+    // a pop-up shown above them (a menu's box, a dropped list, a tip) may now stand under them.
+    WindowManagerChanged,
 };
 
 enum class Button { None,

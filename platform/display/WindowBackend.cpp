@@ -1049,6 +1049,10 @@ private:
         if (managed == m_managed)
             return;
         m_managed = managed;
+        Event changed;
+        changed.type = EventType::WindowManagerChanged;
+        changed.time = SDL_GetTicks();
+        m_pending.push_back(changed);
         for (auto& [id, own] : m_own) {
             if (managed && own.parked) {
                 Unpark(own);

@@ -349,6 +349,15 @@ void Route(const display::Event& e)
     case display::EventType::DropFiles:
         DeliverDroppedFiles(e.files, ScreenPoint(e));
         break;
+    case display::EventType::WindowManagerChanged:
+        // The windows a window manager framed, or framed no more, may now stand over the pop-ups on
+        // the screen, and a click on what shows there would reach a menu's hidden item: each open
+        // menu, dropped list and tip closes as a click elsewhere closes it. Posted, it comes to
+        // the pop-up's loop before any click that came after.
+        for (const auto& top : TopLevelWindows())
+            if (top->IsPopupBox() && top->Visible())
+                Post(top, WM_CANCELMODE, 0, 0, e, {});
+        break;
     case display::EventType::Quit:
         // Closed as the window system ends a program: its main window is told to close, whether
         // or not it is shown or active, and a window menu that refuses to close is not asked;

@@ -173,8 +173,7 @@ void SurfaceShown(Window& w, display::Opening how)
         role.dialog = role.owner != 0 && (w.style & WS_CAPTION) == WS_CAPTION;
         // A menu's box, a dropped list, a tip: a window manager that framed or moved it would put
         // its items elsewhere than where the program takes them to be.
-        role.popup = (w.style & WS_POPUP) != 0 && (w.style & WS_CAPTION) != WS_CAPTION
-            && (w.exStyle & WS_EX_TOOLWINDOW) != 0;
+        role.popup = w.IsPopupBox();
         s.displayWindow = display::Get().OpenWindow(w.rect, w.title, win32::WindowId(w.handle), how, role);
     }
     s.changed = true;

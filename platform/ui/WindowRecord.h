@@ -90,6 +90,12 @@ struct Window {
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
     bool Enabled() const { return (style & WS_DISABLED) == 0; }
     bool Iconic() const { return (style & WS_MINIMIZE) != 0; }
+    // A menu's box, a dropped list or a tip: a pop-up tool window without a caption, shown above
+    // the program's windows and taken over by no window manager.
+    bool IsPopupBox() const
+    {
+        return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION && (exStyle & WS_EX_TOOLWINDOW) != 0;
+    }
 };
 
 using WindowPtr = std::shared_ptr<Window>;

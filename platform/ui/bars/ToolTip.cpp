@@ -37,6 +37,11 @@ LRESULT ToolTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_CANCELMODE:
+        // Gone until the bar shows it again, as the pointer rests on the tool.
+        if (window == t_tip)
+            HideToolTip();
+        return 0;
     case WM_MOUSEACTIVATE:
         return 3; // MA_NOACTIVATE
     case WM_NCHITTEST:

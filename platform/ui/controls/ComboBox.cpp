@@ -187,6 +187,11 @@ LRESULT ComboListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             CloseUp(combo, *s, false);
         return 0;
     }
+    case WM_CANCELMODE:
+        // Closed as a click elsewhere closes it, nothing chosen.
+        if (s != nullptr)
+            CloseUp(combo, *s, false);
+        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -44,6 +44,10 @@ LRESULT MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_MOUSEACTIVATE:
         return kMenuNoActivate;
+    case WM_CANCELMODE:
+        // The box may no longer be what the screen shows there (a window manager came or went).
+        EndMenu();
+        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

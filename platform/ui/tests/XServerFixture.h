@@ -106,6 +106,8 @@ protected:
     }
     // Ends the window manager as a user's kill does; the program's windows stay.
     void StopWindowManager() { m_server->StopWindowManager(); }
+    // Ends the window manager as a crash or kill -9 does.
+    void KillWindowManager() { m_server->KillWindowManager(); }
     // Whether the window manager is installed; says so where it is not, and the test goes on without it.
     static bool Installed(const char* manager)
     {
