@@ -7,6 +7,7 @@
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/file/RoomView.h"
+#include "korrel/panes/DisplayPaneView.h"
 #include "korrel/panes/clipboard/PinboardView.h"
 #include "korrel/panes/PaneCommands.h"
 #include "korrel/panes/folder/CorridorView.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Windows.h"
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +161,100 @@ TEST_P(PaneCommandsOnScreen, AnEntryOfTheCopyClipboardDraggedOntoAFolderIsCopied
     EXPECT_TRUE(otherBoxes.empty()) << "another box: " << (otherBoxes.empty() ? std::string() : otherBoxes.front());
     EXPECT_TRUE(fs::exists(HostE("Pictures/note14.txt"))) << "copied without Ctrl held";
     EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
+}
+
+// The right button pressed where one pane shows nothing to pick, held onto a folder row and let go
+// there: the folder pane's menu opens for the row, and its commands act on that folder, not on
+// what the pane the press began in had picked.
+TEST_P(PaneCommandsOnScreen, AMenuOpenedAtTheEndOfARightDragActsOnTheRowItWasOpenedFor)
+{
+    enum class From { FilePane,
+        DrivePane,
+        Board };
+    struct Case {
+        const char* what;
+        From from;
+        UINT command;
+    };
+    const Case cases[] = {
+        { "from the file pane, a file picked: Delete", From::FilePane, korrel::kCmdDelete },
+        { "from the board, its entry picked: Delete", From::Board, korrel::kCmdDelete },
+        // Last: the folder it puts on the board would be announced by a Delete after it.
+        { "from the drive pane, E: picked: Copy", From::DrivePane, korrel::kCmdCopy },
+    };
+    Start();
+    // The help window stands over the panes' empty corners: the user closes it first.
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
+    m_frame->SendMessage(WM_COMMAND, korrel::kCmdCopy);
+    PumpFor(std::chrono::milliseconds(200));
+    ASSERT_EQ(korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korrel::CDisplayPaneView* pane = nullptr;
+        switch (c.from) {
+        case From::FilePane:
+            ClickAt(FileAt("note14.txt"));
+            ASSERT_TRUE(PumpUntil([&] { return PickedFile() == "note14.txt"; }));
+            pane = &Files();
+            break;
+        case From::DrivePane:
+            ClickAt(DriveAt("E:\\"));
+            pane = &Drives();
+            break;
+        case From::Board:
+            ClickAt(ClipboardEntryAt("note14.txt"));
+            ASSERT_TRUE(PumpUntil([&] { return PickedClipboardEntry() == "note14.txt"; }));
+            pane = &Clipboard();
+            break;
+        }
+        const POINT onto = FolderRowAt("Pictures");
+        const POINT from = EmptySpotIn(*pane, onto);
+        // Up or down to the row's height, then across to it: the way passes no pane but the two.
+        const POINT bend { from.x, onto.y };
+        std::vector<std::string> asked;
+        ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
+            char text[600] = {};
+            GetDlgItemTextA(request.window, korrel::kConfirmQuestion, text, sizeof text);
+            asked.push_back(request.kind == ui::ModalRequest::Kind::Dialog ? text : request.text);
+            if (request.kind == ui::ModalRequest::Kind::Dialog)
+                return korrel::kConfirmNo;
+            return (request.type & 0xF) == MB_YESNO ? IDNO : (request.type & 0xF) == MB_OK ? IDOK
+                                                                                           : IDCANCEL;
+        });
+        const int entries = korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip);
+        const bool chosen = ChooseFromMenuOpenedBy(
+            [&] {
+                ASSERT_TRUE(m_input->MovePointer(from.x, from.y));
+                PumpFor(std::chrono::milliseconds(50));
+                ASSERT_TRUE(m_input->Button(3, true));
+                PumpFor(std::chrono::milliseconds(100));
+                for (const auto& [start, end] : { std::pair { from, bend }, std::pair { bend, onto } })
+                    for (int i = 1; i <= 4; ++i) {
+                        m_input->MovePointer(start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4);
+                        PumpFor(std::chrono::milliseconds(30));
+                    }
+                ASSERT_TRUE(m_input->Button(3, false));
+                PumpFor(std::chrono::milliseconds(250));
+            },
+            c.command);
+        PumpFor(std::chrono::milliseconds(300));
+        ui::SetModalResponder(nullptr);
+        ASSERT_TRUE(chosen) << "the folder pane's menu did not open";
+        if (c.command == korrel::kCmdDelete) {
+            EXPECT_EQ(asked, (std::vector<std::string> { "Are you sure you want to send the folder 'Pictures' and all its "
+                                                         "subfolders to the scrapyard? " }));
+        } else {
+            EXPECT_TRUE(asked.empty()) << asked.front();
+            EXPECT_FALSE(korrel::IsOffClipboards(Document().Clipboards(), "E:\\Pictures")) << "the folder is on the board";
+            EXPECT_EQ(korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip), entries + 1)
+                << "and nothing else came";
+        }
+        EXPECT_TRUE(fs::exists(HostE("Pictures/sea.bmp")));
+        EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
+        EXPECT_FALSE(korrel::IsOffClipboards(Document().Clipboards(), "E:\\Documents\\note14.txt"))
+            << "the board's entry stays";
+    }
 }
 
 // Renames the picked file through the Rename box, typing the new name; any message is answered OK.

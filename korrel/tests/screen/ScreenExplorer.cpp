@@ -216,6 +216,29 @@ POINT ScreenExplorer::ClipboardEntryAt(const char* name)
     return ElementOnScreen(Clipboard(), name);
 }
 
+POINT ScreenExplorer::EmptySpotIn(CDisplayPaneView& pane, POINT near)
+{
+    CRect client;
+    pane.GetClientRect(&client);
+    const CPoint scroll = pane.GetScrollPosition();
+    std::optional<POINT> best;
+    long bestDistance = 0;
+    for (int y = 8; y < client.bottom - 8; y += 4)
+        for (int x = 8; x < client.right - 8; x += 4) {
+            if (pane.List().HitTest(0, x + scroll.x, y + scroll.y) != nullptr)
+                continue;
+            const POINT at = OnScreen(pane, x, y);
+            const long distance = (at.x - near.x) * (at.x - near.x) + (at.y - near.y) * (at.y - near.y);
+            if (!best || distance < bestDistance) {
+                best = at;
+                bestDistance = distance;
+            }
+        }
+    if (!best)
+        ADD_FAILURE() << "no empty spot in the pane";
+    return best.value_or(POINT { -1, -1 });
+}
+
 bool ScreenExplorer::FilesShow(const char* name)
 {
     return ElementNamed(Files(), name) != nullptr;

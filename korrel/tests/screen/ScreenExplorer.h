@@ -73,6 +73,9 @@ protected:
     POINT FileAt(const char* name);
     // An entry of the clipboard the pane shows, by the last part of its path.
     POINT ClipboardEntryAt(const char* name);
+    // The point of the pane nearest `near` on the screen where it shows nothing to pick (the
+    // floor, the sky, the board).
+    POINT EmptySpotIn(CDisplayPaneView& pane, POINT near);
     // Whether the file pane shows a file of this name, and the name of the one picked there ("" when
     // none): what a click brought about, which the loop shows only once it has handled the click.
     bool FilesShow(const char* name);

@@ -226,8 +226,10 @@ LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return answer;
     }
-    // A click in a view makes it the frame's active view before the view sees the click.
-    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+    // A click in a view makes it the frame's active view before the view sees the click. So does
+    // a context menu the view (or a control in it) shows: its commands go to the active view, and
+    // the press of a right drag may have begun in another.
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN || message == WM_CONTEXTMENU)
         if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && frame->GetActiveView() != this)
             frame->SetActiveView(this);
     return CWnd::WindowProc(message, wParam, lParam);
