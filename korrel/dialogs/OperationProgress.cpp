@@ -44,6 +44,10 @@ void OperationProgress::Increment(const CString& first, const CString& second)
     window->SetWindowText(ShownName(first).c_str());
     window->SetDlgItemText(kOperationProgressLine, ShownName(first + " " + second).c_str());
     window->SendDlgItemMessage(kOperationProgressBar, PBM_STEPIT, 0, 0);
+    if (m_showAsked != SW_HIDE) {
+        window->ShowWindow(m_showAsked);
+        m_showAsked = SW_HIDE;
+    }
 }
 
 void OperationProgress::SetProgress(int range, int position)
@@ -61,13 +65,13 @@ void OperationProgress::ShowWindow(int showCommand)
     CDialog* window = Window();
     if (window == nullptr)
         return;
-    // Shown, the window begins a new operation: until its first item it says what it is, rather
-    // than standing as an empty box (or with the last operation's words) behind the questions
-    // asked before the work starts.
+    // A new operation's window would stand empty, or with the last operation's words, behind the
+    // questions and refusals that come before its first item.
     if (showCommand != SW_HIDE && !window->IsWindowVisible()) {
-        window->SetWindowText(kOperationProgressCaption);
-        window->SetDlgItemText(kOperationProgressLine, kOperationProgressWaiting);
+        m_showAsked = showCommand;
+        return;
     }
+    m_showAsked = SW_HIDE;
     window->ShowWindow(showCommand);
 }
 

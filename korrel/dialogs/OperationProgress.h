@@ -1,8 +1,9 @@
 #pragma once
 
 // The progress of the file operations (template 1020): one window for the whole program, made
-// hidden and modeless by the main frame, shown by the panes around an operation and stepped by
-// the library once per item ("Deleting" and the item's name).
+// hidden and modeless by the main frame, asked for by the panes around an operation and stepped by
+// the library once per item ("Deleting" and the item's name). It shows from the first item on:
+// the questions and refusals that come before the work have no empty window behind them.
 
 #include "platform/ui/afx/AfxDialog.h"
 
@@ -13,8 +14,6 @@ namespace korrel {
 inline constexpr UINT kOperationProgressTemplate = 1020;
 inline constexpr int kOperationProgressLine = 1096;
 inline constexpr int kOperationProgressBar = 1095;
-inline constexpr const char* kOperationProgressCaption = "Korrel";
-inline constexpr const char* kOperationProgressWaiting = "Getting ready...";
 
 class AnimatedProgressDialog : public CDialog {
 public:
@@ -35,17 +34,20 @@ public:
     void DestroyWindow();
     AnimatedProgressDialog& Dialog() { return *m_dialog; }
 
-    // The caption and the line become "<first>" and "<first> <second>"; the bar steps once.
+    // The caption and the line become "<first>" and "<first> <second>"; the bar steps once. The
+    // window asked for shows now.
     void Increment(const CString& first, const CString& second) override;
     // The bar runs from 0 to `range`, stands at `position` and steps by 1.
     void SetProgress(int range, int position) override;
-    // Showing a hidden window starts it afresh with the program's caption and "Getting ready...".
+    // A hidden window asked to show waits for the operation's first item; SW_HIDE hides it and
+    // takes back a show still waiting.
     void ShowWindow(int showCommand) override;
 
 private:
     CDialog* Window() const { return m_dialog->m_hWnd != nullptr ? m_dialog.get() : nullptr; }
 
     std::unique_ptr<AnimatedProgressDialog> m_dialog;
+    int m_showAsked { SW_HIDE }; // the show waiting for the first item
 };
 
 } // namespace korrel

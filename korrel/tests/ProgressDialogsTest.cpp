@@ -13,7 +13,9 @@
 #include "fslib/tree/FileElement.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/afx/AfxWin.h"
 #include "platform/win32/Drives.h"
@@ -161,9 +163,11 @@ TEST_F(ProgressDialogsTest, TheOperationsWindowNamesEachItemAndItsBarFillsWithTh
     EXPECT_FALSE(IsWindowVisible(window)) << "made hidden";
     progress.SetProgress(10, 0);
     progress.ShowWindow(SW_SHOW);
-    EXPECT_TRUE(IsWindowVisible(window));
-    for (int i = 0; i < 10; ++i)
+    EXPECT_FALSE(IsWindowVisible(window)) << "shown from the first item on";
+    for (int i = 0; i < 10; ++i) {
         host.ConfirmProgress().Increment("Deleting", "C:\\Docs\\a.txt");
+        EXPECT_TRUE(IsWindowVisible(window));
+    }
     EXPECT_EQ(Caption(window), "Deleting");
     EXPECT_EQ(Text(window, korrel::kOperationProgressLine), "Deleting C:\\Docs\\a.txt");
     HWND bar = GetDlgItem(window, korrel::kOperationProgressBar);
@@ -171,6 +175,30 @@ TEST_F(ProgressDialogsTest, TheOperationsWindowNamesEachItemAndItsBarFillsWithTh
     EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 10);
     progress.ShowWindow(SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(window));
+}
+
+// An operation refused or answered No before its first item (a drop onto a folder the suite
+// holds, a question's No) has no window behind its boxes, nor leaves one asked for.
+TEST_F(ProgressDialogsTest, TheOperationsWindowStaysHiddenUntilTheFirstItem)
+{
+    OwnerWindow frame;
+    korrel::ExplorerLibraryHost host;
+    korrel::OperationProgress& progress = host.Progress();
+    ASSERT_TRUE(host.CreateProgressWindow(&frame));
+    HWND window = progress.Dialog();
+    bool shownBehind = true;
+    ui::SetModalResponder([&](const ui::ModalRequest&) -> std::optional<int> {
+        shownBehind = IsWindowVisible(window) != FALSE;
+        return IDOK;
+    });
+    progress.ShowWindow(SW_SHOW);
+    progress.SetProgress(1, 0);
+    MessageBoxA(frame.GetSafeHwnd(), "Cannot do this because the source and destination are the same", "Korrel", MB_OK);
+    ui::SetModalResponder(nullptr);
+    EXPECT_FALSE(shownBehind) << "behind the refusal";
+    progress.ShowWindow(SW_HIDE);
+    host.ConfirmProgress().Increment("Copying", "C:\\Docs\\a.txt");
+    EXPECT_FALSE(IsWindowVisible(window)) << "the refused operation's window was taken back";
 }
 
 TEST_F(ProgressDialogsTest, TheOutOfDateNoticeStaysUntilOkAndGoesWithItsObject)

@@ -3,6 +3,7 @@
 // question, and nothing of the suite changes.
 #include "ScreenExplorer.h"
 
+#include "korrel/library/ExplorerLibraryHost.h"
 #include "korrel/panes/folder/CorridorView.h"
 #include "korrel/panes/folder/FolderListBox.h"
 
@@ -55,11 +56,14 @@ TEST_P(HeldItemsOnScreen, AFolderDraggedOntoALinkToTheSuiteThatWouldMergeIntoThe
     ASSERT_LT(row, rows.GetCount());
     ASSERT_NE(rows.GetCurSel(), row);
     // Every box in the order shown: a message box by its text, a dialog by its caption. A message
-    // box is answered OK, anything else closed.
+    // box is answered OK, anything else closed. Whether the file operations' window stood behind.
     std::vector<std::string> boxes;
+    bool progressBehind = false;
     ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
         const bool message = request.kind == ui::ModalRequest::Kind::MessageBox;
         boxes.push_back(message ? request.text : "dialog " + request.caption);
+        if (korrel::ExplorerLibraryHost* host = korrel::InstalledExplorerLibraryHost())
+            progressBehind |= host->Progress().Dialog().GetSafeHwnd() != nullptr && host->Progress().Dialog().IsWindowVisible();
         return message ? IDOK : IDCANCEL;
     });
     // The steps begin once the press has picked the row.
@@ -74,6 +78,7 @@ TEST_P(HeldItemsOnScreen, AFolderDraggedOntoALinkToTheSuiteThatWouldMergeIntoThe
                                    "that is running, which has to stay as it is while the program runs."))
         << boxes[0];
     EXPECT_TRUE(fs::exists(HostE("Korrel/Korrel")));
+    EXPECT_FALSE(progressBehind) << "an empty progress window stood behind the refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeldItemsOnScreen,

@@ -85,8 +85,8 @@ TEST_P(NamesOnScreen, ANameThatIsNoTextReadsAlikeInThePaneTheDragQuestionAndTheP
     EXPECT_NE(m_texts[0].find("bad\\xFF\\xFE.txt"), std::string::npos) << m_texts[0];
     EXPECT_EQ(m_texts[0].find("\xFF"), std::string::npos) << "no byte that is no text reaches the screen";
     EXPECT_FALSE(fs::exists(HostE(std::string("Documents/") + kBadHostName)));
-    ASSERT_EQ(m_progressBehind.size(), 1u) << "the operations' window stands behind the question";
-    EXPECT_EQ(m_progressBehind[0], "Korrel|Getting ready...") << "and says what it is";
+    EXPECT_EQ(m_progressBehind, std::vector<std::string> {}) << "no operations' window stands behind the question: "
+                                                                "the work has not begun";
 
     m_texts.clear();
     ClickAt(FileAt(kBadHostName));
