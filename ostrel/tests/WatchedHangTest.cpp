@@ -149,13 +149,10 @@ public:
     OpenHold(const OpenHold&) = delete;
     OpenHold& operator=(const OpenHold&) = delete;
 
+    // The tracer was let trace the thread; a machine may forbid one process tracing another.
+    bool Traced(int milliseconds) { return Said('t', milliseconds); }
     // The thread is held at the open, within the time.
-    bool Held(int milliseconds)
-    {
-        pollfd said { m_ready, POLLIN, 0 };
-        char word = 0;
-        return m_ready >= 0 && poll(&said, 1, milliseconds) > 0 && read(m_ready, &word, 1) == 1 && word == 'h';
-    }
+    bool Held(int milliseconds) { return Said('h', milliseconds); }
 
 private:
     // In the forked tracer: system calls only.
@@ -163,7 +160,9 @@ private:
     {
         if (ptrace(PTRACE_SEIZE, thread, nullptr, PTRACE_O_TRACESYSGOOD) != 0
             || ptrace(PTRACE_INTERRUPT, thread, nullptr, nullptr) != 0)
-            _exit(1);
+            _exit(write(ready, "n", 1) == 1 ? 1 : 4);
+        if (write(ready, "t", 1) != 1)
+            _exit(3);
         while (true) {
             int status = 0;
             if (waitpid(thread, &status, __WALL) != thread || !WIFSTOPPED(status))
@@ -188,6 +187,13 @@ private:
             }
             ptrace(PTRACE_SYSCALL, thread, nullptr, passOn);
         }
+    }
+
+    bool Said(char expected, int milliseconds)
+    {
+        pollfd said { m_ready, POLLIN, 0 };
+        char word = 0;
+        return m_ready >= 0 && poll(&said, 1, milliseconds) > 0 && read(m_ready, &word, 1) == 1 && word == expected;
     }
 
     pid_t m_tracer = -1;
@@ -509,6 +515,8 @@ TEST_F(WatchedHangTest, AWatchdogEndedWhileThePassHangsIsReplacedAndTheHangIsAsk
     ASSERT_NE(watchdog, nullptr);
     // Its main thread, which does the scan's work.
     OpenHold hold(pid_t(pid), held);
+    if (!hold.Traced(10000))
+        GTEST_SKIP() << "this machine lets no process trace another, which the hang is made with";
     ASSERT_TRUE(ScanUntilPreviewPass(dialog, pid));
     ASSERT_TRUE(hold.Held(60000)) << State();
     auto const hung = std::chrono::steady_clock::now();
