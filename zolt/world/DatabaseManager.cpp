@@ -66,11 +66,15 @@ bool zoltDatabaseManager::SaveUserChanges()
 
 bool zoltDatabaseManager::Reset()
 {
+    // The settings record stored in the old tree is stored in the new one from now on.
+    const bool configInTree = m_root && m_config != nullptr && m_config->root == m_root.get();
     if (m_root) {
         m_root.reset();
         ::DeleteFile(m_databaseName + ".zydb");
     }
     m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
+    if (configInTree)
+        m_config->root = m_root.get();
     UseThumbnailsWithRoot(true);
     return m_root != nullptr;
 }

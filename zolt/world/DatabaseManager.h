@@ -38,8 +38,8 @@ public:
     // Always true.
     bool Init(fslib::TreeReadAhead* readAhead = nullptr);
     // Writes and deletes the root, deletes the database file, empties the thumbnail store (its
-    // records are keyed by element keys, which start again), and creates a new root. True when
-    // the new root exists.
+    // records are keyed by element keys, which start again), and creates a new root, in which the
+    // settings record of the old one is stored from then on. True when the new root exists.
     bool Reset();
 
     FileSystemRoot* GetRoot() const { return m_root.get(); }

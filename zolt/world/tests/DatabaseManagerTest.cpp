@@ -210,6 +210,42 @@ TEST_F(DatabaseManagerTest, ResetRemovesTheDatabaseAndEmptiesTheThumbnails)
     EXPECT_TRUE(std::filesystem::exists(database));
 }
 
+// "Start anew" replaces the tree the settings record is stored in: the name given afterwards is
+// written into the new tree as the browser saves a person's change, and again as it ends.
+TEST_F(DatabaseManagerTest, AfterAResetTheSettingsAreStoredInTheNewTree)
+{
+    auto& manager = Manager();
+    ASSERT_TRUE(m_config.Init(manager.GetRoot()));
+    m_config.SetUserName("Old");
+    ASSERT_TRUE(m_config.Save());
+
+    // As the browser starts anew and the person then gives their name.
+    ASSERT_TRUE(manager.Reset());
+    m_config.Reset();
+    m_config.SetUserName("Ann");
+    manager.GetRoot()->NoteUserChange();
+    ASSERT_TRUE(manager.SaveUserChanges());
+
+    auto const database = Host("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb");
+    const auto storedName = [&] {
+        std::ifstream in(database, std::ios::binary);
+        const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        auto stored = FileSystemRoot::FromBytes(kListDrives,
+            std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+        zoltConfigRecord record;
+        if (!stored || !record.Init(stored.get()))
+            return std::string("(unreadable)");
+        return std::string(record.UserName());
+    };
+    EXPECT_EQ(storedName(), "Ann") << "on disk while the browser runs";
+
+    // The browser's end: the record, then the tree.
+    m_config.SetUserName("Ann B");
+    EXPECT_TRUE(m_config.Save());
+    m_manager.reset();
+    EXPECT_EQ(storedName(), "Ann B") << "on disk once the browser has ended";
+}
+
 // A tree started anew gives its keys out from 0 again, so the previews stored under the old keys
 // go with it; a database that loads keeps them.
 TEST_F(DatabaseManagerTest, ANewTreeEmptiesTheThumbnailStoreAndALoadedOneKeepsIt)
