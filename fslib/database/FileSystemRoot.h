@@ -204,6 +204,8 @@ public:
         m_userChangeUntried = true;
     }
     bool HoldsUserChange() const { return m_userChange; }
+    // Reaches the root from what may outlive it (an undo step): empty once the root is gone.
+    std::weak_ptr<FileSystemRoot> Handle() const { return m_handle; }
     // Writes what a person changed since the last save; writes nothing (true) when the tree holds
     // no such change. Each program calls it in one place: once the command (the message, the call)
     // that made the change has returned, with no question of it still up, so a kill after it loses
@@ -312,6 +314,7 @@ private:
     CString m_diskEditMark;
     bool m_userChange = false; // a person's change not saved yet
     bool m_userChangeUntried = false; // ... and not tried since it was made
+    std::shared_ptr<FileSystemRoot> m_handle { this, [](FileSystemRoot*) {} }; // owns nothing
     SaveOutcome m_lastSave = SaveOutcome::None;
     CString m_keptOtherPath;
     // Another program's file kept beside by a save, and where.

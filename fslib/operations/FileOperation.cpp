@@ -126,9 +126,11 @@ int CZyFileOperation::EndGroup()
 // A step joins the history, pushing the oldest out, only once it holds something to undo
 // (SettleOpenStep): a group that is declined, refused or does nothing leaves the earlier step to
 // be undone.
-void CZyFileOperation::NewStep(const CString& caption)
+void CZyFileOperation::NewStep(const CString& caption, FileSystemRoot* tree)
 {
     m_openStep = std::make_shared<CZyDoneStream>(caption);
+    if (tree)
+        m_openStep->tree = tree->Handle();
 }
 
 void CZyFileOperation::SettleOpenStep()
@@ -192,6 +194,7 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
     }
     CString destination;
     CString caption;
+    FileSystemRoot* changed = element->GetRoot();
     if (type == kOpDelete) {
         auto resolved = win32::ResolvePath(source.view());
         if (fslib::IsWholeDrive(*element) || (resolved && resolved->isRoot) || source.GetLength() <= 3) {
@@ -220,10 +223,11 @@ int CZyFileOperation::Perform(int* answerState, int type, CFileElement* element,
             || CheckReachedFolders(reached, destination, folder->GetRoot()) != 0)
             return kOpFailed;
         caption = (type == kOpCopy ? "Copy " : "Move ") + subject + " to " + folder->GetDisplayNameRef();
+        changed = folder->GetRoot();
     }
 
     if (m_groupCount != 0) {
-        NewStep(caption);
+        NewStep(caption, changed);
         m_groupCount = 0;
     }
     // The engine records into the open step; the step lives as long as anybody points at it.
@@ -268,7 +272,7 @@ int CZyFileOperation::PerformRename(CFileElement* element, const CString& newNam
     }
     CString subject = m_groupCount > 1 ? CString("Multiple files") : element->GetDisplayNameRef();
     if (m_groupCount != 0) {
-        NewStep("Rename " + subject + " to " + newName);
+        NewStep("Rename " + subject + " to " + newName, element->GetRoot());
         m_groupCount = 0;
     }
     // The rename is recorded only once it has happened. A name taken on disk, shown in the tree
@@ -393,8 +397,11 @@ int CZyDoneStream::Undo(CString& firstFolder)
     // What was undone leaves the step; what failed or was not reached stays in it.
     const std::size_t before = operations.size();
     std::erase_if(operations, [](const CZyDoneOperation& operation) { return operation.undone; });
-    if (operations.size() < before)
+    if (operations.size() < before) {
         fslib::RemoveScrapyardSize(newest);
+        if (const std::shared_ptr<FileSystemRoot> changed = tree.lock())
+            changed->NoteUserChange();
+    }
     return stopped || !operations.empty() ? 1 : 0;
 }
 

@@ -84,6 +84,9 @@ public:
 
     CString caption;
     std::vector<CZyDoneOperation> operations;
+    // The tree the person changed with the step (the target's, or the item's for a delete or a
+    // rename): taking the step back is their change of it too.
+    std::weak_ptr<FileSystemRoot> tree;
 
 private:
     int UndoRequest(std::size_t begin, std::size_t end);
@@ -104,7 +107,7 @@ public:
     int Perform(int* answerState, int type, CFileElement* element, void* target);
     int BeginGroup(int count);
     int EndGroup();
-    void NewStep(const CString& caption);
+    void NewStep(const CString& caption, FileSystemRoot* tree);
     void TrimHistory();
     BOOL CanUndo() const;
     const CString& GetUndoCaption() const;

@@ -21,8 +21,10 @@
 #include "korrel/panes/folder/FolderListBox.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/operations/FileOperation.h"
 #include "fslib/tree/CommandCodes.h"
 #include "fslib/tree/FileElement.h"
+#include "fslib/tree/FileElementList.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
 #include "platform/display/Events.h"
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -71,6 +74,19 @@ bool Holds(FileSystemRoot& root, const char* path)
 {
     CFileElement* element = nullptr;
     return root.FindPath(path, element) == 0 && element != nullptr;
+}
+
+// The tree lists the item as it was saved: unlike FindPath, nothing is read from the disk to find it.
+bool Listed(FileSystemRoot& root, std::initializer_list<const char*> names)
+{
+    FileElementList* list = &root;
+    for (const char* name : names) {
+        CFileElement* element = list != nullptr ? list->FindChildByName(name) : nullptr;
+        if (element == nullptr)
+            return false;
+        list = element->GetChildList();
+    }
+    return true;
 }
 
 bool HasDrive(FileSystemRoot& root, const char* name)
@@ -253,6 +269,21 @@ TEST_F(SavedChangesTest, EachConfirmedChangeIsOnDiskOnceItsCommandHasReturned)
             },
             { korrel::test::Press(korrel::kConfirmDragYes) }, Written::Drives,
             [](FileSystemRoot& drives, FileSystemRoot&) { return Holds(drives, "Mine\\Trips\\a.txt"); } },
+        { "frame: a file's delete undone",
+            [&] {
+                ShowInRoom("C:\\Work");
+                CFileElement* file = nullptr;
+                ASSERT_EQ(Document().Drives().FindPath("C:\\Work\\a.txt", file), 0);
+                BeginFileOperationGroup(1);
+                int answers = kAnswerStateDontAsk;
+                EXPECT_EQ(file->Delete(&answers, 0, 0), kOpDone);
+                EndFileOperationGroup();
+                ASSERT_TRUE(Document().Drives().SaveUserChanges());
+                auto stored = Stored(drivesFile, kListDrives);
+                ASSERT_TRUE(Listed(*stored, { "C:\\", "Work" }) && !Listed(*stored, { "C:\\", "Work", "a.txt" }));
+            },
+            toFrame(korrel::kCommandMenuUndo), {}, Written::Drives,
+            [](FileSystemRoot& drives, FileSystemRoot&) { return Listed(drives, { "C:\\", "Work", "a.txt" }); } },
         { "frame: categorised by type",
             [&] {
                 korrel::RememberedCategorizeChoices() = {};
