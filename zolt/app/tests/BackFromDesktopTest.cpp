@@ -305,8 +305,26 @@ TEST_F(BackFromDesktop, ActivatingTheBrowsersWindowAsATaskBarDoesBringsTheHotelB
     GoToTheDesktop();
     if (HasFatalFailure())
         return;
-    // A task bar asks the window manager to activate the window it lists.
-    m_server->Run({ "xdotool", "search", "--name", "^QUIB Zolt\\(tm\\)$", "windowactivate" });
+    // A task bar lists the windows the window manager keeps (_NET_CLIENT_LIST) and asks it to activate
+    // the one chosen: the browser's, once listed. The picture's window, put aside unmapped while the
+    // browser waits on the desktop, carries the same title but is nobody's entry.
+    std::string listed;
+    for (const auto end = DesktopClock::now() + 20s; listed.empty() && DesktopClock::now() < end;) {
+        std::string clients;
+        m_server->Run({ "xprop", "-root", "_NET_CLIENT_LIST" }, &clients);
+        std::smatch id;
+        for (auto from = clients.cbegin(); listed.empty() && std::regex_search(from, clients.cend(), id, std::regex("0x[0-9a-f]+"));
+             from = id.suffix().first) {
+            std::string name;
+            m_server->Run({ "xdotool", "getwindowname", id.str() }, &name);
+            if (name == "QUIB Zolt(tm)\n")
+                listed = id.str();
+        }
+        if (listed.empty())
+            std::this_thread::sleep_for(250ms);
+    }
+    ASSERT_FALSE(listed.empty()) << "the window manager does not list the browser's window";
+    m_server->Run({ "xdotool", "windowactivate", listed });
     ComesBackLiveAndEndsCleanly();
 }
 
@@ -316,9 +334,11 @@ TEST_F(BackFromDesktop, AClickOnTheParkedWindowBringsTheHotelBack)
     GoToTheDesktop();
     if (HasFatalFailure())
         return;
-    // Where no window manager runs, the minimised browser is parked at the screen's lower left.
+    // Where no window manager runs, the minimised browser is parked at the screen's lower left (the
+    // picture's window, of the same title, is put aside unmapped).
     std::string geometry;
-    m_server->Run({ "xdotool", "search", "--name", "^QUIB Zolt\\(tm\\)$", "getwindowgeometry", "--shell" }, &geometry);
+    m_server->Run({ "xdotool", "search", "--onlyvisible", "--name", "^QUIB Zolt\\(tm\\)$", "getwindowgeometry", "--shell" },
+        &geometry);
     int x = -1, y = -1, width = 0, height = 0;
     std::istringstream lines(geometry);
     for (std::string line; std::getline(lines, line);) {
