@@ -1,8 +1,11 @@
 #include "korrel/panes/DisplayPaneView.h"
 
 #include "korrel/app/ExplorerDoc.h"
+#include "korrel/display/DisplayElement.h"
 #include "korrel/display/PaneFont.h"
 #include "korrel/panes/PaneProfile.h"
+
+#include "platform/display/Events.h"
 
 namespace korrel {
 
@@ -48,6 +51,20 @@ CPoint CDisplayPaneView::ClientToLogical(CPoint client) const
 void CDisplayPaneView::SetScrollSizesToExtent(int marginX, int marginY)
 {
     SetScrollSizes(MM_TEXT, CSize(m_list.GetExtentWidth() + marginX, m_list.GetExtentHeight() + marginY));
+}
+
+void CDisplayPaneView::ArmDragAt(CPoint logical)
+{
+    // A press on empty space picks nothing: what was picked before stays where it is.
+    CDisplayElement* hit = m_list.HitTest(0, logical.x, logical.y);
+    m_dragArmed = hit != nullptr && hit->IsSelected() != 0;
+}
+
+bool CDisplayPaneView::TakeArmedDrag(UINT flags)
+{
+    const bool armed = m_dragArmed && (flags & (display::MK_LBUTTON | display::MK_RBUTTON)) != 0;
+    m_dragArmed = false;
+    return armed;
 }
 
 void CDisplayPaneView::OnDestroy()

@@ -3,7 +3,8 @@
 // The base of the panes that draw their items themselves (drives, files in room mode, preview,
 // clipboards): a scroll view holding its display list, painting the elements that meet the
 // visible part, and writing its size into its section of "Explorer.ini" when it goes. Mouse and
-// keyboard stay with each pane; the helpers below do the conversions they share.
+// keyboard stay with each pane; the helpers below do the conversions they share and keep the
+// press a drag may start from.
 
 #include "korrel/Forward.h"
 #include "korrel/display/DisplayList.h"
@@ -33,6 +34,16 @@ protected:
     // Scroll sizes (MM_TEXT) from the list's extent plus a margin.
     void SetScrollSizesToExtent(int marginX = 0, int marginY = 0);
 
+    // A drag starts only from a press on a picked element, still held: a press elsewhere, or in
+    // another pane with the pointer then moved over this one, drags nothing. A press arms it here
+    // (at a logical point), a release disarms it.
+    void ArmDragAt(CPoint logical);
+    void DisarmDrag() { m_dragArmed = false; }
+    // On a move with these button flags: whether it starts the armed drag. The drag's loop takes
+    // the button's release, so the press is spent; a move with no button held disarms, as a press
+    // let go outside the pane ends there.
+    bool TakeArmedDrag(UINT flags);
+
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -40,6 +51,7 @@ protected:
 
 private:
     const char* m_profileSection;
+    bool m_dragArmed { false };
 };
 
 } // namespace korrel

@@ -340,4 +340,60 @@ TEST_F(PanesTest, AnEntryLeavesTheBoardOnlyOnYesAndGoesToTheOtherClipboardWhenSe
     EXPECT_TRUE(TempDrive::HostExists(m_drive.C() + "/Docs/notes.txt"));
 }
 
+// The shown file drags only from a press on it in this pane, still held: a button pressed in
+// another pane and held over the preview drags nothing (a right drag from the file pane across
+// the preview onto a folder would drop the previewed file there), and a press spent by its drag
+// does not drag again.
+TEST_F(PanesTest, OnlyAPressOnThePreviewedFileDragsIt)
+{
+    struct Case {
+        const char* what;
+        bool pressInPreview; // else in the drive pane, the pointer then moved over the preview
+        int button;
+    };
+    const Case cases[] = {
+        { "the left press on the file held and moved", true, 1 },
+        { "the right press on the file held and moved", true, 3 },
+        { "a left press in the drive pane, held over the preview", false, 1 },
+        { "a right press in the drive pane, held over the preview", false, 3 },
+    };
+    auto* drives = dynamic_cast<korrel::CDriveView*>(m_frame->OuterSplitter().GetPane(0, 0));
+    ASSERT_NE(drives, nullptr);
+    korrel::CPreviewDisplayElement* shown = Select("C:\\Docs\\picture.bmp");
+    ASSERT_NE(shown, nullptr);
+    const CPoint scroll = m_preview->GetScrollPosition();
+    const CPoint onFile(shown->GetLeft() + 5 - scroll.x, shown->GetTop() + 5 - scroll.y);
+    ASSERT_EQ(m_preview->List().HitTest(0, onFile.x + scroll.x, onFile.y + scroll.y), shown);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UINT down = c.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+        const WPARAM held = c.button == 1 ? display::MK_LBUTTON : display::MK_RBUTTON;
+        // The pointer comes in without a button, as between two gestures.
+        m_preview->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onFile.x, onFile.y));
+        CWnd& pressed = c.pressInPreview ? static_cast<CWnd&>(*m_preview) : static_cast<CWnd&>(*drives);
+        const LPARAM press = c.pressInPreview ? MAKELPARAM(onFile.x, onFile.y) : MAKELPARAM(2, 2);
+        pressed.SendMessage(down, held, press);
+        // A drag runs a loop of its own, which the idle hook sees; Escape ends it there.
+        int drags = 0;
+        bool inDrag = false;
+        ui::SetIdleHook([&] {
+            if (!inDrag)
+                PostMessageA(m_preview->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            inDrag = true;
+        });
+        for (int move = 0; move < 2; ++move) {
+            inDrag = false;
+            m_preview->SendMessage(WM_MOUSEMOVE, held, MAKELPARAM(onFile.x + 30 + 10 * move, onFile.y + 30));
+            drags += inDrag ? 1 : 0;
+        }
+        ui::SetIdleHook(nullptr);
+        EXPECT_EQ(drags, c.pressInPreview ? 1 : 0);
+        // The right button's release would open a menu: the press is let go where it was only for the left.
+        if (c.button == 1)
+            pressed.SendMessage(WM_LBUTTONUP, 0, press);
+        Pump();
+        EXPECT_TRUE(std::filesystem::exists(m_drive.C() + "/Docs/picture.bmp")) << "nothing moved";
+    }
+}
+
 } // namespace

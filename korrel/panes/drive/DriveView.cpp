@@ -259,36 +259,28 @@ void CDriveView::SelectAt(UINT flags, CPoint point)
 void CDriveView::OnLButtonDown(UINT flags, CPoint point)
 {
     SelectAt(flags, point);
-    ArmDrag(point);
+    ArmDragAt(ClientToLogical(point));
     Default();
 }
 
 void CDriveView::OnLButtonUp(UINT, CPoint)
 {
-    m_dragArmed = false;
+    DisarmDrag();
     Default();
 }
 
 void CDriveView::OnRButtonDown(UINT, CPoint point)
 {
     // The right button picks on its release; a right drag takes a drive already picked.
-    ArmDrag(point);
+    ArmDragAt(ClientToLogical(point));
     Default();
 }
 
 void CDriveView::OnRButtonUp(UINT flags, CPoint point)
 {
-    m_dragArmed = false;
+    DisarmDrag();
     SelectAt(flags, point);
     Default();
-}
-
-void CDriveView::ArmDrag(CPoint client)
-{
-    // A press on the sky or the lawn picks nothing: the drive picked before stays where it is.
-    const CPoint logical = ClientToLogical(client);
-    CDisplayElement* hit = List().HitTest(0, logical.x, logical.y);
-    m_dragArmed = hit != nullptr && hit->IsSelected() != 0;
 }
 
 CFileElement* CDriveView::DriveAt(CPoint client)
@@ -317,12 +309,7 @@ void CDriveView::OnMouseMove(UINT flags, CPoint point)
     }
     help.SetControl(region);
     help.Update();
-    // A press let go outside the pane ends here, when the pointer comes back without a button.
-    if ((flags & (display::MK_LBUTTON | display::MK_RBUTTON)) == 0)
-        m_dragArmed = false;
-    if (m_dragArmed) {
-        // The drag's loop takes the button's release: this press is spent.
-        m_dragArmed = false;
+    if (TakeArmedDrag(flags)) {
         help.SetControl(kHelpDriveDragging);
         help.Update();
         m_dragging = true;

@@ -91,8 +91,6 @@ protected:
 private:
     void BuildDrives(bool keepSelection);
     void SelectAt(UINT flags, CPoint point);
-    // After a press at a point of the client area: whether it may drag.
-    void ArmDrag(CPoint client);
     MaskedBitmap* NormalPicture(Storey storey);
     MaskedBitmap* SelectedPicture(Storey storey);
 
@@ -101,8 +99,6 @@ private:
     std::array<MaskedBitmap, 4> m_selected;
     DriveDropTarget m_dropTarget;
     bool m_dragging { false };
-    // Set by a press on the picked drive, kept while its button is held: only such a press drags.
-    bool m_dragArmed { false };
     LONG m_statusElement { -1 };
     CString m_statusText;
 };

@@ -363,23 +363,16 @@ void CRoomView::OnLButtonDown(UINT flags, CPoint point)
     WatchClick();
     const CPoint at = Logical(point);
     List().OnLButtonDown(flags, at.x, at.y);
-    ArmDrag(at);
+    ArmDragAt(at);
     if (List().CountAnswering() > 0)
         TheHelp().SetPicked(true);
     if (auto* element = dynamic_cast<CFileDisplayElement*>(List().HitTest(flags, at.x, at.y)); element && element->IsDeadLink())
         Warn(kDeadLinkText);
 }
 
-void CRoomView::ArmDrag(CPoint logical)
-{
-    // A press on the floor picks nothing: the files picked before stay where they are.
-    CDisplayElement* hit = List().HitTest(0, logical.x, logical.y);
-    m_dragArmed = hit != nullptr && hit->IsSelected() != 0;
-}
-
 void CRoomView::OnLButtonUp(UINT flags, CPoint point)
 {
-    m_dragArmed = false;
+    DisarmDrag();
     m_watch.Release();
     List().OnLUpClick(flags, point.x, point.y);
     Notify(kHintClipboards, nullptr);
@@ -404,14 +397,14 @@ void CRoomView::OnRButtonDown(UINT flags, CPoint point)
     Default();
     const CPoint at = Logical(point);
     List().OnLButtonDown(flags, at.x, at.y);
-    ArmDrag(at);
+    ArmDragAt(at);
     if (List().CountAnswering() > 0)
         TheHelp().SetPicked(true);
 }
 
 void CRoomView::OnRButtonUp(UINT, CPoint)
 {
-    m_dragArmed = false;
+    DisarmDrag();
     Default();
     Notify(kHintClipboards, nullptr);
 }
@@ -434,17 +427,12 @@ void CRoomView::OnMouseMove(UINT flags, CPoint point)
     const CPoint at = Logical(point);
     auto* element = dynamic_cast<CFileDisplayElement*>(List().HitTest(flags, at.x, at.y));
     PointerHelp(element != nullptr ? element->GetFileElement() : nullptr, element != nullptr && element->IsDeadLink());
-    // A press let go outside the pane ends here, when the pointer comes back without a button.
-    if ((flags & (display::MK_LBUTTON | display::MK_RBUTTON)) == 0)
-        m_dragArmed = false;
-    if (!m_dragArmed)
+    if (!TakeArmedDrag(flags))
         return;
     COVHelp& help = TheHelp();
     help.SetControl(kHelpDragging);
     help.Update();
     help.m_savedTopic = help.m_currentTopic;
-    // The drag's loop takes the button's release: this press is spent.
-    m_dragArmed = false;
     if (List().OnMouseMove() != 0)
         Invalidate();
 }

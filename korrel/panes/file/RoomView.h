@@ -128,8 +128,6 @@ private:
     bool SelectedHeldBySuite();
     bool FolderIsPlain(const CFileElement* folder) const;
     void PointerHelp(CFileElement* file, bool deadLink);
-    // After a press at a logical point: whether it may drag.
-    void ArmDrag(CPoint logical);
     void Drag();
     // The toolbar's Delete and Properties buttons show their second picture while they apply.
     ZyToolBar* ToolBar() const;
@@ -148,8 +146,6 @@ private:
     void WatchClick();
 
     ClickHoldWatch m_watch;
-    // Set by a press on a picked file, kept while its button is held: only such a press drags.
-    bool m_dragArmed { false };
     int m_sizesToIgnore { 2 };
     // Without a toolbar (a pane on its own) the pictures' states are kept here.
     std::array<bool, kImageStateCount> m_toolImages {};

@@ -42,6 +42,8 @@ BEGIN_MESSAGE_MAP(CDetailView, CDisplayPaneView)
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_COMMAND(kPreviewOpen, OnOpen)
@@ -215,6 +217,7 @@ void CDetailView::Click(UINT flags, CPoint point)
 {
     const CPoint at = ClientToLogical(point);
     List().OnLButtonDown(flags, at.x, at.y);
+    ArmDragAt(at);
     if (ElementSelected())
         TheHelp().SetPicked(true);
 }
@@ -229,6 +232,18 @@ void CDetailView::OnRButtonDown(UINT flags, CPoint point)
 {
     CDisplayPaneView::OnRButtonDown(flags, point);
     Click(flags, point);
+}
+
+void CDetailView::OnLButtonUp(UINT flags, CPoint point)
+{
+    DisarmDrag();
+    CDisplayPaneView::OnLButtonUp(flags, point);
+}
+
+void CDetailView::OnRButtonUp(UINT flags, CPoint point)
+{
+    DisarmDrag();
+    CDisplayPaneView::OnRButtonUp(flags, point);
 }
 
 void CDetailView::OnLButtonDblClk(UINT flags, CPoint point)
@@ -249,7 +264,7 @@ void CDetailView::OnMouseMove(UINT flags, CPoint point)
     CDisplayPaneView::OnMouseMove(flags, point);
     TheHelp().SetControl(kPreviewHelpControl);
     TheHelp().Update();
-    if (flags & (display::MK_LBUTTON | display::MK_RBUTTON))
+    if (TakeArmedDrag(flags))
         List().OnMouseMove();
 }
 
