@@ -141,8 +141,11 @@ FileSystemRoot* FileSystemRoot::ProtectionRoot()
 
 FileSystemRoot::~FileSystemRoot()
 {
-    if (g_protectionRoot == this)
+    if (g_protectionRoot == this) {
+        // The next tree made (a program that starts anew) builds the tables in its place.
         g_protectionRoot = nullptr;
+        g_firstRootMade = false;
+    }
     if (m_bound)
         SaveDatabase();
     m_treeListeners.clear(); // nobody is told of the tree's end
