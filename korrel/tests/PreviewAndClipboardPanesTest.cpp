@@ -101,6 +101,9 @@ protected:
             m_app->ExitInstance();
             m_app.reset();
         }
+        // The app's close leaves its quit in the queue: the next test's drag loop would read it.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) { }
         ui::ClearResources();
         win32::ResetCurrentFolder();
     }
@@ -393,6 +396,65 @@ TEST_F(PanesTest, OnlyAPressOnThePreviewedFileDragsIt)
             pressed.SendMessage(WM_LBUTTONUP, 0, press);
         Pump();
         EXPECT_TRUE(std::filesystem::exists(m_drive.C() + "/Docs/picture.bmp")) << "nothing moved";
+    }
+}
+
+// An entry drags out only from a left press on it in the board, still held: a press on the
+// board's empty part, or in another pane with the pointer then held over the entry, drags nothing.
+TEST_F(PanesTest, OnlyAPressOnAPickedBoardEntryDragsIt)
+{
+    Pin("C:\\Docs\\picture.bmp", kKindCopyClip);
+    Pin("C:\\Docs\\notes.txt", kKindCopyClip);
+    m_board->Rebuild();
+    m_board->UpdateWindow();
+    auto* drives = dynamic_cast<korrel::CDriveView*>(m_frame->OuterSplitter().GetPane(0, 0));
+    ASSERT_NE(drives, nullptr);
+    const CPoint scroll = m_board->GetScrollPosition();
+    const RECT first = m_board->List().Elements()[0]->m_rect;
+    const CPoint onEntry(first.left + 50 - scroll.x, first.top + 10 - scroll.y);
+    const CPoint onEmpty(onEntry.x, onEntry.y + 4 * korrel::kClipboardEntryHeight);
+    ASSERT_NE(m_board->List().HitTest(0, onEntry.x + scroll.x, onEntry.y + scroll.y), nullptr);
+    ASSERT_EQ(m_board->List().HitTest(0, onEmpty.x + scroll.x, onEmpty.y + scroll.y), nullptr);
+    ASSERT_FALSE(PtInRect(&m_board->SignRect(), POINT { onEmpty.x + scroll.x, onEmpty.y + scroll.y }));
+
+    enum class Press { kOnEntry,
+        kOnEmptyBoard,
+        kInDrivePane };
+    const struct {
+        const char* what;
+        Press press;
+    } cases[] = {
+        { "a press on the entry, held and moved", Press::kOnEntry },
+        { "a press on the board's empty part, the entry still picked", Press::kOnEmptyBoard },
+        { "a press in the drive pane, held over the entry", Press::kInDrivePane },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The pointer comes in without a button, as between two gestures.
+        m_board->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onEntry.x, onEntry.y));
+        CWnd& pressed = c.press == Press::kInDrivePane ? static_cast<CWnd&>(*drives) : static_cast<CWnd&>(*m_board);
+        const CPoint at = c.press == Press::kOnEntry ? onEntry : c.press == Press::kOnEmptyBoard ? onEmpty
+                                                                                                 : CPoint(2, 2);
+        pressed.SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        // A drag runs a loop of its own, which the idle hook sees; Escape ends it there.
+        int drags = 0;
+        bool inDrag = false;
+        ui::SetIdleHook([&] {
+            if (!inDrag)
+                PostMessageA(m_board->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            inDrag = true;
+        });
+        for (int move = 0; move < 2; ++move) {
+            inDrag = false;
+            m_board->SendMessage(WM_MOUSEMOVE, display::MK_LBUTTON, MAKELPARAM(onEntry.x + 20 + 10 * move, onEntry.y + 2));
+            drags += inDrag ? 1 : 0;
+        }
+        ui::SetIdleHook(nullptr);
+        EXPECT_EQ(drags, c.press == Press::kOnEntry ? 1 : 0);
+        pressed.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+        EXPECT_EQ(BoardNames(), (std::vector<std::string> { "picture.bmp", "notes.txt" }));
+        EXPECT_TRUE(std::filesystem::exists(m_drive.C() + "/Docs/picture.bmp"));
     }
 }
 

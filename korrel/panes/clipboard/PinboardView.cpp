@@ -402,6 +402,7 @@ void CPinboardView::OnLButtonDown(UINT flags, CPoint point)
     }
     CDisplayPaneView::OnLButtonDown(flags, point);
     List().OnLButtonDown(flags, at.x, at.y);
+    ArmDragAt(at);
     TellHelpPicked();
     if (auto* element = dynamic_cast<ClipboardDisplayElement*>(List().HitTest(flags, at.x, at.y));
         element != nullptr && element->IsDeadLink())
@@ -410,6 +411,7 @@ void CPinboardView::OnLButtonDown(UINT flags, CPoint point)
 
 void CPinboardView::OnLButtonUp(UINT flags, CPoint point)
 {
+    DisarmDrag();
     CDisplayPaneView::OnLButtonUp(flags, point);
     m_clickWatch.Release();
     List().OnLUpClick(flags, point.x, point.y);
@@ -443,7 +445,8 @@ void CPinboardView::OnMouseMove(UINT flags, CPoint point)
     CDisplayPaneView::OnMouseMove(flags, point);
     COVHelp& help = TheHelp();
     const CPoint at = ClientToLogical(point);
-    if ((flags & display::MK_LBUTTON) != 0) {
+    // Entries are dragged out with the left button only.
+    if (TakeArmedDrag(flags & display::MK_LBUTTON)) {
         help.SetControl(kBoardHelpDragging);
         help.m_savedTopic = help.m_currentTopic;
         m_dragging = true;
