@@ -561,6 +561,7 @@ public:
     void FocusWindow(int id) override
     {
         m_keyboardWindow = id;
+        m_keyboardAwaitsShow = false;
         if (Gone())
             return;
         SDL_Window* target = id == 0 ? m_window : nullptr;
@@ -574,12 +575,18 @@ public:
         // Focusing a window that is not up fails on the X server. SDL's own idea of the focus is
         // not asked: it learns of a loss only as it reads the queue, and while the program waited
         // for another one, that program's window took the focus and may have left it nowhere.
-        if (target == nullptr || !(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
+        if (target == nullptr)
+            return;
+        // A window not on the screen yet (a window manager still framing it) is refused the keyboard:
+        // the request stands until the window shows, else its keys would go nowhere.
+        m_keyboardAwaitsShow = true;
+        if (!(SDL_GetWindowFlags(target) & SDL_WINDOW_SHOWN))
             return;
         if (const unsigned long holder = ForeignKeyboardHolder(ShownWindows()); holder != 0)
             m_handBackTo = holder;
         if (!AskForKeyboard(target))
             return;
+        m_keyboardAwaitsShow = false;
         m_handBackPending = false; // the program keeps it
         m_focusAsked = true;
         m_focusAskedAt = SDL_GetTicks();
@@ -882,6 +889,9 @@ private:
             case SDL_WINDOWEVENT_EXPOSED:
                 // Uncovered (a window above it went): the X server keeps no picture of it.
                 ShowAgain(sdl.window.windowID);
+                // Exposed, it is on the screen: a request for its keyboard made before it was is made again.
+                if (m_keyboardAwaitsShow && e.window == m_keyboardWindow && IsShownWindow(sdl.window.windowID))
+                    FocusWindow(m_keyboardWindow);
                 return;
             default:
                 return;
@@ -1425,6 +1435,7 @@ private:
     std::map<Uint32, int> m_sdlToOwn;
     bool m_focusLeaving { false };
     int m_keyboardWindow { 0 }; // the window the program last gave the keyboard to
+    bool m_keyboardAwaitsShow { false }; // it was asked for before that window was on the screen
     // The program asked for the focus itself and the window system has not answered yet.
     bool m_focusAsked { false };
     Uint32 m_focusAskedAt { 0 };

@@ -170,6 +170,57 @@ TEST_F(XStacking, AnOpenedWindowTakesTheKeyboardOnlyFromTheProgramItself)
     XCloseDisplay(x);
 }
 
+// A window manager maps a window some while after the program shows it (it frames it first): the
+// keyboard the program asks for meanwhile is refused by the server, and must come once the window
+// is on the screen, else the program's keys would go nowhere.
+TEST_F(XStacking, TheKeyboardAskedForBeforeTheWindowIsOnTheScreenComesOnceItIs)
+{
+    std::unique_ptr<display::Backend> backend = display::MakeWindowBackend();
+    ASSERT_NE(backend, nullptr);
+    ASSERT_TRUE(backend->OpenWindow(1, { 10, 10, 110, 110 }, "frame", display::Opening::Inactive));
+    ::Window ours = 0;
+    for (Uint32 id = 1; id < 64 && ours == 0; ++id)
+        ours = XWindowOfSdl(id);
+    ASSERT_NE(ours, 0u);
+    ::Display* x = XOpenDisplay(screen().Name().c_str());
+    ASSERT_NE(x, nullptr);
+    auto focused = [&] {
+        XSync(x, False);
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        return focus;
+    };
+    const ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 150, 20, 100, 100, 0, 0, 0);
+    XMapWindow(x, other);
+    XSync(x, False);
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    ASSERT_EQ(focused(), other);
+
+    // Off the screen, as a window the window manager has not mapped yet.
+    XUnmapWindow(x, ours);
+    XSync(x, False);
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(x, ours, &attributes), 0);
+    ASSERT_NE(attributes.map_state, IsViewable);
+    backend->FocusWindow(1);
+    EXPECT_EQ(focused(), other);
+
+    XMapWindow(x, ours);
+    XSync(x, False);
+    // The program reads its queue as it runs; the map is among what it reads.
+    bool came = false;
+    for (int round = 0; round < 400 && !came; ++round) {
+        while (backend->NextEvent()) { }
+        came = focused() == ours;
+        if (!came)
+            backend->WaitForEvents(50, -1, false);
+    }
+    EXPECT_TRUE(came) << "the keyboard stayed with the other program";
+    XDestroyWindow(x, other);
+    XCloseDisplay(x);
+}
+
 } // namespace
 
 namespace {
