@@ -251,6 +251,26 @@ int CDoFileOp::ActionItem(int* answerState, ULONGLONG* total, int nested, const 
     return result;
 }
 
+int CDoFileOp::SetAside(const CString& target, bool keepInPlace, CString& displaced)
+{
+    // A place in the scrapyard for what stands at the target, and (unless it keeps its place until
+    // the new one is whole) the move there, asked again while the person says Retry.
+    for (;;) {
+        CString name = target;
+        if (m_scrapyard.Store(name) == 0 && (keepInPlace || MoveFileCopyAllowed(target, name, kMoveCopyAllowed))) {
+            displaced = name;
+            return 0;
+        }
+        const int button = ShowSystemErrorRetry("");
+        if (button == kIdCancel)
+            return kOpCancelled;
+        if (button != kIdRetry) {
+            ++m_failures;
+            return kOpSkipped;
+        }
+    }
+}
+
 int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, const CString& path,
     const CString& target)
 {
@@ -297,20 +317,8 @@ int CDoFileOp::ActionFolder(int* answerState, ULONGLONG* total, int nested, cons
             Unrecord(displacedRecord);
     };
     if (standing != INVALID_FILE_ATTRIBUTES && !merge) {
-        for (;;) {
-            CString name = target;
-            if (m_scrapyard.Store(name) == 0 && MoveFileCopyAllowed(target, name, kMoveCopyAllowed)) {
-                displaced = name;
-                break;
-            }
-            int button = ShowSystemErrorRetry("");
-            if (button == kIdCancel)
-                return kOpCancelled;
-            if (button != kIdRetry) {
-                ++m_failures;
-                return kOpSkipped;
-            }
-        }
+        if (const int given = SetAside(target, false, displaced); given != 0)
+            return given;
         Record(kOpDelete, displaced, target);
     }
     bool made = false;
@@ -394,20 +402,8 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
     const DWORD standing = (m_type == kOpCopy || m_type == kOpMove) ? ::GetFileAttributes(target) : INVALID_FILE_ATTRIBUTES;
     if (standing != INVALID_FILE_ATTRIBUTES) {
         keepInPlace = (standing & FILE_ATTRIBUTE_DIRECTORY) == 0 || (standing & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        for (;;) {
-            CString name = target;
-            if (m_scrapyard.Store(name) == 0 && (keepInPlace || MoveFileCopyAllowed(target, name, kMoveCopyAllowed))) {
-                displaced = name;
-                break;
-            }
-            int button = ShowSystemErrorRetry("");
-            if (button == kIdCancel)
-                return kOpCancelled;
-            if (button != kIdRetry) {
-                ++m_failures;
-                return kOpSkipped;
-            }
-        }
+        if (const int given = SetAside(target, keepInPlace, displaced); given != 0)
+            return given;
         // Recorded before the step that takes its place: undone newest first, the new file
         // goes before the old one comes back.
         if (!keepInPlace)

@@ -48,6 +48,9 @@ private:
     int ActionItem(int* answerState, ULONGLONG* total, int nested, const CString* path);
     int ActionFolder(int* answerState, ULONGLONG* total, int nested, const CString& path, const CString& target);
     int ActionFile(int* answerState, const CString& path, const CString& target, ULONGLONG* total);
+    // 0 once what stands at the target has its place in the scrapyard (in `displaced`); else the
+    // result the item ends with (cancelled, or skipped after an error).
+    int SetAside(const CString& target, bool keepInPlace, CString& displaced);
     void Record(int type, const CString& path, const CString& fromPath, bool madeFolder = false);
     // Refuses an item whose path is MAX_PATH bytes or longer (the user is told): 1 for the top
     // item, else 6 and counted as given up.
