@@ -141,11 +141,8 @@ FileSystemRoot* FileSystemRoot::ProtectionRoot()
 
 FileSystemRoot::~FileSystemRoot()
 {
-    if (g_protectionRoot == this) {
-        // The next tree made (a program that starts anew) builds the tables in its place.
+    if (g_protectionRoot == this)
         g_protectionRoot = nullptr;
-        g_firstRootMade = false;
-    }
     if (m_bound)
         SaveDatabase();
     m_treeListeners.clear(); // nobody is told of the tree's end

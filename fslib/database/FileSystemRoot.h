@@ -264,8 +264,7 @@ public:
     const std::vector<ProgramFolderEntry>& GetFixedFolders() const { return m_fixedFolders; }
     static CString GetFavoritesFolder();
     static CString GetRecentFolder();
-    // The root whose tables guard the whole program (its first root, or the first made after
-    // that one went), or none.
+    // The root whose tables guard the whole program (its first root), or none.
     static FileSystemRoot* ProtectionRoot();
 
     // Enters an element read from the database under its stored key, after checking it.
