@@ -2,8 +2,6 @@
 
 #include "zolt/shell/TreeViews.h"
 
-#include "zolt/world/DatabaseManager.h"
-
 #include "fslib/database/FileSystemRoot.h"
 
 zoltTreeViews::~zoltTreeViews()
@@ -13,19 +11,24 @@ zoltTreeViews::~zoltTreeViews()
 
 void zoltTreeViews::Leave()
 {
-    // A root the database manager let go of is gone with its listeners.
-    if (m_root != nullptr && m_root == TheDatabaseManager().GetRoot())
+    // A root that is gone went with its listeners.
+    if (m_root != nullptr && !m_heard.expired())
         m_root->RemoveTreeListener(this);
     m_root = nullptr;
+    m_heard.reset();
 }
 
 bool zoltTreeViews::TreeChanged(FileSystemRoot* root)
 {
-    if (root != m_root) {
+    // A new tree may be made where the one listened to was ("start anew"): the address alone
+    // does not tell them apart.
+    if (root != m_root || m_heard.expired()) {
         Leave();
         m_root = root;
-        if (m_root != nullptr)
+        if (m_root != nullptr) {
+            m_heard = m_root->Handle();
             m_root->AddTreeListener(this);
+        }
         m_changed = true;
     }
     if (m_root != nullptr)

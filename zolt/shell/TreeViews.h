@@ -11,6 +11,8 @@
 
 #include "fslib/Forward.h"
 
+#include <memory>
+
 class zoltTreeViews final : public fslib::TreeListener {
 public:
     zoltTreeViews() = default;
@@ -28,5 +30,6 @@ private:
     void Leave();
 
     FileSystemRoot* m_root = nullptr;
+    std::weak_ptr<FileSystemRoot> m_heard; // expires with the root listened to
     bool m_changed = false;
 };

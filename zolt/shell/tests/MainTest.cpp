@@ -910,6 +910,23 @@ TEST_F(MainTest, AResetBuildsTheWorldAnewAndAsksForTheNameAgain)
     EXPECT_NE(m_places.foyer, nullptr);
 }
 
+// The floor a person's name makes after "start anew" shows on the boards at once: the views
+// listen to the new tree, wherever it was made.
+TEST_F(MainTest, AfterAResetTheNewPersonsFloorRefreshesTheViews)
+{
+    zoltMain& main = Main();
+    AddDialogArt();
+    main.overlays.tutorial = [](zoltMessageTarget&, int, int) -> zoltControl* { return nullptr; };
+    main.MessagePump(CMDMSG_RESET, 0, nullptr);
+    auto* dialog = static_cast<zoltDialog*>(main.controls.GetTail());
+    ASSERT_EQ(dialog->Kind(), DIALOG_SKILLMODE);
+    dialog->SetText("Ann");
+    m_places.journal.Clear();
+    main.MessagePump(CMDMSG_DLG_SKILLMODE, CMDDATA_BEGINNER, dialog);
+    ASSERT_TRUE(dialog->pendingDelete);
+    EXPECT_TRUE(m_places.journal.Has("foyer.Refresh")) << ::testing::PrintToString(m_places.journal.lines);
+}
+
 TEST_F(MainTest, SceneNoticesAndLiftMessagesReachTheirPlaces)
 {
     zoltMain& main = Main();
