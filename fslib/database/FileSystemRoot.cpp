@@ -35,14 +35,15 @@ namespace {
 // More keys than a run can use: no host makes anywhere near this many elements.
 constexpr LONG kKeysLeftAtLoad = LONG(1) << 24;
 
-bool g_firstRootMade = false;
+// The living root that built the protected-folder tables: when it goes (a program that starts
+// anew), the next root made builds them in its place.
 FileSystemRoot* g_protectionRoot = nullptr;
 
 } // namespace
 
 void FileSystemRoot::ForgetFirstRoot()
 {
-    g_firstRootMade = false;
+    g_protectionRoot = nullptr;
 }
 
 FileSystemRoot::FileSystemRoot(int kind, const CString& name)
@@ -102,8 +103,7 @@ void FileSystemRoot::FinishOpening()
         AddDrivesNotListed();
     }
 
-    if (!g_firstRootMade) {
-        g_firstRootMade = true;
+    if (!g_protectionRoot) {
         m_firstRoot = true;
         g_protectionRoot = this;
         BuildProgramTable();

@@ -264,7 +264,8 @@ public:
     const std::vector<ProgramFolderEntry>& GetFixedFolders() const { return m_fixedFolders; }
     static CString GetFavoritesFolder();
     static CString GetRecentFolder();
-    // The root whose tables guard the whole program (its first root), or none.
+    // The root whose tables guard the whole program (its first root, or the first made after that
+    // one went), or none.
     static FileSystemRoot* ProtectionRoot();
 
     // Enters an element read from the database under its stored key, after checking it.
@@ -274,7 +275,8 @@ public:
     void PrefetchKey(LONG key) const { m_keys.Prefetch(key); }
 
     // The first root a program makes builds the protected-folder tables and reads the
-    // exclusions; a program that starts over (tests) forgets that it made one.
+    // exclusions, and so does the next one made once that root is gone; a program that starts
+    // over (tests) forgets the one it has.
     static void ForgetFirstRoot();
 
 private:

@@ -661,13 +661,18 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
         const char* told;
         std::vector<std::string> statuses;
         int stored;
-        bool databaseUnsaved; // told after the store's trouble, at Quit
+        // A floor's folder came since the database was saved: the tree holds what the file does
+        // not, and that it could not be saved is told after the store's trouble, at Quit.
+        bool databaseUnsaved;
     };
     Case const cases[] {
         // The disk fills during the pass (after the low-disk question was answered OK).
         { "no room left", false, false, "Pixmill stopped making previews: the disk that holds them has no room left.",
             { kCounting, kGenerating, "Stopped: the disk is full." }, 1, false },
         { "folder closed to writing", true, false,
+            "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
+            { "Stopped: the previews cannot be written." }, 0, false },
+        { "folder closed to writing, a floor added since", true, false,
             "Pixmill cannot keep any previews: the folder that holds them cannot be written (Permission denied).",
             { "Stopped: the previews cannot be written." }, 0, true },
         // The store itself cannot be opened for writing: found as it is opened.
@@ -683,6 +688,9 @@ TEST_F(ScanDialogTest, AStoreThatTakesNoMorePreviewsIsToldOnceAndStaysReadable)
             ZyThumbnail existing; // the store of earlier runs
             ASSERT_EQ(existing.Open(suite::kThumbStore.file), 1);
         }
+        std::filesystem::remove_all(m_drive.C() + "/QUIB Users/Ann");
+        if (c.databaseUnsaved)
+            std::filesystem::create_directories(m_drive.C() + "/QUIB Users/Ann");
         std::vector<std::string> asked;
         // The watchdog's view while the user reads why: asking, not silent.
         std::vector<std::int32_t> heartbeatWhileTold;

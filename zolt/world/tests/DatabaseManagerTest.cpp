@@ -6,6 +6,7 @@
 
 #include "fslib/tree/FileElement.h"
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/scan/ProtectedFolders.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
 #include "testkit/SeededRandom.h"
@@ -244,6 +245,21 @@ TEST_F(DatabaseManagerTest, AfterAResetTheSettingsAreStoredInTheNewTree)
     EXPECT_TRUE(m_config.Save());
     m_manager.reset();
     EXPECT_EQ(storedName(), "Ann B") << "on disk once the browser has ended";
+}
+
+// The tree made by "start anew" guards the system's folders as the first one did: the question
+// comes, and a Beginner is refused, until the browser ends.
+TEST_F(DatabaseManagerTest, AfterAResetTheSystemFoldersAreStillGuarded)
+{
+    auto& manager = Manager();
+    ASSERT_TRUE(manager.Reset());
+    ASSERT_TRUE(manager.Reset());
+    manager.GetRoot()->SetUserLevel(0);
+    for (const char* path : { "C:\\Windows", "C:\\Windows\\Registry.ini", "C:\\Program Files", "C:\\scrapyard" }) {
+        m_host.TakeProblem();
+        EXPECT_EQ(CheckProtectedPath(path, manager.GetRoot(), 1), 1) << path;
+        EXPECT_EQ(m_host.TakeProblem(), zoltFileProblem::Protected) << path;
+    }
 }
 
 // A tree started anew gives its keys out from 0 again, so the previews stored under the old keys
