@@ -48,9 +48,23 @@ protected:
             fs::remove_all(m_base);
     }
 
+    // The room's walls over most of the screen.
+    bool PictureShown() const
+    {
+        const auto screen = m_server->Screen();
+        return screen && screen->Lit(0, 0, screen->width, screen->height) > screen->width * screen->height / 2;
+    }
+
     // Starts the tool on one configuration and waits until the test's picture fills the screen.
     bool StartSingleTest()
     {
+        // The server takes a killed tool's picture away in its own time: until it has, the last
+        // case's walls would be taken for this one's, and its stop sent before the tool can hear it.
+        const auto cleared = RunClock::now() + std::chrono::seconds(60);
+        while (PictureShown() && RunClock::now() < cleared)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (PictureShown())
+            return false;
         m_tool.Start([this] {
             setenv("XDG_DATA_HOME", (m_base / "data").c_str(), 1);
             setenv("HOME", (m_base / "home").c_str(), 1);
@@ -67,9 +81,7 @@ protected:
         const auto end = RunClock::now() + std::chrono::seconds(60);
         while (RunClock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const auto screen = m_server->Screen();
-            // The room's walls over most of the screen.
-            if (screen && screen->Lit(0, 0, screen->width, screen->height) > screen->width * screen->height / 2)
+            if (PictureShown())
                 return true;
         }
         return false;
