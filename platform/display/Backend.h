@@ -123,6 +123,9 @@ public:
     // (a window manager's focus) is on another window, it is moved to this one, so that the window
     // manager's keys act on the window the user chose.
     virtual void FollowClick(int id) { }
+    // Another program that had the user asked the program to come forward: the user is handed to it,
+    // as if it had been given input. Called from any thread.
+    virtual void UserHandedOver() { }
 
     // The desktop's clipboard as UTF-8 text, shared with other programs: false when it takes
     // nothing; empty when it holds no text.

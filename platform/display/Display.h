@@ -97,6 +97,8 @@ public:
     void ActivateWindow(int id);
     // A click on the window the program holds active (see Backend::FollowClick).
     void FollowClick(int id);
+    // Another program that had the user asked the program to come forward (see Backend::UserHandedOver).
+    void UserHandedOver() { m_backend->UserHandedOver(); }
     void PresentWindow(int id, const gdi::PixelView& frame);
     // The last picture of a window as 0x00RRGGBB pixels (empty when unknown).
     struct WindowPicture {

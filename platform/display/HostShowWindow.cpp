@@ -8,6 +8,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #endif
 
@@ -94,11 +95,36 @@ private:
     bool m_shown { false };
     std::thread m_thread;
 };
+
+// Whether a window manager gives the window the focus as it maps it: a user time of 0 asks it not
+// to. Shown again with the user, such a mark is taken off; a time of the user's input stays.
+void MarkUserTime(::Display* x, ::Window window, bool withoutFocus)
+{
+    const Atom userTime = XInternAtom(x, "_NET_WM_USER_TIME", False);
+    if (withoutFocus) {
+        const unsigned long none = 0;
+        XChangeProperty(x, window, userTime, XA_CARDINAL, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&none), 1);
+        return;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool markedWithout = XGetWindowProperty(x, window, userTime, 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &count, &left, &data)
+            == Success
+        && data != nullptr && count == 1 && format == 32 && *reinterpret_cast<const unsigned long*>(data) == 0;
+    if (data != nullptr)
+        XFree(data);
+    if (markedWithout)
+        XDeleteProperty(x, window, userTime);
+}
 #endif
 
 } // namespace
 
-void ShowHostWindow(SDL_Window* window)
+void ShowHostWindow(SDL_Window* window, unsigned long behind)
 {
     if (window == nullptr)
         return;
@@ -107,11 +133,41 @@ void ShowHostWindow(SDL_Window* window)
     SDL_VERSION(&info.version);
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0 && SDL_GetWindowWMInfo(window, &info)
         && info.subsystem == SDL_SYSWM_X11) {
-        const MapWatch watch(DisplayString(info.info.x11.display), info.info.x11.window);
-        SDL_ShowWindow(window);
+        ::Display* x = info.info.x11.display;
+        MarkUserTime(x, info.info.x11.window, behind != 0);
+        if (behind != 0 && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
+            // A window manager gives a window that goes full screen once shown the focus (openbox
+            // does): it is full screen as it comes.
+            const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+            const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+            XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
+                reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+        }
+        {
+            const MapWatch watch(DisplayString(x), info.info.x11.window);
+            SDL_ShowWindow(window);
+        }
+        if (behind != 0) {
+            // A window manager stacks a new window on top even where it leaves the focus alone
+            // (openbox does): it is asked to put it below the user's window, through the root as
+            // the two are no siblings.
+            XWindowChanges below {};
+            below.sibling = behind;
+            below.stack_mode = Below;
+            XReconfigureWMWindow(x, info.info.x11.window, DefaultScreen(x), CWSibling | CWStackMode, &below);
+            // SDL gives a window it shows the keyboard where it found no window manager as it
+            // started (one came later): it goes back to the user's window.
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x, &focus, &revert);
+            if (focus == info.info.x11.window)
+                XSetInputFocus(x, behind, RevertToParent, CurrentTime);
+            XFlush(x);
+        }
         return;
     }
 #endif
+    (void)behind;
     SDL_ShowWindow(window);
 }
 

@@ -11,7 +11,9 @@ namespace display {
 // (a window manager that lost the first request maps it now); still not mapped, SDL is told it is,
 // and the program goes on with the window off the screen until a window manager maps it. Off X it
 // is SDL_ShowWindow.
-void ShowHostWindow(SDL_Window* window);
+// `behind`, another program's window the user is at (0 for none), keeps the window from taking the
+// user's place: shown without the focus (a user time of 0) and stacked below that window.
+void ShowHostWindow(SDL_Window* window, unsigned long behind = 0);
 
 // Asks the window manager to make the window an icon. SDL's own request is skipped while SDL takes
 // the window for minimised already, which it may still do after a window manager left with the

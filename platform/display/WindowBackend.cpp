@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -252,11 +253,17 @@ public:
             m_renderer = SDL_CreateRenderer(m_window, -1, 0);
             if (m_renderer == nullptr)
                 return false;
-            ShowHostWindow(m_window);
+            ShowHostWindow(m_window, UserElsewhere(m_window));
             SDL_StartTextInput();
         } else {
-            ShowHostWindow(m_window);
-            ApplyFullScreen(fullScreen, mode);
+            // Shown behind the user's window, it is full screen as it comes (see ShowHostWindow).
+            const unsigned long behind = UserElsewhere(m_window);
+            const bool hidden = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) == 0;
+            if (behind != 0 && hidden)
+                ApplyFullScreen(fullScreen, mode);
+            ShowHostWindow(m_window, behind);
+            if (behind == 0 || !hidden)
+                ApplyFullScreen(fullScreen, mode);
         }
         m_fullScreen = fullScreen;
         m_mode = mode;
@@ -342,8 +349,12 @@ public:
             return std::nullopt;
         Event e = m_pending.front();
         m_pending.pop_front();
-        if (e.type == EventType::Activate || e.type == EventType::Deactivate)
+        if (e.type == EventType::Activate || e.type == EventType::Deactivate) {
             m_hasUser = e.type == EventType::Activate;
+            m_userLeft = e.type == EventType::Deactivate && !m_leftByHiding;
+        }
+        if (e.type == EventType::ButtonDown || e.type == EventType::KeyDown)
+            m_userLeft = false;
         return e;
     }
 
@@ -485,7 +496,7 @@ public:
         ApplyRole(own.window, role);
         if (!role.popup && !own.parked)
             own.settleUntil = SDL_GetTicks() + kSettleMilliseconds;
-        ShowHostWindow(own.window);
+        ShowHostWindow(own.window, role.popup ? 0 : UserElsewhere(own.window));
         WatchXConnection(own.window);
         SDL_StartTextInput();
         m_sdlToOwn[SDL_GetWindowID(own.window)] = id;
@@ -525,7 +536,7 @@ public:
     {
         FocusWindow(id);
         auto it = m_own.find(id);
-        if (it == m_own.end() || Gone() || !m_managed || it->second.minimised)
+        if (it == m_own.end() || Gone() || !m_managed || it->second.minimised || UserElsewhere() != 0)
             return;
         // A window manager stacks its own frames: the client's raise goes nowhere there. SDL's raise
         // asks it to activate the window, which brings it forward.
@@ -575,7 +586,7 @@ public:
         // Focusing a window that is not up fails on the X server. SDL's own idea of the focus is
         // not asked: it learns of a loss only as it reads the queue, and while the program waited
         // for another one, that program's window took the focus and may have left it nowhere.
-        if (target == nullptr)
+        if (target == nullptr || UserElsewhere() != 0)
             return;
         // A window not on the screen yet (a window manager still framing it) is refused the keyboard:
         // the request stands until the window shows, else its keys would go nowhere.
@@ -631,7 +642,7 @@ public:
 
     void RaiseWindow(int id) override
     {
-        if (Gone())
+        if (Gone() || UserElsewhere() != 0)
             return;
         if (id == 0) {
             RaiseHostWindow(m_window);
@@ -832,6 +843,9 @@ private:
                 if (!IsShownWindow(sdl.window.windowID))
                     return;
                 m_focusLeaving = true;
+                // Nor did the user leave a mode window the program took off the screen.
+                m_leftByHiding = m_window != nullptr && sdl.window.windowID == SDL_GetWindowID(m_window)
+                    && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) == 0;
                 return;
             case SDL_WINDOWEVENT_MINIMIZED:
                 // A window manager that leaves marks windows icons on its way out (i3 does, the
@@ -1426,6 +1440,28 @@ private:
         return shown;
     }
 
+    // The window of another program that the user went to from this one and that a window manager
+    // holds active, 0 while the user is with the program (or has not left it: a program that starts
+    // is shown to its user) or with no window manager. The program does not take the user's place
+    // then: its windows show behind that one, and it neither raises nor activates them.
+    unsigned long UserElsewhere(SDL_Window* coming = nullptr) const
+    {
+        if (!m_managed || !m_userLeft)
+            return 0;
+        std::vector<SDL_Window*> mine = ShownWindows();
+        if (coming != nullptr)
+            mine.push_back(coming);
+        if (mine.empty())
+            return 0;
+        const unsigned long active = HostActiveWindow(mine.front());
+        for (SDL_Window* window : mine)
+            if (HostWindowId(window) == active)
+                return 0;
+        return active;
+    }
+
+    void UserHandedOver() override { m_userLeft = false; }
+
     bool IsShownWindow(Uint32 sdlWindow) const
     {
         return m_sdlToOwn.contains(sdlWindow) || (m_window != nullptr && SDL_GetWindowID(m_window) == sdlWindow);
@@ -1447,6 +1483,10 @@ private:
     static constexpr Uint32 kSettleMilliseconds = 2000;
     // The program has the user, as the events handed out last said.
     bool m_hasUser { false };
+    // The user went from the program's windows to another program's and gave it no input since; a
+    // program that asks another to come forward hands the user over (from the thread that hears it).
+    std::atomic<bool> m_userLeft { false };
+    bool m_leftByHiding { false };
     // Until when a loss of the keyboard is taken back (0: none), and when it was last asked for.
     Uint32 m_reclaimUntil { 0 };
     // Until when a window manager that came is taking the windows over (0: none).

@@ -46,6 +46,9 @@ void InstallRegistrySink()
             if (!w)
                 return;
             if (m.message == WM_BRING_FORWARD_REQUEST) {
+                // The program that asks had the user and hands it over: the window may come over
+                // the one the user was at.
+                display::Get().UserHandedOver();
                 w->queue->Post(MSG { m.window, WM_SYSCOMMAND, SC_RESTORE, 0, 0, {} });
                 return;
             }

@@ -11,7 +11,10 @@
 // After the test framework, whose own names the X headers' macros would replace.
 #include "XWindowQueries.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -241,6 +244,87 @@ TEST_F(WindowManagersXTest, AWindowManagerStartedUnderAFullScreenPictureLeavesIt
         }
         DestroyWindow(browser);
         Handle(std::chrono::milliseconds(300));
+    }
+}
+
+// A program the user left for another one's box (the benchmark, while the browser started again
+// tells that its settings program runs) opens its next full-screen window and asks for it to be
+// active, as it does at each test: the box stays in front with the keyboard until the person
+// answers it. Once the other program hands the user back, asking it to come forward, it comes.
+// Both for a program started under the window manager and for one started before it came.
+TEST_F(WindowManagersXTest, AProgramTheUserLeftOpensItsWindowsBehindTheOneTheUserIsAt)
+{
+    for (const bool startedUnder : { true, false }) {
+        SCOPED_TRACE(startedUnder ? "started under the window manager" : "started before it");
+        if (!SwitchWindowManager("openbox"))
+            return;
+        if (startedUnder) {
+            ASSERT_TRUE(display::InstallWindow());
+        }
+        // Its notice read before the program has a window: no window manager arrives while it has
+        // the user (whose keyboard it would take back for a while).
+        Handle(std::chrono::milliseconds(300));
+        g_picture = {};
+        HWND first = CreateWindowExA(0, "LatePictureWindow", "First test", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768,
+            nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(first, nullptr);
+        SetForegroundWindow(first);
+        ASSERT_TRUE(
+            HandleUntil([] { return XWindowManagerActive("First test") && g_picture.active; }, kManagerAnswers));
+
+        // The second program's first window: a program started is shown to its user.
+        testkit::TempFolder folder("ui-box");
+        testkit::ChildProcess box;
+        const std::string server = ServerName();
+        box.Start([&] {
+            setenv("DISPLAY", server.c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("TARVIK_DISPLAY");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(UI_WINDOW_HELPER, "tarvik_ui_window_helper", "started", folder.Path().c_str(),
+                static_cast<char*>(nullptr));
+        });
+        ::Display* x = XOpenDisplay(server.c_str());
+        ASSERT_NE(x, nullptr);
+        const auto boxInFront = [&](const char* under) {
+            return XStandsAbove(x, "Started", under) && input->FocusedWindowName() == "Started";
+        };
+        const auto stacking = [&] {
+            std::string out = "stacked (bottom first):";
+            for (const std::string& name : XStackedNames(x))
+                out += " \"" + name + "\"";
+            return out + "; the keyboard on \"" + input->FocusedWindowName() + "\"";
+        };
+        EXPECT_TRUE(HandleUntil(
+            [&] {
+                return std::filesystem::exists(folder.Path() / "ready") && boxInFront("First test") && !g_picture.active;
+            },
+            kManagerAnswers))
+            << "the box did not come over the active window; " << stacking();
+
+        // The next test's window, shown and made active as the program does at each test.
+        HWND next = CreateWindowExA(0, "LatePictureWindow", "Next test", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
+            nullptr, nullptr);
+        ASSERT_NE(next, nullptr);
+        ShowWindow(next, SW_SHOW);
+        SetForegroundWindow(next);
+        ASSERT_TRUE(HandleUntil([] { return XViewable("Next test"); }, kManagerAnswers));
+        // However the window manager takes the new window in, the box stays in front.
+        Handle(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(boxInFront("Next test")) << "the box went behind the window of the program the user left; "
+                                             << stacking();
+        EXPECT_FALSE(g_picture.active);
+
+        // The second program asks this one forward as it ends (the person answered the box).
+        win32::BringWindowForward(next);
+        EXPECT_TRUE(HandleUntil([] { return XWindowManagerActive("Next test") && g_picture.active; }, kManagerAnswers))
+            << "the program asked forward did not come; " << stacking();
+        EXPECT_TRUE(XStandsAbove(x, "Next test", "Started")) << stacking();
+        XCloseDisplay(x);
+        box.Stop(15);
+        DestroyWindow(next);
+        DestroyWindow(first);
+        Handle(std::chrono::milliseconds(200));
     }
 }
 
