@@ -29,9 +29,15 @@ void ChildProcess::Start(const std::function<void()>& inChild)
 
 void ChildProcess::StopGroup(int signal)
 {
+    SignalGroup(signal);
+    SignalGroup(SIGCONT);
+    Stop(signal);
+}
+
+void ChildProcess::SignalGroup(int signal) const
+{
     if (m_pid > 0)
         kill(-m_pid, signal);
-    Stop(signal);
 }
 
 int ChildProcess::Wait(std::chrono::seconds limit)
@@ -52,6 +58,7 @@ void ChildProcess::Stop(int signal)
 {
     if (m_pid > 0) {
         kill(m_pid, signal);
+        kill(m_pid, SIGCONT);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }

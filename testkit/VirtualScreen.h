@@ -3,6 +3,7 @@
 // server (its screen kept in a file) and that screen read back as pixels.
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,11 +28,13 @@ public:
     pid_t Pid() const { return m_pid; }
     // The exit status (128 + the signal for a killed child), or -1 when it does not end in time.
     int Wait(std::chrono::seconds limit);
-    // Sends the signal and waits for the end.
+    // Sends the signal and waits for the end (a paused child is let go on, to take it).
     void Stop(int signal);
     // The same to the child's whole process group, for a child that made one of its own (a program
     // started through a wrapper, which leaves it running when only the wrapper ends).
     void StopGroup(int signal);
+    // Sends the signal to the child's whole process group, without waiting for anything.
+    void SignalGroup(int signal) const;
 
 private:
     pid_t m_pid = -1;
@@ -81,6 +84,9 @@ public:
     void StopWindowManager() { m_windowManager.StopGroup(15); }
     // Ends the window manager as a crash or kill -9 does: it tidies nothing away.
     void KillWindowManager() { m_windowManager.StopGroup(9); }
+    // Holds the window manager still (SIGSTOP), as a loaded machine leaves it without a turn for a
+    // while, and lets it go on (SIGCONT): what was asked of it meanwhile is answered late.
+    void PauseWindowManager(bool paused) { m_windowManager.SignalGroup(paused ? SIGSTOP : SIGCONT); }
     // Runs a program of the PATH with DISPLAY set to this server (xdotool to move the pointer,
     // click and type through the X server, xclip for the clipboard) and returns its exit status,
     // -1 when it does not end within `limit`. What it prints goes to `output` when given.

@@ -3,10 +3,13 @@
 
 #include "platform/display/HostShowWindow.h"
 
+#include "platform/display/HostWindowManager.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -171,21 +174,25 @@ void ShowHostWindow(SDL_Window* window, unsigned long behind)
     SDL_ShowWindow(window);
 }
 
-void MinimiseHostWindow(SDL_Window* window)
+bool MinimiseHostWindow(SDL_Window* window)
 {
     if (window == nullptr)
-        return;
+        return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         ::Display* x = info.info.x11.display;
-        XIconifyWindow(x, info.info.x11.window, DefaultScreen(x));
+        const ::Window w = info.info.x11.window;
+        // Marked first: the window manager's answer is written after the mark's notice.
+        XChangeProperty(x, w, XInternAtom(x, kIconAskedMark, False), XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
+        XIconifyWindow(x, w, DefaultScreen(x));
         XFlush(x);
-        return;
+        return true;
     }
 #endif
     SDL_MinimizeWindow(window);
+    return false;
 }
 
 bool HostWindowOffScreen(SDL_Window* window)

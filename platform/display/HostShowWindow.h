@@ -17,8 +17,9 @@ void ShowHostWindow(SDL_Window* window, unsigned long behind = 0);
 
 // Asks the window manager to make the window an icon. SDL's own request is skipped while SDL takes
 // the window for minimised already, which it may still do after a window manager left with the
-// window an icon and another came.
-void MinimiseHostWindow(SDL_Window* window);
+// window an icon and another came. On X the window is marked just before (kIconAskedMark), and
+// true says so: the window manager's answer can then be told from what came before the request.
+bool MinimiseHostWindow(SDL_Window* window);
 
 // Brings a minimised window back as SDL_RestoreWindow does, with the same bounded wait for a window
 // manager to map it again.

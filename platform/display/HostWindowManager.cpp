@@ -21,6 +21,10 @@ namespace display {
 namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
 Atom g_wmCheck = 0; // _NET_SUPPORTING_WM_CHECK, once watched
+// The mark of a request to make a window an icon, and WM_STATE, named once watched: the notices
+// of every property change are looked through for them.
+Atom g_iconAsked = 0;
+Atom g_wmState = 0;
 // The window manager's check window whose end is watched: a window manager that is killed leaves
 // its name on the root, but its check window goes with it.
 ::Window g_watchedCheck = 0;
@@ -55,6 +59,8 @@ void WatchWindowManager(SDL_Window* any)
     Display* x = info.info.x11.display;
     XInternAtom(x, "_MOTIF_WM_HINTS", False);
     g_wmCheck = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    g_iconAsked = XInternAtom(x, kIconAskedMark, False);
+    g_wmState = XInternAtom(x, "WM_STATE", False);
     const ::Window root = DefaultRootWindow(x);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x, root, &attributes) != 0)
@@ -352,6 +358,45 @@ bool HostWindowIconic(SDL_Window* window)
 #else
     (void)window;
     return false;
+#endif
+}
+
+bool HostWindowNormal(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11Of(window, info))
+        return false;
+    Display* x = info.info.x11.display;
+    const Atom wmState = XInternAtom(x, "WM_STATE", True);
+    if (wmState == 0)
+        return false;
+    const std::vector<long> state = LongsOf(x, info.info.x11.window, "WM_STATE", wmState, 2);
+    return !state.empty() && state[0] == NormalState;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+IconNotice IconRequestNotice(const SDL_SysWMmsg* message, unsigned long& window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
+        return IconNotice::Other;
+    const XEvent& e = message->msg.x11.event;
+    if (e.type != PropertyNotify || e.xproperty.state != PropertyNewValue)
+        return IconNotice::Other;
+    window = e.xproperty.window;
+    if (g_iconAsked != 0 && e.xproperty.atom == g_iconAsked)
+        return IconNotice::Asked;
+    if (g_wmState != 0 && e.xproperty.atom == g_wmState)
+        return IconNotice::StateWritten;
+    return IconNotice::Other;
+#else
+    (void)message;
+    (void)window;
+    return IconNotice::Other;
 #endif
 }
 

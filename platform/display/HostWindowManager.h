@@ -52,6 +52,22 @@ std::optional<HostPlace> HostWorkArea(SDL_Window* any);
 // _NET_WM_STATE, which window managers set first).
 bool HostWindowIconic(SDL_Window* window);
 
+// Whether the window manager keeps the window in its normal state now (WM_STATE NormalState): it
+// has taken the window over and shows it.
+bool HostWindowNormal(SDL_Window* window);
+
+// The property a request to make a window an icon sets on the window just before it asks (see
+// MinimiseHostWindow): its notice comes back in order with the window manager's answers, so what
+// is read after it was written after the request.
+inline constexpr const char* kIconAskedMark = "_TARVIK_ICON_ASKED";
+// What a window-system event tells of such a request: its mark came back, or the window manager
+// wrote the window's WM_STATE (a window manager that keeps no icons writes it NormalState again as
+// its refusal). `window` is then the X window concerned.
+enum class IconNotice { Other,
+    Asked,
+    StateWritten };
+IconNotice IconRequestNotice(const SDL_SysWMmsg* message, unsigned long& window);
+
 // Takes off a window what a window manager that left kept of it as an icon, hidden or focused
 // (WM_STATE, _NET_WM_STATE): the next one reads it as it comes and made the window an icon.
 void ForgetWindowManagerState(SDL_Window* window);

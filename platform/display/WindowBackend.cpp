@@ -324,8 +324,6 @@ public:
                 while (m_pending.empty() && PollSdl(sdl))
                     Translate(sdl);
         }
-        if (m_pending.empty())
-            RestoreUnminimised();
         // A loss read while the program's own request for the focus is unanswered is older than
         // the request (the program did not read its queue while it waited for another program):
         // the answer follows. Without one in time the loss stands, as the request failed.
@@ -386,13 +384,6 @@ public:
         if (input && m_focusLeaving && Reclaiming())
             milliseconds = milliseconds < 0 ? kReclaimPauseMilliseconds
                                             : std::min<int>(milliseconds, kReclaimPauseMilliseconds);
-        if (input) {
-            if (const std::optional<Uint32> left = MinimiseAnswerLeft()) {
-                milliseconds = milliseconds < 0 ? static_cast<int>(*left) : std::min(milliseconds, static_cast<int>(*left));
-                if (milliseconds == 0)
-                    return;
-            }
-        }
         const bool heard = WaitForHostEvents(Connection(), wakeDescriptor, milliseconds, input);
         m_quietUntil = heard ? std::chrono::steady_clock::time_point {} : std::chrono::steady_clock::now() + kQuietPass;
     }
@@ -660,9 +651,7 @@ public:
         Own& own = it->second;
         own.minimised = true;
         if (m_managed) {
-            MinimiseHostWindow(own.window);
-            own.minimiseAsked = true;
-            own.minimiseAskedAt = SDL_GetTicks();
+            AskForIcon(own);
             return;
         }
         const bool heldKeyboard = !own.parked && HoldsKeyboard(own.window);
@@ -693,6 +682,7 @@ public:
             return;
         Own& own = it->second;
         own.minimised = false;
+        own.iconRequest = IconRequest::None; // the program's own restore answers it
         if (own.parked) {
             Unpark(own);
             return;
@@ -815,10 +805,15 @@ private:
             e.type = EventType::Close;
             break;
         case SDL_SYSWMEVENT:
-            if (IsWindowManagerNotice(sdl.syswm.msg))
+            if (IsWindowManagerNotice(sdl.syswm.msg)) {
                 FollowWindowManager();
-            else if (const unsigned long moved = PlacementNoticeWindow(sdl.syswm.msg))
+            } else if (const unsigned long moved = PlacementNoticeWindow(sdl.syswm.msg)) {
                 FollowPlacement(moved);
+            } else {
+                unsigned long about = 0;
+                if (const IconNotice notice = IconRequestNotice(sdl.syswm.msg, about); notice != IconNotice::Other)
+                    FollowWindowState(about, notice);
+            }
             return;
         case SDL_WINDOWEVENT:
             e.window = OwnId(sdl.window.windowID);
@@ -870,13 +865,14 @@ private:
                     return;
                 if (m_arrivalUntil != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), m_arrivalUntil)) {
                     auto it = m_own.find(e.window);
-                    if (e.window == 0 || (it != m_own.end() && !it->second.minimised && !it->second.minimiseAsked)) {
+                    if (e.window == 0
+                        || (it != m_own.end() && !it->second.minimised && it->second.iconRequest == IconRequest::None)) {
                         RestoreHostWindow(e.window == 0 ? m_window : it->second.window);
                         return;
                     }
                 }
                 if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end())
-                    it->second.minimiseAsked = false;
+                    it->second.iconRequest = IconRequest::None;
                 e.type = EventType::Minimise;
                 break;
             case SDL_WINDOWEVENT_MAXIMIZED:
@@ -887,6 +883,13 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
                 if (auto it = m_own.find(e.window); e.window != 0 && it != m_own.end()) {
                     FollowMaximisedNow(e);
+                    // Mapped again by a window manager that takes the window over (SDL took its
+                    // unmap for a minimise) before it answered the request to make it an icon, or
+                    // read after it made the icon: nobody restored it. Taken for a restore, the
+                    // program came back unasked, the icon following. A real one that comes while the
+                    // icon is still marked is followed as the mark goes (FollowWindowState).
+                    if (it->second.iconRequest != IconRequest::None || HostWindowIconic(it->second.window))
+                        return;
                     it->second.minimised = false;
                 }
                 e.type = EventType::Restore;
@@ -995,6 +998,13 @@ private:
         m_pending.push_back(e);
     }
 
+    // How far a request to make a window an icon has gone.
+    enum class IconRequest {
+        None, // none stands
+        Sent, // asked: a notice of the window's state read now is older than the request
+        Heard, // its mark came back: what the window manager writes to the window's state answers it
+    };
+
     struct Own {
         SDL_Window* window { nullptr };
         SDL_Renderer* renderer { nullptr };
@@ -1002,9 +1012,11 @@ private:
         int width { 0 };
         int height { 0 };
         bool minimised { false }; // asked to be an icon, until the window manager restores it
-        // Asked of a window manager, which has not made it an icon yet (since `minimiseAskedAt`).
-        bool minimiseAsked { false };
-        Uint32 minimiseAskedAt { 0 };
+        // A window manager asked to make it an icon that has not answered yet.
+        IconRequest iconRequest { IconRequest::None };
+        // It kept the window in its normal state as it was asked: a WM_STATE written normal after
+        // the request is its refusal, not its taking the window over.
+        bool managedWhenAsked { false };
         HostPlace placed {}; // where the program put it, or the desktop as last reported
         // Until when a window manager that puts the window, just shown, elsewhere than asked at its
         // own size is asked once more for the program's place (i3 puts a floating window's frame
@@ -1078,11 +1090,11 @@ private:
         changed.time = SDL_GetTicks();
         m_pending.push_back(changed);
         for (auto& [id, own] : m_own) {
+            if (!managed)
+                own.iconRequest = IconRequest::None; // nobody is left to answer
             if (managed && own.parked) {
                 Unpark(own);
-                MinimiseHostWindow(own.window);
-                own.minimiseAsked = true;
-                own.minimiseAskedAt = SDL_GetTicks();
+                AskForIcon(own);
             } else if (!managed && own.minimised && !own.parked) {
                 Park(own, own.icon.cx > 0 ? own.icon : SIZE { kIconWidth, kIconHeight });
             }
@@ -1147,39 +1159,59 @@ private:
             MarkOwnedWindow(window, above->second.window, role.dialog);
     }
 
-    // How long the oldest unanswered request to minimise may still wait; none without one.
-    std::optional<Uint32> MinimiseAnswerLeft() const
+    // Asks the window manager to make the window an icon; its answer is awaited.
+    static void AskForIcon(Own& own)
     {
-        std::optional<Uint32> left;
-        const Uint32 now = SDL_GetTicks();
-        for (const auto& [id, own] : m_own) {
-            if (!own.minimiseAsked)
-                continue;
-            const Uint32 waited = now - own.minimiseAskedAt;
-            const Uint32 rest = waited < kMinimiseAnswerMilliseconds ? kMinimiseAnswerMilliseconds - waited : 0;
-            left = left ? std::min(*left, rest) : rest;
-        }
-        return left;
+        own.managedWhenAsked = HostWindowNormal(own.window);
+        own.iconRequest = MinimiseHostWindow(own.window) ? IconRequest::Sent : IconRequest::None;
     }
 
-    // A window manager that keeps no icons (a tiling one) leaves a window it was asked to minimise
-    // on the screen: the window is the program's again, restored, rather than an icon nobody shows
-    // that takes no input.
-    void RestoreUnminimised()
+    // A window manager wrote a window's WM_STATE, or a request to make it an icon came back marked
+    // (`notice`): its answer to the request, or the window brought back from an icon.
+    // The icon it makes is also told by SDL's minimise notice. A window manager that keeps none (i3)
+    // writes the window's state normal again instead: the window is the program's again, restored,
+    // rather than an icon nobody shows that takes no input. However long it takes: a window manager
+    // that is only slow (a loaded machine) still makes the icon, and a restore taken meanwhile
+    // brought the program back unasked.
+    // The window shown again from an icon (a task bar activated it) is restored here too when SDL's
+    // own notice came while the window manager still marked it an icon: the state is read as it is
+    // now, and every change of it comes with a notice of its own.
+    void FollowWindowState(unsigned long hostWindow, IconNotice notice)
     {
-        const Uint32 now = SDL_GetTicks();
         for (auto& [id, own] : m_own) {
-            if (!own.minimiseAsked || now - own.minimiseAskedAt < kMinimiseAnswerMilliseconds)
+            if (HostWindowId(own.window) != hostWindow)
                 continue;
-            own.minimiseAsked = false;
-            if (HostWindowIconic(own.window))
-                continue;
+            if (notice == IconNotice::Asked) {
+                if (own.iconRequest == IconRequest::Sent)
+                    own.iconRequest = IconRequest::Heard;
+                return;
+            }
+            if (own.iconRequest == IconRequest::Sent || !m_managed)
+                return; // older than the request
+            const bool icon = HostWindowIconic(own.window);
+            if (own.iconRequest == IconRequest::Heard) {
+                if (icon) {
+                    own.iconRequest = IconRequest::None; // made an icon, as asked
+                    return;
+                }
+                if (!HostWindowNormal(own.window))
+                    return;
+                // A window that was not yet the window manager's is taken over first.
+                if (!own.managedWhenAsked) {
+                    own.managedWhenAsked = true;
+                    return;
+                }
+                own.iconRequest = IconRequest::None; // refused
+            } else if (!own.minimised || own.parked || icon || !HostWindowNormal(own.window)) {
+                return;
+            }
             own.minimised = false;
             Event e;
             e.type = EventType::Restore;
             e.window = id;
-            e.time = now;
+            e.time = SDL_GetTicks();
             m_pending.push_back(e);
+            return;
         }
     }
 
@@ -1477,8 +1509,6 @@ private:
     Uint32 m_focusAskedAt { 0 };
     // How long the window system may take to answer a request for the focus.
     static constexpr Uint32 kFocusAnswerMilliseconds = 500;
-    // How long a window manager may take to make a window an icon.
-    static constexpr Uint32 kMinimiseAnswerMilliseconds = 1000;
     // How long after a window shows a window manager may still be placing it.
     static constexpr Uint32 kSettleMilliseconds = 2000;
     // The program has the user, as the events handed out last said.

@@ -1,5 +1,6 @@
 // A full-screen picture (as the 3D browser's) while a window manager comes, is ended and comes again:
 // the picture's window stays on the screen, nobody's icon, and its keys reach the program throughout.
+// Sent to the desktop while a window manager is slow to answer, it waits for the icon it asked for.
 // Kept out of the unity batches for the X headers' macros.
 
 #include "XServerFixture.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ struct OwnerSeen {
     bool active { true };
     int keys { 0 };
     int minimised { 0 };
+    int restored { 0 };
 };
 OwnerSeen g_owner;
 
@@ -37,6 +40,8 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ++g_owner.keys;
     if ((message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) || (message == WM_SIZE && wParam == SIZE_MINIMIZED))
         ++g_owner.minimised;
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE)
+        ++g_owner.restored;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -57,6 +62,43 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return info.info.x11.window;
     }
     return 0;
+}
+
+// The X window of the owner's own, shown on the desktop once the picture stepped down: it carries the
+// owner's title, as the picture's window does.
+::Window OwnersWindow(::Display** x)
+{
+    for (Uint32 id = 1; id < 256; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        int width = 0, height = 0;
+        if (window != nullptr)
+            SDL_GetWindowSize(window, &width, &height);
+        if (window == nullptr || std::string(SDL_GetWindowTitle(window)) != "Returning picture"
+            || (width == 1024 && height == 768) || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+            continue;
+        *x = info.info.x11.display;
+        return info.info.x11.window;
+    }
+    return 0;
+}
+
+// The state the window manager keeps of a window (WM_STATE: 1 normal, 3 an icon), 0 for none.
+long WindowManagerState(::Display* x, ::Window window)
+{
+    const Atom property = XInternAtom(x, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    long state = 0;
+    if (XGetWindowProperty(x, window, property, 0, 2, False, property, &type, &format, &count, &after, &value) == Success
+        && type == property && format == 32 && count >= 1 && value != nullptr)
+        state = reinterpret_cast<const long*>(value)[0];
+    if (value != nullptr)
+        XFree(value);
+    return state;
 }
 
 ::Window HostIdOf(SDL_Window* window)
@@ -239,5 +281,55 @@ TEST_F(WindowManagerReturnsXTest, TheUnmapOfAnEndingWindowManagerIsNoIcon)
     }
     XCloseDisplay(manager);
 }
+// The picture's owner sent to the desktop (minimised, as the 3D browser's DESKTOP command does) while
+// the window manager gets no turn for a while, as on a loaded machine: its window becomes the icon
+// the program asked for once the window manager answers, however late; the program does not bring
+// itself back meanwhile. Activated then from the window manager's list, as a task bar does, the
+// picture comes back. For each window manager that keeps icons.
+TEST_F(WindowManagerReturnsXTest, SentToTheDesktopItWaitsForASlowWindowManagersIconAndComesBackWhenActivated)
+{
+    if (!testkit::OnPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed (tools/setup-deps.sh installs it)";
+    for (const char* manager : { "openbox", "icewm", "xfwm4" }) {
+        SCOPED_TRACE(manager);
+        if (!SwitchWindowManager(manager))
+            continue;
+        ShowThePicture();
+        ASSERT_FALSE(HasFailure());
+        PauseWindowManager(true);
+        SendMessageA(m_owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        // Longer than the window system waits for a window to be mapped, and a second more.
+        Handle(std::chrono::seconds(2));
+        PauseWindowManager(false);
+        ::Display* x = nullptr;
+        ::Window icon = 0;
+        const auto anIcon = [&] {
+            icon = OwnersWindow(&x);
+            return IsIconic(m_owner) && icon != 0 && WindowManagerState(x, icon) == 3 /* an icon */;
+        };
+        EXPECT_TRUE(HandleUntil(anIcon, kManagerAnswers)) << "the owner's window did not become an icon";
+        EXPECT_EQ(g_owner.restored, 0) << "the program brought itself back before anyone asked";
+        EXPECT_FALSE(PictureShown()) << "the picture came back unasked";
+        if (HasFailure())
+            break;
+        g_owner.minimised = 0;
+        const std::string activate = "DISPLAY=" + ServerName() + " xdotool windowactivate " + std::to_string(icon)
+            + " >/dev/null 2>&1";
+        std::future<int> activated = std::async(std::launch::async, [&] { return std::system(activate.c_str()); });
+        EXPECT_TRUE(HandleUntil(
+            [&] { return activated.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kManagerAnswers));
+        activated.get();
+        EXPECT_TRUE(HandleUntil([&] { return !IsIconic(m_owner) && PictureShown(); }, kManagerAnswers))
+            << "activated, the picture did not come back";
+        ExpectPictureUpAndTakingKeys("activated from the window manager's list");
+        m_primary = {};
+        m_directDraw->SetCooperativeLevel(m_owner, DDSCL_NORMAL);
+        m_directDraw = {};
+        DestroyWindow(m_owner);
+        m_owner = nullptr;
+        Handle();
+    }
+}
+
 } // namespace
 } // namespace ui::test

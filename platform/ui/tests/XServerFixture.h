@@ -108,6 +108,8 @@ protected:
     void StopWindowManager() { m_server->StopWindowManager(); }
     // Ends the window manager as a crash or kill -9 does.
     void KillWindowManager() { m_server->KillWindowManager(); }
+    // Holds the window manager still, as a loaded machine may, or lets it go on.
+    void PauseWindowManager(bool paused) { m_server->PauseWindowManager(paused); }
     // Whether the window manager is installed; says so where it is not, and the test goes on without it.
     static bool Installed(const char* manager)
     {
