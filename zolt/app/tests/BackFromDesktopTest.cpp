@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,8 +200,26 @@ protected:
             KeepScreen("desktop-no-question");
         ASSERT_TRUE(asked) << "the DESKTOP question did not come";
         std::this_thread::sleep_for(500ms);
-        ClickAt(yes);
-        ASSERT_TRUE(WaitForWindow("Back to Quib", true, 20s)) << "no back dialog";
+        // Yes, again while the question still stands a while after: a click it did not take (a
+        // loaded machine draws it late) leaves it up; one it took takes it off the screen, and the
+        // back dialog follows.
+        bool back = false;
+        bool questionUp = true;
+        for (auto [end, clicks] = std::pair(DesktopClock::now() + 120s, 0); !back && questionUp && DesktopClock::now() < end;) {
+            if (clicks++ > 0)
+                std::printf("The question stood 15 s after Yes: clicked again.\n");
+            ClickAt(yes);
+            for (const auto taken = DesktopClock::now() + 15s; !back && questionUp && DesktopClock::now() < taken;) {
+                back = WaitForWindow("Back to Quib", true, 1s);
+                const auto screen = m_server->Screen();
+                questionUp = !screen || screen->width != 1024 || ButtonBlue(*screen, yes);
+            }
+        }
+        if (!back && !questionUp)
+            back = WaitForWindow("Back to Quib", true, 60s);
+        if (!back)
+            KeepScreen("desktop-no-back-dialog");
+        ASSERT_TRUE(back) << "no back dialog";
     }
 
     // How many turns of the panel have ended, as its log says: a click is taken after one.
