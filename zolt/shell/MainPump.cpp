@@ -30,12 +30,23 @@
 #include "platform/win32/Paths.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 const D3DVECTOR* Vector(MsgObject object)
 {
     return object.As<const D3DVECTOR>();
+}
+
+// Why the building could not be started anew, in the notice's four lines.
+std::array<const char*, 4> ResetRefusedLines(zoltFileProblem problem)
+{
+    if (problem == zoltFileProblem::NoPermission)
+        return { "Sorry! Quib couldn't start", "the building anew. Quib has no", "permission to change its database.",
+            "Nothing was changed." };
+    return { "Sorry! Quib couldn't start", "the building anew. Something", "stopped it changing its database.",
+        "Nothing was changed." };
 }
 
 } // namespace
@@ -143,14 +154,21 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
             building.liftLobby->ShowDoors();
         OrientUser(3.0f, data != 0 ? kUpperLevel : 0.0f, 13.5f);
         break;
-    case CMDMSG_RESET:
+    case CMDMSG_RESET: {
         DebugLog("\r\nCMDMSG_RESET");
+        // The tree goes first: when it cannot, the building, the settings and the person's place
+        // stay as they are, and no name is asked for on top of the old tree.
+        const zoltFileProblem problem = TheDatabaseManager().Reset();
+        if (problem != zoltFileProblem::None) {
+            DebugLog("\r\nFATAL ERROR: failed to reset file database");
+            const auto lines = ResetRefusedLines(problem);
+            AddDialog(CMDMSG_DLG_NOTICE, 0, lines[0], lines[1], lines[2], lines[3]);
+            break;
+        }
         CloseBrowser();
         HideAllScenes();
         DropScenes();
         BuildWorld(false);
-        if (!TheDatabaseManager().Reset())
-            DebugLog("\r\nFATAL ERROR: failed to reset file database");
         zoltConfig.Reset();
         if (controlPanel)
             controlPanel->RecreateMap();
@@ -161,6 +179,7 @@ int zoltMain::MessagePump(int message, int data, MsgObject sender)
         MessagePump(CMDMSG_SHOW_SKILLMODE, 0, nullptr);
         DebugLog("\r\nRESET: done");
         break;
+    }
     case CMDMSG_SET_WALL:
     case CMDMSG_SET_CARPET: {
         const bool carpet = message == CMDMSG_SET_CARPET;

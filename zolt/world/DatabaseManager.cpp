@@ -64,19 +64,27 @@ bool zoltDatabaseManager::SaveUserChanges()
     return m_root->SaveUserChanges();
 }
 
-bool zoltDatabaseManager::Reset()
+zoltFileProblem zoltDatabaseManager::Reset()
 {
     // The settings record stored in the old tree is stored in the new one from now on.
     const bool configInTree = m_root && m_config != nullptr && m_config->root == m_root.get();
     if (m_root) {
+        const CString file = m_databaseName + ".zydb";
+        if (!::DeleteFile(file)) {
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+                DebugLog("\r\nzoltDatabaseManager: could not delete %s (error %u)", file.c_str(), unsigned(error));
+                return zoltFileProblemOf(error);
+            }
+        }
+        m_root->EndWithoutSaving();
         m_root.reset();
-        ::DeleteFile(m_databaseName + ".zydb");
     }
     m_root = std::make_unique<FileSystemRoot>(kListDrives, m_databaseName);
     if (configInTree)
         m_config->root = m_root.get();
     UseThumbnailsWithRoot(true);
-    return m_root != nullptr;
+    return zoltFileProblem::None;
 }
 
 void zoltDatabaseManager::UseThumbnailsWithRoot(bool startedAnew)

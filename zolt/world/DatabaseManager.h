@@ -6,6 +6,8 @@
 // the pictures on walls, makes the user's own files and folders for personal drives under
 // "c:\QUIB Users\", and reads three shell-folder paths.
 
+#include "zolt/world/FileProblem.h"
+
 #include "suite/layout/CommonFiles.h"
 
 #include "fslib/PlatformTypes.h"
@@ -37,10 +39,13 @@ public:
     // read started ahead of this of the manager's database is taken instead of a new read.
     // Always true.
     bool Init(fslib::TreeReadAhead* readAhead = nullptr);
-    // Writes and deletes the root, deletes the database file, empties the thumbnail store (its
-    // records are keyed by element keys, which start again), and creates a new root, in which the
-    // settings record of the old one is stored from then on. True when the new root exists.
-    bool Reset();
+    // Starts the tree anew: deletes the database file, drops the root unwritten (its file would
+    // come back), empties the thumbnail store (its records are keyed by element keys, which start
+    // again), and creates a new root, in which the settings record of the old one is stored from
+    // then on. None when the new tree stands. A file that cannot be deleted would only be read
+    // again as the "new" tree: then why, with the tree, its file and the thumbnails left as they
+    // were.
+    zoltFileProblem Reset();
 
     FileSystemRoot* GetRoot() const { return m_root.get(); }
     // Deletes the root, which writes the database (the program's close).

@@ -129,25 +129,7 @@ int zoltLibraryHost::LibraryMessageBox(const CString& text, UINT, UINT)
     // Read first: the log below may change it.
     const DWORD error = GetLastError();
     DebugLog("\r\nFile operation problem (error %u): %s", unsigned(error), text.c_str());
-    switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_FILE_TOO_LARGE:
-        Report(zoltFileProblem::NoRoom);
-        break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-        Report(zoltFileProblem::NoPermission);
-        break;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        Report(zoltFileProblem::Gone);
-        break;
-    default:
-        Report(zoltFileProblem::Other);
-        break;
-    }
+    Report(zoltFileProblemOf(error));
     return kMessageBoxNo;
 }
 

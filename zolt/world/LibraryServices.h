@@ -7,6 +7,7 @@
 
 #include "fslib/PlatformTypes.h"
 
+#include "zolt/world/FileProblem.h"
 #include "zolt/world/ProgressOverlay.h"
 
 #include "suite/host/ProgramLibraryHost.h"
@@ -43,19 +44,6 @@ private:
     std::function<bool()> m_escapeHeld;
     std::unique_ptr<zoltProgressOverlay> m_overlay;
     int m_upper = 0;
-};
-
-// Why a file operation went wrong, as the library reported it; the browser names it in its notice.
-// Later values outrank earlier ones when one operation reports several.
-enum class zoltFileProblem {
-    None,
-    Cancelled, // the user ended it (Escape during its progress); set by the caller, never reported
-    Other, // refused, or an error the browser has no words of its own for
-    Gone, // the item is no longer on the disk
-    NoPermission, // the disk or a folder does not let it be changed
-    NoRoom, // the drive is full
-    Protected, // a protected folder was refused
-    InUse, // it would take what the running suite holds (a program's folder, a database)
 };
 
 class zoltLibraryHost : public suite::ProgramLibraryHost {

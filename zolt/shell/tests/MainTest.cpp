@@ -910,6 +910,60 @@ TEST_F(MainTest, AResetBuildsTheWorldAnewAndAsksForTheNameAgain)
     EXPECT_NE(m_places.foyer, nullptr);
 }
 
+// A database that cannot be removed is not started anew on top of the old tree: the person is
+// told why and stays where they were, their floor, settings and file as they were, and no name
+// is asked for. Once the file can go, the same command starts anew.
+TEST_F(MainTest, AResetThatCannotRemoveTheDatabaseChangesNothingAndSaysWhy)
+{
+    namespace fs = std::filesystem;
+    zoltMain& main = Main();
+    AddDialogArt();
+    const fs::path database = m_machine / "C" / "Program Files" / "Tarvik" / "Common Files" / "FileSystem.zydb";
+    const auto bytes = [&] {
+        std::ifstream in(database, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    zoltConfig.SetUserName("Ann");
+    zoltConfig.SetMinutesUsed(40);
+    ASSERT_NE(TheDatabaseManager().GetRoot()->AddVirtualDrive("Ann"), nullptr);
+    ASSERT_TRUE(TheDatabaseManager().GetRoot()->SaveDatabase());
+    const LONG annsFloor = TheDatabaseManager().FindUserDrive();
+    ASSERT_NE(annsFloor, -1);
+    main.MessagePump(CMDMSG_OPEN_FLOOR_CORRIDOR, CMDDATA_LOWER_LEVEL, MsgObject::Key(KeyOf("D:\\")));
+    auto* browser = main.building.browser;
+    ASSERT_NE(browser, nullptr);
+    const std::string saved = bytes();
+    fs::permissions(database, fs::perms::owner_read);
+    m_places.journal.Clear();
+
+    main.MessagePump(CMDMSG_RESET, 0, nullptr);
+    fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(main.building.browser, browser);
+    EXPECT_EQ(m_places.journal.lines, std::vector<std::string> {}) << "the building was taken down";
+    EXPECT_EQ(CountDialogs(main, DIALOG_SKILLMODE), 0);
+    EXPECT_EQ(zoltConfig.UserName(), "Ann");
+    EXPECT_EQ(zoltConfig.MinutesUsed(), 40);
+    EXPECT_EQ(TheDatabaseManager().FindUserDrive(), annsFloor);
+    EXPECT_EQ(bytes(), saved);
+    ASSERT_EQ(CountDialogs(main, DIALOG_GENERIC), 1);
+    auto* notice = static_cast<zoltDialog*>(main.controls.GetTail());
+    std::vector<std::string> lines;
+    for (int line = 0; line < 4; ++line)
+        lines.push_back(notice->Line(line).value_or("(none)"));
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { "Sorry! Quib couldn't start", "the building anew. Quib has no",
+            "permission to change its database.", "Nothing was changed." }));
+    EXPECT_NE(LogText().find("\r\nFATAL ERROR: failed to reset file database"), std::string::npos);
+
+    notice->pendingDelete = true;
+    main.MessagePump(CMDMSG_RESET, 0, nullptr);
+    EXPECT_EQ(main.building.browser, nullptr);
+    EXPECT_EQ(CountDialogs(main, DIALOG_SKILLMODE), 1);
+    EXPECT_EQ(zoltConfig.UserName(), "");
+    EXPECT_EQ(TheDatabaseManager().GetDriveCount(), 2) << "C: and D:";
+    EXPECT_FALSE(fs::exists(database));
+}
+
 // The floor a person's name makes after "start anew" shows on the boards at once: the views
 // listen to the new tree, wherever it was made.
 TEST_F(MainTest, AfterAResetTheNewPersonsFloorRefreshesTheViews)

@@ -9,13 +9,17 @@
 #include "fslib/scan/ProtectedFolders.h"
 #include "fslib/virtual/VirtualFileElement.h"
 
+#include "platform/win32/Files.h"
+
 #include "testkit/SeededRandom.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 #include <fstream>
+#include <unistd.h>
 
 namespace zolt::test {
 
@@ -201,14 +205,101 @@ TEST_F(DatabaseManagerTest, ResetRemovesTheDatabaseAndEmptiesTheThumbnails)
     thumbs.Index().Add("C:\\old.bmp", 3);
 
     auto const database = Host("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb");
-    ASSERT_TRUE(manager.Reset());
-    // The old tree was written, then deleted; the new one writes when it goes.
+    ASSERT_EQ(manager.Reset(), zoltFileProblem::None);
+    // The old tree's file is deleted and not written again; the new tree writes when it goes.
     EXPECT_FALSE(std::filesystem::exists(database));
     EXPECT_EQ(thumbs.Index().GetCount(), 0);
     EXPECT_TRUE(thumbs.IsOpen());
     EXPECT_EQ(manager.GetDriveCount(), 3);
     m_manager.reset();
     EXPECT_TRUE(std::filesystem::exists(database));
+}
+
+// A database file that cannot be deleted would only be read again as the "new" tree: the reset
+// says why and leaves the tree, its file, the settings record and the previews as they were, and
+// does what it was asked once the file can go.
+TEST_F(DatabaseManagerTest, AResetThatCannotDeleteTheDatabaseLeavesEverythingAsItWas)
+{
+    namespace fs = std::filesystem;
+    auto const database = Host("C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb");
+    auto const folder = database.parent_path();
+    const auto bytes = [&] {
+        std::ifstream in(database, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> block; // false: this process may delete it anyway
+        zoltFileProblem problem;
+    };
+    const Case cases[] = {
+        { "the file is read-only", [&] {
+             fs::permissions(database, fs::perms::owner_read | fs::perms::group_read);
+             return true;
+         },
+            zoltFileProblem::NoPermission },
+        { "its folder is read-only", [&] {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return ::access(folder.c_str(), W_OK) != 0;
+         },
+            zoltFileProblem::NoPermission },
+        { "the disk is read-only", [] {
+             win32::InjectFileFault(win32::FileOperation::Delete, 1, EROFS);
+             return true;
+         },
+            zoltFileProblem::NoPermission },
+        { "the disk fails", [] {
+             win32::InjectFileFault(win32::FileOperation::Delete, 1, EIO);
+             return true;
+         },
+            zoltFileProblem::Other },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_manager.reset();
+        fs::remove(database);
+        FileSystemRoot::ForgetFirstRoot();
+        zoltThumbDatabase thumbs;
+        ASSERT_EQ(thumbs.Open(zoltThumbDatabase::kStorePath), 1);
+        thumbs.Index().RemoveAll();
+        auto& manager = Manager();
+        manager.SetThumbnailStore(&thumbs);
+        thumbs.Index().Add("C:\\old.bmp", 3);
+        ASSERT_TRUE(m_config.Init(manager.GetRoot()));
+        m_config.SetUserName("Ann");
+        ASSERT_NE(manager.GetRoot()->AddVirtualDrive("Ann"), nullptr);
+        manager.GetRoot()->NoteUserChange();
+        ASSERT_TRUE(manager.SaveUserChanges());
+        const std::string saved = bytes();
+        const std::weak_ptr<FileSystemRoot> tree = manager.GetRoot()->Handle();
+        LONG const annsFloor = manager.FindUserDrive();
+        ASSERT_NE(annsFloor, -1);
+
+        const bool blocked = c.block();
+        if (blocked) {
+            EXPECT_EQ(manager.Reset(), c.problem);
+            EXPECT_FALSE(tree.expired()) << "the tree was dropped";
+            EXPECT_EQ(m_config.root, manager.GetRoot());
+            EXPECT_EQ(manager.FindUserDrive(), annsFloor);
+            EXPECT_EQ(bytes(), saved);
+            EXPECT_EQ(thumbs.Index().GetCount(), 1);
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
+        win32::ClearFileFaults();
+        if (!blocked) {
+            m_manager.reset();
+            continue;
+        }
+
+        // Once the file can go, the same reset starts anew.
+        EXPECT_EQ(manager.Reset(), zoltFileProblem::None);
+        EXPECT_TRUE(tree.expired());
+        EXPECT_FALSE(fs::exists(database));
+        EXPECT_EQ(manager.FindUserDrive(), -1);
+        EXPECT_EQ(thumbs.Index().GetCount(), 0);
+        m_manager.reset();
+    }
 }
 
 // "Start anew" replaces the tree the settings record is stored in: the name given afterwards is
@@ -221,7 +312,7 @@ TEST_F(DatabaseManagerTest, AfterAResetTheSettingsAreStoredInTheNewTree)
     ASSERT_TRUE(m_config.Save());
 
     // As the browser starts anew and the person then gives their name.
-    ASSERT_TRUE(manager.Reset());
+    ASSERT_EQ(manager.Reset(), zoltFileProblem::None);
     m_config.Reset();
     m_config.SetUserName("Ann");
     manager.GetRoot()->NoteUserChange();
@@ -252,8 +343,8 @@ TEST_F(DatabaseManagerTest, AfterAResetTheSettingsAreStoredInTheNewTree)
 TEST_F(DatabaseManagerTest, AfterAResetTheSystemFoldersAreStillGuarded)
 {
     auto& manager = Manager();
-    ASSERT_TRUE(manager.Reset());
-    ASSERT_TRUE(manager.Reset());
+    ASSERT_EQ(manager.Reset(), zoltFileProblem::None);
+    ASSERT_EQ(manager.Reset(), zoltFileProblem::None);
     manager.GetRoot()->SetUserLevel(0);
     for (const char* path : { "C:\\Windows", "C:\\Windows\\Registry.ini", "C:\\Program Files", "C:\\scrapyard" }) {
         m_host.TakeProblem();
