@@ -484,7 +484,7 @@ public:
         // place for a moment, nor takes the keyboard.
         if (how == Opening::Minimised && !m_managed)
             Park(own, { kIconWidth, kIconHeight });
-        ApplyRole(own.window, role);
+        ApplyRole(own, role);
         if (!role.popup && !own.parked)
             own.settleUntil = SDL_GetTicks() + kSettleMilliseconds;
         ShowHostWindow(own.window, role.popup ? 0 : UserElsewhere(own.window));
@@ -615,7 +615,7 @@ public:
         auto it = m_own.find(id);
         if (it == m_own.end() || Gone())
             return;
-        ApplyRole(it->second.window, role);
+        ApplyRole(it->second, role);
     }
 
     std::optional<RECT> WorkArea() const override
@@ -639,8 +639,15 @@ public:
             RaiseHostWindow(m_window);
             return;
         }
-        if (auto it = m_own.find(id); it != m_own.end())
-            RaiseHostWindow(it->second.window);
+        auto it = m_own.find(id);
+        if (it == m_own.end())
+            return;
+        // A window manager keeps an owned window above its owner itself, and may take a raise asked
+        // of it for a request to activate it: xfwm4 moves the keyboard there from the owner the
+        // user just clicked.
+        if (m_managed && it->second.owned)
+            return;
+        RaiseHostWindow(it->second.window);
     }
 
     void MinimiseWindow(int id, SIZE icon) override
@@ -1030,6 +1037,8 @@ private:
         bool parked { false };
         HostPlace normal {};
         SIZE icon {};
+        // Marked as above its owner (transient for it), which a window manager keeps it.
+        bool owned { false };
     };
 
     void Park(Own& own, SIZE icon)
@@ -1148,15 +1157,17 @@ private:
 
     // Tells a window manager what the window is: sized by the user or not, above its owner, a
     // dialog box.
-    void ApplyRole(SDL_Window* window, const WindowRole& role)
+    void ApplyRole(Own& own, const WindowRole& role)
     {
         if (role.popup)
             return; // no window manager reads what a pop-up says of itself
         // A window manager lets the user size and maximise only a resizable window; SDL also raises
         // a fixed one whenever it changes its size, above the windows it owns.
-        SDL_SetWindowResizable(window, role.sizable ? SDL_TRUE : SDL_FALSE);
-        if (auto above = m_own.find(role.owner); role.owner != 0 && above != m_own.end())
-            MarkOwnedWindow(window, above->second.window, role.dialog);
+        SDL_SetWindowResizable(own.window, role.sizable ? SDL_TRUE : SDL_FALSE);
+        if (auto above = m_own.find(role.owner); role.owner != 0 && above != m_own.end()) {
+            MarkOwnedWindow(own.window, above->second.window, role.dialog);
+            own.owned = true;
+        }
     }
 
     // Asks the window manager to make the window an icon; its answer is awaited.

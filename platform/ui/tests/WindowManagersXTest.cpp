@@ -363,9 +363,24 @@ TEST_F(WindowManagersXTest, TheWindowManagersFocusFollowsTheClickedWindow)
         for (const auto& [clicked, title] : { std::pair { tool, kBoxTitle }, std::pair { frame, kFrameTitle },
                  std::pair { tool, kBoxTitle }, std::pair { frame, kFrameTitle } }) {
             SCOPED_TRACE(std::string("clicked ") + title);
+            XKeyboardWatch other(ServerName(), clicked == tool ? kFrameTitle : kBoxTitle);
+            PressesSeen().clear();
             ClickAt(middleOf(clicked));
-            EXPECT_TRUE(HandleUntil([&, title = title] { return XWindowManagerActive(title); }, kManagerAnswers));
-            EXPECT_EQ(GetActiveWindow(), clicked);
+            EXPECT_TRUE(HandleUntil(
+                [&, clicked = clicked, title = title] {
+                    return !PressesSeen().empty() && GetActiveWindow() == clicked && XWindowManagerActive(title);
+                },
+                kManagerAnswers))
+                << "active " << GetActiveWindow() << ", the window manager's "
+                << (XWindowManagerActive(kFrameTitle) ? "the frame" : XWindowManagerActive(kBoxTitle) ? "the tool"
+                                                                                                      : "neither");
+            // Once the window manager has done what the program asked of it with the click, the
+            // clicked window still has the keyboard, which never went to the other on the way (on a
+            // loaded machine it stayed there).
+            const XWindowManagerAnswer answer(ServerName());
+            EXPECT_TRUE(HandleUntil([&] { return answer.Given(); }, kManagerAnswers));
+            EXPECT_TRUE(XWindowManagerActive(title));
+            EXPECT_FALSE(other.Taken()) << "the other window took the keyboard";
         }
         DestroyWindow(tool);
         DestroyWindow(frame);

@@ -11,6 +11,7 @@
 #include "platform/win32/Types.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,5 +202,95 @@ inline long XWindowManagerState(const char* title)
         XFree(value);
     return state;
 }
+
+// A connection of the test's own to the X server, closed with it.
+using XConnection = std::unique_ptr<::Display, decltype(&XCloseDisplay)>;
+
+inline XConnection XConnect(const std::string& server)
+{
+    return { XOpenDisplay(server.c_str()), &XCloseDisplay };
+}
+
+// Watches whether the window of this program titled so takes the keyboard (the X server's input
+// focus moves to it) from now on.
+class XKeyboardWatch {
+public:
+    XKeyboardWatch(const std::string& server, const char* title)
+        : m_x(XConnect(server))
+    {
+        ::Display* program = nullptr;
+        m_window = XWindowTitled(title, &program);
+        if (m_x == nullptr || m_window == 0)
+            return;
+        XSelectInput(m_x.get(), m_window, FocusChangeMask);
+        XSync(m_x.get(), False);
+    }
+
+    // Whether it took the keyboard since the watch began, as far as the server has gone.
+    bool Taken()
+    {
+        if (m_x == nullptr || m_window == 0)
+            return false;
+        XSync(m_x.get(), False);
+        while (XPending(m_x.get()) > 0) {
+            XEvent event;
+            XNextEvent(m_x.get(), &event);
+            // Not the focus passing through it to a window within, nor the pointer's window under a
+            // focus left to the pointer.
+            if (event.type == FocusIn && event.xfocus.window == m_window && event.xfocus.detail != NotifyInferior
+                && event.xfocus.detail != NotifyPointer)
+                m_taken = true;
+        }
+        return m_taken;
+    }
+
+private:
+    XConnection m_x;
+    ::Window m_window { 0 };
+    bool m_taken { false };
+};
+
+// Asks the window manager, on a connection of its own, for the frame it would give a window
+// (_NET_REQUEST_FRAME_EXTENTS): once it has answered, it has handled what the program asked of it
+// before.
+class XWindowManagerAnswer {
+public:
+    explicit XWindowManagerAnswer(const std::string& server)
+        : m_x(XConnect(server))
+    {
+        if (m_x == nullptr)
+            return;
+        ::Display* x = m_x.get();
+        m_window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
+        XEvent request {};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = m_window;
+        request.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XSync(x, False);
+    }
+
+    bool Given() const
+    {
+        if (m_x == nullptr)
+            return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* value = nullptr;
+        const bool given = XGetWindowProperty(m_x.get(), m_window, XInternAtom(m_x.get(), "_NET_FRAME_EXTENTS", False),
+                               0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &value)
+                == Success
+            && type == XA_CARDINAL && count == 4;
+        if (value != nullptr)
+            XFree(value);
+        return given;
+    }
+
+private:
+    XConnection m_x;
+    ::Window m_window { 0 };
+};
 
 } // namespace ui::test
