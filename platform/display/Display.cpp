@@ -314,9 +314,12 @@ void Display::ActivateWindow(int id)
 void Display::FollowClick(int id)
 {
     auto it = std::find_if(m_windows.begin(), m_windows.end(), [id](const auto& w) { return w.first == id; });
-    if (it == m_windows.end() || FullScreen())
+    if (it == m_windows.end())
         return;
-    m_backend->FollowClick(InModeWindow() && IsOwner(it->second) ? 0 : id);
+    // Full screen the picture's window holds the keyboard for every window of the program: a click
+    // read before the news that the keyboard went elsewhere (a window manager that ended left it to
+    // nobody) brings it back there.
+    m_backend->FollowClick(FullScreen() || (InModeWindow() && IsOwner(it->second)) ? 0 : id);
 }
 
 void Display::DescribeWindow(int id, const WindowRole& role)

@@ -272,11 +272,13 @@ TEST_F(WindowManagerReturnsXTest, TheUnmapOfAnEndingWindowManagerIsNoIcon)
     ExpectPictureUpAndTakingKeys("the window manager ended");
     EXPECT_FALSE(IsIconic(m_owner));
     // Its last step may leave the keyboard to the window under the pointer, or to nobody, after the
-    // program took it back: one click on the picture gives it back again.
+    // program took it back: one click on the picture gives it back again, also a click that comes
+    // before the program has read that the keyboard went (it was busy drawing).
     for (const ::Window to : { ::Window(PointerRoot), ::Window(None) }) {
         XSetInputFocus(manager, to, RevertToNone, CurrentTime);
         XSync(manager, False);
-        ClickAt({ 512, 384 });
+        input->MovePointer(512, 384);
+        input->Click();
         ExpectPictureUpAndTakingKeys(to == PointerRoot ? "the keyboard left to the pointer" : "the keyboard left to nobody");
     }
     XCloseDisplay(manager);
