@@ -106,7 +106,10 @@ BOOL ExplorerApp::InitInstance()
     // The question blocks the start: owned by the splash, it stays above it when the splash is clicked.
     const HWND asker = m_splash.GetSafeHwnd();
     suite::RecoverFromCrash(
-        [asker] { return MessageBoxA(asker, kCrashText, "Crash Detection", suite::kCrashQuestionType) == IDYES; },
+        [asker] { return MessageBoxA(asker, kCrashText, suite::kCrashCaption, suite::kCrashQuestionType) == IDYES; },
+        [asker](DWORD error) {
+            MessageBoxA(asker, suite::DatabasesKeptText("Korrel", error).c_str(), suite::kCrashCaption, suite::kCrashNoticeType);
+        },
         databases);
     if (!suite::WriteCrashMarker())
         AfxMessageBox("Unable to initialise the crash detection system", MB_OK);

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 using win32::test::TempDrive;
 
@@ -155,6 +156,35 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetAndEitherAnswerWritesTheMarkerAfre
         EXPECT_FALSE(Exists(Own("Crash.txt")));
         for (const char* name : { "FileSystem.zydb.bad", "PinBoard.zydb.bad" })
             std::remove(Common(name).c_str());
+    }
+}
+
+// A Yes that cannot remove one of the databases removes neither: the person is told so, and the
+// run starts on them as they stand, as after a No (here: set aside as damaged when read).
+TEST_F(StartupTest, ACrashResetThatCannotRemoveADatabaseKeepsBothAndSaysSo)
+{
+    Write(Own("Crash.txt"), "old");
+    Write(Common("FileSystem.zydb"), "damaged");
+    Write(Common("PinBoard.zydb"), "damaged");
+    ASSERT_EQ(chmod(Common("PinBoard.zydb").c_str(), 0444), 0);
+    ui::ScriptedAnswers answers { IDYES, IDOK, IDOK, IDOK };
+    korrel::ExplorerApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(answers.Asked().size(), 4u);
+    EXPECT_EQ(answers.Asked()[1].caption, "Crash Detection");
+    EXPECT_EQ(answers.Asked()[1].text,
+        "Sorry! Korrel couldn't re-initialise the database files.\nKorrel has no permission to change them.\n\nNothing "
+        "was changed.");
+    EXPECT_EQ(answers.Asked()[1].type & (MB_ICONMASK | MB_TYPEMASK), MB_ICONWARNING | MB_OK);
+    for (std::size_t notice = 2; notice < answers.Asked().size(); ++notice)
+        EXPECT_NE(answers.Asked()[notice].text.find(".zydb.bad"), std::string::npos) << answers.Asked()[notice].text;
+    EXPECT_EQ(TempDrive::ReadHostFile(Common("FileSystem.zydb.bad")), "damaged");
+    EXPECT_EQ(TempDrive::ReadHostFile(Common("PinBoard.zydb.bad")), "damaged");
+    EXPECT_EQ(TempDrive::ReadHostFile(Own("Crash.txt")), "") << "written afresh";
+    CloseAndExit(app);
+    for (const char* name : { "FileSystem.zydb.bad", "PinBoard.zydb.bad" }) {
+        chmod(Common(name).c_str(), 0644);
+        std::remove(Common(name).c_str());
     }
 }
 

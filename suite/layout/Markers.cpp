@@ -2,6 +2,8 @@
 
 #include "suite/layout/CommonFiles.h"
 
+#include "platform/win32/Errors.h"
+#include "platform/win32/FileSet.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/StaleTemporaries.h"
 #include "platform/win32/Threads.h"
@@ -65,19 +67,29 @@ void RemoveCrashMarker()
     DeleteFile(kCrashMarker);
 }
 
-bool RecoverFromCrash(const std::function<bool()>& askReset, std::span<const char* const> databases)
+bool RecoverFromCrash(const std::function<bool()>& askReset, const std::function<void(DWORD error)>& tellKept,
+    std::span<const char* const> databases)
 {
     // Copies and saves of runs that were killed (of any program of the suite) left their
     // temporary files behind: they go before anything else.
     win32::RemoveTemporariesOfEndedRuns();
     if (!CrashMarkerFound())
         return false;
-    if (askReset()) {
-        for (const char* database : databases)
-            DeleteFile(database);
-    }
+    // A tree started afresh beside the stores keyed by the old one would show wrong pictures and
+    // clips: the files go together or stay together.
+    if (askReset() && !win32::DeleteFilesTogether(databases))
+        tellKept(GetLastError());
     RemoveCrashMarker();
     return true;
+}
+
+std::string DatabasesKeptText(std::string_view program, DWORD error)
+{
+    const std::string name(program);
+    const bool refused = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_SHARING_VIOLATION;
+    return "Sorry! " + name + " couldn't re-initialise the database files.\n"
+        + (refused ? name + " has no permission to change them.\n" : std::string("Something stopped it changing them.\n"))
+        + "\nNothing was changed.";
 }
 
 } // namespace suite

@@ -266,10 +266,14 @@ void zoltApp::OfferCrashReset()
 {
     suite::RecoverFromCrash(
         [] {
-            if (MessageBoxA(nullptr, kCrashText, "Crash Detection", suite::kCrashQuestionType) != IDYES)
+            if (MessageBoxA(nullptr, kCrashText, suite::kCrashCaption, suite::kCrashQuestionType) != IDYES)
                 return false;
             DebugLog("\r\n**--** Deleting databases **--**");
             return true;
+        },
+        [](DWORD error) {
+            DebugLog("\r\n**--** Databases kept: they could not be deleted (error %u) **--**", unsigned(error));
+            MessageBoxA(nullptr, suite::DatabasesKeptText("Zolt", error).c_str(), suite::kCrashCaption, suite::kCrashNoticeType);
         },
         kResetDatabases);
 }

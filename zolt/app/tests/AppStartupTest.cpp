@@ -312,6 +312,42 @@ TEST_F(StartupTest, ACrashMarkerOffersTheResetOfTheFourDatabases)
     }
 }
 
+// A Yes that cannot remove one of the four files removes none: the person is told so, and the run
+// starts on the files as they are, as after a No.
+TEST_F(StartupTest, ACrashResetThatCannotRemoveADatabaseKeepsThemAllAndSaysSo)
+{
+    {
+        zoltApp app(Recording());
+        ASSERT_TRUE(app.InitInstance());
+        app.ExitInstance();
+    }
+    for (const char* name : { "Thumbs.zydb", "Thumbs.idx", "FilmClips.zydb" })
+        Write(Common() + "/" + name, name);
+    const std::string tree = win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb");
+    ASSERT_FALSE(tree.empty());
+    ASSERT_EQ(chmod((Common() + "/FilmClips.zydb").c_str(), 0444), 0);
+    Write(Zolt() + "/Crash.txt", "old");
+    calls.clear();
+    ui::ScriptedAnswers answers { IDYES, IDOK };
+    zoltApp app(Recording());
+    ASSERT_TRUE(app.InitInstance());
+    const auto boxes = Boxes(answers);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].caption, "Crash Detection");
+    EXPECT_EQ(boxes[1].text,
+        "Sorry! Zolt couldn't re-initialise the database files.\nZolt has no permission to change them.\n\nNothing was "
+        "changed.");
+    EXPECT_EQ(boxes[1].type & (MB_ICONMASK | 0xF), MB_ICONWARNING | MB_OK);
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/FileSystem.zydb"), tree);
+    for (const char* name : { "Thumbs.zydb", "Thumbs.idx", "FilmClips.zydb" })
+        EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Common() + "/" + name), name);
+    EXPECT_NE(Log().find("\r\n**--** Databases kept: they could not be deleted (error 5) **--**"), std::string::npos);
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(Zolt() + "/Crash.txt"), "");
+    EXPECT_EQ(calls, (std::vector<std::string> { "Start", "OnActivateApp" }));
+    app.ExitInstance();
+    chmod((Common() + "/FilmClips.zydb").c_str(), 0644);
+}
+
 TEST_F(StartupTest, ACrashMarkerThatCannotBeMadeIsReportedAndTheStartGoesOn)
 {
     // A folder of that name: the marker can neither be deleted nor made anew.
