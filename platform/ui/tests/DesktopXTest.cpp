@@ -54,9 +54,12 @@ protected:
             kPlace.left, kPlace.top, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top, nullptr, nullptr, nullptr,
             nullptr);
         EXPECT_NE(frame, nullptr);
-        if (visible)
+        if (visible) {
             SetForegroundWindow(frame);
-        Handle(std::chrono::milliseconds(600));
+            // A person acts once it shows, where the program has it.
+            EXPECT_TRUE(HandleUntil([&] { return ShownAtItsPlace(title); }, std::chrono::seconds(10)))
+                << "it did not show at its place";
+        }
         return frame;
     }
 
@@ -90,8 +93,7 @@ protected:
         EXPECT_TRUE(ShownAtItsPlace(title)) << "it shows at " << shown.left << "," << shown.top << " "
                                             << shown.right - shown.left << "x" << shown.bottom - shown.top;
         g_clicks = 0;
-        ClickAt({ 300, 250 });
-        HandleUntil([] { return g_clicks > 0; });
+        EXPECT_TRUE(ClickAt({ 300, 250 })) << "the click did not reach the program";
         EXPECT_EQ(g_clicks, 1) << "its client area took no click";
     }
 
@@ -117,7 +119,7 @@ TEST_F(DesktopXTest, AMinimisedWindowGoesAndComesBack)
             ASSERT_TRUE(StartWindowManager());
         }
         HWND frame = Open("Explorer");
-        ClickAt(MinimiseButton(frame));
+        EXPECT_TRUE(ClickAt(MinimiseButton(frame))) << "the click did not reach the program";
         EXPECT_TRUE(IsIconic(frame));
         if (managed) {
             HandleUntil([] { return !XViewable("Explorer"); });
@@ -130,7 +132,9 @@ TEST_F(DesktopXTest, AMinimisedWindowGoesAndComesBack)
             ASSERT_TRUE(ParkedAtTheBottom("Explorer"))
                 << "its icon is at " << icon.left << "," << icon.top << " " << icon.right - icon.left << "x"
                 << icon.bottom - icon.top;
-            ClickAt({ (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2 });
+            // Its click is the window's way back, which the program reads as such, not as a click.
+            input->MovePointer((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+            input->Click();
         }
         ExpectBackAndUsable(frame, "Explorer");
         DestroyWindow(frame);
@@ -149,12 +153,12 @@ TEST_F(DesktopXTest, AWindowShownMinimisedAtTheStartComesBackOnASecondStart)
                 + std::to_string(state));
             HWND frame = Open("Explorer", false);
             ShowWindow(frame, state);
-            Handle(std::chrono::milliseconds(600));
             EXPECT_TRUE(IsIconic(frame));
             if (managed) {
                 HandleUntil([] { return !XViewable("Explorer"); });
                 EXPECT_FALSE(XViewable("Explorer"));
             } else {
+                HandleUntil([] { return ParkedAtTheBottom("Explorer"); });
                 EXPECT_TRUE(ParkedAtTheBottom("Explorer")) << "a window shown minimised stands at its place";
             }
             win32::BringWindowForward(frame);
@@ -171,14 +175,12 @@ TEST_F(DesktopXTest, AQuickCaptionDragFollowsThePointer)
 {
     HWND frame = Open("Explorer");
     const POINT grip { 250, kPlace.top + 10 };
-    PointAt(grip);
-    input->Button(1, true);
-    Handle(std::chrono::milliseconds(150));
+    EXPECT_TRUE(PointAtWindow(grip));
+    EXPECT_TRUE(PressButton(true));
     // Four moves sent before the program reads any: their places count from where the window stood.
     for (int step = 1; step <= 4; ++step)
         input->MovePointer(grip.x + 5 * step, grip.y + 3 * step);
-    input->Button(1, false);
-    Handle(std::chrono::milliseconds(600));
+    EXPECT_TRUE(PressButton(false));
     RECT now;
     GetWindowRect(frame, &now);
     EXPECT_EQ(now.left, kPlace.left + 20);
@@ -195,7 +197,9 @@ TEST_F(DesktopXTest, AWindowManagerThatComesAfterTheProgramTakesItsWindowsAsThey
 {
     HWND frame = Open("Explorer");
     ASSERT_TRUE(StartWindowManager());
-    Handle(std::chrono::milliseconds(1500));
+    // Taken over: framed, and shown again.
+    EXPECT_TRUE(HandleUntil([] { return XWindowManagerState("Explorer") == 1 && ShownAtItsPlace("Explorer"); },
+        std::chrono::seconds(10)));
     const RECT outer = XOuterPlaceOf("Explorer");
     const RECT inner = XPlaceOf("Explorer");
     EXPECT_LE((outer.bottom - outer.top) - (inner.bottom - inner.top), 4) << "the window manager added a title bar";
@@ -203,7 +207,7 @@ TEST_F(DesktopXTest, AWindowManagerThatComesAfterTheProgramTakesItsWindowsAsThey
     GetWindowRect(frame, &now);
     EXPECT_TRUE(EqualRect(&now, &kPlace)) << "the window moved to " << now.left << "," << now.top;
     // Its icons are the window manager's now.
-    ClickAt(MinimiseButton(frame));
+    EXPECT_TRUE(ClickAt(MinimiseButton(frame))) << "the click did not reach the program";
     HandleUntil([] { return !XViewable("Explorer"); });
     EXPECT_FALSE(XViewable("Explorer")) << "minimised, it stays on the screen";
     EXPECT_FALSE(ParkedAtTheBottom("Explorer"));

@@ -53,7 +53,8 @@ protected:
         SendMessageA(combo, CB_SETCURSEL, 1, 0);
         ShowWindow(dialog, SW_SHOW);
         SetForegroundWindow(dialog);
-        Handle(std::chrono::milliseconds(500), dialog);
+        // Keys go to the window that has the keyboard.
+        ASSERT_TRUE(HandleUntil([&] { return input->FocusedWindowName() == "Display"; }, kInputLimit, dialog));
     }
 
     bool Dropped() const { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
@@ -69,7 +70,7 @@ protected:
     {
         RECT r;
         GetWindowRect(combo, &r);
-        ClickAt({ r.right - 6, (r.top + r.bottom) / 2 }, dialog);
+        EXPECT_TRUE(ClickAt({ r.right - 6, (r.top + r.bottom) / 2 }, dialog)) << "the click did not reach the program";
         ASSERT_TRUE(HandleUntil([&] { return Dropped(); }, std::chrono::seconds(2), dialog)) << "the list did not open";
     }
 
@@ -97,8 +98,7 @@ TEST_F(DropDownListXTest, EscapeEnterOrAClickOutsideCloseTheOpenListOnly)
             GetWindowRect(dialog, &d);
             const POINT bare { d.right - 12, (d.top + d.bottom) / 2 };
             const POINT at = c.outside == 0 ? bare : Centre(GetDlgItem(dialog, c.outside == 1 ? IDCANCEL : IDOK));
-            input->MovePointer(at.x, at.y);
-            input->Click();
+            EXPECT_TRUE(ClickAt(at, dialog)) << "the click did not reach the program";
         }
         EXPECT_TRUE(HandleUntil([&] { return !Dropped(); }, std::chrono::seconds(2), dialog)) << "the list stayed open";
         Handle(std::chrono::milliseconds(300), dialog);

@@ -87,7 +87,8 @@ protected:
             nullptr, bar, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
-        Handle(std::chrono::milliseconds(500));
+        // The keys a person presses go to the window that has the keyboard.
+        ASSERT_TRUE(HandleUntil([&] { return input->FocusedWindowName() == "Menus"; }, kInputLimit));
     }
 
     void TearDown() override
@@ -131,22 +132,20 @@ TEST_F(MenuXTest, AClickAfterAMenuIsClosedWithEscapeReachesTheWindowUnderIt)
         g_seen.popupsOpened = 0;
         g_seen.menuLoopsEnded = 0;
         // The person: opens the menu, presses Escape once it is open, then clicks in the window
-        // once it has closed. The menu's own loop runs meanwhile, inside the handling of the
+        // once the program has taken the keys (one Escape leaves the bar's item highlighted, the
+        // menu still running). The menu's own loop runs meanwhile, inside the handling of the
         // message that opened it.
         const POINT open = c.context ? InClient(150, 120) : OnBar();
         const POINT target = InClient(60, 200);
+        ASSERT_TRUE(PointAtWindow(open));
+        const InputRead read;
         std::thread person([&] {
-            input->MovePointer(open.x, open.y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
             input->Click(c.context ? 3 : 1);
             WaitUntilItShows([] { return g_seen.popupsOpened > 0; });
-            for (int i = 0; i < c.escapes; ++i) {
+            for (int i = 0; i < c.escapes; ++i)
                 input->Keys("Escape");
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-            WaitUntilItShows([] { return g_seen.menuLoopsEnded > 0; });
+            WaitUntil([&] { return read.Releases() >= 1 + c.escapes; });
             input->MovePointer(target.x, target.y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
             input->Click();
         });
         const bool clicked = HandleUntil([] { return g_seen.leftDowns > 0; }, std::chrono::seconds(150));
@@ -165,6 +164,7 @@ TEST_F(MenuXTest, AClickAfterAMenuIsClosedWithEscapeReachesTheWindowUnderIt)
 struct PaneSeen {
     HWND panes[2] {};
     HMENU context { nullptr };
+    std::atomic<int> popupsOpened { 0 };
     std::atomic<int> commands { 0 };
     std::atomic<HWND> commandFocus { nullptr };
     std::atomic<HWND> deleteKeyAt { nullptr };
@@ -173,6 +173,8 @@ PaneSeen g_panes;
 
 LRESULT PaneFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_INITMENUPOPUP)
+        ++g_panes.popupsOpened;
     if (message == WM_COMMAND && LOWORD(wParam) == 301) {
         g_panes.commandFocus = GetFocus();
         ++g_panes.commands;
@@ -236,7 +238,7 @@ TEST_F(MenuXTest, TheClickAfterAMenuClosedWithEscapeActivatesThePaneItLandsOn)
                 frame, nullptr, nullptr, nullptr);
         SetForegroundWindow(frame);
         SetFocus(g_panes.panes[0]);
-        Handle(std::chrono::milliseconds(600));
+        ASSERT_TRUE(HandleUntil([&] { return input->FocusedWindowName() == "Panes"; }, kInputLimit));
         window = frame;
 
         const POINT open = OnBar();
@@ -251,23 +253,25 @@ TEST_F(MenuXTest, TheClickAfterAMenuClosedWithEscapeActivatesThePaneItLandsOn)
             g_panes.commands = 0;
             g_panes.commandFocus = nullptr;
             g_panes.deleteKeyAt = nullptr;
+            g_panes.popupsOpened = 0;
+            ASSERT_TRUE(PointAtWindow(open));
+            const InputRead read;
+            // The person acts on what the program has taken: the bar's popup open, Escape read, the
+            // click on the pane read, and the context menu open.
             std::thread person([&] {
-                input->MovePointer(open.x, open.y);
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
                 input->Click();
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                WaitUntil([] { return g_panes.popupsOpened > 0; });
                 input->Keys("Escape");
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                WaitUntil([&] { return read.Releases() >= 2; });
                 input->MovePointer(inSecond.x, inSecond.y);
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
                 input->Click(c.button);
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 if (c.button == 3) {
+                    WaitUntil([] { return g_panes.popupsOpened > 1; });
                     // The context menu's first item, just below and right of where it opened.
                     input->MovePointer(inSecond.x + 20, inSecond.y + 10);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
                     input->Click();
                 } else {
+                    WaitUntil([&] { return read.Releases() >= 3; });
                     input->Keys("Delete");
                 }
             });

@@ -18,6 +18,7 @@ protected:
     void TearDown() override
     {
         SetModalResponder(nullptr);
+        SetIdleHook(nullptr);
         XServerTest::TearDown();
     }
 };
@@ -53,12 +54,12 @@ TEST_F(OwnedWindowXTest, ABoxOwnedByATopmostWindowTakesTheClickOnItsButton)
         if (c.madeTopmost)
             SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(owner);
-        Handle(std::chrono::milliseconds(300));
 
-        // The box's No button, found as its loop starts; the person clicks it, and presses
-        // Escape later in case the click was lost.
+        // The box's No button, found as its loop starts; the person clicks it once the box shows
+        // under the pointer, and presses Escape later in case the click was lost.
         std::atomic<bool> asking { false };
         std::atomic<bool> answered { false };
+        std::atomic<bool> pointerOnNo { false };
         std::atomic<int> x { 0 }, y { 0 };
         SetModalResponder([&](const ModalRequest& request) -> std::optional<int> {
             if (c.topmostAgainWhileAsking)
@@ -70,16 +71,17 @@ TEST_F(OwnedWindowXTest, ABoxOwnedByATopmostWindowTakesTheClickOnItsButton)
             asking = true;
             return std::nullopt;
         });
+        // What the program sees of the pointer, looked at by its loop whenever it has handled its input.
+        SetIdleHook([&] {
+            if (asking)
+                pointerOnNo = PointerSeenOnWindowAt({ x, y });
+        });
         std::thread person([&] {
-            for (int i = 0; i < 300 && !asking; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitUntil([&] { return asking.load(); });
             input->MovePointer(x, y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            WaitUntil([&] { return pointerOnNo.load(); });
             input->Click();
-            for (int i = 0; i < 150 && !answered; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!answered)
+            if (!WaitUntil([&] { return answered.load(); }))
                 input->Keys("Escape");
         });
         const int answer = MessageBoxA(owner, "Only 10 MB are free on drive C:. Go on?", "Pixmill",
@@ -87,6 +89,7 @@ TEST_F(OwnedWindowXTest, ABoxOwnedByATopmostWindowTakesTheClickOnItsButton)
         answered = true;
         person.join();
         SetModalResponder(nullptr);
+        SetIdleHook(nullptr);
         EXPECT_EQ(answer, IDNO) << "the click on No did not reach the box";
         DestroyWindow(owner);
         Handle(std::chrono::milliseconds(100));

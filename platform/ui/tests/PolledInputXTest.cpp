@@ -38,10 +38,11 @@ protected:
             nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
-        Handle();
+        // Keys go to the window that has the keyboard, and clicks to where it shows.
+        ASSERT_TRUE(HandleUntil([&] { return input->FocusedWindowName() == "Polled"; }, kInputLimit));
         RECT r {};
         GetWindowRect(window, &r);
-        PointAt({ (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+        ASSERT_TRUE(PointAtWindow({ (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
     }
 
     // Handles the messages, then polls as a program's idle pass does, until `virtualKey` is seen down.

@@ -38,7 +38,8 @@ protected:
             300, 200, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
-        Handle();
+        // Keys go to the window that has the keyboard.
+        ASSERT_TRUE(HandleUntil([&] { return input->FocusedWindowName() == "Typed into"; }, kInputLimit));
         g_readAheadTyped.clear();
     }
 

@@ -76,7 +76,6 @@ protected:
             nullptr, nullptr);
         ASSERT_NE(label, nullptr);
         SetForegroundWindow(frame);
-        Handle(std::chrono::milliseconds(500));
     }
 
     POINT Centre(HWND window) const
@@ -110,7 +109,7 @@ TEST_F(WheelXTest, TheWheelScrollsTheListViewOrPanelUnderThePointer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.shown(), 0);
-        PointAt(Centre(c.under));
+        ASSERT_TRUE(PointAtWindow(Centre(c.under)));
         input->Wheel(-2);
         EXPECT_TRUE(HandleUntil([&] { return c.shown() > 0; }, std::chrono::seconds(2))) << "it did not scroll down";
         const int down = c.shown();

@@ -150,7 +150,18 @@ protected:
         ASSERT_NE(tool, nullptr);
         ShowWindow(tool, SW_SHOWNA);
         SetForegroundWindow(frame);
-        Handle(std::chrono::milliseconds(600));
+        // A person acts once both show, where the program has them.
+        ASSERT_TRUE(HandleUntil([&] { return ShownInPlace(frame, "Explorer") && ShownInPlace(tool, "Help"); },
+            std::chrono::seconds(10)))
+            << "the windows did not show where the program has them";
+    }
+
+    static bool ShownInPlace(HWND window, const char* title)
+    {
+        RECT believed;
+        GetWindowRect(window, &believed);
+        const RECT shown = XPlaceOf(title);
+        return XViewable(title) && EqualRect(&shown, &believed);
     }
 
     // The point of a window's caption button, on the screen.
@@ -165,34 +176,43 @@ protected:
 
     void Drag(POINT from, POINT to)
     {
-        PointAt(from);
-        input->Button(1, true);
-        Handle(std::chrono::milliseconds(100));
-        PointAt({ (from.x + to.x) / 2, (from.y + to.y) / 2 });
-        PointAt(to);
-        input->Button(1, false);
-        Handle(std::chrono::milliseconds(400));
+        EXPECT_TRUE(PointAtWindow(from));
+        EXPECT_TRUE(PressButton(true));
+        EXPECT_TRUE(PointAt({ (from.x + to.x) / 2, (from.y + to.y) / 2 }));
+        EXPECT_TRUE(PointAt(to));
+        EXPECT_TRUE(PressButton(false));
     }
 
     // The window, the screen and the last WM_SIZE agree on its size.
     void ExpectShownAt(HWND window, const char* title, const RECT& expected, WPARAM kind)
     {
+        const auto lastSize = [&] {
+            return std::find_if(SizesSeen().rbegin(), SizesSeen().rend(), [&](const Sized& s) { return s.window == window; });
+        };
+        // A window manager may take a while to place the window as asked, and the program to hear of it.
+        HandleUntil(
+            [&] {
+                RECT now, client;
+                GetWindowRect(window, &now);
+                GetClientRect(window, &client);
+                const RECT shown = XPlaceOf(title);
+                const auto last = lastSize();
+                return EqualRect(&now, &expected) && EqualRect(&shown, &now) && last != SizesSeen().rend()
+                    && last->kind == kind && last->width == client.right && last->height == client.bottom;
+            },
+            std::chrono::seconds(10));
         RECT now;
         GetWindowRect(window, &now);
         EXPECT_EQ(now.left, expected.left);
         EXPECT_EQ(now.top, expected.top);
         EXPECT_EQ(now.right, expected.right);
         EXPECT_EQ(now.bottom, expected.bottom);
-        HandleUntil([&] {
-            const RECT shown = XPlaceOf(title);
-            return EqualRect(&shown, &now) != FALSE;
-        });
         const RECT shown = XPlaceOf(title);
         EXPECT_TRUE(EqualRect(&shown, &now)) << "the screen shows it at " << shown.left << "," << shown.top << " "
                                              << shown.right - shown.left << "x" << shown.bottom - shown.top;
         RECT client;
         GetClientRect(window, &client);
-        const auto last = std::find_if(SizesSeen().rbegin(), SizesSeen().rend(), [&](const Sized& s) { return s.window == window; });
+        const auto last = lastSize();
         ASSERT_NE(last, SizesSeen().rend());
         EXPECT_EQ(last->kind, kind);
         EXPECT_EQ(last->width, client.right);
@@ -219,17 +239,20 @@ TEST_F(WindowFrameXTest, AFrameIsSizedAndMaximisedAndAnOwnedWindowStaysAbove)
             ExpectShownAt(frame, "Explorer", { 100, 80, 600, 420 }, SIZE_RESTORED);
         }
         // The owned window stays above it when it is clicked.
-        ClickAt({ 450, 150 });
+        EXPECT_TRUE(ClickAt({ 450, 150 })) << "the click did not reach the program";
+        if (managed) {
+            EXPECT_TRUE(HandleUntil([] { return XWindowManagerActive("Explorer"); })) << "the frame was not activated";
+        }
         EXPECT_TRUE(StandsAbove("Help", "Explorer")) << "the owned window fell behind its owner";
 
-        ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+        EXPECT_TRUE(ClickAt(CaptionButton(frame, &CaptionButtons::maximise))) << "the click did not reach the program";
         EXPECT_TRUE(IsZoomed(frame));
         {
             SCOPED_TRACE("maximised");
             ExpectShownAt(frame, "Explorer", { 0, 0, 1024, 768 }, SIZE_MAXIMIZED);
         }
         EXPECT_TRUE(StandsAbove("Help", "Explorer")) << "the owned window fell behind its maximised owner";
-        ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+        EXPECT_TRUE(ClickAt(CaptionButton(frame, &CaptionButtons::maximise))) << "the click did not reach the program";
         EXPECT_FALSE(IsZoomed(frame));
         {
             SCOPED_TRACE("restored");
@@ -281,13 +304,13 @@ TEST_F(WindowFrameXTest, MaximisedWithinTheWorkAreaAndRestoredToItsPlace)
             ASSERT_LT(area->bottom - area->top, 768) << "the task bar takes no room";
         }
         Open();
-        ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+        EXPECT_TRUE(ClickAt(CaptionButton(frame, &CaptionButtons::maximise))) << "the click did not reach the program";
         EXPECT_TRUE(IsZoomed(frame));
         {
             SCOPED_TRACE("maximised");
             ExpectShownAt(frame, "Explorer", *area, SIZE_MAXIMIZED);
         }
-        ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+        EXPECT_TRUE(ClickAt(CaptionButton(frame, &CaptionButtons::maximise))) << "the click did not reach the program";
         EXPECT_FALSE(IsZoomed(frame));
         {
             SCOPED_TRACE("restored");
@@ -315,7 +338,9 @@ TEST_F(WindowFrameXTest, TheWindowManagersMaximiseAndRestoreAndTheCaptionsButton
     RECT toolPlace;
     GetWindowRect(tool, &toolPlace);
     const POINT onFrame { toolPlace.left > normal.left + 40 ? normal.left + 20 : normal.right - 20, normal.bottom - 20 };
-    ClickAt(onFrame);
+    EXPECT_TRUE(ClickAt(onFrame)) << "the click did not reach the program";
+    ASSERT_TRUE(HandleUntil([] { return XWindowManagerActive("Explorer"); }, std::chrono::seconds(10)))
+        << "the window manager does not take the frame for the active window";
     struct Step {
         const char* what;
         bool byWindowManager; // its key, else the caption's button
@@ -327,10 +352,9 @@ TEST_F(WindowFrameXTest, TheWindowManagersMaximiseAndRestoreAndTheCaptionsButton
         if (step.byWindowManager) {
             input->Keys(step.maximised ? "alt+F10" : "alt+F5");
         } else {
-            ClickAt(CaptionButton(frame, &CaptionButtons::maximise));
+            EXPECT_TRUE(ClickAt(CaptionButton(frame, &CaptionButtons::maximise))) << "the click did not reach the program";
         }
         EXPECT_TRUE(HandleUntil([&] { return (IsZoomed(frame) != FALSE) == step.maximised; }, std::chrono::seconds(5)));
-        Handle(std::chrono::milliseconds(500));
         ExpectShownAt(frame, "Explorer", step.maximised ? area : normal, step.maximised ? SIZE_MAXIMIZED : SIZE_RESTORED);
         WINDOWPLACEMENT placement {};
         placement.length = sizeof(placement);
@@ -378,12 +402,12 @@ TEST_F(WindowFrameXTest, UnderATilingWindowManagerABoxStaysAboveAndMinimiseLeave
     // A click on the disabled frame gives it i3's focus, which raises it; the box stays above.
     RECT framePlace;
     GetWindowRect(frame, &framePlace);
-    ClickAt({ framePlace.left + 10, framePlace.bottom - 10 });
+    EXPECT_TRUE(ClickAt({ framePlace.left + 10, framePlace.bottom - 10 })) << "the click did not reach the program";
     Handle(std::chrono::milliseconds(500));
     EXPECT_TRUE(floatsAbove()) << "the box went under its owner";
     RECT button;
     GetWindowRect(ok, &button);
-    ClickAt({ (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
+    EXPECT_TRUE(ClickAt({ (button.left + button.right) / 2, (button.top + button.bottom) / 2 })) << "the click did not reach the program";
     EXPECT_TRUE(HandleUntil([&] { return Took(box, IDOK); })) << "the box's button took no click";
     EnableWindow(frame, TRUE);
     DestroyWindow(box);
@@ -391,13 +415,13 @@ TEST_F(WindowFrameXTest, UnderATilingWindowManagerABoxStaysAboveAndMinimiseLeave
     ASSERT_EQ(std::system(tiled.c_str()), 0);
     Handle(std::chrono::milliseconds(300));
 
-    ClickAt(CaptionButton(frame, &CaptionButtons::minimise));
+    EXPECT_TRUE(ClickAt(CaptionButton(frame, &CaptionButtons::minimise))) << "the click did not reach the program";
     // Either an icon off the screen, or the window again.
     EXPECT_TRUE(HandleUntil([&] { return !XViewable("Explorer") || !IsIconic(frame); }, std::chrono::seconds(5)));
     if (XViewable("Explorer")) {
         RECT place;
         GetWindowRect(frame, &place);
-        ClickAt({ place.right - 40, place.bottom - 40 });
+        EXPECT_TRUE(ClickAt({ place.right - 40, place.bottom - 40 })) << "the click did not reach the program";
         EXPECT_TRUE(HandleUntil([&] { return Took(frame, WM_LBUTTONDOWN); })) << "the frame left on the screen takes no click";
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
+#include "platform/display/Input.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
@@ -15,17 +16,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace ui::test {
 
 class XServerTest : public ::testing::Test {
 protected:
+    // How long a loaded machine may take to show what the person's hand did.
+    static constexpr std::chrono::seconds kInputLimit { 10 };
+
     void SetUp() override
     {
         if (!testkit::OnPath("Xvfb"))
@@ -84,18 +90,97 @@ protected:
         HandleUntil(nullptr, time, dialog);
     }
 
-    // Puts the pointer on a point of the screen and lets the program see it there.
-    void PointAt(POINT screen, HWND dialog = nullptr)
+    // Puts the pointer on a point of the screen; whether the program came to see it there.
+    bool PointAt(POINT screen, HWND dialog = nullptr)
     {
         input->MovePointer(screen.x, screen.y);
-        Handle(std::chrono::milliseconds(150), dialog);
+        return HandleUntil([&] { return PointerSeenAt(screen); }, kInputLimit, dialog);
     }
 
-    void ClickAt(POINT screen, HWND dialog = nullptr)
+    // Puts the pointer on a window of the program, as a person does once the window shows there:
+    // whether the program came to see the pointer over it at that point, which it does only where
+    // the window is mapped and stands where the program has it.
+    bool PointAtWindow(POINT screen, HWND dialog = nullptr)
     {
-        PointAt(screen, dialog);
+        const auto end = std::chrono::steady_clock::now() + kInputLimit;
+        input->MovePointer(screen.x, screen.y);
+        while (!HandleUntil([&] { return PointerSeenOnWindowAt(screen); }, std::chrono::milliseconds(200), dialog)) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            // A window mapped or moved under the resting pointer may tell nothing of where it is
+            // under it: the hand moves a little.
+            input->MovePointer(screen.x + 1, screen.y);
+            input->MovePointer(screen.x, screen.y);
+        }
+        return true;
+    }
+
+    // Counts the buttons and keys the program reads while it lives. The program reads one piece of
+    // input once it has handled the one before: a press has been acted on once its release is read.
+    // A person's thread, acting while the program runs a loop of its own (a menu's, a box's), may
+    // wait on it.
+    class InputRead {
+    public:
+        InputRead()
+            : m_display(&display::Get())
+            , m_watch(m_display->Watch([this](const display::Event& e) {
+                if (e.type == display::EventType::ButtonDown || e.type == display::EventType::DoubleClick)
+                    ++m_presses;
+                if (e.type == display::EventType::ButtonUp)
+                    ++m_buttonReleases;
+                if (e.type == display::EventType::KeyUp)
+                    ++m_keyReleases;
+            }))
+        {
+        }
+        ~InputRead()
+        {
+            if (&display::Get() == m_display)
+                m_display->Unwatch(m_watch);
+        }
+        InputRead(const InputRead&) = delete;
+        InputRead& operator=(const InputRead&) = delete;
+
+        int Presses() const { return m_presses; }
+        int ButtonReleases() const { return m_buttonReleases; }
+        int Releases() const { return m_buttonReleases + m_keyReleases; }
+
+    private:
+        std::atomic<int> m_presses { 0 };
+        std::atomic<int> m_buttonReleases { 0 };
+        std::atomic<int> m_keyReleases { 0 };
+        display::Display* m_display;
+        int m_watch;
+    };
+
+    // Clicks a window of the program at a point of the screen once it shows there; whether the
+    // program has read the click whole (its release), which has then been handled.
+    bool ClickAt(POINT screen, HWND dialog = nullptr)
+    {
+        PointAtWindow(screen, dialog);
+        const InputRead read;
         input->Click();
-        Handle(std::chrono::milliseconds(300), dialog);
+        return HandleUntil([&] { return read.ButtonReleases() > 0; }, kInputLimit, dialog);
+    }
+
+    // Presses or lets go of the left button where the pointer is; whether the program has read it.
+    bool PressButton(bool down, HWND dialog = nullptr)
+    {
+        const InputRead read;
+        input->Button(1, down);
+        return HandleUntil([&] { return (down ? read.Presses() : read.ButtonReleases()) > 0; }, kInputLimit, dialog);
+    }
+
+    // Waits, on a person's thread, until `done` holds or the time is up; whether it held.
+    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kInputLimit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
 
     // Starts a window manager on the server (openbox unless named); the windows shown from now on
@@ -136,9 +221,23 @@ protected:
         return m_server->Display();
     }
 
+    // Whether the program has the pointer over a window of its own at `screen` now (on the thread
+    // of its windows).
+    static bool PointerSeenOnWindowAt(POINT screen)
+    {
+        return display::Get().backend().PointerOverOwnWindows() && PointerSeenAt(screen);
+    }
+
     std::unique_ptr<testkit::XInput> input;
 
 private:
+    // Where the program has the pointer now: at `screen`.
+    static bool PointerSeenAt(POINT screen)
+    {
+        POINT p {};
+        return GetCursorPos(&p) && p.x == screen.x && p.y == screen.y;
+    }
+
     testkit::TempFolder m_folder { "ui-x" };
     std::unique_ptr<testkit::VirtualServer> m_server;
 };
