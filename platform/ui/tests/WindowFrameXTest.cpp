@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -282,15 +283,27 @@ TEST_F(WindowFrameXTest, AFrameIsSizedAndMaximisedAndAnOwnedWindowStaysAbove)
 }
 
 // Maximised, a frame takes the work area a task bar leaves (named on the root by hand without a
-// window manager, and by icewm's own task bar), and restored it goes back to where it stood.
+// window manager, and by icewm's own task bar), and restored it goes back to where it stood; also
+// where icewm gets no turn for a while as the button is clicked, as on a loaded machine: the click
+// reaches the program only once icewm goes on.
 TEST_F(WindowFrameXTest, MaximisedWithinTheWorkAreaAndRestoredToItsPlace)
 {
-    for (const char* manager : { "", "icewm" }) {
-        SCOPED_TRACE(*manager ? manager : "a work area named without a window manager");
-        std::optional<RECT> area;
+    struct Case {
+        const char* manager;
+        bool heldStill; // the window manager (already running) held still for a while from the first click
+    };
+    std::optional<RECT> area;
+    for (const Case& c : { Case { "", false }, Case { "icewm", false }, Case { "icewm", true } }) {
+        const char* manager = c.manager;
+        SCOPED_TRACE(std::string(*manager ? manager : "a work area named without a window manager")
+            + (c.heldStill ? ", held still" : ""));
+        std::thread letGo;
         if (*manager == '\0') {
             area = RECT { 0, 0, 1024, 742 };
             NameWorkArea(ServerName(), area);
+        } else if (c.heldStill) {
+            if (!area || !testkit::OnPath(manager))
+                continue;
         } else {
             if (!testkit::OnPath(manager)) {
                 std::printf("%s is not installed (tools/setup-deps.sh installs it): not tried\n", manager);
@@ -304,6 +317,13 @@ TEST_F(WindowFrameXTest, MaximisedWithinTheWorkAreaAndRestoredToItsPlace)
             ASSERT_LT(area->bottom - area->top, 768) << "the task bar takes no room";
         }
         Open();
+        if (c.heldStill) {
+            PauseWindowManager(true);
+            letGo = std::thread([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                PauseWindowManager(false);
+            });
+        }
         EXPECT_TRUE(ClickAt(CaptionButton(frame, &CaptionButtons::maximise))) << "the click did not reach the program";
         EXPECT_TRUE(IsZoomed(frame));
         {
@@ -316,6 +336,8 @@ TEST_F(WindowFrameXTest, MaximisedWithinTheWorkAreaAndRestoredToItsPlace)
             SCOPED_TRACE("restored");
             ExpectShownAt(frame, "Explorer", { 100, 80, 520, 380 }, SIZE_RESTORED);
         }
+        if (letGo.joinable())
+            letGo.join();
         DestroyWindow(frame);
         Handle(std::chrono::milliseconds(200));
     }
