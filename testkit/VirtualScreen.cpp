@@ -207,7 +207,31 @@ bool WindowManagerShowsAWindow(const std::string& name)
     return shown;
 }
 
+// Whether a window manager holds the screen: owns its WM_Sn selection, which one that starts waits
+// for or gives up on.
+bool ScreenHeld(const std::string& name)
+{
+    ::Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr)
+        return false;
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    const bool held = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+    XCloseDisplay(display);
+    return held;
+}
+
 } // namespace
+
+void VirtualServer::EndWindowManager(int signal)
+{
+    const bool running = m_windowManager.Pid() > 0;
+    m_windowManager.StopGroup(signal);
+    // The process started may end before the window manager it runs (xfwm4 tidies up after its
+    // session bus ended): one started meanwhile finds the screen held and does not come up.
+    auto const end = std::chrono::steady_clock::now() + kServerStartLimit;
+    while (running && !m_display.empty() && ScreenHeld(m_display) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
 bool VirtualServer::StartWindowManager(const std::string& program)
 {
@@ -248,13 +272,15 @@ bool VirtualServer::StartWindowManager(const std::string& program)
     // managed, nor shown. It is up once it shows a window of a client's. A window manager killed
     // before leaves its check window's name on the root: the new one names a live window of its own.
     auto const end = std::chrono::steady_clock::now() + kServerStartLimit;
-    while (std::chrono::steady_clock::now() < end) {
+    bool named = false;
+    while (!named && std::chrono::steady_clock::now() < end) {
         const ::Window check = LiveCheckWindow(m_display);
-        if (check != 0 && check != before)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        named = check != 0 && check != before;
+        if (!named)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (WindowManagerShowsAWindow(m_display))
+    // Without one a window shows at once: it is up only where it named itself.
+    if (named && WindowManagerShowsAWindow(m_display))
         return true;
     m_windowManager.StopGroup(SIGTERM);
     return false;

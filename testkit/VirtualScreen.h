@@ -80,10 +80,11 @@ public:
     // manages the screen; false when it is not installed or does not come up.
     bool StartWindowManager(const std::string& program = "openbox");
     bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
-    // Ends the window manager as a user's kill does (SIGTERM), the programs staying on the server.
-    void StopWindowManager() { m_windowManager.StopGroup(15); }
+    // Ends the window manager as a user's kill does (SIGTERM), the programs staying on the server;
+    // returns once it has let go of the screen, so that another can take it.
+    void StopWindowManager() { EndWindowManager(SIGTERM); }
     // Ends the window manager as a crash or kill -9 does: it tidies nothing away.
-    void KillWindowManager() { m_windowManager.StopGroup(9); }
+    void KillWindowManager() { EndWindowManager(SIGKILL); }
     // Holds the window manager still (SIGSTOP), as a loaded machine leaves it without a turn for a
     // while, and lets it go on (SIGCONT): what was asked of it meanwhile is answered late.
     void PauseWindowManager(bool paused) { m_windowManager.SignalGroup(paused ? SIGSTOP : SIGCONT); }
@@ -94,6 +95,8 @@ public:
         std::chrono::seconds limit = std::chrono::seconds(20)) const;
 
 private:
+    void EndWindowManager(int signal);
+
     std::filesystem::path m_screenFile;
     ChildProcess m_server;
     ChildProcess m_windowManager;
