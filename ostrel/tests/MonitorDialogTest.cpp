@@ -80,9 +80,14 @@ protected:
         ui::ClearResources();
         OstrelAddResources(OSTREL_ART);
         SetTimeSource([this] { return m_now.load(); });
+        // Each test plays the user with its idle hook and ends its dialog itself, on the states it
+        // waits for: the headless display's give-up after a few seconds without input would answer
+        // the dialog for it wherever a loaded machine gives the dialog or the watch few turns.
+        ui::SetUnansweredTimeout(0);
     }
     void TearDown() override
     {
+        ui::SetUnansweredTimeout(5000); // the default, for the tests after these
         ui::SetIdleHook(nullptr);
         SetTimeSource(nullptr);
         ui::ClearResources();
