@@ -47,6 +47,7 @@ FolderProbe::~FolderProbe()
 
 void FolderProbe::Start(const std::string& folder)
 {
+    m_folder = folder;
     if (!m_worker) {
         m_worker = std::make_shared<Worker>();
         // The thread keeps its worker and lister alive: it may outlive the probe.

@@ -22,6 +22,8 @@ public:
 
     // Starts listing the folder; the listing before must have ended or been given up.
     void Start(const std::string& folder);
+    // The folder started last.
+    const std::string& Folder() const { return m_folder; }
     // The listing started last has ended.
     bool Answered() const;
     // Waits until it has, at most `milliseconds`; whether it has.
@@ -36,4 +38,5 @@ private:
     struct Worker;
     Lister m_lister;
     std::shared_ptr<Worker> m_worker;
+    std::string m_folder;
 };

@@ -59,9 +59,15 @@ public:
         ::Sleep(1);
     }
     std::optional<std::uint64_t> StoreDiskFreeBytes() override { return freeSource ? freeSource() : freeBytes; }
-    // The folder search's waits are recorded as sleeps, and take a millisecond.
+    // A folder the gate holds never answers: the search's waits for it are recorded as sleeps,
+    // and take a millisecond. Any other folder answers however busy the machine is, and is waited
+    // for until it has, so the search never passes it over.
     bool WaitForFolder(FolderProbe& probe, DWORD milliseconds) override
     {
+        if (!gate->Holds(probe.Folder())) {
+            while (!probe.WaitForAnswer(milliseconds)) { }
+            return true;
+        }
         if (probe.WaitForAnswer(0))
             return true;
         Sleep(milliseconds);
@@ -71,7 +77,7 @@ public:
     FolderProbe::Lister FolderLister() override
     {
         return [gate = gate](const std::string& folder) {
-            if (gate->hangsOn.empty() || folder.find(gate->hangsOn) == std::string::npos) {
+            if (!gate->Holds(folder)) {
                 FolderProbe::ListFolder(folder);
                 return;
             }
@@ -86,6 +92,10 @@ public:
         std::condition_variable opened;
         bool open = false;
         int held = 0;
+        bool Holds(const std::string& folder) const
+        {
+            return !hangsOn.empty() && folder.find(hangsOn) != std::string::npos;
+        }
         void Open()
         {
             std::lock_guard lock(mutex);
