@@ -257,14 +257,20 @@ protected:
     // dialog is closed (Quit) once it is idle again after its scan.
     INT_PTR Run(RecordingDialog& dialog, bool scan)
     {
-        bool started = false;
+        // Clicked as the dialog comes up, so that it is the first thing its loop takes: a loaded
+        // machine may give the loop no idle pass before the headless display's give-up, which
+        // would close the dialog unscanned.
+        if (scan) {
+            dialog.afterStart = [then = dialog.afterStart](RecordingDialog& d) {
+                if (then)
+                    then(d);
+                ::PostMessage(d.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
+            };
+        }
         ui::SetIdleHook([&] {
             if (dialog.m_hWnd == nullptr || !dialog.IsIdle())
                 return;
-            if (scan && !started) {
-                started = true;
-                ::PostMessage(dialog.m_hWnd, WM_COMMAND, CFesk2Dlg::kScanButton, 0);
-            } else if (!dialog.statuses.empty()) {
+            if (!dialog.statuses.empty()) {
                 if (const char* shots = std::getenv("TARVIK_UI_SHOTS"))
                     ui::SaveWindowPng(dialog.m_hWnd, std::string(shots) + "/pixmill idle.png");
                 ::PostMessage(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
