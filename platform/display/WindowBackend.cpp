@@ -577,8 +577,16 @@ public:
         // Focusing a window that is not up fails on the X server. SDL's own idea of the focus is
         // not asked: it learns of a loss only as it reads the queue, and while the program waited
         // for another one, that program's window took the focus and may have left it nowhere.
-        if (target == nullptr || UserElsewhere() != 0)
+        if (target == nullptr)
             return;
+        if (UserElsewhere() != 0) {
+            // The user is at another program: the program asking for it stays inactive, as it is.
+            Event e;
+            e.type = EventType::Deactivate;
+            e.time = SDL_GetTicks();
+            m_pending.push_back(e);
+            return;
+        }
         // A window not on the screen yet (a window manager still framing it) is refused the keyboard:
         // the request stands until the window shows, else its keys would go nowhere.
         m_keyboardAwaitsShow = true;

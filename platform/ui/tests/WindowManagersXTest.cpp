@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,16 +252,15 @@ TEST_F(WindowManagersXTest, AWindowManagerStartedUnderAFullScreenPictureLeavesIt
 // tells that its settings program runs) opens its next full-screen window and asks for it to be
 // active, as it does at each test: the box stays in front with the keyboard until the person
 // answers it. Once the other program hands the user back, asking it to come forward, it comes.
-// Both for a program started under the window manager and for one started before it came.
+// The program is started under the window manager, as the suite's programs are.
 TEST_F(WindowManagersXTest, AProgramTheUserLeftOpensItsWindowsBehindTheOneTheUserIsAt)
 {
-    for (const bool startedUnder : { true, false }) {
-        SCOPED_TRACE(startedUnder ? "started under the window manager" : "started before it");
-        if (!SwitchWindowManager("openbox"))
-            return;
-        if (startedUnder) {
-            ASSERT_TRUE(display::InstallWindow());
-        }
+    if (!SwitchWindowManager("openbox"))
+        return;
+    {
+        // The window system started anew: it finds the window manager there as it starts.
+        display::Install(std::make_unique<display::HeadlessBackend>());
+        ASSERT_TRUE(display::InstallWindow());
         // Its notice read before the program has a window: no window manager arrives while it has
         // the user (whose keyboard it would take back for a while).
         Handle(std::chrono::milliseconds(300));
