@@ -175,6 +175,14 @@ BOOL zoltApp::InitInstance()
     char windows[MAX_PATH] {};
     GetWindowsDirectory(windows, sizeof windows);
     const std::string settings = std::string(windows) + "\\zolt.ini";
+    // One settings program at a time, and no browser beside one: it starts the browser itself
+    // once its OK is pressed, over the "zolt.ini" it is writing (a first start's run may still be
+    // in its benchmark, or past it and in its dialog).
+    if (IsInstanceRunning(kSettingsInstanceName)) {
+        MessageBoxA(nullptr, kSettingsRunningText, kZoltCaption, MB_OK | MB_ICONINFORMATION);
+        BringInstanceForward(kSettingsInstanceName);
+        ExitProcess(0);
+    }
     // Also when the settings program's first run ended before its benchmark did: the file there is
     // the default one it wrote to start from, never chosen.
     if (!FileExists(settings.c_str()) || suite::BrowserSettingsUnfinished())
@@ -237,13 +245,6 @@ BOOL zoltApp::InitInstance()
 
 void zoltApp::StartSettingsProgram()
 {
-    // One settings program at a time over the one "zolt.ini" (a first start's run may still be in
-    // its benchmark): the one running is brought forward once the person knows why.
-    if (IsInstanceRunning(kSettingsInstanceName)) {
-        MessageBoxA(nullptr, kSettingsRunningText, kZoltCaption, MB_OK | MB_ICONINFORMATION);
-        BringInstanceForward(kSettingsInstanceName);
-        ExitProcess(0);
-    }
     SHELLEXECUTEINFOA info {};
     info.cbSize = sizeof info;
     info.lpVerb = "open";

@@ -133,12 +133,19 @@ TEST_F(StartupTest, AnUnfinishedFirstSettingsRunStartsTheSettingsProgramAgain)
     EXPECT_TRUE(Log().empty());
 }
 
-// A first start's settings run still going (in its benchmark, say) when the browser is started
-// again: no second settings program over the same "zolt.ini"; the person is told, and the one
-// running is brought forward.
-TEST_F(StartupTest, ARunningSettingsProgramIsBroughtForwardInsteadOfStartingAnother)
+// A first start's settings run still going when the browser is started again, in its benchmark
+// (the settings not chosen yet) or past it in its dialog (a "zolt.ini" written): no second settings
+// program over the same "zolt.ini", no browser beside the one it starts; the person is told, and
+// the one running is brought forward.
+class RunningSettingsProgramTest : public StartupTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(RunningSettingsProgramTest, IsBroughtForwardInsteadOfStartingAnother)
 {
-    std::ofstream(Windows() + "/zolt.ini.unfinished").flush();
+    const bool benchmarkDone = GetParam();
+    if (benchmarkDone)
+        std::ofstream(Windows() + "/zolt.ini") << "[Render]\nDisplayWidth=640\n";
+    else
+        std::ofstream(Windows() + "/zolt.ini.unfinished").flush();
     const std::string ready = m_drive.Base() + "/settings-ready";
     // The settings program: its block held, its window stored, as once its dialog is up.
     const std::vector<std::string> standIn { SUITE_TEST_HELPER, "first", kSettingsInstanceName, "SettingsStandInClass",
@@ -174,6 +181,9 @@ TEST_F(StartupTest, ARunningSettingsProgramIsBroughtForwardInsteadOfStartingAnot
     WaitForSingleObject(settings, 10000);
     CloseHandle(settings);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, RunningSettingsProgramTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "InItsDialog" : "InItsBenchmark"; });
 
 TEST_F(StartupTest, ASecondCopyEndsWithZeroAndLeavesTheFirstCopysCrashMarker)
 {
