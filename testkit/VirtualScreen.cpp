@@ -112,8 +112,11 @@ VirtualServer::VirtualServer(const std::filesystem::path& screenFolder, int widt
         dup2(devNull, 2);
         // Keys do not repeat (-r): a test held up between a key's press and its release for longer
         // than the repeat delay, as a loaded machine holds it, would otherwise type the key again.
+        // No reset when the last client leaves (-noreset): the kit's own short looks at the server
+        // are often its only client, and a window manager connecting while the server resets after
+        // one is turned away and ends, as if it had never been started.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-fbdir", folder.c_str(),
-            "-nolisten", "tcp", "-r", static_cast<char*>(nullptr));
+            "-nolisten", "tcp", "-r", "-noreset", static_cast<char*>(nullptr));
     });
     close(pipeFds[1]);
     // A server starts in about a second on an idle machine, but a loaded one running many tests
