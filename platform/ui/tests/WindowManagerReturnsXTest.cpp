@@ -84,23 +84,6 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// The state the window manager keeps of a window (WM_STATE: 1 normal, 3 an icon), 0 for none.
-long WindowManagerState(::Display* x, ::Window window)
-{
-    const Atom property = XInternAtom(x, "WM_STATE", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = nullptr;
-    long state = 0;
-    if (XGetWindowProperty(x, window, property, 0, 2, False, property, &type, &format, &count, &after, &value) == Success
-        && type == property && format == 32 && count >= 1 && value != nullptr)
-        state = reinterpret_cast<const long*>(value)[0];
-    if (value != nullptr)
-        XFree(value);
-    return state;
-}
-
 ::Window HostIdOf(SDL_Window* window)
 {
     SDL_SysWMinfo info;
@@ -307,7 +290,7 @@ TEST_F(WindowManagerReturnsXTest, SentToTheDesktopItWaitsForASlowWindowManagersI
         ::Window icon = 0;
         const auto anIcon = [&] {
             icon = OwnersWindow(&x);
-            return IsIconic(m_owner) && icon != 0 && WindowManagerState(x, icon) == 3 /* an icon */;
+            return IsIconic(m_owner) && icon != 0 && XWindowManagerState(x, icon) == 3 /* an icon */;
         };
         EXPECT_TRUE(HandleUntil(anIcon, kManagerAnswers)) << "the owner's window did not become an icon";
         EXPECT_EQ(g_owner.restored, 0) << "the program brought itself back before anyone asked";

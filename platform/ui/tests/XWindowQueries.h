@@ -181,15 +181,10 @@ inline void XMarkHidden(const char* title)
     XSync(x, False);
 }
 
-// The state a window manager keeps of the window titled so (WM_STATE: 1 normal, 3 an icon), 0
-// where none names one.
-inline long XWindowManagerState(const char* title)
+// The state a window manager keeps of a window (WM_STATE: 1 normal, 3 an icon), 0 for none.
+inline long XWindowManagerState(::Display* x, ::Window window)
 {
-    ::Display* x = nullptr;
-    const ::Window window = XWindowTitled(title, &x);
-    const Atom property = window != 0 ? XInternAtom(x, "WM_STATE", True) : 0;
-    if (property == 0)
-        return 0;
+    const Atom property = XInternAtom(x, "WM_STATE", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -201,6 +196,14 @@ inline long XWindowManagerState(const char* title)
     if (value != nullptr)
         XFree(value);
     return state;
+}
+
+// The same of the window titled so, 0 where none is.
+inline long XWindowManagerState(const char* title)
+{
+    ::Display* x = nullptr;
+    const ::Window window = XWindowTitled(title, &x);
+    return window != 0 ? XWindowManagerState(x, window) : 0;
 }
 
 // A connection of the test's own to the X server, closed with it.
