@@ -50,7 +50,7 @@ struct Suite {
     // time. The program is killed after it.
     std::optional<double> Start(bool withoutSessionBus) const
     {
-        if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
+        if (!staged.WaitForLastProgramGone(std::chrono::seconds(10)))
             return std::nullopt;
         const auto started = StartClock::now();
         testkit::ChildProcess feedback;

@@ -395,7 +395,7 @@ struct MillionHome {
     // frame; nothing when no frame was seen or the program did not end.
     std::optional<Run> Start(std::chrono::milliseconds quitAfter = {}) const
     {
-        if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
+        if (!staged.WaitForLastProgramGone(std::chrono::seconds(10)))
             return std::nullopt;
         const FileStamp before = StampOf(DatabasePath());
         Run run;
@@ -426,7 +426,7 @@ struct MillionHome {
     // did not come to the foyer or did not end.
     bool Welcome() const
     {
-        if (!Prepare(BuiltProgram()) || !staged.WaitForBlackScreen(std::chrono::seconds(10)))
+        if (!Prepare(BuiltProgram()) || !staged.WaitForLastProgramGone(std::chrono::seconds(10)))
             return false;
         testkit::ChildProcess zolt;
         staged.Start(zolt, kZoltProgram, false);
@@ -473,7 +473,7 @@ struct MillionHome {
         constexpr auto kLongest = std::chrono::seconds(120);
         // The settle ends with a refresh of every view, the lift's last.
         constexpr std::string_view kSettleEnd = "zoltElevatorControl::Refresh()";
-        if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
+        if (!staged.WaitForLastProgramGone(std::chrono::seconds(10)))
             return std::nullopt;
         // The program begins its log afresh at each start.
         std::error_code error;

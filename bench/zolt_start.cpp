@@ -89,7 +89,7 @@ struct Suite {
     std::optional<double> Start() const
     {
         // The last run's frame gone: what is seen next is this run's.
-        if (!staged.WaitForBlackScreen(std::chrono::seconds(10)))
+        if (!staged.WaitForLastProgramGone(std::chrono::seconds(10)))
             return std::nullopt;
         const auto started = StartClock::now();
         testkit::ChildProcess zolt;

@@ -336,6 +336,41 @@ int VirtualServer::Run(const std::vector<std::string>& argv, std::string* output
     return child.Wait(std::max(left, std::chrono::seconds(1)));
 }
 
+bool VirtualServer::ShowsAWindow() const
+{
+    ::Display* display = m_display.empty() ? nullptr : XOpenDisplay(m_display.c_str());
+    // A server that cannot be asked may still show anything.
+    if (display == nullptr)
+        return true;
+    // A window may go between the list and the look at it: that error means it shows nothing.
+    const auto oldHandler = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    bool shown = XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0;
+    for (unsigned int i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes {};
+        shown = XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+    if (children != nullptr)
+        XFree(children);
+    XSync(display, False);
+    XSetErrorHandler(oldHandler);
+    XCloseDisplay(display);
+    return shown;
+}
+
+bool VirtualServer::WaitUntilNoWindowShows(std::chrono::seconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (ShowsAWindow()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // The window dump file: a header, a colour table and the rows.
 std::optional<ScreenPixels> VirtualServer::Screen() const
 {

@@ -74,6 +74,13 @@ public:
     std::optional<ScreenPixels> Screen() const;
     // The file the server keeps its screen in (an X window dump, updated in place as it draws).
     const std::filesystem::path& ScreenFile() const { return m_screenFile; }
+    // Whether a window shows on the screen: one a client (a window manager too, with its frames and
+    // panels) has mapped on the root. The pointer, which the server draws into the screen itself
+    // and leaves where the last program left it, is no window.
+    bool ShowsAWindow() const;
+    // Waits until no window shows: the last program's picture gone once its process has ended and
+    // the server has taken down its windows. False after `limit`.
+    bool WaitUntilNoWindowShows(std::chrono::seconds limit) const;
 
     // Starts a window manager on the server (openbox unless another is named: "i3", a tiling one
     // with a configuration of its own, "icewm" with its task bar, "xfwm4") and waits until it

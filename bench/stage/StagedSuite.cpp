@@ -76,16 +76,9 @@ void StagedSuite::Start(testkit::ChildProcess& child, const fs::path& program, b
     });
 }
 
-bool StagedSuite::WaitForBlackScreen(std::chrono::seconds limit) const
+bool StagedSuite::WaitForLastProgramGone(std::chrono::seconds limit) const
 {
-    const auto end = Clock::now() + limit;
-    for (auto screen = m_server->Screen(); !screen || screen->Lit(0, 0, screen->width, screen->height) != 0;
-         screen = m_server->Screen()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return m_server->WaitUntilNoWindowShows(limit);
 }
 
 std::optional<double> StagedSuite::SecondsUntilShown(Clock::time_point started, std::chrono::seconds limit, int width,

@@ -42,8 +42,10 @@ public:
     void Start(testkit::ChildProcess& child, const std::filesystem::path& program, bool inItsFolder,
         const std::function<void()>& inChild = {}) const;
 
-    // Waits until the screen is black (the last run's windows gone); false after `limit`.
-    bool WaitForBlackScreen(std::chrono::seconds limit) const;
+    // Waits until the last run's program, its process ended, has no window left on the screen, so
+    // that what is seen next is the next run's; false after `limit`. Not a black screen: the
+    // server keeps the pointer drawn where that program left it.
+    bool WaitForLastProgramGone(std::chrono::seconds limit) const;
     // Seconds from `started` until the screen, `width` pixels wide, shows what `shown` looks for;
     // nothing when it does not within `limit`.
     std::optional<double> SecondsUntilShown(std::chrono::steady_clock::time_point started, std::chrono::seconds limit,
