@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # than full debug information. A hand-configured build keeps CMake's full -g.
 LINES_ONLY := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-.PHONY: all setup configure build test check bench bench-build fuzz run clean format
+.PHONY: all setup configure build test check bench bench-build bench-smoke fuzz run clean format
 
 all: build
 
@@ -48,6 +48,12 @@ bench-build: configure
 	@cmake -S . -B build -DTARVIK_BENCH=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 	@cmake -S . -B build -DTARVIK_BENCH=OFF >/dev/null
+
+# One short run of each benchmark that starts the suite's programs on a virtual X server (on a small
+# home, about a minute in all), from the build bench-build makes: fails when one of them no longer
+# reaches its figures, as CI does. The full runs with their figures are `make bench`.
+bench-smoke: bench-build
+	@./tools/run-benchmarks.sh --smoke build
 
 # libFuzzer targets; the tests replay their corpora without this. The sanitizers are those of
 # `make check` (TARVIK_SANITIZE), so undefined behaviour stops a run instead of being reported.

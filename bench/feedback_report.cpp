@@ -50,5 +50,3 @@ void BM_WriteReport(benchmark::State& state)
 BENCHMARK(BM_WriteReport)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

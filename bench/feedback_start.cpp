@@ -89,5 +89,3 @@ BENCHMARK(BM_StartToDialogShown)->Unit(benchmark::kMillisecond)->UseManualTime()
 BENCHMARK(BM_StartToDialogShownWithoutSessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -226,5 +226,3 @@ void BM_CopySpeed(benchmark::State& state)
 BENCHMARK(BM_CopySpeed)->Name("Copy/Speed")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -4,6 +4,6 @@ if(TARGET tarvik_ddraw)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/gfx/BlitBench.cpp
       ${CMAKE_CURRENT_LIST_DIR}/gfx/TextBench.cpp
-    DEPS tarvik_ddraw benchmark::benchmark_main
+    DEPS tarvik_ddraw
   )
 endif()

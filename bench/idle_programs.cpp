@@ -199,5 +199,3 @@ BENCHMARK(BM_IdleFeedback)->Unit(benchmark::kSecond)->UseManualTime()->Iteration
 BENCHMARK(BM_IdleQuibSettings)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -5,11 +5,11 @@ if(TARGET tarvik_imaging)
   find_package(JPEG REQUIRED)
   tarvik_benchmark(imaging
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/imaging/ThumbnailBench.cpp
-    DEPS tarvik_imaging JPEG::JPEG benchmark::benchmark_main
+    DEPS tarvik_imaging JPEG::JPEG
   )
   find_package(PNG REQUIRED)
   tarvik_benchmark(imaging_fit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/imaging/FitBench.cpp
-    DEPS tarvik_imaging JPEG::JPEG PNG::PNG benchmark::benchmark_main
+    DEPS tarvik_imaging JPEG::JPEG PNG::PNG
   )
 endif()

@@ -3,6 +3,6 @@
 if(TARGET tarvik_korrel)
   tarvik_benchmark(korrel
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/korrel_folders.cpp
-    DEPS tarvik_korrel benchmark::benchmark_main
+    DEPS tarvik_korrel
   )
 endif()

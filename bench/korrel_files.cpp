@@ -23,6 +23,8 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/testing/TempDrive.h"
 
+#include "bench/stage/RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -244,9 +246,7 @@ BENCHMARK(BM_RoomPage)->Name("FilePane/RoomPage")->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv);
     delete g_stage;
-    return 0;
+    return status;
 }

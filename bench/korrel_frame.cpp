@@ -72,5 +72,3 @@ void BM_ExplorerFrameRelayoutAndRepaint(benchmark::State& state)
 BENCHMARK(BM_ExplorerFrameRelayoutAndRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -187,5 +187,3 @@ void BM_ListingRatio(benchmark::State& state)
 BENCHMARK(BM_ListingRatio)->Name("Listing/Ratio")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }
-
-BENCHMARK_MAIN();

@@ -99,5 +99,3 @@ void BM_AutomaticRun(benchmark::State& state)
 BENCHMARK(BM_AutomaticRun)->Arg(0)->Arg(33)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

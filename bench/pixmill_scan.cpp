@@ -414,5 +414,3 @@ void BM_PixmillScanOfALargeHome(benchmark::State& state)
 BENCHMARK(BM_PixmillScanOfALargeHome)->Unit(benchmark::kSecond)->Iterations(2);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -186,5 +186,3 @@ void BM_WatchdogShareOfACoreWhileWatching(benchmark::State& state)
 BENCHMARK(BM_WatchdogShareOfACoreWhileWatching)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

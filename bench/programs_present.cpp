@@ -318,5 +318,3 @@ BENCHMARK(BM_ResidentAfterWaiting)
     ->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -217,5 +217,3 @@ void BM_ModelLoad1MB(benchmark::State& state)
 BENCHMARK(BM_ModelLoad1MB)->Unit(benchmark::kMillisecond);
 
 }
-
-BENCHMARK_MAIN();

@@ -9,6 +9,6 @@ if(TARGET tarvik_ui)
       ${CMAKE_CURRENT_LIST_DIR}/ui/ListViewBench.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ui/MessageBench.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ui/PresentBench.cpp
-    DEPS tarvik_ui benchmark::benchmark_main
+    DEPS tarvik_ui
   )
 endif()

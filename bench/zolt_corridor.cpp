@@ -205,5 +205,3 @@ void BM_CorridorWalk5000(benchmark::State& state)
 BENCHMARK(BM_CorridorWalk5000)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

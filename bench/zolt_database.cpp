@@ -23,6 +23,7 @@
 #include "bench/stage/FolderReads.h"
 #include "bench/stage/HomeTree.h"
 #include "bench/stage/StagedSuite.h"
+#include "bench/stage/RunBenchmarks.h"
 
 #include "suite/layout/CommonFiles.h"
 
@@ -806,10 +807,5 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string_view(argv[1]) == kAnchorsArgument)
         return MeasureAnchorsHere(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -128,5 +128,3 @@ void BM_FilmFrameRendered(benchmark::State& state)
 BENCHMARK(BM_FilmFrameRendered)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

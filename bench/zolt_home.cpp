@@ -471,5 +471,3 @@ void BM_FolderMapScrollFrameOnHome(benchmark::State& state)
 BENCHMARK(BM_FolderMapScrollFrameOnHome)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

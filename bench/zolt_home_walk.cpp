@@ -5,6 +5,7 @@
 // `taskset -c 0,1`). TARVIK_HOME_SCALE=0.1 runs on a tenth of the home.
 #include "bench/stage/BrowserWalk.h"
 #include "bench/stage/HomeTree.h"
+#include "bench/stage/RunBenchmarks.h"
 
 #include "zolt/app/testing/RunningBrowser.h"
 
@@ -68,9 +69,7 @@ BENCHMARK(BM_IntoTheBigFolderAndAlong)->Unit(benchmark::kMillisecond)->MinTime(8
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv);
     delete g_browser;
-    return 0;
+    return status;
 }

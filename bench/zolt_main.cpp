@@ -213,5 +213,3 @@ void BM_MainLoopFoyerFullScreen(benchmark::State& state)
 
 BENCHMARK(BM_MainLoopFoyerSoftwareViewport)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_MainLoopFoyerFullScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-
-BENCHMARK_MAIN();

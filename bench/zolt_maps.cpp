@@ -123,5 +123,3 @@ void BM_MapPanelFollowDrive(benchmark::State& state)
 BENCHMARK(BM_MapPanelFollowDrive)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

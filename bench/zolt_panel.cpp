@@ -130,5 +130,3 @@ void BM_DrawOpenPanel(benchmark::State& state)
 BENCHMARK(BM_DrawOpenPanel)->Unit(benchmark::kMicrosecond);
 
 }
-
-BENCHMARK_MAIN();

@@ -170,5 +170,3 @@ void BM_PreviewSignFromStore(benchmark::State& state)
 BENCHMARK(BM_PreviewSignFromStore)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -18,6 +18,8 @@
 #include "platform/dsound/DSound.h"
 #include "platform/win32/Time.h"
 
+#include "bench/stage/RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -213,9 +215,7 @@ BENCHMARK(BM_ThirtyTwoSoundsForOneSecond)->Iterations(5)->UseRealTime()->Unit(be
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv);
     delete g_fixture;
-    return 0;
+    return status;
 }

@@ -124,5 +124,3 @@ void BM_StartToFirstFrameWithHomeDatabase(benchmark::State& state)
 BENCHMARK(BM_StartToFirstFrameWithHomeDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
-
-BENCHMARK_MAIN();

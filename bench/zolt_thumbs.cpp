@@ -202,5 +202,3 @@ void BM_IndexLookup100k(benchmark::State& state)
 BENCHMARK(BM_IndexLookup100k);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -137,5 +137,3 @@ void BM_UserTickSlidingAlongWall(benchmark::State& state)
 BENCHMARK(BM_UserTickSlidingAlongWall)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

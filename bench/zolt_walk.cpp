@@ -7,6 +7,7 @@
 // ZOLT_WALK_PICTURE=<file.png> keeps the last frame shown.
 
 #include "bench/stage/BrowserWalk.h"
+#include "bench/stage/RunBenchmarks.h"
 
 #include "zolt/app/testing/RunningBrowser.h"
 
@@ -149,9 +150,7 @@ BENCHMARK(BM_CorridorOf500FilesFullScreen)->Unit(benchmark::kMillisecond)->MinTi
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv);
     delete g_browser;
-    return 0;
+    return status;
 }

@@ -3,6 +3,8 @@
 // several render threads, against Mesa's llvmpipe with one raster thread (ours on one) in the same
 // run; and the time of one pick.
 
+#include "bench/stage/RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -234,10 +236,5 @@ int main(int argc, char** argv)
     // llvmpipe: rasterise on the calling thread only
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }
