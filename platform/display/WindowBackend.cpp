@@ -310,8 +310,10 @@ public:
 
     std::optional<Event> NextEvent() override
     {
-        if (!Gone())
+        if (!Gone()) {
+            ShowHeldWindows();
             HandKeyboardBack();
+        }
         SDL_Event sdl;
         // SDL is asked only when the connection has something or SDL holds events already: its
         // reading looks at the connection again and again, which costs a waiting program its sleep.
@@ -529,9 +531,7 @@ public:
         auto it = m_own.find(id);
         if (it == m_own.end() || Gone() || !m_managed || it->second.minimised || UserElsewhere() != 0)
             return;
-        // A window manager stacks its own frames: the client's raise goes nowhere there. SDL's raise
-        // asks it to activate the window, which brings it forward.
-        SDL_RaiseWindow(it->second.window);
+        AskToActivate(id);
     }
 
     void FollowClick(int id) override
@@ -653,7 +653,7 @@ public:
         // A window manager keeps an owned window above its owner itself, and may take a raise asked
         // of it for a request to activate it: xfwm4 moves the keyboard there from the owner the
         // user just clicked.
-        if (m_managed && it->second.owned)
+        if (m_managed && it->second.owner != 0)
             return;
         RaiseHostWindow(it->second.window);
     }
@@ -1045,8 +1045,12 @@ private:
         bool parked { false };
         HostPlace normal {};
         SIZE icon {};
-        // Marked as above its owner (transient for it), which a window manager keeps it.
-        bool owned { false };
+        // Marked as above its owner (transient for it), which a window manager keeps it: the
+        // owner's id, 0 for none.
+        int owner { 0 };
+        // Taken off the screen while its owner, parked before a window manager came, becomes that
+        // one's icon (see HoldOwnedWindows).
+        bool heldForOwnersIcon { false };
     };
 
     void Park(Own& own, SIZE icon)
@@ -1111,6 +1115,7 @@ private:
                 own.iconRequest = IconRequest::None; // nobody is left to answer
             if (managed && own.parked) {
                 Unpark(own);
+                HoldOwnedWindows(id);
                 AskForIcon(own);
             } else if (!managed && own.minimised && !own.parked) {
                 Park(own, own.icon.cx > 0 ? own.icon : SIZE { kIconWidth, kIconHeight });
@@ -1174,7 +1179,56 @@ private:
         SDL_SetWindowResizable(own.window, role.sizable ? SDL_TRUE : SDL_FALSE);
         if (auto above = m_own.find(role.owner); role.owner != 0 && above != m_own.end()) {
             MarkOwnedWindow(own.window, above->second.window, role.dialog);
-            own.owned = true;
+            own.owner = role.owner;
+        }
+    }
+
+    // A window manager stacks its own frames: the client's raise goes nowhere there. SDL's raise
+    // asks it to activate the window, which brings it forward; a window manager brings a window
+    // that an icon owns back with its owner (xfwm4 does), so such a window is not asked for.
+    void AskToActivate(int id)
+    {
+        SDL_Window* window = id == 0 ? m_window : OwnWindow(id);
+        if (window == nullptr)
+            return;
+        if (auto it = m_own.find(id); id != 0 && it != m_own.end()) {
+            const auto owner = m_own.find(it->second.owner);
+            if (it->second.owner != 0 && owner != m_own.end() && owner->second.minimised)
+                return;
+        }
+        SDL_RaiseWindow(window);
+    }
+
+    // A window manager makes an icon of a window's owned windows with it, and activating one of
+    // them brings the owner back from its icon (openbox, icewm and xfwm4 do). The windows a parked
+    // owner owns (the box that brings it back) are shown while it waits on the desktop: taken off
+    // the screen before the window manager that came is asked for the owner's icon, and shown
+    // again once it answered, as windows opened over an icon are, which it leaves alone. Else the
+    // keyboard asked back for such a window brought the owner back unasked.
+    void HoldOwnedWindows(int ownerId)
+    {
+        for (auto& [id, own] : m_own) {
+            if (own.owner != ownerId || own.minimised || (SDL_GetWindowFlags(own.window) & SDL_WINDOW_SHOWN) == 0)
+                continue;
+            own.heldForOwnersIcon = true;
+            SDL_HideWindow(own.window);
+        }
+    }
+
+    // Shows the held windows whose owner's icon request was answered (an icon made, or refused and
+    // the owner shown), or that nobody is left to answer.
+    void ShowHeldWindows()
+    {
+        for (auto& [id, own] : m_own) {
+            if (!own.heldForOwnersIcon)
+                continue;
+            const auto owner = m_own.find(own.owner);
+            if (m_managed && owner != m_own.end() && owner->second.iconRequest != IconRequest::None)
+                continue;
+            own.heldForOwnersIcon = false;
+            ShowHostWindow(own.window, UserElsewhere(own.window));
+            if (own.texture != nullptr)
+                ShowOwnPicture(own);
         }
     }
 
@@ -1350,7 +1404,7 @@ private:
         if (target == nullptr || now - m_reclaimAskedAt < kReclaimPauseMilliseconds || HostWindowOffScreen(target))
             return;
         m_reclaimAskedAt = now;
-        SDL_RaiseWindow(target);
+        AskToActivate(m_keyboardWindow);
         AskForKeyboard(target);
     }
 

@@ -1,6 +1,7 @@
 // A full-screen picture (as the 3D browser's) while a window manager comes, is ended and comes again:
 // the picture's window stays on the screen, nobody's icon, and its keys reach the program throughout.
-// Sent to the desktop while a window manager is slow to answer, it waits for the icon it asked for.
+// Sent to the desktop while a window manager is slow to answer, it waits for the icon it asked for;
+// sent there before one comes or while one leaves, it stays there until the person brings it back.
 // Kept out of the unity batches for the X headers' macros.
 
 #include "XServerFixture.h"
@@ -133,7 +134,10 @@ protected:
             WNDCLASSA wc {};
             wc.lpfnWndProc = OwnerProc;
             wc.lpszClassName = "ReturningPictureWindow";
-            return RegisterClassA(&wc) != 0;
+            WNDCLASSA box {};
+            box.lpfnWndProc = DefWindowProcA;
+            box.lpszClassName = "ReturningBackBox";
+            return RegisterClassA(&wc) != 0 && RegisterClassA(&box) != 0;
         }();
         ASSERT_TRUE(registered);
     }
@@ -184,6 +188,24 @@ protected:
         EXPECT_TRUE(HandleUntil([&] { return g_owner.keys > keys; }, kManagerAnswers)) << "the key did not reach it";
         EXPECT_EQ(g_owner.minimised, 0) << "the picture's owner was minimised";
         EXPECT_TRUE(PictureShown());
+    }
+
+    // The box the program shows on the desktop while the picture's owner is minimised, as the 3D
+    // browser's "Back to Quib": owned by it, active, the owner disabled behind it.
+    HWND OpenBackBox()
+    {
+        HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, "ReturningBackBox", "Back box", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+            760, 620, 220, 100, m_owner, nullptr, nullptr, nullptr);
+        EXPECT_NE(box, nullptr);
+        EnableWindow(m_owner, FALSE);
+        SetForegroundWindow(box);
+        Handle();
+        return box;
+    }
+    void CloseBackBox(HWND box)
+    {
+        EnableWindow(m_owner, TRUE);
+        DestroyWindow(box);
     }
 
     HWND m_owner { nullptr };
@@ -307,6 +329,122 @@ TEST_F(WindowManagerReturnsXTest, SentToTheDesktopItWaitsForASlowWindowManagersI
         EXPECT_TRUE(HandleUntil([&] { return !IsIconic(m_owner) && PictureShown(); }, kManagerAnswers))
             << "activated, the picture did not come back";
         ExpectPictureUpAndTakingKeys("activated from the window manager's list");
+        m_primary = {};
+        m_directDraw->SetCooperativeLevel(m_owner, DDSCL_NORMAL);
+        m_directDraw = {};
+        DestroyWindow(m_owner);
+        m_owner = nullptr;
+        Handle();
+    }
+}
+
+// Where the owner's window stands on the screen, as the X server has it, the window manager's frame
+// left out.
+RECT OwnersPlace()
+{
+    ::Display* x = nullptr;
+    const ::Window window = OwnersWindow(&x);
+    XWindowAttributes attributes;
+    ::Window child = 0;
+    int left = 0, top = 0;
+    if (window == 0 || XGetWindowAttributes(x, window, &attributes) == 0 || attributes.map_state != IsViewable
+        || !XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child))
+        return {};
+    return { left, top, left + attributes.width, top + attributes.height };
+}
+
+// Sent to the desktop where no window manager runs, the owner is parked as its caption at the
+// bottom of the screen, and the box that brings it back shows over the desktop. A window manager
+// that comes takes the parked window over as an icon, the box still showing, and one that leaves
+// parks the icon it kept: the picture stays away either way until the person brings it back, from
+// the window manager's list or by a click on the parked caption. One that keeps no icons (i3)
+// refuses the icon, and the picture is back as where it runs from the start.
+TEST_F(WindowManagerReturnsXTest, SentToTheDesktopItStaysThereAsAWindowManagerComesOrLeavesUntilBroughtBack)
+{
+    if (!testkit::OnPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed (tools/setup-deps.sh installs it)";
+    const auto parked = [] {
+        const RECT at = OwnersPlace();
+        return at.left == 0 && at.bottom == 768 && at.bottom - at.top <= 30;
+    };
+    const auto away = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(IsIconic(m_owner)) << "the picture's owner came back";
+        EXPECT_EQ(g_owner.restored, 0) << "the program brought itself back before anyone asked";
+        EXPECT_FALSE(PictureShown()) << "the picture came back unasked";
+        EXPECT_TRUE(XViewable("Back box")) << "the box that brings it back is not shown";
+    };
+    struct Case {
+        const char* manager;
+        bool keepsIcons;
+    };
+    for (const Case& c : { Case { "openbox", true }, Case { "icewm", true }, Case { "xfwm4", true }, Case { "i3", false } }) {
+        SCOPED_TRACE(c.manager);
+        if (!Installed(c.manager))
+            continue;
+        StopWindowManager();
+        ShowThePicture();
+        ASSERT_FALSE(HasFailure());
+        SendMessageA(m_owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        HWND box = OpenBackBox();
+        EXPECT_TRUE(HandleUntil([&] { return !PictureShown() && parked() && XViewable("Back box"); }, kManagerAnswers))
+            << "it was not parked";
+        ASSERT_TRUE(StartWindowManager(c.manager) || StartWindowManager(c.manager)) << "it did not come up";
+        ::Display* x = nullptr;
+        if (!c.keepsIcons) {
+            EXPECT_TRUE(HandleUntil([&] { return !IsIconic(m_owner); }, kManagerAnswers)) << "the refused icon stayed";
+            CloseBackBox(box);
+            g_owner.minimised = 0;
+            ExpectPictureUpAndTakingKeys("the window manager that came keeps no icons");
+        } else {
+            const auto anIcon = [&] {
+                const ::Window owners = OwnersWindow(&x);
+                return owners != 0 && XWindowManagerState(x, owners) == 3 && XViewable("Back box");
+            };
+            EXPECT_TRUE(HandleUntil(anIcon, kManagerAnswers)) << "the window manager did not take it over as an icon";
+            // What the window manager's arrival sends the program meanwhile has been read.
+            Handle(std::chrono::milliseconds(500));
+            away("the window manager came");
+            if (HasFailure())
+                break;
+            // Activated from the window manager's list, as a task bar does.
+            const std::string activate = "DISPLAY=" + ServerName() + " xdotool windowactivate "
+                + std::to_string(OwnersWindow(&x)) + " >/dev/null 2>&1";
+            std::future<int> activated = std::async(std::launch::async, [&] { return std::system(activate.c_str()); });
+            EXPECT_TRUE(HandleUntil(
+                [&] { return activated.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                kManagerAnswers));
+            activated.get();
+            EXPECT_TRUE(HandleUntil([&] { return !IsIconic(m_owner); }, kManagerAnswers)) << "activated, it stayed away";
+            CloseBackBox(box);
+            g_owner.minimised = 0;
+            ExpectPictureUpAndTakingKeys("activated from the window manager's list");
+            if (HasFailure())
+                break;
+
+            // Sent to the desktop under it, then it leaves.
+            g_owner.restored = 0;
+            SendMessageA(m_owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            box = OpenBackBox();
+            EXPECT_TRUE(HandleUntil([&] { return IsIconic(m_owner) && !PictureShown(); }, kManagerAnswers));
+            std::future<void> ended = std::async(std::launch::async, [this] { StopWindowManager(); });
+            EXPECT_TRUE(HandleUntil(
+                [&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                kManagerAnswers));
+            ended.get();
+            EXPECT_TRUE(HandleUntil(parked, kManagerAnswers)) << "it was not parked once the window manager left";
+            Handle(std::chrono::milliseconds(500));
+            away("the window manager left");
+            if (HasFailure())
+                break;
+            const RECT at = OwnersPlace();
+            input->MovePointer((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            input->Click();
+            EXPECT_TRUE(HandleUntil([&] { return !IsIconic(m_owner); }, kManagerAnswers)) << "clicked, it stayed away";
+            CloseBackBox(box);
+            g_owner.minimised = 0;
+            ExpectPictureUpAndTakingKeys("clicked on its parked caption");
+        }
         m_primary = {};
         m_directDraw->SetCooperativeLevel(m_owner, DDSCL_NORMAL);
         m_directDraw = {};
