@@ -3,7 +3,8 @@
 // window as a task bar does, under a window manager; a click on its parked icon where none runs). The
 // hotel is live again, and a request to end afterwards goes through the normal shutdown: the log's
 // last line, the database written, no crash marker. The same request while the dialog is still up
-// ends the program as cleanly. A window manager that leaves (i3, openbox) leaves the hotel walking.
+// ends the program as cleanly. A window manager that leaves (i3, openbox) leaves the hotel walking;
+// one that comes while the browser is parked leaves it on the desktop.
 
 #include "zolt/app/tests/StagedSuiteChild.h"
 #include "testkit/Sanitizers.h"
@@ -272,6 +273,34 @@ protected:
         return false;
     }
 
+    // The browser's window as the window manager lists it (_NET_CLIENT_LIST) for a task bar, once
+    // listed; empty where it is not within the limit. The picture's window, put aside unmapped while
+    // the browser waits on the desktop, carries the same title but is nobody's entry.
+    std::string ListedBrowserWindow(std::chrono::seconds limit)
+    {
+        for (const auto end = DesktopClock::now() + limit; DesktopClock::now() < end;) {
+            std::string clients;
+            m_server->Run({ "xprop", "-root", "_NET_CLIENT_LIST" }, &clients);
+            std::smatch id;
+            for (auto from = clients.cbegin(); std::regex_search(from, clients.cend(), id, std::regex("0x[0-9a-f]+"));
+                 from = id.suffix().first) {
+                std::string name;
+                m_server->Run({ "xdotool", "getwindowname", id.str() }, &name);
+                if (name == "QUIB Zolt(tm)\n")
+                    return id.str();
+            }
+            std::this_thread::sleep_for(250ms);
+        }
+        return {};
+    }
+
+    // Whether the hotel's picture fills the screen (its panel drawn in the lower left corner).
+    bool HotelShown()
+    {
+        const auto screen = m_server->Screen();
+        return screen && screen->width == 1024 && screen->Lit(40, 680, 120, 740) > 1000;
+    }
+
     // The browser walks when the Up key is held: the view changes.
     bool HotelIsLive()
     {
@@ -324,24 +353,8 @@ TEST_F(BackFromDesktop, ActivatingTheBrowsersWindowAsATaskBarDoesBringsTheHotelB
     GoToTheDesktop();
     if (HasFatalFailure())
         return;
-    // A task bar lists the windows the window manager keeps (_NET_CLIENT_LIST) and asks it to activate
-    // the one chosen: the browser's, once listed. The picture's window, put aside unmapped while the
-    // browser waits on the desktop, carries the same title but is nobody's entry.
-    std::string listed;
-    for (const auto end = DesktopClock::now() + 20s; listed.empty() && DesktopClock::now() < end;) {
-        std::string clients;
-        m_server->Run({ "xprop", "-root", "_NET_CLIENT_LIST" }, &clients);
-        std::smatch id;
-        for (auto from = clients.cbegin(); listed.empty() && std::regex_search(from, clients.cend(), id, std::regex("0x[0-9a-f]+"));
-             from = id.suffix().first) {
-            std::string name;
-            m_server->Run({ "xdotool", "getwindowname", id.str() }, &name);
-            if (name == "QUIB Zolt(tm)\n")
-                listed = id.str();
-        }
-        if (listed.empty())
-            std::this_thread::sleep_for(250ms);
-    }
+    // A task bar lists the windows the window manager keeps and asks it to activate the one chosen.
+    const std::string listed = ListedBrowserWindow(20s);
     ASSERT_FALSE(listed.empty()) << "the window manager does not list the browser's window";
     m_server->Run({ "xdotool", "windowactivate", listed });
     ComesBackLiveAndEndsCleanly();
@@ -375,6 +388,52 @@ TEST_F(BackFromDesktop, AClickOnTheParkedWindowBringsTheHotelBack)
     m_input->MovePointer(x + width / 2, y + height / 2);
     std::this_thread::sleep_for(300ms);
     m_input->Click();
+    ComesBackLiveAndEndsCleanly();
+}
+
+// A window manager started while the browser waits parked on the desktop takes its window over as
+// an icon: the hotel stays away and the back dialog up until the person activates the browser.
+TEST_F(BackFromDesktop, AWindowManagerThatComesLeavesTheParkedBrowserOnTheDesktop)
+{
+    if (!testkit::OnPath("openbox"))
+        GTEST_SKIP() << "openbox is not installed (tools/setup-deps.sh installs it)";
+    Start();
+    GoToTheDesktop();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(m_server->StartWindowManager()) << "openbox did not come up";
+    const std::string listed = ListedBrowserWindow(20s);
+    ASSERT_FALSE(listed.empty()) << "the window manager does not list the browser's window";
+    const auto anIcon = [&] {
+        std::string state;
+        m_server->Run({ "xprop", "-id", listed, "WM_STATE" }, &state);
+        return state.find("window state: Iconic") != std::string::npos;
+    };
+    const auto backDialogShown = [&] {
+        std::string info;
+        m_server->Run({ "xwininfo", "-name", "Back to Quib" }, &info);
+        return info.find("IsViewable") != std::string::npos;
+    };
+    bool settled = false;
+    for (const auto end = DesktopClock::now() + 30s; !settled && DesktopClock::now() < end;) {
+        settled = (anIcon() && backDialogShown()) || HotelShown();
+        if (!settled)
+            std::this_thread::sleep_for(250ms);
+    }
+    // The hotel, were it coming back unasked, shows within a few seconds.
+    bool cameBack = HotelShown();
+    for (const auto end = DesktopClock::now() + 5s; !cameBack && DesktopClock::now() < end;) {
+        std::this_thread::sleep_for(250ms);
+        cameBack = HotelShown();
+    }
+    if (cameBack)
+        KeepScreen("wm-came-to-parked");
+    EXPECT_FALSE(cameBack) << "the hotel came back unasked";
+    EXPECT_TRUE(anIcon()) << "the browser is not the window manager's icon";
+    EXPECT_TRUE(backDialogShown()) << "the back dialog is not shown";
+    if (HasFailure())
+        return;
+    m_server->Run({ "xdotool", "windowactivate", listed });
     ComesBackLiveAndEndsCleanly();
 }
 
