@@ -54,8 +54,10 @@ void COVHelp::Init(CWnd* mainFrame, CWnd* statusBar)
     SetPickedClipboardEntry(false);
     SetPickedFile(false);
     m_knowledge = ReadHelpKnowledge(kHelpTopicsFile);
+    // Line breaks are the topics file's own mark-up, converted as it is read: the names set at
+    // run time are never read for it (a folder "\note.txt" keeps its backslash and its n).
     for (const auto& [id, text] : m_knowledge.phrases)
-        m_phrases[id] = text;
+        m_phrases[id] = FixLineBreaks(text);
     m_runStart = CTime::GetCurrentTime();
     ReadScore();
     m_currentDrive = m_currentFolder = m_currentFile = -1;
@@ -201,7 +203,7 @@ std::optional<CString> COVHelp::ComposeContextText() const
             text += words->str() + " ";
         }
         EndSentence(text);
-        return FixLineBreaks(CString(text.c_str()));
+        return CString(text.c_str());
     }
     return std::nullopt;
 }
@@ -458,9 +460,15 @@ void COVHelp::SetPreviewActive(int flag)
 
 void COVHelp::SetDropVerdict(int verdict)
 {
-    SetConditionValue(kDropRefused, verdict == 0);
-    SetConditionValue(kDropAllowed, verdict != 0 && verdict != -1);
-    SetConditionValue(kDropImpossible, verdict == -1);
+    const std::pair<int, LONG> verdicts[] = { { kDropMoves, verdict == 0 }, { kDropAllowed, verdict != 0 && verdict != -1 },
+        { kDropImpossible, verdict == -1 } };
+    for (const auto& [condition, value] : verdicts) {
+        // Ctrl pressed or let go over the same place changes what a release does: the sentence
+        // follows at the next refresh.
+        if (!HasCondition(condition) || Condition(condition) != value)
+            m_dirty = true;
+        SetConditionValue(condition, value);
+    }
 }
 
 void COVHelp::SetSkillLevel(bool flag)

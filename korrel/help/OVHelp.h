@@ -84,7 +84,7 @@ enum HelpCondition : int {
     kSelectedDriveVirtual = 106,
     kSelectedFolderNotRoot = 107,
     kSelectedFolderRoot = 108,
-    kDropRefused = 109,
+    kDropMoves = 109, // the verdicts of SetDropVerdict: 0 moves, 1 copies or pins, -1 nothing can drop there
     kDropAllowed = 110,
     kDropImpossible = 111,
 };

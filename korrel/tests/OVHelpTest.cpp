@@ -185,9 +185,9 @@ TEST_F(OVHelpTest, SettersWriteTheConditionsTheRulesTest)
     };
     using namespace korrel;
     const Case cases[] = {
-        { "drop refused", [&] { help.SetDropVerdict(0); }, { { kDropRefused, 1 }, { kDropAllowed, 0 }, { kDropImpossible, 0 } } },
-        { "drop allowed", [&] { help.SetDropVerdict(5); }, { { kDropRefused, 0 }, { kDropAllowed, 1 }, { kDropImpossible, 0 } } },
-        { "drop impossible", [&] { help.SetDropVerdict(-1); }, { { kDropRefused, 0 }, { kDropAllowed, 0 }, { kDropImpossible, 1 } } },
+        { "drop moves", [&] { help.SetDropVerdict(0); }, { { kDropMoves, 1 }, { kDropAllowed, 0 }, { kDropImpossible, 0 } } },
+        { "drop allowed", [&] { help.SetDropVerdict(5); }, { { kDropMoves, 0 }, { kDropAllowed, 1 }, { kDropImpossible, 0 } } },
+        { "drop impossible", [&] { help.SetDropVerdict(-1); }, { { kDropMoves, 0 }, { kDropAllowed, 0 }, { kDropImpossible, 1 } } },
         { "several selected", [&] { help.SetSelectionCount(true); }, { { kOneSelected, 0 }, { kSeveralSelected, 1 } } },
         { "view style 2", [&] { help.SetViewStyle(2); }, { { kViewStyle1, 0 }, { kViewStyle2, 1 } } },
         { "view style 0", [&] { help.SetViewStyle(0); }, { { kViewStyle1, 0 }, { kViewStyle2, 0 } } },

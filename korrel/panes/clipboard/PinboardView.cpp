@@ -112,10 +112,11 @@ DROPEFFECT PinboardDropTarget::OnDragOver(CWnd*, COleDataObject* data, DWORD, CP
         help.SetControl(m_pane.ShowsMoveClipboard() ? -412 : -411);
     else if (topic >= 500 && topic < 600)
         help.SetControl(m_pane.ShowsMoveClipboard() ? -512 : -511);
+    // The help says what a release here does, not what the last pane over which it passed said.
+    const bool pins = !m_pane.IsDragging() && data != nullptr && OffersDroppedFiles(*data) && m_pane.CanPin(BoardDroppedPaths(*data));
+    help.SetDropVerdict(pins ? 1 : -1);
     help.Update();
-    if (m_pane.IsDragging() || data == nullptr || !OffersDroppedFiles(*data))
-        return DROPEFFECT_NONE;
-    return m_pane.CanPin(BoardDroppedPaths(*data)) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return pins ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
 BOOL PinboardDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint point)

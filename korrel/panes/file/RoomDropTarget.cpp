@@ -30,7 +30,8 @@ DROPEFFECT RoomDropTarget::OnDragOver(CWnd* window, COleDataObject* data, DWORD 
     auto* pane = dynamic_cast<CRoomView*>(window);
     COVHelp& help = TheHelp();
     bool categorised = false;
-    if (pane != nullptr && pane->GetCurrentFolderKey() > 0) {
+    const bool overFolder = pane != nullptr && pane->GetCurrentFolderKey() > 0;
+    if (overFolder) {
         if (CFileElement* folder = pane->GetCurrentFolder()) {
             if (folder->GetKind() == kKindCategorised) {
                 help.SetDropVerdict(-1);
@@ -47,11 +48,13 @@ DROPEFFECT RoomDropTarget::OnDragOver(CWnd* window, COleDataObject* data, DWORD 
                 help.SetControl(clipboardTopic ? -217 : -714);
             }
         }
-        help.Update();
     }
     const RoomDragAnswer answer
         = RoomDragOverAnswer(data != nullptr && data->IsDataAvailable(CF_HDROP), (keys & display::MK_CONTROL) != 0, categorised);
+    // The verdict before the help's sentence is made of it.
     help.SetDropVerdict(answer.verdict);
+    if (overFolder)
+        help.Update();
     return answer.effect;
 }
 

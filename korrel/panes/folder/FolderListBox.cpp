@@ -65,7 +65,11 @@ constexpr DragHelpRegion kFolderDragRegions[] = {
     { kKindVirtual, 400, -416 },
     { kKindVirtual, 500, -516 },
     { kKindVirtual, 700, -712 },
+    // A drive's own row is the top folder of that drive: a release there puts the item in it.
     { kKindDrive, 200, -214 },
+    { kKindDrive, 400, -415 },
+    { kKindDrive, 500, -515 },
+    { kKindDrive, 700, -711 },
     { kKindFile, 200, -214 },
     { kKindFile, 400, -415 },
     { kKindFile, 500, -515 },
@@ -519,16 +523,16 @@ DROPEFFECT CorridorDropTarget::OnDragOver(CWnd*, COleDataObject* data, DWORD key
                 help.SetControl(lead.region);
         }
         help.SetFolder(element, false);
-        help.Update();
-        if (!virtualDrive) {
-            const auto effect = static_cast<DROPEFFECT>(element->Command(fslib::Cmd::DragEffect, ctrl ? 1 : 0, 0));
-            help.SetDropVerdict(effect == DROPEFFECT_COPY ? 1 : effect == DROPEFFECT_MOVE ? 0
-                                                                                          : -1);
-            return effect;
-        }
     }
-    help.SetDropVerdict(ctrl ? 1 : 0);
-    return ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    DROPEFFECT effect = ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    if (element != nullptr && !virtualDrive)
+        effect = static_cast<DROPEFFECT>(element->Command(fslib::Cmd::DragEffect, ctrl ? 1 : 0, 0));
+    // The verdict before the help's sentence is made of it.
+    help.SetDropVerdict(effect == DROPEFFECT_COPY ? 1 : effect == DROPEFFECT_MOVE ? 0
+                                                                                  : -1);
+    if (element != nullptr)
+        help.Update();
+    return effect;
 }
 
 void CorridorDropTarget::OnDragLeave(CWnd* window)

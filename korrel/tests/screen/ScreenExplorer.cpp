@@ -266,7 +266,8 @@ std::string ScreenExplorer::PickedClipboardEntry()
     return PickedIn(Clipboard());
 }
 
-void ScreenExplorer::DragWithLeftButton(POINT from, POINT to, const std::function<bool()>& picked)
+void ScreenExplorer::DragWithLeftButton(POINT from, POINT to, const std::function<bool()>& picked,
+    const std::function<bool()>& beforeRelease)
 {
     // The drag runs a loop of its own: the pointer moves on from there, a step at a time.
     std::vector<POINT> steps;
@@ -275,6 +276,7 @@ void ScreenExplorer::DragWithLeftButton(POINT from, POINT to, const std::functio
     std::size_t next = 0;
     bool released = false;
     auto lastStep = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> arrived;
     const std::function<void()> step = [&] {
         if (released || std::chrono::steady_clock::now() - lastStep < std::chrono::milliseconds(30))
             return;
@@ -282,6 +284,15 @@ void ScreenExplorer::DragWithLeftButton(POINT from, POINT to, const std::functio
         if (next < steps.size()) {
             m_input->MovePointer(steps[next].x, steps[next].y);
             ++next;
+            return;
+        }
+        if (!arrived)
+            arrived = lastStep;
+        if (beforeRelease && !beforeRelease() && lastStep - *arrived < std::chrono::seconds(5)) {
+            // A hand held over a place is never quite still: the drag may have begun only once
+            // the pointer got there, and it hears of a place by the pointer's moves.
+            const int wiggle = (lastStep - *arrived) / std::chrono::milliseconds(30) % 2;
+            m_input->MovePointer(to.x + wiggle, to.y);
             return;
         }
         released = true;
@@ -301,7 +312,7 @@ void ScreenExplorer::DragWithLeftButton(POINT from, POINT to, const std::functio
             step();
             return released;
         },
-        std::chrono::seconds(5));
+        std::chrono::seconds(12));
     PumpFor(std::chrono::milliseconds(300));
     ui::SetIdleHook(nullptr);
     if (!released)

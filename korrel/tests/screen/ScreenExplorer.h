@@ -82,8 +82,10 @@ protected:
     std::string PickedFile();
     std::string PickedClipboardEntry();
     // Presses the left button at one point, moves to the other in steps and lets go there; with
-    // `picked`, the steps begin once it holds (the press has picked what the drag takes).
-    void DragWithLeftButton(POINT from, POINT to, const std::function<bool()>& picked = {});
+    // `picked`, the steps begin once it holds (the press has picked what the drag takes); with
+    // `beforeRelease`, the button stays down at the end until it holds (at most five seconds).
+    void DragWithLeftButton(POINT from, POINT to, const std::function<bool()>& picked = {},
+        const std::function<bool()>& beforeRelease = {});
 
     // Chooses the item of the open pop-up menu that sends this command by clicking it, from the
     // loop the menu runs; false when no menu opens or it has no such item.

@@ -41,7 +41,9 @@ enum Condition : int {
     kRowNotTicked = 99,
     kGaps = 100,
     kHeld = 103,
-    kDropRefused = 109,
+    // The panes' verdicts on a drop over them: it moves (0), it copies or pins (1), or nothing
+    // can be dropped there (-1).
+    kDropMoves = 109,
     kDropAllowed = 110,
     kDropImpossible = 111,
 };
@@ -88,11 +90,11 @@ std::vector<HelpPhrase> Phrases()
         { 27, "The floors are drawn with gaps between them now." },
         { 28, "There is nothing to undo yet." },
         { 29, "Let go here to put it on the clipboard." },
-        { 30, "Korrel does not know how to drop that here." },
         { 31, "You are dragging a drive." },
         { 32, "You are dragging a folder." },
         { 33, "You are dragging a file." },
         { 34, "You are dragging a clipboard entry." },
+        { 35, "Let go here to move it here." },
     };
 }
 
@@ -101,10 +103,27 @@ HelpRule When(std::vector<int> phrases, std::vector<int> conditions)
     return { std::move(phrases), std::move(conditions) };
 }
 
-// The rules every drop target shares: allowed, refused or impossible here.
-std::vector<HelpRule> DropRules(int allowedPhrase)
+// The rules every drop target shares: what a release there does, by the pane's verdict.
+std::vector<HelpRule> DropRules(int allowedPhrase, int movePhrase)
 {
-    return { When({ allowedPhrase }, { kDropAllowed }), When({ 10 }, { kDropRefused }), When({ 30 }, { kDropImpossible }) };
+    return { When({ allowedPhrase }, { kDropAllowed }), When({ movePhrase }, { kDropMoves }), When({ 10 }, { kDropImpossible }) };
+}
+
+// A release over a virtual drive or folder puts a reference there whether the drag copies or
+// moves; one over a real drive or folder copies or moves the item; one over the clipboard pins it.
+std::vector<HelpRule> VirtualDropRules()
+{
+    return DropRules(9, 9);
+}
+
+std::vector<HelpRule> RealDropRules()
+{
+    return DropRules(11, 35);
+}
+
+std::vector<HelpRule> PinDropRules()
+{
+    return DropRules(29, 29);
 }
 
 std::vector<HelpTopic> Topics()
@@ -119,39 +138,41 @@ std::vector<HelpTopic> Topics()
         { 303, { -303 }, "A virtual drive", "A drive of your own: fill it with folders and references to the files you use most. Deleting it leaves your real files alone.",
             { When({ 1, kDriveName, 5 }, { kAlways }) } },
         { 310, { -310 }, "Dragging a drive", "Drag the drive onto the clipboard pane to remember it there.", { When({ 31 }, { kPickedDrive }) } },
-        { 212, { -212 }, "A clipboard entry over a virtual drive", "Dropping a clipboard entry on a virtual drive puts a reference to it there.", DropRules(9) },
-        { 213, { -213 }, "A clipboard entry over a drive", "Dropping a clipboard entry on a drive copies the file or folder there.", DropRules(11) },
-        { 312, { -312 }, "A drive over a virtual drive", "Dropping a drive on a virtual drive puts a reference to it there.", DropRules(9) },
-        { 413, { -413 }, "A file over a virtual drive", "Dropping a file on a virtual drive puts a reference to it there.", DropRules(9) },
-        { 414, { -414 }, "A file over a drive", "Dropping a file on a drive copies it to the top of that drive.", DropRules(11) },
-        { 513, { -513 }, "A folder over a virtual drive", "Dropping a folder on a virtual drive puts a reference to it there.", DropRules(9) },
-        { 514, { -514 }, "A folder over a drive", "Dropping a folder on a drive copies it, with everything in it, to the top of that drive.", DropRules(11) },
-        { 709, { -709 }, "The previewed file over a virtual drive", "Dropping the previewed file on a virtual drive puts a reference to it there.", DropRules(9) },
-        { 710, { -710 }, "The previewed file over a drive", "Dropping the previewed file on a drive copies it there.", DropRules(11) },
+        { 212, { -212 }, "A clipboard entry over a virtual drive", "Dropping a clipboard entry on a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 213, { -213 }, "A clipboard entry over a drive", "Dropping a clipboard entry on a drive copies the file or folder there.", RealDropRules() },
+        { 312, { -312 }, "A drive over a virtual drive", "Dropping a drive on a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 413, { -413 }, "A file over a virtual drive", "Dropping a file on a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 414, { -414 }, "A file over a drive", "Dropping a file on a drive copies it to the top of that drive.", RealDropRules() },
+        { 513, { -513 }, "A folder over a virtual drive", "Dropping a folder on a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 514, { -514 }, "A folder over a drive", "Dropping a folder on a drive copies it, with everything in it, to the top of that drive.", RealDropRules() },
+        { 709, { -709 }, "The previewed file over a virtual drive", "Dropping the previewed file on a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 710, { -710 }, "The previewed file over a drive", "Dropping the previewed file on a drive copies it there.", RealDropRules() },
         // Folder pane.
         { 500, { -500 }, "The folder pane", "The folders of the selected drive, built up like the corridors of a building: the drive at the bottom, its folders above it.", {} },
         { 501, { -501 }, "A folder", "Click a folder to see its files in the file pane. Drag it to copy it; right-click it for more.",
             { When({ 2, kFolderName, 21 }, { kDriveRoot }), When({ 2, kFolderName, 20 }, { kHasSubfolders }), When({ 2, kFolderName, 7 }, { kAlways }) } },
         { 509, { -509 }, "The open and close box", "The box beside a folder opens it to show the folders inside it, or closes it again.", {} },
         { 510, { -510 }, "Dragging a folder", "Drop the folder on another folder or drive to copy it there, or on the clipboard to remember it.", { When({ 32 }, { kPickedFolder }) } },
-        { 214, { -214 }, "A clipboard entry over a virtual folder", "Dropping a clipboard entry on a folder of a virtual drive puts a reference to it there.", DropRules(9) },
-        { 215, { -215 }, "A clipboard entry over a folder", "Dropping a clipboard entry on a folder copies the file or folder into it.", DropRules(11) },
-        { 415, { -415 }, "A file over a virtual folder", "Dropping a file on a folder of a virtual drive puts a reference to it there.", DropRules(9) },
-        { 416, { -416 }, "A file over a folder", "Dropping a file on a folder copies it into that folder.", DropRules(11) },
-        { 515, { -515 }, "A folder over a virtual folder", "Dropping a folder on a folder of a virtual drive puts a reference to it there.", DropRules(9) },
-        { 516, { -516 }, "A folder over a folder", "Dropping a folder on another folder copies it inside.", DropRules(11) },
-        { 711, { -711 }, "The previewed file over a virtual folder", "Dropping the previewed file on a folder of a virtual drive puts a reference to it there.", DropRules(9) },
-        { 712, { -712 }, "The previewed file over a folder", "Dropping the previewed file on a folder copies it there.", DropRules(11) },
+        // The folder pane leads a drag over a real drive's rows to 214, 415, 515 and 711, over a
+        // virtual drive's rows to 215, 416, 516 and 712.
+        { 214, { -214 }, "A clipboard entry over a folder", "Dropping a clipboard entry on a folder puts the file or folder into it.", RealDropRules() },
+        { 215, { -215 }, "A clipboard entry over a virtual folder", "Dropping a clipboard entry on a folder of a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 415, { -415 }, "A file over a folder", "Dropping a file on a folder puts it into that folder.", RealDropRules() },
+        { 416, { -416 }, "A file over a virtual folder", "Dropping a file on a folder of a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 515, { -515 }, "A folder over a folder", "Dropping a folder on another folder puts it inside.", RealDropRules() },
+        { 516, { -516 }, "A folder over a virtual folder", "Dropping a folder on a folder of a virtual drive puts a reference to it there.", VirtualDropRules() },
+        { 711, { -711 }, "The previewed file over a folder", "Dropping the previewed file on a folder puts it there.", RealDropRules() },
+        { 712, { -712 }, "The previewed file over a virtual folder", "Dropping the previewed file on a folder of a virtual drive puts a reference to it there.", VirtualDropRules() },
         // File pane.
         { 400, { -400 }, "The file pane", "The files of the selected folder, as the rooms along a corridor. Click one to preview it, double-click it to open it.", {} },
         { 401, { -401 }, "A file", "Click a file to see it in the preview pane; double-click it to open it with its program; drag it to copy it.",
             { When({ 15 }, { kSeveralSelected }), When({ 3, kFileName, 7 }, { kAlways }) } },
         { 417, { -417 }, "A dead link", "This entry refers to a file that can no longer be found. Delete the entry, or put the file back.", {} },
         { 410, { -410 }, "Dragging a file", "Drop the file on a folder or drive to copy it there, or on the clipboard to remember it.", { When({ 33 }, { kPickedFile }) } },
-        { 216, { -216 }, "A clipboard entry over the files of a virtual folder", "Dropping a clipboard entry here puts a reference to it in the shown folder.", DropRules(9) },
-        { 217, { -217 }, "A clipboard entry over the files", "Dropping a clipboard entry here copies it into the shown folder.", DropRules(11) },
-        { 713, { -713 }, "The previewed file over the files of a virtual folder", "Dropping the previewed file here puts a reference to it in the shown folder.", DropRules(9) },
-        { 714, { -714 }, "The previewed file over the files", "Dropping the previewed file here copies it into the shown folder.", DropRules(11) },
+        { 216, { -216 }, "A clipboard entry over the files of a virtual folder", "Dropping a clipboard entry here puts a reference to it in the shown folder.", VirtualDropRules() },
+        { 217, { -217 }, "A clipboard entry over the files", "Dropping a clipboard entry here puts it into the shown folder.", RealDropRules() },
+        { 713, { -713 }, "The previewed file over the files of a virtual folder", "Dropping the previewed file here puts a reference to it in the shown folder.", VirtualDropRules() },
+        { 714, { -714 }, "The previewed file over the files", "Dropping the previewed file here puts it into the shown folder.", RealDropRules() },
         // Preview pane.
         { 700, { -700 }, "The preview pane", "The file you selected last, shown as a picture or a page without opening its program.",
             { When({ 22, 23 }, { kFontButtons }), When({ 22 }, { kAlways }) } },
@@ -162,11 +183,11 @@ std::vector<HelpTopic> Topics()
         { 210, { -210 }, "The move clipboard", "Files and folders on the move clipboard are moved when you drag them out: they leave their old place.", {} },
         { 211, { -211 }, "Dragging a clipboard entry", "Drop the entry on a folder or drive to copy or move it there.", { When({ 34 }, { kPickedEntry }) } },
         { 218, { -218 }, "A dead clipboard entry", "This entry refers to a file or folder that can no longer be found.", {} },
-        { 311, { -311 }, "A drive over the clipboard", "Dropping a drive on the clipboard remembers it there.", DropRules(29) },
-        { 411, { -411 }, "A file over the copy clipboard", "Dropping a file here puts it on the copy clipboard.", DropRules(29) },
-        { 412, { -412 }, "A file over the move clipboard", "Dropping a file here puts it on the move clipboard.", DropRules(29) },
-        { 511, { -511 }, "A folder over the copy clipboard", "Dropping a folder here puts it on the copy clipboard.", DropRules(29) },
-        { 512, { -512 }, "A folder over the move clipboard", "Dropping a folder here puts it on the move clipboard.", DropRules(29) },
+        { 311, { -311 }, "A drive over the clipboard", "Dropping a drive on the clipboard remembers it there.", PinDropRules() },
+        { 411, { -411 }, "A file over the copy clipboard", "Dropping a file here puts it on the copy clipboard.", PinDropRules() },
+        { 412, { -412 }, "A file over the move clipboard", "Dropping a file here puts it on the move clipboard.", PinDropRules() },
+        { 511, { -511 }, "A folder over the copy clipboard", "Dropping a folder here puts it on the copy clipboard.", PinDropRules() },
+        { 512, { -512 }, "A folder over the move clipboard", "Dropping a folder here puts it on the move clipboard.", PinDropRules() },
         // Filter dialog.
         { 600, { -600 }, "The Inclusion List", "Choose the kinds of file Korrel shows. Ticked types are shown in every pane; the others are hidden.", {} },
         { 601, { -601 }, "The file types", "Every type of file Korrel knows, with its description.", {} },
