@@ -160,6 +160,7 @@ int CLinkFileElement::Delete(int* answerState, INT_PTR view, INT_PTR progress)
         if (FileSystemRoot* root = GetRoot())
             root->NoteUserChange();
         RemoveAndDelete();
+        confirmProgress.ItemDone();
     }
     return done ? 0 : 1;
 }

@@ -70,9 +70,14 @@ public:
     virtual ~CDialogConfirmProgressInt() = default;
     // Called once per item just before its disk operation is tried ("Copying", path).
     virtual void Increment(const CString& first, const CString& second) = 0;
+    // Called once the item's operation has succeeded: a bar counts these, never items only tried.
+    virtual void ItemDone() { }
     // Called by the hosts around a batch; never by the library.
     virtual void SetProgress(int range, int position) { }
     virtual void ShowWindow(int showCommand) { }
+    // Called by the hosts before they tell a failure or a refusal: the window leaves the screen
+    // until the operation's next item.
+    virtual void StepAside() { }
 };
 
 // Confirmation memory of one element operation. The library builds it; the host answers the

@@ -472,5 +472,6 @@ int CDoFileOp::ActionFile(int* answerState, const CString& path, const CString& 
         Record(kOpDelete, displaced, target);
     *total += size;
     Record(m_type, target, path);
+    fslib::Host().ConfirmProgress().ItemDone();
     return kOpDone;
 }

@@ -297,6 +297,8 @@ VirtualTransfer TransferInto(CVirtualFileElement* self, bool move, int* answerSt
             result = nullptr;
         if (move && result && oldFileKey != -1)
             DropOldCopy(*root, oldFileKey, result);
+        if (result != nullptr)
+            ProgressOf(progress).ItemDone();
     }
     source = root->FindRegistered(sourceKey);
     if (!source)
@@ -517,6 +519,7 @@ int CVirtualFileElement::Delete(int* answerState, INT_PTR extra1, INT_PTR extra2
         if (root)
             root->NoteUserChange();
         RemoveAndDelete();
+        ProgressOf(progress).ItemDone();
     }
     return done ? 0 : 1;
 }

@@ -43,11 +43,21 @@ void OperationProgress::Increment(const CString& first, const CString& second)
         return;
     window->SetWindowText(ShownName(first).c_str());
     window->SetDlgItemText(kOperationProgressLine, ShownName(first + " " + second).c_str());
-    window->SendDlgItemMessage(kOperationProgressBar, PBM_STEPIT, 0, 0);
+    // The items before this one may have filled the bar; this one is not done yet.
+    const auto position = static_cast<int>(window->SendDlgItemMessage(kOperationProgressBar, PBM_GETPOS, 0, 0));
+    const auto range = static_cast<int>(window->SendDlgItemMessage(kOperationProgressBar, PBM_GETRANGE, FALSE, 0));
+    if (position >= range)
+        window->SendDlgItemMessage(kOperationProgressBar, PBM_SETRANGE32, 0, position + 1);
     if (m_showAsked != SW_HIDE) {
         window->ShowWindow(m_showAsked);
         m_showAsked = SW_HIDE;
     }
+}
+
+void OperationProgress::ItemDone()
+{
+    if (CDialog* window = Window())
+        window->SendDlgItemMessage(kOperationProgressBar, PBM_STEPIT, 0, 0);
 }
 
 void OperationProgress::SetProgress(int range, int position)
@@ -73,6 +83,15 @@ void OperationProgress::ShowWindow(int showCommand)
     }
     m_showAsked = SW_HIDE;
     window->ShowWindow(showCommand);
+}
+
+void OperationProgress::StepAside()
+{
+    CDialog* window = Window();
+    if (window == nullptr || !window->IsWindowVisible())
+        return;
+    window->ShowWindow(SW_HIDE);
+    m_showAsked = SW_SHOW;
 }
 
 } // namespace korrel

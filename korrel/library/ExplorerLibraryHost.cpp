@@ -69,6 +69,8 @@ int ExplorerLibraryHost::ConfirmFileOperation(CConfirmAnswers& answers, int type
 int ExplorerLibraryHost::LibraryMessageBox(const CString& text, UINT style, UINT helpId)
 {
     ScrapyardInUse use;
+    // What the library tells stops the operation's item: no window stands behind it.
+    m_progress.StepAside();
     // The library's messages name files: they read as the panes show them.
     return AfxMessageBox(ShownName(text).c_str(), style, helpId);
 }

@@ -7,6 +7,7 @@
 #include "korrel/panes/file/RoomDropRules.h"
 
 #include "fslib/database/FileSystemRoot.h"
+#include "fslib/host/HostServices.h"
 #include "fslib/operations/FileOperation.h"
 #include "fslib/scan/ProtectedFolders.h"
 #include "fslib/tree/FileElement.h"
@@ -22,6 +23,14 @@
 namespace korrel {
 
 namespace {
+
+// A file dropped where it lies, or a folder into itself: said with no operations' window behind.
+void TellRefusal(DroppedFileAction action, const DropContext& context)
+{
+    if (context.progress != nullptr)
+        context.progress->StepAside();
+    AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
+}
 
 // The clipboard entries a move of `path` takes away: the path itself and what lies below it.
 std::vector<LONG> EntriesAtOrBelow(FileSystemRoot* clipboards, const CString& path)
@@ -127,7 +136,7 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
         const DroppedFileAction action = actionOf(path, source);
         const bool inTree = source != nullptr;
         if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
-            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
+            TellRefusal(action, context);
             outcome.stopped = true;
             break;
         }
@@ -213,7 +222,7 @@ DropOutcome DropOnDrive(CFileElement& drive, std::span<const CString> paths, boo
         DroppedFileFacts facts;
         const DroppedFileAction action = ClassifyDroppedFile(target->GetPath().view(), DroppedPathTrimmed(path), facts);
         if (action == DroppedFileAction::SameFolder || action == DroppedFileAction::IntoOwnChild) {
-            AfxMessageBox(action == DroppedFileAction::SameFolder ? kStringSourceIsDestination : kStringDestinationIsChild, MB_OK);
+            TellRefusal(action, context);
             continue;
         }
         if (move && CheckProtectedPath(path, root, 1) != 0) {

@@ -167,6 +167,7 @@ TEST_F(ProgressDialogsTest, TheOperationsWindowNamesEachItemAndItsBarFillsWithTh
     for (int i = 0; i < 10; ++i) {
         host.ConfirmProgress().Increment("Deleting", "C:\\Docs\\a.txt");
         EXPECT_TRUE(IsWindowVisible(window));
+        host.ConfirmProgress().ItemDone();
     }
     EXPECT_EQ(Caption(window), "Deleting");
     EXPECT_EQ(Text(window, korrel::kOperationProgressLine), "Deleting C:\\Docs\\a.txt");
@@ -175,6 +176,60 @@ TEST_F(ProgressDialogsTest, TheOperationsWindowNamesEachItemAndItsBarFillsWithTh
     EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 10);
     progress.ShowWindow(SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(window));
+}
+
+// The bar counts the items done: an item only begun, or begun and failed, never fills it, not
+// even when the items before it filled the range the pane guessed.
+TEST_F(ProgressDialogsTest, TheOperationsBarIsNeverFullWhileAnItemIsUnderWayOrFailed)
+{
+    OwnerWindow frame;
+    korrel::ExplorerLibraryHost host;
+    korrel::OperationProgress& progress = host.Progress();
+    ASSERT_TRUE(host.CreateProgressWindow(&frame));
+    HWND bar = GetDlgItem(progress.Dialog(), korrel::kOperationProgressBar);
+    const auto full = [&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) >= SendMessageA(bar, PBM_GETRANGE, FALSE, 0); };
+    progress.SetProgress(1, 0);
+    progress.ShowWindow(SW_SHOW);
+    struct Step {
+        const char* what;
+        bool done; // the item's operation succeeded
+    };
+    const Step steps[] = { { "a.txt", false }, { "a.txt", true }, { "b.txt", true }, { "c.txt", false } };
+    for (const Step& step : steps) {
+        host.ConfirmProgress().Increment("Moving", step.what);
+        EXPECT_FALSE(full()) << step.what << " under way";
+        if (step.done)
+            host.ConfirmProgress().ItemDone();
+    }
+    EXPECT_FALSE(full()) << "c.txt failed";
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 2) << "a.txt at its retry and b.txt";
+}
+
+// A failure the library tells hides the window behind its box; a Retry's item shows it again.
+TEST_F(ProgressDialogsTest, TheOperationsWindowStepsAsideForAFailureAndComesBackForTheRetry)
+{
+    OwnerWindow frame;
+    korrel::ExplorerLibraryHost host;
+    korrel::OperationProgress& progress = host.Progress();
+    ASSERT_TRUE(host.CreateProgressWindow(&frame));
+    HWND window = progress.Dialog();
+    progress.SetProgress(1, 0);
+    progress.ShowWindow(SW_SHOW);
+    host.ConfirmProgress().Increment("Moving", "C:\\Docs\\a.txt");
+    ASSERT_TRUE(IsWindowVisible(window));
+    bool shownBehind = true;
+    ui::SetModalResponder([&](const ui::ModalRequest&) -> std::optional<int> {
+        shownBehind = IsWindowVisible(window) != FALSE;
+        return IDRETRY;
+    });
+    EXPECT_EQ(host.LibraryMessageBox("Access is denied.\nMoving file  C:\\Docs\\a.txt to C:\\Archive", MB_RETRYCANCEL, 0), IDRETRY);
+    ui::SetModalResponder(nullptr);
+    EXPECT_FALSE(shownBehind);
+    host.ConfirmProgress().Increment("Moving", "C:\\Docs\\a.txt");
+    EXPECT_TRUE(IsWindowVisible(window)) << "the retried item";
+    progress.ShowWindow(SW_HIDE);
+    host.ConfirmProgress().Increment("Moving", "C:\\Docs\\b.txt");
+    EXPECT_FALSE(IsWindowVisible(window)) << "the operation ended";
 }
 
 // An operation refused or answered No before its first item (a drop onto a folder the suite

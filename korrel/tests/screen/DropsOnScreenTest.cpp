@@ -104,6 +104,58 @@ TEST_P(DropsOnScreen, TheHelpNamesWhatADraggedFileIsOverAndWhatLettingGoThereDoe
     }
 }
 
+// The move of a file into a folder the disk refuses (EACCES): the failure is told with no
+// operations' window behind it, and that window never showed the move as done.
+TEST_P(DropsOnScreen, AFailedMoveIsToldWithNoFullProgressWindowBehindIt)
+{
+    Start();
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    ASSERT_NO_FATAL_FAILURE(ShowDocuments());
+    korrel::ExplorerLibraryHost* host = korrel::InstalledExplorerLibraryHost();
+    ASSERT_NE(host, nullptr);
+    HWND progress = host->Progress().Dialog().GetSafeHwnd();
+    ASSERT_NE(progress, nullptr);
+    HWND bar = GetDlgItem(progress, korrel::kOperationProgressBar);
+    struct Told {
+        std::string text;
+        bool progressShown;
+        int position;
+        int range;
+    };
+    std::vector<Told> told;
+    std::vector<int> otherDialogs;
+    ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
+        if (request.kind == ui::ModalRequest::Kind::Dialog) {
+            if (request.templateId != int(korrel::kConfirmDragTemplate)) {
+                otherDialogs.push_back(request.templateId);
+                return IDCANCEL;
+            }
+            // The disk refuses from the drop on: the rename and the copy it falls back to.
+            win32::InjectFileFault(win32::FileOperation::Move, 1, EACCES);
+            win32::InjectFileFault(win32::FileOperation::Copy, 1, EACCES);
+            return korrel::kConfirmDragYes;
+        }
+        win32::ClearFileFaults();
+        told.push_back({ request.text, IsWindowVisible(progress) != FALSE, int(SendMessageA(bar, PBM_GETPOS, 0, 0)),
+            int(SendMessageA(bar, PBM_GETRANGE, FALSE, 0)) });
+        return IDCANCEL;
+    });
+    ASSERT_NO_FATAL_FAILURE(DragWithLeftButton(FileAt("note.txt"), FolderRowAt("Pictures"), [&] { return PickedFile() == "note.txt"; }));
+    PumpUntil([&] { return !told.empty(); });
+    ui::SetModalResponder(nullptr);
+    win32::ClearFileFaults();
+
+    EXPECT_EQ(otherDialogs, std::vector<int> {});
+    ASSERT_EQ(told.size(), 1u) << "the failure, told once";
+    EXPECT_TRUE(told[0].text.starts_with("Access is denied.")) << told[0].text;
+    EXPECT_NE(told[0].text.find("Moving file"), std::string::npos) << told[0].text;
+    EXPECT_FALSE(told[0].progressShown) << "the operations' window stands behind the failure";
+    EXPECT_LT(told[0].position, told[0].range) << "the bar shows the move done";
+    EXPECT_TRUE(fs::exists(HostE("Documents/note.txt")));
+    EXPECT_FALSE(fs::exists(HostE("Pictures/note.txt")));
+    EXPECT_FALSE(IsWindowVisible(progress)) << "the window outlives the drop";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DropsOnScreen,
     ::testing::Values(ScreenSize { 1024, 768, false }, ScreenSize { 1024, 768, true }),
     [](const ::testing::TestParamInfo<ScreenSize>& info) {
