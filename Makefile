@@ -68,13 +68,18 @@ fuzz: setup
 # the explorer instead. It builds only what it stages: the suite's programs and their artwork (the
 # target `suite`), not the tests.
 # A name that is no program of the suite is refused before anything is set up or built.
+# The name reaches the script through the environment as it was typed, never expanded by make (a
+# simple variable is not expanded again when exported) nor read by a shell: quotes, semicolons,
+# blanks and dollars are only letters of a name to refuse.
 ZOLT_ARGS ?=
 PROGRAM ?= zolt
+override PROGRAM := $(value PROGRAM)
+run: export TARVIK_PROGRAM := $(PROGRAM)
 run:
-	@TARVIK_PROGRAM='$(PROGRAM)' TARVIK_CHECK_ONLY=1 ./tools/run-suite.sh
+	@TARVIK_CHECK_ONLY=1 ./tools/run-suite.sh
 	@$(MAKE) --no-print-directory configure
 	@cmake --build build -j $(JOBS) --target suite
-	@TARVIK_PROGRAM='$(PROGRAM)' ./tools/run-suite.sh build $(ZOLT_ARGS)
+	@./tools/run-suite.sh build $(ZOLT_ARGS)
 
 # The house style (.clang-format) applied to every C++ file of the project.
 format: setup

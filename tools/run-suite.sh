@@ -16,13 +16,18 @@ programs=(zolt Korrel Pixmill Ostrel QuibSettings Mirrin Feedback)
 # Artwork is staged for the programs and for the benchmark, a library of the settings program.
 artwork=("${programs[@]}" Pivmark)
 # A name is taken whatever its case ("korrel" is Korrel).
-asked=${TARVIK_PROGRAM:-zolt}
+# Unset, the browser is meant; a name given empty names no program and is refused like any other.
+asked=${TARVIK_PROGRAM-zolt}
 start=""
 for p in "${programs[@]}"; do
   [[ "${p,,}" == "${asked,,}" ]] && start=$p
 done
 if [[ -z "$start" ]]; then
-  echo "$asked is not a program of the suite; the programs are: ${programs[*]}." >&2
+  if [[ -z "$asked" ]]; then
+    echo "No program was named; the programs are: ${programs[*]}." >&2
+  else
+    printf '%s is not a program of the suite; the programs are: %s.\n' "$asked" "${programs[*]}" >&2
+  fi
   exit 2
 fi
 # TARVIK_CHECK_ONLY=1 only checks the name (make run does, before it builds anything).
