@@ -102,14 +102,29 @@ protected:
             lines.push_back(dialog->Line(i).value_or(""));
         return lines;
     }
-    // The notice of a new file no room shows names the file and the folder it is in on this computer.
+    // The notice of a new file no room shows names the file and the folder it is in on this computer:
+    // the whole folder where it fits the notice's two lines, else its start and its end around
+    // "...", the end naming the file's own folder. Which of the two depends on how long the tests'
+    // temporary folder is, so either is right here (NoticeLinesTest holds each to its exact lines).
     void ExpectToldWhereItIs(const std::string& name, const std::filesystem::path& hostFolder) const
     {
         const std::vector<std::string> lines = NoticeLinesShown();
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[0], "No room shows " + name + ",");
         EXPECT_EQ(lines[1], "as its type is not in the inclusion list.");
-        EXPECT_EQ(lines[2] + lines[3], "The file is in " + hostFolder.string() + "/");
+        const std::string whole = "The file is in " + hostFolder.string() + "/";
+        const std::string shown = lines[2] + lines[3];
+        const std::size_t cut = shown.find("...");
+        if (cut == std::string::npos) {
+            EXPECT_EQ(shown, whole);
+        } else {
+            const std::string head = shown.substr(0, cut);
+            const std::string tail = shown.substr(cut + 3);
+            EXPECT_TRUE(whole.starts_with(head) && whole.ends_with(tail) && head.size() + tail.size() < whole.size())
+                << shown << " is not " << whole << " shortened in the middle";
+            EXPECT_TRUE(tail.ends_with("/" + hostFolder.filename().string() + "/")) << shown << " hides the file's own folder";
+            EXPECT_TRUE(head.starts_with("The file is in /")) << shown;
+        }
         EXPECT_TRUE(std::filesystem::exists(hostFolder / name)) << "found where the notice says";
     }
     void CloseDialogs()
