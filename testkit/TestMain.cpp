@@ -1,11 +1,13 @@
 // The main function of every test binary. Before any test runs, the process is given a home of its
-// own: HOME, the XDG folders and the temporary folder all point into one fresh folder under $TMPDIR,
-// removed when the process ends. Nothing a test writes, or a program it starts, reaches the data
+// own: HOME, the XDG folders and the temporary folder all point into one fresh folder under $TMPDIR
+// (under /tmp where $TMPDIR is too long for the sockets the tests make), removed when the process
+// ends. Nothing a test writes, or a program it starts, reaches the data
 // root or the temporary folder of the person running the tests, whichever fixture sets or unsets
 // a variable on the way.
 #include "testkit/TempFolder.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,8 +28,16 @@ void RemovePrivateHome()
     }
 }
 
+// The tests' runtime folders hold sockets, whose whole path must fit in 108 bytes, and the deepest
+// a test makes lies about 70 bytes below the temporary folder; a longer temporary folder than this
+// gets the home under /tmp instead.
+constexpr std::size_t kLongestTemporaryFolderForSockets = 32;
+
 void MakePrivateHome()
 {
+    const char* outer = std::getenv("TMPDIR");
+    if (outer != nullptr && std::strlen(outer) > kLongestTemporaryFolderForSockets)
+        ::setenv("TMPDIR", "/tmp", 1);
     g_privateHome = new testkit::TempFolder("tarvik-test");
     g_privateHomeOwner = ::getpid();
     std::atexit(RemovePrivateHome);
