@@ -149,6 +149,9 @@ bool COVHelp::Update()
     }
     if (const auto context = ComposeContextText())
         m_display->ShowContextText(*context);
+    else if (changed)
+        // A sentence about the place before (a drag's "Let go here...") says nothing true here.
+        m_display->ShowContextText(CString());
     return true;
 }
 

@@ -174,6 +174,24 @@ TEST_F(OVHelpTest, UpdateShowsAnUnknownTopicWholeAndAKnownOneByNameOnly)
     EXPECT_EQ(score.known, 1);
 }
 
+// The sentence belongs to its topic: one whose rules do not apply, or that has none, shows none,
+// rather than the sentence about the place the pointer left (a drag's "Let go here..." over a pane
+// where nothing is being dragged any more). Within one topic a sentence stays until a rule applies.
+TEST_F(OVHelpTest, ATopicWithoutAnApplyingRuleShowsNoSentenceOfTheTopicBefore)
+{
+    korrel::COVHelp help;
+    RecordingHelpDisplay display;
+    help.SetDisplays(&display, nullptr);
+    help.Init(nullptr, nullptr);
+    help.SetControl(-301);
+    help.Update();
+    ASSERT_EQ(display.context, CString("You are holding. "));
+    help.SetControl(-401);
+    help.Update();
+    EXPECT_EQ(display.name, CString("Files"));
+    EXPECT_EQ(display.context, CString(""));
+}
+
 TEST_F(OVHelpTest, SettersWriteTheConditionsTheRulesTest)
 {
     korrel::COVHelp help;
