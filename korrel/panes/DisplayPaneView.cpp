@@ -3,6 +3,7 @@
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/display/DisplayElement.h"
 #include "korrel/display/PaneFont.h"
+#include "korrel/help/OVHelp.h"
 #include "korrel/panes/PaneProfile.h"
 
 #include "platform/display/Events.h"
@@ -65,6 +66,17 @@ bool CDisplayPaneView::TakeArmedDrag(UINT flags)
     const bool armed = m_dragArmed && (flags & (display::MK_LBUTTON | display::MK_RBUTTON)) != 0;
     m_dragArmed = false;
     return armed;
+}
+
+void CDisplayPaneView::PickForMenuAt(UINT flags, CPoint client)
+{
+    const CPoint at = ClientToLogical(client);
+    CDisplayElement* hit = m_list.HitTest(flags, at.x, at.y);
+    if (hit == nullptr || hit->IsSelected() != 0)
+        return;
+    m_list.OnLButtonDown(flags, at.x, at.y);
+    if (m_list.CountAnswering() > 0)
+        TheHelp().SetPicked(true);
 }
 
 void CDisplayPaneView::OnDestroy()

@@ -44,6 +44,11 @@ protected:
     // let go outside the pane ends there.
     bool TakeArmedDrag(UINT flags);
 
+    // The right button's release opens the pane's menu for the element under it (client point):
+    // one not picked yet is picked first, as a press there with these keys picks it, and the help
+    // is told. The press may have begun in another pane or on empty space, picking nothing here.
+    void PickForMenuAt(UINT flags, CPoint client);
+
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

@@ -134,6 +134,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_CONTEXTMENU()
 ON_WM_TIMER()
@@ -439,6 +440,12 @@ void CPinboardView::OnRButtonDown(UINT flags, CPoint point)
     const CPoint at = ClientToLogical(point);
     List().OnLButtonDown(flags, at.x, at.y);
     TellHelpPicked();
+}
+
+void CPinboardView::OnRButtonUp(UINT flags, CPoint point)
+{
+    PickForMenuAt(flags, point);
+    CDisplayPaneView::OnRButtonUp(flags, point);
 }
 
 void CPinboardView::OnMouseMove(UINT flags, CPoint point)

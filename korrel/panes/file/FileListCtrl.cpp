@@ -272,9 +272,13 @@ void FileListCtrl::OnLButtonUp(UINT, CPoint)
     Default();
 }
 
-void FileListCtrl::OnRButtonUp(UINT, CPoint)
+void FileListCtrl::OnRButtonUp(UINT flags, CPoint point)
 {
     m_dragArmed = false;
+    // The menu this release opens is for the row under it: one not picked yet is picked as a
+    // right press there picks it. The press may have begun in another pane or below the rows.
+    if (const int item = ItemAt(point); item >= 0 && !IsItemSelected(item))
+        DefWindowProc(WM_RBUTTONDOWN, flags, MAKELPARAM(point.x, point.y));
     Default();
 }
 

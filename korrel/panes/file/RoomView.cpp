@@ -402,9 +402,10 @@ void CRoomView::OnRButtonDown(UINT flags, CPoint point)
         TheHelp().SetPicked(true);
 }
 
-void CRoomView::OnRButtonUp(UINT, CPoint)
+void CRoomView::OnRButtonUp(UINT flags, CPoint point)
 {
     DisarmDrag();
+    PickForMenuAt(flags, point);
     Default();
     Notify(kHintClipboards, nullptr);
 }

@@ -6,6 +6,8 @@
 #include "korrel/dialogs/ConfirmFileDialog.h"
 #include "korrel/dialogs/RenameFileDialog.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
+#include "korrel/display/DisplayElement.h"
+#include "korrel/panes/file/FileListCtrl.h"
 #include "korrel/panes/file/RoomView.h"
 #include "korrel/panes/DisplayPaneView.h"
 #include "korrel/panes/clipboard/PinboardView.h"
@@ -53,15 +55,74 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return PickedFile() == "note14.txt"; })) << "the click never picked the file";
     }
 
-    // Every question the library asks, with the text it shows; answered Yes.
+    // The right button pressed at one point, held up or down to the other's height, then across
+    // to it, and let go there.
+    void RightDrag(POINT from, POINT onto)
+    {
+        const POINT bend { from.x, onto.y };
+        ASSERT_TRUE(m_input->MovePointer(from.x, from.y));
+        PumpFor(std::chrono::milliseconds(50));
+        ASSERT_TRUE(m_input->Button(3, true));
+        PumpFor(std::chrono::milliseconds(100));
+        for (const auto& [start, end] : { std::pair { from, bend }, std::pair { bend, onto } })
+            for (int i = 1; i <= 4; ++i) {
+                m_input->MovePointer(start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4);
+                PumpFor(std::chrono::milliseconds(30));
+            }
+        ASSERT_TRUE(m_input->Button(3, false));
+        PumpFor(std::chrono::milliseconds(250));
+    }
+
+    // A file of the file pane's list face on the screen.
+    POINT ListedFileAt(const char* name)
+    {
+        korrel::FileListCtrl& list = Files().FileList();
+        for (int item = 0; item < list.GetItemCount(); ++item) {
+            CFileElement* file = list.GetFile(item, Files().GetShownRoot());
+            if (file == nullptr || file->GetNameRef() != CString(name))
+                continue;
+            CRect rect;
+            list.GetItemRect(item, &rect, LVIR_LABEL);
+            CPoint middle((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            list.ClientToScreen(&middle);
+            return POINT { middle.x, middle.y };
+        }
+        ADD_FAILURE() << "the list shows no " << name;
+        return POINT { -1, -1 };
+    }
+
+    // The files picked in the file pane, in either face.
+    std::vector<std::string> PickedFiles()
+    {
+        std::vector<std::string> picked;
+        if (Files().IsListShown()) {
+            korrel::FileListCtrl& list = Files().FileList();
+            for (int item = 0; item < list.GetItemCount(); ++item)
+                if (CFileElement* file = list.GetFile(item, Files().GetShownRoot()); file != nullptr && list.IsItemSelected(item))
+                    picked.emplace_back(file->GetNameRef().c_str());
+            return picked;
+        }
+        for (korrel::CDisplayElement* element : Files().List().Elements())
+            if (CFileElement* file = element->GetFileElement(); file != nullptr && element->IsSelected() != 0)
+                picked.emplace_back(file->GetNameRef().c_str());
+        return picked;
+    }
+
+    // Every question the library asks, with the text it shows; answered Yes. A message (the
+    // clipboard's notice of an entry that goes) is told apart and answered OK.
     struct Question {
         int templateId;
         std::string text;
     };
     std::vector<Question> m_questions;
+    std::vector<std::string> m_messages;
     void AnswerYesRecording()
     {
         ui::SetModalResponder([this](const ui::ModalRequest& request) -> std::optional<int> {
+            if (request.kind == ui::ModalRequest::Kind::MessageBox) {
+                m_messages.push_back(request.text);
+                return IDOK;
+            }
             char text[600] = {};
             GetDlgItemTextA(request.window, korrel::kConfirmQuestion, text, sizeof text);
             m_questions.push_back({ request.templateId, text });
@@ -210,8 +271,6 @@ TEST_P(PaneCommandsOnScreen, AMenuOpenedAtTheEndOfARightDragActsOnTheRowItWasOpe
         }
         const POINT onto = FolderRowAt("Pictures");
         const POINT from = EmptySpotIn(*pane, onto);
-        // Up or down to the row's height, then across to it: the way passes no pane but the two.
-        const POINT bend { from.x, onto.y };
         std::vector<std::string> asked;
         ui::SetModalResponder([&](const ui::ModalRequest& request) -> std::optional<int> {
             char text[600] = {};
@@ -223,21 +282,8 @@ TEST_P(PaneCommandsOnScreen, AMenuOpenedAtTheEndOfARightDragActsOnTheRowItWasOpe
                                                                                            : IDCANCEL;
         });
         const int entries = korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip);
-        const bool chosen = ChooseFromMenuOpenedBy(
-            [&] {
-                ASSERT_TRUE(m_input->MovePointer(from.x, from.y));
-                PumpFor(std::chrono::milliseconds(50));
-                ASSERT_TRUE(m_input->Button(3, true));
-                PumpFor(std::chrono::milliseconds(100));
-                for (const auto& [start, end] : { std::pair { from, bend }, std::pair { bend, onto } })
-                    for (int i = 1; i <= 4; ++i) {
-                        m_input->MovePointer(start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4);
-                        PumpFor(std::chrono::milliseconds(30));
-                    }
-                ASSERT_TRUE(m_input->Button(3, false));
-                PumpFor(std::chrono::milliseconds(250));
-            },
-            c.command);
+        // Up or down to the row's height, then across to it: the way passes no pane but the two.
+        const bool chosen = ChooseFromMenuOpenedBy([&] { RightDrag(from, onto); }, c.command);
         PumpFor(std::chrono::milliseconds(300));
         ui::SetModalResponder(nullptr);
         ASSERT_TRUE(chosen) << "the folder pane's menu did not open";
@@ -254,6 +300,69 @@ TEST_P(PaneCommandsOnScreen, AMenuOpenedAtTheEndOfARightDragActsOnTheRowItWasOpe
         EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
         EXPECT_FALSE(korrel::IsOffClipboards(Document().Clipboards(), "E:\\Documents\\note14.txt"))
             << "the board's entry stays";
+    }
+}
+
+// The right button pressed elsewhere (a folder row, the room's empty floor), held onto a file
+// and let go there: the file pane's menu opens for that file, picked as it opens, and its commands
+// act on it, not on the file picked before.
+TEST_P(PaneCommandsOnScreen, AMenuOpenedOverAFileAtTheEndOfARightDragActsOnThatFile)
+{
+    struct Case {
+        const char* what;
+        bool fromFolderRow; // else from the room's floor
+        bool listFace;
+        const char* file;
+        UINT command;
+        const char* question; // Delete's
+    };
+    const Case cases[] = {
+        { "from a folder row onto the room: Delete", true, false, "victim1.txt", korrel::kCmdDelete,
+            "Are you sure you want to send 'Victim1.Txt' to the Scrapyard ?" },
+        { "from a folder row onto the room: Copy", true, false, "victim2.txt", korrel::kCmdCopy, "" },
+        { "from the room's floor: Delete", false, false, "victim3.txt", korrel::kCmdDelete,
+            "Are you sure you want to send 'Victim3.Txt' to the Scrapyard ?" },
+        // Last: the list face stays.
+        { "from a folder row onto the list: Delete", true, true, "victim4.txt", korrel::kCmdDelete,
+            "Are you sure you want to send 'Victim4.Txt' to the Scrapyard ?" },
+    };
+    for (const Case& c : cases)
+        win32::test::TempDrive::WriteHostFile(HostE(std::string("Documents/") + c.file), c.file);
+    Start();
+    // The help window stands over the panes: the user closes it first.
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.listFace && !Files().IsListShown()) {
+            Files().OnShowAsStandardView();
+            ASSERT_TRUE(PumpUntil([&] { return Files().IsListShown(); }));
+        }
+        // note14.txt is picked, as the user left it.
+        ClickAt(c.listFace ? ListedFileAt("note14.txt") : FileAt("note14.txt"));
+        ASSERT_TRUE(PumpUntil([&] { return PickedFiles() == std::vector<std::string> { "note14.txt" }; }));
+        const POINT onto = c.listFace ? ListedFileAt(c.file) : FileAt(c.file);
+        const POINT from = c.fromFolderRow ? FolderRowAt("Pictures") : EmptySpotIn(Files(), onto);
+        m_questions.clear();
+        AnswerYesRecording();
+        const int copies = korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip);
+        const bool chosen = ChooseFromMenuOpenedBy([&] { RightDrag(from, onto); }, c.command);
+        PumpFor(std::chrono::milliseconds(300));
+        ui::SetModalResponder(nullptr);
+        ASSERT_TRUE(chosen) << "the file pane's menu did not open";
+        const std::string path = std::string("Documents/") + c.file;
+        if (c.command == korrel::kCmdDelete) {
+            ASSERT_EQ(m_questions.size(), 1u);
+            EXPECT_EQ(m_questions[0].text, c.question);
+            EXPECT_FALSE(fs::exists(HostE(path))) << "the file the menu opened over went";
+        } else {
+            EXPECT_TRUE(m_questions.empty());
+            EXPECT_FALSE(korrel::IsOffClipboards(Document().Clipboards(), "E:\\Documents\\" + std::string(c.file)));
+            EXPECT_EQ(korrel::CountClipboardEntries(Document().Clipboards(), kKindCopyClip), copies + 1)
+                << "and nothing else came";
+            EXPECT_EQ(PickedFiles(), std::vector<std::string> { c.file }) << "the file the menu was for is drawn picked";
+        }
+        EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt"))) << "the file picked before stays";
     }
 }
 
