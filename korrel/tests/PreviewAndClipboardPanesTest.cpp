@@ -31,6 +31,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Events.h"
 #include "platform/display/Headless.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Script.h"
@@ -43,7 +44,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 using win32::test::TempDrive;
 
@@ -397,6 +400,50 @@ TEST_F(PanesTest, OnlyAPressOnThePreviewedFileDragsIt)
         Pump();
         EXPECT_TRUE(std::filesystem::exists(m_drive.C() + "/Docs/picture.bmp")) << "nothing moved";
     }
+}
+
+// A right press begun in another pane and let go over a board entry not picked: the entry is
+// picked before the board's menu opens, so the menu acts on it, not on the entry picked before.
+TEST_F(PanesTest, ARightReleaseOverAnEntryNotPickedPicksItBeforeTheBoardsMenuOpens)
+{
+    Pin("C:\\Docs\\picture.bmp", kKindCopyClip);
+    Pin("C:\\Docs\\notes.txt", kKindCopyClip);
+    m_board->Rebuild();
+    m_board->UpdateWindow();
+    const auto pointOn = [&](const char* path) {
+        const CPoint scroll = m_board->GetScrollPosition();
+        for (korrel::CDisplayElement* element : m_board->List().Elements())
+            if (CFileElement* entry = element->GetFileElement(); entry != nullptr && entry->GetNameRef() == CString(path))
+                return CPoint(element->m_rect.left + 50 - scroll.x, element->m_rect.top + 10 - scroll.y);
+        ADD_FAILURE() << "no entry " << path;
+        return CPoint(-1, -1);
+    };
+    const auto picked = [&] {
+        std::vector<std::string> names;
+        for (korrel::CDisplayElement* element : m_board->List().Elements())
+            if (CFileElement* entry = element->GetFileElement(); entry != nullptr && element->IsSelected() != 0)
+                names.emplace_back(entry->GetNameRef().c_str());
+        return names;
+    };
+    const CPoint before = pointOn("C:\\Docs\\picture.bmp");
+    m_board->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, MAKELPARAM(before.x, before.y));
+    m_board->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(before.x, before.y));
+    Pump();
+    ASSERT_EQ(picked(), std::vector<std::string> { "C:\\Docs\\picture.bmp" });
+
+    std::optional<std::vector<std::string>> pickedAtMenu;
+    ui::SetIdleHook([&] {
+        HWND menu = FindWindowA("#32768", nullptr);
+        if (pickedAtMenu || menu == nullptr || !IsWindowVisible(menu))
+            return;
+        pickedAtMenu = picked();
+        EndMenu();
+    });
+    const CPoint over = pointOn("C:\\Docs\\notes.txt");
+    m_board->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(over.x, over.y));
+    ui::SetIdleHook(nullptr);
+    ASSERT_TRUE(pickedAtMenu.has_value()) << "the board's menu did not open";
+    EXPECT_EQ(*pickedAtMenu, std::vector<std::string> { "C:\\Docs\\notes.txt" });
 }
 
 // An entry drags out only from a left press on it in the board, still held: a press on the
