@@ -174,15 +174,27 @@ void CCorridorView::OnDestroy()
     WritePaneSize(kFolderSection, *this);
 }
 
-void CCorridorView::ShowContextMenu(CPoint screen)
+void CCorridorView::ShowContextMenu(CPoint screen, int row)
 {
     CMenu menu;
-    if (!menu.LoadMenu(kFolderContextMenu))
+    if (m_box == nullptr || !menu.LoadMenu(kFolderContextMenu))
         return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (popup == nullptr)
+        return;
+    const FolderItem* listed = m_box->Item(m_box->GetCurSel());
+    const LONG listedKey = listed != nullptr ? listed->key : -1;
+    if (row >= 0)
+        m_box->SetCurSel(row);
     // The menu help reads which pane's menu is open.
     TheCommandState().currentPopup = kFolderContextMenu;
-    if (CMenu* popup = menu.GetSubMenu(0))
-        popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, GetTopLevelParent());
+    // The command runs here, while its row is the selected one; a posted command would find the
+    // highlight given back already.
+    CWnd* owner = GetTopLevelParent();
+    if (const UINT command = popup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, owner);
+        command != 0 && ::IsWindow(owner->GetSafeHwnd()))
+        owner->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    m_box->SetCurSel(RowOf(listedKey));
 }
 
 void CCorridorView::OnContextMenu(CWnd*, CPoint point)
@@ -190,8 +202,17 @@ void CCorridorView::OnContextMenu(CWnd*, CPoint point)
     if (point.x == -1 && point.y == -1) {
         point = CPoint(5, 5);
         ClientToScreen(&point);
+        ShowContextMenu(point, -1);
+        return;
     }
-    ShowContextMenu(point);
+    // A right click on a row: the menu is for that row, whatever the press picked before.
+    int row = -1;
+    if (m_box != nullptr) {
+        CPoint inBox = point;
+        m_box->ScreenToClient(&inBox);
+        row = m_box->RowAt(inBox);
+    }
+    ShowContextMenu(point, row);
 }
 
 BOOL CCorridorView::PreTranslateMessage(MSG* message)
@@ -201,10 +222,20 @@ BOOL CCorridorView::PreTranslateMessage(MSG* message)
     if (shiftF10 || message->message == WM_CONTEXTMENU) {
         CPoint corner(5, 5);
         ClientToScreen(&corner);
-        ShowContextMenu(corner);
+        ShowContextMenu(corner, -1);
         return TRUE;
     }
     return CView::PreTranslateMessage(message);
+}
+
+int CCorridorView::RowOf(LONG key) const
+{
+    if (key == -1)
+        return -1;
+    for (int row = 0; row < m_box->GetCount(); ++row)
+        if (const FolderItem* item = m_box->Item(row); item != nullptr && item->key == key)
+            return row;
+    return -1;
 }
 
 void CCorridorView::FillKeepingOpenRows(CFileElement* drive)
@@ -223,17 +254,11 @@ void CCorridorView::FillKeepingOpenRows(CFileElement* drive)
     // Parents open before their children, so each row is there when its turn comes.
     std::stable_sort(open.begin(), open.end(), [](const OpenRow& a, const OpenRow& b) { return a.depth < b.depth; });
     m_box->Fill(drive);
-    const auto rowOf = [&](LONG key) {
-        for (int row = 0; row < m_box->GetCount(); ++row)
-            if (const FolderItem* item = m_box->Item(row); item != nullptr && item->key == key)
-                return row;
-        return -1;
-    };
     for (const OpenRow& row : open)
-        if (const int at = rowOf(row.key); at >= 0 && !m_box->Item(at)->expanded)
+        if (const int at = RowOf(row.key); at >= 0 && !m_box->Item(at)->expanded)
             m_box->ToggleExpand(at);
     if (pickedKey != -1)
-        m_box->SetCurSel(rowOf(pickedKey));
+        m_box->SetCurSel(RowOf(pickedKey));
 }
 
 CFileElement* CCorridorView::Selected() const

@@ -74,7 +74,12 @@ private:
     // Shows the drive again as the outline's orientation now asks, with the rows the user had
     // opened open again and the folder picked still picked.
     void FillKeepingOpenRows(CFileElement* drive);
-    void ShowContextMenu(CPoint screen);
+    // The row of the folder of this key, or -1.
+    int RowOf(LONG key) const;
+    // The menu at a screen point for a row (-1: the selected one). The row is drawn picked while
+    // the menu and its command last; then the folder whose files are listed, picked before,
+    // gets the highlight back.
+    void ShowContextMenu(CPoint screen, int row);
 
     LONG m_driveKey { -1 };
     std::unique_ptr<FolderListBox> m_box;

@@ -430,11 +430,9 @@ void FolderListBox::OnLButtonUp(UINT flags, CPoint point)
 
 void FolderListBox::OnRButtonUp(UINT flags, CPoint point)
 {
-    const int row = RowAt(point);
-    if (row >= 0) {
-        SetCurSel(row);
+    // The menu that opens next is for the row under the point; the pane draws it picked then.
+    if (RowAt(point) >= 0)
         TheHelp().SetPicked(true);
-    }
     Default();
 }
 

@@ -108,6 +108,19 @@ protected:
         return picked;
     }
 
+    // The folder the folder pane draws as chosen, and the one whose files the file pane lists.
+    std::string FolderPicked()
+    {
+        korrel::FolderListBox& box = *Folders().ListBox();
+        CFileElement* picked = box.GetItemElement(box.GetCurSel());
+        return picked != nullptr ? picked->GetNameRef().c_str() : "";
+    }
+    std::string FolderListed()
+    {
+        CFileElement* listed = Files().GetCurrentFolder();
+        return listed != nullptr ? listed->GetNameRef().c_str() : "";
+    }
+
     // Every question the library asks, with the text it shows; answered Yes. A message (the
     // clipboard's notice of an entry that goes) is told apart and answered OK.
     struct Question {
@@ -364,6 +377,48 @@ TEST_P(PaneCommandsOnScreen, AMenuOpenedOverAFileAtTheEndOfARightDragActsOnThatF
         }
         EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt"))) << "the file picked before stays";
     }
+}
+
+// A right click on a folder row other than the one listed: its menu is for that row, drawn
+// picked while the menu is open; once the menu ends, with a command or without, the highlight is
+// back on the folder whose files the file pane lists.
+TEST_P(PaneCommandsOnScreen, AFolderRightClickedGivesTheHighlightBackToTheFolderListedWhenItsMenuEnds)
+{
+    struct Case {
+        const char* what;
+        UINT command;
+    };
+    const Case cases[] = {
+        { "closed with Escape", kEscapeMenu },
+        { "Move (cut)", korrel::kCmdMove },
+        // Last: the folder goes, and the rows with it.
+        { "Delete, answered Yes", korrel::kCmdDelete },
+    };
+    Start();
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
+    ASSERT_EQ(FolderPicked(), "Documents");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string pickedWhileOpen;
+        m_onMenuOpen = [&] { pickedWhileOpen = FolderPicked(); };
+        AnswerYesRecording();
+        const bool chosen = ChooseFromMenuOpenedBy([&] { ClickAt(FolderRowAt("Pictures"), 3); }, c.command);
+        PumpFor(std::chrono::milliseconds(300));
+        ui::SetModalResponder(nullptr);
+        m_onMenuOpen = nullptr;
+        ASSERT_TRUE(chosen) << "the folder pane's menu did not open";
+        EXPECT_EQ(pickedWhileOpen, "Pictures") << "the row the menu is for";
+        EXPECT_EQ(FolderListed(), "Documents");
+        EXPECT_EQ(FolderPicked(), "Documents") << "the folder drawn as chosen is the one listed";
+        if (c.command == korrel::kCmdMove) {
+            EXPECT_FALSE(korrel::IsOffClipboards(Document().Clipboards(), "E:\\Pictures")) << "the folder is on the board";
+        }
+        if (c.command == korrel::kCmdDelete) {
+            EXPECT_FALSE(fs::exists(HostE("Pictures"))) << "the folder the menu was for went";
+        }
+    }
+    EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
 }
 
 // Renames the picked file through the Rename box, typing the new name; any message is answered OK.

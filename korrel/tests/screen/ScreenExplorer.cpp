@@ -359,6 +359,13 @@ bool ScreenExplorer::ChooseFromMenuOpenedBy(const std::function<void()>& opening
         for (int i = 0; i < GetMenuItemCount(menu); ++i)
             if (const UINT id = GetMenuItemID(menu, i); id != 0 && id != UINT(-1))
                 m_menuEnabled[id] = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
+        if (m_onMenuOpen)
+            m_onMenuOpen();
+        if (command == kEscapeMenu) {
+            chosen = true;
+            m_input->Keys("Escape");
+            return;
+        }
         const std::vector<RECT> items = ui::MenuPopupItemRects(menu);
         for (int i = 0; i < GetMenuItemCount(menu) && i < static_cast<int>(items.size()); ++i) {
             if (command == 0 || GetMenuItemID(menu, i) != command)

@@ -89,10 +89,13 @@ protected:
 
     // Chooses the item of the open pop-up menu that sends this command by clicking it, from the
     // loop the menu runs; false when no menu opens or it has no such item.
-    // With command 0 the menu is closed unused. Each item's enabled state as the menu showed it is
-    // kept in m_menuEnabled.
+    // With command 0 the menu is closed unused, with kEscapeMenu by the Escape key. Each item's
+    // enabled state as the menu showed it is kept in m_menuEnabled; m_onMenuOpen, when set, runs
+    // once the menu shows, before anything is chosen.
+    static constexpr UINT kEscapeMenu = 0xFFFFFFFF;
     bool ChooseFromMenuOpenedBy(const std::function<void()>& opening, UINT command);
     std::map<UINT, bool> m_menuEnabled;
+    std::function<void()> m_onMenuOpen;
 
     CDriveView& Drives();
     CCorridorView& Folders();
