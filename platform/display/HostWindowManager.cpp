@@ -264,13 +264,24 @@ std::optional<HostPlace> WorkAreaLessStruts(Display* x)
 void MarkOwnedWindow(SDL_Window* window, SDL_Window* owner, bool dialog)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
     SDL_SysWMinfo ownerInfo;
+    MarkOwnedWindow(window, X11Of(owner, ownerInfo) ? ownerInfo.info.x11.window : 0, dialog);
+#else
+    (void)window;
+    (void)owner;
+    (void)dialog;
+#endif
+}
+
+void MarkOwnedWindow(SDL_Window* window, unsigned long owner, bool dialog)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
     if (!X11Of(window, info))
         return;
     Display* x = info.info.x11.display;
-    if (X11Of(owner, ownerInfo))
-        XSetTransientForHint(x, info.info.x11.window, ownerInfo.info.x11.window);
+    if (owner != 0)
+        XSetTransientForHint(x, info.info.x11.window, owner);
     if (dialog) {
         const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
         const Atom dialogType = XInternAtom(x, "_NET_WM_WINDOW_TYPE_DIALOG", False);
@@ -296,6 +307,34 @@ unsigned long HostActiveWindow(SDL_Window* any)
     return active.empty() ? 0 : static_cast<unsigned long>(active[0]);
 #else
     (void)any;
+    return 0;
+#endif
+}
+
+unsigned long ForeignFullScreenActive(SDL_Window* any, const std::vector<SDL_Window*>& own)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const unsigned long active = HostActiveWindow(any);
+    SDL_SysWMinfo info;
+    if (active == 0 || !X11Of(any, info))
+        return 0;
+    for (SDL_Window* window : own)
+        if (HostWindowId(window) == active)
+            return 0;
+    Display* x = info.info.x11.display;
+    // A window gone leaves its id in the active window's place a while after the window manager
+    // took it off its list: its state is asked only while it is listed.
+    const std::vector<long> clients = LongsOf(x, DefaultRootWindow(x), "_NET_CLIENT_LIST", XA_WINDOW, 4096);
+    if (std::find(clients.begin(), clients.end(), static_cast<long>(active)) == clients.end())
+        return 0;
+    const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", True);
+    const std::vector<long> states = LongsOf(x, active, "_NET_WM_STATE", XA_ATOM, 32);
+    if (fullScreen == 0 || std::find(states.begin(), states.end(), static_cast<long>(fullScreen)) == states.end())
+        return 0;
+    return active;
+#else
+    (void)any;
+    (void)own;
     return 0;
 #endif
 }

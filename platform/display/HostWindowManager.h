@@ -2,6 +2,7 @@
 // Whether a window manager runs on the window back end's screen.
 
 #include <optional>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_SysWMmsg;
@@ -39,10 +40,14 @@ unsigned long HostWindowId(SDL_Window* window);
 // with `dialog`, that it is a dialog box: a window manager places a window as it comes, and one
 // that tiles its windows lets only such a box float over them.
 void MarkOwnedWindow(SDL_Window* window, SDL_Window* owner, bool dialog);
+// The same for an owner that is another program's window (an X window id).
+void MarkOwnedWindow(SDL_Window* window, unsigned long owner, bool dialog);
 
 // The window a window manager names active (_NET_ACTIVE_WINDOW), 0 for none; `any` is a window of
 // the program, through which the server is reached.
 unsigned long HostActiveWindow(SDL_Window* any);
+// The active window when it is another program's full-screen window (none of `own`), else 0.
+unsigned long ForeignFullScreenActive(SDL_Window* any, const std::vector<SDL_Window*>& own);
 
 // The work area the window manager names (_NET_WORKAREA of the current desktop): the screen less
 // its task bars and panels. None where it names none.

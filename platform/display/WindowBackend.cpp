@@ -1180,7 +1180,18 @@ private:
         if (auto above = m_own.find(role.owner); role.owner != 0 && above != m_own.end()) {
             MarkOwnedWindow(own.window, above->second.window, role.dialog);
             own.owner = role.owner;
+            return;
         }
+        // A box with no owner, while the program has the user (it has just started, say) and the
+        // active window is another program's full screen: window managers keep that window above
+        // other programs' new windows (xfwm4), leave it the keyboard (icewm) or show nothing else
+        // (i3). A box of that window's is shown over it, with the keyboard, by every one of them.
+        if (role.owner != 0 || role.sizable || !m_managed || UserElsewhere(own.window) != 0)
+            return;
+        std::vector<SDL_Window*> mine = ShownWindows();
+        mine.push_back(own.window);
+        if (const unsigned long screen = ForeignFullScreenActive(own.window, mine); screen != 0)
+            MarkOwnedWindow(own.window, screen, true);
     }
 
     // A window manager stacks its own frames: the client's raise goes nowhere there. SDL's raise

@@ -1,12 +1,15 @@
 // A second program on the real screen for the tests of windows between programs. It tells through
 // files in <folder> what happened, and ends with 0 once its window is closed, 3 after 20 s.
-//   tarvik_ui_window_helper started|flash|flash-minimised <folder>
+//   tarvik_ui_window_helper started|flash|flash-minimised|told <folder>
 //     started          a window shown as a program shows its first one: written "ready"
 //     flash            a window shown and hidden again 0.4 s later: "ready", then "hidden"
 //     flash-minimised  the same, shown minimised, as the watchdog shows its dialog
+//     told             a box with no owner ("Told"), as a program started again says that another
+//                      runs and ends: its answer written to "answer"
 
 #include "platform/ui/testing/HelperWindow.h"
 
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Windows.h"
@@ -47,6 +50,11 @@ int main(int argc, char** argv)
         return 64;
     const std::string mode = argv[1];
     g_folder = argv[2];
+    if (mode == "told") {
+        const int answer = MessageBoxA(nullptr, "Another copy runs: it is brought forward.", "Told", MB_OK);
+        ui::test::WriteReadyFile(g_folder + "/answer", std::to_string(answer));
+        return 0;
+    }
     WNDCLASSA wc {};
     wc.lpfnWndProc = WindowHelperProc;
     wc.lpszClassName = "WindowHelper";

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,6 +326,71 @@ TEST_F(WindowManagersXTest, AProgramTheUserLeftOpensItsWindowsBehindTheOneTheUse
         DestroyWindow(next);
         DestroyWindow(first);
         Handle(std::chrono::milliseconds(200));
+    }
+}
+
+// A program started while another program's full-screen picture is the active window (the browser
+// started again during the settings program's benchmark) says so in a box with no owner: under each
+// window manager the box stands above the picture and takes the keyboard, and the Return a person
+// answers it with reaches no window of the picture's program.
+TEST_F(WindowManagersXTest, ABoxOfAProgramStartedOverAnotherOnesFullScreenPictureIsAnsweredThere)
+{
+    constexpr char kPictureTitle[] = "Benchmark test";
+    constexpr char kToldTitle[] = "Told";
+    for (const char* manager : { "openbox", "icewm", "xfwm4", "i3" }) {
+        SCOPED_TRACE(manager);
+        if (!SwitchWindowManager(manager))
+            continue;
+        Handle(std::chrono::milliseconds(300));
+        g_picture = {};
+        HWND test = CreateWindowExA(0, "LatePictureWindow", kPictureTitle, WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768,
+            nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(test, nullptr);
+        IDirectDraw4* dd = nullptr;
+        ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(test, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        ASSERT_EQ(dd->SetDisplayMode(800, 600, 16, 0, 0), DD_OK);
+        SetForegroundWindow(test);
+        SetFocus(test);
+        ASSERT_TRUE(
+            HandleUntil([&] { return XWindowManagerActive(kPictureTitle) && g_picture.active; }, kManagerAnswers));
+
+        testkit::TempFolder folder("ui-told");
+        testkit::ChildProcess told;
+        const std::string server = ServerName();
+        told.Start([&] {
+            setenv("DISPLAY", server.c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("TARVIK_DISPLAY");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(UI_WINDOW_HELPER, "tarvik_ui_window_helper", "told", folder.Path().c_str(),
+                static_cast<char*>(nullptr));
+        });
+        ::Display* x = XOpenDisplay(server.c_str());
+        ASSERT_NE(x, nullptr);
+        const auto boxInFront = [&] {
+            return XHeldAbove(x, kToldTitle, kPictureTitle) && input->FocusedWindowName() == kToldTitle;
+        };
+        EXPECT_TRUE(HandleUntil(boxInFront, kManagerAnswers))
+            << "the box is not in front of the picture with the keyboard; the keyboard on \""
+            << input->FocusedWindowName() << "\", the box " << (XHeldAbove(x, kToldTitle, kPictureTitle) ? "" : "not ")
+            << "above";
+
+        // Answered as a person does, whatever has the keyboard.
+        input->Keys("Return");
+        const std::filesystem::path answer = folder.Path() / "answer";
+        EXPECT_TRUE(HandleUntil([&] { return std::filesystem::exists(answer); }, kManagerAnswers))
+            << "the box was not answered";
+        std::string answered;
+        std::ifstream(answer) >> answered;
+        EXPECT_EQ(answered, std::to_string(IDOK));
+        EXPECT_EQ(g_picture.keys, 0) << "the Return reached the picture's program";
+        XCloseDisplay(x);
+        told.Stop(15);
+        dd->SetCooperativeLevel(test, DDSCL_NORMAL);
+        dd->Release();
+        DestroyWindow(test);
+        Handle(std::chrono::milliseconds(300));
     }
 }
 

@@ -143,6 +143,57 @@ inline bool XStandsAbove(::Display* x, const std::string& upper, const std::stri
     return upAt != stack.end() && downAt != stack.end() && upAt > downAt;
 }
 
+// The shown window titled so, of any program on the server, 0 for none.
+inline ::Window XShownTitled(::Display* x, ::Window under, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(x, under, &name) != 0 && name != nullptr) {
+        const bool named = title == name;
+        XFree(name);
+        XWindowAttributes attributes;
+        if (named && XGetWindowAttributes(x, under, &attributes) != 0 && attributes.map_state == IsViewable)
+            return under;
+    }
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (XQueryTree(x, under, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == 0; ++i)
+            found = XShownTitled(x, children[i], title);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+
+// Whether what holds the shown window titled `upper` on the root (a window manager's frame, or the
+// window) stands above what holds the one titled `lower`, of any programs, as the server stacks them.
+// Frames are told by the windows inside them, whatever the window manager names its frames.
+inline bool XHeldAbove(::Display* x, const std::string& upper, const std::string& lower)
+{
+    XSync(x, False);
+    const ::Window upperWindow = XShownTitled(x, DefaultRootWindow(x), upper);
+    const ::Window lowerWindow = XShownTitled(x, DefaultRootWindow(x), lower);
+    const ::Window up = upperWindow != 0 ? OnRoot(x, upperWindow) : 0;
+    const ::Window down = lowerWindow != 0 ? OnRoot(x, lowerWindow) : 0;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (up == 0 || down == 0 || up == down || XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0)
+        return false;
+    int upAt = -1, downAt = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == up)
+            upAt = static_cast<int>(i);
+        if (children[i] == down)
+            downAt = static_cast<int>(i);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return upAt > downAt && downAt >= 0;
+}
+
 // Whether the window manager names the window of this program titled so as the active one
 // (_NET_ACTIVE_WINDOW on the root).
 inline bool XWindowManagerActive(const char* title)
