@@ -109,6 +109,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
 ON_CONTROL_REFLECT(LBN_DBLCLK, OnDoubleClick)
 END_MESSAGE_MAP()
 
@@ -406,17 +407,33 @@ void FolderListBox::OnLButtonDown(UINT flags, CPoint point)
         return;
     }
     m_dragArmed = true;
-    if (CFileElement* element = m_outline.GetItemElement(row)) {
-        COVHelp& help = TheHelp();
-        help.m_pickedElement = element->GetKey();
-        element->ExpandChildren();
-        element->Refresh();
-        help.SetPicked(true);
-        help.SetSelectedFile(nullptr);
-        ExplorerHint hint(*element);
-        m_document.UpdateAllViews(dynamic_cast<CView*>(&m_pane), kHintFolderSelected, &hint);
-    }
+    PickRow(row);
     Default();
+}
+
+void FolderListBox::PickRow(int row)
+{
+    CFileElement* element = m_outline.GetItemElement(row);
+    if (element == nullptr)
+        return;
+    COVHelp& help = TheHelp();
+    help.m_pickedElement = element->GetKey();
+    element->ExpandChildren();
+    element->Refresh();
+    help.SetPicked(true);
+    help.SetSelectedFile(nullptr);
+    ExplorerHint hint(*element);
+    m_document.UpdateAllViews(dynamic_cast<CView*>(&m_pane), kHintFolderSelected, &hint);
+}
+
+void FolderListBox::OnKeyDown(UINT, UINT, UINT)
+{
+    // The list box's own keys move the selection: the folder moved to is listed, as a click on
+    // it lists it, so the row drawn chosen is the folder whose files are listed.
+    const int before = GetCurSel();
+    Default();
+    if (const int row = GetCurSel(); row != before && row >= 0)
+        PickRow(row);
 }
 
 void FolderListBox::OnLButtonUp(UINT flags, CPoint point)

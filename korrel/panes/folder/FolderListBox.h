@@ -68,6 +68,7 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnDoubleClick();
     DECLARE_MESSAGE_MAP()
 
@@ -87,6 +88,8 @@ private:
     void DrawRowBackground(CDC& dc, int index, const RECT& row, bool lastRow);
     MaskedBitmap& FolderPicture(CFileElement& element, bool selected);
     void SetDropHighlight(int row);
+    // A row picked as the folder to list: the other panes are told (hint 3).
+    void PickRow(int row);
 
     CWnd& m_pane;
     CExplorerDoc& m_document;

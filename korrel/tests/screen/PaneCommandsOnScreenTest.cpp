@@ -421,6 +421,28 @@ TEST_P(PaneCommandsOnScreen, AFolderRightClickedGivesTheHighlightBackToTheFolder
     EXPECT_TRUE(fs::exists(HostE("Documents/note14.txt")));
 }
 
+// The keys of the folder outline move the highlight from row to row: each folder it comes to is
+// the one the file pane lists.
+TEST_P(PaneCommandsOnScreen, AFolderTheKeysMoveToIsTheFolderListed)
+{
+    Start();
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
+    // The outline has the keyboard once a row is clicked. Its rows: E:\, Documents between them,
+    // Pictures; each key below moves the highlight.
+    ClickAt(FolderRowAt("Documents"));
+    ASSERT_TRUE(PumpUntil([&] { return FolderPicked() == "Documents" && FolderListed() == "Documents"; }));
+    ASSERT_EQ(Folders().ListBox()->GetCount(), 3);
+    for (const char* key : { "Home", "Down", "End", "Up" }) {
+        SCOPED_TRACE(key);
+        const std::string before = FolderPicked();
+        ASSERT_TRUE(m_input->Keys(key));
+        ASSERT_TRUE(PumpUntil([&] { return FolderPicked() != before; })) << "the key moved nothing";
+        EXPECT_TRUE(PumpUntil([&] { return FolderPicked() == FolderListed(); }))
+            << "drawn chosen: '" << FolderPicked() << "', listed: '" << FolderListed() << "'";
+    }
+}
+
 // Renames the picked file through the Rename box, typing the new name; any message is answered OK.
 struct RenameCase {
     const char* what;
