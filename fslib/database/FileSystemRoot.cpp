@@ -46,14 +46,15 @@ void FileSystemRoot::ForgetFirstRoot()
     g_protectionRoot = nullptr;
 }
 
-FileSystemRoot::FileSystemRoot(int kind, const CString& name)
-    : FileSystemRoot(kind, name, ReadOnly {})
+FileSystemRoot::FileSystemRoot(int kind, const CString& name, const CString& storeName)
+    : FileSystemRoot(kind, name, ReadOnly {}, storeName)
 {
     FinishOpening();
 }
 
-FileSystemRoot::FileSystemRoot(int kind, const CString& name, ReadOnly read)
+FileSystemRoot::FileSystemRoot(int kind, const CString& name, ReadOnly read, const CString& storeName)
     : m_name(name)
+    , m_storeName(!storeName.IsEmpty() ? storeName : CString(kind == kListDrives ? "file-system database" : "clipboard store"))
     , m_filter(std::make_unique<CFileFilter>())
     , m_givenKind(kind)
     , m_bound(false)
@@ -87,13 +88,11 @@ void FileSystemRoot::FinishOpening()
             fslib::ReleaseFreeElementMemory();
             if (KeepAside(path)) {
                 m_loadState = LoadState::Damaged;
-                fslib::Host().DatabaseUnread("The file-system database \"" + PathForPeople(path) + "\" could not be read ("
-                    + m_problem + "). It was kept as \"" + PathForPeople(m_asidePath) + "\" and a new one was started.");
+                fslib::Host().DatabaseUnread(StoreNamed(path) + " could not be read (" + m_problem + "). It was kept as \"" + PathForPeople(m_asidePath) + "\" and a new one was started.");
             } else {
                 m_loadState = LoadState::Unreadable;
                 m_keepUnreadable = true;
-                fslib::Host().DatabaseUnread("The file-system database \"" + PathForPeople(path) + "\" could not be read ("
-                    + m_problem + "). It was left as it is, and what is changed until the program ends will not be saved.");
+                fslib::Host().DatabaseUnread(StoreNamed(path) + " could not be read (" + m_problem + "). It was left as it is, and what is changed until the program ends will not be saved.");
             }
         }
         Init(m_givenKind, this, nullptr);
@@ -127,6 +126,11 @@ FileSystemRoot::FileSystemRoot(int kind, std::span<const BYTE> bytes, Detached)
     }
     m_firstRoot = true;
     m_programFolders = m_storedProgramFolders;
+}
+
+CString FileSystemRoot::StoreNamed(const CString& path) const
+{
+    return "The " + m_storeName + " \"" + PathForPeople(path) + "\"";
 }
 
 std::unique_ptr<FileSystemRoot> FileSystemRoot::FromBytes(int kind, std::span<const BYTE> bytes)
@@ -658,9 +662,8 @@ bool FileSystemRoot::SaveDatabase()
         m_lastSave = wrote ? SaveOutcome::Written : SaveOutcome::Unchanged;
         m_keptOtherPath = keptAs;
         if (!keptAs.IsEmpty())
-            fslib::Host().DatabaseKeptOther("The file-system database \"" + PathForPeople(path)
-                + "\" was saved by another program after this one read it. This program's copy was saved in its "
-                  "place, and the other program's was kept as \""
+            fslib::Host().DatabaseKeptOther(StoreNamed(path) + " was saved by another program after this one read it. This program's copy was saved in its "
+                                                               "place, and the other program's was kept as \""
                 + PathForPeople(keptAs) + "\".");
     } else {
         m_lastSave = SaveOutcome::Failed;
@@ -669,11 +672,15 @@ bool FileSystemRoot::SaveDatabase()
         m_problem = "it could not be written";
         // A save that fails again and again (a host saves before each hand-over and at the end)
         // is told once, until a save succeeds.
-        if (!m_toldSaveFailed)
-            fslib::Host().DatabaseProblem("The file-system database \"" + PathForPeople(path) + "\" could not be saved; "
-                + (copyBefore ? "the copy saved before is kept as it was, and the next start opens it, without the "
-                                "changes made since."
-                              : "no copy of it was saved before, so the next start looks at your drives afresh."));
+        if (!m_toldSaveFailed) {
+            // What the next start finds there: a drives tree is made afresh from the drives, a
+            // clipboard store starts empty.
+            const char* next = copyBefore    ? "the copy saved before is kept as it was, and the next start opens it, without "
+                                               "the changes made since."
+                : m_givenKind == kListDrives ? "no copy of it was saved before, so the next start looks at your drives afresh."
+                                             : "no copy of it was saved before, so the next start finds it empty.";
+            fslib::Host().DatabaseProblem(StoreNamed(path) + " could not be saved; " + next);
+        }
         m_toldSaveFailed = true;
         return false;
     }

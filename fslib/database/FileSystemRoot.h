@@ -123,8 +123,10 @@ public:
         // it unless the user starts anew (the host was told so at the start)
     };
 
-    // Kind 1 (drives) or 3 (clipboard); the name is the database path without ".zydb".
-    FileSystemRoot(int kind, const CString& name);
+    // Kind 1 (drives) or 3 (clipboard); the name is the database path without ".zydb". The store
+    // name is what the file is called where a person reads of it ("film-clip store"); a drives
+    // tree's is "file-system database", and a clipboard tree's owner says what it holds.
+    FileSystemRoot(int kind, const CString& name, const CString& storeName = {});
     FileSystemRoot(const FileSystemRoot&) = delete;
     FileSystemRoot& operator=(const FileSystemRoot&) = delete;
     // Saves the database, then destroys the tree.
@@ -289,7 +291,9 @@ private:
     struct ReadOnly {
         const std::atomic<bool>* stop = nullptr;
     };
-    FileSystemRoot(int kind, const CString& name, ReadOnly read);
+    FileSystemRoot(int kind, const CString& name, ReadOnly read, const CString& storeName = {});
+    // "The <store name> "<path>"", as a sentence about the file begins.
+    CString StoreNamed(const CString& path) const;
     // What follows the read, on the program's thread: a file that could not be read set aside and
     // told, a new tree in its place, the first root's tables, the user folder's scan.
     void FinishOpening();
@@ -323,6 +327,7 @@ private:
     std::optional<fslib::DatabaseStamp> m_keptStamp;
     CString m_keptStampPath;
     CString m_name;
+    CString m_storeName;
     std::unique_ptr<CFileFilter> m_filter;
     std::vector<std::unique_ptr<ExclusionEntry>> m_exclusions;
     int m_userLevel = 1;

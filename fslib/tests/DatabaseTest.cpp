@@ -636,9 +636,65 @@ TEST_F(Database, FailedSaveIsReportedAndKeepsTheOldFile)
     m_host.calls.clear();
     EXPECT_FALSE(elsewhere.SaveDatabase());
     EXPECT_TRUE(m_host.Called("DatabaseProblem"));
-    EXPECT_TRUE(ToldProblem().ends_with("could not be saved; no copy of it was saved before, so the next start looks "
-                                        "at your drives afresh."))
+    EXPECT_TRUE(ToldProblem().ends_with("could not be saved; no copy of it was saved before, so the next start finds it "
+                                        "empty."))
         << ToldProblem();
+}
+
+// A person reads which store failed and what the next start finds in it: the drives' database and
+// each clipboard store by what it holds, whether its save failed (with or without a copy from
+// before) or its file could not be read.
+TEST_F(Database, EachStoreIsToldOfAsWhatItIs)
+{
+    struct Case {
+        int kind;
+        const char* storeName;
+        const char* named;
+        const char* nextWithoutCopy;
+    };
+    const Case cases[] = {
+        { kListDrives, "", "The file-system database", "so the next start looks at your drives afresh." },
+        { kListClipboard, "film-clip store", "The film-clip store", "so the next start finds it empty." },
+        { kListClipboard, "store of the copy and move clipboards", "The store of the copy and move clipboards",
+            "so the next start finds it empty." },
+    };
+    namespace fs = std::filesystem;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        const std::string start = std::string("DatabaseProblem ") + c.named + " \"";
+        {
+            FileSystemRoot root(c.kind, "No Such Folder\\Store", c.storeName);
+            m_host.calls.clear();
+            EXPECT_FALSE(root.SaveDatabase());
+            EXPECT_TRUE(ToldProblem().starts_with(start)) << ToldProblem();
+            EXPECT_TRUE(ToldProblem().ends_with(c.nextWithoutCopy)) << ToldProblem();
+            root.EndWithoutSaving();
+        }
+        {
+            FileSystemRoot root(c.kind, "Store", c.storeName);
+            ASSERT_TRUE(root.SaveDatabase());
+            const std::vector<std::uint8_t> before = ReadBack("Work\\Store.zydb");
+            root.NoteUserChange();
+            m_host.calls.clear();
+            win32::InjectFileFault(win32::FileOperation::Write, 1, ENOSPC);
+            EXPECT_FALSE(root.SaveDatabase());
+            win32::ClearFileFaults();
+            EXPECT_EQ(ToldProblem(), start + PathForPeople(root.GetDatabasePath()).str() + "\" could not be saved; the copy saved before is kept as it was, and the next start opens it, without the changes made since.");
+            EXPECT_BYTES_EQ(before, ReadBack("Work\\Store.zydb"));
+            root.EndWithoutSaving();
+        }
+        {
+            std::ofstream(HostPath("Work\\Store.zydb"), std::ios::binary | std::ios::trunc) << "no store at all";
+            m_host.calls.clear();
+            FileSystemRoot root(c.kind, "Store", c.storeName);
+            EXPECT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Damaged);
+            EXPECT_TRUE(ToldProblem().starts_with(start)) << ToldProblem();
+            EXPECT_NE(ToldProblem().find("could not be read"), std::string::npos) << ToldProblem();
+            root.EndWithoutSaving();
+            fs::remove(HostPath("Work\\" + root.GetAsidePath().str()));
+        }
+        fs::remove(HostPath("Work\\Store.zydb"));
+    }
 }
 
 } // namespace

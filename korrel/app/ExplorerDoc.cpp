@@ -63,7 +63,7 @@ CExplorerDoc::CExplorerDoc()
             AdvanceStartupProgress(2);
     })
     , m_drives(1, suite::kFileSystemDatabase.base)
-    , m_clipboards(3, suite::kPinBoardDatabase.base)
+    , m_clipboards(3, suite::kPinBoardDatabase.base, suite::kPinBoardDatabase.what)
 {
     // A new tree gives its keys out from 0 again: the previews stored under the old ones must go.
     if (m_drives.GetLoadState() != FileSystemRoot::LoadState::Loaded)

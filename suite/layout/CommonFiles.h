@@ -5,24 +5,27 @@
 // the markers beside them and the programs' places. Every name is written once, here.
 //
 // A database's base name is what the file-system library and the stores are given (they add
-// ".zydb", ".idx"); its file name is what a program deletes or measures.
+// ".zydb", ".idx"); its file name is what a program deletes or measures; what it is, how a
+// person is told of it.
 
 namespace suite {
 
 struct StoreName {
     const char* base;
     const char* file;
+    const char* what;
 };
 
 // The file-system database of the drives tree (browser, explorer, preview generator).
-inline constexpr StoreName kFileSystemDatabase { "..\\Common Files\\FileSystem", "..\\Common Files\\FileSystem.zydb" };
+inline constexpr StoreName kFileSystemDatabase { "..\\Common Files\\FileSystem", "..\\Common Files\\FileSystem.zydb", "file-system database" };
 // The thumbnail store and its name index (written by the preview generator, read by the browser).
-inline constexpr StoreName kThumbStore { "..\\Common Files\\Thumbs", "..\\Common Files\\Thumbs.zydb" };
+inline constexpr StoreName kThumbStore { "..\\Common Files\\Thumbs", "..\\Common Files\\Thumbs.zydb", "preview store" };
 inline constexpr const char* kThumbIndexFile = "..\\Common Files\\Thumbs.idx";
 // The browser's film of copied and cut clips.
-inline constexpr StoreName kFilmClipsDatabase { "..\\Common Files\\FilmClips", "..\\Common Files\\FilmClips.zydb" };
+inline constexpr StoreName kFilmClipsDatabase { "..\\Common Files\\FilmClips", "..\\Common Files\\FilmClips.zydb", "film-clip store" };
 // The explorer's clipboard tree.
-inline constexpr StoreName kPinBoardDatabase { "..\\Common Files\\PinBoard", "..\\Common Files\\PinBoard.zydb" };
+inline constexpr StoreName kPinBoardDatabase { "..\\Common Files\\PinBoard", "..\\Common Files\\PinBoard.zydb",
+    "store of the copy and move clipboards" };
 // The explorer's score (read by Feedback too), written back when the explorer ends.
 inline constexpr const char* kExplorerScoreFile = "..\\Common Files\\Korrel.zyscr";
 // The explorer's settings (its frame and panes), in the Windows folder, written back when it ends.

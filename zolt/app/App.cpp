@@ -312,10 +312,11 @@ void zoltApp::ReportUnsavedDatabases()
 {
     if (!m_libraryHost)
         return;
-    // Saves that worked but kept another program's copy beside are told as what they are.
+    // Saves that worked but kept another program's copy beside are told as what they are. Each
+    // line names its store: the drives' database and the film's clips are kept alike.
     const std::vector<std::string> notices = m_libraryHost->TakeDatabaseNotices();
     if (!notices.empty()) {
-        std::string text = "Zolt saved what it knows of your drives.\n";
+        std::string text = "Zolt saved what it keeps between runs.\n";
         for (const std::string& notice : notices)
             text += "\n" + notice;
         MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONINFORMATION);
@@ -324,7 +325,7 @@ void zoltApp::ReportUnsavedDatabases()
     if (problems.empty())
         return;
     // The user's own files are as they were; only what the browser remembers of them is lost.
-    std::string text = "Zolt couldn't save what it knows of your drives:\n";
+    std::string text = "Zolt couldn't save all it keeps between runs:\n";
     for (const std::string& problem : problems)
         text += "\n" + problem;
     text += "\n\nYour own files are as they were. Check that the folder can be written to.";

@@ -43,7 +43,7 @@ constexpr const char* kShutter = "15_shutter_44-8";
 } // namespace
 
 zoltFilmControl::zoltFilmControl(const CString& archiveName, FileSystemRoot* elementTree)
-    : archive(std::make_unique<FileSystemRoot>(kListClipboard, archiveName))
+    : archive(std::make_unique<FileSystemRoot>(kListClipboard, archiveName, suite::kFilmClipsDatabase.what))
     , tree(elementTree)
 {
     const FileSystemRoot::LoadState state = archive->GetLoadState();

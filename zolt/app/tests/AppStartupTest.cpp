@@ -2,6 +2,7 @@
 
 #include "zolt/app/MainWindow.h"
 #include "zolt/app/StartupErrors.h"
+#include "zolt/building/FilmControl.h"
 #include "zolt/world/DatabaseManager.h"
 #include "suite/instance/SingleInstanceGuard.h"
 #include "suite/layout/CommonFiles.h"
@@ -514,6 +515,81 @@ TEST_F(StartupTest, ADatabaseThatCannotBeSavedAtTheEndIsToldWithWhatTheNextStart
         else
             EXPECT_EQ(win32::test::TempDrive::ReadHostFile(database), before);
     }
+}
+
+// "Common Files" read-only, as far as the program sees: every write there fails. (The tests run
+// as root, whom a folder's mode does not stop.)
+constexpr unsigned kWritesRefused = 8;
+void RefuseWrites()
+{
+    for (unsigned i = 0; i < kWritesRefused; ++i)
+        win32::InjectFileFault(win32::FileOperation::Write, 1, EACCES);
+}
+
+// Runs one start to end with the film's store open as the panel holds it; `change` is what the
+// person changed in the run (the drives' database and the film), `refused` whether the folder
+// refuses writes. The boxes shown.
+std::vector<ui::ModalRequest> RunWithFilm(zoltApp::Services services, bool change, bool refused)
+{
+    ui::ScriptedAnswers answers { IDOK, IDOK };
+    zoltApp app(std::move(services));
+    EXPECT_TRUE(app.InitInstance());
+    auto film = std::make_unique<zoltFilmControl>(zoltFilmControl::kArchiveName, TheDatabaseManager().GetRoot());
+    if (change) {
+        film->Archive()->NoteUserChange();
+        TheDatabaseManager().GetRoot()->NoteUserChange();
+    }
+    if (refused)
+        RefuseWrites();
+    // The film goes with the main window, before the database.
+    film.reset();
+    app.ExitInstance();
+    return answers.Asked();
+}
+
+// With a copy of each store saved before, the folder turned read-only: each failed save is told, in
+// every run that fails, naming the store as what it is and what the next start opens; a run that
+// changed nothing since those copies has nothing to write, leaves them as they are and tells no
+// failure.
+TEST_F(StartupTest, EveryFailedSaveIsToldNamingItsStoreAndWhatTheNextStartOpens)
+{
+    const std::string database = Common() + "/FileSystem.zydb";
+    const std::string clips = Common() + "/FilmClips.zydb";
+    ASSERT_TRUE(RunWithFilm(Recording(), true, false).empty());
+    const std::string databaseBefore = win32::test::TempDrive::ReadHostFile(database);
+    const std::string clipsBefore = win32::test::TempDrive::ReadHostFile(clips);
+    ASSERT_FALSE(databaseBefore.empty());
+    ASSERT_FALSE(clipsBefore.empty());
+
+    const std::string next = " could not be saved; the copy saved before is kept as it was, and the next start opens it, "
+                             "without the changes made since.";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("failed run " + std::to_string(run));
+        const auto boxes = RunWithFilm(Recording(), true, true);
+        win32::ClearFileFaults();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& text = boxes[0].text;
+        EXPECT_NE(text.find("The film-clip store \"C:\\Program Files\\Tarvik\\Common Files\\FilmClips.zydb (on this computer: "
+                      + clips + ")\"" + next),
+            std::string::npos)
+            << text;
+        EXPECT_NE(text.find("The file-system database \"C:\\Program Files\\Tarvik\\Common Files\\FileSystem.zydb (on this "
+                            "computer: "
+                      + database + ")\"" + next),
+            std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("what it knows of your drives"), std::string::npos) << text;
+        EXPECT_EQ(win32::test::TempDrive::ReadHostFile(database), databaseBefore);
+        EXPECT_EQ(win32::test::TempDrive::ReadHostFile(clips), clipsBefore);
+    }
+
+    // Nothing changed since the copies: no write is needed, so none is refused and none is told.
+    const auto boxes = RunWithFilm(Recording(), false, true);
+    EXPECT_EQ(win32::PendingFileFaults(win32::FileOperation::Write), kWritesRefused);
+    win32::ClearFileFaults();
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(database), databaseBefore);
+    EXPECT_EQ(win32::test::TempDrive::ReadHostFile(clips), clipsBefore);
 }
 
 TEST_F(StartupTest, EachStartUpCodeShowsItsBoxAndEndsCleanly)
