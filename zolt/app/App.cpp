@@ -313,21 +313,21 @@ void zoltApp::ReportUnsavedDatabases()
     if (!m_libraryHost)
         return;
     // Saves that worked but kept another program's copy beside are told as what they are. Each
-    // line names its store: the drives' database and the film's clips are kept alike.
+    // paragraph names its store: the drives' database and the film's clips are kept alike.
     const std::vector<std::string> notices = m_libraryHost->TakeDatabaseNotices();
     if (!notices.empty()) {
-        std::string text = "Zolt saved what it keeps between runs.\n";
+        std::string text = "Zolt saved what it keeps between runs.";
         for (const std::string& notice : notices)
-            text += "\n" + notice;
+            text += "\n\n" + notice;
         MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONINFORMATION);
     }
     const std::vector<std::string> problems = m_libraryHost->TakeDatabaseProblems();
     if (problems.empty())
         return;
     // The user's own files are as they were; only what the browser remembers of them is lost.
-    std::string text = "Zolt couldn't save all it keeps between runs:\n";
+    std::string text = "Zolt couldn't save all it keeps between runs:";
     for (const std::string& problem : problems)
-        text += "\n" + problem;
+        text += "\n\n" + problem;
     text += "\n\nYour own files are as they were. Check that the folder can be written to.";
     MessageBoxA(nullptr, text.c_str(), kZoltCaption, MB_OK | MB_ICONWARNING);
 }
