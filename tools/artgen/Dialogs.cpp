@@ -2,6 +2,7 @@
 // pictures whose message is part of the picture, the type-in fields, the buttons, and the pieces
 // of the inclusion, progress and properties boxes.
 #include "tools/artgen/ArtOutput.h"
+#include "tools/artgen/DialogWords.h"
 #include "tools/artgen/Art2d.h"
 #include "tools/artgen/Look.h"
 
@@ -274,7 +275,7 @@ void MakeDialogArt(ArtOutput& out)
     out.Sheet("dialogs", A1, "DialogDelVirtual.bmp", 1, kKeyBlue,
         MessageCard(279, 215, "Remove this floor?", "This is one of your own floors. Removing it takes the floor away from Quib; the files it shows stay safely where they are on your computer. Do you want to remove it? ", kKeyBlack));
     out.Sheet("dialogs", A1, "DialogExit.bmp", 1, kKeyBlue,
-        MessageCard(360, 150, "Leaving Quib Zolt", "Do you want to leave the hotel now? Your decorations, settings and film clips are kept, and next time you start again in the foyer. ", kKeyBlue));
+        MessageCard(360, 150, kExitTitle, kExitQuestion, kKeyBlue));
     out.Sheet("dialogs", A1, "DialogSorryDelp.bmp", 1, kKeyBlue,
         MessageCard(300, 118, "Sorry!", "This is one of your personal files. It cannot be deleted from here. ", kKeyBlue));
     {

@@ -1,6 +1,7 @@
 // The generated art against what the programs look up: every sheet, picture and sound by the
 // name, frame count, colour key, size and format the programs use.
 #include "tools/artgen/Art2d.h"
+#include "tools/artgen/DialogWords.h"
 
 #include "rtzy/ZyDataStore.h"
 
@@ -535,6 +536,17 @@ TEST_F(ArtgenTest, TheLessonsQuestionBoxHoldsAQuestion)
         for (int x = 50; x < 180; ++x)
             ink += page.At(x, y) != cream && (page.At(x, y) >> 16 & 0xFF) < 0x60;
     EXPECT_GT(ink, 40);
+}
+
+// The exit question shows before the end's save is tried: it asks, says that a failed save will be
+// told, and promises nothing the save has not done yet.
+TEST(ExitQuestionWords, AskBeforeTheSaveAndPromiseNoOutcome)
+{
+    std::string const words(artgen::flat::kExitQuestion);
+    EXPECT_NE(words.find("Do you want to leave the hotel now?"), std::string::npos) << words;
+    EXPECT_NE(words.find("tells you if it cannot"), std::string::npos) << words;
+    for (char const* promise : { "are kept", "is kept", "are saved", "is saved", "are safe", "nothing is lost" })
+        EXPECT_EQ(words.find(promise), std::string::npos) << promise << " in: " << words;
 }
 
 // The picker's header words start clear of the panel's frame rail, which covers the housing's
