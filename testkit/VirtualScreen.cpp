@@ -187,7 +187,9 @@ namespace {
     return live;
 }
 
-bool WindowManagerShowsAWindow(const std::string& name)
+// With `framed`, only a window it took into a frame of its own counts: a screen nobody manages
+// shows one too.
+bool WindowManagerShowsAWindow(const std::string& name, bool framed)
 {
     ::Display* display = XOpenDisplay(name.c_str());
     if (display == nullptr)
@@ -201,6 +203,14 @@ bool WindowManagerShowsAWindow(const std::string& name)
         for (int wait = 0; wait < 25 && !shown; ++wait) {
             XWindowAttributes attributes {};
             shown = XGetWindowAttributes(display, probe, &attributes) != 0 && attributes.map_state == IsViewable;
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (shown && framed && XQueryTree(display, probe, &root, &parent, &children, &count) != 0) {
+                shown = parent != root;
+                if (children != nullptr)
+                    XFree(children);
+            }
             if (!shown)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -211,14 +221,18 @@ bool WindowManagerShowsAWindow(const std::string& name)
 }
 
 // Whether a window manager holds the screen: owns its WM_Sn selection, which one that starts waits
-// for or gives up on.
+// for or gives up on, or takes the root's map and configure requests (twm takes no selection), which
+// only one client at a time can.
 bool ScreenHeld(const std::string& name)
 {
     ::Display* display = XOpenDisplay(name.c_str());
     if (display == nullptr)
         return false;
     const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
-    const bool held = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+    bool held = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+    XWindowAttributes root {};
+    if (!held && XGetWindowAttributes(display, DefaultRootWindow(display), &root) != 0)
+        held = (root.all_event_masks & SubstructureRedirectMask) != 0;
     XCloseDisplay(display);
     return held;
 }
@@ -248,6 +262,12 @@ bool VirtualServer::StartWindowManager(const std::string& program)
         const std::filesystem::path config = m_screenFile.parent_path() / "i3.config";
         std::ofstream(config) << "# i3 config file (v4)\nfont pango:monospace 8\n";
         argv.insert(argv.end(), { "-c", config.string() });
+    } else if (program == "twm") {
+        // Its own default has the person place each new window with the pointer; it places them itself
+        // here, where the program put them.
+        const std::filesystem::path config = m_screenFile.parent_path() / "twmrc";
+        std::ofstream(config) << "RandomPlacement\nUsePPosition \"on\"\n";
+        argv.insert(argv.end(), { "-f", config.string() });
     } else if (program == "xfwm4") {
         // Its settings come over a session bus; without one it ends at once.
         argv.push_back("--compositor=off");
@@ -274,16 +294,23 @@ bool VirtualServer::StartWindowManager(const std::string& program)
     // Its check window on the root window comes early in its start: a window mapped then is never
     // managed, nor shown. It is up once it shows a window of a client's. A window manager killed
     // before leaves its check window's name on the root: the new one names a live window of its own.
+    // twm names none: it has come once it holds the screen (and may end at once, as without the
+    // server's core fonts).
+    const bool namesCheckWindow = program != "twm";
     auto const end = std::chrono::steady_clock::now() + kServerStartLimit;
     bool named = false;
     while (!named && std::chrono::steady_clock::now() < end) {
-        const ::Window check = LiveCheckWindow(m_display);
-        named = check != 0 && check != before;
+        if (namesCheckWindow) {
+            const ::Window check = LiveCheckWindow(m_display);
+            named = check != 0 && check != before;
+        } else {
+            named = ScreenHeld(m_display);
+        }
         if (!named)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    // Without one a window shows at once: it is up only where it named itself.
-    if (named && WindowManagerShowsAWindow(m_display))
+    // Without one a window shows at once: it is up only where it named itself, or framed the window.
+    if (named && WindowManagerShowsAWindow(m_display, !namesCheckWindow))
         return true;
     m_windowManager.StopGroup(SIGTERM);
     return false;

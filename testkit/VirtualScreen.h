@@ -83,8 +83,9 @@ public:
     bool WaitUntilNoWindowShows(std::chrono::seconds limit) const;
 
     // Starts a window manager on the server (openbox unless another is named: "i3", a tiling one
-    // with a configuration of its own, "icewm" with its task bar, "xfwm4") and waits until it
-    // manages the screen; false when it is not installed or does not come up.
+    // with a configuration of its own, "icewm" with its task bar, "xfwm4", "twm", which follows no
+    // desktop convention) and waits until it manages the screen; false when it is not installed or
+    // does not come up.
     bool StartWindowManager(const std::string& program = "openbox");
     bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
     // Ends the window manager as a user's kill does (SIGTERM), the programs staying on the server;

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libx11-dev libxtst-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-symbola
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libtiff-dev
   xdg-utils libvips-tools
-  xvfb xdotool openbox i3-wm icewm xfwm4 xclip x11-utils
+  xvfb xdotool openbox i3-wm icewm xfwm4 twm xfonts-base xclip x11-utils
   pandoc unrtf
 )
 # Mesa's software renderer (OSMesa with llvmpipe), the renderer benchmark's reference
