@@ -30,9 +30,10 @@ enum class EventType {
     // own buttons), at (x, y), width x height as Placed.
     Maximise,
     Unmaximise,
-    // A window manager came or went: the windows it frames, or frames no more, are stacked anew, and
-    // a pop-up shown above them (a menu's box, a dropped list, a tip) may now stand under them.
-    WindowManagerChanged,
+    // A pop-up shown above the program's windows (a menu's box, a dropped list, a tip: `window`) no
+    // longer stands over them as it was opened: a window manager came or went and framed them anew,
+    // or handed them back, or one of them now stands over it.
+    PopupDisplaced,
 };
 
 enum class Button { None,

@@ -6,6 +6,7 @@
 #include "platform/display/HostEventWait.h"
 #include "platform/display/HostGraphicsCard.h"
 #include "platform/display/HostKeyboard.h"
+#include "platform/display/HostPopupStacking.h"
 #include "platform/display/HostShowWindow.h"
 #include "platform/display/HostSessionBus.h"
 #include "platform/display/HostWindowManager.h"
@@ -486,6 +487,8 @@ public:
         // place for a moment, nor takes the keyboard.
         if (how == Opening::Minimised && !m_managed)
             Park(own, { kIconWidth, kIconHeight });
+        own.popup = role.popup;
+        own.opening = ++m_openings;
         ApplyRole(own, role);
         if (!role.popup && !own.parked)
             own.settleUntil = SDL_GetTicks() + kSettleMilliseconds;
@@ -819,7 +822,7 @@ private:
         case SDL_QUIT:
             e.type = EventType::Close;
             break;
-        case SDL_SYSWMEVENT:
+        case SDL_SYSWMEVENT: {
             if (IsWindowManagerNotice(sdl.syswm.msg)) {
                 FollowWindowManager();
             } else if (const unsigned long moved = PlacementNoticeWindow(sdl.syswm.msg)) {
@@ -829,7 +832,11 @@ private:
                 if (const IconNotice notice = IconRequestNotice(sdl.syswm.msg, about); notice != IconNotice::Other)
                     FollowWindowState(about, notice);
             }
+            unsigned long restacked = 0;
+            if (const StackNotice stack = StackNoticeOf(sdl.syswm.msg, restacked); stack != StackNotice::Other)
+                FollowRestacking(stack, restacked);
             return;
+        }
         case SDL_WINDOWEVENT:
             e.window = OwnId(sdl.window.windowID);
             switch (sdl.window.event) {
@@ -1051,6 +1058,10 @@ private:
         // Taken off the screen while its owner, parked before a window manager came, becomes that
         // one's icon (see HoldOwnedWindows).
         bool heldForOwnersIcon { false };
+        // A menu's box, a dropped list, a tip: no window manager frames it, and it stands above the
+        // program's windows only as long as none of them is stacked over it.
+        bool popup { false };
+        unsigned opening { 0 }; // the order in which the windows were opened
     };
 
     void Park(Own& own, SIZE icon)
@@ -1106,10 +1117,6 @@ private:
         if (managed == m_managed)
             return;
         m_managed = managed;
-        Event changed;
-        changed.type = EventType::WindowManagerChanged;
-        changed.time = SDL_GetTicks();
-        m_pending.push_back(changed);
         for (auto& [id, own] : m_own) {
             if (!managed)
                 own.iconRequest = IconRequest::None; // nobody is left to answer
@@ -1439,6 +1446,47 @@ private:
         }
     }
 
+    // A window of the program was taken into a window manager's frame or handed back to the root,
+    // unmapped, mapped, moved or restacked (`xWindow`). A window manager that comes or goes frames
+    // the windows on the screen anew, or hands them back, and stacks them anew, whichever window
+    // manager it is and whether or not it names itself: a pop-up shown since such a window was there
+    // no longer stands over it as it was opened, and one that a window of the program now stands over
+    // shows that window where its items are, which a click would reach. Each such pop-up is told, in
+    // order with the input around it.
+    void FollowRestacking(StackNotice notice, unsigned long xWindow)
+    {
+        std::vector<SDL_Window*> windows;
+        if (m_window != nullptr)
+            windows.push_back(m_window);
+        SDL_Window* moved = m_window != nullptr && HostWindowId(m_window) == xWindow ? m_window : nullptr;
+        unsigned movedOpening = 0; // the mode's window stands before every pop-up
+        for (const auto& [id, own] : m_own) {
+            if (own.popup)
+                continue;
+            windows.push_back(own.window);
+            if (moved == nullptr && HostWindowId(own.window) == xWindow) {
+                moved = own.window;
+                movedOpening = own.opening;
+            }
+        }
+        if (moved == nullptr || !std::any_of(m_own.begin(), m_own.end(), [](const auto& o) { return o.second.popup; }))
+            return;
+        // Unmapped and mapped again at once: the reparent SDL swallowed, or a window manager's own remap.
+        const bool reframed = notice == StackNotice::Reparented
+            || (notice == StackNotice::Unmapped && HostWindowMapped(moved));
+        for (const auto& [id, own] : m_own) {
+            if (!own.popup || (SDL_GetWindowFlags(own.window) & SDL_WINDOW_SHOWN) == 0)
+                continue;
+            if (!(reframed && own.opening > movedOpening) && !HostPopupCovered(own.window, windows))
+                continue;
+            Event displaced;
+            displaced.type = EventType::PopupDisplaced;
+            displaced.window = id;
+            displaced.time = SDL_GetTicks();
+            m_pending.push_back(displaced);
+        }
+    }
+
     // The window manager's maximise or restore handed out at once, where the window is now.
     void FollowMaximisedNow(const Event& from)
     {
@@ -1619,6 +1667,7 @@ private:
     // each notice that it moved.
     mutable std::optional<POINT> m_modeOrigin;
     bool m_managed { true }; // a window manager runs on the screen
+    unsigned m_openings { 0 }; // windows opened so far
     unsigned long m_handBackTo { 0 }; // the other program's window the keyboard came from
     bool m_handBackPending { false };
     Uint32 m_focusBlip { 0 }; // the SDL window whose keyboard went straight back to another program

@@ -349,13 +349,13 @@ void Route(const display::Event& e)
     case display::EventType::DropFiles:
         DeliverDroppedFiles(e.files, ScreenPoint(e));
         break;
-    case display::EventType::WindowManagerChanged:
-        // The windows a window manager framed, or framed no more, may now stand over the pop-ups on
-        // the screen, and a click on what shows there would reach a menu's hidden item: each open
-        // menu, dropped list and tip closes as a click elsewhere closes it. Posted, it comes to
-        // the pop-up's loop before any click that came after.
+    case display::EventType::PopupDisplaced:
+        // The screen may show the program's window where the pop-up stands, and a click there would
+        // reach a menu's hidden item: the menu, dropped list or tip closes as a click elsewhere
+        // closes it. Posted, it comes to the pop-up's loop before any click that came after.
         for (const auto& top : TopLevelWindows())
-            if (top->IsPopupBox() && top->Visible())
+            if (top->surface && top->surface->displayWindow == e.window && e.window != 0 && top->IsPopupBox()
+                && top->Visible())
                 Post(top, WM_CANCELMODE, 0, 0, e, {});
         break;
     case display::EventType::Quit:

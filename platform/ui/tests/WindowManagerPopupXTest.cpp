@@ -1,12 +1,14 @@
-// A menu or a dropped list open while a window manager is killed or comes: the windows it framed, or
-// frames now, are stacked anew over the pop-up, so the screen shows the window under it. The pop-up
-// closes as a click elsewhere closes it, and a click where the screen no longer shows its item
-// chooses nothing.
+// A menu or a dropped list open while a window manager is killed, ended or comes: the windows it
+// framed, or frames now, are stacked anew over the pop-up, so the screen shows the window under it.
+// The pop-up closes as a click elsewhere closes it, and a click where the screen no longer shows its
+// item chooses nothing; so too under twm, which names itself nowhere a program could hear it come
+// or go.
 // Kept out of the unity batches for the X headers' macros.
 
 #include "XServerFixture.h"
 
 #include "platform/ui/Menus.h"
+#include "platform/ui/WindowRecord.h"
 #include "platform/ui/controls/ListModel.h"
 #include "platform/ui/menus/MenuLook.h"
 
@@ -15,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,12 +133,14 @@ protected:
 
 TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndAClickWhereItStoodChoosesNothing)
 {
-    enum class Popup { Menu,
+    enum class Popup { Menu, // a context menu
+        BarMenu, // a menu opened from the window's bar
         List };
     struct Case {
         Popup popup;
         const char* before; // "" for none
         const char* after;
+        int end { SIGKILL }; // how `before` ends
     };
     const Case cases[] = {
         { Popup::Menu, "openbox", "" },
@@ -145,11 +150,19 @@ TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndACli
         { Popup::Menu, "", "icewm" },
         { Popup::List, "openbox", "" },
         { Popup::List, "", "openbox" },
+        { Popup::Menu, "twm", "" },
+        { Popup::BarMenu, "twm", "", SIGTERM },
+        { Popup::Menu, "", "twm" },
+        { Popup::List, "twm", "" },
     };
     for (const Case& c : cases) {
-        const bool menu = c.popup == Popup::Menu;
-        SCOPED_TRACE(std::string(menu ? "a menu" : "a dropped list") + ", "
-            + (*c.before != 0 ? std::string(c.before) + " killed" : std::string(c.after) + " comes"));
+        const bool menu = c.popup != Popup::List;
+        const bool barMenu = c.popup == Popup::BarMenu;
+        SCOPED_TRACE(std::string(barMenu ? "a bar's menu" : menu ? "a menu"
+                                                                 : "a dropped list")
+            + ", "
+            + (*c.before != 0 ? std::string(c.before) + (c.end == SIGKILL ? " killed" : " ended")
+                              : std::string(c.after) + " comes"));
         if (!Installed(c.before) || !Installed(c.after) || !SwitchWindowManager(c.before))
             continue;
         g_seen.context = FileMenu();
@@ -159,9 +172,15 @@ TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndACli
         g_seen.menuReturned = false;
         g_seen.popupOpen = false;
         g_seen.boxShown = false;
+        HMENU bar = nullptr;
+        if (barMenu) {
+            bar = CreateMenu();
+            AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&File");
+            AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(g_seen.context), "&Edit");
+        }
         // Over the whole screen, as the explorer's window stands.
         HWND frame = CreateWindowExA(0, "CoveredFrame", kFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024, 768,
-            nullptr, nullptr, nullptr, nullptr);
+            nullptr, bar, nullptr, nullptr);
         ASSERT_NE(frame, nullptr);
         HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 300, 150, 200, 200,
             frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboId)), nullptr, nullptr);
@@ -183,7 +202,12 @@ TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndACli
             ClientToScreen(window, &p);
             return POINT { p.x - believed.left + real.left, p.y - believed.top + real.top };
         };
-        const POINT openAt = menu ? shown(frame, 120, 200) : shown(combo, 20, 10);
+        POINT openAt = menu ? shown(frame, 120, 200) : shown(combo, 20, 10);
+        if (barMenu) {
+            const WindowPtr w = Find(frame);
+            const RECT edit = MenuBarItemRects(bar, MenuBarRect(*w)).at(1);
+            openAt = { real.left + (edit.left + edit.right) / 2, real.top + (edit.top + edit.bottom) / 2 };
+        }
         // The item a click would choose: the menu's Delete, the list's last row.
         RECT item {};
         if (menu) {
@@ -201,7 +225,7 @@ TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndACli
         std::thread person([&] {
             input->MovePointer(openAt.x, openAt.y);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            input->Click(menu ? 3 : 1);
+            input->Click(menu && !barMenu ? 3 : 1);
             const bool opened = WaitFor([] { return g_seen.boxShown.load(); });
             EXPECT_TRUE(opened) << "the pop-up did not show";
             if (!opened) {
@@ -210,8 +234,10 @@ TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndACli
             }
             const POINT at { g_seen.boxLeft + (item.left + item.right) / 2, g_seen.boxTop + (item.top + item.bottom) / 2 };
             input->MovePointer(at.x, at.y);
-            if (*c.before != 0)
+            if (*c.before != 0 && c.end == SIGKILL)
                 KillWindowManager();
+            else if (*c.before != 0)
+                StopWindowManager();
             else
                 EXPECT_TRUE(StartWindowManager(c.after)) << c.after << " did not come up";
             closed = WaitFor([] { return !g_seen.popupOpen; });
@@ -225,7 +251,7 @@ TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndACli
         });
         HandleUntil([&] { return done.load(); }, kManagerAnswers * 4);
         person.join();
-        if (menu)
+        if (menu && !barMenu)
             HandleUntil([] { return g_seen.menuReturned.load(); }, kManagerAnswers);
         EXPECT_TRUE(closed) << "the pop-up stayed open, under the frame on the screen";
         EXPECT_TRUE(answered) << "the click reached nothing";
@@ -235,8 +261,9 @@ TEST_F(WindowManagerPopupXTest, APopupOpenAsAManagerIsKilledOrComesClosesAndACli
         EXPECT_EQ(g_seen.framePresses, 1) << "the click was the frame's, as the screen showed it";
 
         KillTimer(frame, kLookTimer);
-        DestroyWindow(frame);
-        DestroyMenu(g_seen.context);
+        DestroyWindow(frame); // with its bar and the bar's menus
+        if (!barMenu)
+            DestroyMenu(g_seen.context);
         g_seen.context = nullptr;
         Handle(std::chrono::milliseconds(200));
     }
