@@ -799,6 +799,19 @@ CFileFilter* FileSystemRoot::GetFilter() const
     return m_kind == kListDrives ? m_filter.get() : nullptr;
 }
 
+namespace {
+
+// Whether the disk holds an item that the folder's children, as last read, do not list. Only a
+// drive or a folder of one is read from the disk; a virtual folder's names are no host paths.
+bool ListingMissesItemOnDisk(const CFileElement& folder, std::string_view name)
+{
+    if (folder.GetKind() != kKindDrive && folder.GetKind() != kKindFile)
+        return false;
+    return ::GetFileAttributes(folder.GetPath(true) + CString(name)) != INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
 int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
 {
     element = nullptr;
@@ -829,6 +842,11 @@ int FileSystemRoot::FindPath(const CString& path, CFileElement*& element)
         CFileElement* found = list->FindChildByName(CString(component));
         // A folder left to be read (its drive did not answer, or it changed) is read before a
         // name is taken to be missing from it; the read waits no longer than the drive's bound.
+        // So is a folder whose listing predates the name on disk: a listing kept in the database
+        // may have been read while the item lay elsewhere (a move another run began and a kill
+        // or a reset cut short), and the item is there again.
+        if (!found && folder && !folder->IsMarkedForRefresh() && ListingMissesItemOnDisk(*folder, component))
+            folder->MarkForRefresh();
         if (!found && folder && folder->IsMarkedForRefresh()) {
             folder->ExpandChildren();
             list = folder->GetChildList();

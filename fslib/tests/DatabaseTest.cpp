@@ -1211,5 +1211,58 @@ TEST_F(Database, AKeyCounterAtItsEndGivesUsableKeysAgain)
     }
 }
 
+
+// A folder's listing kept in the database was read while an item lay elsewhere (a move another
+// run began on disk, cut short by a kill or a crash reset, and the item back since): the tree
+// loaded from it reads the folder again before it takes a name the disk holds to be missing.
+TEST_F(Database, AnItemTheDiskHoldsIsFoundThroughAListingSavedWithoutIt)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* item; // under C:\Docs, away when the listing is read
+        bool back; // on disk again when the tree is loaded
+        int found; // FindPath's answer then
+    };
+    const Case cases[] = {
+        { "a file back in its folder", "big.txt", true, 0 },
+        { "a folder back, a file inside it", "Sub\\inner.txt", true, 0 },
+        { "a file still away", "big.txt", false, 1 },
+        { "a file of a type the tree leaves out", "data.xyz", true, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code error;
+        fs::remove_all(HostPath("Docs"), error);
+        fs::remove_all(HostPath("Away"), error);
+        fs::remove(HostPath("Work\\FileSystem.zydb"), error);
+        MakeFile("Docs\\keep.txt");
+        const std::string item = c.item;
+        const std::string top = item.substr(0, item.find('\\'));
+        MakeFile("Away\\" + item);
+        const CString path = CString("C:\\Docs\\") + c.item;
+        FileSystemRoot::ForgetFirstRoot();
+        {
+            FileSystemRoot root(kListDrives, "FileSystem");
+            CFileElement* found = nullptr;
+            ASSERT_EQ(root.FindPath("C:\\Docs\\keep.txt", found), 0);
+            ASSERT_EQ(root.FindPath(path, found), 1) << "away while the listing is read";
+            ASSERT_TRUE(root.SaveDatabase());
+        }
+        if (c.back)
+            fs::rename(HostPath("Away\\" + top), HostPath("Docs\\" + top));
+        FileSystemRoot::ForgetFirstRoot();
+        FileSystemRoot root(kListDrives, "FileSystem");
+        ASSERT_EQ(root.GetLoadState(), FileSystemRoot::LoadState::Loaded);
+        CFileElement* found = nullptr;
+        EXPECT_EQ(root.FindPath(path, found), c.found);
+        if (c.found == 0) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->GetPath(), path);
+        }
+        EXPECT_EQ(root.FindPath("C:\\Docs\\keep.txt", found), 0);
+    }
+}
+
 } // namespace
 } // namespace fslib::test

@@ -7,6 +7,8 @@
 #include "HeadlessExplorer.h"
 #include "korrel/app/ExplorerDoc.h"
 #include "korrel/app/MainFrame.h"
+#include "korrel/dialogs/ConfirmDragDialog.h"
+#include "korrel/panes/DropFiles.h"
 #include "korrel/panes/clipboard/ClipboardDisplayElement.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/clipboard/ClipboardRules.h"
@@ -98,6 +100,29 @@ protected:
     }
     void TearDown() override
     {
+        EndExplorer();
+        ui::ClearResources();
+        win32::ResetCurrentFolder();
+    }
+    // Ends the running explorer as its Exit does (its trees are saved) and starts it again.
+    void RestartExplorer()
+    {
+        EndExplorer();
+        FileSystemRoot::ForgetFirstRoot();
+        m_app = std::make_unique<korrel::ExplorerApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        Pump();
+        m_frame = dynamic_cast<korrel::CMainFrame*>(m_app->m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+        m_preview = dynamic_cast<korrel::CDetailView*>(m_frame->InnerSplitter().GetPane(1, 0));
+        m_board = dynamic_cast<korrel::CPinboardView*>(m_frame->InnerSplitter().GetPane(1, 1));
+        ASSERT_TRUE(m_preview != nullptr && m_board != nullptr);
+        m_document = m_preview->GetExplorerDoc();
+        ASSERT_NE(m_document, nullptr);
+        korrel::test::TakeTheFullScoresCongratulation();
+    }
+    void EndExplorer()
+    {
         if (m_app) {
             if (m_app->m_pMainWnd != nullptr)
                 m_app->m_pMainWnd->SendMessage(WM_CLOSE);
@@ -107,8 +132,6 @@ protected:
         // The app's close leaves its quit in the queue: the next test's drag loop would read it.
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) { }
-        ui::ClearResources();
-        win32::ResetCurrentFolder();
     }
     static void Pump()
     {
@@ -503,6 +526,55 @@ TEST_F(PanesTest, OnlyAPressOnAPickedBoardEntryDragsIt)
         EXPECT_EQ(BoardNames(), (std::vector<std::string> { "picture.bmp", "notes.txt" }));
         EXPECT_TRUE(std::filesystem::exists(m_drive.C() + "/Docs/picture.bmp"));
     }
+}
+
+// A move entry whose file lay elsewhere while the drives tree read its folder (a move a killed run
+// made on disk, the file put back since by another program's paste) and whose folder listing was
+// saved so: after the restart the entry is drawn as a file that is there, a press on it tells of
+// no dead link, and it moves.
+TEST_F(PanesTest, AMoveEntryWhoseFileIsBackWorksAfterARestart)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_drive.C() + "/Away");
+    fs::create_directories(m_drive.C() + "/Target");
+    TempDrive::WriteHostFile(m_drive.C() + "/Away/big.txt", std::string(4096, 'b'));
+    Pin("C:\\Docs\\big.txt", kKindMoveClip);
+    File("C:\\Docs\\notes.txt"); // the folder read while the file is away
+    ASSERT_NO_FATAL_FAILURE(RestartExplorer());
+    fs::rename(m_drive.C() + "/Away/big.txt", m_drive.C() + "/Docs/big.txt");
+    ASSERT_NO_FATAL_FAILURE(RestartExplorer());
+
+    m_board->ShowClipboard(true);
+    m_board->UpdateWindow();
+    ASSERT_EQ(BoardNames(), (std::vector<std::string> { "big.txt" }));
+    auto* entry = dynamic_cast<korrel::ClipboardDisplayElement*>(m_board->List().Elements()[0]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->IsDeadLink()) << "its file is there";
+    KeepKorrelShot(m_frame->m_hWnd, "explorer-clipboard-entry-back.png");
+
+    const CPoint scroll = m_board->GetScrollPosition();
+    const CPoint onEntry(entry->m_rect.left + 50 - scroll.x, entry->m_rect.top + 10 - scroll.y);
+    ui::ScriptedAnswers answers { IDOK };
+    m_board->SendMessage(WM_LBUTTONDOWN, display::MK_LBUTTON, MAKELPARAM(onEntry.x, onEntry.y));
+    m_board->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onEntry.x, onEntry.y));
+    Pump();
+    EXPECT_TRUE(answers.Asked().empty()) << "told: " << (answers.Asked().empty() ? "" : answers.Asked()[0].text);
+
+    // Dropped onto a folder, as a drag from the board drops it: the file moves and its entry goes.
+    ui::SetModalResponder([](const ui::ModalRequest& request) -> std::optional<int> {
+        if (request.kind == ui::ModalRequest::Kind::Dialog && request.templateId == int(korrel::kConfirmDragTemplate))
+            return korrel::kConfirmDragYes;
+        return request.kind == ui::ModalRequest::Kind::MessageBox ? IDOK : IDYES;
+    });
+    korrel::DropContext context;
+    context.clipboards = &m_document->Clipboards();
+    const CString dropped[] { "C:\\Docs\\big.txt" };
+    const korrel::DropOutcome outcome = korrel::DropOnFolder(File("C:\\Target"), dropped, true, context);
+    ui::SetModalResponder(nullptr);
+    EXPECT_EQ(outcome.done, 1);
+    EXPECT_TRUE(fs::exists(m_drive.C() + "/Target/big.txt"));
+    EXPECT_FALSE(fs::exists(m_drive.C() + "/Docs/big.txt"));
+    EXPECT_EQ(korrel::CountClipboardEntries(m_document->Clipboards(), kKindMoveClip), 0);
 }
 
 } // namespace
