@@ -577,4 +577,32 @@ TEST_F(PanesTest, AMoveEntryWhoseFileIsBackWorksAfterARestart)
     EXPECT_EQ(korrel::CountClipboardEntries(m_document->Clipboards(), kKindMoveClip), 0);
 }
 
+// The board tells an entry dead by its file alone: one the drives tree leaves out (a type it does
+// not show) is there all the same, one whose file went is dead.
+TEST_F(PanesTest, ABoardEntryIsDeadOnlyWhenItsFileIsGone)
+{
+    TempDrive::WriteHostFile(m_drive.C() + "/Docs/data.xyz", "kept");
+    const struct {
+        const char* path;
+        bool dead;
+    } cases[] = {
+        { "C:\\Docs\\notes.txt", false },
+        { "C:\\Docs\\data.xyz", false },
+        { "C:\\Docs\\gone.txt", true },
+    };
+    for (const auto& c : cases)
+        Pin(c.path, kKindCopyClip);
+    ASSERT_TRUE(DeleteFile("C:\\Docs\\gone.txt"));
+    m_board->Rebuild();
+    m_board->UpdateWindow();
+    const auto& elements = m_board->List().Elements();
+    ASSERT_EQ(elements.size(), std::size(cases));
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        auto* entry = dynamic_cast<korrel::ClipboardDisplayElement*>(elements[i]);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->IsDeadLink(), cases[i].dead);
+    }
+}
+
 } // namespace

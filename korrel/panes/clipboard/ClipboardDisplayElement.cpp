@@ -121,7 +121,13 @@ void ClipboardDisplayElement::DrawItem(int, CDC* dc, const RECT* clip)
     CFileElement* file = FileInTree();
     std::uintptr_t icon = 0;
     if (file == nullptr) {
-        m_deadLink = true;
+        // A file the tree does not show (a type it leaves out, a hidden one) is dead only when
+        // its path is gone; it is drawn by its own kind.
+        m_deadLink = GetFileAttributes(entry->GetPath()) == INVALID_FILE_ATTRIBUTES;
+        if (!m_deadLink) {
+            file = entry;
+            icon = entry->GetLargeIcon();
+        }
     } else {
         const int kind = file->GetKind();
         if (kind == kKindVirtual || kind == kKindCategorised || kind == kKindDrive
