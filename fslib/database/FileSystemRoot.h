@@ -154,7 +154,8 @@ public:
     std::size_t GetKeyTableBytes() const { return m_keys.GetTableBytes(); }
 
     CFileFilter* GetFilter() const;
-    // 0 and the element when the path leads to an element of this tree; 1 and none when not.
+    // 0 and the element when the path leads to an element of this tree; 1 and none when not. A
+    // folder whose listing lacks a name the disk holds is read again before the name is missing.
     int FindPath(const CString& path, CFileElement*& element);
     // The views of the tree: each is told what changed at every delivery (TreeNotices.h). A
     // listener must leave before it goes; the tree keeps no notes while none listens.
