@@ -1,7 +1,5 @@
 #include "korrel/app/ExplorerDoc.h"
 
-#include "korrel/panes/clipboard/BoardMoveNote.h"
-
 #include "suite/layout/CommonFiles.h"
 #include "suite/thumbs/ThumbStoreRenewal.h"
 
@@ -67,8 +65,6 @@ CExplorerDoc::CExplorerDoc()
     , m_drives(1, suite::kFileSystemDatabase.base)
     , m_clipboards(3, suite::kPinBoardDatabase.base, suite::kPinBoardDatabase.what)
 {
-    // A move a killed run finished on disk takes its entries off the board now.
-    SettleNotedBoardMove(m_clipboards);
     // A new tree gives its keys out from 0 again: the previews stored under the old ones must go.
     if (m_drives.GetLoadState() != FileSystemRoot::LoadState::Loaded)
         suite::RenewThumbStoreFor(m_drives, suite::kThumbStore.file, suite::kThumbStore.base);

@@ -2,7 +2,6 @@
 
 #include "korrel/dialogs/ConfirmDragDialog.h"
 
-#include "korrel/panes/clipboard/BoardMoveNote.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/drive/DriveActions.h"
 #include "korrel/panes/file/RoomDropRules.h"
@@ -19,7 +18,6 @@
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/afx/AfxWin.h"
 
-#include <optional>
 #include <vector>
 
 namespace korrel {
@@ -167,12 +165,6 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
         }
         CFileElement* arrived = nullptr;
         if (moving) {
-            // The entries leave the board once the move is done: until the board is saved so, a
-            // note beside it says where their file went.
-            std::optional<BoardMoveNote> note;
-            if (!leaving.empty())
-                note.emplace(*context.clipboards, path,
-                    target->GetPath(true) + GetFileNameFromPath(CString(DroppedPathTrimmed(path))));
             if (context.beforeMove && inTree)
                 context.beforeMove(*source);
             arrived = target->MoveHere(&answer, path, reinterpret_cast<INT_PTR>(context.owner),
@@ -190,8 +182,6 @@ DropOutcome DropOnFolder(CFileElement& folder, std::span<const CString> paths, b
             }
             if (context.afterMove)
                 context.afterMove();
-            if (note && arrived != nullptr)
-                context.clipboards->SaveUserChanges();
         } else {
             arrived = target->CopyHere(&answer, path, reinterpret_cast<INT_PTR>(context.owner),
                 reinterpret_cast<INT_PTR>(context.progress));

@@ -3,7 +3,6 @@
 #include "korrel/dialogs/ConfirmDragDialog.h"
 #include "HeadlessExplorer.h"
 #include "korrel/panes/DropFiles.h"
-#include "korrel/panes/clipboard/BoardMoveNote.h"
 #include "korrel/panes/clipboard/ClipboardEntries.h"
 #include "korrel/panes/drive/DriveActions.h"
 
@@ -29,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +35,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using win32::test::TempDrive;
 
@@ -276,73 +271,6 @@ TEST_F(DropFilesTest, AnUnreadableFolderIsNotMovedAndKeepsItsClipboardEntry)
     EXPECT_FALSE(OnDisk("Archive/Letters"));
     EXPECT_EQ(m_clipboards->GetCount(), 1);
     EXPECT_FALSE(CanUndoFileOperation());
-}
-
-// A move of a file on the move clipboard across drives (copied, then the source deleted), the
-// explorer killed on the way: started again, the board holds the entry while the file is at its
-// source and has let it go once the file left, whichever step the kill came at.
-TEST_F(DropFilesTest, AKilledMoveLeavesTheBoardEntryOnlyWhileItsFileIsThere)
-{
-    enum class KilledAt { kBeforeTheFileLeft,
-        kAfterTheFileLeft };
-    const struct {
-        const char* what;
-        KilledAt at;
-    } cases[] = {
-        { "killed before the file left its folder", KilledAt::kBeforeTheFileLeft },
-        { "killed after the file left, before the board was saved", KilledAt::kAfterTheFileLeft },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::error_code error;
-        std::filesystem::remove(m_drive.C() + "/Archive/a.txt", error);
-        TempDrive::WriteHostFile(m_drive.C() + "/Docs/a.txt", "alpha");
-        m_clipboards.reset();
-        m_drives.reset();
-        std::filesystem::remove(m_drive.C() + "/Program Files/Tarvik/Common Files/PinBoard.zydb", error);
-        FileSystemRoot::ForgetFirstRoot();
-        m_drives = std::make_unique<FileSystemRoot>(1, "..\\Common Files\\FileSystem");
-        m_clipboards = std::make_unique<FileSystemRoot>(3, "..\\Common Files\\PinBoard");
-        m_context.clipboards = m_clipboards.get();
-        bool added = false;
-        ASSERT_EQ(korrel::PinToClipboard(*m_clipboards, "C:\\Docs\\a.txt", kKindMoveClip, -1, added), 0);
-        ASSERT_TRUE(added);
-        ASSERT_TRUE(m_clipboards->SaveUserChanges());
-        CFileElement* archive = Find("C:\\Archive");
-        ASSERT_NE(archive, nullptr);
-
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::alarm(60); // a child that hangs ends, and says so below
-            ui::ScriptedAnswers answers { IDOK };
-            // Across drives: the file is copied and its source deleted.
-            win32::InjectFileFault(win32::FileOperation::Move, 1, EXDEV);
-            const auto kill = [] { ::raise(SIGKILL); };
-            if (c.at == KilledAt::kBeforeTheFileLeft)
-                m_context.beforeMove = [&](CFileElement&) { kill(); };
-            else
-                m_context.afterMove = kill;
-            const CString dropped[] = { "C:\\Docs\\a.txt" };
-            korrel::DropOnFolder(*archive, dropped, true, m_context);
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed where asked: " << status;
-        const bool left = c.at == KilledAt::kAfterTheFileLeft;
-        EXPECT_EQ(OnDisk("Docs/a.txt"), !left);
-        EXPECT_EQ(OnDisk("Archive/a.txt"), left);
-
-        // Started again: the board as the killed run saved it.
-        m_clipboards.reset();
-        FileSystemRoot::ForgetFirstRoot();
-        FileSystemRoot board(3, "..\\Common Files\\PinBoard");
-        korrel::SettleNotedBoardMove(board);
-        EXPECT_EQ(korrel::CountClipboardEntries(board, kKindMoveClip), left ? 0 : 1);
-        EXPECT_FALSE(OnDisk("Program Files/Tarvik/Common Files/PinBoard.moving"));
-        m_clipboards = std::make_unique<FileSystemRoot>(3, "..\\Common Files\\PinBoard");
-    }
 }
 
 TEST_F(DropFilesTest, OnADriveEveryFileIsCopiedToItsRootAndOneRefusedLetsTheNextGoOn)
