@@ -231,6 +231,7 @@ public:
     bool SetMode(const Mode& mode, bool fullScreen) override
     {
         m_modeOrigin.reset();
+        m_leavingFullScreen = false;
         if (Gone()) {
             m_fullScreen = fullScreen;
             m_mode = mode;
@@ -277,21 +278,36 @@ public:
         m_modeOrigin.reset();
         if (m_window == nullptr || Gone())
             return;
-        if (m_managed)
-            SDL_SetWindowFullscreen(m_window, 0);
-        // The mode's picture goes with the mode, as the screen goes back to the desktop; left up, it
-        // stood as a window of the last frame behind the program's own windows.
+        // The full-screen picture leaves the screen once the program is back at its input with no
+        // mode set again: a mode set straight away (a benchmark's next test) finds it still up.
+        // Taken off meanwhile, it took other programs' boxes held over it along, and the keyboard
+        // fell back to the program.
         if (m_fullScreen)
-            SDL_HideWindow(m_window);
+            m_leavingFullScreen = true;
+        else if (m_managed)
+            SDL_SetWindowFullscreen(m_window, 0);
         m_fullScreen = false;
         m_pointerTaken = false;
         GrabPointer();
+    }
+
+    // The mode's picture goes with the mode, as the screen goes back to the desktop; left up, it
+    // stood as a window of the last frame behind the program's own windows.
+    void LeaveFullScreen()
+    {
+        if (!m_leavingFullScreen || m_window == nullptr || Gone())
+            return;
+        m_leavingFullScreen = false;
+        if (m_managed)
+            SDL_SetWindowFullscreen(m_window, 0);
+        SDL_HideWindow(m_window);
     }
 
     void Present(const gdi::PixelView& frame) override
     {
         if (Gone())
             return;
+        LeaveFullScreen();
         if (m_renderer == nullptr && !SetMode({ frame.width, frame.height, 32 }, false))
             return;
         if (m_texture == nullptr || m_textureWidth != frame.width || m_textureHeight != frame.height) {
@@ -312,6 +328,7 @@ public:
     std::optional<Event> NextEvent() override
     {
         if (!Gone()) {
+            LeaveFullScreen();
             ShowHeldWindows();
             HandKeyboardBack();
         }
@@ -372,6 +389,7 @@ public:
             WaitAfterXConnectionLost(wakeDescriptor, milliseconds);
             return;
         }
+        LeaveFullScreen();
         if (input && (!m_pending.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)))
             return;
         // A focus loss waiting for the answer to the program's own request stands once the
@@ -1672,6 +1690,7 @@ private:
     bool m_handBackPending { false };
     Uint32 m_focusBlip { 0 }; // the SDL window whose keyboard went straight back to another program
     bool m_fullScreen { false };
+    bool m_leavingFullScreen { false }; // see RestoreMode
     // The program asked to keep the pointer within its picture; in a window, a click gave it.
     bool m_confineAsked { false };
     bool m_pointerTaken { false };

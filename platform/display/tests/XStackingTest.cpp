@@ -339,7 +339,11 @@ TEST_F(XStacking, FullScreenWithoutAWindowManagerCoversTheScreenWithoutWaiting)
     EXPECT_EQ(ScreenPixel(x, 317, 237), 0xFF0000u);
 
     // The mode goes, then comes back windowed and full screen again.
+    // It leaves the screen only as the program reads its input again: a mode set again before that
+    // finds it up.
     backend->RestoreMode();
+    at({ "given back, input not read yet", true, 0, 0, 320, 240 });
+    backend->NextEvent();
     at({ "restored", false, 0, 0, 0, 0 });
     ASSERT_TRUE(backend->SetMode({ 160, 120, 32 }, false));
     at({ "windowed, centred", true, 80, 60, 160, 120 });

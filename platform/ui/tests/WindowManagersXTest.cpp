@@ -371,8 +371,21 @@ TEST_F(WindowManagersXTest, ABoxOfAProgramStartedOverAnotherOnesFullScreenPictur
         const auto boxInFront = [&] {
             return XHeldAbove(x, kToldTitle, kPictureTitle) && input->FocusedWindowName() == kToldTitle;
         };
-        EXPECT_TRUE(HandleUntil(boxInFront, kManagerAnswers))
+        // The picture's program hears that the user left it, as the benchmark does before its next test.
+        EXPECT_TRUE(HandleUntil([&] { return boxInFront() && !g_picture.active; }, kManagerAnswers))
             << "the box is not in front of the picture with the keyboard; the keyboard on \""
+            << input->FocusedWindowName() << "\", the box " << (XHeldAbove(x, kToldTitle, kPictureTitle) ? "" : "not ")
+            << "above";
+
+        // The benchmark's next test while the box is up: the mode given back and set again by a
+        // DirectDraw of its own, as each test makes one. The box stays in front with the keyboard.
+        ASSERT_EQ(dd->RestoreDisplayMode(), DD_OK);
+        dd->Release();
+        ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(test, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        ASSERT_EQ(dd->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
+        EXPECT_TRUE(HandleUntil(boxInFront, kManagerAnswers))
+            << "after the next test, the box is not in front of the picture with the keyboard; the keyboard on \""
             << input->FocusedWindowName() << "\", the box " << (XHeldAbove(x, kToldTitle, kPictureTitle) ? "" : "not ")
             << "above";
 
