@@ -273,10 +273,20 @@ protected:
         return false;
     }
 
+    // Whether the window manager keeps that window as an icon (its WM_STATE), as a task bar shows it.
+    bool AnIcon(const std::string& window)
+    {
+        std::string state;
+        m_server->Run({ "xprop", "-id", window, "WM_STATE" }, &state);
+        return state.find("window state: Iconic") != std::string::npos;
+    }
+
     // The browser's window as the window manager lists it (_NET_CLIENT_LIST) for a task bar, once
-    // listed; empty where it is not within the limit. The picture's window, put aside unmapped while
-    // the browser waits on the desktop, carries the same title but is nobody's entry.
-    std::string ListedBrowserWindow(std::chrono::seconds limit)
+    // listed (and, where asked, once its icon: a task bar's entry for a browser on the desktop);
+    // empty where it is not within the limit. The picture's window, put aside unmapped while the
+    // browser waits on the desktop, carries the same title and stays listed until the window
+    // manager has read that it left, but is never an icon.
+    std::string ListedBrowserWindow(std::chrono::seconds limit, bool asAnIcon)
     {
         for (const auto end = DesktopClock::now() + limit; DesktopClock::now() < end;) {
             std::string clients;
@@ -286,7 +296,7 @@ protected:
                  from = id.suffix().first) {
                 std::string name;
                 m_server->Run({ "xdotool", "getwindowname", id.str() }, &name);
-                if (name == "QUIB Zolt(tm)\n")
+                if (name == "QUIB Zolt(tm)\n" && (!asAnIcon || AnIcon(id.str())))
                     return id.str();
             }
             std::this_thread::sleep_for(250ms);
@@ -354,8 +364,8 @@ TEST_F(BackFromDesktop, ActivatingTheBrowsersWindowAsATaskBarDoesBringsTheHotelB
     if (HasFatalFailure())
         return;
     // A task bar lists the windows the window manager keeps and asks it to activate the one chosen.
-    const std::string listed = ListedBrowserWindow(20s);
-    ASSERT_FALSE(listed.empty()) << "the window manager does not list the browser's window";
+    const std::string listed = ListedBrowserWindow(20s, true);
+    ASSERT_FALSE(listed.empty()) << "the window manager does not list the browser's window as an icon";
     m_server->Run({ "xdotool", "windowactivate", listed });
     ComesBackLiveAndEndsCleanly();
 }
@@ -402,13 +412,9 @@ TEST_F(BackFromDesktop, AWindowManagerThatComesLeavesTheParkedBrowserOnTheDeskto
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(m_server->StartWindowManager()) << "openbox did not come up";
-    const std::string listed = ListedBrowserWindow(20s);
+    const std::string listed = ListedBrowserWindow(20s, false);
     ASSERT_FALSE(listed.empty()) << "the window manager does not list the browser's window";
-    const auto anIcon = [&] {
-        std::string state;
-        m_server->Run({ "xprop", "-id", listed, "WM_STATE" }, &state);
-        return state.find("window state: Iconic") != std::string::npos;
-    };
+    const auto anIcon = [&] { return AnIcon(listed); };
     const auto backDialogShown = [&] {
         std::string info;
         m_server->Run({ "xwininfo", "-name", "Back to Quib" }, &info);
