@@ -20,6 +20,8 @@ struct XInput::State {
     // which may be long after the press was sent (a program that sends and reads on one thread
     // reads it only once the sending is done).
     std::vector<std::pair<KeySym, KeyCode>> lent;
+    // The window TakeKeyboardAside gives the keyboard to, made at its first use.
+    Window aside { 0 };
 
     void GiveBackLentKeys()
     {
@@ -378,6 +380,43 @@ bool XInput::AskToClose(std::string_view name) const
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     return XSendEvent(d, window, False, NoEventMask, &event) != 0;
+}
+
+unsigned long XInput::TakeKeyboardAside()
+{
+    if (!Connected())
+        return 0;
+    ::Display* d = m_state->display;
+    XErrorsIgnored const ignored(d);
+    if (m_state->aside == 0) {
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        m_state->aside = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+            CopyFromParent, CWOverrideRedirect, &attributes);
+        XMapWindow(d, m_state->aside);
+    }
+    Window had = 0;
+    int revert = 0;
+    XGetInputFocus(d, &had, &revert);
+    XSetInputFocus(d, m_state->aside, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    Window now = 0;
+    XGetInputFocus(d, &now, &revert);
+    return now == m_state->aside && had != m_state->aside ? had : 0;
+}
+
+bool XInput::GiveKeyboardTo(unsigned long window)
+{
+    if (!Connected() || window == 0)
+        return false;
+    ::Display* d = m_state->display;
+    XErrorsIgnored const ignored(d);
+    XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    Window now = 0;
+    int revert = 0;
+    XGetInputFocus(d, &now, &revert);
+    return now == window;
 }
 
 } // namespace testkit

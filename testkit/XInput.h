@@ -37,6 +37,11 @@ public:
     // The name of the window that has the keyboard (of its nearest named ancestor); empty when none
     // has it. A key sent before a new window has the keyboard goes elsewhere: wait for this first.
     std::string FocusedWindowName() const;
+    // Hands the keyboard to a window of this connection that no program shows (override-redirect, as
+    // a window manager's own window takes it while the manager hands it on to the next window) and
+    // returns the window that had it, 0 when that failed; GiveKeyboardTo gives it back.
+    unsigned long TakeKeyboardAside();
+    bool GiveKeyboardTo(unsigned long window);
     // Asks the shown window of this name to close as a window manager's close box or a task bar's
     // Close does (WM_DELETE_WINDOW); false when no such window is found.
     bool AskToClose(std::string_view name) const;

@@ -55,6 +55,40 @@ unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own)
 #endif
 }
 
+bool KeyboardWithNoOtherProgram(const std::vector<SDL_Window*>& own)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (own.empty() || !X11Of(own.front(), info))
+        return false;
+    ::Display* x = info.info.x11.display;
+    const unsigned long holder = ForeignKeyboardHolder(own);
+    if (holder == 0)
+        return true;
+    // The holder's window among the root's children: a program's window, or the frame a window
+    // manager put around one, is never override-redirect; the manager's own focus window is.
+    ::Window top = holder;
+    for (;;) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, top, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(x, top, &attributes) != 0 && attributes.override_redirect != 0;
+#else
+    (void)own;
+    return false;
+#endif
+}
+
 void GiveKeyboardBack(SDL_Window* any, unsigned long holder)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)

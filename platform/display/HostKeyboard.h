@@ -12,6 +12,10 @@ namespace display {
 // The window of another program that holds the keyboard, or 0: the keyboard nowhere (or on the root), with the
 // pointer, on one of `own`, or no X server behind SDL. `own` holds the program's shown windows.
 unsigned long ForeignKeyboardHolder(const std::vector<SDL_Window*>& own);
+// Whether the keyboard, gone from the program's windows, is with no other program: nowhere, on the
+// root, back on one of `own`, or on a window no program shows (a window manager's own, which holds it
+// while the manager hands it on to the next window). False without an X server behind SDL.
+bool KeyboardWithNoOtherProgram(const std::vector<SDL_Window*>& own);
 // Gives the keyboard back to a window `ForeignKeyboardHolder` named; `any` is a window of the
 // program, through which the server is reached.
 void GiveKeyboardBack(SDL_Window* any, unsigned long holder);

@@ -354,6 +354,10 @@ public:
             Reclaim();
             return std::nullopt;
         }
+        // A loss while no other program has the keyboard is a window manager handing it on (openbox
+        // gives it to a window of its own as a box closes, then back to the owner): the gain follows.
+        if (m_pending.empty() && m_focusLeaving && FocusLossHeld() && KeyboardWithNoOtherProgram(ShownWindows()))
+            return std::nullopt;
         if (m_pending.empty() && m_focusLeaving) {
             // The focus left all of the program's windows, not just moved between them.
             m_focusLeaving = false;
@@ -400,6 +404,11 @@ public:
             milliseconds = milliseconds < 0 ? left : std::min(milliseconds, left);
             if (milliseconds == 0)
                 return;
+        }
+        // So does one held while a window manager hands the focus on.
+        if (const Uint32 waited = SDL_GetTicks() - m_focusLostAt; input && m_focusLeaving && waited < kFocusAnswerMilliseconds) {
+            const int left = static_cast<int>(kFocusAnswerMilliseconds - waited);
+            milliseconds = milliseconds < 0 ? left : std::min(milliseconds, left);
         }
         // A loss held back while the user is reclaimed is looked at again soon.
         if (input && m_focusLeaving && Reclaiming())
@@ -878,6 +887,7 @@ private:
                 if (!IsShownWindow(sdl.window.windowID))
                     return;
                 m_focusLeaving = true;
+                m_focusLostAt = SDL_GetTicks();
                 // Nor did the user leave a mode window the program took off the screen.
                 m_leftByHiding = m_window != nullptr && sdl.window.windowID == SDL_GetWindowID(m_window)
                     && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) == 0;
@@ -1657,8 +1667,10 @@ private:
     // The program asked for the focus itself and the window system has not answered yet.
     bool m_focusAsked { false };
     Uint32 m_focusAskedAt { 0 };
-    // How long the window system may take to answer a request for the focus.
+    // How long the window system may take to answer a request for the focus, or to hand it on.
     static constexpr Uint32 kFocusAnswerMilliseconds = 500;
+    Uint32 m_focusLostAt { 0 };
+    bool FocusLossHeld() const { return SDL_GetTicks() - m_focusLostAt < kFocusAnswerMilliseconds; }
     // How long after a window shows a window manager may still be placing it.
     static constexpr Uint32 kSettleMilliseconds = 2000;
     // The program has the user, as the events handed out last said.

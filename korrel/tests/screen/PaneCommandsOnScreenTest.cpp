@@ -485,6 +485,30 @@ TEST_P(PaneCommandsOnScreen, ARenamedFileShowsItsNewNameAtOnceAndLeavesTheClipbo
     }
 }
 
+// A window manager hands the keyboard on through a window of its own as a box closes (openbox does,
+// after the Rename box's message): the explorer never went to another program, so nothing is read
+// again from the disk and the file pane keeps the pick, however its loop reads the two steps.
+TEST_P(PaneCommandsOnScreen, AKeyboardTheWindowManagerHandsOnLeavesThePickAlone)
+{
+    Start();
+    m_frame->HelpWindow()->SendMessage(WM_CLOSE);
+    ASSERT_NO_FATAL_FAILURE(PickAFileInDocuments());
+    bool dropped = false;
+    const auto watch = [&] {
+        dropped |= PickedFile() != "note14.txt";
+        return dropped;
+    };
+    for (int round = 0; round < 3 && !dropped; ++round) {
+        const unsigned long had = m_input->TakeKeyboardAside();
+        ASSERT_NE(had, 0u) << "the keyboard could not be taken aside";
+        // The manager's own window holds the keyboard while the loop reads the loss.
+        PumpUntil(watch, std::chrono::milliseconds(60));
+        ASSERT_TRUE(m_input->GiveKeyboardTo(had));
+        PumpUntil(watch, std::chrono::milliseconds(200));
+    }
+    EXPECT_FALSE(dropped) << "the file pane dropped its pick";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PaneCommandsOnScreen,
     ::testing::Values(ScreenSize { 1024, 768, false }, ScreenSize { 1024, 768, true }),
     [](const ::testing::TestParamInfo<ScreenSize>& info) {
