@@ -399,7 +399,9 @@ TEST_F(WindowManagersXTest, ABoxOfAProgramStartedOverAnotherOnesFullScreenPictur
         EXPECT_EQ(answered, std::to_string(IDOK));
         EXPECT_EQ(g_picture.keys, 0) << "the Return reached the picture's program";
         XCloseDisplay(x);
-        told.Stop(15);
+        // Answered, its program ends by itself; a signal while it ends (the sanitizers' leak check
+        // stops its threads then) would leave it stopped for good.
+        EXPECT_EQ(told.Wait(std::chrono::seconds(60)), 0) << "the box's program did not end once answered";
         dd->SetCooperativeLevel(test, DDSCL_NORMAL);
         dd->Release();
         DestroyWindow(test);
