@@ -2,6 +2,7 @@
 // with the display's own names.
 
 #include "platform/display/HostKeyboard.h"
+#include "platform/display/HostWindowTree.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -67,20 +68,9 @@ bool KeyboardWithNoOtherProgram(const std::vector<SDL_Window*>& own)
         return true;
     // The holder's window among the root's children: a program's window, or the frame a window
     // manager put around one, is never override-redirect; the manager's own focus window is.
-    ::Window top = holder;
-    for (;;) {
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(x, top, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == root || parent == 0)
-            break;
-        top = parent;
-    }
+    const ::Window top = HostTopLevelOf(x, holder);
+    if (top == 0)
+        return false;
     XWindowAttributes attributes;
     return XGetWindowAttributes(x, top, &attributes) != 0 && attributes.override_redirect != 0;
 #else

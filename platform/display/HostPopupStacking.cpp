@@ -2,6 +2,7 @@
 // with the display's own names.
 
 #include "platform/display/HostPopupStacking.h"
+#include "platform/display/HostWindowTree.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -16,26 +17,6 @@ namespace display {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
-
-// The child of the root that holds `window` (itself, or a window manager's frame around it); 0
-// where the server does not know it.
-::Window TopLevelOf(Display* x, ::Window window)
-{
-    const ::Window root = DefaultRootWindow(x);
-    while (window != 0) {
-        ::Window rootOf = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(x, window, &rootOf, &parent, &children, &count) == 0)
-            return 0;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == root)
-            return window;
-        window = parent;
-    }
-    return 0;
-}
 
 // Where a child of the root stands on the screen, its border included.
 bool ScreenRectOf(Display* x, ::Window window, int& left, int& top, int& right, int& bottom)
@@ -107,7 +88,7 @@ bool HostPopupCovered(SDL_Window* popup, const std::vector<SDL_Window*>& others)
     XWindowAttributes shown;
     if (XGetWindowAttributes(x, info.info.x11.window, &shown) == 0 || shown.map_state != IsViewable)
         return false;
-    const ::Window popupTop = TopLevelOf(x, info.info.x11.window);
+    const ::Window popupTop = HostTopLevelOf(x, info.info.x11.window);
     int left = 0, top = 0, right = 0, bottom = 0;
     if (popupTop == 0 || !ScreenRectOf(x, popupTop, left, top, right, bottom))
         return false;
@@ -127,7 +108,7 @@ bool HostPopupCovered(SDL_Window* popup, const std::vector<SDL_Window*>& others)
         if (other == nullptr || !SDL_GetWindowWMInfo(other, &otherInfo) || otherInfo.subsystem != SDL_SYSWM_X11
             || XGetWindowAttributes(x, otherInfo.info.x11.window, &a) == 0 || a.map_state == IsUnmapped)
             continue;
-        const ::Window otherTop = TopLevelOf(x, otherInfo.info.x11.window);
+        const ::Window otherTop = HostTopLevelOf(x, otherInfo.info.x11.window);
         int l = 0, t = 0, r = 0, b = 0;
         if (otherTop == 0 || place(otherTop) <= popupPlace || !ScreenRectOf(x, otherTop, l, t, r, b))
             continue;
